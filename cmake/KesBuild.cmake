@@ -1,0 +1,45 @@
+# Shared compile settings: warnings for the project's own code, sanitizers.
+if(KES_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-O1)
+  endif()
+endif()
+
+find_program(KES_CCACHE ccache)
+if(KES_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${KES_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${KES_CCACHE}")
+endif()
+
+# kes_warnings(target): -Wall -Wextra on a target of the project's own.
+function(kes_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KES_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# kes_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]):
+# a static library whose headers are included as "<folder>/<Header>.h".
+function(kes_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  kes_warnings(${name})
+endfunction()
+
+# kes_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+function(kes_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  kes_warnings(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
