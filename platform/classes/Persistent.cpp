@@ -1,0 +1,28 @@
+#include "platform/classes/Persistent.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
+
+void TPersistent::Assign(const TPersistent& source) { source.AssignTo(*this); }
+
+void TPersistent::AssignTo(TPersistent& dest) const {
+  // The class library's message, with the source's class name or "nil".
+  throw EConvertError(u"Cannot assign a " + ClassName() + u" to a " + dest.ClassName());
+}
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+String TPersistent::GetNamePath() const { return ClassName(); }
+
+String TPersistent::ClassName() const {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), &std::free);
+  return Utf8ToString(status == 0 ? name.get() : typeid(*this).name());
+}
