@@ -33,4 +33,30 @@ KES_DECLARE_EXCEPTION(EWriteError, EStreamError)
 KES_DECLARE_EXCEPTION(EFOpenError, EStreamError)
 KES_DECLARE_EXCEPTION(EFCreateError, EStreamError)
 KES_DECLARE_EXCEPTION(EListError, Exception)
-KES_DECLARE_EXCEPTION(EOSError, Exception)
+KES_DECLARE_EXCEPTION(EStringListError, Exception)
+KES_DECLARE_EXCEPTION(EInOutError, Exception)
+KES_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+KES_DECLARE_EXCEPTION(EInvalidCast, Exception)
+KES_DECLARE_EXCEPTION(EInvalidPointer, Exception)
+KES_DECLARE_EXCEPTION(EIntError, Exception)
+KES_DECLARE_EXCEPTION(EDivByZero, EIntError)
+KES_DECLARE_EXCEPTION(ERangeError, EIntError)
+KES_DECLARE_EXCEPTION(EArgumentException, Exception)
+KES_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException)
+KES_DECLARE_EXCEPTION(ENotSupportedException, Exception)
+
+// A failed system call: the message names the error, ErrorCode keeps its number.
+class EOSError : public Exception {
+ public:
+  using Exception::Exception;
+  EOSError(String message, int errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
+  int ErrorCode = 0;
+};
+
+// Raises EAbort "Operation aborted": the silent exception the message loop does not show.
+[[noreturn]] void Abort();
+// The system's text for an errno value.
+String SysErrorMessage(int errorCode);
+// Raises EOSError "System Error.  Code: %d.\n%s" for errno (or the given code).
+[[noreturn]] void RaiseLastOSError();
+[[noreturn]] void RaiseLastOSError(int errorCode);
