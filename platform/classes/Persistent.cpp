@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 
@@ -20,7 +21,19 @@ void TPersistent::DefineProperties(TFiler&) {}
 
 String TPersistent::GetNamePath() const { return ClassName(); }
 
+const TClassInfo& TPersistent::StaticClassInfo() {
+  static const TClassInfo info = [] {
+    TClassInfo root;
+    root.ClassName = u"TPersistent";
+    root.Type = &typeid(TPersistent);
+    return root;
+  }();
+  return info;
+}
+
 String TPersistent::ClassName() const {
+  const TClassInfo* info = ClassInfo();
+  if (info && info->Type && *info->Type == typeid(*this)) return info->ClassName;
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> name(
       abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), &std::free);

@@ -8,6 +8,7 @@ class TStream;
 class TReader;
 class TWriter;
 class TPersistent;
+struct TClassInfo;
 
 using TReaderProc = std::function<void(TReader&)>;
 using TWriterProc = std::function<void(TWriter&)>;
@@ -34,7 +35,11 @@ class TPersistent {
   // and raises EConvertError "Cannot assign a %s to a %s" when neither knows how.
   virtual void Assign(const TPersistent& source);
   virtual String GetNamePath() const;
+  // The published class name, or the C++ name for a class that publishes nothing itself.
   virtual String ClassName() const;
+  // The run-time type information of the most derived class that publishes its part.
+  static const TClassInfo& StaticClassInfo();
+  virtual const TClassInfo* ClassInfo() const { return &StaticClassInfo(); }
 
  protected:
   virtual void AssignTo(TPersistent& dest) const;

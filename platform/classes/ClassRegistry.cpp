@@ -1,0 +1,67 @@
+#include "platform/classes/ClassRegistry.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+bool SameName(const String& a, const String& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+struct Registry {
+  std::mutex guard;
+  std::vector<const TClassInfo*> classes;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+const TClassInfo* Lookup(std::vector<const TClassInfo*>& classes, const String& name) {
+  for (const TClassInfo* info : classes)
+    if (SameName(info->ClassName, name)) return info;
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterClass(const TClassInfo& info) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.guard);
+  const TClassInfo* existing = Lookup(registry.classes, info.ClassName);
+  if (existing == &info) return;
+  if (existing) throw EFilerError(u"A class named " + info.ClassName + u" already exists");
+  registry.classes.push_back(&info);
+}
+
+void UnRegisterClass(const TClassInfo& info) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.guard);
+  auto& classes = registry.classes;
+  classes.erase(std::remove(classes.begin(), classes.end(), &info), classes.end());
+}
+
+const TClassInfo* GetClass(const String& name) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.guard);
+  return Lookup(registry.classes, name);
+}
+
+const TClassInfo& FindClass(const String& name) {
+  const TClassInfo* info = GetClass(name);
+  if (!info) throw EClassNotFound(u"Class " + name + u" not found");
+  return *info;
+}
+
+TPersistent* CreateByClassName(const String& name, TComponent* owner) {
+  const TClassInfo& info = FindClass(name);
+  if (!info.Create) throw EClassNotFound(u"Class " + name + u" cannot be created by name");
+  return info.Create(owner);
+}

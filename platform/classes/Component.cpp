@@ -1,0 +1,193 @@
+#include "platform/classes/Component.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Unicode.h"
+
+namespace {
+
+char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+bool SameName(const String& a, const String& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+bool IsAsciiLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void Erase(std::vector<TComponent*>& list, TComponent* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+bool IsValidIdent(const String& name) {
+  if (name.empty() || !(IsAsciiLetter(name[0]) || name[0] == u'_')) return false;
+  return std::all_of(name.begin(), name.end(), [](char16_t c) {
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == u'_';
+  });
+}
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  FComponentState.Include(csDestroying);
+  // Partners drop their references before the owned components go.
+  while (!FFreeNotifies.empty()) {
+    TComponent* partner = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    Erase(partner->FFreeNotifies, this);
+    partner->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* last = FComponents.back();
+    Remove(last);
+    delete last;
+  }
+}
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount())
+    throw EListError(u"List index out of bounds (" + Utf8ToString(std::to_string(index)) + u")");
+  return FComponents[static_cast<size_t>(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& siblings = FOwner->FComponents;
+  auto found = std::find(siblings.begin(), siblings.end(), this);
+  return static_cast<int>(found - siblings.begin());
+}
+
+TComponent* TComponent::FindComponent(const String& name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* component : FComponents)
+    if (SameName(component->FName, name)) return component;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  ValidateRename(component, String(), component->FName);
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  Insert(component);
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  Notification(component, opRemove);
+  Remove(component);
+}
+
+void TComponent::Insert(TComponent* component) {
+  FComponents.push_back(component);
+  component->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* component) {
+  Erase(FComponents, component);
+  component->FOwner = nullptr;
+}
+
+void TComponent::ValidateRename(TComponent* component, const String& currentName,
+                                const String& newName) {
+  if (newName.empty() || SameName(currentName, newName)) return;
+  TComponent* existing = FindComponent(newName);
+  if (existing && existing != component)
+    throw EComponentError(u"A component named " + newName + u" already exists");
+}
+
+void TComponent::SetName(const String& name) {
+  if (FName == name) return;
+  if (!name.empty() && !IsValidIdent(name))
+    throw EComponentError(u"'" + name + u"' is not a valid component name");
+  if (FOwner) FOwner->ValidateRename(this, FName, name);
+  FName = name;
+}
+
+void TComponent::SetDesigning(bool designing, bool setChildren) {
+  SetState(csDesigning, designing);
+  if (setChildren)
+    for (TComponent* component : FComponents) component->SetDesigning(designing, true);
+}
+
+void TComponent::SetSubComponent(bool isSubComponent) {
+  if (isSubComponent) FComponentStyle.Include(csSubComponent);
+  else FComponentStyle.Exclude(csSubComponent);
+}
+
+void TComponent::SetState(TComponentStateItem item, bool on) {
+  if (on) FComponentState.Include(item);
+  else FComponentState.Exclude(item);
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  if (root != this) return;
+  // A root writes the components it owns, except those that belong to a property.
+  for (TComponent* component : FComponents)
+    if (!component->FComponentStyle.Contains(csSubComponent)) proc(component);
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (!component || component == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end())
+    FFreeNotifies.push_back(component);
+  if (std::find(component->FFreeNotifies.begin(), component->FFreeNotifies.end(), this) ==
+      component->FFreeNotifies.end())
+    component->FFreeNotifies.push_back(this);
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  Erase(FFreeNotifies, component);
+  if (component) Erase(component->FFreeNotifies, this);
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component) {
+    RemoveFreeNotification(component);
+    for (auto& binding : FBoundMethods)
+      if (binding.second.Data == component) binding.second = TMethod{};
+  }
+  // Iterate over a copy: a handler may free one of the owned components.
+  std::vector<TComponent*> owned = FComponents;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+    if (std::find(FComponents.begin(), FComponents.end(), *it) != FComponents.end())
+      (*it)->Notification(component, operation);
+}
+
+String TComponent::GetNamePath() const { return FName; }
+
+TMethod TComponent::BoundMethod(const String& propName) const {
+  for (const auto& binding : FBoundMethods)
+    if (binding.first == propName) return binding.second;
+  return {};
+}
+
+void TComponent::SetBoundMethod(const String& propName, const TMethod& method) {
+  for (auto& binding : FBoundMethods)
+    if (binding.first == propName) {
+      binding.second = method;
+      return;
+    }
+  FBoundMethods.emplace_back(propName, method);
+}
+
+TMethod MethodBinding(const TPersistent& instance, const String& propName) {
+  const auto* component = dynamic_cast<const TComponent*>(&instance);
+  return component ? component->BoundMethod(propName) : TMethod{};
+}
+
+void RecordMethodBinding(TPersistent& instance, const String& propName, const TMethod& method) {
+  if (auto* component = dynamic_cast<TComponent*>(&instance))
+    component->SetBoundMethod(propName, method);
+}
