@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysUtils.h"
 
 int64_t TStream::Size() {
@@ -15,11 +16,11 @@ int64_t TStream::Size() {
 void TStream::SetSize(int64_t) { throw EStreamError(u"Stream size cannot be changed"); }
 
 void TStream::ReadBuffer(void* buffer, int32_t count) {
-  if (count != 0 && Read(buffer, count) != count) throw EReadError(u"Stream read error");
+  if (count != 0 && Read(buffer, count) != count) throw EReadError(SReadError);
 }
 
 void TStream::WriteBuffer(const void* buffer, int32_t count) {
-  if (count != 0 && Write(buffer, count) != count) throw EWriteError(u"Stream write error");
+  if (count != 0 && Write(buffer, count) != count) throw EWriteError(SWriteError);
 }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
@@ -75,4 +76,25 @@ void TMemoryStream::SetSize(int64_t newSize) {
 void TMemoryStream::Clear() {
   FData.clear();
   FPosition = 0;
+}
+
+TStringStream::TStringStream(const String& text, TTextEncoding encoding)
+    : TBytesStream(EncodeText(text, encoding)), FEncoding(encoding) {}
+
+TStringStream::TStringStream(TBytes bytes, TTextEncoding encoding)
+    : TBytesStream(std::move(bytes)), FEncoding(encoding) {}
+
+String TStringStream::DataString() const { return DecodeText(FData.data(), FData.size(), FEncoding); }
+
+String TStringStream::ReadString(int32_t count) {
+  const int64_t available = std::max<int64_t>(Size() - FPosition, 0);
+  const int32_t n = static_cast<int32_t>(std::min<int64_t>(std::max(count, 0), available));
+  const String text = DecodeText(FData.data() + FPosition, static_cast<size_t>(n), FEncoding);
+  FPosition += n;
+  return text;
+}
+
+void TStringStream::WriteString(const String& text) {
+  const TBytes bytes = EncodeText(text, FEncoding);
+  WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }

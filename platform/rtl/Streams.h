@@ -1,7 +1,8 @@
 #pragma once
-// Byte streams: the abstract stream and the in-memory stream.
+// Byte streams: the abstract stream and the in-memory streams.
 #include <cstdint>
 
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlTypes.h"
 
 enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
@@ -47,4 +48,27 @@ class TMemoryStream : public TCustomMemoryStream {
   int32_t Write(const void* buffer, int32_t count) override;
   void SetSize(int64_t newSize) override;
   void Clear();
+};
+
+// A memory stream over a byte array.
+class TBytesStream : public TMemoryStream {
+ public:
+  TBytesStream() = default;
+  explicit TBytesStream(TBytes bytes) : TMemoryStream(std::move(bytes)) {}
+};
+
+// A memory stream of text in one encoding (the system ANSI code page unless told otherwise).
+class TStringStream : public TBytesStream {
+ public:
+  explicit TStringStream(const String& text = String(), TTextEncoding encoding = teAnsi);
+  explicit TStringStream(TBytes bytes, TTextEncoding encoding = teAnsi);
+  TTextEncoding Encoding() const { return FEncoding; }
+  // All the bytes decoded, whatever the position.
+  String DataString() const;
+  // Decodes count bytes (fewer at the end) from the position on.
+  String ReadString(int32_t count);
+  void WriteString(const String& text);
+
+ private:
+  TTextEncoding FEncoding;
 };
