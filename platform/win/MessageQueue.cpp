@@ -1,0 +1,365 @@
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <QTimerEvent>
+#include <map>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/win/QueueInternal.h"
+#include "platform/win/ThreadQueue.h"
+#include "platform/win/SystemClock.h"
+#include "platform/win/Threads.h"
+#include "platform/win/WindowInternal.h"
+
+// Lives on the Qt application's thread and turns wake-ups and timer
+// deadlines into work for that thread's queue.
+class QueueWaker : public QObject {
+ public:
+  static constexpr QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x4B1);
+
+  QueueWaker(ThreadQueue& queue, QObject* parent) : QObject(parent), queue_(queue) {}
+  ~QueueWaker() override {
+    std::lock_guard lock(KernelLock());
+    if (queue_.waker == this) queue_.waker = nullptr;
+  }
+
+  void ArmTimer(int delayMs) {
+    DisarmTimer();
+    timerId_ = startTimer(delayMs, Qt::PreciseTimer);
+  }
+  void DisarmTimer() {
+    if (timerId_ != 0) killTimer(timerId_);
+    timerId_ = 0;
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != kWakeEvent) return QObject::event(event);
+    {
+      std::lock_guard lock(KernelLock());
+      queue_.wakePosted = false;
+    }
+    OnWake();
+    return true;
+  }
+  void timerEvent(QTimerEvent*) override {
+    DisarmTimer();
+    OnWake();
+  }
+
+ private:
+  void OnWake() {
+    ServeCalls(queue_);
+    if (queue_.pumpDepth == 0) DispatchQueuedFromQt(queue_);
+    RearmTimerWake(queue_);
+  }
+
+  ThreadQueue& queue_;
+  int timerId_ = 0;
+};
+
+namespace {
+
+std::map<DWORD, std::shared_ptr<ThreadQueue>>& QueuesLocked() {
+  static std::map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+  return queues;
+}
+
+thread_local int tServingSends = 0;
+
+bool OnQtApplicationThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && app->thread() == QThread::currentThread();
+}
+
+// Removes the thread's queue when the thread ends; whoever still waits for a
+// call of it gets 0.
+struct QueueHolder {
+  std::shared_ptr<ThreadQueue> queue;
+  ~QueueHolder() {
+    if (!queue) return;
+    QueueWaker* waker = nullptr;
+    {
+      std::lock_guard lock(KernelLock());
+      queue->closed = true;
+      QueuesLocked().erase(queue->threadId);
+      for (auto& call : queue->calls) call->done = true;
+      queue->calls.clear();
+      waker = std::exchange(queue->waker, nullptr);
+      KernelSignal().notify_all();
+    }
+    delete waker;
+  }
+};
+
+thread_local QueueHolder tQueue;
+
+void EnsureWaker(ThreadQueue& queue) {
+  if (queue.waker || !OnQtApplicationThread()) return;
+  auto* waker = new QueueWaker(queue, QCoreApplication::instance());
+  std::lock_guard lock(KernelLock());
+  queue.waker = waker;
+}
+
+bool WaitForCall(const std::shared_ptr<PendingCall>& call, KernelClock::time_point deadline) {
+  ThreadQueue* own = CurrentQueueIfAny();
+  std::unique_lock lock(KernelLock());
+  while (!call->done) {
+    if (own && !own->calls.empty()) {
+      lock.unlock();
+      ServeCalls(*own);
+      lock.lock();
+      continue;
+    }
+    if (deadline == KernelClock::time_point::max()) {
+      KernelSignal().wait(lock);
+    } else if (KernelSignal().wait_until(lock, deadline) == std::cv_status::timeout) {
+      return call->done;
+    }
+  }
+  return true;
+}
+
+// Queues call for threadId; null when that thread has no queue.
+std::shared_ptr<PendingCall> QueueCall(DWORD threadId, std::shared_ptr<PendingCall> call) {
+  std::lock_guard lock(KernelLock());
+  ThreadQueue* target = QueueOfThreadLocked(threadId);
+  if (!target) return nullptr;
+  target->calls.push_back(call);
+  WakeQueueLocked(*target);
+  return call;
+}
+
+void WithdrawCall(DWORD threadId, const std::shared_ptr<PendingCall>& call) {
+  std::lock_guard lock(KernelLock());
+  if (ThreadQueue* target = QueueOfThreadLocked(threadId)) std::erase(target->calls, call);
+}
+
+bool SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
+                  LRESULT& result) {
+  result = 0;
+  DWORD owner = WindowOwnerThread(window);
+  if (owner == 0) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  if (owner == GetCurrentThreadId()) {
+    result = InvokeWindowProcedure(window, message, wParam, lParam);
+    return true;
+  }
+  auto call = std::make_shared<PendingCall>();
+  call->window = window;
+  call->run = [=] { return InvokeWindowProcedure(window, message, wParam, lParam); };
+  if (!QueueCall(owner, call)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  if (!WaitForCall(call, DeadlineAfter(timeoutMs))) {
+    WithdrawCall(owner, call);
+    SetLastError(ERROR_TIMEOUT);
+    return false;
+  }
+  std::lock_guard lock(KernelLock());
+  result = call->result;
+  return true;
+}
+
+}  // namespace
+
+ThreadQueue& CurrentQueue() {
+  if (!tQueue.queue) {
+    auto queue = std::make_shared<ThreadQueue>();
+    queue->threadId = GetCurrentThreadId();
+    std::lock_guard lock(KernelLock());
+    QueuesLocked()[queue->threadId] = queue;
+    tQueue.queue = std::move(queue);
+  }
+  EnsureWaker(*tQueue.queue);
+  return *tQueue.queue;
+}
+
+ThreadQueue* CurrentQueueIfAny() { return tQueue.queue.get(); }
+
+ThreadQueue* QueueOfThreadLocked(DWORD threadId) {
+  auto found = QueuesLocked().find(threadId);
+  return found == QueuesLocked().end() ? nullptr : found->second.get();
+}
+
+void EnsureMessageQueue() { CurrentQueue(); }
+
+void WakeQueueLocked(ThreadQueue& queue) {
+  KernelSignal().notify_all();
+  if (queue.waker && !queue.wakePosted) {
+    queue.wakePosted = true;
+    QCoreApplication::postEvent(queue.waker, new QEvent(QueueWaker::kWakeEvent));
+  }
+}
+
+void ServeCalls(ThreadQueue& queue) {
+  for (;;) {
+    std::shared_ptr<PendingCall> call;
+    {
+      std::lock_guard lock(KernelLock());
+      if (queue.calls.empty()) return;
+      call = queue.calls.front();
+      queue.calls.pop_front();
+      call->started = true;
+    }
+    LRESULT result = 0;
+    std::exception_ptr error;
+    ++tServingSends;
+    try {
+      result = call->run();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    --tServingSends;
+    {
+      std::lock_guard lock(KernelLock());
+      call->result = result;
+      if (call->rethrowInCaller) call->error = error;
+      call->done = true;
+      KernelSignal().notify_all();
+    }
+    if (error && !call->rethrowInCaller) HandleLoopException(error);
+  }
+}
+
+void WaitForWork(ThreadQueue& queue) {
+  if (queue.waker) {
+    RearmTimerWake(queue);
+    ++queue.pumpDepth;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    --queue.pumpDepth;
+    return;
+  }
+  std::unique_lock lock(KernelLock());
+  MSG ignored;
+  if (!queue.calls.empty() || TakeMessageLocked(queue, ignored, nullptr, 0, 0, false)) return;
+  KernelClock::time_point due = NextTimerDueLocked(queue);
+  if (due == KernelClock::time_point::max())
+    KernelSignal().wait(lock);
+  else
+    KernelSignal().wait_until(lock, due);
+}
+
+void RearmTimerWake(ThreadQueue& queue) {
+  if (!queue.waker) return;
+  KernelClock::time_point due;
+  {
+    std::lock_guard lock(KernelLock());
+    due = NextTimerDueLocked(queue);
+  }
+  if (due == KernelClock::time_point::max()) {
+    queue.waker->DisarmTimer();
+    return;
+  }
+  auto delay = std::chrono::ceil<std::chrono::milliseconds>(due - KernelClock::now());
+  queue.waker->ArmTimer(static_cast<int>(std::max<int64_t>(0, delay.count())));
+}
+
+void ForgetWindowInQueues(HWND window) {
+  std::lock_guard lock(KernelLock());
+  for (auto& [threadId, queue] : QueuesLocked()) {
+    std::erase_if(queue->posted, [window](const MSG& msg) { return msg.hwnd == window; });
+    std::erase_if(queue->timers, [window](const QueueTimer& timer) { return timer.window == window; });
+    std::erase_if(queue->calls, [window](const std::shared_ptr<PendingCall>& call) {
+      if (call->window != window) return false;
+      call->done = true;
+      return true;
+    });
+  }
+  KernelSignal().notify_all();
+}
+
+bool RunOnThread(DWORD threadId, std::function<void()> call, bool wait) {
+  if (threadId == GetCurrentThreadId()) {
+    call();
+    return true;
+  }
+  auto pending = std::make_shared<PendingCall>();
+  pending->rethrowInCaller = wait;
+  pending->run = [call = std::move(call)] {
+    call();
+    return LRESULT(0);
+  };
+  if (!QueueCall(threadId, pending)) return false;
+  if (!wait) return true;
+  WaitForCall(pending, KernelClock::time_point::max());
+  std::exception_ptr error;
+  bool ran = false;
+  {
+    std::lock_guard lock(KernelLock());
+    error = pending->error;
+    ran = pending->started;
+  }
+  if (error) std::rethrow_exception(error);
+  return ran;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  SendToWindow(window, message, wParam, lParam, INFINITE, result);
+  return result;
+}
+
+LRESULT SendMessageTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT,
+                           UINT timeoutMs, LRESULT* result) {
+  LRESULT answer = 0;
+  bool sent = SendToWindow(window, message, wParam, lParam, timeoutMs, answer);
+  if (result) *result = answer;
+  return sent ? 1 : 0;
+}
+
+BOOL InSendMessage() { return tServingSends > 0 ? TRUE : FALSE; }
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard lock(KernelLock());
+  ThreadQueue* target = QueueOfThreadLocked(threadId);
+  if (!target) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  target->posted.push_back(MSG{nullptr, message, wParam, lParam, GetTickCount(), {}});
+  WakeQueueLocked(*target);
+  return TRUE;
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!window) {
+    EnsureMessageQueue();
+    return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
+  }
+  DWORD owner = WindowOwnerThread(window);
+  std::lock_guard lock(KernelLock());
+  ThreadQueue* target = owner ? QueueOfThreadLocked(owner) : nullptr;
+  if (!target) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  target->posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {}});
+  WakeQueueLocked(*target);
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  ThreadQueue& queue = CurrentQueue();
+  std::lock_guard lock(KernelLock());
+  queue.quitPending = true;
+  queue.quitCode = exitCode;
+  WakeQueueLocked(queue);
+}
+
+DWORD InterfaceThreadId() { return static_cast<DWORD>(getpid()); }
+
+DWORD GetQueueStatus(UINT flags) {
+  ThreadQueue& queue = CurrentQueue();
+  std::lock_guard lock(KernelLock());
+  UINT waiting = 0;
+  if (!queue.calls.empty()) waiting |= QS_SENDMESSAGE;
+  if (!queue.posted.empty() || queue.quitPending) waiting |= QS_POSTMESSAGE;
+  if (NextTimerDueLocked(queue) <= KernelClock::now()) waiting |= QS_TIMER;
+  waiting &= flags;
+  return (waiting << 16) | waiting;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Private: the message queue's services for the rest of the library.
+#include <functional>
+
+#include "platform/win/WinTypes.h"
+
+// Gives the calling thread its message queue if it has none yet.
+void EnsureMessageQueue();
+
+// Drops everything queued for a freed window; its waiting senders get 0.
+void ForgetWindowInQueues(HWND window);
+
+// Runs call on the given thread's queue. With wait, blocks (serving calls
+// sent to the current thread meanwhile) and rethrows what the call threw;
+// false when that thread has no queue or ended before the call ran.
+bool RunOnThread(DWORD threadId, std::function<void()> call, bool wait);

@@ -1,0 +1,300 @@
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "platform/win/MessageLoop.h"
+#include "platform/win/QueueInternal.h"
+#include "platform/win/TextFold.h"
+#include "platform/win/Threads.h"
+#include "platform/win/WindowInternal.h"
+
+namespace {
+
+struct WindowEntry {
+  std::shared_ptr<const WNDCLASS> windowClass;
+  LONG_PTR procedure = 0;
+  LONG_PTR userData = 0;
+  LONG_PTR id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;
+  HINSTANCE instance = nullptr;
+  DWORD ownerThread = 0;
+  std::vector<LONG_PTR> extraSlots;
+  bool destroying = false;
+};
+
+struct ProcInstance {
+  TWndMethod method;
+};
+
+// The handle table and the class table share one lock; procedures never run
+// while it is held.
+std::mutex gTableLock;
+std::map<HWND, WindowEntry> gWindows;
+std::map<String, std::shared_ptr<const WNDCLASS>> gClasses;
+uintptr_t gNextHandle = 0x10000;
+std::map<uintptr_t, std::shared_ptr<ProcInstance>> gInstances;
+ATOM gNextAtom = 0xC000;
+
+WindowEntry* FindLocked(HWND window) {
+  auto found = gWindows.find(window);
+  return found == gWindows.end() ? nullptr : &found->second;
+}
+
+std::vector<HWND> ChildrenOf(HWND window) {
+  std::lock_guard lock(gTableLock);
+  std::vector<HWND> children;
+  for (const auto& [handle, entry] : gWindows)
+    if (entry.parent == window) children.push_back(handle);
+  return children;
+}
+
+LONG_PTR* FieldLocked(WindowEntry& entry, int index) {
+  switch (index) {
+    case GWLP_WNDPROC: return &entry.procedure;
+    case GWLP_USERDATA: return &entry.userData;
+    case GWLP_ID: return &entry.id;
+    default: break;
+  }
+  if (index < 0 || index % static_cast<int>(sizeof(LONG_PTR)) != 0) return nullptr;
+  size_t slot = static_cast<size_t>(index) / sizeof(LONG_PTR);
+  return slot < entry.extraSlots.size() ? &entry.extraSlots[slot] : nullptr;
+}
+
+}  // namespace
+
+ATOM RegisterClass(const WNDCLASS& windowClass) {
+  if (windowClass.lpszClassName.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard lock(gTableLock);
+  auto [it, inserted] = gClasses.try_emplace(FoldCase(windowClass.lpszClassName),
+                                             std::make_shared<const WNDCLASS>(windowClass));
+  if (!inserted) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  return gNextAtom++;
+}
+
+BOOL UnregisterClass(const String& className, HINSTANCE) {
+  std::lock_guard lock(gTableLock);
+  if (gClasses.erase(FoldCase(className)) == 0) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, const String& className, WNDCLASS& windowClass) {
+  std::lock_guard lock(gTableLock);
+  auto found = gClasses.find(FoldCase(className));
+  if (found == gClasses.end()) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  windowClass = *found->second;
+  return TRUE;
+}
+
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
+                    int x, int y, int width, int height, HWND parent, UINT_PTR menuOrId,
+                    HINSTANCE instance, LPARAM createParam) {
+  EnsureMessageQueue();
+  HWND window = nullptr;
+  {
+    std::lock_guard lock(gTableLock);
+    auto found = gClasses.find(FoldCase(className));
+    if (found == gClasses.end()) {
+      SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+      return nullptr;
+    }
+    if (parent && !FindLocked(parent)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    window = reinterpret_cast<HWND>(gNextHandle);
+    gNextHandle += 4;
+    WindowEntry& entry = gWindows[window];
+    entry.windowClass = found->second;
+    entry.procedure = reinterpret_cast<LONG_PTR>(found->second->lpfnWndProc);
+    entry.id = static_cast<LONG_PTR>(menuOrId);
+    entry.style = style;
+    entry.exStyle = exStyle;
+    entry.parent = parent;
+    entry.instance = instance;
+    entry.ownerThread = GetCurrentThreadId();
+    size_t extraBytes = static_cast<size_t>(std::max(0, found->second->cbWndExtra));
+    entry.extraSlots.assign((extraBytes + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
+  }
+  CREATESTRUCT create{createParam, instance, parent, height, width, y, x, style,
+                      windowName, className, exStyle};
+  LPARAM createArg = reinterpret_cast<LPARAM>(&create);
+  if (SendMessage(window, WM_NCCREATE, 0, createArg) == 0 ||
+      SendMessage(window, WM_CREATE, 0, createArg) == -1) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  return window;
+}
+
+BOOL DestroyWindow(HWND window) {
+  {
+    std::lock_guard lock(gTableLock);
+    WindowEntry* entry = FindLocked(window);
+    if (!entry) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    if (entry->ownerThread != GetCurrentThreadId()) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (entry->destroying) return TRUE;
+    entry->destroying = true;
+  }
+  SendMessage(window, WM_DESTROY, 0, 0);
+  for (HWND child : ChildrenOf(window)) DestroyWindow(child);
+  SendMessage(window, WM_NCDESTROY, 0, 0);
+  {
+    std::lock_guard lock(gTableLock);
+    gWindows.erase(window);
+  }
+  ForgetWindowInQueues(window);
+  return TRUE;
+}
+
+BOOL IsWindow(HWND window) {
+  std::lock_guard lock(gTableLock);
+  return FindLocked(window) ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND window) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  return entry ? entry->parent : nullptr;
+}
+
+HWND SetParent(HWND window, HWND newParent) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  if (!entry || (newParent && !FindLocked(newParent)) || newParent == window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  return std::exchange(entry->parent, newParent);
+}
+
+String GetClassName(HWND window) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  return entry ? entry->windowClass->lpszClassName : String();
+}
+
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
+  DWORD owner = WindowOwnerThread(window);
+  if (processId && owner != 0) *processId = static_cast<DWORD>(getpid());
+  return owner;
+}
+
+DWORD WindowOwnerThread(HWND window) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  return entry ? entry->ownerThread : 0;
+}
+
+LONG_PTR GetWindowLongPtr(HWND window, int index) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  if (!entry) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  switch (index) {
+    case GWL_STYLE: return entry->style;
+    case GWL_EXSTYLE: return entry->exStyle;
+    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(entry->parent);
+    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(entry->instance);
+    default: break;
+  }
+  LONG_PTR* field = FieldLocked(*entry, index);
+  if (!field) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return *field;
+}
+
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  if (!entry) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  switch (index) {
+    case GWL_STYLE: return std::exchange(entry->style, static_cast<DWORD>(value));
+    case GWL_EXSTYLE: return std::exchange(entry->exStyle, static_cast<DWORD>(value));
+    default: break;
+  }
+  LONG_PTR* field = FieldLocked(*entry, index);
+  if (!field) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return std::exchange(*field, value);
+}
+
+LRESULT InvokeWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LONG_PTR procedure = 0;
+  {
+    std::lock_guard lock(gTableLock);
+    WindowEntry* entry = FindLocked(window);
+    if (!entry) return 0;
+    procedure = entry->procedure;
+  }
+  return CallWindowProc(reinterpret_cast<WNDPROC>(procedure), window, message, wParam, lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                       LPARAM lParam) {
+  std::shared_ptr<ProcInstance> instance;
+  {
+    std::lock_guard lock(gTableLock);
+    auto found = gInstances.find(reinterpret_cast<uintptr_t>(procedure));
+    if (found != gInstances.end()) instance = found->second;
+  }
+  if (instance) {
+    TMessage msg{message, wParam, lParam, 0};
+    instance->method(msg);
+    return msg.Result;
+  }
+  return procedure ? procedure(window, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    default: return 0;
+  }
+}
+
+WNDPROC MakeObjectInstance(TWndMethod method) {
+  auto instance = std::make_shared<ProcInstance>(ProcInstance{std::move(method)});
+  uintptr_t key = reinterpret_cast<uintptr_t>(instance.get());
+  std::lock_guard lock(gTableLock);
+  gInstances.emplace(key, std::move(instance));
+  return reinterpret_cast<WNDPROC>(key);
+}
+
+void FreeObjectInstance(WNDPROC procedure) {
+  std::lock_guard lock(gTableLock);
+  gInstances.erase(reinterpret_cast<uintptr_t>(procedure));
+}

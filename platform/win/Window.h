@@ -1,0 +1,89 @@
+#pragma once
+// Window handles, window classes and window procedures.
+//
+// A window is an entry in a process-wide handle table: its class, its current
+// procedure, its owning thread, its parent and its extra bytes. Procedures can
+// be replaced through SetWindowLongPtr(GWLP_WNDPROC) and chained with
+// CallWindowProc, so a hook installed later still sees every message and can
+// pass it on. An object (a control, a hidden utility window) gets a procedure
+// of its own with MakeObjectInstance: the instance dispatches into the
+// object's message method.
+#include "platform/rtl/RtlTypes.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinTypes.h"
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct WNDCLASS {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0;
+  HINSTANCE hInstance = nullptr;
+  String lpszClassName;
+};
+
+// What WM_NCCREATE and WM_CREATE receive in their LParam.
+struct CREATESTRUCT {
+  LPARAM lpCreateParams = 0;
+  HINSTANCE hInstance = nullptr;
+  HWND hwndParent = nullptr;
+  int cy = 0;
+  int cx = 0;
+  int y = 0;
+  int x = 0;
+  DWORD style = 0;
+  String lpszName;
+  String lpszClass;
+  DWORD dwExStyle = 0;
+};
+
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_HINSTANCE = -6;
+constexpr int GWLP_HWNDPARENT = -8;
+constexpr int GWLP_ID = -12;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_USERDATA = -21;
+
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+
+// Class names compare ignoring case, as the platform does.
+ATOM RegisterClass(const WNDCLASS& windowClass);
+BOOL UnregisterClass(const String& className, HINSTANCE instance);
+BOOL GetClassInfo(HINSTANCE instance, const String& className, WNDCLASS& windowClass);
+
+// Sends WM_NCCREATE and WM_CREATE; a window whose WM_NCCREATE answers 0 or
+// whose WM_CREATE answers -1 is destroyed again and nullptr returned. The
+// calling thread owns the window and gets a message queue.
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
+                    int x, int y, int width, int height, HWND parent, UINT_PTR menuOrId,
+                    HINSTANCE instance, LPARAM createParam);
+// Only the owning thread may destroy a window. Sends WM_DESTROY, destroys the
+// children, sends WM_NCDESTROY, then frees the handle: pending cross-thread
+// sends to it return 0, its timers stop and its posted messages are dropped.
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+HWND GetParent(HWND window);
+HWND SetParent(HWND window, HWND newParent);
+String GetClassName(HWND window);
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
+
+// Indexes 0, 8, ... address the class's extra bytes; the GWL* indexes the
+// window's fields. Setting GWLP_WNDPROC returns the previous procedure.
+LONG_PTR GetWindowLongPtr(HWND window, int index);
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
+
+// Calls a procedure as returned by SetWindowLongPtr(GWLP_WNDPROC) or
+// MakeObjectInstance. Always use this rather than calling a WNDPROC directly.
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A procedure that forwards every message to a method. It stays valid until
+// FreeObjectInstance; a call already running keeps its method alive.
+WNDPROC MakeObjectInstance(TWndMethod method);
+void FreeObjectInstance(WNDPROC procedure);
