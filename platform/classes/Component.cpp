@@ -1,7 +1,9 @@
 #include "platform/classes/Component.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
@@ -18,6 +20,16 @@ bool IsAsciiLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+struct GlobalComponents {
+  std::mutex guard;
+  std::vector<TComponent*> list;
+};
+
+GlobalComponents& Globals() {
+  static GlobalComponents globals;
+  return globals;
 }
 
 }  // namespace
@@ -44,6 +56,8 @@ TComponent::~TComponent() {
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
+  RemoveGlobalComponent(this);
+  RemoveGlobalFixups(this);
 }
 
 void TComponent::DestroyComponents() {
@@ -190,4 +204,25 @@ TMethod MethodBinding(const TPersistent& instance, const String& propName) {
 void RecordMethodBinding(TPersistent& instance, const String& propName, const TMethod& method) {
   if (auto* component = dynamic_cast<TComponent*>(&instance))
     component->SetBoundMethod(propName, method);
+}
+
+void AddGlobalComponent(TComponent* component) {
+  GlobalComponents& globals = Globals();
+  std::lock_guard lock(globals.guard);
+  if (std::find(globals.list.begin(), globals.list.end(), component) == globals.list.end())
+    globals.list.push_back(component);
+}
+
+void RemoveGlobalComponent(TComponent* component) {
+  GlobalComponents& globals = Globals();
+  std::lock_guard lock(globals.guard);
+  Erase(globals.list, component);
+}
+
+TComponent* FindGlobalComponent(const String& name) {
+  GlobalComponents& globals = Globals();
+  std::lock_guard lock(globals.guard);
+  for (TComponent* component : globals.list)
+    if (SameName(component->Name(), name)) return component;
+  return nullptr;
 }

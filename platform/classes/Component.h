@@ -105,5 +105,11 @@ KES_PUBLISHED(TComponent) {
   b.Property(u"Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
 }
 
+// The windows a stream may name in a reference across windows ("Window.Component").
+// A component leaves the list by itself when it is destroyed.
+void AddGlobalComponent(TComponent* component);
+void RemoveGlobalComponent(TComponent* component);
+TComponent* FindGlobalComponent(const String& name);  // ignores ASCII case
+
 // True for a valid identifier: a letter or '_' first, then letters, digits and '_'.
 bool IsValidIdent(const String& name);

@@ -189,6 +189,9 @@ double TReader::ReadFloat() {
       std::memcpy(&value, &bits, 8);
       return value;
     }
+    case vaCurrency:
+      ReadBytes(b, 8);
+      return static_cast<double>(static_cast<int64_t>(LoadLE64(b))) / 10000;
     case vaInt8: case vaInt16: case vaInt32: case vaInt64:
       FStream.Seek(-1, soCurrent);
       return static_cast<double>(ReadInteger());

@@ -2,11 +2,19 @@
 // The component stream: value tags, and the reader and writer that objects talk to
 // from DefineProperties.
 #include <cstdint>
+#include <vector>
 
 #include "platform/classes/Persistent.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/RtlTypes.h"
 
 class TStream;
+class TComponent;
+class TCollection;
+
+// The prefix flags before a component's class name.
+enum TFilerFlag : uint8_t { ffInherited, ffChildPos, ffInline };
+using TFilerFlags = Set<TFilerFlag, uint8_t>;
 
 // The value tags of the binary component format, in the format's own numbering.
 enum TValueType : uint8_t {
@@ -49,10 +57,20 @@ class TReader : public TFiler {
   String ReadIdent();   // vaIdent, and False/True/nil/Null as their own tags
   int64_t ReadInteger();  // any integer tag
   bool ReadBoolean();
-  double ReadFloat();  // any float tag except currency
+  double ReadFloat();  // any number tag
   int64_t ReadCurrency();  // scaled by 10000
   String ReadStr();  // an untagged short string (names)
   void SkipValue();
+
+  void ReadSignature();  // "TPF0"
+  void ReadPrefix(TFilerFlags& flags, int64_t& childPos);
+  // Reads a whole window: into root, or into a new component of the stream's class when
+  // root is nullptr (the caller owns it). References are fixed up once everything is read,
+  // then every component read gets Loaded, in reading order. Any fault raises EReadError.
+  TComponent* ReadRootComponent(TComponent* root);
+  void ReadProperty(TPersistent& instance);  // one "Name[.Name...] value" pair
+  void ReadCollection(TCollection& collection);  // after the vaCollection tag
+  TComponent* Root() const { return FRoot; }
 
   void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData,
                       bool hasData) override;
@@ -60,9 +78,15 @@ class TReader : public TFiler {
                             bool hasData) override;
 
   TStream& Stream() { return FStream; }
-  // Set while a property's value is read: DefineProperties hands over the matching name.
-  void SetPendingProperty(const String& name) { FPendingName = name; FPendingHandled = false; }
-  bool PendingHandled() const { return FPendingHandled; }
+
+  // A reference waiting for the component it names.
+  struct TFixup {
+    TComponent* Owner;  // the component read when the reference was met
+    TPersistent* Instance;
+    const TPropInfo* Prop;
+    String Name;
+    TComponent* Root;
+  };
 
  private:
   void ReadBytes(void* buffer, int32_t count);
@@ -70,9 +94,22 @@ class TReader : public TFiler {
   int32_t ReadLength();
   String ReadStringBody(TValueType tag);
 
+  TComponent* ReadComponent(TComponent* parent);
+  void ReadComponentBody(TComponent& component);
+  void ReadPropValue(TPersistent& instance, const TPropInfo& prop);
+  void ReadObjectValue(TPersistent& instance, const TPropInfo& prop);
+  void ReadMethodValue(TPersistent& instance, const TPropInfo& prop);
+  int64_t ReadSetValue(const TTypeInfo& setType);
+  void FixupReferences();
+  void FinishLoading(bool callLoaded);
+
   TStream& FStream;
   String FPendingName;
   bool FPendingHandled = false;
+  TComponent* FRoot = nullptr;
+  TComponent* FCurrent = nullptr;  // the component whose properties are being read
+  std::vector<TComponent*> FLoaded;  // in reading order
+  std::vector<TFixup> FFixups;
 };
 
 // Writes tagged values; integers take the smallest tag that holds them.
@@ -97,6 +134,16 @@ class TWriter : public TFiler {
   void WriteBinary(const TBytes& bytes);
   void WriteStr(const String& value);  // an untagged short string (names)
 
+  void WriteSignature();
+  void WritePrefix(TFilerFlags flags, int64_t childPos);
+  // The whole window: root, its properties, then the children it names through GetChildren.
+  void WriteRootComponent(TComponent& root);
+  void WriteComponent(TComponent& component);
+  // Published properties in declaration order, then the defined ones.
+  void WriteProperties(TPersistent& instance);
+  void WriteCollection(TCollection& collection);
+  TComponent* Root() const { return FRoot; }
+
   void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData,
                       bool hasData) override;
   void DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc writeData,
@@ -111,6 +158,17 @@ class TWriter : public TFiler {
   void WriteByte(uint8_t value);
   void WriteLength(int32_t value);
 
+  void WriteProperty(TPersistent& instance, const TPropInfo& prop);
+  void WriteOrdinal(const TPropInfo& prop, int64_t value);
+  void WriteFloatValue(const TPropInfo& prop, double value);
+  void WriteObject(TPersistent& instance, const TPropInfo& prop);
+  String ReferenceName(const TComponent& component) const;
+
   TStream& FStream;
   String FPropPath;
+  TComponent* FRoot = nullptr;
 };
+
+// Unresolved references across windows wait for the window they name; forgotten when the
+// component holding them goes away.
+void RemoveGlobalFixups(TComponent* component);

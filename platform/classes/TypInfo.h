@@ -285,6 +285,15 @@ class TClassBuilder {
       FInfo.HasDefault = false;
       return *this;
     }
+    // A double that holds a date (written as vaDate) or money (vaCurrency, 4 decimals).
+    Prop& AsDateTime() {
+      FInfo.PropType = typinfo_detail::MakeFloat(u"TDateTime", ftDouble);
+      return *this;
+    }
+    Prop& AsCurrency() {
+      FInfo.PropType = typinfo_detail::MakeFloat(u"Currency", ftCurr);
+      return *this;
+    }
     Prop& Stored(bool stored) {
       FInfo.StoredFlag = stored;
       return *this;

@@ -6,6 +6,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/Streams.h"
 
 enum TSampleMode : uint8_t { smOff, smSlow, smFast };
 KES_ENUM(TSampleMode, u"smOff", u"smSlow", u"smFast")
@@ -88,6 +89,7 @@ class TSample : public TComponent {
   TSample* Buddy = nullptr;
   String Hidden;  // stored only when Count is positive
   std::vector<String> Log;  // setters and Loaded, in the order they ran
+  inline static std::vector<String> LoadedNames;  // every sample's Loaded, in order
 
   TSampleFont* Font() const { return const_cast<TSampleFont*>(&FFont); }
   void SetFont(TSampleFont* font) { FFont.Assign(*font); }
@@ -106,6 +108,7 @@ class TSample : public TComponent {
   void Loaded() override {
     TComponent::Loaded();
     Log.push_back(u"Loaded" + String(Buddy ? u" with buddy" : u""));
+    LoadedNames.push_back(Name());
   }
   void Notification(TComponent* component, TOperation operation) override {
     TComponent::Notification(component, operation);
@@ -155,3 +158,61 @@ class TUnpublishedSample : public TSample {
  public:
   using TSample::TSample;
 };
+
+// A nested object that stores its lines through DefineProperties, like a string list.
+class TSampleLines : public TPersistent {
+  KES_CLASS(TSampleLines, TPersistent)
+
+ public:
+  std::vector<String> Lines;
+
+ protected:
+  void DefineProperties(TFiler& filer) override {
+    filer.DefineProperty(
+        u"Strings",
+        [this](TReader& reader) {
+          Lines.clear();
+          reader.ReadListBegin();
+          while (!reader.EndOfList()) Lines.push_back(reader.ReadString());
+          reader.ReadListEnd();
+        },
+        [this](TWriter& writer) {
+          writer.WriteListBegin();
+          for (const String& line : Lines) writer.WriteString(line);
+          writer.WriteListEnd();
+        },
+        !Lines.empty());
+  }
+};
+KES_PUBLISHED(TSampleLines) {}
+
+// A component with a byte-block property and a nested defined property.
+class TDataHolder : public TComponent {
+  KES_CLASS(TDataHolder, TComponent)
+
+ public:
+  using TComponent::TComponent;
+  TBytes Data;
+  int64_t DataSizeSeen = -1;  // the size of the stream the reader was handed
+  TSampleLines* Lines() const { return const_cast<TSampleLines*>(&FLines); }
+
+ protected:
+  void DefineProperties(TFiler& filer) override {
+    TComponent::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        u"Data",
+        [this](TStream& stream) {
+          DataSizeSeen = stream.Size();
+          Data.resize(static_cast<size_t>(stream.Size()));
+          stream.ReadBuffer(Data.data(), static_cast<int32_t>(Data.size()));
+        },
+        [this](TStream& stream) { stream.WriteBuffer(Data.data(), static_cast<int32_t>(Data.size())); },
+        !Data.empty());
+  }
+
+ private:
+  TSampleLines FLines;
+};
+KES_PUBLISHED(TDataHolder) {
+  b.Property(u"Lines", &TDataHolder::Lines, nullptr);
+}

@@ -1,0 +1,166 @@
+// Writing components: the published properties, defined properties, children.
+#include <cmath>
+
+#include "platform/classes/Collection.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Filer.h"
+
+namespace {
+
+// Restores a saved value when the scope ends, also when an exception passes.
+template <class T>
+class TRestore {
+ public:
+  explicit TRestore(T& slot) : FSlot(slot), FSaved(slot) {}
+  ~TRestore() { FSlot = FSaved; }
+  TRestore(const TRestore&) = delete;
+  TRestore& operator=(const TRestore&) = delete;
+
+ private:
+  T& FSlot;
+  T FSaved;
+};
+
+}  // namespace
+
+void TWriter::WriteSignature() { WriteBytes("TPF0", 4); }
+
+void TWriter::WritePrefix(TFilerFlags flags, int64_t childPos) {
+  if (flags.Empty()) return;
+  WriteByte(static_cast<uint8_t>(0xF0 | flags.Bits()));
+  if (flags.Contains(ffChildPos)) WriteInteger(childPos);
+}
+
+void TWriter::WriteRootComponent(TComponent& root) {
+  TRestore<TComponent*> keepRoot(FRoot);
+  FRoot = &root;
+  WriteSignature();
+  WriteComponent(root);
+}
+
+void TWriter::WriteComponent(TComponent& component) {
+  bool wasWriting = component.ComponentState().Contains(csWriting);
+  component.SetState(csWriting, true);
+  try {
+    WriteStr(component.ClassName());
+    WriteStr(component.Name());
+    WriteProperties(component);
+    WriteListEnd();
+    component.GetChildren([this](TComponent* child) { WriteComponent(*child); },
+                          FRoot ? FRoot : &component);
+    WriteListEnd();
+  } catch (...) {
+    component.SetState(csWriting, wasWriting);
+    throw;
+  }
+  component.SetState(csWriting, wasWriting);
+}
+
+void TWriter::WriteProperties(TPersistent& instance) {
+  for (const TPropInfo* prop : GetPropList(instance, tkAny))
+    if (prop->IsStored(instance)) WriteProperty(instance, *prop);
+  instance.DefineProperties(*this);
+}
+
+void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop) {
+  TTypeKind kind = prop.PropType->Kind;
+  // A read-only property cannot be read back, except an object whose contents are written.
+  if (!prop.Set && kind != tkClass) return;
+  switch (kind) {
+    case tkInteger: case tkChar: case tkWChar: case tkEnumeration: case tkSet: case tkInt64:
+      return WriteOrdinal(prop, GetOrdProp(instance, &prop));
+    case tkFloat:
+      return WriteFloatValue(prop, GetFloatProp(instance, &prop));
+    case tkString: case tkLString: case tkWString: case tkUString: {
+      String value = GetStrProp(instance, &prop);
+      if (value.empty()) return;
+      WriteStr(FPropPath + prop.Name);
+      return kind == tkWString ? WriteWideString(value) : WriteString(value);
+    }
+    case tkClass:
+      return WriteObject(instance, prop);
+    case tkMethod: {
+      // Only methods of the window being written can be named in its stream.
+      TMethod method = GetMethodProp(instance, &prop);
+      if (!method.Data || method.Name.empty() || method.Data != FRoot) return;
+      WriteStr(FPropPath + prop.Name);
+      return WriteIdent(method.Name);
+    }
+    default:
+      return;
+  }
+}
+
+void TWriter::WriteOrdinal(const TPropInfo& prop, int64_t value) {
+  if (prop.HasDefault && value == prop.Default) return;
+  WriteStr(FPropPath + prop.Name);
+  const TTypeInfo& type = *prop.PropType;
+  switch (type.Kind) {
+    case tkChar: case tkWChar:
+      return WriteString(String(1, static_cast<char16_t>(value)));
+    case tkEnumeration:
+      if (type.EnumNames.size() == 2 && type.Name == u"Boolean") return WriteBoolean(value != 0);
+      return WriteIdent(GetEnumName(&type, value));
+    case tkSet: {
+      WriteValue(vaSet);
+      const TTypeInfo& element = *type.CompType;
+      for (size_t i = 0; i < element.EnumNames.size() && i < 64; ++i)
+        if ((static_cast<uint64_t>(value) >> i) & 1) WriteStr(element.EnumNames[i]);
+      return WriteStr(String());
+    }
+    default:
+      return WriteInteger(value);
+  }
+}
+
+void TWriter::WriteFloatValue(const TPropInfo& prop, double value) {
+  if (value == 0 && !std::signbit(value)) return;  // zero is every float's default
+  WriteStr(FPropPath + prop.Name);
+  const TTypeInfo& type = *prop.PropType;
+  if (type.Name == u"TDateTime") return WriteDate(value);
+  switch (type.FloatType) {
+    case ftSingle: return WriteSingle(static_cast<float>(value));
+    case ftDouble: return WriteDouble(value);
+    case ftCurr: return WriteCurrency(static_cast<int64_t>(std::llround(value * 10000)));
+    default: return WriteFloat(value);
+  }
+}
+
+String TWriter::ReferenceName(const TComponent& component) const {
+  if (&component == FRoot || component.Owner() == FRoot) return component.Name();
+  // A component of another window: "Window.Component".
+  if (component.Owner() && !component.Owner()->Name().empty())
+    return component.Owner()->Name() + u"." + component.Name();
+  return component.Name();
+}
+
+void TWriter::WriteObject(TPersistent& instance, const TPropInfo& prop) {
+  TPersistent* object = GetObjectProp(instance, &prop);
+  if (!object) return;
+  auto* component = dynamic_cast<TComponent*>(object);
+  if (component && !component->ComponentStyle().Contains(csSubComponent)) {
+    if (!prop.Set || component->Name().empty()) return;
+    WriteStr(FPropPath + prop.Name);
+    return WriteIdent(ReferenceName(*component));
+  }
+  if (auto* collection = dynamic_cast<TCollection*>(object)) {
+    WriteStr(FPropPath + prop.Name);
+    return WriteCollection(*collection);
+  }
+  // A nested object: its properties under dotted names.
+  TRestore<String> keepPath(FPropPath);
+  FPropPath = FPropPath + prop.Name + u".";
+  WriteProperties(*object);
+}
+
+void TWriter::WriteCollection(TCollection& collection) {
+  TRestore<String> keepPath(FPropPath);
+  WriteValue(vaCollection);
+  for (int i = 0; i < collection.Count(); ++i) {
+    FPropPath.clear();
+    WriteListBegin();
+    WriteProperties(*collection.Items(i));
+    WriteListEnd();
+  }
+  WriteListEnd();
+}
