@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/classes/Filer.h"
+#include "platform/classes/StringLists.h"
+#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
+
+namespace {
+
+String Joined(const TStrings& list) {
+  String text;
+  for (int i = 0; i < list.Count(); ++i) text += (i ? u"|" : u"") + list.Get(i);
+  return text;
+}
+
+TEST(StringList, TextSplitsAtEveryLineBreakAndJoinsWithCrLf) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"", u""},          {u"a", u"a"},           {u"a\r\nb", u"a|b"},     {u"a\rb\nc", u"a|b|c"},
+      {u"a\r\n", u"a"},    {u"a\r\n\r\n", u"a|"},  {u"\n\r", u"|"},         {u"a\n\rb", u"a||b"},
+  };
+  TStringList list;
+  for (const auto& [text, items] : cases) {
+    list.SetText(text);
+    EXPECT_EQ(Joined(list), items) << StringToUtf8(text);
+  }
+  list.SetText(u"x\ny");
+  EXPECT_EQ(list.Text(), u"x\r\ny\r\n");
+}
+
+TEST(StringList, CommaTextQuotesWhatNeedsIt) {
+  const struct {
+    std::vector<String> items;
+    const char16_t* comma;
+  } cases[] = {
+      {{u"a", u"b"}, u"a,b"},
+      {{u"a b", u"c"}, u"\"a b\",c"},
+      {{u"say \"hi\"", u"x,y"}, u"\"say \"\"hi\"\"\",\"x,y\""},
+      {{u"tab\there"}, u"\"tab\there\""},
+      {{u""}, u"\"\""},
+      {{u"a", u""}, u"a,"},
+      {{}, u""},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    for (const String& item : c.items) list.Add(item);
+    EXPECT_EQ(list.CommaText(), c.comma);
+    TStringList back;
+    back.SetCommaText(c.comma);
+    EXPECT_EQ(Joined(back), Joined(list)) << StringToUtf8(c.comma);
+  }
+}
+
+TEST(StringList, SetCommaTextSplitsAtBlanksAndDelimiters) {
+  using namespace std::literals;
+  const std::pair<std::u16string_view, const char16_t*> cases[] = {
+      {u"a b,c", u"a|b|c"},         {u"  a ,  b  ", u"a|b"},   {u"\"a\"b,c", u"a|b|c"},
+      {u"a,,b", u"a||b"},           {u"\"open", u"open"},       {u"a,", u"a|"},
+      {u"x\0,y"sv, u"x"},
+  };
+  for (const auto& [text, items] : cases) {
+    TStringList list;
+    list.SetCommaText(String(text));
+    EXPECT_EQ(Joined(list), items) << StringToUtf8(text);
+  }
+}
+
+TEST(StringList, DelimitedTextUsesItsOwnDelimiterAndQuote) {
+  TStringList list;
+  list.SetDelimiter(u';');
+  list.SetQuoteChar(u'\'');
+  list.SetDelimitedText(u"a;'b;c';'it''s'");
+  EXPECT_EQ(Joined(list), u"a|b;c|it's");
+  EXPECT_EQ(list.DelimitedText(), u"a;'b;c';'it''s'");
+  EXPECT_EQ(list.CommaText(), u"a,b;c,it's");
+}
+
+TEST(StringList, NamesAndValues) {
+  TStringList list;
+  list.SetText(u"Width=10\nname=a=b\nplain\n=empty");
+  EXPECT_EQ(list.Names(1), u"name");
+  EXPECT_EQ(list.ValueFromIndex(1), u"a=b");
+  EXPECT_EQ(list.Names(2), u"");
+  EXPECT_EQ(list.Values(u"WIDTH"), u"10");
+  EXPECT_EQ(list.Values(u"missing"), u"");
+  list.SetValues(u"width", u"20");
+  EXPECT_EQ(list.Get(0), u"width=20");
+  list.SetValues(u"new", u"1");
+  EXPECT_EQ(list.Get(4), u"new=1");
+  list.SetValues(u"NAME", u"");
+  EXPECT_EQ(list.IndexOfName(u"name"), -1);
+  EXPECT_EQ(list.Count(), 4);
+}
+
+TEST(StringList, SortedListsFindAndHandleDuplicates) {
+  TStringList list;
+  list.SetSorted(true);
+  for (const char16_t* item : {u"pear", u"Apple", u"fig", u"apple"}) list.Add(item);
+  EXPECT_EQ(Joined(list), u"Apple|fig|pear");
+  int index = -1;
+  EXPECT_TRUE(list.Find(u"FIG", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(list.Find(u"kiwi", index));
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(list.IndexOf(u"PEAR"), 2);
+  EXPECT_THROW(list.Insert(0, u"x"), EStringListError);
+  EXPECT_THROW(list.Put(0, u"x"), EStringListError);
+  list.SetDuplicates(dupError);
+  EXPECT_THROW(list.Add(u"APPLE"), EStringListError);
+  list.SetDuplicates(dupAccept);
+  list.Add(u"APPLE");
+  EXPECT_EQ(list.Count(), 4);
+  list.SetCaseSensitive(true);
+  EXPECT_EQ(list.IndexOf(u"apple"), -1);
+  EXPECT_EQ(list.Get(0), u"APPLE");
+}
+
+TEST(StringList, IgnoredDuplicateKeepsItsObject) {
+  int first = 1, second = 2;
+  TStringList list;
+  list.SetSorted(true);
+  list.AddObject(u"a", &first);
+  EXPECT_EQ(list.AddObject(u"A", &second), 0);
+  EXPECT_EQ(list.Objects(0), &first);
+}
+
+TEST(StringList, EditingKeepsObjectsWithTheirStrings) {
+  int one = 1, two = 2, three = 3;
+  TStringList list;
+  list.AddObject(u"one", &one);
+  list.AddObject(u"two", &two);
+  list.InsertObject(0, u"three", &three);
+  list.Move(0, 2);
+  EXPECT_EQ(Joined(list), u"one|two|three");
+  EXPECT_EQ(list.Objects(2), &three);
+  list.Exchange(0, 1);
+  EXPECT_EQ(list.Objects(0), &two);
+  EXPECT_EQ(list.IndexOfObject(&one), 1);
+  list.Delete(0);
+  EXPECT_EQ(list.Objects(0), &one);
+  TStringList copy;
+  copy.Assign(list);
+  EXPECT_TRUE(copy.Equals(list));
+  EXPECT_EQ(copy.Objects(1), &three);
+}
+
+TEST(StringList, IndexErrorsNameTheIndex) {
+  TStringList list;
+  list.Add(u"a");
+  const int bad[] = {-1, 1, 7};
+  for (int index : bad) {
+    try {
+      list.Get(index);
+      ADD_FAILURE() << index;
+    } catch (const EListError& e) {
+      EXPECT_EQ(e.Message(), u"List index out of bounds (" + Utf8ToString(std::to_string(index)) + u")");
+    }
+  }
+  EXPECT_THROW(list.Insert(3, u"x"), EStringListError);
+  EXPECT_NO_THROW(list.Insert(1, u"x"));
+}
+
+TEST(StringList, ChangeEventsFireOncePerOutermostUpdate) {
+  TStringList list;
+  std::vector<std::string> events;
+  list.OnChanging = [&](TPersistent* sender) {
+    EXPECT_EQ(sender, &list);
+    events.push_back("changing");
+  };
+  list.OnChange = [&](TPersistent*) { events.push_back("change"); };
+  list.Add(u"a");
+  EXPECT_EQ(events, (std::vector<std::string>{"changing", "change"}));
+  events.clear();
+  list.BeginUpdate();
+  list.BeginUpdate();
+  list.SetCommaText(u"x,y,z");
+  list.EndUpdate();
+  EXPECT_EQ(events, (std::vector<std::string>{"changing"}));
+  list.EndUpdate();
+  EXPECT_EQ(events, (std::vector<std::string>{"changing", "change"}));
+  events.clear();
+  list.Clear();
+  list.Clear();
+  EXPECT_EQ(events.size(), 2u);
+}
+
+class StringListFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "strlistXXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    FDir = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + FDir + "'").c_str()); }
+  String Write(const std::string& bytes) {
+    const String name = Utf8ToString(FDir + "/list.txt");
+    TFileStream(name, fmCreate).WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return name;
+  }
+  std::string Read(const String& name) {
+    TFileStream stream(name, fmOpenRead);
+    std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+    stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+  }
+  std::string FDir;
+};
+
+TEST_F(StringListFileTest, LoadHonoursByteOrderMarksAndSaveKeepsTheEncoding) {
+  const struct {
+    std::string bytes;
+    TTextEncoding encoding;
+  } cases[] = {
+      {"caf\xE9\r\n\x80", teAnsi},
+      {"\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xE2\x82\xAC", teUtf8},
+      {std::string("\xFF\xFE" "c\0a\0f\0\xE9\0\r\0\n\0\xAC\x20", 16), teUtf16LE},
+      {std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\n\x20\xAC", 14), teUtf16BE},
+  };
+  for (const auto& c : cases) {
+    const String name = Write(c.bytes);
+    TStringList list;
+    list.LoadFromFile(name);
+    EXPECT_EQ(Joined(list), u"caf\u00e9|\u20ac") << int(c.encoding);
+    EXPECT_EQ(list.Encoding(), c.encoding);
+    list.SaveToFile(name);
+    TStringList again;
+    again.LoadFromFile(name);
+    EXPECT_TRUE(again.Equals(list));
+    EXPECT_EQ(again.Encoding(), c.encoding);
+  }
+  TStringList list;
+  list.SetText(u"a\nb");
+  const String name = Write("");
+  list.SaveToFile(name, teUtf8);
+  EXPECT_EQ(Read(name), "\xEF\xBB\xBF" "a\r\nb\r\n");
+  EXPECT_THROW(list.LoadFromFile(Utf8ToString(FDir + "/missing")), EFOpenError);
+}
+
+TEST(StringList, StreamsAsTheStringsProperty) {
+  TStringList source;
+  source.SetText(u"first\nsecond line\n\u010d");
+  TMemoryStream stream;
+  TWriter writer(stream);
+  writer.WriteProperties(source);
+  writer.WriteListEnd();
+  stream.SetPosition(0);
+  TReader reader(stream);
+  TStringList target;
+  target.Add(u"old");
+  while (!reader.EndOfList()) reader.ReadProperty(target);
+  EXPECT_TRUE(target.Equals(source));
+
+  TMemoryStream empty;
+  TWriter emptyWriter(empty);
+  TStringList none;
+  emptyWriter.WriteProperties(none);
+  EXPECT_EQ(empty.Size(), 0);  // an empty list stores nothing
+}
+
+}  // namespace
