@@ -1,0 +1,241 @@
+// Brushes as painter brushes; path gradients are computed per pixel along
+// the ray from the centre to the boundary.
+#include "platform/gdiplus/BrushPaint.h"
+
+#include <QLinearGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Stop {
+  double position;
+  ARGB color;
+};
+
+double ToLinear(int channel) { return std::pow(channel / 255.0, 2.2); }
+int FromLinear(double value) { return static_cast<int>(std::lround(std::pow(std::clamp(value, 0.0, 1.0), 1 / 2.2) * 255)); }
+
+int Channel(ARGB c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// Interpolates a piecewise-linear table of (position, value) pairs.
+double Interpolate(const std::vector<float>& positions, const std::vector<float>& values, double at) {
+  if (positions.empty()) return at;
+  if (at <= positions.front()) return values.front();
+  for (size_t i = 1; i < positions.size(); ++i) {
+    if (at <= positions[i]) {
+      const double span = positions[i] - positions[i - 1];
+      const double f = span > 0 ? (at - positions[i - 1]) / span : 1.0;
+      return values[i - 1] + f * (values[i] - values[i - 1]);
+    }
+  }
+  return values.back();
+}
+
+ARGB PresetColorAt(const GpBrush& brush, double at) {
+  const auto& pos = brush.presetPositions;
+  const auto& colors = brush.presetColors;
+  if (at <= pos.front()) return colors.front();
+  for (size_t i = 1; i < pos.size(); ++i) {
+    if (at <= pos[i]) {
+      const double span = pos[i] - pos[i - 1];
+      return LerpColor(colors[i - 1], colors[i], span > 0 ? (at - pos[i - 1]) / span : 1.0, brush.gammaCorrection);
+    }
+  }
+  return colors.back();
+}
+
+// The colour at a position 0..1 between the two end colours of a gradient.
+ARGB BlendColorAt(const GpBrush& brush, ARGB from, ARGB to, double at) {
+  if (!brush.presetColors.empty()) return PresetColorAt(brush, at);
+  const double factor = Interpolate(brush.blendPositions, brush.blendFactors, at);
+  return LerpColor(from, to, factor, brush.gammaCorrection);
+}
+
+QGradientStops LinearStops(const GpBrush& brush) {
+  const int samples = brush.gammaCorrection || !brush.blendPositions.empty() || !brush.presetColors.empty() ? 64 : 1;
+  QGradientStops stops;
+  for (int i = 0; i <= samples; ++i) {
+    const double at = static_cast<double>(i) / samples;
+    stops.append({at, ToQColor(BlendColorAt(brush, brush.colors[0], brush.colors[1], at))});
+  }
+  return stops;
+}
+
+QImage FlippedTile(const QImage& image, WrapMode mode) {
+  const bool flipX = mode == WrapModeTileFlipX || mode == WrapModeTileFlipXY;
+  const bool flipY = mode == WrapModeTileFlipY || mode == WrapModeTileFlipXY;
+  if (!flipX && !flipY) return image;
+  QImage tile(image.width() * (flipX ? 2 : 1), image.height() * (flipY ? 2 : 1), QImage::Format_ARGB32);
+  QPainter p(&tile);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(0, 0, image);
+  if (flipX) p.drawImage(image.width(), 0, image.mirrored(true, false));
+  if (flipY) p.drawImage(0, image.height(), image.mirrored(false, true));
+  if (flipX && flipY) p.drawImage(image.width(), image.height(), image.mirrored(true, true));
+  return tile;
+}
+
+QBrush LinearBrush(const GpBrush& brush) {
+  QLinearGradient gradient(brush.start, brush.end);
+  gradient.setStops(LinearStops(brush));
+  gradient.setSpread(brush.wrapMode == WrapModeTile ? QGradient::RepeatSpread : QGradient::ReflectSpread);
+  QBrush out(gradient);
+  out.setTransform(brush.transform);
+  return out;
+}
+
+QBrush TextureBrush(const GpBrush& brush) {
+  QBrush out(FlippedTile(brush.textureImage.image, brush.wrapMode));
+  out.setTransform(brush.transform);
+  return out;
+}
+
+// Hatches sit on the device grid whatever the world transform.
+QBrush HatchBrush(const GpBrush& brush, const QTransform& device) {
+  QBrush out(HatchImage(brush.hatchStyle, brush.foreColor, brush.backColor));
+  out.setTransform(device.inverted());
+  return out;
+}
+
+double Cross(const QPointF& a, const QPointF& b) { return a.x() * b.y() - a.y() * b.x(); }
+
+struct BoundaryHit {
+  double distanceRatio;  // centre-to-point over centre-to-boundary
+  ARGB surround;
+};
+
+ARGB SurroundAt(const GpBrush& brush, size_t edge, double along) {
+  const auto& colors = brush.surroundColors;
+  if (colors.size() <= 1) return colors.empty() ? 0xFFFFFFFF : colors.front();
+  const size_t n = brush.boundary.size();
+  auto colorOf = [&](size_t vertex) {
+    const size_t index = n > 0 ? vertex * static_cast<size_t>(brush.pointCount) / n : 0;
+    return colors[std::min(index, colors.size() - 1)];
+  };
+  return LerpColor(colorOf(edge), colorOf((edge + 1) % n), along, brush.gammaCorrection);
+}
+
+std::optional<BoundaryHit> HitBoundary(const GpBrush& brush, const QPointF& point) {
+  const QPointF ray = point - brush.center;
+  const size_t n = brush.boundary.size();
+  std::optional<BoundaryHit> best;
+  double bestU = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const QPointF a = brush.boundary[i];
+    const QPointF edge = brush.boundary[(i + 1) % n] - a;
+    const double denom = Cross(ray, edge);
+    if (std::abs(denom) < 1e-12) continue;
+    const double u = Cross(a - brush.center, edge) / denom;
+    const double v = Cross(a - brush.center, ray) / denom;
+    if (v < -1e-9 || v > 1 + 1e-9 || u <= 1e-12) continue;
+    if (!best || u < bestU) {
+      bestU = u;
+      best = BoundaryHit{1.0 / u, SurroundAt(brush, i, std::clamp(v, 0.0, 1.0))};
+    }
+  }
+  return best;
+}
+
+void PaintPathGradient(QPainter& painter, const QTransform& device, const QPainterPath& worldShape,
+                       const GpBrush& brush) {
+  const QPainterPath deviceShape = device.map(worldShape);
+  QRect box = deviceShape.boundingRect().toAlignedRect();
+  if (painter.device() != nullptr) box &= QRect(0, 0, painter.device()->width(), painter.device()->height());
+  if (box.isEmpty()) return;
+  const QTransform toWorld = device.inverted();
+  QImage colors(box.size(), QImage::Format_ARGB32);
+  colors.fill(Qt::transparent);
+  for (int y = 0; y < box.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(colors.scanLine(y));
+    for (int x = 0; x < box.width(); ++x) {
+      const QPointF world = toWorld.map(QPointF(box.x() + x + 0.5, box.y() + y + 0.5));
+      if (auto color = PathGradientColor(brush, world)) line[x] = *color;
+    }
+  }
+  painter.save();
+  painter.resetTransform();
+  QBrush image(colors);
+  image.setTransform(QTransform::fromTranslate(box.x(), box.y()));
+  painter.fillPath(deviceShape, image);
+  painter.restore();
+}
+
+}  // namespace
+
+ARGB LerpColor(ARGB from, ARGB to, double f, bool gamma) {
+  ARGB out = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    const int a = Channel(from, shift);
+    const int b = Channel(to, shift);
+    int value;
+    if (gamma && shift != 24) {
+      value = FromLinear(ToLinear(a) + f * (ToLinear(b) - ToLinear(a)));
+    } else {
+      value = static_cast<int>(std::lround(a + f * (b - a)));
+    }
+    out |= static_cast<ARGB>(std::clamp(value, 0, 255)) << shift;
+  }
+  return out;
+}
+
+std::optional<ARGB> PathGradientColor(const GpBrush& brush, const QPointF& point) {
+  if (brush.boundary.size() < 3) return std::nullopt;
+  const QPointF offset = point - brush.center;
+  if (std::hypot(offset.x(), offset.y()) < 1e-9) return BlendColorAt(brush, brush.centerColor, brush.centerColor, 1.0);
+  const auto hit = HitBoundary(brush, point);
+  if (!hit || hit->distanceRatio > 1.0 + 1e-9) return std::nullopt;
+  // Blend positions run from 0 at the boundary to 1 at the centre.
+  const double at = 1.0 - hit->distanceRatio;
+  return BlendColorAt(brush, hit->surround, brush.centerColor, at);
+}
+
+void SetPathGradientBoundary(GpBrush& brush, const GpPath& path) {
+  const QPainterPath shape = ToPainterPath(path);
+  const QList<QPolygonF> figures = shape.toSubpathPolygons();
+  brush.boundary.clear();
+  if (!figures.isEmpty()) brush.boundary.assign(figures.front().begin(), figures.front().end());
+  if (brush.boundary.size() > 1 && brush.boundary.front() == brush.boundary.back()) brush.boundary.pop_back();
+  brush.pointCount = static_cast<int>(path.points.size());
+  double area = 0;
+  QPointF centroid;
+  const size_t n = brush.boundary.size();
+  for (size_t i = 0; i < n; ++i) {
+    const QPointF a = brush.boundary[i];
+    const QPointF b = brush.boundary[(i + 1) % n];
+    const double cross = Cross(a, b);
+    area += cross;
+    centroid += (a + b) * cross;
+  }
+  if (std::abs(area) > 1e-9) {
+    brush.center = centroid / (3.0 * area);
+  } else if (n > 0) {
+    QPointF sum;
+    for (const QPointF& p : brush.boundary) sum += p;
+    brush.center = sum / static_cast<double>(n);
+  }
+}
+
+QBrush ToQBrush(const GpBrush& brush, const QTransform& device) {
+  switch (brush.type) {
+    case BrushTypeHatchFill: return HatchBrush(brush, device);
+    case BrushTypeTextureFill: return TextureBrush(brush);
+    case BrushTypeLinearGradient: return LinearBrush(brush);
+    case BrushTypePathGradient: return QBrush(ToQColor(brush.centerColor));
+    default: return QBrush(ToQColor(brush.color));
+  }
+}
+
+void FillShape(QPainter& painter, const QTransform& device, const QPainterPath& worldShape, const GpBrush& brush) {
+  if (brush.type == BrushTypePathGradient) {
+    PaintPathGradient(painter, device, worldShape, brush);
+    return;
+  }
+  QPainterPath shape = worldShape;
+  if (brush.type == BrushTypeTextureFill && brush.wrapMode == WrapModeClamp) {
+    QPainterPath imageArea;
+    imageArea.addRect(QRectF(brush.textureImage.image.rect()));
+    shape = shape.intersected(brush.transform.map(imageArea));
+  }
+  painter.fillPath(shape, ToQBrush(brush, device));
+}

@@ -1,0 +1,80 @@
+// Start-up and shut-down counting, the allocator with its failure hook, and
+// the colour conversions every other file uses.
+#include <QGuiApplication>
+#include <atomic>
+#include <cstdlib>
+
+#include "platform/gdiplus/GdiplusFlat.h"
+#include "platform/gdiplus/GdiplusInternal.h"
+
+namespace {
+
+std::atomic<int> startupCount{0};
+std::atomic<int> allocFailures{0};
+uintptr_t nextToken = 0x6D0;
+
+Status NotificationHook(uintptr_t* token) {
+  if (token == nullptr) return InvalidParameter;
+  *token = ++nextToken;
+  return Ok;
+}
+
+void NotificationUnhook(uintptr_t) {}
+
+// Fonts need a GUI application object; make one when the host has none.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  static int argc = 1;
+  static char name[] = "gdiplus";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+}
+
+}  // namespace
+
+Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
+  if (token == nullptr || input == nullptr) return InvalidParameter;
+  if (input->GdiplusVersion < 1 || input->GdiplusVersion > 3) return UnsupportedGdiplusVersion;
+  if (input->SuppressBackgroundThread != 0 && output == nullptr) return InvalidParameter;
+  EnsureGuiApplication();
+  if (output != nullptr) {
+    output->NotificationHook = &NotificationHook;
+    output->NotificationUnhook = &NotificationUnhook;
+  }
+  ++startupCount;
+  *token = ++nextToken;
+  return Ok;
+}
+
+void GdiplusShutdown(uintptr_t) {
+  int count = startupCount.load();
+  while (count > 0 && !startupCount.compare_exchange_weak(count, count - 1)) {
+  }
+}
+
+int GdipStartupCount() { return startupCount.load(); }
+
+bool GdipStarted() { return startupCount.load() > 0; }
+
+void* GdipAlloc(size_t size) {
+  int failures = allocFailures.load();
+  while (failures > 0) {
+    if (allocFailures.compare_exchange_weak(failures, failures - 1)) return nullptr;
+  }
+  return std::calloc(1, size == 0 ? 1 : size);
+}
+
+void GdipFree(void* ptr) { std::free(ptr); }
+
+void GdipSetAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
+
+QColor ToQColor(ARGB color) {
+  return QColor::fromRgba(static_cast<QRgb>(color));
+}
+
+ARGB ToARGB(QColor color) { return static_cast<ARGB>(color.rgba()); }
