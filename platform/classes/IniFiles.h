@@ -1,0 +1,63 @@
+#pragma once
+// INI files: the abstract store and the file-backed TIniFile.
+#include <cstdint>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/SysUtils.h"
+
+class TStrings;
+
+KES_DECLARE_EXCEPTION(EIniFileException, Exception)
+
+// Sections and keys are matched without regard to case.
+class TCustomIniFile {
+ public:
+  explicit TCustomIniFile(const String& fileName) : FFileName(fileName) {}
+  virtual ~TCustomIniFile() = default;
+  TCustomIniFile(const TCustomIniFile&) = delete;
+  TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+
+  const String& FileName() const { return FFileName; }
+
+  virtual String ReadString(const String& section, const String& ident, const String& fallback) = 0;
+  virtual void WriteString(const String& section, const String& ident, const String& value) = 0;
+  // Decimal or hexadecimal ("0x", "$"); fallback when absent or not a number.
+  virtual int32_t ReadInteger(const String& section, const String& ident, int32_t fallback);
+  virtual void WriteInteger(const String& section, const String& ident, int32_t value);
+  // Any non-zero number is true; stored as "1" or "0".
+  virtual bool ReadBool(const String& section, const String& ident, bool fallback);
+  virtual void WriteBool(const String& section, const String& ident, bool value);
+  // The key names of a section, its "key=value" pairs, and the section names.
+  virtual void ReadSection(const String& section, TStrings& strings) = 0;
+  virtual void ReadSectionValues(const String& section, TStrings& strings) = 0;
+  virtual void ReadSections(TStrings& strings) = 0;
+  virtual void EraseSection(const String& section) = 0;
+  virtual void DeleteKey(const String& section, const String& ident) = 0;
+  // Writes what is pending to the store.
+  virtual void UpdateFile() = 0;
+  virtual bool SectionExists(const String& section);
+  virtual bool ValueExists(const String& section, const String& ident);
+
+ private:
+  String FFileName;
+};
+
+// Every read looks at the file as it is now; every write goes to the file at once (through a
+// temporary file, so a failed write leaves the old file whole) and raises EIniFileException
+// "Unable to write to %s" when it cannot. Values are trimmed and lose surrounding quotes.
+// Byte-order marks are honoured; a file without one is read in the system ANSI code page and
+// stays so unless it gets text that code page cannot hold, when it is written as UTF-8 with
+// a byte-order mark.
+class TIniFile : public TCustomIniFile {
+ public:
+  using TCustomIniFile::TCustomIniFile;
+
+  String ReadString(const String& section, const String& ident, const String& fallback) override;
+  void WriteString(const String& sectionName, const String& identName, const String& value) override;
+  void ReadSection(const String& section, TStrings& strings) override;
+  void ReadSectionValues(const String& section, TStrings& strings) override;
+  void ReadSections(TStrings& strings) override;
+  void EraseSection(const String& section) override;
+  void DeleteKey(const String& section, const String& ident) override;
+  void UpdateFile() override {}
+};

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/StringLists.h"
+#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Unicode.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "inifileXXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    FDir = pattern;
+    FName = Utf8ToString(FDir + "/layout.ini");
+  }
+  void TearDown() override { std::system(("rm -rf '" + FDir + "'").c_str()); }
+  void WriteFile(const std::string& bytes) {
+    TFileStream(FName, fmCreate).WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+  std::string ReadFile() {
+    TFileStream stream(FName, fmOpenRead);
+    std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+    stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+  }
+  static String Joined(const TStrings& list) { return list.CommaText(); }
+  std::string FDir;
+  String FName;
+};
+
+TEST_F(IniFileTest, ReadsValuesTheWayTheClassLibraryDoes) {
+  WriteFile(
+      "; comment\r\n"
+      "[Bars]\r\n"
+      "Count = 3 \r\n"
+      "Hex=0x1F\r\n"
+      "Dollar=$10\r\n"
+      "Quoted=\" padded \"\r\n"
+      "Flag=2\r\n"
+      "Bad=12abc\r\n"
+      ";Hidden=1\r\n"
+      "[ Other ]\r\n"
+      "Count=9\r\n");
+  TIniFile ini(FName);
+  EXPECT_EQ(ini.ReadString(u"bars", u"COUNT", u"x"), u"3");
+  EXPECT_EQ(ini.ReadInteger(u"Bars", u"Count", 0), 3);
+  EXPECT_EQ(ini.ReadInteger(u"Bars", u"Hex", 0), 31);
+  EXPECT_EQ(ini.ReadInteger(u"Bars", u"Dollar", 0), 16);
+  EXPECT_EQ(ini.ReadString(u"Bars", u"Quoted", u""), u" padded ");
+  EXPECT_TRUE(ini.ReadBool(u"Bars", u"Flag", false));
+  EXPECT_EQ(ini.ReadInteger(u"Bars", u"Bad", -1), -1);
+  EXPECT_EQ(ini.ReadInteger(u"Bars", u"Hidden", -1), -1);
+  EXPECT_EQ(ini.ReadInteger(u"Other", u"Count", 0), 9);
+  EXPECT_EQ(ini.ReadString(u"None", u"Count", u"default"), u"default");
+  EXPECT_TRUE(ini.ValueExists(u"BARS", u"flag"));
+  EXPECT_FALSE(ini.ValueExists(u"Bars", u"Hidden"));
+  EXPECT_TRUE(ini.SectionExists(u"other"));
+  TStringList list;
+  ini.ReadSections(list);
+  EXPECT_EQ(Joined(list), u"Bars,Other");
+  ini.ReadSection(u"Bars", list);
+  EXPECT_EQ(Joined(list), u"Count,Hex,Dollar,Quoted,Flag,Bad");
+  ini.ReadSectionValues(u"Other", list);
+  EXPECT_EQ(Joined(list), u"Count=9");
+}
+
+TEST_F(IniFileTest, WritesInPlaceAndKeepsTheRest) {
+  WriteFile("; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+  TIniFile ini(FName);
+  ini.WriteString(u"a", u"X", u"10");
+  ini.WriteInteger(u"A", u"z", -5);
+  ini.WriteBool(u"C", u"on", true);
+  EXPECT_EQ(ReadFile(), "; keep me\r\n[A]\r\nX=10\r\nz=-5\r\n\r\n[B]\r\ny=2\r\n[C]\r\non=1\r\n");
+  ini.DeleteKey(u"B", u"Y");
+  ini.EraseSection(u"a");
+  EXPECT_EQ(ReadFile(), "; keep me\r\n[B]\r\n[C]\r\non=1\r\n");
+  EXPECT_EQ(TIniFile(FName).ReadInteger(u"A", u"z", 7), 7);
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
+  TIniFile first(FName), second(FName);
+  EXPECT_FALSE(first.SectionExists(u"S"));
+  first.WriteString(u"S", u"k", u"v");
+  EXPECT_EQ(second.ReadString(u"S", u"k", u""), u"v");
+}
+
+TEST_F(IniFileTest, TextTheCodePageLacksIsKeptAsUtf8) {
+  TIniFile ini(FName);
+  ini.WriteString(u"S", u"name", u"caf\u00e9");
+  EXPECT_EQ(ReadFile(), "[S]\r\nname=caf\xE9\r\n");
+  ini.WriteString(u"S", u"czech", u"\u0159e\u0161en\u00ed");
+  EXPECT_EQ(ReadFile().substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(ini.ReadString(u"S", u"czech", u""), u"\u0159e\u0161en\u00ed");
+  EXPECT_EQ(ini.ReadString(u"S", u"name", u""), u"caf\u00e9");
+}
+
+TEST_F(IniFileTest, RefusesWritesThatWouldBreakTheFile) {
+  TIniFile ini(FName);
+  ini.WriteString(u"S", u"k", u"v");
+  const std::string before = ReadFile();
+  const std::pair<const char16_t*, const char16_t*> bad[] = {
+      {u"S", u"k\r\n[T]"}, {u"S]", u"k"}, {u"", u"k"}, {u"S", u""}, {u"S", u"a=b"},
+  };
+  for (const auto& [section, ident] : bad) {
+    try {
+      ini.WriteString(section, ident, u"x");
+      ADD_FAILURE() << StringToUtf8(ident);
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(e.Message(), u"Unable to write to " + FName);
+    }
+  }
+  EXPECT_THROW(ini.WriteString(u"S", u"k", u"1\n[T]\nx=2"), EIniFileException);
+  EXPECT_EQ(ReadFile(), before);
+}
+
+TEST_F(IniFileTest, UnwritableFolderRaises) {
+  TIniFile ini(Utf8ToString(FDir + "/missing/x.ini"));
+  EXPECT_EQ(ini.ReadString(u"S", u"k", u"d"), u"d");
+  EXPECT_THROW(ini.WriteString(u"S", u"k", u"v"), EIniFileException);
+}
+
+}  // namespace
