@@ -214,6 +214,13 @@ String TReader::ReadStr() {
   return Utf8ToString(bytes);
 }
 
+TBytes TReader::ReadBinary() {
+  if (ReadValue() != vaBinary) throw EReadError(u"Invalid property value: binary data expected");
+  TBytes bytes(ReadLength());
+  ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
 void TReader::SkipValue() {
   uint8_t scratch[10];
   switch (TValueType tag = ReadValue()) {
@@ -258,10 +265,7 @@ void TReader::DefineProperty(const String& name, TReaderProc readData, TWriterPr
 void TReader::DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc, bool) {
   if (FPendingHandled || !readData || !SameAscii(name, FPendingName)) return;
   FPendingHandled = true;
-  if (ReadValue() != vaBinary) throw EReadError(u"Invalid property value: binary data expected");
-  TBytes bytes(ReadLength());
-  ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-  TMemoryStream data(std::move(bytes));
+  TMemoryStream data(ReadBinary());
   readData(data);
 }
 

@@ -60,6 +60,7 @@ class TReader : public TFiler {
   double ReadFloat();  // any number tag
   int64_t ReadCurrency();  // scaled by 10000
   String ReadStr();  // an untagged short string (names)
+  TBytes ReadBinary();  // vaBinary
   void SkipValue();
 
   void ReadSignature();  // "TPF0"
