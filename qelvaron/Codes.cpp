@@ -1,0 +1,42 @@
+#include "qelvaron/Codes.h"
+
+#include "platform/rtl/Unicode.h"
+
+namespace qel {
+
+std::u16string CodeText(int32_t code) {
+  switch (code) {
+    case cdOk: return u"No error";
+    case cdNotAllowed: return u"Not allowed";
+    case cdBadParameter: return u"Bad parameter";
+    case cdNoSession: return u"No disk session is open";
+    case cdException: return u"Internal engine exception";
+    case cdNotInitialized: return u"Engine is not initialized";
+    case cdInvalidSourcePath: return u"Invalid source path";
+    case cdItemNotFound: return u"File or folder not found in the project";
+    case cdDirExists: return u"Folder exists";
+    case cdNameExists: return u"An item of that name already exists";
+    case cdInvalidFormat: return u"The file has an invalid format";
+    case cdNoProject: return u"Not allowed for current project";
+    case cdNotWritable: return u"The disc is not writable";
+    case cdNoMedium: return u"No medium in drive";
+    case cdNotErasable: return u"The disc is not erasable";
+    case cdBufferTooSmall: return u"Buffer too small";
+    case cdBusy: return u"Not allowed while burning";
+    case cdInvalidDevice: return u"Invalid device";
+    case cdDriveConfig: return u"The drive configuration file is invalid";
+    case cdIoError: return u"Read or write error";
+    case cdAborted: return u"Aborted by user";
+    case cdNotSupported: return u"Not supported by this engine";
+    case cdNoImageFile: return u"No image file";
+    case cdVerifyFailed: return u"Verification failed";
+    case cdNotPrepared: return u"The project is not prepared";
+    case cdImageError: return u"The image could not be built";
+    case cdDataTooLarge: return u"The burning data is large";
+    case cdNestingTooDeep: return u"Too long directory nesting, maximum is 8 directory levels";
+    case cdMediumNotEmpty: return u"Current program area is not empty";
+    default: return u"Unknown error " + Utf8ToString(std::to_string(code));
+  }
+}
+
+}  // namespace qel

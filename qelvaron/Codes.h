@@ -1,0 +1,41 @@
+#pragma once
+// Result codes of the engine's exports; 0 is success. GetText has a text for each.
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+inline constexpr int32_t cdOk = 0;
+inline constexpr int32_t cdNotAllowed = 1;
+inline constexpr int32_t cdBadParameter = 2;
+inline constexpr int32_t cdNoSession = 3;
+inline constexpr int32_t cdException = 4;
+inline constexpr int32_t cdNotInitialized = 5;
+inline constexpr int32_t cdInvalidSourcePath = 8;
+inline constexpr int32_t cdItemNotFound = 9;
+inline constexpr int32_t cdDirExists = 11;
+inline constexpr int32_t cdNameExists = 12;
+inline constexpr int32_t cdInvalidFormat = 15;
+inline constexpr int32_t cdNoProject = 20;
+inline constexpr int32_t cdNotWritable = 21;
+inline constexpr int32_t cdNoMedium = 23;
+inline constexpr int32_t cdNotErasable = 24;
+inline constexpr int32_t cdBufferTooSmall = 26;
+inline constexpr int32_t cdBusy = 27;
+inline constexpr int32_t cdInvalidDevice = 30;
+inline constexpr int32_t cdDriveConfig = 31;
+inline constexpr int32_t cdIoError = 32;
+inline constexpr int32_t cdAborted = 33;
+inline constexpr int32_t cdNotSupported = 34;
+inline constexpr int32_t cdNoImageFile = 35;
+inline constexpr int32_t cdVerifyFailed = 36;
+inline constexpr int32_t cdNotPrepared = 37;
+inline constexpr int32_t cdImageError = 38;
+inline constexpr int32_t cdDataTooLarge = 145;
+inline constexpr int32_t cdNestingTooDeep = 171;
+inline constexpr int32_t cdMediumNotEmpty = 326;
+
+// The English text of a code; unknown codes get a generic text with the number.
+std::u16string CodeText(int32_t code);
+
+}  // namespace qel

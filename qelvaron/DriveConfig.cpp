@@ -1,0 +1,206 @@
+#include "qelvaron/DriveConfig.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "qelvaron/MediumKinds.h"
+
+namespace qel {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return {};
+  std::size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream stream(text);
+  std::string item;
+  while (std::getline(stream, item, ','))
+    if (!Trim(item).empty()) items.push_back(Trim(item));
+  return items;
+}
+
+bool ParseNumber(const std::string& text, int64_t& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtoll(text.c_str(), &end, 10);
+  return *end == '\0' && value >= 0;
+}
+
+std::bitset<CapabilityCount> ReaderProfile() {
+  std::bitset<CapabilityCount> bits;
+  for (std::size_t i = 0; i < CapabilityCount; ++i)
+    if (CapabilityTable()[i].Name.starts_with("Read")) bits.set(i);
+  return bits;
+}
+
+bool ParseProfile(const std::string& value, std::bitset<CapabilityCount>& bits, std::string& error) {
+  if (value == "writer") {
+    bits = WriterProfile();
+    return true;
+  }
+  if (value == "reader") {
+    bits = ReaderProfile();
+    return true;
+  }
+  bits.reset();
+  for (const std::string& name : SplitList(value)) {
+    auto index = FindCapability(name);
+    if (!index) {
+      error = "unknown capability " + name;
+      return false;
+    }
+    bits.set(*index);
+  }
+  return true;
+}
+
+bool ParseSpeeds(const std::string& value, std::vector<int>& speeds) {
+  speeds.clear();
+  for (const std::string& item : SplitList(value)) {
+    int64_t factor = 0;
+    if (!ParseNumber(item, factor) || factor == 0 || factor > 64) return false;
+    speeds.push_back(static_cast<int>(factor));
+  }
+  return !speeds.empty();
+}
+
+bool ApplyDriveKey(DriveSpec& drive, const std::string& key, const std::string& value, std::string& error) {
+  if (key == "Vendor") drive.Vendor = value.substr(0, 8);
+  else if (key == "Product") drive.Product = value.substr(0, 16);
+  else if (key == "Revision") drive.Revision = value.substr(0, 4);
+  else if (key == "Profile") return ParseProfile(value, drive.Capabilities, error);
+  else if (key == "Speeds") {
+    if (!ParseSpeeds(value, drive.SpeedFactors)) error = "bad speed list";
+  } else if (key == "Medium") {
+    drive.MediumKind = value == "none" ? std::string() : value;
+    if (!drive.MediumKind.empty() && FindMediumKind(value) == nullptr) error = "unknown medium kind " + value;
+  } else if (key == "Capacity") {
+    if (!ParseNumber(value, drive.Capacity) || drive.Capacity == 0) error = "bad capacity";
+  } else if (key == "Status") {
+    drive.Status = value;
+    if (value != "blank" && value != "appendable" && value != "complete") error = "bad status " + value;
+  } else {
+    error = "unknown key " + key;
+  }
+  return error.empty();
+}
+
+bool StartSection(const std::string& name, DriveConfig& config, bool& inMedia, std::string& error) {
+  inMedia = name == "Media";
+  if (inMedia) return true;
+  if (name.size() != 7 || !name.starts_with("Drive ") || name[6] < 'A' || name[6] > 'Z') {
+    error = "bad section [" + name + "]";
+    return false;
+  }
+  char16_t letter = static_cast<char16_t>(name[6]);
+  for (const DriveSpec& drive : config.Drives)
+    if (drive.Letter == letter) {
+      error = "drive " + name.substr(6) + " twice";
+      return false;
+    }
+  DriveSpec drive;
+  drive.Letter = letter;
+  drive.Capabilities = WriterProfile();
+  config.Drives.push_back(drive);
+  return true;
+}
+
+bool ParseLine(const std::string& line, DriveConfig& config, bool& inMedia, bool& inSection,
+               std::string& error) {
+  if (line.empty() || line[0] == ';' || line[0] == '#') return true;
+  if (line.front() == '[') {
+    if (line.back() != ']') {
+      error = "unclosed section";
+      return false;
+    }
+    inSection = StartSection(line.substr(1, line.size() - 2), config, inMedia, error);
+    return inSection;
+  }
+  std::size_t eq = line.find('=');
+  if (eq == std::string::npos || !inSection) {
+    error = "line outside a section or without '='";
+    return false;
+  }
+  std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+  if (inMedia) {
+    if (key != "Folder") error = "unknown key " + key;
+    config.MediaFolder = value;
+    return error.empty();
+  }
+  return ApplyDriveKey(config.Drives.back(), key, value, error);
+}
+
+std::string HomeFolder(const char* xdgVariable, const char* fallback) {
+  if (const char* xdg = std::getenv(xdgVariable); xdg != nullptr && *xdg != '\0') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "/tmp") + fallback;
+}
+
+}  // namespace
+
+std::bitset<CapabilityCount> WriterProfile() {
+  std::bitset<CapabilityCount> bits;
+  bits.set();
+  for (std::string_view unused : {"ReadHDDVDR", "ReadHDDVDRW", "ReadHDDVDROM", "WriteHDDVDR", "WriteHDDVDRW",
+                                  "ReadMOUNTRAINER", "WriteMOUNTRAINER", "LabelFlash", "LightScribe",
+                                  "ChangerSupportsDiscPresent", "ChangerSoftwareSlotSelection",
+                                  "ChangerSideChangeCapable", "LockState"})
+    bits.reset(*FindCapability(unused));
+  return bits;
+}
+
+bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string& error) {
+  config = DriveConfig{};
+  std::stringstream stream(text);
+  std::string line;
+  bool inMedia = false, inSection = false;
+  for (int number = 1; std::getline(stream, line); ++number) {
+    if (!ParseLine(Trim(line), config, inMedia, inSection, error)) {
+      error = "line " + std::to_string(number) + ": " + error;
+      return false;
+    }
+  }
+  if (config.Drives.empty()) {
+    error = "no drive defined";
+    return false;
+  }
+  return true;
+}
+
+bool LoadDriveConfig(DriveConfig& config, std::string& error) {
+  std::string path;
+  if (const char* env = std::getenv("QELVARON_DRIVES"); env != nullptr && *env != '\0')
+    path = env;
+  else
+    path = HomeFolder("XDG_CONFIG_HOME", "/.config") + "/Qelvaron/drives.ini";
+  std::ifstream file(path);
+  if (file) {
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!ParseDriveConfig(text.str(), config, error)) {
+      error = path + ": " + error;
+      return false;
+    }
+  } else if (std::getenv("QELVARON_DRIVES") != nullptr && *std::getenv("QELVARON_DRIVES") != '\0') {
+    error = path + ": cannot be read";
+    return false;
+  } else {
+    config = DriveConfig{};
+    DriveSpec drive;
+    drive.Product = "Virtual BD Writer";
+    drive.Capabilities = WriterProfile();
+    config.Drives.push_back(drive);
+  }
+  if (config.MediaFolder.empty())
+    config.MediaFolder = HomeFolder("XDG_DATA_HOME", "/.local/share") + "/Qelvaron/media";
+  return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,38 @@
+#pragma once
+// Shared pieces of the export functions.
+#include <cstring>
+#include <string>
+
+#include "qelvaron/Codes.h"
+#include "qelvaron/Engine.h"
+#include "qelvaron/Journal.h"
+
+#define QEL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace qel {
+
+// Runs an export's work on the current engine under the engine lock; without
+// an engine the call fails, and nothing the work throws escapes the library.
+template <typename Work>
+int32_t WithEngine(Work work) {
+  std::lock_guard lock(EngineMutex());
+  std::unique_ptr<Engine>& engine = CurrentEngine();
+  if (!engine) return cdNotInitialized;
+  try {
+    return work(*engine);
+  } catch (...) {
+    return cdException;
+  }
+}
+
+inline std::u16string TextOf(const char16_t* text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
+
+// Copies a text with its zero into a caller's buffer of `capacity` characters.
+inline void CopyText(const std::u16string& text, char16_t* buffer, std::size_t capacity) {
+  if (buffer == nullptr || capacity == 0) return;
+  std::size_t n = std::min(text.size(), capacity - 1);
+  std::memcpy(buffer, text.data(), n * sizeof(char16_t));
+  buffer[n] = 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,151 @@
+// Audio, video and CD-Text services. Audio files are measured with libsndfile;
+// the engine has no sound output, encoder, video scanner or disc database,
+// and those calls answer that they are not supported.
+#include <sndfile.h>
+
+#include <filesystem>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/ExportSupport.h"
+
+using namespace qel;
+
+namespace {
+
+int32_t PlayTime(const char16_t* fileName, double& seconds) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(StringToUtf8(TextOf(fileName)).c_str(), SFM_READ, &info);
+  if (file == nullptr) return cdInvalidFormat;
+  seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
+  sf_close(file);
+  return cdOk;
+}
+
+}  // namespace
+
+QEL_EXPORT int32_t GetPlayTime(const char16_t* fileName, int32_t* seconds) {
+  QEL_JOURNAL("GetPlayTime", TextArg{fileName}, static_cast<const void*>(seconds));
+  if (seconds == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine&) {
+    double exact = 0;
+    int32_t code = PlayTime(fileName, exact);
+    *seconds = static_cast<int32_t>(exact);
+    return code;
+  });
+}
+
+QEL_EXPORT int32_t GetPrecisePlayTime(const char16_t* fileName, double* seconds) {
+  QEL_JOURNAL("GetPrecisePlayTime", TextArg{fileName}, static_cast<const void*>(seconds));
+  if (seconds == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine&) { return PlayTime(fileName, *seconds); });
+}
+
+QEL_EXPORT int32_t IsValidVideoTsFolder(const char16_t* path) {
+  QEL_JOURNAL("IsValidVideoTsFolder", TextArg{path});
+  return WithEngine([&](Engine&) {
+    std::filesystem::path folder(StringToUtf8(TextOf(path)));
+    std::error_code error;
+    for (const char* name : {"VIDEO_TS.IFO", "video_ts.ifo"})
+      if (std::filesystem::is_regular_file(folder / name, error)) return cdOk;
+    return cdInvalidFormat;
+  });
+}
+
+QEL_EXPORT int32_t PlayAudioFile(const char16_t* fileName) {
+  QEL_JOURNAL("PlayAudioFile", TextArg{fileName});
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t PlayAudioTrack(int32_t track) {
+  QEL_JOURNAL("PlayAudioTrack", track);
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t AudioFileStop() {
+  QEL_JOURNAL("AudioFileStop");
+  return WithEngine([](Engine&) { return cdOk; });
+}
+
+QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
+  QEL_JOURNAL("SetAudioFileProperty", RecordArg{record, EngineRecords::AudioFileProperty::Size});
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t GrabAudioTrack(const uint8_t* record, int32_t track, const char16_t* savePath) {
+  QEL_JOURNAL("GrabAudioTrack", RecordArg{record, EngineRecords::Grab::Size}, track, TextArg{savePath});
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t GetMpegCount() {
+  QEL_JOURNAL("GetMpegCount");
+  return 0;
+}
+
+QEL_EXPORT int32_t EraseMpegByIndex(int32_t index) {
+  QEL_JOURNAL("EraseMpegByIndex", index);
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t StopMpegAction() {
+  QEL_JOURNAL("StopMpegAction");
+  return WithEngine([](Engine&) { return cdOk; });
+}
+
+QEL_EXPORT int32_t ReadCDText(int32_t device, int32_t* handle) {
+  QEL_JOURNAL("ReadCDText", device, static_cast<const void*>(handle));
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t CloseCDTextHandle(int32_t handle) {
+  QEL_JOURNAL("CloseCDTextHandle", handle);
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetCDTextDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {
+  QEL_JOURNAL("GetCDTextDiskTagString", handle, number, static_cast<const void*>(text), static_cast<const void*>(length));
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetCDTextTrackTagString(int32_t handle, int32_t track, int32_t number, char16_t* text,
+                                           int32_t* length) {
+  QEL_JOURNAL("GetCDTextTrackTagString", handle, track, number, static_cast<const void*>(text),
+              static_cast<const void*>(length));
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t TagsFromNetworkDialog(int32_t device, int32_t* handle) {
+  QEL_JOURNAL("TagsFromNetworkDialog", device, static_cast<const void*>(handle));
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t CloseNetworkTagsHandle(int32_t handle) {
+  QEL_JOURNAL("CloseNetworkTagsHandle", handle);
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetNetworkDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {
+  QEL_JOURNAL("GetNetworkDiskTagString", handle, number, static_cast<const void*>(text), static_cast<const void*>(length));
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetNetworkDiskTagInt(int32_t handle, int32_t number, int32_t* value) {
+  QEL_JOURNAL("GetNetworkDiskTagInt", handle, number, static_cast<const void*>(value));
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetNetworkTrackTagString(int32_t handle, int32_t track, int32_t number, char16_t* text,
+                                            int32_t* length) {
+  QEL_JOURNAL("GetNetworkTrackTagString", handle, track, number, static_cast<const void*>(text),
+              static_cast<const void*>(length));
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetNetworkTrackTagInt(int32_t handle, int32_t track, int32_t number, int32_t* value) {
+  QEL_JOURNAL("GetNetworkTrackTagInt", handle, track, number, static_cast<const void*>(value));
+  return WithEngine([](Engine&) { return cdBadParameter; });
+}
+
+QEL_EXPORT int32_t GetMediumFreedbId(int32_t device, char16_t* identifier) {
+  QEL_JOURNAL("GetMediumFreedbId", device, static_cast<const void*>(identifier));
+  return WithEngine([](Engine&) { return cdNotSupported; });
+}

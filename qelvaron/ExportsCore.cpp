@@ -1,0 +1,205 @@
+// Initialisation, texts, engine settings and callback registration.
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/ExportSupport.h"
+#include "qelvaron/IsoBuilder.h"
+
+using namespace qel;
+
+namespace {
+
+std::u16string lastInitError;
+
+template <typename F>
+int32_t Register(Registered<F> Callbacks::*slot, F function, void* user) {
+  return WithEngine([&](Engine& engine) {
+    engine.Registered.*slot = {function, user};
+    return cdOk;
+  });
+}
+
+}  // namespace
+
+QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
+  QEL_JOURNAL("Initialize", aspiType, imageDevice);
+  std::lock_guard lock(EngineMutex());
+  std::unique_ptr<Engine>& engine = CurrentEngine();
+  if (engine) return cdNotAllowed;
+  DriveConfig config;
+  std::string error;
+  if (!LoadDriveConfig(config, error)) {
+    lastInitError = Utf8ToString(error);
+    return cdDriveConfig;
+  }
+  try {
+    InitIsoLibrary();
+    engine = std::make_unique<Engine>(std::move(config), imageDevice != 0);
+    engine->AspiType = aspiType;
+  } catch (const std::exception& failure) {
+    lastInitError = Utf8ToString(failure.what());
+    return cdIoError;
+  }
+  lastInitError.clear();
+  return cdOk;
+}
+
+QEL_EXPORT int32_t DeInitialize() {
+  QEL_JOURNAL("DeInitialize");
+  std::unique_ptr<Engine> engine;
+  {
+    std::lock_guard lock(EngineMutex());
+    engine = std::move(CurrentEngine());
+  }
+  if (engine) engine->Jobs.ShutDown();
+  return cdOk;
+}
+
+QEL_EXPORT int32_t ForceDeInitialize() {
+  QEL_JOURNAL("ForceDeInitialize");
+  return DeInitialize();
+}
+
+// Works without an initialised engine, so a failed initialisation can be explained.
+QEL_EXPORT int32_t GetText(int32_t code, char16_t* buffer, int32_t* length) {
+  QEL_JOURNAL("GetText", code, static_cast<const void*>(buffer), length != nullptr ? *length : 0);
+  if (buffer == nullptr || length == nullptr || *length <= 0) return cdBadParameter;
+  std::u16string text = CodeText(code);
+  if (code == cdDriveConfig && !lastInitError.empty()) text += u": " + lastInitError;
+  CopyText(text, buffer, static_cast<std::size_t>(*length));
+  *length = static_cast<int32_t>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(*length - 1)));
+  return cdOk;
+}
+
+QEL_EXPORT int32_t GetErrorDeviceName(char16_t* buffer, int32_t length) {
+  QEL_JOURNAL("GetErrorDeviceName", static_cast<const void*>(buffer), length);
+  if (buffer == nullptr || length <= 0) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    CopyText(engine.ErrorDevice, buffer, static_cast<std::size_t>(length));
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetTmpPath(const char16_t* path) {
+  QEL_JOURNAL("SetTmpPath", TextArg{path});
+  return WithEngine([&](Engine& engine) {
+    engine.TmpPath = TextOf(path);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetTmpPath(char16_t* buffer, int32_t length) {
+  QEL_JOURNAL("GetTmpPath", static_cast<const void*>(buffer), length);
+  return WithEngine([&](Engine& engine) {
+    CopyText(engine.TmpPath, buffer, static_cast<std::size_t>(std::max(length, 0)));
+    return cdOk;
+  });
+}
+
+// The engine speaks English only; a language file is remembered but not read.
+QEL_EXPORT int32_t SetLanguage(const char16_t* language, const char16_t* languageFile) {
+  QEL_JOURNAL("SetLanguage", TextArg{language}, TextArg{languageFile});
+  return WithEngine([&](Engine& engine) {
+    engine.Language = TextOf(language);
+    engine.LanguageFile = TextOf(languageFile);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetLanguage(char16_t* buffer, int32_t length) {
+  QEL_JOURNAL("GetLanguage", static_cast<const void*>(buffer), length);
+  return WithEngine([&](Engine& engine) {
+    CopyText(engine.Language, buffer, static_cast<std::size_t>(std::max(length, 0)));
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t EnableImageDevice(uint8_t enable) {
+  QEL_JOURNAL("EnableImageDevice", enable);
+  return WithEngine([&](Engine& engine) {
+    engine.SetImageDevice(enable != 0);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t EnableMCNDisabling(uint8_t enable) {
+  QEL_JOURNAL("EnableMCNDisabling", enable);
+  return WithEngine([&](Engine& engine) {
+    engine.McnDisabling = enable != 0;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetASPI(int32_t aspiType) {
+  QEL_JOURNAL("SetASPI", aspiType);
+  return WithEngine([&](Engine& engine) {
+    engine.AspiType = aspiType;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetASPI(int32_t* aspiType) {
+  QEL_JOURNAL("GetASPI", static_cast<const void*>(aspiType));
+  return WithEngine([&](Engine& engine) {
+    if (aspiType == nullptr) return cdBadParameter;
+    *aspiType = engine.AspiType;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetVerify(uint8_t verify) {
+  QEL_JOURNAL("SetVerify", verify);
+  return WithEngine([&](Engine& engine) {
+    engine.Verify = verify != 0;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetVerify(uint8_t* verify) {
+  QEL_JOURNAL("GetVerify", static_cast<const void*>(verify));
+  return WithEngine([&](Engine& engine) {
+    if (verify == nullptr) return cdBadParameter;
+    *verify = engine.Verify ? 1 : 0;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t ResetCallbacks() {
+  QEL_JOURNAL("ResetCallbacks");
+  return WithEngine([&](Engine& engine) {
+    engine.Registered = Callbacks{};
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetInfoTextEventCallback(QelInfoTextCallback callback, int32_t level, void* user) {
+  QEL_JOURNAL("SetInfoTextEventCallback", reinterpret_cast<const void*>(callback), level, user);
+  return WithEngine([&](Engine& engine) {
+    engine.Registered.InfoText = {callback, user};
+    engine.Registered.InfoTextLevel = level;
+    return cdOk;
+  });
+}
+
+#define QEL_REGISTRATION(exportName, slot, type)                                    \
+  QEL_EXPORT int32_t exportName(type callback, void* user) {                        \
+    QEL_JOURNAL(#exportName, reinterpret_cast<const void*>(callback), user);        \
+    return Register<type>(&Callbacks::slot, callback, user);                        \
+  }
+
+QEL_REGISTRATION(SetProcessEventCallback, Process, QelProcessCallback)
+QEL_REGISTRATION(SetBurnFileEventCallback, BurnFile, QelTextCallback)
+QEL_REGISTRATION(SetEraseDoneEventCallback, EraseDone, QelTextCallback)
+QEL_REGISTRATION(SetFinalizeEventCallback, Finalize, QelNotifyCallback)
+QEL_REGISTRATION(SetBurnDoneEventCallback, BurnDone, QelTextCallback)
+QEL_REGISTRATION(SetJobDoneEventCallback, JobDone, QelNotifyCallback)
+QEL_REGISTRATION(SetAddFileEventCallback, AddFile, QelAddFileCallback)
+QEL_REGISTRATION(SetCreateDirEventCallback, CreateDir, QelCreateDirCallback)
+QEL_REGISTRATION(SetRemoveFileEventCallback, RemoveFile, QelRemoveFileCallback)
+QEL_REGISTRATION(SetAudioDecodeDoneEventCallback, AudioDecodeDone, QelAudioDecodeDoneCallback)
+QEL_REGISTRATION(SetVideoScannerEventCallback, VideoScanner, QelVideoScannerCallback)
+QEL_REGISTRATION(SetVideoScanDoneEventCallback, VideoScanDone, QelVideoScanDoneCallback)
+QEL_REGISTRATION(SetStartVerifyEventCallback, StartVerify, QelNotifyCallback)
+QEL_REGISTRATION(SetVerifyFileEventCallback, VerifyFile, QelTextCallback)
+QEL_REGISTRATION(SetVerifyErrorEventCallback, VerifyError, QelVerifyErrorCallback)
+QEL_REGISTRATION(SetVerifyDoneEventCallback, VerifyDone, QelVerifyDoneCallback)
+QEL_REGISTRATION(SetRAWDataEventCallback, RawData, QelRawDataCallback)
+QEL_REGISTRATION(SetCompareFilesForArrangementEventCallback, CompareFiles, QelCompareFilesCallback)

@@ -1,0 +1,226 @@
+// The device table, device selection, drive commands and device information.
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/ExportSupport.h"
+
+using namespace qel;
+namespace rec = EngineRecords;
+
+namespace {
+
+// Runs work on a resolved drive; an unknown device fails with its code.
+template <typename Work>
+int32_t WithDrive(int32_t device, Work work) {
+  return WithEngine([&](Engine& engine) {
+    Drive* drive = engine.ResolveDevice(device);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    int32_t code = work(engine, *drive);
+    return code == cdOk ? code : engine.Fail(code, drive);
+  });
+}
+
+int32_t SelectLetter(char16_t letter, std::vector<char16_t>& into, bool add) {
+  return WithEngine([&](Engine& engine) {
+    if (engine.DriveByLetter(letter) == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    if (!add) into.clear();
+    if (std::find(into.begin(), into.end(), letter) == into.end()) into.push_back(letter);
+    return cdOk;
+  });
+}
+
+int32_t DriveCommand(int32_t device) {
+  return WithDrive(device, [](Engine&, Drive&) { return cdOk; });
+}
+
+}  // namespace
+
+QEL_EXPORT int32_t RescanDevices() {
+  QEL_JOURNAL("RescanDevices");
+  return WithEngine([](Engine&) { return cdOk; });
+}
+
+QEL_EXPORT int32_t GetDevices(char16_t* table, int32_t* count, uint8_t writersOnly) {
+  QEL_JOURNAL("GetDevices", static_cast<const void*>(table), static_cast<const void*>(count), writersOnly);
+  if (table == nullptr || count == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    engine.ListDevices(writersOnly != 0);
+    std::fill(table, table + rec::DeviceList::Entries * rec::DeviceList::EntryChars, u'\0');
+    std::size_t listed = std::min(engine.Listed.size(), rec::DeviceList::Entries);
+    for (std::size_t i = 0; i < listed; ++i)
+      CopyText(DeviceName(*engine.DriveByLetter(engine.Listed[i])), table + i * rec::DeviceList::EntryChars,
+               rec::DeviceList::EntryChars);
+    *count = static_cast<int32_t>(listed);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetActiveDevicesCount(int32_t* count) {
+  QEL_JOURNAL("GetActiveDevicesCount", static_cast<const void*>(count));
+  if (count == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    *count = static_cast<int32_t>(engine.Listed.size());
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetBurnDevice(char16_t* letters, int32_t* count) {
+  QEL_JOURNAL("GetBurnDevice", static_cast<const void*>(letters), count != nullptr ? *count : 0);
+  if (letters == nullptr || count == nullptr || *count <= 0) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    CopyText(std::u16string(engine.BurnLetters.begin(), engine.BurnLetters.end()), letters,
+             static_cast<std::size_t>(*count));
+    *count = static_cast<int32_t>(std::min<std::size_t>(engine.BurnLetters.size(), static_cast<std::size_t>(*count - 1)));
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetBurnDevice(char16_t letter) {
+  QEL_JOURNAL("SetBurnDevice", letter);
+  return WithEngine([&](Engine& engine) { return SelectLetter(letter, engine.BurnLetters, false); });
+}
+
+QEL_EXPORT int32_t AddBurnDevice(char16_t letter) {
+  QEL_JOURNAL("AddBurnDevice", letter);
+  return WithEngine([&](Engine& engine) { return SelectLetter(letter, engine.BurnLetters, true); });
+}
+
+// The last selected burn device cannot be removed: a job needs a burn device.
+QEL_EXPORT int32_t RemoveBurnDevice(char16_t letter) {
+  QEL_JOURNAL("RemoveBurnDevice", letter);
+  return WithEngine([&](Engine& engine) {
+    auto found = std::find(engine.BurnLetters.begin(), engine.BurnLetters.end(), letter);
+    if (found == engine.BurnLetters.end()) return engine.Fail(cdInvalidDevice, nullptr);
+    if (engine.BurnLetters.size() == 1) return cdNotAllowed;
+    engine.BurnLetters.erase(found);
+    return cdOk;
+  });
+}
+
+// There is no dialog: every writer becomes a burn device.
+QEL_EXPORT int32_t MultiDeviceDialog() {
+  QEL_JOURNAL("MultiDeviceDialog");
+  return WithEngine([](Engine& engine) {
+    engine.BurnLetters.clear();
+    for (const Drive& drive : engine.Drives())
+      if (!drive.IsImageDevice) engine.BurnLetters.push_back(drive.Spec.Letter);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetReadDevice(char16_t letter) {
+  QEL_JOURNAL("SetReadDevice", letter);
+  return WithEngine([&](Engine& engine) {
+    if (engine.DriveByLetter(letter) == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    engine.ReadLetter = letter;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t IsDeviceReady(int32_t index, uint8_t* ready) {
+  QEL_JOURNAL("IsDeviceReady", index, static_cast<const void*>(ready));
+  if (ready == nullptr) return cdBadParameter;
+  return WithDrive(index + 1, [&](Engine& engine, Drive& drive) {
+    MediumState medium;
+    int32_t code = engine.LoadMediumOf(drive, medium);
+    *ready = code == cdOk && !medium.Kind.empty() ? 1 : 0;
+    return code;
+  });
+}
+
+QEL_EXPORT int32_t EjectDevice(int32_t device) {
+  QEL_JOURNAL("EjectDevice", device);
+  return DriveCommand(device);
+}
+
+QEL_EXPORT int32_t CloseDevice(int32_t device) {
+  QEL_JOURNAL("CloseDevice", device);
+  return DriveCommand(device);
+}
+
+QEL_EXPORT int32_t LockMedium(int32_t device, uint8_t lock) {
+  QEL_JOURNAL("LockMedium", device, lock);
+  return DriveCommand(device);
+}
+
+QEL_EXPORT int32_t SetRegionalCode(int32_t device, int32_t code) {
+  QEL_JOURNAL("SetRegionalCode", device, code);
+  if (code < 1 || code > 8) return cdBadParameter;
+  return DriveCommand(device);
+}
+
+QEL_EXPORT int32_t GetDeviceInformation(int32_t device, char16_t* vendor, char16_t* product, char16_t* revision) {
+  QEL_JOURNAL("GetDeviceInformation", device, static_cast<const void*>(vendor), static_cast<const void*>(product),
+              static_cast<const void*>(revision));
+  if (vendor == nullptr || product == nullptr || revision == nullptr) return cdBadParameter;
+  return WithDrive(device, [&](Engine&, Drive& drive) {
+    CopyText(Utf8ToString(drive.Spec.Vendor), vendor, rec::DeviceIdentity::VendorChars);
+    CopyText(Utf8ToString(drive.Spec.Product), product, rec::DeviceIdentity::ProductChars);
+    CopyText(Utf8ToString(drive.Spec.Revision), revision, rec::DeviceIdentity::RevisionChars);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetDeviceInformationEx(int32_t device, uint8_t* record) {
+  QEL_JOURNAL("GetDeviceInformationEx", device, static_cast<const void*>(record));
+  if (record == nullptr) return cdBadParameter;
+  return WithDrive(device, [&](Engine&, Drive& drive) {
+    using namespace rec::DeviceInfoEx;
+    std::fill(record, record + Size, 0);
+    rec::PutText(record, Name, Utf8ToString(drive.Spec.Product), 259);
+    rec::PutText(record, Revision, Utf8ToString(drive.Spec.Revision), 259);
+    rec::PutI32(record, RegionCode, 2);
+    rec::PutI32(record, RegionChangesLeft, 5);
+    rec::PutText(record, LoaderType, u"Tray", 259);
+    rec::PutText(record, ConnectionInterface, u"Virtual", 259);
+    rec::PutText(record, PhysicalInterface, u"Virtual", 259);
+    rec::PutI32(record, VolumeLevels, 256);
+    rec::PutI32(record, BufferSize, 2048);
+    rec::PutText(record, SerialNumber, u"QV" + std::u16string{drive.Spec.Letter}, 259);
+    rec::PutI32(record, ReadRetryCount, 5);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetDeviceCapabilitiesHandle(int32_t device, int32_t* handle) {
+  QEL_JOURNAL("GetDeviceCapabilitiesHandle", device, static_cast<const void*>(handle));
+  if (handle == nullptr) return cdBadParameter;
+  return WithDrive(device, [&](Engine& engine, Drive& drive) {
+    *handle = engine.NextHandle++;
+    engine.CapabilityHandles[*handle] = drive.Spec.Capabilities;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t AnalyseDeviceCapability(int32_t handle, uint32_t first, uint32_t second, uint8_t* flag) {
+  QEL_JOURNAL("AnalyseDeviceCapability", handle, first, second, static_cast<const void*>(flag));
+  if (flag == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    auto held = engine.CapabilityHandles.find(handle);
+    auto index = FindCapability(first, second);
+    if (held == engine.CapabilityHandles.end() || !index) return cdBadParameter;
+    *flag = held->second[*index] ? 1 : 0;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t ReleaseDeviceCapabilities(int32_t handle) {
+  QEL_JOURNAL("ReleaseDeviceCapabilities", handle);
+  return WithEngine([&](Engine& engine) {
+    return engine.CapabilityHandles.erase(handle) == 1 ? cdOk : cdBadParameter;
+  });
+}
+
+// The two bit groups of the capabilities, as masks.
+QEL_EXPORT int32_t GetDeviceCapabilities(int32_t device, uint32_t* first, uint32_t* second) {
+  QEL_JOURNAL("GetDeviceCapabilities", device, static_cast<const void*>(first), static_cast<const void*>(second));
+  if (first == nullptr || second == nullptr) return cdBadParameter;
+  return WithDrive(device, [&](Engine&, Drive& drive) {
+    *first = *second = 0;
+    for (std::size_t i = 0; i < CapabilityCount; ++i) {
+      const CapabilityCode& code = CapabilityTable()[i];
+      if (!drive.Spec.Capabilities[i]) continue;
+      if (code.Second == 0) *first |= code.First;
+      else if (code.First == 0) *second |= code.Second;
+    }
+    return cdOk;
+  });
+}

@@ -1,0 +1,259 @@
+// Jobs: preparing and burning the project, burning an ISO image, creating an
+// image of a disc, erasing, closing a session, aborting.
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/ExportSupport.h"
+#include "qelvaron/ImageJobs.h"
+#include "qelvaron/MediumKinds.h"
+#include "qelvaron/RawTracks.h"
+#include "qelvaron/WriteJob.h"
+
+using namespace qel;
+namespace rec = EngineRecords;
+
+namespace {
+
+bool Switch(const std::vector<uint8_t>& options, rec::Field field) { return rec::GetU8(options.data(), field) == 1; }
+
+bool IsDataProject(ProjectType type) {
+  return type == ptData || type == ptUDFDVD || type == ptISOUDF || type == ptBluray || type == ptVideoDVD;
+}
+
+// Where the burn device writes, and whether its medium takes a new session.
+int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive) {
+  drive = engine.ResolveDevice(-1);
+  if (drive == nullptr) return cdInvalidDevice;
+  if (drive->IsImageDevice) {
+    if (engine.ImageFilePath.empty()) return cdNoImageFile;
+    target.ImageFile = true;
+    target.OutputPath = StringToUtf8(engine.ImageFilePath);
+    return cdOk;
+  }
+  if (int32_t code = engine.LoadMediumOf(*drive, target.Medium); code != cdOk) return code;
+  const MediumKind* kind = FindMediumKind(target.Medium.Kind);
+  if (kind == nullptr) return cdNoMedium;
+  if (!kind->Writable) return cdNotWritable;
+  if (target.Medium.Status == msComplete) {
+    if (!kind->Rewritable || !Switch(engine.Options, rec::Options::AutoErase)) return cdMediumNotEmpty;
+    target.EraseFirst = true;
+  }
+  target.OutputPath = drive->Files.ImagePath;
+  target.StatePath = drive->Files.StatePath;
+  return cdOk;
+}
+
+int64_t StartLbaOf(const WriteTarget& target) {
+  return target.ImageFile || target.EraseFirst ? 0 : target.Medium.NextSessionLba();
+}
+
+// The session an appended data session continues, when the project asks for one.
+std::optional<ImportSource> ImportOf(const Engine& engine, const WriteTarget& target) {
+  int32_t wanted = engine.CurrentProject->SessionToContinue();
+  const auto& sessions = target.Medium.Sessions;
+  if (wanted < 0 || target.ImageFile || target.EraseFirst || sessions.empty() || target.Medium.SectorSize != 2048)
+    return std::nullopt;
+  std::size_t index = wanted == 0 ? sessions.size() - 1 : static_cast<std::size_t>(wanted - 1);
+  if (index >= sessions.size()) return std::nullopt;
+  return ImportSource{target.OutputPath, sessions[index].StartLba};
+}
+
+int32_t CheckVideoFolders(const Project& project) {
+  if (project.Type() == ptVideoDVD && project.DirExists(u"\\VIDEO_TS") != cdDirExists) return cdInvalidFormat;
+  if (project.Type() == ptBluray && project.Find(u"\\BDMV\\index.bdmv") != nullptr &&
+      project.DirExists(u"\\BDMV\\STREAM") != cdDirExists)
+    return cdInvalidFormat;
+  return cdOk;
+}
+
+int32_t PrepareData(Engine& engine, const WriteTarget& target) {
+  if (int32_t code = CheckVideoFolders(*engine.CurrentProject); code != cdOk) return code;
+  std::optional<ImportSource> import = ImportOf(engine, target);
+  ImageSettings settings{engine.Options, engine.IsoInfo, engine.BootInfo};
+  std::unique_ptr<PreparedImage> prepared;
+  int64_t startLba = StartLbaOf(target);
+  if (int32_t code = BuildImage(*engine.CurrentProject, settings, import ? &*import : nullptr, startLba, prepared);
+      code != cdOk)
+    return code;
+  int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
+  if (!target.ImageFile && startLba + sectors > target.Medium.Capacity) return cdDataTooLarge;
+  engine.Prepared = std::move(prepared);
+  return cdOk;
+}
+
+WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
+  WritePlan plan;
+  plan.TotalBytes = image->SizeBytes();
+  plan.StartLba = image->StartLba();
+  plan.Files = image->Files();
+  plan.Read = [raw = image.get()](uint8_t* buffer, int size) { return raw->Read(buffer, size); };
+  plan.KeepAlive = image;
+  int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
+                    (Switch(engine.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
+  plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
+  return plan;
+}
+
+void ApplySwitches(const Engine& engine, WritePlan& plan) {
+  plan.Finalize = Switch(engine.Options, rec::Options::Finalize);
+  plan.Simulate = Switch(engine.Options, rec::Options::TestBurn);
+  plan.Verify = engine.Verify || Switch(engine.Options, rec::Options::VerifyAfterBurn);
+}
+
+}  // namespace
+
+QEL_EXPORT int32_t Prepare() {
+  QEL_JOURNAL("Prepare");
+  return WithEngine([](Engine& engine) {
+    if (!engine.CurrentProject) return cdNoProject;
+    if (engine.Jobs.Busy()) return cdBusy;
+    engine.Unprepare();
+    WriteTarget target;
+    Drive* drive = nullptr;
+    int32_t code = TargetOf(engine, target, drive);
+    ProjectType type = engine.CurrentProject->Type();
+    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, engine.CurrentProject->RawDataFile());
+    else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target);
+    else if (code == cdOk) code = cdNotSupported;
+    return code == cdOk ? code : engine.Fail(code, drive);
+  });
+}
+
+QEL_EXPORT int32_t Burn() {
+  QEL_JOURNAL("Burn");
+  return WithEngine([](Engine& engine) {
+    if (!engine.CurrentProject) return cdNoProject;
+    if (engine.Jobs.Busy()) return cdBusy;
+    bool raw = engine.CurrentProject->Type() == ptRaw;
+    if (!raw && !engine.Prepared) return cdNotPrepared;
+    WriteTarget target;
+    Drive* drive = nullptr;
+    if (int32_t code = TargetOf(engine, target, drive); code != cdOk) return engine.Fail(code, drive);
+    WritePlan plan;
+    if (raw) {
+      if (int32_t code = RawPlan(engine.RawTracks, engine.CurrentProject->RawDataFile(), target, plan); code != cdOk)
+        return engine.Fail(code, drive);
+    } else {
+      plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Prepared)));
+    }
+    ApplySwitches(engine, plan);
+    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); });
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
+  QEL_JOURNAL("BurnISO", TextArg{path}, RecordArg{options, rec::Options::Size});
+  if (options == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    std::copy(options, options + rec::Options::Size, engine.Options.begin());
+    WriteTarget target;
+    Drive* drive = nullptr;
+    if (int32_t code = TargetOf(engine, target, drive); code != cdOk) return engine.Fail(code, drive);
+    if (!target.ImageFile && !target.EraseFirst && target.Medium.Status != msBlank)
+      return engine.Fail(cdMediumNotEmpty, drive);
+    WritePlan plan;
+    if (int32_t code = IsoFilePlan(StringToUtf8(TextOf(path)), target, plan); code != cdOk)
+      return engine.Fail(code, drive);
+    ApplySwitches(engine, plan);
+    plan.Files.clear();
+    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); });
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
+  QEL_JOURNAL("CreateImage", RecordArg{record, rec::CreateImageRec::Size}, flag);
+  if (record == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    Drive* drive = engine.ResolveDevice(-2);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    ImageRequest request;
+    request.OutputPath = StringToUtf8(rec::GetText(record, rec::CreateImageRec::ImagePath));
+    request.Bin = rec::GetU16(record, rec::CreateImageRec::Format.Offset) == 2;
+    if (request.OutputPath.empty()) return cdBadParameter;
+    if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
+    if (request.Medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
+    if (request.Medium.Sessions.empty()) return engine.Fail(cdInvalidFormat, drive);
+    request.SourcePath = drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath;
+    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunImageJob(job, request); });
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
+  QEL_JOURNAL("Erase", fast, eject);
+  return WithEngine([&](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    Drive* drive = engine.ResolveDevice(-1);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    EraseRequest request;
+    if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
+    const MediumKind* kind = FindMediumKind(request.Medium.Kind);
+    if (kind == nullptr || drive->IsImageDevice) return engine.Fail(kind == nullptr ? cdNoMedium : cdNotErasable, drive);
+    if (!kind->Rewritable) return engine.Fail(cdNotErasable, drive);
+    request.Files = drive->Files;
+    request.Fast = fast != 0;
+    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunEraseJob(job, request); });
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t CloseSession(int32_t device) {
+  QEL_JOURNAL("CloseSession", device);
+  return WithEngine([&](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    Drive* drive = engine.ResolveDevice(device);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    MediumState medium;
+    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
+    if (medium.Status != msAppendable) return engine.Fail(cdNotAllowed, drive);
+    MediumFiles files = drive->Files;
+    engine.Jobs.Start(engine.Registered, [files, medium](JobControl& job) mutable {
+      medium.Status = msComplete;
+      job.Notify(job.Registered().Finalize);
+      bool saved = SaveMedium(files.StatePath, medium);
+      job.Text(job.Registered().BurnDone, saved ? u"" : CodeText(cdIoError));
+    });
+    return cdOk;
+  });
+}
+
+// Signals the running job and returns; the job reports the abort through burn-done.
+QEL_EXPORT int32_t Abort() {
+  QEL_JOURNAL("Abort");
+  return WithEngine([](Engine& engine) {
+    engine.Jobs.Abort();
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
+  QEL_JOURNAL("SetImageFilePath", TextArg{path});
+  return WithEngine([&](Engine& engine) {
+    engine.ImageFilePath = TextOf(path);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
+  QEL_JOURNAL("CopyDisk", RecordArg{record, rec::CopyDiskRec::Size});
+  return cdNotSupported;
+}
+
+// The engine has no dialogs of its own.
+QEL_EXPORT int32_t EraseDialog(const char16_t* title) {
+  QEL_JOURNAL("EraseDialog", TextArg{title});
+  return cdNotSupported;
+}
+
+QEL_EXPORT int32_t BurnDialog(uint8_t autoRun, uint8_t openSettings, uint8_t viewSettings, const char16_t* title,
+                              const char16_t* isoPath) {
+  QEL_JOURNAL("BurnDialog", autoRun, openSettings, viewSettings, TextArg{title}, TextArg{isoPath});
+  return cdNotSupported;
+}

@@ -1,0 +1,190 @@
+// The current project and the edits of its disc tree.
+#include "qelvaron/ExportSupport.h"
+
+using namespace qel;
+namespace rec = EngineRecords;
+
+namespace {
+
+std::u16string TextAt(const uint8_t* record, rec::Field field) { return TextOf(rec::GetPtr<const char16_t>(record, field)); }
+
+// Runs a tree edit; edits need a project and void a prepared layout.
+template <typename Edit>
+int32_t EditTree(Edit edit) {
+  return WithEngine([&](Engine& engine) {
+    if (!engine.CurrentProject) return cdNoProject;
+    engine.Unprepare();
+    return edit(*engine.CurrentProject);
+  });
+}
+
+EngineDateBytes DateAt(const uint8_t* date) {
+  EngineDateBytes bytes{};
+  if (date != nullptr) std::copy(date, date + bytes.size(), bytes.begin());
+  return bytes;
+}
+
+}  // namespace
+
+QEL_EXPORT int32_t CreateProject(int32_t type, int32_t sessionToContinue) {
+  QEL_JOURNAL("CreateProject", type, sessionToContinue);
+  if (type < ptAudio || type >= ptNone || sessionToContinue < -1) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    engine.NewProject(static_cast<ProjectType>(type), sessionToContinue);
+    engine.RawTracks.clear();
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t DeleteProject() {
+  QEL_JOURNAL("DeleteProject");
+  return WithEngine([](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    engine.Unprepare();
+    engine.CurrentProject.reset();
+    engine.RawTracks.clear();
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetProjectType(int32_t* type) {
+  QEL_JOURNAL("GetProjectType", static_cast<const void*>(type));
+  if (type == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    *type = engine.CurrentProject ? engine.CurrentProject->Type() : ptNone;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t CreateDir(const uint8_t* record) {
+  QEL_JOURNAL("CreateDir", RecordArg{record, rec::CreateDirRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) {
+    return project.CreateDir(TextAt(record, rec::CreateDirRec::Name), TextAt(record, rec::CreateDirRec::Destination));
+  });
+}
+
+QEL_EXPORT int32_t RemoveDir(const uint8_t* record) {
+  QEL_JOURNAL("RemoveDir", RecordArg{record, rec::RemoveDirRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) { return project.RemoveDir(TextAt(record, rec::RemoveDirRec::Destination)); });
+}
+
+QEL_EXPORT int32_t RemoveFile(const uint8_t* record) {
+  QEL_JOURNAL("RemoveFile", RecordArg{record, rec::RemoveFileRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) {
+    return project.RemoveFile(TextAt(record, rec::RemoveFileRec::Name), TextAt(record, rec::RemoveFileRec::Destination));
+  });
+}
+
+QEL_EXPORT int32_t RenameFile(const uint8_t* record) {
+  QEL_JOURNAL("RenameFile", RecordArg{record, rec::RenameRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) {
+    return project.Rename(TextAt(record, rec::RenameRec::Name), TextAt(record, rec::RenameRec::Destination), false);
+  });
+}
+
+QEL_EXPORT int32_t RenameDir(const uint8_t* record) {
+  QEL_JOURNAL("RenameDir", RecordArg{record, rec::RenameRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) {
+    return project.Rename(TextAt(record, rec::RenameRec::Name), TextAt(record, rec::RenameRec::Destination), true);
+  });
+}
+
+QEL_EXPORT int32_t AddFile(const uint8_t* record) {
+  QEL_JOURNAL("AddFile", RecordArg{record, rec::AddFileRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) {
+    return project.AddFile(TextAt(record, rec::AddFileRec::Source), TextAt(record, rec::AddFileRec::Destination),
+                           TextAt(record, rec::AddFileRec::FileName), rec::GetI32(record, rec::AddFileRec::SavePath));
+  });
+}
+
+QEL_EXPORT int32_t AddDir(const uint8_t* record) {
+  QEL_JOURNAL("AddDir", RecordArg{record, rec::AddDirRec::Size});
+  if (record == nullptr) return cdBadParameter;
+  return EditTree([&](Project& project) {
+    AddDirRequest request;
+    request.Source = TextAt(record, rec::AddDirRec::Source);
+    request.Destination = TextAt(record, rec::AddDirRec::Destination);
+    request.FileSpec = TextAt(record, rec::AddDirRec::FileSpec);
+    request.Attributes = static_cast<uint32_t>(rec::GetI32(record, rec::AddDirRec::Attributes));
+    request.Recursive = rec::GetU8(record, rec::AddDirRec::Recursive) != 0;
+    request.Save = rec::GetI32(record, rec::AddDirRec::SavePath);
+    return project.AddDir(request);
+  });
+}
+
+QEL_EXPORT int32_t ClearAll() {
+  QEL_JOURNAL("ClearAll");
+  return EditTree([](Project& project) {
+    project.ClearAll();
+    return cdOk;
+  });
+}
+
+// 11 answers that the folder exists.
+QEL_EXPORT int32_t DirExists(const char16_t* path) {
+  QEL_JOURNAL("DirExists", TextArg{path});
+  return WithEngine([&](Engine& engine) {
+    if (!engine.CurrentProject) return cdNoProject;
+    return engine.CurrentProject->DirExists(TextOf(path));
+  });
+}
+
+QEL_EXPORT int32_t SetFileAttr(const char16_t* path, int32_t attributes) {
+  QEL_JOURNAL("SetFileAttr", TextArg{path}, attributes);
+  return EditTree([&](Project& project) { return project.SetAttributes(TextOf(path), static_cast<uint32_t>(attributes)); });
+}
+
+QEL_EXPORT int32_t SetFileTimes(const char16_t* path, const uint8_t* creation, const uint8_t* modification,
+                                const uint8_t* access) {
+  QEL_JOURNAL("SetFileTimes", TextArg{path}, RecordArg{creation, 14}, RecordArg{modification, 14},
+              RecordArg{access, 14});
+  return EditTree([&](Project& project) {
+    return project.SetTimes(TextOf(path), DateAt(creation), DateAt(modification), DateAt(access));
+  });
+}
+
+QEL_EXPORT int32_t SetFileUserParam(const char16_t* path, void* param) {
+  QEL_JOURNAL("SetFileUserParam", TextArg{path}, param);
+  return EditTree([&](Project& project) { return project.SetUserParam(TextOf(path), param); });
+}
+
+QEL_EXPORT int32_t SetRAWStructure(const uint8_t* tracks, int32_t count) {
+  QEL_JOURNAL("SetRAWStructure", RecordArg{tracks, static_cast<std::size_t>(std::max(count, 0)) * rec::RawTrack::Size},
+              count);
+  if (count < 0 || (count > 0 && tracks == nullptr)) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    if (!engine.CurrentProject || engine.CurrentProject->Type() != ptRaw) return cdNoProject;
+    engine.Unprepare();
+    engine.RawTracks.assign(static_cast<std::size_t>(count), {});
+    for (int32_t i = 0; i < count; ++i)
+      std::copy(tracks + i * rec::RawTrack::Size, tracks + (i + 1) * rec::RawTrack::Size,
+                engine.RawTracks[static_cast<std::size_t>(i)].begin());
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetImageSize(double* size) {
+  QEL_JOURNAL("GetImageSize", static_cast<const void*>(size));
+  if (size == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    if (engine.Prepared) *size = static_cast<double>(engine.Prepared->SizeBytes());
+    else *size = engine.CurrentProject ? static_cast<double>(engine.CurrentProject->TotalSize()) : 0.0;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetPossibleImageFormats(int32_t* formats) {
+  QEL_JOURNAL("GetPossibleImageFormats", static_cast<const void*>(formats));
+  if (formats == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine&) {
+    *formats = 3;  // ISO and BIN
+    return cdOk;
+  });
+}

@@ -1,0 +1,276 @@
+// Reading sessions back: directories, file entries and contents, allocation
+// tables, volume records, sectors and whole tracks.
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/ExportSupport.h"
+#include "qelvaron/ImageJobs.h"
+#include "qelvaron/Sectors.h"
+
+using namespace qel;
+namespace rec = EngineRecords;
+
+namespace {
+
+template <typename Work>
+int32_t WithSession(int32_t handle, Work work) {
+  return WithEngine([&](Engine& engine) {
+    auto found = engine.Sessions.find(handle);
+    if (found == engine.Sessions.end()) return cdNoSession;
+    return work(*found->second);
+  });
+}
+
+int32_t OpenMediumSession(Engine& engine, int32_t device, int32_t session, int32_t fileSystem,
+                          std::unique_ptr<SessionReader>& reader) {
+  Drive* drive = engine.ResolveDevice(device);
+  if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+  MediumState medium;
+  if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+  if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
+  if (session > static_cast<int32_t>(medium.Sessions.size())) return engine.Fail(cdBadParameter, drive);
+  if (medium.SectorSize != kUserSector) return engine.Fail(cdInvalidFormat, drive);
+  std::string image = drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath;
+  int64_t start = medium.Sessions[static_cast<std::size_t>(session - 1)].StartLba;
+  int32_t code = OpenDiscSession(image, start, fileSystem, reader);
+  return code == cdOk ? code : engine.Fail(code, drive);
+}
+
+int32_t FindEntry(SessionReader& session, std::u16string_view path, EntryInfo& found) {
+  std::vector<std::u16string> names = SplitTreePath(path);
+  if (names.empty()) return cdItemNotFound;
+  std::u16string name = names.back();
+  names.pop_back();
+  std::vector<EntryInfo> entries;
+  if (int32_t code = session.List(JoinTreePath(names), entries); code != cdOk) return code;
+  for (const EntryInfo& entry : entries)
+    if (SameName(entry.Name, name)) {
+      found = entry;
+      return cdOk;
+    }
+  return cdItemNotFound;
+}
+
+// Copies a file of the session through a buffer; `sink` takes each piece.
+template <typename Sink>
+int32_t CopyOut(SessionReader& session, std::u16string_view path, Sink sink) {
+  std::vector<uint8_t> buffer(1 << 16);
+  for (int64_t offset = 0;; offset += static_cast<int64_t>(buffer.size())) {
+    int32_t got = 0;
+    if (int32_t code = session.Read(path, offset, buffer.data(), static_cast<int32_t>(buffer.size()), got); code != cdOk)
+      return code;
+    if (!sink(buffer.data(), got)) return cdIoError;
+    if (got < static_cast<int32_t>(buffer.size())) return cdOk;
+  }
+}
+
+}  // namespace
+
+QEL_EXPORT int32_t OpenDiskSession(int32_t device, int32_t session, int32_t* handle, int32_t fileSystem) {
+  QEL_JOURNAL("OpenDiskSession", device, session, static_cast<const void*>(handle), fileSystem);
+  if (handle == nullptr || session < 0) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    std::unique_ptr<SessionReader> reader;
+    if (session == 0) {
+      if (!engine.CurrentProject) return cdNoProject;
+      reader = OpenProjectSession(engine.CurrentProject);
+    } else if (int32_t code = OpenMediumSession(engine, device, session, fileSystem, reader); code != cdOk) {
+      return code;
+    }
+    *handle = engine.NextHandle++;
+    engine.Sessions[*handle] = std::move(reader);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t CloseDiskSession(int32_t handle) {
+  QEL_JOURNAL("CloseDiskSession", handle);
+  return WithEngine([&](Engine& engine) { return engine.Sessions.erase(handle) == 1 ? cdOk : cdNoSession; });
+}
+
+QEL_EXPORT int32_t OpenDirectory(int32_t handle, const char16_t* directory, int32_t* directoryHandle) {
+  QEL_JOURNAL("OpenDirectory", handle, TextArg{directory}, static_cast<const void*>(directoryHandle));
+  if (directoryHandle == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    auto found = engine.Sessions.find(handle);
+    if (found == engine.Sessions.end()) return cdNoSession;
+    DirectoryListing listing;
+    if (int32_t code = found->second->List(TextOf(directory), listing.Entries); code != cdOk) return code;
+    *directoryHandle = engine.NextHandle++;
+    engine.Directories[*directoryHandle] = std::move(listing);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t CloseDirectory(int32_t directoryHandle) {
+  QEL_JOURNAL("CloseDirectory", directoryHandle);
+  return WithEngine([&](Engine& engine) {
+    return engine.Directories.erase(directoryHandle) == 1 ? cdOk : cdBadParameter;
+  });
+}
+
+QEL_EXPORT int32_t GetNumberOfFiles(int32_t directoryHandle, int32_t* count) {
+  QEL_JOURNAL("GetNumberOfFiles", directoryHandle, static_cast<const void*>(count));
+  if (count == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    auto found = engine.Directories.find(directoryHandle);
+    if (found == engine.Directories.end()) return cdBadParameter;
+    *count = static_cast<int32_t>(found->second.Entries.size());
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t ReadDirectory(int32_t directoryHandle, int32_t index, uint8_t* entry) {
+  QEL_JOURNAL("ReadDirectory", directoryHandle, index, static_cast<const void*>(entry));
+  if (entry == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    auto found = engine.Directories.find(directoryHandle);
+    if (found == engine.Directories.end() || index < 0 ||
+        index >= static_cast<int32_t>(found->second.Entries.size()))
+      return cdBadParameter;
+    WriteEntryRecord(found->second.Entries[static_cast<std::size_t>(index)], entry);
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetFileEntry(int32_t handle, const char16_t* path, uint8_t* entry) {
+  QEL_JOURNAL("GetFileEntry", handle, TextArg{path}, static_cast<const void*>(entry));
+  if (entry == nullptr) return cdBadParameter;
+  return WithSession(handle, [&](SessionReader& session) {
+    EntryInfo found;
+    int32_t code = FindEntry(session, TextOf(path), found);
+    if (code == cdOk) WriteEntryRecord(found, entry);
+    return code;
+  });
+}
+
+QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const char16_t* destinationFolder) {
+  QEL_JOURNAL("ImportFile", handle, TextArg{sourcePath}, TextArg{destinationFolder});
+  return WithSession(handle, [&](SessionReader& session) {
+    std::vector<std::u16string> names = SplitTreePath(TextOf(sourcePath));
+    std::filesystem::path folder(StringToUtf8(TextOf(destinationFolder)));
+    std::error_code error;
+    if (names.empty() || !std::filesystem::is_directory(folder, error)) return cdBadParameter;
+    std::filesystem::path target = folder / StringToUtf8(names.back());
+    std::ofstream output(target, std::ios::binary | std::ios::trunc);
+    int32_t code = CopyOut(session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
+      return static_cast<bool>(output.write(reinterpret_cast<const char*>(data), size));
+    });
+    output.close();
+    if (code != cdOk) std::filesystem::remove(target, error);
+    return code;
+  });
+}
+
+// Reads the whole file back; an unreadable file fails.
+QEL_EXPORT int32_t VerifyFile(int32_t handle, const char16_t* path) {
+  QEL_JOURNAL("VerifyFile", handle, TextArg{path});
+  return WithSession(handle, [&](SessionReader& session) {
+    return CopyOut(session, TextOf(path), [](const uint8_t*, int32_t) { return true; });
+  });
+}
+
+QEL_EXPORT int32_t ReadFileContents(int32_t handle, const char16_t* path, int64_t offset, uint8_t* buffer,
+                                    int32_t length, int32_t* actual) {
+  QEL_JOURNAL("ReadFileContents", handle, TextArg{path}, offset, static_cast<const void*>(buffer), length,
+              static_cast<const void*>(actual));
+  if (buffer == nullptr || actual == nullptr || length < 0 || offset < 0) return cdBadParameter;
+  return WithSession(handle, [&](SessionReader& session) {
+    return session.Read(TextOf(path), offset, buffer, length, *actual);
+  });
+}
+
+// With no buffer or too small a one, the size needed comes back with code 26.
+QEL_EXPORT int32_t GetFileAllocationTable(int32_t handle, const char16_t* path, uint8_t* buffer, int32_t* size) {
+  QEL_JOURNAL("GetFileAllocationTable", handle, TextArg{path}, static_cast<const void*>(buffer),
+              size != nullptr ? *size : 0);
+  if (size == nullptr) return cdBadParameter;
+  return WithSession(handle, [&](SessionReader& session) {
+    std::vector<Extent> extents;
+    if (int32_t code = session.Extents(TextOf(path), extents); code != cdOk) return code;
+    if (extents.size() > 127) return cdNotSupported;
+    auto needed = static_cast<int32_t>(rec::AllocationTable::SizeFor(extents.size()));
+    if (buffer == nullptr || *size < needed) {
+      *size = needed;
+      return cdBufferTooSmall;
+    }
+    rec::PutU16(buffer, rec::AllocationTable::EmbeddedOffset.Offset, 0);
+    rec::PutU8(buffer, rec::AllocationTable::ExtentCount, static_cast<uint8_t>(extents.size()));
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+      std::size_t at = rec::AllocationTable::HeaderSize + i * rec::AllocationTable::ExtentSize;
+      rec::PutU32(buffer, at, extents[i].first);
+      rec::PutU32(buffer, at + 4, extents[i].second);
+    }
+    *size = needed;
+    return cdOk;
+  });
+}
+
+QEL_EXPORT int32_t GetISOVolumeInformation(int32_t handle, uint8_t* record) {
+  QEL_JOURNAL("GetISOVolumeInformation", handle, static_cast<const void*>(record));
+  if (record == nullptr) return cdBadParameter;
+  return WithSession(handle, [&](SessionReader& session) { return session.IsoVolume(record); });
+}
+
+QEL_EXPORT int32_t GetBootVolumeInformation(int32_t handle, uint8_t* record) {
+  QEL_JOURNAL("GetBootVolumeInformation", handle, static_cast<const void*>(record));
+  if (record == nullptr) return cdBadParameter;
+  return WithSession(handle, [&](SessionReader& session) { return session.BootVolume(record); });
+}
+
+// UDF structures are never written, so there is none to describe.
+QEL_EXPORT int32_t GetUDFVolumeInformation(int32_t handle, uint8_t* record) {
+  QEL_JOURNAL("GetUDFVolumeInformation", handle, static_cast<const void*>(record));
+  if (record == nullptr) return cdBadParameter;
+  return WithSession(handle, [](SessionReader&) { return cdNotSupported; });
+}
+
+QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8_t raw, uint8_t* buffer,
+                               int32_t sectorSize) {
+  QEL_JOURNAL("ReadSectors", device, lba, count, raw, static_cast<const void*>(buffer), sectorSize);
+  if (buffer == nullptr || lba < 0 || count < 0 || sectorSize != (raw != 0 ? kRawSector : kUserSector))
+    return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    Drive* drive = engine.ResolveDevice(device);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    MediumState medium;
+    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
+    if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
+    std::ifstream file(drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath,
+                       std::ios::binary);
+    for (int32_t i = 0; i < count; ++i)
+      ReadMediumSector(file, medium, lba + i, raw != 0, buffer + static_cast<std::size_t>(i) * sectorSize);
+    return cdOk;
+  });
+}
+
+// ISO (1) saves the user data of the track's sectors, BIN (2) the raw sectors.
+QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_t* fileName, int32_t format) {
+  QEL_JOURNAL("SaveTrackToFile", device, track, TextArg{fileName}, format);
+  if (format != 1 && format != 2) return cdNotSupported;
+  return WithEngine([&](Engine& engine) {
+    Drive* drive = engine.ResolveDevice(device);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    MediumState medium;
+    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    auto entry = std::find_if(medium.Tracks.begin(), medium.Tracks.end(),
+                              [track](const TrackEntry& t) { return t.Number == track; });
+    if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
+    std::ifstream source(drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath,
+                         std::ios::binary);
+    std::string target = StringToUtf8(TextOf(fileName));
+    std::ofstream output(PartialPath(target), std::ios::binary | std::ios::trunc);
+    bool raw = format == 2;
+    std::vector<uint8_t> sector(kRawSector);
+    for (int64_t lba = entry->StartLba; lba < entry->StartLba + entry->Size; ++lba) {
+      ReadMediumSector(source, medium, lba, raw, sector.data());
+      output.write(reinterpret_cast<const char*>(sector.data()), raw ? kRawSector : kUserSector);
+    }
+    output.close();
+    bool written = !output.fail() && std::rename(PartialPath(target).c_str(), target.c_str()) == 0;
+    if (!written) std::remove(PartialPath(target).c_str());
+    return written ? cdOk : engine.Fail(cdIoError, drive);
+  });
+}

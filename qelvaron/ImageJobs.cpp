@@ -1,0 +1,108 @@
+#include "qelvaron/ImageJobs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/EngineRecords.h"
+#include "qelvaron/Codes.h"
+#include "qelvaron/Sectors.h"
+
+namespace qel {
+
+namespace {
+
+bool HasIsoSignature(std::ifstream& file) {
+  char signature[5] = {};
+  file.seekg(16 * kUserSector + 1);
+  file.read(signature, 5);
+  file.seekg(0);
+  return file.gcount() == 5 && std::string(signature, 5) == "CD001";
+}
+
+}  // namespace
+
+bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out) {
+  std::vector<uint8_t> stored(static_cast<std::size_t>(medium.SectorSize), 0);
+  file.clear();
+  file.seekg(lba * medium.SectorSize);
+  file.read(reinterpret_cast<char*>(stored.data()), medium.SectorSize);
+  if (file.gcount() != medium.SectorSize) std::fill(stored.begin(), stored.end(), 0);
+  if (medium.SectorSize == kUserSector) {
+    if (raw) WrapMode1(stored.data(), lba, out);
+    else std::copy(stored.begin(), stored.end(), out);
+    return true;
+  }
+  if (raw) {
+    std::copy(stored.begin(), stored.end(), out);
+    return true;
+  }
+  std::copy_n(stored.begin() + UserDataOffset(rtfMode1), kUserSector, out);
+  return true;
+}
+
+int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
+  std::error_code error;
+  if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
+  auto file = std::make_shared<std::ifstream>(isoPath, std::ios::binary);
+  if (!*file || !HasIsoSignature(*file)) return cdInvalidFormat;
+  auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
+  int64_t sectors = (size + kUserSector - 1) / kUserSector;
+  if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
+  plan.Read = [raw = file.get()](uint8_t* buffer, int want) {
+    raw->read(reinterpret_cast<char*>(buffer), want);
+    return raw->bad() ? -1 : static_cast<int>(raw->gcount());
+  };
+  plan.KeepAlive = file;
+  plan.TotalBytes = size;
+  plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, EngineRecords::Track::fsIso9660});
+  return cdOk;
+}
+
+void RunImageJob(JobControl& job, const ImageRequest& request) {
+  std::ifstream source(request.SourcePath, std::ios::binary);
+  std::string partial = PartialPath(request.OutputPath);
+  std::ofstream output(partial, std::ios::binary | std::ios::trunc);
+  int64_t sectors = request.Medium.UsedSectors();
+  int sectorSize = request.Bin ? kRawSector : kUserSector;
+  std::vector<uint8_t> sector(kRawSector);
+  int32_t code = source && output ? cdOk : cdIoError;
+  int lastPercent = -1;
+  for (int64_t lba = 0; code == cdOk && lba < sectors; ++lba) {
+    if (job.AbortRequested()) code = cdAborted;
+    else if (!ReadMediumSector(source, request.Medium, lba, request.Bin, sector.data())) code = cdIoError;
+    else if (!output.write(reinterpret_cast<const char*>(sector.data()), sectorSize)) code = cdIoError;
+    int percent = static_cast<int>((lba + 1) * 100 / sectors);
+    if (code == cdOk && percent != lastPercent)
+      job.Progress(static_cast<double>((lba + 1) * sectorSize), static_cast<double>(sectors * sectorSize));
+    lastPercent = percent;
+  }
+  output.close();
+  if (code == cdOk && output.fail()) code = cdIoError;
+  if (code == cdOk && std::rename(partial.c_str(), request.OutputPath.c_str()) != 0) code = cdIoError;
+  if (code != cdOk) std::remove(partial.c_str());
+  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
+}
+
+void RunEraseJob(JobControl& job, const EraseRequest& request) {
+  const int steps = request.Fast ? 4 : 20;
+  for (int step = 1; step <= steps; ++step) {
+    if (job.AbortRequested()) {
+      job.Text(job.Registered().EraseDone, CodeText(cdAborted));
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    job.Progress(step, steps);
+  }
+  MediumState blank;
+  blank.Kind = request.Medium.Kind;
+  blank.Capacity = request.Medium.Capacity;
+  std::error_code error;
+  std::filesystem::remove(request.Files.ImagePath, error);
+  bool saved = SaveMedium(request.Files.StatePath, blank);
+  job.Text(job.Registered().EraseDone, saved ? std::u16string() : CodeText(cdIoError));
+}
+
+}  // namespace qel

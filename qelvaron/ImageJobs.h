@@ -1,0 +1,36 @@
+#pragma once
+// Jobs over whole images: burning an ISO file, imaging a disc, erasing.
+#include <fstream>
+#include <string>
+
+#include "qelvaron/Job.h"
+#include "qelvaron/Medium.h"
+#include "qelvaron/WriteJob.h"
+
+namespace qel {
+
+// Reads sector `lba` of a medium as 2048 bytes of user data or 2352 raw bytes;
+// sectors never written read as zeros.
+bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lba, bool raw, uint8_t* out);
+
+// The plan that writes an ISO image file as the first session.
+int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan);
+
+struct ImageRequest {
+  std::string SourcePath;   // the medium's sector file
+  MediumState Medium;
+  std::string OutputPath;
+  bool Bin = false;         // raw 2352-byte sectors rather than ISO user data
+};
+
+void RunImageJob(JobControl& job, const ImageRequest& request);
+
+struct EraseRequest {
+  MediumFiles Files;
+  MediumState Medium;
+  bool Fast = true;
+};
+
+void RunEraseJob(JobControl& job, const EraseRequest& request);
+
+}  // namespace qel

@@ -1,0 +1,157 @@
+#include "qelvaron/IsoBuilder.h"
+
+#define LIBISOFS_WITHOUT_LIBBURN 1
+#include <libisofs/libisofs.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/EngineRecords.h"
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+
+namespace rec = EngineRecords;
+
+namespace qel {
+
+namespace {
+
+std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
+  return StringToUtf8(rec::GetText(record.data(), field));
+}
+
+bool Flag(const std::vector<uint8_t>& record, rec::Field field) { return rec::GetU8(record.data(), field) == 1; }
+
+void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
+  iso_image_set_publisher_id(image, Utf8Field(iso, rec::IsoInfo::Publisher).c_str());
+  iso_image_set_data_preparer_id(image, Utf8Field(iso, rec::IsoInfo::DataPreparer).c_str());
+  iso_image_set_application_id(image, Utf8Field(iso, rec::IsoInfo::Application).c_str());
+  iso_image_set_system_id(image, Utf8Field(iso, rec::IsoInfo::System).c_str());
+  iso_image_set_volset_id(image, Utf8Field(iso, rec::IsoInfo::VolumeSet).c_str());
+  iso_image_set_copyright_file_id(image, Utf8Field(iso, rec::IsoInfo::CopyrightFile).c_str());
+  iso_image_set_abstract_file_id(image, Utf8Field(iso, rec::IsoInfo::AbstractFile).c_str());
+  iso_image_set_biblio_file_id(image, Utf8Field(iso, rec::IsoInfo::Biblio).c_str());
+}
+
+int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
+                std::vector<PlannedFile>& files) {
+  for (const auto& child : dir.Children) {
+    std::string name = StringToUtf8(child->Name);
+    std::u16string path = dirPath + u"\\" + child->Name;
+    IsoNode* existing = nullptr;
+    iso_dir_get_node(target, name.c_str(), &existing);
+    if (child->IsDir) {
+      IsoDir* sub = nullptr;
+      if (existing != nullptr && ISO_NODE_IS_DIR(existing))
+        sub = reinterpret_cast<IsoDir*>(existing);
+      else if (existing != nullptr || iso_tree_add_new_dir(target, name.c_str(), &sub) < 0)
+        return cdImageError;
+      if (int32_t code = AddTree(image, sub, *child, path, files); code != cdOk) return code;
+      continue;
+    }
+    if (existing != nullptr) iso_node_remove(existing);  // a newer file replaces the earlier session's
+    IsoNode* node = nullptr;
+    if (iso_tree_add_new_node(image, target, name.c_str(), child->Source.c_str(), &node) < 0)
+      return cdInvalidSourcePath;
+    files.push_back({path, child->Source, child->Size});
+  }
+  return cdOk;
+}
+
+int32_t ImportSession(IsoImage* image, const ImportSource& import, iso_data_source** source) {
+  if (iso_data_source_new_from_file(import.ImagePath.c_str(), source) < 0) return cdIoError;
+  IsoReadOpts* readOptions = nullptr;
+  iso_read_opts_new(&readOptions, 0);
+  iso_read_opts_set_start_block(readOptions, static_cast<uint32_t>(import.StartLba));
+  int result = iso_image_import(image, *source, readOptions, nullptr);
+  iso_read_opts_free(readOptions);
+  return result < 0 ? cdInvalidFormat : cdOk;
+}
+
+int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
+  if (!Flag(settings.Options, rec::Options::Bootable)) return cdOk;
+  std::string bootImage = Utf8Field(settings.Options, rec::Options::BootImage);
+  IsoNode* node = nullptr;
+  if (iso_tree_add_new_node(image, iso_image_get_root(image), "boot.img", bootImage.c_str(), &node) < 0)
+    return cdInvalidSourcePath;
+  int32_t emulation = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::Emulation);
+  enum eltorito_boot_media_type type = emulation == 0   ? ELTORITO_NO_EMUL
+                                       : emulation == 4 ? ELTORITO_HARD_DISC_EMUL
+                                                        : ELTORITO_FLOPPY_EMUL;
+  ElToritoBootImage* boot = nullptr;
+  if (iso_image_set_boot_image(image, "/boot.img", type, "/boot.cat", &boot) < 0) return cdInvalidFormat;
+  el_torito_set_load_seg(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::LoadSegment)));
+  el_torito_set_load_size(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::SectorCount)));
+  static const uint8_t platforms[] = {0, 1, 2};
+  int32_t platform = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::PlatformId);
+  el_torito_set_boot_platform_id(boot, platform >= 0 && platform <= 2 ? platforms[platform] : 0);
+  if (rec::GetU8(settings.BootInfo.data(), rec::BootInfo::BootIndicator) == 0) el_torito_set_no_bootable(boot);
+  return cdOk;
+}
+
+IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool appending) {
+  IsoWriteOpts* options = nullptr;
+  iso_write_opts_new(&options, 0);
+  int32_t level = rec::GetI32(settings.IsoInfo.data(), rec::IsoInfo::Level);
+  bool romeo = level == 4;
+  iso_write_opts_set_iso_level(options, romeo ? 3 : std::clamp(level, 1, 3));
+  iso_write_opts_set_joliet(options, Flag(settings.Options, rec::Options::Joliet));
+  iso_write_opts_set_rockridge(options, Flag(settings.Options, rec::Options::RockRidge));
+  iso_write_opts_set_allow_lowercase(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLowercaseNames));
+  iso_write_opts_set_max_37_char_filenames(options, romeo || Flag(settings.IsoInfo, rec::IsoInfo::AllowLongIso9660Names));
+  iso_write_opts_set_joliet_long_names(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames));
+  iso_write_opts_set_appendable(options, appending ? 1 : 0);
+  iso_write_opts_set_ms_block(options, static_cast<uint32_t>(startLba));
+  return options;
+}
+
+}  // namespace
+
+void InitIsoLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    iso_init();
+    char utf8[] = "UTF-8";
+    iso_set_local_charset(utf8, 0);
+  });
+}
+
+PreparedImage::~PreparedImage() {
+  if (source_ != nullptr) {
+    if (source_->cancel != nullptr) source_->cancel(source_);
+    if (source_->free_data != nullptr) source_->free_data(source_);
+    std::free(source_);
+  }
+  if (image_ != nullptr) iso_image_unref(image_);
+  if (imported_ != nullptr) iso_data_source_unref(imported_);
+}
+
+int PreparedImage::Read(uint8_t* buffer, int size) { return source_->read_xt(source_, buffer, size); }
+
+int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,
+                   int64_t startLba, std::unique_ptr<PreparedImage>& prepared) {
+  InitIsoLibrary();
+  auto result = std::make_unique<PreparedImage>();
+  std::string label = StringToUtf8(rec::GetText(settings.Options.data(), rec::Options::VolumeLabel));
+  if (iso_image_new(label.c_str(), &result->image_) < 0) return cdImageError;
+  iso_image_set_ignore_aclea(result->image_, 3);
+  if (import != nullptr) {
+    if (int32_t code = ImportSession(result->image_, *import, &result->imported_); code != cdOk) return code;
+    iso_image_set_volume_id(result->image_, label.c_str());
+  }
+  ApplyIdentifiers(result->image_, settings.IsoInfo);
+  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", result->files_);
+  if (code == cdOk) code = ApplyBoot(result->image_, settings);
+  if (code != cdOk) return code;
+  IsoWriteOpts* options = WriteOptions(settings, startLba, import != nullptr || startLba > 0);
+  int made = iso_image_create_burn_source(result->image_, options, &result->source_);
+  iso_write_opts_free(options);
+  if (made < 0) return cdImageError;
+  result->sizeBytes_ = result->source_->get_size(result->source_);
+  result->startLba_ = startLba;
+  prepared = std::move(result);
+  return cdOk;
+}
+
+}  // namespace qel

@@ -1,0 +1,61 @@
+#pragma once
+// Lays a data project out as an ISO 9660 image (Joliet and Rock Ridge as the
+// options ask) and streams it, optionally continuing an earlier session.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qelvaron/Project.h"
+
+struct burn_source;
+struct Iso_Image;
+struct iso_data_source;
+
+namespace qel {
+
+struct ImageSettings {
+  std::vector<uint8_t> Options;   // the options record
+  std::vector<uint8_t> IsoInfo;   // the ISO record
+  std::vector<uint8_t> BootInfo;  // the boot record
+};
+
+// Where the tree of an earlier session comes from.
+struct ImportSource {
+  std::string ImagePath;
+  int64_t StartLba = 0;
+};
+
+struct PlannedFile {
+  std::u16string DiscPath;
+  std::string Source;
+  uint64_t Size = 0;
+};
+
+class PreparedImage {
+ public:
+  ~PreparedImage();
+  int64_t SizeBytes() const { return sizeBytes_; }
+  int64_t StartLba() const { return startLba_; }
+  const std::vector<PlannedFile>& Files() const { return files_; }
+  // Reads the next block of the image; 0 at the end, -1 on failure.
+  int Read(uint8_t* buffer, int size);
+
+ private:
+  friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,
+                            std::unique_ptr<PreparedImage>&);
+  Iso_Image* image_ = nullptr;
+  burn_source* source_ = nullptr;
+  iso_data_source* imported_ = nullptr;
+  int64_t sizeBytes_ = 0;
+  int64_t startLba_ = 0;
+  std::vector<PlannedFile> files_;
+};
+
+// Builds the image of the project, to be written at startLba; returns a code.
+int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,
+                   int64_t startLba, std::unique_ptr<PreparedImage>& prepared);
+
+void InitIsoLibrary();
+
+}  // namespace qel

@@ -1,0 +1,54 @@
+#include "qelvaron/Job.h"
+
+namespace qel {
+
+void JobControl::Progress(double written, double total) {
+  auto target = callbacks_.Process;
+  if (target.Function == nullptr) return;
+  float percent = total > 0 ? static_cast<float>(written * 100.0 / total) : 100.0f;
+  Raise([&] { target.Function(percent, 100.0f, 0.0f, written, total, target.User); });
+}
+
+void JobControl::Text(const qel::Registered<QelTextCallback>& target, const std::u16string& text) {
+  if (target.Function == nullptr) return;
+  Raise([&] { target.Function(text.c_str(), target.User); });
+}
+
+void JobControl::Notify(const qel::Registered<QelNotifyCallback>& target) {
+  if (target.Function == nullptr) return;
+  Raise([&] { target.Function(target.User); });
+}
+
+void JobControl::InfoText(const std::u16string& text, int32_t level) {
+  auto target = callbacks_.InfoText;
+  if (target.Function == nullptr || level > callbacks_.InfoTextLevel) return;
+  Raise([&] { target.Function(text.c_str(), level, target.User); });
+}
+
+JobRunner::~JobRunner() { ShutDown(); }
+
+void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body) {
+  // The previous job has finished its work; it may still be in its job-done
+  // callback, whose handler may be the caller itself, so it is not waited for.
+  if (thread_.joinable()) thread_.detach();
+  control_ = std::make_shared<JobControl>(callbacks);
+  thread_ = std::thread([control = control_, body = std::move(body)] {
+    body(*control);
+    control->MarkFinished();
+    control->Notify(control->Registered().JobDone);
+  });
+}
+
+void JobRunner::Abort() {
+  if (control_ != nullptr) control_->RequestAbort();
+}
+
+void JobRunner::ShutDown() {
+  if (!thread_.joinable()) return;
+  if (control_->ShutDown())
+    thread_.detach();
+  else
+    thread_.join();
+}
+
+}  // namespace qel

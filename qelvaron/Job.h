@@ -1,0 +1,76 @@
+#pragma once
+// A job on the engine's own thread. The job reports through the callbacks
+// copied at its start; de-initialising stops further callbacks and never waits
+// for a thread that is inside one.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "qelvaron/Callbacks.h"
+
+namespace qel {
+
+class JobControl {
+ public:
+  explicit JobControl(Callbacks callbacks) : callbacks_(callbacks) {}
+
+  const Callbacks& Registered() const { return callbacks_; }
+  bool AbortRequested() const { return abort_.load(); }
+  void RequestAbort() { abort_.store(true); }
+  bool Finished() const { return finished_.load(); }
+  void MarkFinished() { finished_.store(true); }
+
+  // Runs a callback unless the engine is shutting down.
+  template <typename Call>
+  void Raise(Call call) {
+    {
+      std::lock_guard lock(mutex_);
+      if (shutdown_) return;
+      inCallback_ = true;
+    }
+    call();
+    std::lock_guard lock(mutex_);
+    inCallback_ = false;
+  }
+
+  // Stops further callbacks; true when a callback is running right now.
+  bool ShutDown() {
+    abort_.store(true);
+    std::lock_guard lock(mutex_);
+    shutdown_ = true;
+    return inCallback_;
+  }
+
+  // The usual reports.
+  void Progress(double written, double total);
+  void Text(const qel::Registered<QelTextCallback>& target, const std::u16string& text);
+  void Notify(const qel::Registered<QelNotifyCallback>& target);
+  void InfoText(const std::u16string& text, int32_t level);
+
+ private:
+  Callbacks callbacks_;
+  std::atomic<bool> abort_{false}, finished_{false};
+  std::mutex mutex_;
+  bool shutdown_ = false, inCallback_ = false;
+};
+
+class JobRunner {
+ public:
+  ~JobRunner();
+  bool Busy() const { return control_ != nullptr && !control_->Finished(); }
+  // Runs the body on a new thread, then reports job done. The body must hold
+  // its own copies of everything it uses: it may outlive the engine state.
+  void Start(Callbacks callbacks, std::function<void(JobControl&)> body);
+  void Abort();
+  // Stops the running job: joins it, or leaves it when it is inside a callback.
+  void ShutDown();
+
+ private:
+  std::shared_ptr<JobControl> control_;
+  std::thread thread_;
+};
+
+}  // namespace qel

@@ -1,0 +1,86 @@
+#include "qelvaron/Medium.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace qel {
+
+namespace {
+
+constexpr int64_t kSessionAlignment = 32;
+
+bool ParseSession(const std::string& value, SessionEntry& session) {
+  return std::sscanf(value.c_str(), "%ld,%ld,%d,%d", &session.StartLba, &session.Size, &session.FirstTrack,
+                     &session.LastTrack) == 4;
+}
+
+bool ParseTrack(const std::string& value, TrackEntry& track) {
+  return std::sscanf(value.c_str(), "%d,%d,%ld,%ld,%d,%d,%d", &track.Number, &track.Session, &track.StartLba,
+                     &track.Size, &track.Format, &track.FormatEx, &track.FileSystems) == 7;
+}
+
+bool ApplyKey(const std::string& key, const std::string& value, MediumState& medium) {
+  if (key == "Kind") medium.Kind = value;
+  else if (key == "Capacity") medium.Capacity = std::stoll(value);
+  else if (key == "Status") medium.Status = std::stoi(value);
+  else if (key == "SectorSize") medium.SectorSize = std::stoi(value);
+  else if (key == "Session") return ParseSession(value, medium.Sessions.emplace_back());
+  else if (key == "Track") return ParseTrack(value, medium.Tracks.emplace_back());
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+int64_t MediumState::UsedSectors() const {
+  int64_t used = 0;
+  for (const SessionEntry& session : Sessions) used = std::max(used, session.StartLba + session.Size);
+  return used;
+}
+
+int64_t MediumState::NextSessionLba() const {
+  int64_t used = UsedSectors();
+  return (used + kSessionAlignment - 1) / kSessionAlignment * kSessionAlignment;
+}
+
+MediumFiles MediumFilesFor(const std::string& mediaFolder, char16_t letter) {
+  std::string base = mediaFolder + "/" + static_cast<char>(letter);
+  return {base + ".medium", base + ".img"};
+}
+
+bool LoadMedium(const std::string& statePath, MediumState& medium) {
+  std::ifstream file(statePath);
+  if (!file) return false;
+  medium = MediumState{};
+  std::string line;
+  try {
+    while (std::getline(file, line)) {
+      std::size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      if (!ApplyKey(line.substr(0, eq), line.substr(eq + 1), medium)) return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool SaveMedium(const std::string& statePath, const MediumState& medium) {
+  std::ostringstream text;
+  text << "Kind=" << medium.Kind << "\nCapacity=" << medium.Capacity << "\nStatus=" << medium.Status
+       << "\nSectorSize=" << medium.SectorSize << "\n";
+  for (const SessionEntry& s : medium.Sessions)
+    text << "Session=" << s.StartLba << ',' << s.Size << ',' << s.FirstTrack << ',' << s.LastTrack << "\n";
+  for (const TrackEntry& t : medium.Tracks)
+    text << "Track=" << t.Number << ',' << t.Session << ',' << t.StartLba << ',' << t.Size << ',' << t.Format
+         << ',' << t.FormatEx << ',' << t.FileSystems << "\n";
+  std::string temporary = statePath + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::trunc);
+    if (!(file << text.str())) return false;
+  }
+  return std::rename(temporary.c_str(), statePath.c_str()) == 0;
+}
+
+}  // namespace qel

@@ -1,0 +1,374 @@
+#include "qelvaron/Project.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/EngineRecords.h"
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+
+namespace fs = std::filesystem;
+using EngineRecords::eaDirectory;
+using EngineRecords::eaHidden;
+using EngineRecords::eaReadOnly;
+
+namespace qel {
+
+namespace {
+
+char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool WildcardMatch(std::u16string_view pattern, std::u16string_view name) {
+  if (pattern.empty()) return true;
+  if (pattern.front() == u'*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip)
+      if (WildcardMatch(pattern.substr(1), name.substr(skip))) return true;
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern.front() != u'?' && FoldAscii(pattern.front()) != FoldAscii(name.front())) return false;
+  return WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+bool MatchesSpec(std::u16string_view spec, std::u16string_view name) {
+  if (spec.empty() || spec == u"*.*" || spec == u"*") return true;
+  return WildcardMatch(spec, name);
+}
+
+// The attribute bits a file on the PC has.
+uint32_t SourceAttributes(const fs::path& path, bool dir) {
+  uint32_t bits = dir ? uint32_t{eaDirectory} : 0u;
+  if (path.filename().string().starts_with('.')) bits |= eaHidden;
+  if (access(path.c_str(), W_OK) != 0) bits |= eaReadOnly;
+  return bits;
+}
+
+void FillFromSource(TreeNode& node, const fs::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    node.Modification = EngineDateOf(info.st_mtime);
+    node.Creation = EngineDateOf(info.st_ctime);
+    node.Access = EngineDateOf(info.st_atime);
+    if (!node.IsDir) node.Size = static_cast<uint64_t>(info.st_size);
+  }
+  node.Attributes = SourceAttributes(path, node.IsDir);
+}
+
+int FolderDepth(const fs::path& folder, bool recursive) {
+  int deepest = 0;
+  if (!recursive) return 0;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (entry.is_directory(error)) deepest = std::max(deepest, 1 + FolderDepth(entry.path(), true));
+  return deepest;
+}
+
+}  // namespace
+
+TreeNode* TreeNode::Child(std::u16string_view name) const {
+  for (const auto& child : Children)
+    if (SameName(child->Name, name)) return child.get();
+  return nullptr;
+}
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+std::vector<std::u16string> SplitTreePath(std::u16string_view path) {
+  std::vector<std::u16string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(u'\\', start);
+    if (end == std::u16string_view::npos) end = path.size();
+    if (end > start) names.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::u16string JoinTreePath(const std::vector<std::u16string>& names) {
+  std::u16string path;
+  for (const std::u16string& name : names) path += u"\\" + name;
+  return path.empty() ? u"\\" : path;
+}
+
+std::u16string IsoName(std::u16string_view name, bool dir) {
+  std::u16string base(name), extension;
+  std::size_t dot = name.rfind(u'.');
+  if (!dir && dot != std::u16string_view::npos) {
+    base = name.substr(0, dot);
+    extension = name.substr(dot + 1);
+  }
+  auto clean = [](std::u16string text, std::size_t limit) {
+    std::u16string out;
+    for (char16_t c : text) {
+      c = FoldAscii(c);
+      bool valid = (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+      if (out.size() < limit) out.push_back(valid ? c : u'_');
+    }
+    return out;
+  };
+  std::u16string iso = clean(base, 8);
+  if (!dir) iso += u"." + clean(extension, 3) + u";1";
+  return iso;
+}
+
+std::u16string JolietName(std::u16string_view name) { return std::u16string(name.substr(0, 64)); }
+
+EngineDateBytes EngineDateOf(int64_t unixTime) {
+  EngineDateBytes date{};
+  std::time_t t = static_cast<std::time_t>(unixTime);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return date;
+  date[0] = static_cast<uint8_t>(local.tm_year);
+  date[1] = static_cast<uint8_t>(local.tm_mon + 1);
+  date[2] = static_cast<uint8_t>(local.tm_mday);
+  date[3] = static_cast<uint8_t>(local.tm_hour);
+  date[4] = static_cast<uint8_t>(local.tm_min);
+  date[5] = static_cast<uint8_t>(local.tm_sec);
+  return date;
+}
+
+double OleDateOf(const EngineDateBytes& date) {
+  if (date[1] == 0) return 0;
+  std::tm tm{};
+  tm.tm_year = date[0];
+  tm.tm_mon = date[1] - 1;
+  tm.tm_mday = date[2];
+  std::time_t days = timegm(&tm) / 86400;
+  constexpr double kOleEpochDays = 25569;  // 1899-12-30 to 1970-01-01
+  return static_cast<double>(days) + kOleEpochDays + (date[3] * 3600 + date[4] * 60 + date[5]) / 86400.0;
+}
+
+Project::Project(ProjectType type, int32_t sessionToContinue) : type_(type), sessionToContinue_(sessionToContinue) {
+  root_.IsDir = true;
+  root_.Attributes = eaDirectory;
+}
+
+const TreeNode* Project::Find(std::u16string_view path) const {
+  const TreeNode* node = &root_;
+  for (const std::u16string& name : SplitTreePath(path)) {
+    node = node->IsDir ? node->Child(name) : nullptr;
+    if (node == nullptr) return nullptr;
+  }
+  return node;
+}
+
+TreeNode* Project::FindDir(std::u16string_view path) {
+  auto* node = const_cast<TreeNode*>(Find(path));
+  return node != nullptr && node->IsDir ? node : nullptr;
+}
+
+int32_t Project::DirExists(std::u16string_view path) const {
+  const TreeNode* node = Find(path);
+  return node != nullptr && node->IsDir ? cdDirExists : cdItemNotFound;
+}
+
+int32_t Project::CreateDir(std::u16string_view name, std::u16string_view destination) {
+  TreeNode* parent = FindDir(destination);
+  if (parent == nullptr) return cdItemNotFound;
+  if (name.empty() || name.find(u'\\') != std::u16string_view::npos) return cdBadParameter;
+  if (parent->Child(name) != nullptr) return cdDirExists;
+  std::vector<std::u16string> names = SplitTreePath(destination);
+  if (static_cast<int>(names.size()) + 1 > kMaxNesting) return cdNestingTooDeep;
+  names.emplace_back(name);
+  auto node = std::make_unique<TreeNode>();
+  node->Name = std::u16string(name);
+  node->IsDir = true;
+  node->Attributes = eaDirectory;
+  node->Modification = node->Creation = node->Access = EngineDateOf(std::time(nullptr));
+  parent->Children.push_back(std::move(node));
+  if (events_.DirCreated) events_.DirCreated(JoinTreePath(names));
+  return cdOk;
+}
+
+int32_t Project::MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std::vector<std::u16string>& names) {
+  for (const std::u16string& name : names) {
+    if (TreeNode* existing = dir->Child(name)) {
+      if (!existing->IsDir) return cdNameExists;
+    } else if (int32_t code = CreateDir(name, dirPath); code != cdOk) {
+      return code;
+    }
+    dir = dir->Child(name);
+    dirPath = (dirPath == u"\\" ? u"" : dirPath) + u"\\" + name;
+  }
+  return cdOk;
+}
+
+int32_t Project::AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
+                         int32_t savePath) {
+  fs::path sourcePath(StringToUtf8(source));
+  std::error_code error;
+  if (source.empty() || !fs::is_regular_file(sourcePath, error)) return cdInvalidSourcePath;
+  if (type_ == ptRaw) {
+    rawDataFile_ = sourcePath.string();
+    return cdOk;
+  }
+  TreeNode* dir = FindDir(destination.empty() ? u"\\" : destination);
+  if (dir == nullptr) return cdItemNotFound;
+  std::u16string dirPath = JoinTreePath(SplitTreePath(destination));
+  std::vector<std::u16string> keep;
+  if (savePath == spWholePath)
+    for (const auto& part : sourcePath.parent_path().relative_path()) keep.push_back(Utf8ToString(part.string()));
+  else if (savePath == spParentDirOnly && sourcePath.has_parent_path())
+    keep.push_back(Utf8ToString(sourcePath.parent_path().filename().string()));
+  if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
+  std::u16string name = fileName.empty() ? Utf8ToString(sourcePath.filename().string()) : std::u16string(fileName);
+  if (dir->Child(name) != nullptr) return cdNameExists;
+  auto node = std::make_unique<TreeNode>();
+  node->Name = name;
+  node->Source = sourcePath.string();
+  FillFromSource(*node, sourcePath);
+  const TreeNode& added = *dir->Children.emplace_back(std::move(node));
+  if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);
+  return cdOk;
+}
+
+int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
+                                   const AddDirRequest& request) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) entries.push_back(entry);
+  std::sort(entries.begin(), entries.end());
+  for (const fs::directory_entry& entry : entries) {
+    std::u16string name = Utf8ToString(entry.path().filename().string());
+    bool isDir = entry.is_directory(error);
+    uint32_t attributes = SourceAttributes(entry.path(), isDir);
+    if (request.Attributes != 127 && (attributes & ~request.Attributes & ~eaDirectory) != 0) continue;
+    int32_t code = cdOk;
+    if (isDir && request.Recursive) {
+      TreeNode* subDir = dir;
+      std::u16string subPath = dirPath;
+      code = MakeDirChain(subDir, subPath, {name});
+      if (code == cdOk) code = AddFolderContents(entry.path().string(), subDir, subPath, request);
+    } else if (!isDir && MatchesSpec(request.FileSpec, name) && dir->Child(name) == nullptr) {
+      code = AddFile(Utf8ToString(entry.path().string()), dirPath, name, spDontSavePath);
+    }
+    if (code != cdOk) return code;
+  }
+  return cdOk;
+}
+
+int32_t Project::AddDir(const AddDirRequest& request) {
+  fs::path sourcePath(StringToUtf8(request.Source));
+  std::error_code error;
+  if (request.Source.empty() || !fs::is_directory(sourcePath, error)) return cdInvalidSourcePath;
+  if (sourcePath.filename().empty()) sourcePath = sourcePath.parent_path();
+  TreeNode* dir = FindDir(request.Destination.empty() ? u"\\" : request.Destination);
+  if (dir == nullptr) return cdItemNotFound;
+  std::u16string dirPath = JoinTreePath(SplitTreePath(request.Destination));
+  std::vector<std::u16string> keep;
+  if (request.Save == spWholePath)
+    for (const auto& part : sourcePath.relative_path()) keep.push_back(Utf8ToString(part.string()));
+  else if (request.Save == spParentDirOnly)
+    keep.push_back(Utf8ToString(sourcePath.filename().string()));
+  int depth = static_cast<int>(SplitTreePath(dirPath).size() + keep.size()) + FolderDepth(sourcePath, request.Recursive);
+  if (depth > kMaxNesting) return cdNestingTooDeep;
+  if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
+  return AddFolderContents(sourcePath.string(), dir, dirPath, request);
+}
+
+void Project::ReportRemoved(const TreeNode& node, const std::u16string& parentPath) {
+  std::u16string fullPath = (parentPath == u"\\" ? u"" : parentPath) + u"\\" + node.Name;
+  if (!node.IsDir) {
+    if (events_.FileRemoved) events_.FileRemoved(fullPath, parentPath, node.Name);
+    return;
+  }
+  for (const auto& child : node.Children) ReportRemoved(*child, fullPath);
+}
+
+int32_t Project::RemoveDir(std::u16string_view path) {
+  std::vector<std::u16string> names = SplitTreePath(path);
+  if (names.empty()) return cdNotAllowed;
+  std::u16string name = names.back();
+  names.pop_back();
+  TreeNode* parent = FindDir(JoinTreePath(names));
+  TreeNode* dir = parent != nullptr ? parent->Child(name) : nullptr;
+  if (dir == nullptr || !dir->IsDir) return cdItemNotFound;
+  ReportRemoved(*dir, JoinTreePath(names));
+  std::erase_if(parent->Children, [dir](const auto& child) { return child.get() == dir; });
+  return cdOk;
+}
+
+int32_t Project::RemoveFile(std::u16string_view name, std::u16string_view destination) {
+  TreeNode* parent = FindDir(destination.empty() ? u"\\" : destination);
+  TreeNode* file = parent != nullptr ? parent->Child(name) : nullptr;
+  if (file == nullptr || file->IsDir) return cdItemNotFound;
+  ReportRemoved(*file, JoinTreePath(SplitTreePath(destination)));
+  std::erase_if(parent->Children, [file](const auto& child) { return child.get() == file; });
+  return cdOk;
+}
+
+int32_t Project::Rename(std::u16string_view source, std::u16string_view destination, bool dir) {
+  std::vector<std::u16string> names = SplitTreePath(source);
+  if (names.empty()) return cdNotAllowed;
+  auto* node = const_cast<TreeNode*>(Find(source));
+  if (node == nullptr || node->IsDir != dir) return cdItemNotFound;
+  std::vector<std::u16string> target = SplitTreePath(destination);
+  if (target.empty()) return cdBadParameter;
+  names.pop_back();
+  if (destination.find(u'\\') != std::u16string_view::npos && target.size() - 1 != names.size())
+    return cdNotSupported;
+  TreeNode* parent = FindDir(JoinTreePath(names));
+  TreeNode* clash = parent->Child(target.back());
+  if (clash != nullptr && clash != node) return cdNameExists;
+  node->Name = target.back();
+  return cdOk;
+}
+
+void Project::ClearAll() {
+  root_.Children.clear();
+  rawDataFile_.clear();
+}
+
+int32_t Project::SetAttributes(std::u16string_view path, uint32_t attributes) {
+  auto* node = const_cast<TreeNode*>(Find(path));
+  if (node == nullptr || node == &root_) return cdItemNotFound;
+  node->Attributes = (attributes & ~eaDirectory) | (node->IsDir ? uint32_t{eaDirectory} : 0u);
+  return cdOk;
+}
+
+int32_t Project::SetTimes(std::u16string_view path, const EngineDateBytes& creation,
+                          const EngineDateBytes& modification, const EngineDateBytes& access) {
+  auto* node = const_cast<TreeNode*>(Find(path));
+  if (node == nullptr || node == &root_) return cdItemNotFound;
+  node->Creation = creation;
+  node->Modification = modification;
+  node->Access = access;
+  return cdOk;
+}
+
+int32_t Project::SetUserParam(std::u16string_view path, void* param) {
+  auto* node = const_cast<TreeNode*>(Find(path));
+  if (node == nullptr || node == &root_) return cdItemNotFound;
+  node->UserParam = param;
+  return cdOk;
+}
+
+namespace {
+void VisitFiles(const TreeNode& dir, const std::u16string& dirPath,
+                const std::function<void(const std::u16string&, const TreeNode&)>& visit) {
+  for (const auto& child : dir.Children) {
+    std::u16string path = dirPath + u"\\" + child->Name;
+    if (child->IsDir) VisitFiles(*child, path, visit);
+    else visit(path, *child);
+  }
+}
+}  // namespace
+
+void Project::ForEachFile(const std::function<void(const std::u16string&, const TreeNode&)>& visit) const {
+  VisitFiles(root_, u"", visit);
+}
+
+uint64_t Project::TotalSize() const {
+  uint64_t total = 0;
+  ForEachFile([&](const std::u16string&, const TreeNode& file) { total += file.Size; });
+  return total;
+}
+
+}  // namespace qel

@@ -1,0 +1,108 @@
+#pragma once
+// The engine's current project: its type and the disc tree built by the tree
+// exports. Items keep their source on the PC; nothing is copied until a job runs.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+enum ProjectType : int32_t {
+  ptAudio, ptCue, ptData, ptVCD, ptSVCD, ptVideoDVD, ptUDFDVD, ptISOUDF, ptBluray, ptMixedMode, ptRaw, ptNone
+};
+
+inline constexpr int kMaxNesting = 8;
+
+using EngineDateBytes = std::array<uint8_t, 14>;
+
+struct TreeNode {
+  std::u16string Name;
+  bool IsDir = false;
+  std::string Source;          // UTF-8 path of the file on the PC (files only)
+  uint64_t Size = 0;
+  uint32_t Attributes = 0;     // engine attribute bits (directory bit kept for folders)
+  EngineDateBytes Modification{}, Creation{}, Access{};
+  void* UserParam = nullptr;
+  std::vector<std::unique_ptr<TreeNode>> Children;
+
+  TreeNode* Child(std::u16string_view name) const;
+};
+
+// What the tree reports while it changes; raised at once on the caller's thread.
+struct TreeEvents {
+  std::function<void(const std::u16string& fullPath, const TreeNode& file)> FileAdded;
+  std::function<void(const std::u16string& fullPath)> DirCreated;
+  std::function<void(const std::u16string& fullPath, const std::u16string& destination,
+                     const std::u16string& name)> FileRemoved;
+};
+
+enum SavePath : int32_t { spDontSavePath, spWholePath, spParentDirOnly };
+
+struct AddDirRequest {
+  std::u16string Source, Destination, FileSpec;
+  uint32_t Attributes = 127;
+  bool Recursive = true;
+  int32_t Save = spDontSavePath;
+};
+
+class Project {
+ public:
+  Project(ProjectType type, int32_t sessionToContinue);
+
+  ProjectType Type() const { return type_; }
+  int32_t SessionToContinue() const { return sessionToContinue_; }
+  const TreeNode& Root() const { return root_; }
+  void SetEvents(TreeEvents events) { events_ = std::move(events); }
+
+  int32_t CreateDir(std::u16string_view name, std::u16string_view destination);
+  int32_t AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
+                  int32_t savePath);
+  int32_t AddDir(const AddDirRequest& request);
+  int32_t RemoveDir(std::u16string_view path);
+  int32_t RemoveFile(std::u16string_view name, std::u16string_view destination);
+  int32_t Rename(std::u16string_view source, std::u16string_view destination, bool dir);
+  int32_t DirExists(std::u16string_view path) const;
+  void ClearAll();
+
+  int32_t SetAttributes(std::u16string_view path, uint32_t attributes);
+  int32_t SetTimes(std::u16string_view path, const EngineDateBytes& creation, const EngineDateBytes& modification,
+                   const EngineDateBytes& access);
+  int32_t SetUserParam(std::u16string_view path, void* param);
+
+  const TreeNode* Find(std::u16string_view path) const;
+  uint64_t TotalSize() const;
+  // Files in tree order with their disc paths ("\dir\name").
+  void ForEachFile(const std::function<void(const std::u16string&, const TreeNode&)>& visit) const;
+
+  // The raw data file of a raw project (the source of AddFile without a destination folder).
+  const std::string& RawDataFile() const { return rawDataFile_; }
+
+ private:
+  TreeNode* FindDir(std::u16string_view path);
+  int32_t MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std::vector<std::u16string>& names);
+  int32_t AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
+                            const AddDirRequest& request);
+  void ReportRemoved(const TreeNode& node, const std::u16string& parentPath);
+
+  ProjectType type_;
+  int32_t sessionToContinue_;
+  TreeNode root_;
+  TreeEvents events_;
+  std::string rawDataFile_;
+};
+
+// Tree path helpers: "\a\b" <-> {"a","b"}; depth of a folder path.
+std::vector<std::u16string> SplitTreePath(std::u16string_view path);
+std::u16string JoinTreePath(const std::vector<std::u16string>& names);
+bool SameName(std::u16string_view a, std::u16string_view b);
+// Disc names shown to the tree callbacks.
+std::u16string IsoName(std::u16string_view name, bool dir);
+std::u16string JolietName(std::u16string_view name);
+// Engine date of a time_t (local time), and the OLE date-time of one.
+EngineDateBytes EngineDateOf(int64_t unixTime);
+double OleDateOf(const EngineDateBytes& date);
+
+}  // namespace qel

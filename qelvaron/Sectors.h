@@ -1,0 +1,21 @@
+#pragma once
+// Raw CD sectors of 2352 bytes and the user data inside them.
+#include <cstdint>
+
+namespace qel {
+
+inline constexpr int kRawSector = 2352, kUserSector = 2048;
+
+enum RawFormat : int { rtfAudio, rtfMode1, rtfMode2Formless, rtfMode2Form1, rtfMode2Form2 };
+
+// Bytes a sector of the format takes in a raw data file: 2048 for Mode 1, else 2352.
+int FileSectorSize(int format);
+
+// Wraps 2048 bytes of Mode 1 user data at an address into a raw sector
+// (sync, header; the error-correction bytes stay zero).
+void WrapMode1(const uint8_t* data, int64_t lba, uint8_t* raw);
+
+// Where the user data of a raw sector begins for a track format.
+int UserDataOffset(int format);
+
+}  // namespace qel

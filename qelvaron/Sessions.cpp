@@ -1,0 +1,277 @@
+#include "qelvaron/Sessions.h"
+
+#include <libisofs/libisofs.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/EngineRecords.h"
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+#include "qelvaron/IsoBuilder.h"
+
+namespace rec = EngineRecords;
+
+namespace qel {
+
+namespace {
+
+constexpr int64_t kBlock = 2048;
+
+std::u16string FolderPath(std::u16string_view dir) {
+  std::u16string path = JoinTreePath(SplitTreePath(dir));
+  return path == u"\\" ? path : path + u"\\";
+}
+
+int32_t ReadFromFile(const std::string& path, int64_t position, uint8_t* buffer, int64_t length, int64_t& got) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return cdIoError;
+  file.seekg(position);
+  file.read(reinterpret_cast<char*>(buffer), length);
+  got = file.gcount();
+  return cdOk;
+}
+
+class ProjectSession : public SessionReader {
+ public:
+  explicit ProjectSession(const std::unique_ptr<Project>& project) : project_(project) {}
+
+  int32_t List(std::u16string_view dir, std::vector<EntryInfo>& entries) override {
+    const TreeNode* node = project_ ? project_->Find(dir) : nullptr;
+    if (!project_) return cdNoProject;
+    if (node == nullptr || !node->IsDir) return cdItemNotFound;
+    entries.clear();
+    for (const auto& child : node->Children) {
+      EntryInfo& entry = entries.emplace_back();
+      entry.Name = child->Name;
+      entry.Path = FolderPath(dir);
+      entry.Origin = child->IsDir ? u"" : Utf8ToString(child->Source);
+      entry.Size = child->Size;
+      entry.Modification = child->Modification;
+      entry.Creation = child->Creation;
+      entry.Access = child->Access;
+      entry.Attributes = child->Attributes;
+      entry.UserParam = child->UserParam;
+    }
+    return cdOk;
+  }
+
+  int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actual) override {
+    const TreeNode* node = project_ ? project_->Find(path) : nullptr;
+    if (node == nullptr || node->IsDir) return project_ ? cdItemNotFound : cdNoProject;
+    int64_t got = 0;
+    int32_t code = ReadFromFile(node->Source, offset, buffer, length, got);
+    actual = static_cast<int32_t>(got);
+    return code;
+  }
+
+  int32_t Extents(std::u16string_view, std::vector<Extent>&) override { return cdNotSupported; }
+  int32_t IsoVolume(uint8_t*) override { return cdNotSupported; }
+  int32_t BootVolume(uint8_t*) override { return cdNotSupported; }
+
+ private:
+  const std::unique_ptr<Project>& project_;
+};
+
+class DiscSession : public SessionReader {
+ public:
+  DiscSession(std::string imagePath, int64_t startLba) : imagePath_(std::move(imagePath)), startLba_(startLba) {}
+  ~DiscSession() override {
+    if (image_ != nullptr) iso_image_unref(image_);
+  }
+
+  int32_t Open(int32_t fileSystem) {
+    InitIsoLibrary();
+    IsoDataSource* source = nullptr;
+    if (iso_data_source_new_from_file(imagePath_.c_str(), &source) < 0) return cdIoError;
+    IsoReadOpts* options = nullptr;
+    iso_read_opts_new(&options, 0);
+    iso_read_opts_set_start_block(options, static_cast<uint32_t>(startLba_));
+    if (fileSystem == 1 || fileSystem == 2) iso_read_opts_set_no_rockridge(options, 1);
+    if (fileSystem == 1) iso_read_opts_set_no_joliet(options, 1);
+    if (fileSystem == 2) iso_read_opts_set_preferjoliet(options, 1);
+    iso_image_new("", &image_);
+    int result = iso_image_import(image_, source, options, nullptr);
+    iso_read_opts_free(options);
+    iso_data_source_unref(source);
+    return result < 0 ? cdInvalidFormat : cdOk;
+  }
+
+  int32_t List(std::u16string_view dir, std::vector<EntryInfo>& entries) override {
+    IsoNode* node = Lookup(dir);
+    if (node == nullptr || !ISO_NODE_IS_DIR(node)) return cdItemNotFound;
+    entries.clear();
+    IsoDirIter* iterator = nullptr;
+    iso_dir_get_children(reinterpret_cast<IsoDir*>(node), &iterator);
+    IsoNode* child = nullptr;
+    while (iso_dir_iter_next(iterator, &child) == 1) {
+      if (!ISO_NODE_IS_DIR(child) && !ISO_NODE_IS_FILE(child)) continue;
+      entries.push_back(Describe(child, FolderPath(dir)));
+    }
+    iso_dir_iter_free(iterator);
+    return cdOk;
+  }
+
+  int32_t Read(std::u16string_view path, int64_t offset, uint8_t* buffer, int32_t length, int32_t& actual) override {
+    std::vector<Extent> extents;
+    actual = 0;
+    if (int32_t code = Extents(path, extents); code != cdOk) return code;
+    int64_t position = 0;
+    for (const Extent& extent : extents) {
+      int64_t from = std::max<int64_t>(offset + actual, position);
+      int64_t to = std::min<int64_t>(offset + length, position + extent.second);
+      if (from < to) {
+        int64_t got = 0;
+        int64_t at = static_cast<int64_t>(extent.first) * kBlock + (from - position);
+        if (int32_t code = ReadFromFile(imagePath_, at, buffer + (from - offset), to - from, got); code != cdOk)
+          return code;
+        actual += static_cast<int32_t>(got);
+        if (got < to - from) return cdIoError;
+      }
+      position += extent.second;
+    }
+    return cdOk;
+  }
+
+  int32_t Extents(std::u16string_view path, std::vector<Extent>& extents) override {
+    IsoNode* node = Lookup(path);
+    if (node == nullptr || !ISO_NODE_IS_FILE(node)) return cdItemNotFound;
+    int count = 0;
+    struct iso_file_section* sections = nullptr;
+    if (iso_file_get_old_image_sections(reinterpret_cast<IsoFile*>(node), &count, &sections, 0) < 0)
+      return cdIoError;
+    extents.clear();
+    for (int i = 0; i < count; ++i) extents.emplace_back(sections[i].block, sections[i].size);
+    std::free(sections);
+    return cdOk;
+  }
+
+  int32_t IsoVolume(uint8_t* record) override;
+  int32_t BootVolume(uint8_t* record) override;
+
+ private:
+  IsoNode* Lookup(std::u16string_view path) {
+    std::string isoPath = "/";
+    for (const std::u16string& name : SplitTreePath(path)) isoPath += StringToUtf8(name) + "/";
+    if (isoPath.size() > 1) isoPath.pop_back();
+    IsoNode* node = nullptr;
+    return iso_tree_path_to_node(image_, isoPath.c_str(), &node) == 1 ? node : nullptr;
+  }
+
+  EntryInfo Describe(IsoNode* node, const std::u16string& folder) {
+    EntryInfo entry;
+    entry.Name = Utf8ToString(iso_node_get_name(node));
+    entry.Path = folder;
+    entry.Modification = EngineDateOf(iso_node_get_mtime(node));
+    entry.Creation = EngineDateOf(iso_node_get_ctime(node));
+    entry.Access = EngineDateOf(iso_node_get_atime(node));
+    if (ISO_NODE_IS_DIR(node)) {
+      entry.Attributes = rec::eaDirectory;
+      return entry;
+    }
+    entry.Attributes = rec::eaReadOnly;
+    entry.Size = static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)));
+    std::vector<Extent> extents;
+    if (Extents(folder + entry.Name, extents) == cdOk && !extents.empty()) entry.Address = extents.front().first;
+    return entry;
+  }
+
+  int32_t ReadDescriptor(int64_t lba, std::vector<uint8_t>& sector) {
+    sector.assign(kBlock, 0);
+    int64_t got = 0;
+    int32_t code = ReadFromFile(imagePath_, lba * kBlock, sector.data(), kBlock, got);
+    return code == cdOk && got == kBlock ? cdOk : cdIoError;
+  }
+
+  std::string imagePath_;
+  int64_t startLba_;
+  IsoImage* image_ = nullptr;
+};
+
+std::u16string AsciiField(const std::vector<uint8_t>& sector, std::size_t at, std::size_t length) {
+  std::u16string text(sector.begin() + static_cast<long>(at), sector.begin() + static_cast<long>(at + length));
+  while (!text.empty() && (text.back() == u' ' || text.back() == 0)) text.pop_back();
+  return text;
+}
+
+int32_t DiscSession::IsoVolume(uint8_t* record) {
+  std::vector<uint8_t> pvd;
+  int64_t address = startLba_ + 16;
+  if (int32_t code = ReadDescriptor(address, pvd); code != cdOk) return code;
+  if (pvd[0] != 1 || std::string(pvd.begin() + 1, pvd.begin() + 6) != "CD001") return cdInvalidFormat;
+  std::fill(record, record + rec::IsoVolume::Size, 0);
+  rec::PutText(record, rec::IsoVolume::Label, AsciiField(pvd, 40, 32), 127);
+  rec::PutI32(record, rec::IsoVolume::DescriptorAddress, static_cast<int32_t>(address));
+  rec::PutI32(record, rec::IsoVolume::VolumeSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 80)));
+  rec::PutI32(record, rec::IsoVolume::RootAddress, static_cast<int32_t>(rec::GetU32(pvd.data(), 158)));
+  rec::PutI32(record, rec::IsoVolume::PathTableAddress, static_cast<int32_t>(rec::GetU32(pvd.data(), 140)));
+  rec::PutI32(record, rec::IsoVolume::PathTableSize, static_cast<int32_t>(rec::GetU32(pvd.data(), 132)));
+  using namespace rec::IsoInfo;
+  struct Identifier { rec::Field Target; std::size_t At, Length; };
+  const Identifier identifiers[] = {
+      {AbstractFile, 739, 37}, {Application, 574, 128}, {Biblio, 776, 37}, {CopyrightFile, 702, 37},
+      {DataPreparer, 446, 128}, {Publisher, 318, 128}, {VolumeSet, 190, 128}, {System, 8, 32},
+  };
+  for (const Identifier& id : identifiers)
+    rec::PutText(record, rec::IsoVolume::Shifted(id.Target), AsciiField(pvd, id.At, id.Length), id.Length);
+  return cdOk;
+}
+
+int32_t DiscSession::BootVolume(uint8_t* record) {
+  std::vector<uint8_t> descriptor;
+  for (int64_t address = startLba_ + 16; ReadDescriptor(address, descriptor) == cdOk && descriptor[0] != 255;
+       ++address) {
+    if (descriptor[0] != 0 || std::string(descriptor.begin() + 7, descriptor.begin() + 30) != "EL TORITO SPECIFICATION")
+      continue;
+    std::fill(record, record + rec::BootVolume::Size, 0);
+    rec::PutI32(record, rec::BootVolume::DescriptorAddress, static_cast<int32_t>(address));
+    return cdOk;
+  }
+  return cdInvalidFormat;
+}
+
+}  // namespace
+
+int32_t SessionReader::Size(std::u16string_view path, uint64_t& size) {
+  std::vector<EntryInfo> entries;
+  std::vector<std::u16string> names = SplitTreePath(path);
+  if (names.empty()) return cdItemNotFound;
+  std::u16string name = names.back();
+  names.pop_back();
+  if (int32_t code = List(JoinTreePath(names), entries); code != cdOk) return code;
+  for (const EntryInfo& entry : entries)
+    if (SameName(entry.Name, name)) {
+      size = entry.Size;
+      return cdOk;
+    }
+  return cdItemNotFound;
+}
+
+void WriteEntryRecord(const EntryInfo& entry, uint8_t* record) {
+  using namespace rec::FileEntry;
+  std::fill(record, record + Size, 0);
+  rec::PutText(record, FileName, entry.Name, 259);
+  rec::PutText(record, Path, entry.Path, 259);
+  rec::PutText(record, Origin, entry.Origin, 259);
+  rec::PutI32(record, Address, static_cast<int32_t>(entry.Address));
+  rec::PutI64(record, FileSize, static_cast<int64_t>(entry.Size));
+  std::copy(entry.Modification.begin(), entry.Modification.end(), record + Modification.Offset);
+  rec::PutI32(record, Attributes, static_cast<int32_t>(entry.Attributes));
+  std::copy(entry.Creation.begin(), entry.Creation.end(), record + Creation.Offset);
+  std::copy(entry.Access.begin(), entry.Access.end(), record + Access.Offset);
+  rec::PutPtr(record, UserParam, entry.UserParam);
+}
+
+std::unique_ptr<SessionReader> OpenProjectSession(const std::unique_ptr<Project>& project) {
+  return std::make_unique<ProjectSession>(project);
+}
+
+int32_t OpenDiscSession(const std::string& imagePath, int64_t startLba, int32_t fileSystem,
+                        std::unique_ptr<SessionReader>& reader) {
+  auto session = std::make_unique<DiscSession>(imagePath, startLba);
+  if (int32_t code = session->Open(fileSystem); code != cdOk) return code;
+  reader = std::move(session);
+  return cdOk;
+}
+
+}  // namespace qel

@@ -1,0 +1,168 @@
+#include "qelvaron/WriteJob.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+#include "qelvaron/Sessions.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kChunk = 32 * 2048;
+
+class Output {
+ public:
+  Output(const WriteTarget& target, const WritePlan& plan) : target_(target), plan_(plan) {}
+
+  bool Open() {
+    if (plan_.Simulate) return true;
+    path_ = target_.ImageFile ? PartialPath(target_.OutputPath) : target_.OutputPath;
+    std::error_code error;
+    oldSize_ = target_.ImageFile || target_.EraseFirst ? 0 : std::filesystem::file_size(path_, error);
+    if (error) oldSize_ = 0;
+    if (target_.ImageFile || target_.EraseFirst || !std::filesystem::exists(path_, error))
+      std::ofstream(path_, std::ios::binary | std::ios::trunc);
+    file_.open(path_, std::ios::binary | std::ios::in | std::ios::out);
+    file_.seekp(target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize);
+    return static_cast<bool>(file_);
+  }
+
+  bool Write(const uint8_t* data, int size) {
+    if (plan_.Simulate) return true;
+    file_.write(reinterpret_cast<const char*>(data), size);
+    return static_cast<bool>(file_);
+  }
+
+  bool Close() {
+    if (plan_.Simulate) return true;
+    file_.close();
+    return !file_.fail();
+  }
+
+  // Takes back everything written: the medium's sector file returns to its old length.
+  void Discard() {
+    if (plan_.Simulate) return;
+    if (file_.is_open()) file_.close();
+    std::error_code error;
+    if (target_.ImageFile)
+      std::filesystem::remove(path_, error);
+    else if (!target_.EraseFirst)
+      std::filesystem::resize_file(path_, oldSize_, error);
+  }
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  const WriteTarget& target_;
+  const WritePlan& plan_;
+  std::string path_;
+  std::uintmax_t oldSize_ = 0;
+  std::fstream file_;
+};
+
+// Streams the session; returns a code (cdAborted when asked to stop).
+int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
+  std::vector<uint8_t> buffer(kChunk);
+  int64_t written = 0;
+  std::size_t nextFile = 0;
+  uint64_t filesEnd = 0;
+  int lastPercent = -1;
+  for (;;) {
+    if (job.AbortRequested()) return cdAborted;
+    int got = plan.Read(buffer.data(), kChunk);
+    if (got < 0) return cdIoError;
+    if (got == 0) break;
+    if (!output.Write(buffer.data(), got)) return cdIoError;
+    written += got;
+    // Files are reported as the written amount passes the data before them.
+    while (nextFile < plan.Files.size() && filesEnd <= static_cast<uint64_t>(written)) {
+      job.Text(job.Registered().BurnFile, plan.Files[nextFile].DiscPath);
+      filesEnd += plan.Files[nextFile++].Size;
+    }
+    int percent = plan.TotalBytes > 0 ? static_cast<int>(written * 100 / plan.TotalBytes) : 100;
+    if (percent != lastPercent) job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes));
+    lastPercent = percent;
+  }
+  return written == plan.TotalBytes || plan.TotalBytes == 0 ? cdOk : cdIoError;
+}
+
+bool SameContents(SessionReader& session, const PlannedFile& file) {
+  std::ifstream source(file.Source, std::ios::binary);
+  std::vector<uint8_t> expected(kChunk), actual(kChunk);
+  for (int64_t offset = 0;; offset += kChunk) {
+    source.read(reinterpret_cast<char*>(expected.data()), kChunk);
+    auto count = static_cast<int32_t>(source.gcount());
+    int32_t got = 0;
+    if (session.Read(file.DiscPath, offset, actual.data(), kChunk, got) != cdOk) return false;
+    if (got != count || !std::equal(expected.begin(), expected.begin() + count, actual.begin())) return false;
+    if (count < kChunk) return true;
+  }
+}
+
+int32_t VerifyFiles(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba) {
+  job.Notify(job.Registered().StartVerify);
+  std::unique_ptr<SessionReader> session;
+  int32_t errors = 0;
+  int32_t opened = OpenDiscSession(path, sessionLba, 0, session);
+  for (const PlannedFile& file : plan.Files) {
+    if (job.AbortRequested()) return cdAborted;
+    job.Text(job.Registered().VerifyFile, file.DiscPath);
+    if (opened == cdOk && SameContents(*session, file)) continue;
+    ++errors;
+    auto target = job.Registered().VerifyError;
+    std::u16string text = CodeText(opened == cdOk ? cdVerifyFailed : opened);
+    if (target.Function != nullptr)
+      job.Raise([&] { target.Function(file.DiscPath.c_str(), text.c_str(), target.User); });
+  }
+  auto done = job.Registered().VerifyDone;
+  if (done.Function != nullptr) job.Raise([&] { done.Function(errors, done.User); });
+  return errors == 0 ? cdOk : cdVerifyFailed;
+}
+
+int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
+  if (plan.Simulate) return cdOk;
+  if (target.ImageFile)
+    return std::rename(writtenPath.c_str(), target.OutputPath.c_str()) == 0 ? cdOk : cdIoError;
+  MediumState medium = target.Medium;
+  if (target.EraseFirst) {
+    medium.Sessions.clear();
+    medium.Tracks.clear();
+  }
+  medium.SectorSize = plan.SectorSize;
+  int session = static_cast<int>(medium.Sessions.size()) + 1;
+  int firstTrack = static_cast<int>(medium.Tracks.size()) + 1;
+  int64_t sessionSectors = (plan.TotalBytes + plan.SectorSize - 1) / plan.SectorSize;
+  for (TrackEntry track : plan.NewTracks) {
+    track.Number = static_cast<int>(medium.Tracks.size()) + 1;
+    track.Session = session;
+    medium.Tracks.push_back(track);
+  }
+  medium.Sessions.push_back({plan.StartLba, sessionSectors, firstTrack, static_cast<int>(medium.Tracks.size())});
+  medium.Status = plan.Finalize ? msComplete : msAppendable;
+  return SaveMedium(target.StatePath, medium) ? cdOk : cdIoError;
+}
+
+}  // namespace
+
+std::string PartialPath(const std::string& path) { return path + ".part"; }
+
+void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
+  Output output(target, plan);
+  job.InfoText(u"Writing started", 0);
+  int32_t code = output.Open() ? Stream(job, plan, output) : cdIoError;
+  if (code == cdOk && !output.Close()) code = cdIoError;
+  if (code == cdOk && plan.Verify && !plan.Simulate)
+    code = VerifyFiles(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
+  if (code == cdOk) {
+    job.Notify(job.Registered().Finalize);
+    code = Commit(target, plan, output.Path());
+  }
+  if (code != cdOk) output.Discard();
+  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
+}
+
+}  // namespace qel

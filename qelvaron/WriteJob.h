@@ -1,0 +1,52 @@
+#pragma once
+// Writing a session to a medium or an image file on the job's thread, with
+// progress, file events, optional verification, finalize and burn-done. Until
+// the very end nothing is committed: an aborted or failed write leaves the
+// medium as it was and no image file behind.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qelvaron/IsoBuilder.h"
+#include "qelvaron/Job.h"
+#include "qelvaron/Medium.h"
+
+namespace qel {
+
+struct WriteTarget {
+  bool ImageFile = false;        // an image file (image device, created image) rather than a medium
+  std::string OutputPath;        // the image file, or the medium's sector file
+  std::string StatePath;         // the medium's state file
+  MediumState Medium;            // the medium before writing
+  bool EraseFirst = false;       // a complete rewritable medium, erased before writing
+};
+
+// One piece of the session, at its sector address (relative to the session start).
+struct WritePiece {
+  int64_t Lba = 0;
+  int64_t Sectors = 0;
+};
+
+struct WritePlan {
+  // Delivers the next bytes of the session in order; 0 at the end, -1 on failure.
+  std::function<int(uint8_t*, int)> Read;
+  std::shared_ptr<void> KeepAlive;       // owns what Read reads from
+  int64_t TotalBytes = 0;
+  int64_t StartLba = 0;
+  int SectorSize = 2048;
+  std::vector<PlannedFile> Files;        // reported while written and compared when verifying
+  std::vector<TrackEntry> NewTracks;     // track numbers and sessions are filled in at commit
+  bool Finalize = false;
+  bool Simulate = false;
+  bool Verify = false;
+};
+
+void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
+
+// Copies a finished job's output into place: a temporary file renamed over
+// the final name, so a half-written image never looks complete.
+std::string PartialPath(const std::string& path);
+
+}  // namespace qel

@@ -1,0 +1,87 @@
+#include "EngineFixture.h"
+
+namespace qeltest {
+namespace {
+
+TEST_F(EngineTest, ListsTheConfiguredDrivesAndTheImageDeviceFirst) {
+  ASSERT_EQ(Start("[Drive E]\nProduct=Writer One\n[Drive G]\nVendor=ACME\nProfile=reader\nMedium=DVD-ROM\n"
+                  "Status=complete\n",
+                  true),
+            0);
+  std::vector<char16_t> table(rec::DeviceList::Size / 2);
+  int32_t count = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{0}), 0);
+  ASSERT_EQ(count, 3);
+  auto entry = [&](int i) { return rec::GetText(reinterpret_cast<uint8_t*>(table.data()), rec::DeviceList::Entry(i)); };
+  EXPECT_EQ(entry(0)[0], u'Z') << "the image device is entry 1";
+  EXPECT_EQ(entry(1).substr(0, 2), u"E:");
+  EXPECT_NE(entry(1).find(u"Writer One"), std::u16string::npos);
+  EXPECT_EQ(entry(2)[0], u'G');
+
+  ASSERT_EQ(engine.Call<int32_t>("GetDevices", table.data(), &count, uint8_t{1}), 0);
+  EXPECT_EQ(count, 2) << "the reader is left out when only writers are asked for";
+}
+
+TEST_F(EngineTest, CapabilitiesFollowTheProfile) {
+  ASSERT_EQ(Start("[Drive E]\nProfile=ReadCDR,WriteCDR,CDTextWrite\n"), 0);
+  int32_t handle = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetDeviceCapabilitiesHandle", int32_t{1}, &handle), 0);
+  struct Case { uint32_t First, Second; uint8_t Expected; };
+  const Case cases[] = {{0x1, 0, 1}, {0x80000, 0, 1}, {0x100000, 0, 0}, {27, 0xFFFF, 1}, {0, 0x80, 0}};
+  for (const Case& c : cases) {
+    uint8_t flag = 9;
+    engine.Call<int32_t>("AnalyseDeviceCapability", handle, c.First, c.Second, &flag);
+    EXPECT_EQ(flag, c.Expected) << c.First << "/" << c.Second;
+  }
+  EXPECT_EQ(engine.Call<int32_t>("ReleaseDeviceCapabilities", handle), 0);
+}
+
+TEST_F(EngineTest, MediumInformationDescribesTheBlankMedium) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  std::vector<uint8_t> medium = Medium(-1);
+  EXPECT_EQ(rec::GetText(medium.data(), rec::Medium::MediumType), u"DVD+RW");
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), 0);
+  EXPECT_EQ(rec::GetI32(medium.data(), rec::Medium::LastSession), 0);
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::TypeCode), 10);
+  EXPECT_DOUBLE_EQ(rec::GetF64(medium.data(), rec::Medium::FreeSize), rec::GetF64(medium.data(), rec::Medium::MediumSize));
+}
+
+TEST_F(EngineTest, CorruptConfigurationFailsInitialisationWithItsText) {
+  const char* corrupt[] = {
+      "[Drive E]\nMedium=FLOPPY\n",
+      "[Drive E]\nSpeeds=fast\n",
+      "Vendor=X\n",
+      "[Drive E]\n[Drive E]\n",
+      "[Drive 7]\n",
+      "[Drive E]\nProfile=ReadEverything\n",
+  };
+  for (const char* text : corrupt) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Start(text), 31);
+    std::u16string message = Text(31);
+    EXPECT_NE(message.find(u"drive configuration"), std::u16string::npos);
+    EXPECT_NE(message.find(u"line"), std::u16string::npos);
+  }
+}
+
+TEST_F(EngineTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {
+  int32_t type = 0;
+  EXPECT_EQ(engine.Call<int32_t>("GetProjectType", &type), 5);
+  EXPECT_EQ(Text(171), u"Too long directory nesting, maximum is 8 directory levels");
+}
+
+TEST_F(EngineTest, DefaultSetIsOneBlankRewritableWriter) {
+  setenv("XDG_CONFIG_HOME", (root / "noconfig").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  unsetenv("QELVARON_DRIVES");
+  ASSERT_EQ(engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}), 0);
+  std::vector<uint8_t> medium = Medium(1);
+  EXPECT_EQ(rec::GetText(medium.data(), rec::Medium::MediumType), u"BD-RE");
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), 0);
+  EXPECT_TRUE(fs::exists(root / "data" / "Qelvaron" / "media" / "E.medium"));
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace qeltest

@@ -1,0 +1,169 @@
+#pragma once
+// Drives the built Qelvaron.dll through dlopen and its exports only; each test
+// gets its own drive configuration and media folder.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineRecords.h"
+
+namespace qeltest {
+
+namespace fs = std::filesystem;
+namespace rec = EngineRecords;
+
+inline fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+class Library {
+ public:
+  Library() { handle_ = dlopen((ProgramFolder() / "Qelvaron.dll").c_str(), RTLD_NOW | RTLD_LOCAL); }
+  ~Library() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  bool Loaded() const { return handle_ != nullptr; }
+  void* Symbol(const char* name) const { return dlsym(handle_, name); }
+
+  template <typename Result, typename... Args>
+  Result Call(const char* name, Args... args) const {
+    auto function = reinterpret_cast<Result (*)(Args...)>(Symbol(name));
+    if (function == nullptr) {
+      ADD_FAILURE() << "missing export " << name;
+      return Result{};
+    }
+    return function(args...);
+  }
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// One record built for a call: the texts it points to stay alive with it.
+struct TreeRecord {
+  std::vector<uint8_t> Bytes;
+  std::vector<std::u16string> Texts;
+
+  explicit TreeRecord(std::size_t size) : Bytes(size, 0) { Texts.reserve(4); }
+  void Text(rec::Field field, std::u16string text) {
+    Texts.push_back(std::move(text));
+    rec::PutPtr(Bytes.data(), field, Texts.back().c_str());
+  }
+  const uint8_t* Data() const { return Bytes.data(); }
+};
+
+inline std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.Loaded()) << dlerror();
+    char pattern[] = "/tmp/qelvaron-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root / "src");
+    fs::create_directories(root / "media");
+  }
+
+  void TearDown() override {
+    engine.Call<int32_t>("DeInitialize");
+    unsetenv("QELVARON_DRIVES");
+    unsetenv("QELVARON_JOURNAL");
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+
+  // Writes the drive configuration (after a [Media] section naming the test's
+  // media folder) and initialises the engine.
+  int32_t Start(const std::string& drives, bool imageDevice = false) {
+    std::ofstream(root / "drives.ini") << "[Media]\nFolder=" << (root / "media").string() << "\n" << drives;
+    setenv("QELVARON_DRIVES", (root / "drives.ini").c_str(), 1);
+    return engine.Call<int32_t>("Initialize", int32_t{0}, static_cast<uint8_t>(imageDevice ? 1 : 0));
+  }
+
+  fs::path WriteSource(const std::string& relative, const std::string& contents) {
+    fs::path path = root / "src" / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+
+  std::u16string Text(int32_t code) {
+    char16_t buffer[1024];
+    int32_t length = 1024;
+    engine.Call<int32_t>("GetText", code, buffer, &length);
+    return std::u16string(buffer, static_cast<std::size_t>(length));
+  }
+
+  int32_t CreateProject(int32_t type, int32_t sessionToContinue = -1) {
+    return engine.Call<int32_t>("CreateProject", type, sessionToContinue);
+  }
+
+  int32_t AddFile(const fs::path& source, const std::u16string& destination, const std::u16string& name = u"") {
+    TreeRecord record(rec::AddFileRec::Size);
+    record.Text(rec::AddFileRec::Source, U16(source.string()));
+    record.Text(rec::AddFileRec::Destination, destination);
+    record.Text(rec::AddFileRec::FileName, name);
+    return engine.Call<int32_t>("AddFile", record.Data());
+  }
+
+  int32_t AddDir(const fs::path& source, const std::u16string& destination, int32_t savePath = 0) {
+    TreeRecord record(rec::AddDirRec::Size);
+    record.Text(rec::AddDirRec::Source, U16(source.string()));
+    record.Text(rec::AddDirRec::Destination, destination);
+    record.Text(rec::AddDirRec::FileSpec, u"*.*");
+    rec::PutI32(record.Bytes.data(), rec::AddDirRec::Attributes, 127);
+    rec::PutU8(record.Bytes.data(), rec::AddDirRec::Recursive, 1);
+    rec::PutI32(record.Bytes.data(), rec::AddDirRec::SavePath, savePath);
+    return engine.Call<int32_t>("AddDir", record.Data());
+  }
+
+  int32_t CreateDir(const std::u16string& name, const std::u16string& destination) {
+    TreeRecord record(rec::CreateDirRec::Size);
+    record.Text(rec::CreateDirRec::Name, name);
+    record.Text(rec::CreateDirRec::Destination, destination);
+    return engine.Call<int32_t>("CreateDir", record.Data());
+  }
+
+  // Reads the options record, applies a change and sends it back.
+  template <typename Change>
+  void ChangeOptions(Change change) {
+    std::vector<uint8_t> options(rec::Options::Size);
+    engine.Call<int32_t>("GetOptions", options.data());
+    change(options.data());
+    ASSERT_EQ(engine.Call<int32_t>("SetOptions", static_cast<const uint8_t*>(options.data())), 0);
+  }
+
+  std::vector<uint8_t> Medium(int32_t device) {
+    std::vector<uint8_t> record(rec::Medium::Size);
+    EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", device, record.data()), 0);
+    return record;
+  }
+
+  // Names in a folder of an open session, in listing order.
+  std::vector<std::u16string> List(int32_t session, const std::u16string& folder) {
+    int32_t directory = 0, count = 0;
+    std::vector<std::u16string> names;
+    if (engine.Call<int32_t>("OpenDirectory", session, folder.c_str(), &directory) != 0) return names;
+    engine.Call<int32_t>("GetNumberOfFiles", directory, &count);
+    std::vector<uint8_t> entry(rec::FileEntry::Size);
+    for (int32_t i = 0; i < count; ++i) {
+      engine.Call<int32_t>("ReadDirectory", directory, i, entry.data());
+      names.push_back(rec::GetText(entry.data(), rec::FileEntry::FileName));
+    }
+    engine.Call<int32_t>("CloseDirectory", directory);
+    return names;
+  }
+
+  Library engine;
+  fs::path root;
+};
+
+inline const char* kOneWriter =
+    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nMedium=DVD+RW\nStatus=blank\n";
+
+}  // namespace qeltest
