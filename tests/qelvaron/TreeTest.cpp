@@ -1,0 +1,117 @@
+#include <thread>
+
+#include "EngineFixture.h"
+
+namespace qeltest {
+namespace {
+
+constexpr int32_t ptData = 2;
+
+struct TreeEvents {
+  std::vector<std::u16string> Seen;
+  std::thread::id Thread;
+};
+
+void OnAddFile(const char16_t* path, const char16_t*, const char16_t*, const char16_t*, double, double size,
+               void* user) {
+  auto* events = static_cast<TreeEvents*>(user);
+  events->Seen.push_back(u"add " + std::u16string(path) + u" " + U16(std::to_string(static_cast<int>(size))));
+  events->Thread = std::this_thread::get_id();
+}
+void OnCreateDir(const char16_t* path, const char16_t*, const char16_t* iso, const char16_t*, void* user) {
+  static_cast<TreeEvents*>(user)->Seen.push_back(u"dir " + std::u16string(path) + u" " + iso);
+}
+void OnRemoveFile(const char16_t* path, const char16_t* destination, const char16_t* name, void* user) {
+  static_cast<TreeEvents*>(user)->Seen.push_back(u"remove " + std::u16string(path) + u" " + destination + u" " + name);
+}
+
+class TreeTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_EQ(Start(kOneWriter), 0);
+  }
+};
+
+TEST_F(TreeTest, EditsWithoutAProjectAreRefused) {
+  EXPECT_EQ(CreateDir(u"a", u"\\"), 20);
+  EXPECT_EQ(AddFile(WriteSource("f.txt", "x"), u"\\"), 20);
+  EXPECT_EQ(engine.Call<int32_t>("DirExists", u"\\"), 20);
+}
+
+TEST_F(TreeTest, EditCodes) {
+  ASSERT_EQ(CreateProject(ptData), 0);
+  fs::path file = WriteSource("f.txt", "hello");
+  ASSERT_EQ(CreateDir(u"docs", u"\\"), 0);
+  struct Case { const char* What; int32_t Got; int32_t Expected; };
+  const Case cases[] = {
+      {"existing folder", engine.Call<int32_t>("DirExists", u"\\docs\\"), 11},
+      {"missing folder", engine.Call<int32_t>("DirExists", u"\\nothing"), 9},
+      {"folder twice", CreateDir(u"DOCS", u"\\"), 11},
+      {"missing source", AddFile(root / "src" / "absent.txt", u"\\docs"), 8},
+      {"into a missing folder", AddFile(file, u"\\nowhere"), 9},
+      {"file", AddFile(file, u"\\docs"), 0},
+      {"same name again", AddFile(file, u"\\docs"), 12},
+      {"missing source folder", AddDir(root / "src" / "absent", u"\\"), 8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.What;
+}
+
+TEST_F(TreeTest, NestingDeeperThanEightLevelsIsRefusedWholesale) {
+  ASSERT_EQ(CreateProject(ptData), 0);
+  std::u16string path = u"\\";
+  for (int level = 1; level <= 8; ++level) {
+    ASSERT_EQ(CreateDir(u"d" + U16(std::to_string(level)), path), 0) << level;
+    path += u"d" + U16(std::to_string(level)) + u"\\";
+  }
+  EXPECT_EQ(CreateDir(u"d9", path), 171);
+
+  WriteSource("deep/1/2/3/4/5/6/7/8/f.txt", "x");
+  EXPECT_EQ(AddDir(root / "src" / "deep", u"\\", 2), 171) << "the folder itself plus eight levels";
+  EXPECT_EQ(engine.Call<int32_t>("DirExists", u"\\deep"), 9) << "nothing was added";
+  EXPECT_EQ(AddDir(root / "src" / "deep", u"\\", 0), 0) << "eight levels fit";
+}
+
+TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
+  TreeEvents events;
+  engine.Call<int32_t>("SetAddFileEventCallback", &OnAddFile, static_cast<void*>(&events));
+  engine.Call<int32_t>("SetCreateDirEventCallback", &OnCreateDir, static_cast<void*>(&events));
+  engine.Call<int32_t>("SetRemoveFileEventCallback", &OnRemoveFile, static_cast<void*>(&events));
+  ASSERT_EQ(CreateProject(ptData), 0);
+  WriteSource("album/one.txt", "12345");
+  WriteSource("album/sub/two.txt", "123");
+  ASSERT_EQ(AddDir(root / "src" / "album", u"\\", 2), 0);
+  TreeRecord remove(rec::RemoveDirRec::Size);
+  remove.Text(rec::RemoveDirRec::Destination, u"\\album\\sub");
+  ASSERT_EQ(engine.Call<int32_t>("RemoveDir", remove.Data()), 0);
+  const std::vector<std::u16string> expected = {
+      u"dir \\album ALBUM",        u"add \\album\\one.txt 5",     u"dir \\album\\sub SUB",
+      u"add \\album\\sub\\two.txt 3", u"remove \\album\\sub\\two.txt \\album\\sub two.txt",
+  };
+  EXPECT_EQ(events.Seen, expected);
+  EXPECT_EQ(events.Thread, std::this_thread::get_id());
+}
+
+TEST_F(TreeTest, SessionZeroListsTheProjectWithoutDotEntries) {
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(CreateDir(u"sub", u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("a.bin", std::string(5, 'a')), u"\\sub", u"renamed.bin"), 0);
+  int32_t session = 0;
+  ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{1}, int32_t{0}, &session, int32_t{0}), 0);
+  EXPECT_EQ(List(session, u"\\"), std::vector<std::u16string>{u"sub"});
+  EXPECT_EQ(List(session, u"\\sub\\"), std::vector<std::u16string>{u"renamed.bin"});
+  std::vector<uint8_t> entry(rec::FileEntry::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, u"\\sub\\renamed.bin", entry.data()), 0);
+  EXPECT_EQ(rec::GetI64(entry.data(), rec::FileEntry::FileSize), 5);
+  EXPECT_EQ(rec::GetText(entry.data(), rec::FileEntry::Origin), U16((root / "src" / "a.bin").string()));
+  char buffer[8] = {};
+  int32_t got = 0;
+  ASSERT_EQ(engine.Call<int32_t>("ReadFileContents", session, u"\\sub\\renamed.bin", int64_t{1},
+                                 reinterpret_cast<uint8_t*>(buffer), int32_t{8}, &got), 0);
+  EXPECT_EQ(got, 4);
+  EXPECT_EQ(engine.Call<int32_t>("CloseDiskSession", session), 0);
+  EXPECT_EQ(engine.Call<int32_t>("OpenDirectory", session, u"\\", &got), 3) << "a closed session";
+}
+
+}  // namespace
+}  // namespace qeltest
