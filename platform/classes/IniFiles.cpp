@@ -154,7 +154,7 @@ class TIniDocument {
   bool Fits(TTextEncoding encoding) const {
     if (encoding != teAnsi) return true;
     for (const String& line : FLines)
-      if (AnsiToString(StringToAnsi(line)) != line) return false;
+      if (!FitsCodePage(line)) return false;
     return true;
   }
 

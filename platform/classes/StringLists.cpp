@@ -264,7 +264,12 @@ void TStrings::LoadFromFile(const String& fileName) {
   LoadFromStream(stream);
 }
 
-void TStrings::SaveToStream(TStream& stream) const { SaveToStream(stream, FEncoding); }
+// Text the ANSI code page cannot hold goes out as UTF-8 with a byte-order mark instead of
+// losing characters; LoadFromStream reads it back the same.
+void TStrings::SaveToStream(TStream& stream) const {
+  const bool fits = FEncoding != teAnsi || FitsCodePage(Text());
+  SaveToStream(stream, fits ? FEncoding : teUtf8);
+}
 
 void TStrings::SaveToStream(TStream& stream, TTextEncoding encoding) const {
   TBytes bytes = Bom(encoding);
@@ -273,7 +278,10 @@ void TStrings::SaveToStream(TStream& stream, TTextEncoding encoding) const {
   stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-void TStrings::SaveToFile(const String& fileName) const { SaveToFile(fileName, FEncoding); }
+void TStrings::SaveToFile(const String& fileName) const {
+  TFileStream stream(fileName, fmCreate);
+  SaveToStream(stream);
+}
 
 void TStrings::SaveToFile(const String& fileName, TTextEncoding encoding) const {
   TFileStream stream(fileName, fmCreate);

@@ -73,7 +73,8 @@ class TStrings : public TPersistent {
   int UpdateCount() const { return FUpdateCount; }
 
   // Byte-order marks are honoured; text without one is read in the system ANSI code page.
-  // The encoding read is kept and used again when saving.
+  // The encoding read is kept and used again when saving; saving without an explicit
+  // encoding writes UTF-8 with a byte-order mark when the ANSI code page lacks a character.
   void LoadFromStream(TStream& stream);
   void LoadFromFile(const String& fileName);
   void SaveToStream(TStream& stream) const;

@@ -106,10 +106,12 @@ TConverter* ConverterFor(TCachedConverter& cache, uint32_t codePage, bool toAnsi
   return cache.Converter->Valid() ? cache.Converter.get() : nullptr;
 }
 
+// A lone last byte becomes U+FFFD rather than vanishing.
 String Utf16FromLittleEndian(const Byte* data, size_t size) {
   String text(size / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  if (size % 2 != 0) text += u'\uFFFD';
   return text;
 }
 
@@ -117,6 +119,7 @@ String Utf16FromBigEndian(const Byte* data, size_t size) {
   String text(size / 2, u'\0');
   for (size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>((data[2 * i] << 8) | data[2 * i + 1]);
+  if (size % 2 != 0) text += u'\uFFFD';
   return text;
 }
 
@@ -157,6 +160,10 @@ String AnsiToString(const AnsiString& bytes, uint32_t codePage) {
   if (!converter) return String(bytes.size(), u'?');
   const std::string utf16 = converter->Run(bytes.data(), bytes.size(), 1, std::string("?\0", 2));
   return Utf16FromLittleEndian(reinterpret_cast<const Byte*>(utf16.data()), utf16.size());
+}
+
+bool FitsCodePage(const String& text, uint32_t codePage) {
+  return IsAscii(text.data(), text.size()) || AnsiToString(StringToAnsi(text, codePage), codePage) == text;
 }
 
 TTextEncoding DetectBom(const Byte* data, size_t size, size_t& bomLength) {

@@ -16,6 +16,9 @@ void SetSystemAnsiCodePage(uint32_t codePage);
 AnsiString StringToAnsi(const String& text, uint32_t codePage = CP_ACP);
 String AnsiToString(const AnsiString& bytes, uint32_t codePage = CP_ACP);
 
+// Whether the code page holds every character of text.
+bool FitsCodePage(const String& text, uint32_t codePage = CP_ACP);
+
 enum TTextEncoding : uint8_t { teAnsi, teUtf8, teUtf16LE, teUtf16BE };
 
 // The encoding announced by a byte-order mark at the start of data and the mark's length;

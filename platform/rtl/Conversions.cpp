@@ -82,6 +82,13 @@ bool ParseInteger(const String& text, Int& result) {
   return true;
 }
 
+// A whole double as int64; what does not fit raises EInvalidOp.
+int64_t ToInt64(double whole) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (!(whole >= -kLimit && whole < kLimit)) throw EInvalidOp(SInvalidOp);
+  return static_cast<int64_t>(whole);
+}
+
 }  // namespace
 
 String IntToStr(int64_t value) { return Ascii(std::to_string(value)); }
@@ -116,9 +123,9 @@ int64_t StrToInt64Def(const String& text, int64_t fallback) {
   return TryStrToInt64(text, value) ? value : fallback;
 }
 
-int64_t Round(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+int64_t Round(double value) { return ToInt64(std::nearbyint(value)); }
 
-int64_t Trunc(double value) { return static_cast<int64_t>(std::trunc(value)); }
+int64_t Trunc(double value) { return ToInt64(std::trunc(value)); }
 
 String FloatToStr(double value, const TFormatSettings& settings) {
   return GeneralText(value, 15, settings);

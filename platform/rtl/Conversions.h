@@ -19,7 +19,8 @@ int64_t StrToInt64Def(const String& text, int64_t fallback);
 bool TryStrToInt(const String& text, int32_t& value);
 bool TryStrToInt64(const String& text, int64_t& value);
 
-// Rounds half to even (banker's rounding).
+// Rounds half to even (banker's rounding). NaN, infinities and values beyond 64 bits
+// raise EInvalidOp "Invalid floating point operation".
 int64_t Round(double value);
 int64_t Trunc(double value);
 

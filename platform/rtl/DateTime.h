@@ -7,7 +7,6 @@
 
 using TDateTime = double;
 
-inline constexpr double HoursPerDay = 24;
 inline constexpr double MSecsPerDay = 86400000.0;
 inline constexpr TDateTime UnixDateDelta = 25569;  // 1 January 1970
 

@@ -1,6 +1,7 @@
 #include "platform/rtl/FileStreams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,12 @@ void THandleStream::SetSize(int64_t newSize) {
 TFileStream::TFileStream(const String& fileName, uint16_t mode)
     : THandleStream(-1), FFileName(fileName) {
   FHandle = ::open(StringToUtf8(fileName).c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  struct stat info;
+  if (FHandle >= 0 && ::fstat(FHandle, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(FHandle);  // a folder opens for reading here, but it is not a file
+    FHandle = -1;
+    errno = EISDIR;
+  }
   if (FHandle >= 0) return;
   const String reason = SysErrorMessage(errno);
   if ((mode & fmCreate) == fmCreate) throw EFCreateError(Format(SFCreateErrorEx, {fileName, reason}));

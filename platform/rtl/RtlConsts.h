@@ -16,6 +16,7 @@ inline constexpr const char16_t* SReadError = u"Stream read error";
 inline constexpr const char16_t* SWriteError = u"Stream write error";
 inline constexpr const char16_t* SFOpenErrorEx = u"Cannot open file \"%s\". %s";
 inline constexpr const char16_t* SFCreateErrorEx = u"Cannot create file \"%s\". %s";
+inline constexpr const char16_t* SInvalidOp = u"Invalid floating point operation";
 inline constexpr const char16_t* SOutOfMemory = u"Out of memory";
 inline constexpr const char16_t* SOperationAborted = u"Operation aborted";
 inline constexpr const char16_t* SOSError = u"System Error.  Code: %d.\n%s";

@@ -40,6 +40,17 @@ TEST(CodePages, DetectsByteOrderMarks) {
   }
 }
 
+TEST(CodePages, TellsWhatTheCodePageCanHold) {
+  EXPECT_TRUE(FitsCodePage(u"caf\u00e9 \u20ac"));
+  EXPECT_FALSE(FitsCodePage(u"\u0159"));
+  EXPECT_TRUE(FitsCodePage(u"\u0159", 1250));
+}
+
+TEST(CodePages, OddUtf16ByteCountKeepsAMarker) {
+  const Byte bytes[] = {'a', 0, 'b'};
+  EXPECT_EQ(DecodeText(bytes, 3, teUtf16LE), u"a\uFFFD");
+}
+
 TEST(CodePages, EveryEncodingRoundTrips) {
   const String text = u"Z\u00e9\u20ac";
   for (TTextEncoding encoding : {teAnsi, teUtf8, teUtf16LE, teUtf16BE}) {

@@ -14,6 +14,11 @@ TEST(Conversions, RoundIsHalfToEven) {
       {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.51, 3},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(Round(value), expected) << value;
+  EXPECT_EQ(Trunc(-2.7), -2);
+  for (double bad : {double(NAN), double(INFINITY), 1e19, -1e19}) {
+    EXPECT_THROW(Round(bad), EInvalidOp) << bad;
+    EXPECT_THROW(Trunc(bad), EInvalidOp) << bad;
+  }
 }
 
 TEST(Conversions, FormatFloatRoundsHalfAwayFromZero) {

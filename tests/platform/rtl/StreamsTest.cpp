@@ -62,6 +62,7 @@ TEST_F(FileStreamTest, FailuresNameTheFile) {
     EXPECT_EQ(e.Message(), u"Cannot open file \"" + Path("missing.bin") + u"\". No such file or directory");
   }
   EXPECT_THROW(TFileStream(Path("no/such/dir.bin"), fmCreate), EFCreateError);
+  EXPECT_THROW(TFileStream(Utf8ToString(FDir), fmOpenRead), EFOpenError);  // a folder
 }
 
 TEST(StringStream, EncodesAndDecodesText) {

@@ -234,8 +234,14 @@ TEST_F(StringListFileTest, LoadHonoursByteOrderMarksAndSaveKeepsTheEncoding) {
     EXPECT_EQ(again.Encoding(), c.encoding);
   }
   TStringList list;
-  list.SetText(u"a\nb");
+  list.SetText(u"caf\u00e9");
   const String name = Write("");
+  list.SaveToFile(name);
+  EXPECT_EQ(Read(name), "caf\xE9\r\n");
+  list.Add(u"\u0159");  // the ANSI code page lacks it: UTF-8 keeps it
+  list.SaveToFile(name);
+  EXPECT_EQ(Read(name), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xC5\x99\r\n");
+  list.SetText(u"a\nb");
   list.SaveToFile(name, teUtf8);
   EXPECT_EQ(Read(name), "\xEF\xBB\xBF" "a\r\nb\r\n");
   EXPECT_THROW(list.LoadFromFile(Utf8ToString(FDir + "/missing")), EFOpenError);
