@@ -64,7 +64,7 @@ bool ForceDirectories(const String& directory) {
   const String path = ExcludeTrailingPathDelimiter(directory);
   if (path.empty() || DirectoryExists(path)) return !path.empty();
   const String parent = ExtractFileDir(path);
-  if (parent != path && !ForceDirectories(parent)) return false;
+  if (!parent.empty() && parent != path && !ForceDirectories(parent)) return false;
   return CreateDir(path) || DirectoryExists(path);
 }
 

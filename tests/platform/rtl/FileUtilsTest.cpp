@@ -79,6 +79,18 @@ TEST_F(FileSystemTest, CreatesRenamesAndDeletes) {
   EXPECT_FALSE(DeleteFile(deep));
   EXPECT_EQ(FileSize(a), -1);
   EXPECT_FALSE(ForceDirectories(u""));
+  EXPECT_FALSE(ForceDirectories(b + u"/sub"));  // a file stands in the way
+}
+
+TEST_F(FileSystemTest, ForceDirectoriesTakesRelativePaths) {
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(StringToUtf8(FDir).c_str()), 0);
+  const bool made = ForceDirectories(u"rel/a/");
+  const bool exists = DirectoryExists(FDir + u"rel/a");
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_TRUE(made);
+  EXPECT_TRUE(exists);
 }
 
 TEST_F(FileSystemTest, FileDatesRoundTrip) {
