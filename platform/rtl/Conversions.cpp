@@ -97,6 +97,10 @@ String IntToHex(int32_t value, int digits) { return HexDigits(static_cast<uint32
 
 String IntToHex(int64_t value, int digits) { return HexDigits(static_cast<uint64_t>(value), digits); }
 
+String IntToHex(uint32_t value, int digits) { return HexDigits(value, digits); }
+
+String IntToHex(uint64_t value, int digits) { return HexDigits(value, digits); }
+
 bool TryStrToInt(const String& text, int32_t& value) { return ParseInteger(text, value); }
 
 bool TryStrToInt64(const String& text, int64_t& value) { return ParseInteger(text, value); }

@@ -9,6 +9,8 @@ String IntToStr(int64_t value);
 // At least `digits` upper-case hex digits; a negative 32-bit value shows its 32-bit pattern.
 String IntToHex(int32_t value, int digits);
 String IntToHex(int64_t value, int digits);
+String IntToHex(uint32_t value, int digits);
+String IntToHex(uint64_t value, int digits);
 
 // Decimal, or hexadecimal after "$" or "0x"; an optional sign and leading blanks.
 // StrToInt raises EConvertError "'%s' is not a valid integer value".

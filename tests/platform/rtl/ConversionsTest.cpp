@@ -108,6 +108,8 @@ TEST(Conversions, IntToStrAndHex) {
   EXPECT_EQ(IntToHex(255, 4), u"00FF");
   EXPECT_EQ(IntToHex(-1, 2), u"FFFFFFFF");
   EXPECT_EQ(IntToHex(int64_t(-1), 2), u"FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(IntToHex(uint32_t(0xABCDEF01), 4), u"ABCDEF01");
+  EXPECT_EQ(IntToHex(size_t(255), 1), u"FF");
 }
 
 }  // namespace
