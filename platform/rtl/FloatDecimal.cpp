@@ -47,6 +47,17 @@ String ExponentText(int exponent, int minDigits, bool plusSign) {
   return u"E" + Ascii(sign + digits);
 }
 
+String GroupThousands(const std::string& digits, WideChar separator) {
+  String text;
+  const size_t count = digits.size();
+  for (size_t k = 0; k < count; ++k) {
+    text += static_cast<WideChar>(digits[k]);
+    const size_t left = count - 1 - k;
+    if (left > 0 && left % 3 == 0) text += separator;
+  }
+  return text;
+}
+
 }  // namespace
 
 bool SpecialFloatText(double value, String& text) {
@@ -92,17 +103,6 @@ std::string FractionDigits(const TFloatDecimal& decimal, int count) {
     digits += present ? decimal.Digits[index] : '0';
   }
   return digits;
-}
-
-String GroupThousands(const std::string& digits, WideChar separator) {
-  String text;
-  const size_t count = digits.size();
-  for (size_t k = 0; k < count; ++k) {
-    text += static_cast<WideChar>(digits[k]);
-    const size_t left = count - 1 - k;
-    if (left > 0 && left % 3 == 0) text += separator;
-  }
-  return text;
 }
 
 String FixedText(double value, int decimals, bool thousands, const TFormatSettings& settings) {

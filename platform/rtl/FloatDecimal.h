@@ -21,7 +21,6 @@ void RoundToSignificant(TFloatDecimal& decimal, int digits);
 // The digits before the point ("" when there are none) and exactly count digits after it.
 std::string IntegerDigits(const TFloatDecimal& decimal);
 std::string FractionDigits(const TFloatDecimal& decimal, int count);
-String GroupThousands(const std::string& digits, WideChar separator);
 // Fixed notation with `decimals` digits after the point, optionally with thousand separators.
 String FixedText(double value, int decimals, bool thousands, const TFormatSettings& settings);
 // "d.ddddE+ddd": precision significant digits, the exponent at least expDigits long.
