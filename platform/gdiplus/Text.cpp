@@ -1,0 +1,121 @@
+// Measuring and drawing strings, and strings as path outlines.
+#include <QPainterPath>
+
+#include "platform/gdiplus/BrushPaint.h"
+#include "platform/gdiplus/GdiplusFlat.h"
+#include "platform/gdiplus/GraphicsPaint.h"
+#include "platform/gdiplus/TextLayout.h"
+
+namespace {
+
+// A length of -1 means the text ends at its terminating zero.
+bool ReadText(const WCHAR* string, INT length, QString& text) {
+  if (string == nullptr || length < -1) return false;
+  const qsizetype size = length == -1 ? static_cast<qsizetype>(std::char_traits<char16_t>::length(string)) : length;
+  text = QString::fromUtf16(string, size);
+  return true;
+}
+
+const GpStringFormat& FormatOrDefault(const GpStringFormat* format) {
+  static const GpStringFormat defaults;
+  return format != nullptr ? *format : defaults;
+}
+
+void ApplyTextHint(QFont& font, TextRenderingHint hint) {
+  const bool aliased = hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
+  // ClearType is drawn as greyscale anti-aliasing.
+  font.setStyleStrategy(aliased ? QFont::NoAntialias : QFont::StyleStrategy(QFont::PreferAntialias |
+                                                                              QFont::NoSubpixelAntialias));
+}
+
+// Draws one line; the hot-key character, if any, is drawn underlined.
+void DrawLine(QPainter& painter, const QFont& font, const LaidOutLine& line) {
+  if (line.underline < 0) {
+    painter.drawText(QPointF(0, 0), line.text);
+    return;
+  }
+  QFont underlined = font;
+  underlined.setUnderline(true);
+  const QString before = line.text.left(line.underline);
+  const QString key = line.text.mid(line.underline, 1);
+  const double keyLeft = QFontMetricsF(font).horizontalAdvance(before);
+  painter.drawText(QPointF(0, 0), before);
+  painter.setFont(underlined);
+  painter.drawText(QPointF(keyLeft, 0), key);
+  painter.setFont(font);
+  painter.drawText(QPointF(keyLeft + QFontMetricsF(font).horizontalAdvance(key), 0), line.text.mid(line.underline + 1));
+}
+
+QRectF LayoutRect(const GpRectF* rect) { return QRectF(rect->X, rect->Y, rect->Width, rect->Height); }
+
+}  // namespace
+
+Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                         const GpRectF* layoutRect, const GpStringFormat* format, GpRectF* boundingBox,
+                         INT* codepointsFitted, INT* linesFilled) {
+  QString text;
+  if (graphics == nullptr || font == nullptr || layoutRect == nullptr || boundingBox == nullptr ||
+      !ReadText(string, length, text)) {
+    return InvalidParameter;
+  }
+  const TextLayout layout =
+      LayOutText(text, *font, EmInWorldUnits(*font, *graphics), LayoutRect(layoutRect), FormatOrDefault(format));
+  *boundingBox = {REAL(layout.box.x()), REAL(layout.box.y()), REAL(layout.box.width()), REAL(layout.box.height())};
+  if (codepointsFitted != nullptr) *codepointsFitted = layout.codepointsFitted;
+  if (linesFilled != nullptr) *linesFilled = layout.linesFilled;
+  return Ok;
+}
+
+Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                      const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush) {
+  QString text;
+  if (graphics == nullptr || font == nullptr || layoutRect == nullptr || brush == nullptr ||
+      !ReadText(string, length, text)) {
+    return InvalidParameter;
+  }
+  const GpStringFormat& shape = FormatOrDefault(format);
+  const QRectF area = LayoutRect(layoutRect);
+  const TextLayout layout = LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape);
+  PaintScope scope(*graphics, PixelGrid::Edges);
+  if (!scope.Visible() || layout.lines.empty()) return Ok;
+  QPainter& painter = scope.Painter();
+  if ((shape.flags & StringFormatFlagsNoClip) == 0 && area.width() > 0 && area.height() > 0) {
+    painter.setClipRect(area, Qt::IntersectClip);
+  }
+  QFont qfont = ReferenceFont(*font);
+  ApplyTextHint(qfont, graphics->textHint);
+  painter.setRenderHint(QPainter::TextAntialiasing, qfont.styleStrategy() != QFont::NoAntialias);
+  painter.setFont(qfont);
+  painter.setPen(QPen(ToQBrush(*brush, scope.Device()), 0));
+  for (const LaidOutLine& line : layout.lines) {
+    painter.save();
+    painter.translate(line.origin.x(), line.origin.y() + layout.ascent);
+    painter.scale(layout.scale, layout.scale);
+    DrawLine(painter, qfont, line);
+    painter.restore();
+  }
+  return Ok;
+}
+
+Status GdipAddPathString(GpPath* path, const WCHAR* string, INT length, const GpFontFamily* family, INT style,
+                         REAL emSize, const GpRectF* layoutRect, const GpStringFormat* format) {
+  QString text;
+  if (path == nullptr || family == nullptr || layoutRect == nullptr || !(emSize > 0) ||
+      !ReadText(string, length, text)) {
+    return InvalidParameter;
+  }
+  const GpFont font{*family, emSize, style, UnitWorld};
+  const TextLayout layout = LayOutText(text, font, emSize, LayoutRect(layoutRect), FormatOrDefault(format));
+  const QFont qfont = ReferenceFont(font);
+  QPainterPath outline;
+  for (const LaidOutLine& line : layout.lines) {
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(0, 0), qfont, line.text);
+    QTransform place;
+    place.translate(line.origin.x(), line.origin.y() + layout.ascent);
+    place.scale(layout.scale, layout.scale);
+    outline.addPath(place.map(glyphs));
+  }
+  AddPainterPath(*path, outline);
+  return Ok;
+}

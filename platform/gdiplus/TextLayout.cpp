@@ -1,0 +1,203 @@
+// Laying out text the way GDI+ measures it.
+#include "platform/gdiplus/TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kUnlimited = 1e9;
+
+struct Shown {
+  QString text;
+  std::vector<int> source;  // index in the caller's text of each shown character
+  int underline = -1;
+};
+
+// '&' marks a hot key unless prefixes are off; "&&" shows one '&'.
+Shown ApplyHotkeyPrefix(const QString& text, int prefix) {
+  Shown shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (prefix != HotkeyPrefixNone && text[i] == u'&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != u'&' && prefix == HotkeyPrefixShow && shown.underline < 0) {
+        shown.underline = static_cast<int>(shown.text.size());
+      }
+    }
+    shown.text += text[i];
+    shown.source.push_back(i);
+  }
+  return shown;
+}
+
+struct LineRange {
+  int start;
+  int length;
+};
+
+// Line ranges of the shown text, wrapped at widthRef reference pixels.
+std::vector<LineRange> BreakLines(const QString& text, const QFont& font, double widthRef, bool wrap) {
+  std::vector<LineRange> lines;
+  int paragraphStart = 0;
+  while (paragraphStart <= text.size()) {
+    int end = static_cast<int>(text.indexOf(u'\n', paragraphStart));
+    if (end < 0) end = static_cast<int>(text.size());
+    int contentEnd = end;
+    if (contentEnd > paragraphStart && text[contentEnd - 1] == u'\r') --contentEnd;
+    const QString paragraph = text.mid(paragraphStart, contentEnd - paragraphStart);
+    if (paragraph.isEmpty()) {
+      lines.push_back({paragraphStart, 0});
+    } else {
+      QTextLayout layout(paragraph, font);
+      QTextOption option;
+      option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap ? widthRef : kUnlimited);
+        lines.push_back({paragraphStart + line.textStart(), line.textLength()});
+      }
+      layout.endLayout();
+    }
+    if (end >= text.size()) break;
+    paragraphStart = end + 1;
+  }
+  return lines;
+}
+
+QString Stripped(const QString& line, bool keepTrailingSpaces) {
+  if (keepTrailingSpaces) return line;
+  int end = static_cast<int>(line.size());
+  while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\r' || line[end - 1] == u'\n')) --end;
+  return line.left(end);
+}
+
+QString CutToWidth(const QString& text, const QFontMetricsF& metrics, double widthRef, bool atWord) {
+  QString out = text;
+  while (!out.isEmpty() && metrics.horizontalAdvance(out) > widthRef) out.chop(1);
+  if (atWord && out.size() < text.size()) {
+    const int space = static_cast<int>(out.lastIndexOf(u' '));
+    if (space > 0) out = out.left(space);
+  }
+  return out;
+}
+
+QString Trim(const QString& text, const QFontMetricsF& metrics, double widthRef, StringTrimming trimming) {
+  const QString ellipsis(QChar(0x2026));
+  switch (trimming) {
+    case StringTrimmingCharacter: return CutToWidth(text, metrics, widthRef, false);
+    case StringTrimmingWord: return CutToWidth(text, metrics, widthRef, true);
+    case StringTrimmingEllipsisCharacter: return metrics.elidedText(text, Qt::ElideRight, widthRef);
+    case StringTrimmingEllipsisPath: return metrics.elidedText(text, Qt::ElideMiddle, widthRef);
+    case StringTrimmingEllipsisWord: {
+      if (metrics.horizontalAdvance(text) <= widthRef) return text;
+      const double room = widthRef - metrics.horizontalAdvance(ellipsis);
+      return Stripped(CutToWidth(text, metrics, std::max(room, 0.0), true), false) + ellipsis;
+    }
+    default: return text;
+  }
+}
+
+double Align(StringAlignment align, double start, double extent, double size) {
+  if (extent > 0) {
+    if (align == StringAlignmentCenter) return start + (extent - size) / 2;
+    if (align == StringAlignmentFar) return start + extent - size;
+    return start;
+  }
+  if (align == StringAlignmentCenter) return start - size / 2;
+  if (align == StringAlignmentFar) return start - size;
+  return start;
+}
+
+}  // namespace
+
+QFont ReferenceFont(const GpFont& font) {
+  QFont out(font.family.installed);
+  out.setPixelSize(static_cast<int>(kReferencePixels));
+  out.setBold((font.style & FontStyleBold) != 0);
+  out.setItalic((font.style & FontStyleItalic) != 0);
+  out.setUnderline((font.style & FontStyleUnderline) != 0);
+  out.setStrikeOut((font.style & FontStyleStrikeout) != 0);
+  out.setKerning(true);
+  return out;
+}
+
+double EmInPixels(const GpFont& font, float dpi) {
+  return font.unit == UnitWorld ? font.emSize : font.emSize * UnitsToPixels(font.unit, dpi);
+}
+
+double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
+  if (font.unit == UnitWorld) return font.emSize;
+  return EmInPixels(font, graphics.dpiY) / PageTransform(graphics).m22();
+}
+
+FontMetrics FontMetricsAt(const GpFont& font, double em) {
+  const QFontMetricsF metrics(ReferenceFont(font));
+  const double scale = em / kReferencePixels;
+  return {metrics.ascent() * scale, metrics.descent() * scale, metrics.lineSpacing() * scale};
+}
+
+TextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
+                      const GpStringFormat& format) {
+  TextLayout result;
+  result.scale = em / kReferencePixels;
+  const QFont reference = ReferenceFont(font);
+  const QFontMetricsF metrics(reference);
+  result.ascent = metrics.ascent() * result.scale;
+  result.box = QRectF(layout.topLeft(), QSizeF(0, 0));
+  if (text.isEmpty()) return result;
+
+  const Shown shown = ApplyHotkeyPrefix(text, format.hotkeyPrefix);
+  const double padding = format.typographic ? 0.0 : em / 6.0;
+  const bool noWrap = (format.flags & StringFormatFlagsNoWrap) != 0;
+  const bool widthLimited = layout.width() > 0;
+  const double widthRef = widthLimited ? std::max(layout.width() - 2 * padding, 0.0) / result.scale : kUnlimited;
+  const std::vector<LineRange> lines = BreakLines(shown.text, reference, widthRef, !noWrap && widthLimited);
+
+  const double lineSpacing = metrics.lineSpacing() * result.scale;
+  size_t visible = lines.size();
+  if (layout.height() > 0) {
+    const bool wholeLinesOnly = (format.flags & StringFormatFlagsLineLimit) != 0;
+    visible = 0;
+    while (visible < lines.size()) {
+      const double top = visible * lineSpacing;
+      const double limit = wholeLinesOnly ? top + lineSpacing : top + 1e-9;
+      if (limit > layout.height() + 1e-6 && (wholeLinesOnly || top >= layout.height())) break;
+      ++visible;
+    }
+  }
+  const bool keepSpaces = (format.flags & StringFormatFlagsMeasureTrailingSpaces) != 0;
+  double widest = 0;
+  for (size_t i = 0; i < visible; ++i) {
+    LaidOutLine line;
+    const bool cutOff = i + 1 == visible && visible < lines.size();
+    QString content = shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
+    if (cutOff) content.replace(u'\n', u' ');
+    content = Stripped(content, keepSpaces);
+    if ((cutOff || metrics.horizontalAdvance(content) > widthRef) && widthLimited) {
+      content = Trim(content, metrics, widthRef, format.trimming);
+    }
+    line.text = content;
+    const int underline = shown.underline - lines[i].start;
+    if (shown.underline >= 0 && underline >= 0 && underline < content.size()) line.underline = underline;
+    widest = std::max(widest, metrics.horizontalAdvance(content) * result.scale);
+    result.lines.push_back(line);
+  }
+
+  const double textHeight = visible * lineSpacing;
+  const double boxWidth = widest > 0 ? widest + 2 * padding : 0.0;
+  const double top = Align(format.lineAlign, layout.y(), layout.height(), textHeight);
+  for (size_t i = 0; i < result.lines.size(); ++i) {
+    const double width = metrics.horizontalAdvance(result.lines[i].text) * result.scale;
+    const double left = Align(format.align, layout.x(), layout.width(), width + 2 * padding) + padding;
+    result.lines[i].origin = QPointF(left, top + i * lineSpacing);
+  }
+  const double shownHeight = layout.height() > 0 ? std::min(textHeight, layout.height()) : textHeight;
+  const double boxTop = layout.height() > 0 ? std::max(top, layout.y()) : top;
+  result.box = QRectF(Align(format.align, layout.x(), layout.width(), boxWidth), boxTop, boxWidth, shownHeight);
+  result.linesFilled = static_cast<int>(visible);
+  result.codepointsFitted = visible < lines.size() ? shown.source[lines[visible].start] : static_cast<int>(text.size());
+  return result;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Private: GDI+'s text layout (padding of a sixth of the em at each end,
+// wrapping, trimming, alignment, hot-key prefixes) over the painter's fonts.
+#include <QFont>
+#include <QString>
+#include <vector>
+
+#include "platform/gdiplus/GdiplusInternal.h"
+
+struct FontMetrics {
+  double ascent;
+  double descent;
+  double lineSpacing;
+};
+
+// Fonts are used at a fixed reference pixel size and scaled, so no device
+// resolution enters the text sizes.
+constexpr double kReferencePixels = 100.0;
+QFont ReferenceFont(const GpFont& font);
+double EmInPixels(const GpFont& font, float dpi);
+double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics);
+FontMetrics FontMetricsAt(const GpFont& font, double em);
+
+struct LaidOutLine {
+  QString text;
+  int underline = -1;  // index in text of the hot-key character shown underlined
+  QPointF origin;      // left end of the line's top, world units
+};
+
+struct TextLayout {
+  std::vector<LaidOutLine> lines;
+  QRectF box;
+  int codepointsFitted = 0;
+  int linesFilled = 0;
+  double scale = 1.0;  // world units per reference pixel
+  double ascent = 0.0;
+};
+
+TextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
+                      const GpStringFormat& format);

@@ -1,0 +1,163 @@
+#include <cmath>
+#include <string>
+
+#include "tests/platform/gdiplus/GdiplusFixture.h"
+
+class TextTest : public GdiplusTest {
+ protected:
+  void SetUp() override {
+    GdiplusTest::SetUp();
+    Canvas(200, 60);
+    GpFontFamily* family = nullptr;
+    ASSERT_EQ(GdipCreateFontFamilyFromName(u"Arial", nullptr, &family), Ok);
+    ASSERT_EQ(GdipCreateFont(family, 12, FontStyleRegular, UnitPoint, &font_), Ok);  // 16 px em
+    GdipDeleteFontFamily(family);
+    ASSERT_EQ(GdipCreateStringFormat(0, 0, &format_), Ok);
+  }
+  void TearDown() override {
+    GdipDeleteStringFormat(format_);
+    GdipDeleteFont(font_);
+    GdiplusTest::TearDown();
+  }
+
+  struct Measured {
+    GpRectF box;
+    INT fitted;
+    INT lines;
+  };
+  Measured Measure(const std::u16string& text, GpRectF layout = {0, 0, 0, 0}) {
+    Measured m{};
+    EXPECT_EQ(GdipMeasureString(graphics_, text.c_str(), static_cast<INT>(text.size()), font_, &layout, format_,
+                                &m.box, &m.fitted, &m.lines),
+              Ok);
+    return m;
+  }
+  REAL LineHeight() {
+    REAL height = 0;
+    EXPECT_EQ(GdipGetFontHeight(font_, graphics_, &height), Ok);
+    return height;
+  }
+
+  GpFont* font_ = nullptr;
+  GpStringFormat* format_ = nullptr;
+};
+
+TEST_F(TextTest, FamiliesResolveByNameOrAlias) {
+  const std::u16string known[] = {u"Arial", u"arial", u"Segoe UI", u"Tahoma", u"MS Sans Serif", u"Courier New",
+                                  u"Symbol", u"DejaVu Sans"};
+  for (const auto& name : known) {
+    GpFontFamily* family = nullptr;
+    EXPECT_EQ(GdipCreateFontFamilyFromName(name.c_str(), nullptr, &family), Ok);
+    if (family != nullptr) GdipDeleteFontFamily(family);
+  }
+  GpFontFamily* missing = nullptr;
+  EXPECT_EQ(GdipCreateFontFamilyFromName(u"No Such Family", nullptr, &missing), FontFamilyNotFound);
+  EXPECT_EQ(missing, nullptr);
+  GpFontFamily* generic = nullptr;
+  ASSERT_EQ(GdipGetGenericFontFamilySansSerif(&generic), Ok);
+  GdipDeleteFontFamily(generic);
+}
+
+TEST_F(TextTest, MeasureAddsASixthOfTheEmAtEachEnd) {
+  const Measured two = Measure(u"ll");
+  const Measured four = Measure(u"llll");
+  EXPECT_NEAR(2 * two.box.Width - four.box.Width, 16.0 / 3.0, 0.05);
+  EXPECT_NEAR(two.box.Height, LineHeight(), 1e-3);
+  EXPECT_EQ(two.fitted, 2);
+  EXPECT_EQ(two.lines, 1);
+  const Measured empty = Measure(u"");
+  EXPECT_EQ(empty.box.Width, 0);
+  EXPECT_EQ(empty.lines, 0);
+}
+
+TEST_F(TextTest, WrapsWithinTheLayoutWidthUnlessNoWrap) {
+  const std::u16string text = u"one two three four five";
+  const Measured wrapped = Measure(text, {0, 0, 60, 0});
+  EXPECT_GT(wrapped.lines, 1);
+  EXPECT_LE(wrapped.box.Width, 60.01);
+  EXPECT_EQ(wrapped.fitted, static_cast<INT>(text.size()));
+  EXPECT_NEAR(wrapped.box.Height, wrapped.lines * LineHeight(), 1e-2);
+  ASSERT_EQ(GdipSetStringFormatFlags(format_, StringFormatFlagsNoWrap), Ok);
+  EXPECT_EQ(Measure(text, {0, 0, 60, 0}).lines, 1);
+}
+
+TEST_F(TextTest, HeightLimitCountsFittedCodepointsAndLines) {
+  ASSERT_EQ(GdipSetStringFormatFlags(format_, StringFormatFlagsLineLimit), Ok);
+  const std::u16string text = u"first\nsecond\nthird";
+  const Measured m = Measure(text, {0, 0, 200, LineHeight() * 1.5f});
+  EXPECT_EQ(m.lines, 1);
+  EXPECT_EQ(m.fitted, 6);  // "first" and its line break
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBox) {
+  ASSERT_EQ(GdipSetStringFormatAlign(format_, StringAlignmentCenter), Ok);
+  ASSERT_EQ(GdipSetStringFormatLineAlign(format_, StringAlignmentFar), Ok);
+  const Measured m = Measure(u"abc", {10, 0, 100, 50});
+  EXPECT_NEAR(m.box.X, 10 + (100 - m.box.Width) / 2, 1e-3);
+  EXPECT_NEAR(m.box.Y + m.box.Height, 50, 1e-3);
+}
+
+TEST_F(TextTest, HotkeyPrefixModes) {
+  const REAL plain = Measure(u"File").box.Width;
+  const REAL literal = Measure(u"&File").box.Width;
+  EXPECT_GT(literal, plain);
+  for (INT mode : {HotkeyPrefixHide, HotkeyPrefixShow}) {
+    ASSERT_EQ(GdipSetStringFormatHotkeyPrefix(format_, mode), Ok);
+    EXPECT_NEAR(Measure(u"&File").box.Width, plain, 1e-3) << "mode " << mode;
+  }
+  EXPECT_EQ(GdipSetStringFormatHotkeyPrefix(format_, 3), InvalidParameter);
+}
+
+TEST_F(TextTest, EllipsisTrimmingKeepsTheLineInsideTheWidth) {
+  ASSERT_EQ(GdipSetStringFormatFlags(format_, StringFormatFlagsNoWrap), Ok);
+  const std::u16string text = u"a rather long caption that cannot fit";
+  for (StringTrimming trimming : {StringTrimmingEllipsisCharacter, StringTrimmingEllipsisWord,
+                                  StringTrimmingEllipsisPath, StringTrimmingCharacter}) {
+    ASSERT_EQ(GdipSetStringFormatTrimming(format_, trimming), Ok);
+    EXPECT_LE(Measure(text, {0, 0, 80, 40}).box.Width, 80.01) << "trimming " << trimming;
+  }
+}
+
+TEST_F(TextTest, AliasedTextUsesOnlyTheBrushColourInsideTheLayout) {
+  ASSERT_EQ(GdipSetTextRenderingHint(graphics_, TextRenderingHintSingleBitPerPixelGridFit), Ok);
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &brush), Ok);
+  const GpRectF layout = {10, 10, 100, 30};
+  const std::u16string text = u"Hamburg";
+  ASSERT_EQ(GdipDrawString(graphics_, text.c_str(), -1, font_, &layout, format_, brush), Ok);
+  int inked = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const ARGB color = Pixel(x, y);
+      ASSERT_TRUE(color == 0xFF000000u || color == 0xFFFFFFFFu) << x << "," << y;
+      const bool inside = x >= 10 && x < 110 && y >= 10 && y < 40;
+      if (color == 0xFF000000u) {
+        EXPECT_TRUE(inside) << x << "," << y;
+        ++inked;
+      }
+    }
+  }
+  EXPECT_GT(inked, 20);
+  GdipDeleteBrush(brush);
+}
+
+TEST_F(TextTest, StringsBecomePathFigures) {
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  GpFontFamily* family = nullptr;
+  ASSERT_EQ(GdipCreateFontFamilyFromName(u"Arial", nullptr, &family), Ok);
+  const GpRectF layout = {0, 0, 0, 0};
+  ASSERT_EQ(GdipAddPathString(path, u"O", -1, family, FontStyleRegular, 20, &layout, nullptr), Ok);
+  GpRectF bounds{};
+  ASSERT_EQ(GdipGetPathWorldBounds(path, &bounds, nullptr, nullptr), Ok);
+  EXPECT_GT(bounds.Width, 5);
+  EXPECT_LT(bounds.Height, 20);
+  INT count = 0;
+  ASSERT_EQ(GdipGetPointCount(path, &count), Ok);
+  std::vector<BYTE> types(count);
+  ASSERT_EQ(GdipGetPathTypes(path, types.data(), count), Ok);
+  EXPECT_EQ(types.front(), PathPointTypeStart);
+  EXPECT_NE(types.back() & PathPointTypeCloseSubpath, 0);
+  GdipDeleteFontFamily(family);
+  GdipDeletePath(path);
+}
