@@ -137,15 +137,19 @@ String AnsiQuotedStr(const String& text, WideChar quote) {
 String AnsiDequotedStr(const String& text, WideChar quote) {
   if (text.empty() || text[0] != quote) return text;
   String out;
-  for (size_t i = 1; i < text.size(); ++i) {
-    if (text[i] != quote) {
-      out += text[i];
-    } else if (i + 1 < text.size() && text[i + 1] == quote) {
+  size_t pos = 1;
+  while (pos < text.size()) {
+    const WideChar c = text[pos++];
+    if (c != quote) {
+      out += c;
+    } else if (pos < text.size() && text[pos] == quote) {
       out += quote;
-      ++i;
+      ++pos;
     } else {
       break;
     }
   }
+  // Text that runs out without a closing quote is not a quoted string.
+  if ((out.empty() || pos == text.size()) && text.back() != quote) return text;
   return out;
 }

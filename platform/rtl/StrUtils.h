@@ -41,5 +41,5 @@ bool EndsText(const String& suffix, const String& text);
 String QuotedStr(const String& text);
 String AnsiQuotedStr(const String& text, WideChar quote);
 // The text between quote and its closing quote with doubled quotes undoubled; text that does
-// not start with quote comes back unchanged.
+// not start with quote, or is never closed, comes back unchanged.
 String AnsiDequotedStr(const String& text, WideChar quote);

@@ -58,6 +58,7 @@ TEST(StrUtils, QuotingRoundTrips) {
   }
   EXPECT_EQ(AnsiDequotedStr(u"abc", u'\''), u"abc");
   EXPECT_EQ(AnsiDequotedStr(u"'ab'cd", u'\''), u"ab");
+  EXPECT_EQ(AnsiDequotedStr(u"'open", u'\''), u"'open");
   EXPECT_EQ(AnsiDequotedStr(u"\"a\"\"b\"", u'"'), u"a\"b");
 }
 
