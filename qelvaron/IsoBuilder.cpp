@@ -127,7 +127,19 @@ PreparedImage::~PreparedImage() {
   if (imported_ != nullptr) iso_data_source_unref(imported_);
 }
 
-int PreparedImage::Read(uint8_t* buffer, int size) { return source_->read_xt(source_, buffer, size); }
+// The stream delivers whole blocks only: a larger request than what is left
+// would end it early, so it is read block by block.
+int PreparedImage::Read(uint8_t* buffer, int size) {
+  constexpr int kBlock = 2048;
+  int filled = 0;
+  while (filled + kBlock <= size) {
+    int got = source_->read_xt(source_, buffer + filled, kBlock);
+    if (got < 0) return filled > 0 ? filled : -1;
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
+}
 
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,
                    int64_t startLba, std::unique_ptr<PreparedImage>& prepared) {

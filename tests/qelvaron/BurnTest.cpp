@@ -1,0 +1,317 @@
+#include <future>
+#include <random>
+
+#include "JobRecorder.h"
+
+namespace qeltest {
+namespace {
+
+constexpr int32_t ptData = 2, ptRaw = 10;
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator());
+  return bytes;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class BurnTest : public EngineTest {
+ protected:
+  int32_t StartJob(const char* exportName) {
+    recorder.Reset();
+    return engine.Call<int32_t>(exportName);
+  }
+
+  // Prepares and burns the project; returns the burn-done text.
+  std::string BurnProject() {
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0) << Utf8(Text(LastCode()));
+    EXPECT_EQ(StartJob("Burn"), 0);
+    EXPECT_TRUE(recorder.WaitDone());
+    return DoneText("burndone:");
+  }
+
+  std::string DoneText(const std::string& prefix) {
+    std::lock_guard lock(recorder.Mutex);
+    for (const std::string& event : recorder.Events)
+      if (event.starts_with(prefix)) return event.substr(prefix.size());
+    return "<none>";
+  }
+
+  int32_t LastCode() { return 0; }
+  static std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+  void SetSwitch(rec::Field field, uint8_t on) {
+    ChangeOptions([&](uint8_t* options) { rec::PutU8(options, field, on); });
+  }
+
+  int32_t MediumStatus() { return rec::GetU8(Medium(-1).data(), rec::Medium::Status); }
+  int32_t LastSession() { return rec::GetI32(Medium(-1).data(), rec::Medium::LastSession); }
+
+  int32_t OpenSession(int32_t number) {
+    int32_t session = 0;
+    EXPECT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, number, &session, int32_t{0}), 0);
+    return session;
+  }
+
+  JobRecorder recorder;
+};
+
+TEST_F(BurnTest, ImageWrittenThroughTheImageDeviceReadsBackWithXorriso) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  fs::path image = root / "out.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string text = "plain text\n", data = RandomBytes(300000, 1);
+  ASSERT_EQ(AddFile(WriteSource("a.txt", text), u"\\", u"Long Mixed Case Name.txt"), 0);
+  ASSERT_EQ(CreateDir(u"Sub Folder", u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("b.bin", data), u"\\Sub Folder"), 0);
+  EXPECT_EQ(BurnProject(), "");
+  ASSERT_TRUE(fs::exists(image));
+
+  struct Reading { const char* Option; const char* Folder; };
+  for (const Reading& reading : {Reading{"", "rockridge"}, Reading{"-read_fs norock", "joliet"}}) {
+    SCOPED_TRACE(reading.Folder);
+    fs::path out = root / reading.Folder;
+    std::string command = std::string("xorriso ") + reading.Option + " -osirrox on -indev " + image.string() +
+                          " -extract / " + out.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadAll(out / "Long Mixed Case Name.txt"), text);
+    EXPECT_EQ(ReadAll(out / "Sub Folder" / "b.bin"), data);
+  }
+}
+
+TEST_F(BurnTest, CallbacksComeFromTheEngineThreadInTheDocumentedOrder) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("one.bin", RandomBytes(200000, 2)), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("two.bin", RandomBytes(100000, 3)), u"\\"), 0);
+  EXPECT_EQ(BurnProject(), "");
+  std::vector<std::string> withoutProgress;
+  for (const std::string& event : recorder.Events)
+    if (event != "process") withoutProgress.push_back(event);
+  const std::vector<std::string> expected = {
+      "file:\\one.bin", "file:\\two.bin", "startverify", "verifyfile:\\one.bin", "verifyfile:\\two.bin",
+      "verifydone:0",   "finalize",       "burndone:",   "jobdone"};
+  EXPECT_EQ(withoutProgress, expected);
+  auto position = [&](const std::string& event) {
+    return std::find(recorder.Events.begin(), recorder.Events.end(), event) - recorder.Events.begin();
+  };
+  EXPECT_LT(position("process"), position("startverify")) << "progress comes while writing";
+  EXPECT_EQ(recorder.Threads.count(std::this_thread::get_id()), 0u);
+  EXPECT_EQ(MediumStatus(), 1) << "not finalised: appendable";
+}
+
+TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string first = RandomBytes(70000, 4);
+  ASSERT_EQ(AddFile(WriteSource("first.bin", first), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  ASSERT_EQ(CreateProject(ptData, 0), 0);
+  ASSERT_EQ(AddFile(WriteSource("second.txt", "second"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  EXPECT_EQ(LastSession(), 2);
+
+  int32_t older = OpenSession(1), newer = OpenSession(2);
+  EXPECT_EQ(List(older, u"\\"), std::vector<std::u16string>{u"first.bin"});
+  EXPECT_EQ(List(newer, u"\\"), (std::vector<std::u16string>{u"first.bin", u"second.txt"}));
+  std::string read(first.size(), '\0');
+  int32_t got = 0;
+  ASSERT_EQ(engine.Call<int32_t>("ReadFileContents", newer, u"\\first.bin", int64_t{0},
+                                 reinterpret_cast<uint8_t*>(read.data()), static_cast<int32_t>(read.size()), &got), 0);
+  EXPECT_EQ(read, first);
+
+  std::vector<uint8_t> session(rec::Session::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, int32_t{2}, session.data()), 0);
+  EXPECT_GT(rec::GetI32(session.data(), rec::Session::StartLba), 0);
+  EXPECT_EQ(rec::GetU8(session.data(), rec::Session::LastSession), 1);
+}
+
+TEST_F(BurnTest, EraseMakesTheMediumBlank) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.txt", "data"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(LastSession(), 1);
+
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(recorder.Events.back(), "jobdone");
+  EXPECT_EQ(recorder.Events[recorder.Events.size() - 2], "erasedone:");
+  EXPECT_EQ(MediumStatus(), 0);
+  EXPECT_EQ(LastSession(), 0);
+}
+
+TEST_F(BurnTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  struct Track { int32_t Format; int32_t Start; int32_t Length; int SectorSize; };
+  const Track tracks[] = {{1, 0, 10, 2048}, {0, 10, 20, 2352}, {1, 30, 5, 2048}};
+  std::string data;
+  std::vector<uint8_t> layout;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::vector<uint8_t> row(rec::RawTrack::Size, 0);
+    rec::PutI32(row.data(), rec::RawTrack::Number, static_cast<int32_t>(i + 1));
+    rec::PutI32(row.data(), rec::RawTrack::Index, 1);
+    rec::PutI32(row.data(), rec::RawTrack::Format, tracks[i].Format);
+    rec::PutI32(row.data(), rec::RawTrack::DataTypeMask, 4);
+    rec::PutI32(row.data(), rec::RawTrack::StartAddress, tracks[i].Start);
+    rec::PutI32(row.data(), rec::RawTrack::Length, tracks[i].Length);
+    rec::PutI64(row.data(), rec::RawTrack::Offset, static_cast<int64_t>(data.size()));
+    layout.insert(layout.end(), row.begin(), row.end());
+    data += RandomBytes(static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize), 10 + static_cast<unsigned>(i));
+  }
+  ASSERT_EQ(CreateProject(ptRaw), 0);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", data), u""), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()), int32_t{3}), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage",
+                                 [&] {
+                                   static std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+                                   rec::PutText(request.data(), rec::CreateImageRec::ImagePath,
+                                                U16((root / "copy.bin").string()), 259);
+                                   rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+                                   return static_cast<const uint8_t*>(request.data());
+                                 }(),
+                                 uint8_t{1}),
+            0);
+  recorder.Reset();
+  ASSERT_TRUE(recorder.WaitDone());
+  std::string copy = ReadAll(root / "copy.bin");
+  ASSERT_EQ(copy.size(), 35u * 2352);
+
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<uint8_t> info(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-2}, static_cast<int32_t>(i + 1), info.data()), 0);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::StartLba), tracks[i].Start);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), tracks[i].Length);
+    int user = tracks[i].SectorSize == 2048 ? 16 : 0;
+    std::string expected = data.substr(offset, static_cast<std::size_t>(tracks[i].SectorSize));
+    EXPECT_EQ(copy.substr(static_cast<std::size_t>(tracks[i].Start) * 2352 + static_cast<std::size_t>(user),
+                          expected.size()),
+              expected);
+    std::vector<uint8_t> sector(2352);
+    ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-2}, tracks[i].Start, int32_t{1}, uint8_t{1}, sector.data(),
+                                   int32_t{2352}), 0);
+    EXPECT_EQ(std::string(sector.begin() + user, sector.begin() + user + static_cast<long>(expected.size())), expected);
+    offset += static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize);
+  }
+}
+
+TEST_F(BurnTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") engine.Call<int32_t>("Abort");
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("big.bin", RandomBytes(24 << 20, 5)), u"\\"), 0);
+
+  for (char16_t device : {u'E', u'Z'}) {
+    SCOPED_TRACE(static_cast<char>(device));
+    fs::path image = root / "aborted.iso";
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", device), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+    EXPECT_EQ(BurnProject(), "Aborted by user");
+    EXPECT_EQ(recorder.Events.back(), "jobdone");
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_FALSE(fs::exists(image.string() + ".part"));
+  }
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  EXPECT_EQ(MediumStatus(), 0);
+  std::error_code error;
+  EXPECT_EQ(fs::exists(root / "media" / "E.img") ? fs::file_size(root / "media" / "E.img", error) : 0u, 0u);
+}
+
+TEST_F(BurnTest, BadMediaGiveTheirCodesAndStayUntouched) {
+  struct Case { const char* Drive; int32_t Code; };
+  const Case cases[] = {
+      {"[Drive E]\nMedium=DVD+R\nCapacity=100\n", 145},
+      {"[Drive E]\nMedium=DVD-ROM\nStatus=complete\n", 21},
+      {"[Drive E]\nMedium=DVD-R\nStatus=complete\n", 326},
+      {"[Drive E]\nMedium=none\n", 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Drive);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "media");
+    ASSERT_EQ(Start(c.Drive), 0);
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(WriteSource("f.bin", RandomBytes(400000, 6)), u"\\"), 0);
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), c.Code);
+    std::string stateBefore = ReadAll(root / "media" / "E.medium");
+    EXPECT_FALSE(stateBefore.empty());
+    EXPECT_FALSE(Text(c.Code).empty());
+    char16_t device[100] = {};
+    ASSERT_EQ(engine.Call<int32_t>("GetErrorDeviceName", device, int32_t{100}), 0);
+    EXPECT_EQ(std::u16string(device).substr(0, 2), u"E:");
+    EXPECT_EQ(engine.Call<int32_t>("Burn"), 37) << "nothing prepared, nothing burnt";
+    EXPECT_EQ(ReadAll(root / "media" / "E.medium"), stateBefore);
+    EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
+  }
+}
+
+TEST_F(BurnTest, EraseOfAWriteOnceMediumIsRefused) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=CD-R\n"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 24);
+}
+
+// The job's thread is blocked inside a callback (as when the interface thread
+// is busy); de-initialising must not wait for it.
+TEST_F(BurnTest, DeInitializeDoesNotWaitForAThreadInsideACallback) {
+  static JobRecorder blocked;
+  static std::promise<void> entered, release;
+  static std::shared_future<void> released = release.get_future().share();
+  ASSERT_EQ(Start(kOneWriter), 0);
+  blocked.Register(engine);
+  blocked.Hook = [](const std::string& event) {
+    if (event != "process") return;
+    static bool once = false;
+    if (std::exchange(once, true)) return;
+    entered.set_value();
+    released.wait();
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.bin", RandomBytes(1 << 20, 7)), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Burn"), 0);
+  entered.get_future().wait();
+  auto deinit = std::async(std::launch::async, [this] { return engine.Call<int32_t>("DeInitialize"); });
+  EXPECT_EQ(deinit.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  release.set_value();
+  deinit.wait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+TEST_F(BurnTest, JournalRecordsCallsWithTheirRecordBytes) {
+  setenv("QELVARON_JOURNAL", (root / "journal.txt").c_str(), 1);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(CreateDir(u"x", u"\\"), 0);
+  std::string journal = ReadAll(root / "journal.txt");
+  EXPECT_NE(journal.find("Initialize(0, 0)\n"), std::string::npos);
+  EXPECT_NE(journal.find("CreateProject(2, -1)\n"), std::string::npos);
+  std::size_t record = journal.find("CreateDir([");
+  ASSERT_NE(record, std::string::npos);
+  EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::CreateDirRec::Size);
+}
+
+}  // namespace
+}  // namespace qeltest
