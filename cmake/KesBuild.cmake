@@ -43,3 +43,4 @@ function(kes_test name)
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+include(KesResources)

@@ -1,0 +1,42 @@
+# kes_resources(target [RCDATA name file]... [BITMAP name file]... [STRINGS file...]
+#               [FORMS file...]): compiles the files into target's resource table.
+# A text form (.form) becomes its binary stream, kept as RCDATA under its class name.
+function(kes_resources target)
+  cmake_parse_arguments(ARG "" "" "RCDATA;BITMAP;STRINGS;FORMS" ${ARGN})
+  set(arguments)
+  set(inputs)
+  foreach(kind RCDATA BITMAP)
+    string(TOLOWER "${kind}" option)
+    set(pairs ${ARG_${kind}})
+    list(LENGTH pairs count)
+    math(EXPR odd "${count} % 2")
+    if(odd)
+      message(FATAL_ERROR "kes_resources(${target}): ${kind} takes name and file pairs")
+    endif()
+    while(pairs)
+      list(POP_FRONT pairs name file)
+      get_filename_component(file "${file}" ABSOLUTE)
+      list(APPEND arguments "--${option}" "${name}" "${file}")
+      list(APPEND inputs "${file}")
+    endwhile()
+  endforeach()
+  set(STRINGS_option strings)
+  set(FORMS_option form)
+  foreach(kind STRINGS FORMS)
+    set(option ${${kind}_option})
+    foreach(file ${ARG_${kind}})
+      get_filename_component(file "${file}" ABSOLUTE)
+      list(APPEND arguments "--${option}" "${file}")
+      list(APPEND inputs "${file}")
+    endforeach()
+  endforeach()
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "$<TARGET_FILE:kes_rc>" "${output}" ${arguments}
+    DEPENDS kes_rc ${inputs}
+    COMMENT "Compiling the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+  target_link_libraries(${target} PRIVATE platform_classes)
+endfunction()
