@@ -38,7 +38,7 @@ void TCollectionItem::SetIndex(int index) {
   Changed(true);
 }
 
-String TCollectionItem::DisplayName() const { return ClassName(); }
+String TCollectionItem::GetDisplayName() const { return ClassName(); }
 
 void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
 

@@ -25,11 +25,13 @@ class TCollectionItem : public TPersistent {
   int Index() const;
   // Moves the item to index within its collection.
   virtual void SetIndex(int index);
-  virtual String DisplayName() const;
+  String DisplayName() const { return GetDisplayName(); }
   virtual void SetDisplayName(const String& name);
   String GetNamePath() const override;
 
  protected:
+  // The item's text in lists and editors; the class name unless a descendant knows better.
+  virtual String GetDisplayName() const;
   // Tells the collection this item (or, with allItems, every item) changed.
   void Changed(bool allItems);
   TPersistent* GetOwner() const override;

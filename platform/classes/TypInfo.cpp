@@ -148,6 +148,16 @@ const TTypeInfo* MakeClass(const TClassInfo& (*classOf)()) {
   return Keep(std::move(info));
 }
 
+const TTypeInfo* DateTimeType() {
+  static const TTypeInfo* info = MakeFloat(u"TDateTime", ftDouble);
+  return info;
+}
+
+const TTypeInfo* CurrencyType() {
+  static const TTypeInfo* info = MakeFloat(u"Currency", ftCurr);
+  return info;
+}
+
 void RaiseBadValue(const String& propName) {
   throw EPropertyConvertError(u"Invalid property value for " + propName);
 }

@@ -147,6 +147,8 @@ const TTypeInfo* MakeFloat(const char16_t* name, TFloatType floatType);
 const TTypeInfo* MakeSimple(TTypeKind kind, const char16_t* name);
 const TTypeInfo* MakeSet(const TTypeInfo* compType);
 const TTypeInfo* MakeClass(const TClassInfo& (*classOf)());
+const TTypeInfo* DateTimeType();
+const TTypeInfo* CurrencyType();
 [[noreturn]] void RaiseBadValue(const String& propName);
 String AnsiToValue(const AnsiString& text);
 AnsiString ValueToAnsi(const String& text);
@@ -287,11 +289,11 @@ class TClassBuilder {
     }
     // A double that holds a date (written as vaDate) or money (vaCurrency, 4 decimals).
     Prop& AsDateTime() {
-      FInfo.PropType = typinfo_detail::MakeFloat(u"TDateTime", ftDouble);
+      FInfo.PropType = typinfo_detail::DateTimeType();
       return *this;
     }
     Prop& AsCurrency() {
-      FInfo.PropType = typinfo_detail::MakeFloat(u"Currency", ftCurr);
+      FInfo.PropType = typinfo_detail::CurrencyType();
       return *this;
     }
     Prop& Stored(bool stored) {

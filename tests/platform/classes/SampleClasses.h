@@ -6,6 +6,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/StringLists.h"
 #include "platform/rtl/Streams.h"
 
 enum TSampleMode : uint8_t { smOff, smSlow, smFast };
@@ -84,6 +85,8 @@ class TSample : public TComponent {
   TSampleModes Modes;
   double Ratio = 0;
   float Single = 0;
+  double Price = 0;
+  double Stamp = 0;
   String Caption;
   TSampleEvent OnClick;
   TSample* Buddy = nullptr;
@@ -130,6 +133,8 @@ KES_PUBLISHED(TSample) {
   b.Property(u"Modes", &TSample::Modes, &TSample::Modes).Default(0);
   b.Property(u"Ratio", &TSample::Ratio, &TSample::Ratio);
   b.Property(u"Single", &TSample::Single, &TSample::Single);
+  b.Property(u"Price", &TSample::Price, &TSample::Price).AsCurrency();
+  b.Property(u"Stamp", &TSample::Stamp, &TSample::Stamp).AsDateTime();
   b.Property(u"Caption", &TSample::Caption, &TSample::Caption);
   b.Property(u"Title", &TSample::Title, &TSample::SetTitle);
   b.Property(u"Hidden", &TSample::Hidden, &TSample::Hidden).Stored(&TSample::HiddenStored);
@@ -159,34 +164,7 @@ class TUnpublishedSample : public TSample {
   using TSample::TSample;
 };
 
-// A nested object that stores its lines through DefineProperties, like a string list.
-class TSampleLines : public TPersistent {
-  KES_CLASS(TSampleLines, TPersistent)
-
- public:
-  std::vector<String> Lines;
-
- protected:
-  void DefineProperties(TFiler& filer) override {
-    filer.DefineProperty(
-        u"Strings",
-        [this](TReader& reader) {
-          Lines.clear();
-          reader.ReadListBegin();
-          while (!reader.EndOfList()) Lines.push_back(reader.ReadString());
-          reader.ReadListEnd();
-        },
-        [this](TWriter& writer) {
-          writer.WriteListBegin();
-          for (const String& line : Lines) writer.WriteString(line);
-          writer.WriteListEnd();
-        },
-        !Lines.empty());
-  }
-};
-KES_PUBLISHED(TSampleLines) {}
-
-// A component with a byte-block property and a nested defined property.
+// A component with a byte-block property and a string list ("Lines.Strings").
 class TDataHolder : public TComponent {
   KES_CLASS(TDataHolder, TComponent)
 
@@ -194,7 +172,7 @@ class TDataHolder : public TComponent {
   using TComponent::TComponent;
   TBytes Data;
   int64_t DataSizeSeen = -1;  // the size of the stream the reader was handed
-  TSampleLines* Lines() const { return const_cast<TSampleLines*>(&FLines); }
+  TStringList* Lines() const { return const_cast<TStringList*>(&FLines); }
 
  protected:
   void DefineProperties(TFiler& filer) override {
@@ -211,7 +189,7 @@ class TDataHolder : public TComponent {
   }
 
  private:
-  TSampleLines FLines;
+  TStringList FLines;
 };
 KES_PUBLISHED(TDataHolder) {
   b.Property(u"Lines", &TDataHolder::Lines, nullptr);

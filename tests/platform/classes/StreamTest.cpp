@@ -61,6 +61,8 @@ class StreamTest : public ::testing::Test {
     button->Modes = {smOff, smFast};
     button->Ratio = 0.1;
     button->Single = 1.5f;
+    button->Price = -12.3456;
+    button->Stamp = 45000.75;
     button->Caption = u"Grüße\r\n'quoted'";
     button->Hidden = u"kept";
     button->Font()->SetSize(12);
@@ -97,6 +99,8 @@ TEST_F(StreamTest, WholeWindowRoundTrip) {
   EXPECT_EQ(button->Modes, (TSampleModes{smOff, smFast}));
   EXPECT_EQ(button->Ratio, 0.1);
   EXPECT_EQ(button->Single, 1.5f);
+  EXPECT_EQ(button->Price, -12.3456);
+  EXPECT_EQ(button->Stamp, 45000.75);
   EXPECT_EQ(button->Caption, u"Grüße\r\n'quoted'");
   EXPECT_EQ(button->Hidden, u"kept");
   EXPECT_EQ(button->Font()->Size(), 12);
@@ -155,7 +159,7 @@ TEST_F(StreamTest, DefinedPropertiesTravelWithTheirBytes) {
   TDataHolder holder(nullptr);
   holder.SetName(u"Holder");
   holder.Data = {0, 1, 2, 0xFF, 0};
-  holder.Lines()->Lines = {u"one", u"", u"three"};
+  holder.Lines()->SetText(u"one\r\n\r\nthree");
   TBytes bytes = Write(holder);
   EXPECT_EQ(RootPropertyNames(bytes), (std::vector<String>{u"Lines.Strings", u"Data"}));
 
@@ -163,7 +167,8 @@ TEST_F(StreamTest, DefinedPropertiesTravelWithTheirBytes) {
   Read(bytes, &copy);
   EXPECT_EQ(copy.Data, holder.Data);
   EXPECT_EQ(copy.DataSizeSeen, 5) << "the reader sees exactly the property's bytes";
-  EXPECT_EQ(copy.Lines()->Lines, holder.Lines()->Lines);
+  EXPECT_EQ(copy.Lines()->Text(), holder.Lines()->Text());
+  EXPECT_EQ(copy.Lines()->Count(), 3);
 
   TDataHolder empty(nullptr);
   EXPECT_TRUE(RootPropertyNames(Write(empty)).empty()) << "no data, nothing written";

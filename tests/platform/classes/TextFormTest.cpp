@@ -32,12 +32,15 @@ TEST(TextForm, WindowAsText) {
   auto* holder = new TDataHolder(&form);
   holder->SetName(u"Holder");
   holder->Data = {0x0A, 0xFF};
-  holder->Lines()->Lines = {u"a'b", u""};
+  holder->Lines()->Add(u"a'b");
+  holder->Lines()->Add(u"");
   auto* button = new TSample(&form);
   button->SetName(u"Button");
   button->Caption = u"Zoë\r\n";
   button->Modes = {smSlow, smFast};
   button->Single = 0.1f;
+  button->Price = 2.5;
+  button->Stamp = 1.5;
   button->Buddy = &form;
   static_cast<TSampleItem*>(button->Items()->Add())->Width = 7;
   String expected = Lines({
@@ -54,6 +57,8 @@ TEST(TextForm, WindowAsText) {
       u"  object Button: TSample",
       u"    Modes = [smSlow, smFast]",
       u"    Single = 0.1s",
+      u"    Price = 2.5000c",
+      u"    Stamp = 1.5d",
       u"    Caption = 'Zo'#235#13#10",
       u"    Font.Name = 'Tahoma'",
       u"    Items = <",

@@ -17,7 +17,7 @@ TEST(TypInfo, PropertiesFollowTheClassChainAndKeepRepublishedPlaces) {
   TSampleEx sample(nullptr);
   std::vector<String> expected = {u"Name",  u"Tag",    u"Count",   u"Small", u"Big",
                                   u"Flag",  u"Letter", u"Mode",    u"Modes", u"Ratio",
-                                  u"Single", u"Caption", u"Title", u"Hidden", u"Font",
+                                  u"Single", u"Price", u"Stamp", u"Caption", u"Title", u"Hidden", u"Font",
                                   u"Items", u"Buddy",  u"OnClick", u"Extra"};
   EXPECT_EQ(Names(GetPropList(sample, tkAny)), expected);
   EXPECT_EQ(GetPropInfo(sample, u"caption")->PropType->Kind, tkUString);
@@ -37,7 +37,8 @@ TEST(TypInfo, KindsAndTypeNames) {
       {u"Big", tkInt64, u"Int64"},        {u"Flag", tkEnumeration, u"Boolean"},
       {u"Letter", tkWChar, u"WideChar"},  {u"Mode", tkEnumeration, u"TSampleMode"},
       {u"Modes", tkSet, u"set of TSampleMode"}, {u"Ratio", tkFloat, u"Double"},
-      {u"Single", tkFloat, u"Single"},    {u"Caption", tkUString, u"string"},
+      {u"Single", tkFloat, u"Single"},    {u"Price", tkFloat, u"Currency"},
+      {u"Stamp", tkFloat, u"TDateTime"},    {u"Caption", tkUString, u"string"},
       {u"Font", tkClass, u"TSampleFont"}, {u"Buddy", tkClass, u"TSample"},
       {u"OnClick", tkMethod, u"TMethod"},
   };
