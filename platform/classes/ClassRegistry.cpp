@@ -4,15 +4,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/rtl/StrUtils.h"
 namespace {
 
-char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-bool SameName(const String& a, const String& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
 
 struct Registry {
   std::mutex guard;
@@ -26,7 +20,7 @@ Registry& TheRegistry() {
 
 const TClassInfo* Lookup(std::vector<const TClassInfo*>& classes, const String& name) {
   for (const TClassInfo* info : classes)
-    if (SameName(info->ClassName, name)) return info;
+    if (SameText(info->ClassName, name)) return info;
   return nullptr;
 }
 

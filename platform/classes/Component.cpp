@@ -4,17 +4,11 @@
 #include <mutex>
 
 #include "platform/classes/Filer.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-bool SameName(const String& a, const String& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
 
 bool IsAsciiLetter(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -84,7 +78,7 @@ int TComponent::ComponentIndex() const {
 TComponent* TComponent::FindComponent(const String& name) const {
   if (name.empty()) return nullptr;
   for (TComponent* component : FComponents)
-    if (SameName(component->FName, name)) return component;
+    if (SameText(component->FName, name)) return component;
   return nullptr;
 }
 
@@ -112,7 +106,7 @@ void TComponent::Remove(TComponent* component) {
 
 void TComponent::ValidateRename(TComponent* component, const String& currentName,
                                 const String& newName) {
-  if (newName.empty() || SameName(currentName, newName)) return;
+  if (newName.empty() || SameText(currentName, newName)) return;
   TComponent* existing = FindComponent(newName);
   if (existing && existing != component)
     throw EComponentError(u"A component named " + newName + u" already exists");
@@ -223,6 +217,6 @@ TComponent* FindGlobalComponent(const String& name) {
   GlobalComponents& globals = Globals();
   std::lock_guard lock(globals.guard);
   for (TComponent* component : globals.list)
-    if (SameName(component->Name(), name)) return component;
+    if (SameText(component->Name(), name)) return component;
   return nullptr;
 }

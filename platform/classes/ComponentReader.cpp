@@ -9,17 +9,11 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-bool SameName(const String& a, const String& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
 
 struct PendingFixups {
   std::mutex guard;
@@ -36,13 +30,13 @@ PendingFixups& Pending() {
 TComponent* ResolveReference(TComponent* root, const String& name) {
   size_t dot = name.find(u'.');
   if (dot != String::npos) {
-    TComponent* window = SameName(root->Name(), name.substr(0, dot))
+    TComponent* window = SameText(root->Name(), name.substr(0, dot))
                              ? root
                              : FindGlobalComponent(name.substr(0, dot));
     return window ? window->FindComponent(name.substr(dot + 1)) : nullptr;
   }
   if (TComponent* own = root->FindComponent(name)) return own;
-  if (SameName(root->Name(), name)) return root;
+  if (SameText(root->Name(), name)) return root;
   return FindGlobalComponent(name);
 }
 

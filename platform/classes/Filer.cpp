@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/classes/FloatBytes.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -23,17 +24,6 @@ String Latin1ToString(const std::string& bytes) {
 }
 
 std::string AsciiBytes(const String& text) { return std::string(text.begin(), text.end()); }
-
-bool SameAscii(const String& a, const String& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -257,13 +247,13 @@ void TReader::SkipValue() {
 }
 
 void TReader::DefineProperty(const String& name, TReaderProc readData, TWriterProc, bool) {
-  if (FPendingHandled || !readData || !SameAscii(name, FPendingName)) return;
+  if (FPendingHandled || !readData || !SameText(name, FPendingName)) return;
   FPendingHandled = true;
   readData(*this);
 }
 
 void TReader::DefineBinaryProperty(const String& name, TStreamProc readData, TStreamProc, bool) {
-  if (FPendingHandled || !readData || !SameAscii(name, FPendingName)) return;
+  if (FPendingHandled || !readData || !SameText(name, FPendingName)) return;
   FPendingHandled = true;
   TMemoryStream data(ReadBinary());
   readData(data);
@@ -317,10 +307,10 @@ void TWriter::WriteUTF8String(const String& value) {
 }
 
 void TWriter::WriteIdent(const String& ident) {
-  if (SameAscii(ident, u"False")) return WriteValue(vaFalse);
-  if (SameAscii(ident, u"True")) return WriteValue(vaTrue);
-  if (SameAscii(ident, u"nil")) return WriteValue(vaNil);
-  if (SameAscii(ident, u"Null")) return WriteValue(vaNull);
+  if (SameText(ident, u"False")) return WriteValue(vaFalse);
+  if (SameText(ident, u"True")) return WriteValue(vaTrue);
+  if (SameText(ident, u"nil")) return WriteValue(vaNil);
+  if (SameText(ident, u"Null")) return WriteValue(vaNull);
   WriteValue(vaIdent);
   WriteStr(ident);
 }

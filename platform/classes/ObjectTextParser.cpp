@@ -5,19 +5,13 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
 
 char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-bool SameText(const String& a, const char16_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return i == a.size() && !b[i];
-}
 
 bool IsIdentStart(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }

@@ -5,18 +5,10 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
-
-char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-bool SameName(const char16_t* a, const String& b) {
-  size_t i = 0;
-  for (; a[i] && i < b.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return !a[i] && i == b.size();
-}
 
 struct ModuleTable {
   std::mutex guard;
@@ -33,7 +25,7 @@ HINSTANCE ThisModule() { return reinterpret_cast<HINSTANCE>(&Table()); }
 
 bool Matches(const TResourceEntry& entry, const TResourceId& id) {
   if (id.IsId()) return !entry.Name && entry.Id == id.Id();
-  return entry.Name && SameName(entry.Name, id.Name());
+  return entry.Name && SameText(entry.Name, id.Name());
 }
 
 }  // namespace

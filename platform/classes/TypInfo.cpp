@@ -4,18 +4,10 @@
 #include <mutex>
 
 #include "platform/classes/Persistent.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
-
-char16_t FoldAscii(char16_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-bool SameName(const String& a, const String& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
 
 String TrimBlanks(const String& text) {
   size_t first = text.find_first_not_of(u" \t\r\n");
@@ -72,7 +64,7 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
   for (const TPropInfo& own : OwnProps) {
     bool replaced = false;
     for (const TPropInfo*& inherited : props)
-      if (SameName(inherited->Name, own.Name)) {
+      if (SameText(inherited->Name, own.Name)) {
         inherited = &own;
         replaced = true;
       }
@@ -84,7 +76,7 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
 const TMethodEntry* TClassInfo::FindMethod(const String& name) const {
   for (const TClassInfo* info = this; info; info = info->Parent)
     for (const TMethodEntry& method : info->Methods)
-      if (SameName(method.Name, name)) return &method;
+      if (SameText(method.Name, name)) return &method;
   return nullptr;
 }
 
@@ -172,7 +164,7 @@ String ClassNameOf(const char* name) { return Utf8ToString(name); }
 
 const TPropInfo* GetPropInfo(const TClassInfo& classInfo, const String& name) {
   for (const TPropInfo* prop : classInfo.Properties())
-    if (SameName(prop->Name, name)) return prop;
+    if (SameText(prop->Name, name)) return prop;
   return nullptr;
 }
 
@@ -293,7 +285,7 @@ String GetEnumName(const TTypeInfo* type, int64_t value) {
 
 int64_t GetEnumValue(const TTypeInfo* type, const String& name) {
   for (size_t i = 0; i < type->EnumNames.size(); ++i)
-    if (SameName(type->EnumNames[i], name)) return static_cast<int64_t>(i);
+    if (SameText(type->EnumNames[i], name)) return static_cast<int64_t>(i);
   return -1;
 }
 

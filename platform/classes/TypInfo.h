@@ -130,9 +130,6 @@ struct TClassInfo {
 template <class E>
 struct TEnumNames;  // specialised by KES_ENUM
 
-template <class T>
-struct TPublishedClass : std::false_type {};
-
 // Binding methods and remembering their names are done by the component library.
 std::any BindMethod(const TMethod& method);
 TMethod MethodBinding(const TPersistent& instance, const String& propName);
