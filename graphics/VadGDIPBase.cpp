@@ -1,0 +1,114 @@
+// Start-up of GDI+, the wrappers' allocator, and the unit's small routines.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "graphics/VadGDIP.h"
+
+namespace {
+
+struct Session {
+  bool started = false;
+  uintptr_t token = 0;
+  uintptr_t hookToken = 0;
+  GdiplusStartupInput input;
+  GdiplusStartupOutput output{};
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+struct LookFlags {
+  bool scenicRibbon = false;
+  bool win8 = false;
+  bool win10 = false;
+  bool glass = false;
+};
+
+LookFlags lookFlags;
+
+}  // namespace
+
+void StartGdiplusLayer() {
+  Session& s = TheSession();
+  if (s.started) return;
+  s.input.GdiplusVersion = 1;
+  s.input.SuppressBackgroundThread = 1;
+  s.input.SuppressExternalCodecs = 0;
+  if (GdiplusStartup(&s.token, &s.input, &s.output) != Ok) return;
+  s.started = true;
+}
+
+void ShutdownGdiplusLayer() {
+  Session& s = TheSession();
+  if (!s.started) return;
+  GdiplusShutdown(s.token);
+  s.started = false;
+}
+
+void* TGdiplusBase::operator new(std::size_t size) {
+  StartGdiplusLayer();
+  void* memory = GdipAlloc(size);
+  if (memory == nullptr) {
+    Session& s = TheSession();
+    // Start again with the same token and blocks, then try once more.
+    GdiplusStartup(&s.token, &s.input, &s.output);
+    memory = GdipAlloc(size);
+  }
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+
+void TGdiplusBase::operator delete(void* ptr) { GdipFree(ptr); }
+
+ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b) {
+  return (ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | ARGB(b);
+}
+
+ARGB BuildOpaqueARGB(Byte r, Byte g, Byte b) { return BuildARGB(255, r, g, b); }
+
+Byte ARGBRed(ARGB color) { return static_cast<Byte>(color >> 16); }
+Byte ARGBGreen(ARGB color) { return static_cast<Byte>(color >> 8); }
+Byte ARGBBlue(ARGB color) { return static_cast<Byte>(color); }
+
+TGPPoint BuildPoint(int X, int Y) { return {X, Y}; }
+TGPPointF BuildPointF(float X, float Y) { return {X, Y}; }
+TGPRectF BuildRectF(float X, float Y, float Width, float Height) { return {X, Y, Width, Height}; }
+
+void SetScenicRibbonFlag(bool Value) { lookFlags.scenicRibbon = Value; }
+bool GetScenicRibbonFlag() { return lookFlags.scenicRibbon; }
+void SetWin8Flag(bool Value) { lookFlags.win8 = Value; }
+bool GetWin8Flag() { return lookFlags.win8; }
+void SetWin10Flag(bool Value) { lookFlags.win10 = Value; }
+void SetGlassFlag(bool Value) { lookFlags.glass = Value; }
+bool GetGlassFlag() { return lookFlags.glass; }
+
+void FindImageEncoderCLSID(TImageType ImageType, CLSID& CLSID_) {
+  static const char16_t* const kMimeTypes[] = {u"image/png", u"image/bmp", u"image/jpeg", u"image/tiff",
+                                               u"image/gif"};
+  const std::u16string_view wanted = kMimeTypes[ImageType];
+  CLSID_ = CLSID{};
+  UINT count = 0;
+  UINT size = 0;
+  if (GdipGetImageEncodersSize(&count, &size) != Ok || size == 0) return;
+  std::vector<std::max_align_t> buffer((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+  auto* encoders = reinterpret_cast<ImageCodecInfo*>(buffer.data());
+  if (GdipGetImageEncoders(count, size, encoders) != Ok) return;
+  for (UINT i = 0; i < count; ++i) {
+    if (encoders[i].MimeType != nullptr && wanted == encoders[i].MimeType) {
+      CLSID_ = encoders[i].Clsid;
+      return;
+    }
+  }
+}
+
+void BuildQualityEncoderParams(int Quality, TQualityEncoderParams& Params) {
+  Params.Quality = static_cast<uint32_t>(std::clamp(Quality, 0, 100));
+  Params.Params.Count = 1;
+  Params.Params.Parameter[0].Guid = EncoderQuality;
+  Params.Params.Parameter[0].NumberOfValues = 1;
+  Params.Params.Parameter[0].Type = EncoderParameterValueTypeLong;
+  Params.Params.Parameter[0].Value = &Params.Quality;
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+
+#include "graphics/VadGDIP.h"
+#include "platform/rtl/Streams.h"
+
+class VadGDIPTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartGdiplusLayer(); }
+  void TearDown() override {
+    GdipSetAllocFailures(0);
+    ShutdownGdiplusLayer();
+  }
+};
+
+TEST_F(VadGDIPTest, GetLastStatusReturnsAndClears) {
+  TGPBitmap bitmap(8, 8);
+  TGPGraphics graphics(&bitmap);
+  ASSERT_EQ(graphics.GetLastStatus(), Ok);
+  EXPECT_EQ(graphics.DrawLine(nullptr, 0, 0, 1, 1), InvalidParameter);
+  EXPECT_EQ(graphics.Clear(0xFFFFFFFF), Ok);  // success leaves the failure remembered
+  EXPECT_EQ(graphics.GetLastStatus(), InvalidParameter);
+  EXPECT_EQ(graphics.GetLastStatus(), Ok);
+
+  TGPMatrix singular(1, 2, 2, 4, 0, 0);
+  EXPECT_EQ(singular.Invert(), InvalidParameter);
+  EXPECT_EQ(singular.GetLastStatus(), InvalidParameter);
+  EXPECT_EQ(singular.GetLastStatus(), Ok);
+}
+
+TEST_F(VadGDIPTest, FailedCreationKeepsANullHandleAndItsStatus) {
+  TGPPen pen(0xFF000000, -1.0f);
+  EXPECT_EQ(pen.nativePen, nullptr);
+  EXPECT_EQ(pen.lastResult, InvalidParameter);
+  EXPECT_EQ(pen.SetDashStyle(DashStyleDot), InvalidParameter);
+
+  TGPGraphics noImage(static_cast<TGPImage*>(nullptr));
+  EXPECT_EQ(noImage.nativeGraphics, nullptr);
+  EXPECT_EQ(noImage.GetLastStatus(), Ok);
+
+  TGPBrush empty;
+  EXPECT_EQ(empty.lastResult, NotImplemented);
+}
+
+TEST_F(VadGDIPTest, AllocationRetriesOnceAfterStartingAgain) {
+  GdipSetAllocFailures(1);
+  auto brush = std::make_unique<TGPSolidBrush>(0xFF102030);
+  EXPECT_EQ(brush->lastResult, Ok);
+  GdipSetAllocFailures(2);
+  EXPECT_THROW(std::make_unique<TGPSolidBrush>(0xFF102030), std::bad_alloc);
+}
+
+TEST_F(VadGDIPTest, QualityParametersAreClamped) {
+  struct Case {
+    int asked;
+    uint32_t stored;
+  };
+  for (const Case& c : {Case{150, 100}, Case{-5, 0}, Case{42, 42}}) {
+    TQualityEncoderParams params;
+    BuildQualityEncoderParams(c.asked, params);
+    ASSERT_EQ(params.Params.Count, 1u);
+    EXPECT_EQ(params.Params.Parameter[0].Guid, EncoderQuality);
+    EXPECT_EQ(params.Params.Parameter[0].Type, static_cast<uint32_t>(EncoderParameterValueTypeLong));
+    EXPECT_EQ(*static_cast<uint32_t*>(params.Params.Parameter[0].Value), c.stored);
+  }
+}
+
+TEST_F(VadGDIPTest, EncoderLookupByImageType) {
+  CLSID clsid{};
+  FindImageEncoderCLSID(itGIF, clsid);
+  EXPECT_EQ(clsid, CLSID{});
+  for (TImageType type : {itPNG, itBMP, itJPEG, itTIFF}) {
+    FindImageEncoderCLSID(type, clsid);
+    EXPECT_NE(clsid, CLSID{}) << "type " << int(type);
+  }
+}
+
+TEST_F(VadGDIPTest, SavedImageReloadsWithItsFormat) {
+  TGPBitmap bitmap(3, 2);
+  ASSERT_EQ(bitmap.SetPixel(2, 1, 0xFF00FF00), Ok);
+  CLSID png{};
+  FindImageEncoderCLSID(itPNG, png);
+  TMemoryStream stream;
+  ASSERT_EQ(bitmap.Save(&stream, png), Ok);
+  stream.SetPosition(0);
+  std::unique_ptr<TGPBitmap> loaded(TGPBitmap::FromStream(&stream));
+  ASSERT_EQ(loaded->lastResult, Ok);
+  EXPECT_EQ(loaded->GetFormat(), ifPNG);
+  EXPECT_EQ(loaded->GetWidth(), 3u);
+  EXPECT_TRUE(loaded->HasAlphaChannel());
+  EXPECT_FALSE(loaded->HasPalette());
+  EXPECT_EQ(loaded->GetPixelDepth(), 32);
+  ARGB color = 0;
+  ASSERT_EQ(loaded->GetPixel(2, 1, color), Ok);
+  EXPECT_EQ(color, 0xFF00FF00u);
+}
+
+TEST_F(VadGDIPTest, SurroundColoursBookkeeping) {
+  TGPGraphicsPath path;
+  ASSERT_EQ(path.AddEllipse(0, 0, 10, 10), Ok);
+  TGPPathGradientBrush brush(&path);
+  const int points = brush.GetPointCount();
+  ASSERT_GT(points, 0);
+  ARGB colors[2] = {0xFF0000FF, 0xFF00FF00};
+  int count = points + 1;
+  EXPECT_EQ(brush.SetSurroundColors(colors, count), InvalidParameter);
+  EXPECT_EQ(count, points + 1);
+  EXPECT_EQ(brush.SetSurroundColors(nullptr, count), InvalidParameter);
+  count = 2;
+  ASSERT_EQ(brush.SetSurroundColors(colors, count), Ok);
+  EXPECT_EQ(count, 2);
+  ARGB back[2] = {};
+  int room = 1;
+  EXPECT_EQ(brush.GetSurroundColors(back, room), InsufficientBuffer);
+  room = 2;
+  ASSERT_EQ(brush.GetSurroundColors(back, room), Ok);
+  EXPECT_EQ(back[1], 0xFF00FF00u);
+}
+
+TEST_F(VadGDIPTest, RotateAtTurnsAroundTheCentre) {
+  for (MatrixOrder order : {MatrixOrderAppend, MatrixOrderPrepend}) {
+    TGPMatrix matrix;
+    ASSERT_EQ(matrix.RotateAt(90, BuildPointF(10, 10), order), Ok);
+    TGPPointF point = BuildPointF(20, 10);
+    ASSERT_EQ(matrix.TransformPoints(&point), Ok);
+    EXPECT_NEAR(point.X, 10, 1e-4) << "order " << order;
+    EXPECT_NEAR(point.Y, 20, 1e-4) << "order " << order;
+  }
+}
+
+TEST_F(VadGDIPTest, FontOfAnUnknownFamilyFallsBackToSansSerif) {
+  TGPFontFamily missing(u"No Such Family");
+  EXPECT_EQ(missing.lastResult, FontFamilyNotFound);
+  TGPFont font(u"No Such Family", 10);
+  EXPECT_EQ(font.lastResult, Ok);
+  EXPECT_NE(font.nativeFont, nullptr);
+  EXPECT_EQ(TGPFontFamily::GenericSansSerif(), TGPFontFamily::GenericSansSerif());
+}
+
+TEST_F(VadGDIPTest, ClipExcludeThroughTheWrapper) {
+  TGPBitmap bitmap(6, 1);
+  TGPGraphics graphics(&bitmap);
+  TGPSolidBrush black(0xFF000000);
+  ASSERT_EQ(graphics.Clear(0xFFFFFFFF), Ok);
+  ASSERT_EQ(graphics.ExcludeClip(BuildRectF(2, 0, 2, 1)), Ok);
+  ASSERT_EQ(graphics.FillRectangle(&black, BuildRectF(0, 0, 6, 1)), Ok);
+  ARGB inside = 0;
+  ARGB hole = 0;
+  ASSERT_EQ(bitmap.GetPixel(1, 0, inside), Ok);
+  ASSERT_EQ(bitmap.GetPixel(2, 0, hole), Ok);
+  EXPECT_EQ(inside, 0xFF000000u);
+  EXPECT_EQ(hole, 0xFFFFFFFFu);
+}
+
+TEST(VadGDIPHelpers, ArgbBuilders) {
+  EXPECT_EQ(BuildARGB(0x80, 1, 2, 3), 0x80010203u);
+  EXPECT_EQ(BuildOpaqueARGB(0xAA, 0xBB, 0xCC), 0xFFAABBCCu);
+  EXPECT_EQ(ARGBRed(0x12345678), 0x34);
+  EXPECT_EQ(ARGBGreen(0x12345678), 0x56);
+  EXPECT_EQ(ARGBBlue(0x12345678), 0x78);
+}
