@@ -168,6 +168,7 @@ int32_t Engine::Fail(int32_t code, const Drive* drive) {
 
 void Engine::NewProject(ProjectType type, int32_t sessionToContinue) {
   Prepared.reset();
+  AudioProperties.clear();
   CurrentProject = std::make_unique<Project>(type, sessionToContinue);
   TreeEvents events;
   Callbacks* callbacks = &Registered;

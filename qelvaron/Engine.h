@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/EngineRecords.h"
+#include "qelvaron/Audio.h"
 #include "qelvaron/Callbacks.h"
 #include "qelvaron/DriveConfig.h"
 #include "qelvaron/IsoBuilder.h"
@@ -62,6 +63,9 @@ class Engine {
   bool McnDisabling = false;
   int32_t BurnSpeedKBps = 0, ReadSpeedKBps = 0;
   std::vector<std::array<uint8_t, EngineRecords::RawTrack::Size>> RawTracks;
+
+  std::map<std::string, AudioTrackProperties> AudioProperties;  // by source path
+  std::map<int32_t, std::vector<CdTextFields>> CdTextHandles;
 
   std::unique_ptr<PreparedImage> Prepared;
   std::map<int32_t, std::unique_ptr<SessionReader>> Sessions;

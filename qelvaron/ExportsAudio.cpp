@@ -21,6 +21,28 @@ int32_t PlayTime(const char16_t* fileName, double& seconds) {
   return cdOk;
 }
 
+std::u16string TextAt(const uint8_t* record, EngineRecords::Field field) {
+  return TextOf(EngineRecords::GetPtr<const char16_t>(record, field));
+}
+
+// Without a buffer the length (with room for the zero) comes back; with one,
+// at most length - 1 characters and a zero are written.
+int32_t CdTextTag(int32_t handle, int32_t entry, int32_t number, char16_t* text, int32_t* length) {
+  if (length == nullptr || number < 0 || number > 5) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    auto found = engine.CdTextHandles.find(handle);
+    if (found == engine.CdTextHandles.end() || entry < 0 || entry >= static_cast<int32_t>(found->second.size()))
+      return cdBadParameter;
+    const std::u16string& value = found->second[static_cast<std::size_t>(entry)][static_cast<std::size_t>(number)];
+    if (text == nullptr) {
+      *length = static_cast<int32_t>(value.size()) + 1;
+      return cdOk;
+    }
+    CopyText(value, text, static_cast<std::size_t>(std::max(*length, 0)));
+    return cdOk;
+  });
+}
+
 }  // namespace
 
 QEL_EXPORT int32_t GetPlayTime(const char16_t* fileName, int32_t* seconds) {
@@ -66,9 +88,26 @@ QEL_EXPORT int32_t AudioFileStop() {
   return WithEngine([](Engine&) { return cdOk; });
 }
 
+// CD-Text and pause of a file of the audio project.
 QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
   QEL_JOURNAL("SetAudioFileProperty", RecordArg{record, EngineRecords::AudioFileProperty::Size});
-  return WithEngine([](Engine&) { return cdNotSupported; });
+  if (record == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    using namespace EngineRecords::AudioFileProperty;
+    if (!engine.CurrentProject || engine.CurrentProject->Type() != ptAudio) return cdNoProject;
+    std::string source = StringToUtf8(TextAt(record, Source));
+    bool inProject = false;
+    engine.CurrentProject->ForEachFile([&](const std::u16string&, const TreeNode& node) {
+      inProject = inProject || node.Source == source;
+    });
+    if (!inProject) return cdItemNotFound;
+    AudioTrackProperties properties;
+    const EngineRecords::Field fields[6] = {Arranger, Composer, Title, Message, Performer, SongWriter};
+    for (std::size_t i = 0; i < 6; ++i) properties.Text[i] = TextAt(record, fields[i]);
+    properties.Pause = EngineRecords::GetI32(record, Pause);
+    engine.AudioProperties[source] = properties;
+    return cdOk;
+  });
 }
 
 QEL_EXPORT int32_t GrabAudioTrack(const uint8_t* record, int32_t track, const char16_t* savePath) {
@@ -93,24 +132,39 @@ QEL_EXPORT int32_t StopMpegAction() {
 
 QEL_EXPORT int32_t ReadCDText(int32_t device, int32_t* handle) {
   QEL_JOURNAL("ReadCDText", device, static_cast<const void*>(handle));
-  return WithEngine([](Engine&) { return cdNotSupported; });
+  if (handle == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    Drive* drive = engine.ResolveDevice(device);
+    if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    MediumState medium;
+    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    if (medium.CdText.empty()) return engine.Fail(cdItemNotFound, drive);
+    std::vector<CdTextFields> texts;
+    for (const auto& entry : medium.CdText) {
+      CdTextFields& fields = texts.emplace_back();
+      for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = Utf8ToString(entry[i]);
+    }
+    *handle = engine.NextHandle++;
+    engine.CdTextHandles[*handle] = std::move(texts);
+    return cdOk;
+  });
 }
 
 QEL_EXPORT int32_t CloseCDTextHandle(int32_t handle) {
   QEL_JOURNAL("CloseCDTextHandle", handle);
-  return WithEngine([](Engine&) { return cdBadParameter; });
+  return WithEngine([&](Engine& engine) { return engine.CdTextHandles.erase(handle) == 1 ? cdOk : cdBadParameter; });
 }
 
 QEL_EXPORT int32_t GetCDTextDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {
-  QEL_JOURNAL("GetCDTextDiskTagString", handle, number, static_cast<const void*>(text), static_cast<const void*>(length));
-  return WithEngine([](Engine&) { return cdBadParameter; });
+  QEL_JOURNAL("GetCDTextDiskTagString", handle, number, static_cast<const void*>(text), length != nullptr ? *length : 0);
+  return CdTextTag(handle, 0, number, text, length);
 }
 
 QEL_EXPORT int32_t GetCDTextTrackTagString(int32_t handle, int32_t track, int32_t number, char16_t* text,
                                            int32_t* length) {
   QEL_JOURNAL("GetCDTextTrackTagString", handle, track, number, static_cast<const void*>(text),
-              static_cast<const void*>(length));
-  return WithEngine([](Engine&) { return cdBadParameter; });
+              length != nullptr ? *length : 0);
+  return CdTextTag(handle, track, number, text, length);
 }
 
 QEL_EXPORT int32_t TagsFromNetworkDialog(int32_t device, int32_t* handle) {

@@ -83,6 +83,13 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   return cdOk;
 }
 
+// The audio disc is laid out once here to check formats and room; Burn lays it out again.
+int32_t PrepareAudio(Engine& engine, const WriteTarget& target) {
+  WritePlan plan;
+  std::u16string title = rec::GetText(engine.Options.data(), rec::Options::VolumeLabel);
+  return AudioPlan(*engine.CurrentProject, engine.AudioProperties, title, target, plan);
+}
+
 WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   WritePlan plan;
   plan.TotalBytes = image->SizeBytes();
@@ -115,6 +122,7 @@ QEL_EXPORT int32_t Prepare() {
     int32_t code = TargetOf(engine, target, drive);
     ProjectType type = engine.CurrentProject->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, engine.CurrentProject->RawDataFile());
+    else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
     else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target);
     else if (code == cdOk) code = cdNotSupported;
     return code == cdOk ? code : engine.Fail(code, drive);
@@ -126,8 +134,9 @@ QEL_EXPORT int32_t Burn() {
   return WithEngine([](Engine& engine) {
     if (!engine.CurrentProject) return cdNoProject;
     if (engine.Jobs.Busy()) return cdBusy;
-    bool raw = engine.CurrentProject->Type() == ptRaw;
-    if (!raw && !engine.Prepared) return cdNotPrepared;
+    ProjectType type = engine.CurrentProject->Type();
+    bool raw = type == ptRaw, audio = type == ptAudio;
+    if (!raw && !audio && !engine.Prepared) return cdNotPrepared;
     WriteTarget target;
     Drive* drive = nullptr;
     if (int32_t code = TargetOf(engine, target, drive); code != cdOk) return engine.Fail(code, drive);
@@ -135,10 +144,15 @@ QEL_EXPORT int32_t Burn() {
     if (raw) {
       if (int32_t code = RawPlan(engine.RawTracks, engine.CurrentProject->RawDataFile(), target, plan); code != cdOk)
         return engine.Fail(code, drive);
+    } else if (audio) {
+      std::u16string title = rec::GetText(engine.Options.data(), rec::Options::VolumeLabel);
+      if (int32_t code = AudioPlan(*engine.CurrentProject, engine.AudioProperties, title, target, plan); code != cdOk)
+        return engine.Fail(code, drive);
     } else {
       plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Prepared)));
     }
     ApplySwitches(engine, plan);
+    plan.Finalize = plan.Finalize || audio;  // an audio disc is written at once and closed
     engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); });
     return cdOk;
   });

@@ -20,6 +20,17 @@ bool ParseTrack(const std::string& value, TrackEntry& track) {
                      &track.Size, &track.Format, &track.FormatEx, &track.FileSystems) == 7;
 }
 
+// "CdText=<entry>,<field>,<text>": the text may hold commas.
+bool ParseCdText(const std::string& value, MediumState& medium) {
+  std::size_t first = value.find(','), second = value.find(',', first + 1);
+  if (second == std::string::npos) return false;
+  std::size_t entry = std::stoul(value.substr(0, first)), field = std::stoul(value.substr(first + 1, second - first - 1));
+  if (entry > 99 || field > 5) return false;
+  if (medium.CdText.size() <= entry) medium.CdText.resize(entry + 1);
+  medium.CdText[entry][field] = value.substr(second + 1);
+  return true;
+}
+
 bool ApplyKey(const std::string& key, const std::string& value, MediumState& medium) {
   if (key == "Kind") medium.Kind = value;
   else if (key == "Capacity") medium.Capacity = std::stoll(value);
@@ -27,6 +38,7 @@ bool ApplyKey(const std::string& key, const std::string& value, MediumState& med
   else if (key == "SectorSize") medium.SectorSize = std::stoi(value);
   else if (key == "Session") return ParseSession(value, medium.Sessions.emplace_back());
   else if (key == "Track") return ParseTrack(value, medium.Tracks.emplace_back());
+  else if (key == "CdText") return ParseCdText(value, medium);
   else return false;
   return true;
 }
@@ -75,6 +87,10 @@ bool SaveMedium(const std::string& statePath, const MediumState& medium) {
   for (const TrackEntry& t : medium.Tracks)
     text << "Track=" << t.Number << ',' << t.Session << ',' << t.StartLba << ',' << t.Size << ',' << t.Format
          << ',' << t.FormatEx << ',' << t.FileSystems << "\n";
+  for (std::size_t entry = 0; entry < medium.CdText.size(); ++entry)
+    for (std::size_t field = 0; field < 6; ++field)
+      if (!medium.CdText[entry][field].empty())
+        text << "CdText=" << entry << ',' << field << ',' << medium.CdText[entry][field] << "\n";
   std::string temporary = statePath + ".tmp";
   {
     std::ofstream file(temporary, std::ios::trunc);

@@ -2,6 +2,7 @@
 // A virtual medium: its kind, state, sessions and tracks, kept in a state
 // file beside an image file that holds its sectors (sector n at byte
 // n * SectorSize), so that what was burnt stays between runs.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct MediumState {
   int SectorSize = 2048;
   std::vector<SessionEntry> Sessions;
   std::vector<TrackEntry> Tracks;
+  // CD-Text: entry 0 the disc, entry n track n; six texts each (arranger,
+  // composer, title, message, performer, songwriter).
+  std::vector<std::array<std::string, 6>> CdText;
 
   int64_t UsedSectors() const;
   // Where a new session starts on an appendable medium.

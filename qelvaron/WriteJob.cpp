@@ -78,6 +78,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
     if (got == 0) break;
     if (!output.Write(buffer.data(), got)) return cdIoError;
     written += got;
+    if (written > plan.TotalBytes) return cdIoError;
     // Files are reported as the written amount passes the data before them.
     while (nextFile < plan.Files.size() && filesEnd <= static_cast<uint64_t>(written)) {
       job.Text(job.Registered().BurnFile, plan.Files[nextFile].DiscPath);
@@ -143,6 +144,7 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
   }
   medium.Sessions.push_back({plan.StartLba, sessionSectors, firstTrack, static_cast<int>(medium.Tracks.size())});
   medium.Status = plan.Finalize ? msComplete : msAppendable;
+  if (!plan.CdText.empty()) medium.CdText = plan.CdText;
   return SaveMedium(target.StatePath, medium) ? cdOk : cdIoError;
 }
 

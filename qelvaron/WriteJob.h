@@ -3,6 +3,7 @@
 // progress, file events, optional verification, finalize and burn-done. Until
 // the very end nothing is committed: an aborted or failed write leaves the
 // medium as it was and no image file behind.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ struct WritePlan {
   int SectorSize = 2048;
   std::vector<PlannedFile> Files;        // reported while written and compared when verifying
   std::vector<TrackEntry> NewTracks;     // track numbers and sessions are filled in at commit
+  std::vector<std::array<std::string, 6>> CdText;  // kept with the medium when not empty
   bool Finalize = false;
   bool Simulate = false;
   bool Verify = false;

@@ -1,0 +1,174 @@
+#include "qelvaron/Audio.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+#include "qelvaron/MediumKinds.h"
+#include "qelvaron/Sectors.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int kFrameBytes = 4;  // 16-bit stereo
+
+struct AudioFile {
+  std::string Path;
+  int64_t Frames = 0;
+  int32_t Pause = 0;
+};
+
+int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
+
+int32_t Inspect(const std::string& path, int64_t& frames) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return cdInvalidFormat;
+  sf_close(file);
+  if (info.samplerate != kCdSampleRate || info.channels < 1 || info.channels > 2) return cdInvalidFormat;
+  frames = info.frames;
+  return cdOk;
+}
+
+std::vector<AudioFile> FilesOf(const Project& project, const std::map<std::string, AudioTrackProperties>& properties) {
+  std::vector<AudioFile> files;
+  project.ForEachFile([&](const std::u16string&, const TreeNode& node) {
+    auto found = properties.find(node.Source);
+    int32_t pause = found != properties.end() ? found->second.Pause : 150;
+    files.push_back({node.Source, 0, files.empty() ? 0 : std::max(pause, 0)});
+  });
+  return files;
+}
+
+// Decodes the files one after another into CD-DA sectors, with the pauses as silence.
+class AudioStream {
+ public:
+  explicit AudioStream(std::vector<AudioFile> files) : files_(std::move(files)) {}
+  ~AudioStream() { CloseFile(); }
+
+  int Read(uint8_t* buffer, int size) {
+    int filled = 0;
+    while (filled < size) {
+      if (pendingAt_ == pending_.size() && !NextSector()) break;
+      if (failed_) return -1;
+      std::size_t take = std::min(pending_.size() - pendingAt_, static_cast<std::size_t>(size - filled));
+      std::copy_n(pending_.begin() + static_cast<long>(pendingAt_), take, buffer + filled);
+      pendingAt_ += take;
+      filled += static_cast<int>(take);
+    }
+    return filled;
+  }
+
+ private:
+  bool NextSector() {
+    pending_.assign(kRawSector, 0);
+    pendingAt_ = 0;
+    while (file_ == nullptr || remaining_ == 0) {
+      CloseFile();
+      if (next_ >= files_.size()) {
+        pending_.clear();
+        return false;
+      }
+      OpenFile(files_[next_++]);
+      if (failed_) return true;
+    }
+    if (silence_ > 0) --silence_;  // the pause comes before the track's sound
+    else ReadFrames();
+    return true;
+  }
+
+  void OpenFile(const AudioFile& audio) {
+    SF_INFO info{};
+    file_ = sf_open(audio.Path.c_str(), SFM_READ, &info);
+    failed_ = file_ == nullptr;
+    channels_ = info.channels;
+    remaining_ = SectorsFor(info.frames);
+    silence_ = audio.Pause;
+  }
+
+  void ReadFrames() {
+    constexpr int kFrames = kRawSector / kFrameBytes;
+    std::vector<short> samples(static_cast<std::size_t>(kFrames * channels_), 0);
+    sf_count_t got = sf_readf_short(file_, samples.data(), kFrames);
+    for (sf_count_t frame = 0; frame < got; ++frame)
+      for (int side = 0; side < 2; ++side) {
+        auto sample = static_cast<uint16_t>(samples[static_cast<std::size_t>(frame * channels_ + (channels_ == 2 ? side : 0))]);
+        pending_[static_cast<std::size_t>(frame * kFrameBytes + side * 2)] = static_cast<uint8_t>(sample);
+        pending_[static_cast<std::size_t>(frame * kFrameBytes + side * 2 + 1)] = static_cast<uint8_t>(sample >> 8);
+      }
+    --remaining_;
+  }
+
+  void CloseFile() {
+    if (file_ != nullptr) sf_close(file_);
+    file_ = nullptr;
+  }
+
+  std::vector<AudioFile> files_;
+  std::size_t next_ = 0;
+  SNDFILE* file_ = nullptr;
+  int channels_ = 2;
+  int64_t remaining_ = 0;
+  int32_t silence_ = 0;
+  bool failed_ = false;
+  std::vector<uint8_t> pending_;
+  std::size_t pendingAt_ = 0;
+};
+
+std::string CleanText(const std::u16string& text) {
+  std::string utf8 = StringToUtf8(text);
+  std::replace_if(utf8.begin(), utf8.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return utf8;
+}
+
+}  // namespace
+
+int32_t CheckAudioProject(const Project& project, int64_t& sectors,
+                          const std::map<std::string, AudioTrackProperties>& properties) {
+  std::vector<AudioFile> files = FilesOf(project, properties);
+  if (files.empty() || files.size() > 99) return cdBadParameter;
+  sectors = 0;
+  for (AudioFile& file : files) {
+    if (int32_t code = Inspect(file.Path, file.Frames); code != cdOk) return code;
+    sectors += file.Pause + SectorsFor(file.Frames);
+  }
+  return cdOk;
+}
+
+int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrackProperties>& properties,
+                  const std::u16string& discTitle, const WriteTarget& target, WritePlan& plan) {
+  int64_t sectors = 0;
+  if (int32_t code = CheckAudioProject(project, sectors, properties); code != cdOk) return code;
+  if (!target.ImageFile) {
+    const MediumKind* kind = FindMediumKind(target.Medium.Kind);
+    if (kind == nullptr || kind->Kind != Family::CD) return cdNotAllowed;
+    if (!target.EraseFirst && target.Medium.Status != msBlank) return cdMediumNotEmpty;
+    if (sectors * kRawSector > target.Medium.Capacity * kUserSector) return cdDataTooLarge;
+  }
+  std::vector<AudioFile> files = FilesOf(project, properties);
+  plan.CdText.resize(files.size() + 1);
+  plan.CdText[0][2] = CleanText(discTitle);
+  int64_t lba = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Inspect(files[i].Path, files[i].Frames);
+    lba += files[i].Pause;
+    int64_t length = SectorsFor(files[i].Frames);
+    plan.NewTracks.push_back({0, 0, lba, length, 0, rtfAudio, 0});
+    lba += length;
+    auto found = properties.find(files[i].Path);
+    if (found != properties.end())
+      for (std::size_t field = 0; field < 6; ++field) plan.CdText[i + 1][field] = CleanText(found->second.Text[field]);
+  }
+  auto stream = std::make_shared<AudioStream>(files);
+  plan.Read = [raw = stream.get()](uint8_t* buffer, int size) { return raw->Read(buffer, size); };
+  plan.KeepAlive = stream;
+  plan.TotalBytes = sectors * kRawSector;
+  plan.SectorSize = kRawSector;
+  plan.Finalize = true;
+  return cdOk;
+}
+
+}  // namespace qel

@@ -1,0 +1,109 @@
+#include "JobRecorder.h"
+
+namespace qeltest {
+namespace {
+
+constexpr int32_t ptAudio = 0;
+
+// A 16-bit PCM WAV file with the given sample rate and channels.
+std::string Wav(const std::vector<int16_t>& samples, int rate, int channels) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+  std::string wav = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(static_cast<uint16_t>(channels)) +
+                    u32(static_cast<uint32_t>(rate)) + u32(static_cast<uint32_t>(rate * channels * 2)) +
+                    u16(static_cast<uint16_t>(channels * 2)) + u16(16) + "data" + u32(bytes);
+  for (int16_t sample : samples) wav += u16(static_cast<uint16_t>(sample));
+  return wav;
+}
+
+std::vector<int16_t> Ramp(std::size_t count, int16_t start) {
+  std::vector<int16_t> samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(start + static_cast<int16_t>(i % 1000));
+  return samples;
+}
+
+class AudioTest : public EngineTest {
+ protected:
+  void SetProperty(const fs::path& source, const std::u16string& title, int32_t pause) {
+    TreeRecord record(rec::AudioFileProperty::Size);
+    record.Text(rec::AudioFileProperty::Source, U16(source.string()));
+    record.Text(rec::AudioFileProperty::Title, title);
+    record.Text(rec::AudioFileProperty::Performer, u"Band");
+    rec::PutI32(record.Bytes.data(), rec::AudioFileProperty::Pause, pause);
+    ASSERT_EQ(engine.Call<int32_t>("SetAudioFileProperty", record.Data()), 0);
+  }
+
+  std::u16string TrackText(int32_t handle, int32_t track, int32_t number) {
+    int32_t length = 0;
+    engine.Call<int32_t>("GetCDTextTrackTagString", handle, track, number, static_cast<char16_t*>(nullptr), &length);
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    engine.Call<int32_t>("GetCDTextTrackTagString", handle, track, number, text.data(), &length);
+    return text.substr(0, text.find(u'\0'));
+  }
+
+  JobRecorder recorder;
+};
+
+TEST_F(AudioTest, WavFilesBecomeCdDaTracksWithPausesAndCdText) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  std::vector<int16_t> stereo = Ramp(2 * 1000, 5), mono = Ramp(700, -300);
+  fs::path one = WriteSource("one.wav", Wav(stereo, 44100, 2)), two = WriteSource("two.wav", Wav(mono, 44100, 1));
+  ASSERT_EQ(CreateProject(ptAudio), 0);
+  ASSERT_EQ(AddFile(one, u"\\"), 0);
+  ASSERT_EQ(AddFile(two, u"\\"), 0);
+  SetProperty(one, u"First", 150);
+  SetProperty(two, u"Second", 75);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone()) << ::testing::PrintToString(recorder.Events);
+
+  struct Expected { int32_t Start, Size; };
+  const Expected tracks[] = {{0, 2}, {2 + 75, 2}};  // 1000 and 700 frames fill 2 sectors each; the pause comes first
+  for (int32_t track = 1; track <= 2; ++track) {
+    std::vector<uint8_t> info(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, track, info.data()), 0);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::StartLba), tracks[track - 1].Start);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), tracks[track - 1].Size);
+    EXPECT_EQ(rec::GetU8(info.data(), rec::Track::Format), 0) << "audio";
+  }
+  std::vector<uint8_t> sector(2352);
+  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{77}, int32_t{1}, uint8_t{1}, sector.data(),
+                                 int32_t{2352}), 0);
+  EXPECT_EQ(static_cast<int16_t>(rec::GetU16(sector.data(), 0)), mono[0]);
+  EXPECT_EQ(static_cast<int16_t>(rec::GetU16(sector.data(), 2)), mono[0]) << "mono goes to both channels";
+  EXPECT_EQ(static_cast<int16_t>(rec::GetU16(sector.data(), 4)), mono[1]);
+  EXPECT_EQ(rec::GetU8(Medium(-1).data(), rec::Medium::ExtendedType), 2) << "an audio CD";
+
+  int32_t handle = 0;
+  ASSERT_EQ(engine.Call<int32_t>("ReadCDText", int32_t{-1}, &handle), 0);
+  EXPECT_EQ(TrackText(handle, 1, 2), u"First");
+  EXPECT_EQ(TrackText(handle, 2, 2), u"Second");
+  EXPECT_EQ(TrackText(handle, 2, 4), u"Band");
+  EXPECT_EQ(engine.Call<int32_t>("CloseCDTextHandle", handle), 0);
+}
+
+TEST_F(AudioTest, AudioThatIsNotCdAudioIsRefused) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  ASSERT_EQ(CreateProject(ptAudio), 0);
+  ASSERT_EQ(AddFile(WriteSource("fast.wav", Wav(Ramp(100, 0), 48000, 2)), u"\\"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 15);
+  ASSERT_EQ(CreateProject(ptAudio), 0);
+  ASSERT_EQ(AddFile(WriteSource("text.wav", "not audio at all"), u"\\"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 15);
+}
+
+TEST_F(AudioTest, PlayTimeIsMeasured) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  fs::path wav = WriteSource("long.wav", Wav(std::vector<int16_t>(2 * 44100 * 3 / 2), 44100, 2));
+  double seconds = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetPrecisePlayTime", U16(wav.string()).c_str(), &seconds), 0);
+  EXPECT_DOUBLE_EQ(seconds, 1.5);
+  int32_t whole = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetPlayTime", U16(wav.string()).c_str(), &whole), 0);
+  EXPECT_EQ(whole, 1);
+}
+
+}  // namespace
+}  // namespace qeltest
