@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/classes/FloatBytes.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -15,12 +16,6 @@ bool IsAscii(const String& text) {
   for (char16_t c : text)
     if (c > 0x7F) return false;
   return true;
-}
-
-String Latin1ToString(const std::string& bytes) {
-  String text;
-  for (unsigned char c : bytes) text.push_back(c);
-  return text;
 }
 
 std::string AsciiBytes(const String& text) { return std::string(text.begin(), text.end()); }
@@ -81,12 +76,12 @@ String TReader::ReadStringBody(TValueType tag) {
     case vaString: {
       std::string bytes(ReadByte(), '\0');
       ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-      return Latin1ToString(bytes);
+      return AnsiToString(bytes);  // byte strings are in the system code page
     }
     case vaLString: {
       std::string bytes(ReadLength(), '\0');
       ReadBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-      return Latin1ToString(bytes);
+      return AnsiToString(bytes);  // byte strings are in the system code page
     }
     case vaUTF8String: {
       std::string bytes(ReadLength(), '\0');

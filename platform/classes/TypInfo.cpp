@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/classes/Persistent.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
@@ -154,9 +155,8 @@ void RaiseBadValue(const String& propName) {
   throw EPropertyConvertError(u"Invalid property value for " + propName);
 }
 
-// AnsiString properties hold UTF-8 here, the edge encoding of the project.
-String AnsiToValue(const AnsiString& text) { return Utf8ToString(text); }
-AnsiString ValueToAnsi(const String& text) { return StringToUtf8(text); }
+String AnsiToValue(const AnsiString& text) { return AnsiToString(text); }
+AnsiString ValueToAnsi(const String& text) { return StringToAnsi(text); }
 
 String ClassNameOf(const char* name) { return Utf8ToString(name); }
 

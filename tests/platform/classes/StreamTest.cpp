@@ -244,6 +244,14 @@ TEST_F(StreamTest, EveryValueTagRoundTrips) {
   EXPECT_EQ(tags, expected);
 }
 
+TEST_F(StreamTest, ByteStringsAreInTheSystemCodePage) {
+  const uint8_t bytes[] = {vaString, 3, 'a', 0x80, 0xE9, vaLString, 1, 0, 0, 0, 0x9F};
+  TMemoryStream stream(TBytes(std::begin(bytes), std::end(bytes)));
+  TReader reader(stream);
+  EXPECT_EQ(reader.ReadString(), u"a€é");
+  EXPECT_EQ(reader.ReadString(), u"Ÿ");
+}
+
 TEST_F(StreamTest, ExtendedFloatsKeepEveryDouble) {
   for (double value : std::initializer_list<double>{1.0, -0.5, 0.1, 1e308, 4.9e-324, 2.2250738585072014e-308, -0.0,
                        double(INFINITY), -double(INFINITY)}) {
