@@ -107,7 +107,7 @@ void RadioButton(QPainter& painter, const QRect& box, UINT state) {
   const bool grey = state & (DFCS_INACTIVE | DFCS_PUSHED);
   painter.setPen(ToQColor(GetSysColor(COLOR_BTNSHADOW)));
   painter.setBrush(ToQColor(GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW)));
-  painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+  painter.drawEllipse(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
   if (!(state & DFCS_CHECKED)) return;
   painter.setPen(Qt::NoPen);
   painter.setBrush(GlyphColour(state));
