@@ -9,6 +9,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/NestingGuard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 
@@ -91,6 +92,8 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     root = created.get();
   }
   FRoot = root;
+  FCurrent = nullptr;
+  FDepth = 0;
   FLoaded.clear();
   FFixups.clear();
   try {
@@ -124,6 +127,7 @@ void TReader::FinishLoading(bool callLoaded) {
 }
 
 TComponent* TReader::ReadComponent(TComponent* parent) {
+  TNestingGuard<EReadError> nesting(FDepth, u"Invalid stream format: nesting too deep");
   TFilerFlags flags;
   int64_t childPos = 0;
   ReadPrefix(flags, childPos);
@@ -161,8 +165,13 @@ TComponent* TReader::ReadComponent(TComponent* parent) {
 void TReader::ReadComponentBody(TComponent& component) {
   TComponent* outer = FCurrent;
   FCurrent = &component;
-  while (!EndOfList()) ReadProperty(component);
-  ReadListEnd();
+  try {
+    while (!EndOfList()) ReadProperty(component);
+    ReadListEnd();
+  } catch (...) {
+    FCurrent = outer;
+    throw;
+  }
   FCurrent = outer;
   while (!EndOfList()) ReadComponent(&component);
   ReadListEnd();
@@ -274,6 +283,7 @@ void TReader::ReadMethodValue(TPersistent& instance, const TPropInfo& prop) {
 }
 
 void TReader::ReadCollection(TCollection& collection) {
+  TNestingGuard<EReadError> nesting(FDepth, u"Invalid stream format: nesting too deep");
   collection.BeginUpdate();
   try {
     collection.Clear();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/classes/FloatBytes.h"
+#include "platform/classes/NestingGuard.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
@@ -208,6 +209,7 @@ TBytes TReader::ReadBinary() {
 
 void TReader::SkipValue() {
   uint8_t scratch[10];
+  TNestingGuard<EReadError> nesting(FDepth, u"Invalid stream format: nesting too deep");
   switch (TValueType tag = ReadValue()) {
     case vaNull: case vaFalse: case vaTrue: case vaNil: return;
     case vaList:

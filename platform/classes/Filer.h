@@ -109,6 +109,7 @@ class TReader : public TFiler {
   bool FPendingHandled = false;
   TComponent* FRoot = nullptr;
   TComponent* FCurrent = nullptr;  // the component whose properties are being read
+  int FDepth = 0;  // lists, collections and components being read inside each other
   std::vector<TComponent*> FLoaded;  // in reading order
   std::vector<TFixup> FFixups;
 };

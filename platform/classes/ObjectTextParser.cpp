@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/NestingGuard.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
@@ -42,6 +43,8 @@ class TTextParser {
 
  private:
   enum TTokenKind { tEnd, tSymbol, tIdent, tString, tInteger, tFloat };
+
+  String TooDeep() const { return u"Nesting too deep on line " + IntText(FTokenLine); }
 
   [[noreturn]] void Error(const String& message) const {
     throw EParserError(message + u" on line " + IntText(FTokenLine));
@@ -195,6 +198,7 @@ class TTextParser {
   }
 
   void ParseObject() {
+    TNestingGuard<EParserError> nesting(FDepth, TooDeep());
     if (!AtObject()) Error(u"'object' expected");
     TFilerFlags flags;
     if (IsKeyword(u"inherited")) flags.Include(ffInherited);
@@ -291,6 +295,7 @@ class TTextParser {
   }
 
   void ParseList() {
+    TNestingGuard<EParserError> nesting(FDepth, TooDeep());
     Next();
     FWriter.WriteListBegin();
     while (!IsSymbol(u')')) {
@@ -325,6 +330,7 @@ class TTextParser {
   }
 
   void ParseCollection() {
+    TNestingGuard<EParserError> nesting(FDepth, TooDeep());
     Next();
     FWriter.WriteValue(vaCollection);
     while (IsKeyword(u"item")) {
@@ -351,6 +357,7 @@ class TTextParser {
   size_t FPos = 0;
   int FLine = 1;
   int FTokenLine = 1;
+  int FDepth = 0;
   TTokenKind FKind = tEnd;
   char16_t FSymbol = 0;
   char16_t FSuffix = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/NestingGuard.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
@@ -72,6 +73,7 @@ class TTextWriter {
   }
 
   void WriteObject(int indent) {
+    TNestingGuard<EReadError> nesting(FDepth, kTooDeep);
     TFilerFlags flags;
     int64_t childPos = 0;
     FReader.ReadPrefix(flags, childPos);
@@ -131,6 +133,7 @@ class TTextWriter {
   }
 
   void WriteList(int indent) {
+    TNestingGuard<EReadError> nesting(FDepth, kTooDeep);
     FReader.ReadListBegin();
     FText += u"(";
     while (!FReader.EndOfList()) {
@@ -170,6 +173,7 @@ class TTextWriter {
   }
 
   void WriteCollection(int indent) {
+    TNestingGuard<EReadError> nesting(FDepth, kTooDeep);
     FReader.ReadValue();
     FText += u"<";
     while (!FReader.EndOfList()) {
@@ -189,8 +193,11 @@ class TTextWriter {
     FText += u">";
   }
 
+  static constexpr const char16_t* kTooDeep = u"Invalid stream format: nesting too deep";
+
   TReader FReader;
   String FText;
+  int FDepth = 0;
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/platform/classes/SampleClasses.h"
@@ -280,6 +282,24 @@ TEST_F(StreamTest, EveryTruncationAndCorruptionGivesReadError) {
       }  // anything else escapes and fails the test
     }
   }
+}
+
+TEST_F(StreamTest, DeepNestingIsRejectedNotRecursedInto) {
+  TBytes nestedComponents = {'T', 'P', 'F', '0'};
+  TBytes nestedLists = nestedComponents;
+  for (const char* name : {"TSample", "Form"}) {
+    nestedLists.push_back(static_cast<Byte>(std::strlen(name)));
+    nestedLists.insert(nestedLists.end(), name, name + std::strlen(name));
+  }
+  nestedLists.insert(nestedLists.end(), {4, 'X', 'X', 'X', 'X'});
+  nestedLists.insert(nestedLists.end(), 100000, vaList);
+  for (int i = 0; i < 50000; ++i)
+    nestedComponents.insert(nestedComponents.end(), {7, 'T', 'S', 'a', 'm', 'p', 'l', 'e', 0, 0});
+  EXPECT_THROW(Read(nestedComponents), EReadError);
+  EXPECT_THROW(ObjectBinaryToText(nestedComponents), EReadError);
+  EXPECT_THROW(ObjectBinaryToText(nestedLists), EReadError);
+  String text = u"object A: TSample\n  X = " + String(100000, u'(');
+  EXPECT_THROW(ObjectTextToBinary(text), EParserError);
 }
 
 TEST_F(StreamTest, UnknownClassOrPropertyIsNamed) {
