@@ -1,6 +1,7 @@
 #include "qelvaron/Engine.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
@@ -49,6 +50,19 @@ MediumState InitialMedium(const DriveSpec& spec) {
     medium.Capacity = spec.Capacity > 0 ? spec.Capacity : kind->Sectors;
   medium.Status = spec.Status == "complete" ? msComplete : spec.Status == "appendable" ? msAppendable : msBlank;
   return medium;
+}
+
+// An image of raw 2352-byte sectors starts with the sync pattern of a data
+// sector; one of that size without it holds audio; anything else is ISO.
+void ClassifyImage(const std::string& path, std::uintmax_t size, int& sectorSize, int& format, int& formatEx) {
+  if (size % 2352 != 0) return;
+  static const uint8_t sync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
+  uint8_t head[12] = {};
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+  bool data = std::equal(head, head + 12, sync);
+  if (!data && size % 2048 == 0) return;
+  sectorSize = 2352;
+  format = formatEx = data ? 1 : 0;
 }
 
 }  // namespace
@@ -144,10 +158,13 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     medium.Kind = present ? "BD-ROM" : "BD-R";
     medium.Capacity = FindMediumKind("BD-R")->Sectors;
     if (present) {
-      int64_t sectors = static_cast<int64_t>(size) / 2048;
+      int sectorSize = 2048, format = 1, formatEx = 1;
+      ClassifyImage(path, size, sectorSize, format, formatEx);
+      int64_t sectors = static_cast<int64_t>(size) / sectorSize;
       medium.Status = msComplete;
+      medium.SectorSize = sectorSize;
       medium.Sessions.push_back({0, sectors, 1, 1});
-      medium.Tracks.push_back({1, 1, 0, sectors, 1, 1, rec::Track::fsIso9660});
+      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0});
     }
     return cdOk;
   }

@@ -1,4 +1,5 @@
 #include <future>
+#include <cwctype>
 #include <random>
 
 #include "JobRecorder.h"
@@ -13,6 +14,11 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
   std::string bytes(size, '\0');
   for (char& c : bytes) c = static_cast<char>(generator());
   return bytes;
+}
+
+bool SameText(const std::u16string& a, const std::u16string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char16_t x, char16_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -311,6 +317,53 @@ TEST_F(BurnTest, JournalRecordsCallsWithTheirRecordBytes) {
   std::size_t record = journal.find("CreateDir([");
   ASSERT_NE(record, std::string::npos);
   EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::CreateDirRec::Size);
+}
+
+
+TEST_F(BurnTest, ImageDevicePresentsImageFilesAsDiscs) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  WriteSource("iso/readme.txt", "inside");
+  std::string command = "xorriso -as mkisofs -quiet -o " + (root / "plain.iso").string() + " " +
+                        (root / "src" / "iso").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string dataSector(2352, '\x55');
+  dataSector.replace(0, 12, std::string("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12));
+  std::ofstream(root / "data.bin", std::ios::binary) << dataSector << dataSector;
+  std::ofstream(root / "audio.bin", std::ios::binary) << std::string(3 * 2352, '\x11');
+
+  struct Case { const char* File; int32_t Sectors; uint8_t FormatEx; };
+  const Case cases[] = {{"data.bin", 2, 1}, {"audio.bin", 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16((root / c.File).string()).c_str()), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+    std::vector<uint8_t> track(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-2}, int32_t{1}, track.data()), 0);
+    EXPECT_EQ(rec::GetI32(track.data(), rec::Track::TrackSize), c.Sectors);
+    uint8_t formatEx = 9;
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackFormatEx", int32_t{-2}, int32_t{1}, &formatEx), 0);
+    EXPECT_EQ(formatEx, c.FormatEx);
+  }
+
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16((root / "plain.iso").string()).c_str()), 0);
+  int32_t session = 0;
+  ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{1}, int32_t{1}, &session, int32_t{0}), 0);
+  std::vector<std::u16string> names = List(session, u"\\");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(SameText(names[0], u"readme.txt")) << "no dot entries";
+  std::vector<uint8_t> volume(rec::IsoVolume::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetISOVolumeInformation", session, volume.data()), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::IsoVolume::DescriptorAddress), 16);
+  EXPECT_EQ(static_cast<uint64_t>(rec::GetI32(volume.data(), rec::IsoVolume::VolumeSize)) * 2048,
+            fs::file_size(root / "plain.iso"));
+  int32_t size = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(),
+                                 static_cast<uint8_t*>(nullptr), &size), 26);
+  ASSERT_EQ(size, 11) << "one extent";
+  std::vector<uint8_t> table(static_cast<std::size_t>(size));
+  ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(), table.data(), &size), 0);
+  EXPECT_EQ(rec::GetU8(table.data(), rec::AllocationTable::ExtentCount), 1);
+  EXPECT_EQ(rec::GetU32(table.data(), 7), 6u) << "length in bytes";
 }
 
 }  // namespace
