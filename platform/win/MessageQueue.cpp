@@ -103,22 +103,7 @@ void EnsureWaker(ThreadQueue& queue) {
 }
 
 bool WaitForCall(const std::shared_ptr<PendingCall>& call, KernelClock::time_point deadline) {
-  ThreadQueue* own = CurrentQueueIfAny();
-  std::unique_lock lock(KernelLock());
-  while (!call->done) {
-    if (own && !own->calls.empty()) {
-      lock.unlock();
-      ServeCalls(*own);
-      lock.lock();
-      continue;
-    }
-    if (deadline == KernelClock::time_point::max()) {
-      KernelSignal().wait(lock);
-    } else if (KernelSignal().wait_until(lock, deadline) == std::cv_status::timeout) {
-      return call->done;
-    }
-  }
-  return true;
+  return WaitServingCalls([&call] { return call->done; }, deadline);
 }
 
 // Queues call for threadId; null when that thread has no queue.
@@ -166,6 +151,25 @@ bool SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD
 }
 
 }  // namespace
+
+bool WaitServingCalls(const std::function<bool()>& doneLocked, KernelClock::time_point deadline) {
+  ThreadQueue* own = CurrentQueueIfAny();
+  std::unique_lock lock(KernelLock());
+  while (!doneLocked()) {
+    if (own && !own->calls.empty()) {
+      lock.unlock();
+      ServeCalls(*own);
+      lock.lock();
+      continue;
+    }
+    if (deadline == KernelClock::time_point::max()) {
+      KernelSignal().wait(lock);
+    } else if (KernelSignal().wait_until(lock, deadline) == std::cv_status::timeout) {
+      return doneLocked();
+    }
+  }
+  return true;
+}
 
 ThreadQueue& CurrentQueue() {
   if (!tQueue.queue) {
@@ -352,6 +356,12 @@ void PostQuitMessage(int exitCode) {
 }
 
 DWORD InterfaceThreadId() { return static_cast<DWORD>(getpid()); }
+
+namespace {
+// The interface thread has its queue from the start, so calls queued for it
+// (Synchronize, Queue) are never refused.
+const bool kInterfaceQueueMade = (EnsureMessageQueue(), true);
+}  // namespace
 
 DWORD GetQueueStatus(UINT flags) {
   ThreadQueue& queue = CurrentQueue();

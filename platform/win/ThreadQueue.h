@@ -56,6 +56,10 @@ ThreadQueue* QueueOfThreadLocked(DWORD threadId);
 // After a change to queue (lock held): wakes its thread wherever it waits.
 void WakeQueueLocked(ThreadQueue& queue);
 
+// Waits until doneLocked() holds (it is asked with the lock held) or the
+// deadline passes, serving the calls sent to the current thread meanwhile.
+bool WaitServingCalls(const std::function<bool()>& doneLocked, KernelClock::time_point deadline);
+
 // Runs the calls sent to this thread, oldest first.
 void ServeCalls(ThreadQueue& queue);
 

@@ -1,0 +1,212 @@
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/win/Kernel.h"
+#include "platform/win/KernelObjects.h"
+#include "platform/win/SyncObjs.h"
+#include "platform/win/Threads.h"
+
+namespace {
+
+class EventObject : public KernelObject {
+ public:
+  bool SignaledFor(DWORD) const override { return signaled; }
+  void Acquire(DWORD) override {
+    if (!manualReset) signaled = false;
+  }
+  bool manualReset = false;
+  bool signaled = false;
+};
+
+class MutexObject : public KernelObject {
+ public:
+  bool SignaledFor(DWORD threadId) const override { return owner == 0 || owner == threadId; }
+  void Acquire(DWORD threadId) override {
+    owner = threadId;
+    ++recursion;
+  }
+  DWORD owner = 0;
+  int recursion = 0;
+};
+
+std::map<HANDLE, std::shared_ptr<KernelObject>>& HandlesLocked() {
+  static std::map<HANDLE, std::shared_ptr<KernelObject>> handles;
+  return handles;
+}
+
+std::map<String, std::weak_ptr<KernelObject>>& NamesLocked() {
+  static std::map<String, std::weak_ptr<KernelObject>> names;
+  return names;
+}
+
+template <class T>
+std::shared_ptr<T> FindLocked(HANDLE handle) {
+  auto found = HandlesLocked().find(handle);
+  if (found == HandlesLocked().end()) return nullptr;
+  return std::dynamic_pointer_cast<T>(found->second);
+}
+
+// The live object of that name, or null; a stale entry is dropped.
+std::shared_ptr<KernelObject> FindNamedLocked(const String& name) {
+  auto found = NamesLocked().find(name);
+  if (found == NamesLocked().end()) return nullptr;
+  auto object = found->second.lock();
+  if (!object) NamesLocked().erase(found);
+  return object;
+}
+
+// Opens an existing object of that name, or makes one with make().
+template <class T, class Make>
+HANDLE CreateNamedLocked(const String& name, Make make) {
+  if (!name.empty()) {
+    if (auto existing = FindNamedLocked(name)) {
+      if (!std::dynamic_pointer_cast<T>(existing)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+      }
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return AddHandleLocked(existing);
+    }
+  }
+  std::shared_ptr<T> object = make();
+  object->name = name;
+  if (!name.empty()) NamesLocked()[name] = object;
+  SetLastError(ERROR_SUCCESS);
+  return AddHandleLocked(object);
+}
+
+template <class T>
+HANDLE OpenNamed(const String& name) {
+  std::lock_guard lock(KernelLock());
+  auto object = std::dynamic_pointer_cast<T>(FindNamedLocked(name));
+  if (!object) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  return AddHandleLocked(object);
+}
+
+BOOL SetEventState(HANDLE handle, bool signaled) {
+  std::lock_guard lock(KernelLock());
+  auto event = FindLocked<EventObject>(handle);
+  if (!event) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  event->signaled = signaled;
+  KernelSignal().notify_all();
+  return TRUE;
+}
+
+// WAIT_OBJECT_0 + index when the wait is satisfied now (and takes the
+// objects), else WAIT_TIMEOUT. Lock held.
+DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll,
+                       DWORD threadId) {
+  if (waitAll) {
+    bool all = std::all_of(objects.begin(), objects.end(),
+                           [threadId](const auto& object) { return object->SignaledFor(threadId); });
+    if (!all) return WAIT_TIMEOUT;
+    for (const auto& object : objects) object->Acquire(threadId);
+    return WAIT_OBJECT_0;
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i]->SignaledFor(threadId)) continue;
+    objects[i]->Acquire(threadId);
+    return WAIT_OBJECT_0 + static_cast<DWORD>(i);
+  }
+  return WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object) {
+  static uintptr_t nextHandle = 0x100;
+  HANDLE handle = reinterpret_cast<HANDLE>(nextHandle);
+  nextHandle += 4;
+  HandlesLocked()[handle] = std::move(object);
+  return handle;
+}
+
+HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, const String& name) {
+  std::lock_guard lock(KernelLock());
+  return CreateNamedLocked<EventObject>(name, [&] {
+    auto event = std::make_shared<EventObject>();
+    event->manualReset = manualReset != FALSE;
+    event->signaled = initialState != FALSE;
+    return event;
+  });
+}
+
+HANDLE OpenEvent(DWORD, BOOL, const String& name) { return OpenNamed<EventObject>(name); }
+
+BOOL SetEvent(HANDLE event) { return SetEventState(event, true); }
+
+BOOL ResetEvent(HANDLE event) { return SetEventState(event, false); }
+
+HANDLE CreateMutex(void*, BOOL initialOwner, const String& name) {
+  std::lock_guard lock(KernelLock());
+  return CreateNamedLocked<MutexObject>(name, [&] {
+    auto mutex = std::make_shared<MutexObject>();
+    if (initialOwner) mutex->Acquire(GetCurrentThreadId());
+    return mutex;
+  });
+}
+
+HANDLE OpenMutex(DWORD, BOOL, const String& name) { return OpenNamed<MutexObject>(name); }
+
+BOOL ReleaseMutex(HANDLE handle) {
+  std::lock_guard lock(KernelLock());
+  auto mutex = FindLocked<MutexObject>(handle);
+  if (!mutex) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (mutex->owner != GetCurrentThreadId()) {
+    SetLastError(ERROR_NOT_OWNER);
+    return FALSE;
+  }
+  if (--mutex->recursion == 0) mutex->owner = 0;
+  KernelSignal().notify_all();
+  return TRUE;
+}
+
+BOOL CloseHandle(HANDLE object) {
+  std::lock_guard lock(KernelLock());
+  if (HandlesLocked().erase(object) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
+  return WaitForMultipleObjects(1, &object, FALSE, timeoutMs);
+}
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
+  if (count == 0 || count > MAXIMUM_WAIT_OBJECTS) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  const DWORD threadId = GetCurrentThreadId();
+  const KernelClock::time_point deadline = DeadlineAfter(timeoutMs);
+  std::unique_lock lock(KernelLock());
+  std::vector<std::shared_ptr<KernelObject>> objects;
+  for (DWORD i = 0; i < count; ++i) {
+    auto found = HandlesLocked().find(handles[i]);
+    if (found == HandlesLocked().end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    objects.push_back(found->second);
+  }
+  for (;;) {
+    DWORD result = TrySatisfyLocked(objects, waitAll != FALSE, threadId);
+    if (result != WAIT_TIMEOUT) return result;
+    if (deadline == KernelClock::time_point::max())
+      KernelSignal().wait(lock);
+    else if (KernelSignal().wait_until(lock, deadline) == std::cv_status::timeout)
+      return TrySatisfyLocked(objects, waitAll != FALSE, threadId);
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Private: waitable objects behind HANDLE values. Guarded by KernelLock().
+#include <memory>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/win/WinTypes.h"
+
+class KernelObject {
+ public:
+  virtual ~KernelObject() = default;
+  virtual bool SignaledFor(DWORD threadId) const = 0;
+  // Called on the waiter that was satisfied: resets or takes the object.
+  virtual void Acquire(DWORD threadId) = 0;
+  String name;
+};
+
+// A handle for an object of the library's own (a thread); lock held.
+HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object);
+
+// A thread's handle: signalled once the thread has finished.
+class ThreadObject : public KernelObject {
+ public:
+  bool SignaledFor(DWORD) const override { return finished; }
+  void Acquire(DWORD) override {}
+  bool finished = false;
+};
