@@ -47,7 +47,7 @@ class TFunctionParser {
   void FindCxxThrow();
   size_t AddArea(uint32_t address, uint32_t from);
   void AddTable(uint32_t begin, uint32_t size, bool caseBlock);
-  uint64_t Limit(size_t index) const;
+  uint64_t Limit(size_t index);
   bool Walk(size_t index);
   bool CaseStep(const TInstructionInfo& ins);
   void FrameStep(const TInstructionInfo& ins, const TRegisterState& before);
@@ -81,6 +81,10 @@ class TFunctionParser {
   int FCaseReg = -1;
   uint32_t FCaseCount = 0;
   uint32_t FFrameHandler = 0;
+  // Limit() is asked once per instruction; it changes only with the areas.
+  uint64_t FLimit = 0;
+  uint32_t FLimitBegin = 0;
+  size_t FLimitAreaCount = 0;
 };
 
 std::optional<uint32_t> TFunctionParser::U32(uint32_t address) const {
@@ -179,12 +183,15 @@ void TFunctionParser::AddTable(uint32_t begin, uint32_t size, bool caseBlock) {
 
 // The first address this area may not reach: the next area above it, or
 // the end of the module's code.
-uint64_t TFunctionParser::Limit(size_t index) const {
+uint64_t TFunctionParser::Limit(size_t index) {
   const uint32_t begin = FInfo.CodeAreas[index].AreaBegin;
-  uint64_t limit = uint64_t(FHigh) + 1;
+  if (FLimitBegin == begin && FLimitAreaCount == FInfo.CodeAreas.size()) return FLimit;
+  FLimit = uint64_t(FHigh) + 1;
   for (const TCodeArea& area : FInfo.CodeAreas)
-    if (area.AreaBegin > begin) limit = std::min<uint64_t>(limit, area.AreaBegin);
-  return limit;
+    if (area.AreaBegin > begin) FLimit = std::min<uint64_t>(FLimit, area.AreaBegin);
+  FLimitBegin = begin;
+  FLimitAreaCount = FInfo.CodeAreas.size();
+  return FLimit;
 }
 
 void TFunctionParser::FrameStep(const TInstructionInfo& ins, const TRegisterState& before) {

@@ -33,9 +33,7 @@ bool TAddressSpace::Commit(uint32_t base, uint32_t size, uint32_t protect,
                            uint32_t allocationBase, const TBytes& content) {
   const uint64_t rounded = RoundUpToPage(std::max<uint64_t>(size, content.size()));
   if (rounded > kUserSpaceEnd) return false;
-  TBytes bytes(size_t(rounded), 0);
-  std::copy(content.begin(), content.end(), bytes.begin());
-  return Add(base, {uint32_t(rounded), allocationBase, MEM_COMMIT, protect, std::move(bytes)});
+  return Add(base, {uint32_t(rounded), allocationBase, MEM_COMMIT, protect, content});
 }
 
 bool TAddressSpace::Reserve(uint32_t base, uint32_t size, uint32_t allocationBase) {
@@ -89,7 +87,10 @@ bool TAddressSpace::Read(uint32_t address, void* destination, uint32_t count) co
     const TRegion* region = Find(address, base);
     const uint32_t offset = address - base;
     const uint32_t chunk = std::min(count, region->size - offset);
-    std::memcpy(out, region->bytes.data() + offset, chunk);
+    const size_t stored = region->bytes.size();
+    const size_t copied = offset < stored ? std::min<size_t>(chunk, stored - offset) : 0;
+    if (copied > 0) std::memcpy(out, region->bytes.data() + offset, copied);
+    std::memset(out + copied, 0, chunk - copied);
     out += chunk;
     count -= chunk;
     address += chunk;
@@ -148,6 +149,7 @@ bool TAddressSpace::Write(uint32_t address, const void* source, uint32_t count) 
     TRegion& region = FRegions.at(base);
     const uint32_t offset = address - base;
     const uint32_t chunk = std::min(count, region.size - offset);
+    if (region.bytes.size() < size_t(offset) + chunk) region.bytes.resize(size_t(offset) + chunk, 0);
     std::memcpy(region.bytes.data() + offset, in, chunk);
     in += chunk;
     count -= chunk;

@@ -65,7 +65,7 @@ class TAddressSpace {
     uint32_t allocationBase;
     uint32_t state;
     uint32_t protect;
-    TBytes bytes;
+    TBytes bytes;  // the stored part from the region's start; the rest reads as zeros
   };
   const TRegion* Find(uint32_t address, uint32_t& base) const;
   bool Add(uint32_t base, TRegion region);

@@ -94,6 +94,13 @@ struct TResName {
 constexpr uint16_t RT_RCDATA = 10;
 constexpr uint16_t RT_VERSION = 16;
 
+// The version text of a PE file: the fixed file version as "a.b.c.d", else
+// the trimmed "FileVersion" string of the first translation; "" on any failure.
+String ReadFileVersionText(const String& fileName);
+AnsiString ReadFileVersionTextA(const String& fileName);
+// The same for the bytes of a version resource.
+String VersionTextOfResource(const AnsiString& resource);
+
 // The raw bytes of the resource (first language), or "" when it is missing.
 AnsiString ReadResourceBytes(const TTargetProcess& process, uint32_t module, const TResName& type,
                              const TResName& name);

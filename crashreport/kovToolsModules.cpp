@@ -9,6 +9,8 @@ namespace {
 
 // Forwarder chains longer than this are taken as cycles.
 constexpr int kMaxForwarderDepth = 8;
+// Ordinals are 16-bit: a table that claims more entries is damaged.
+constexpr uint32_t kMaxExports = 0x10000;
 
 struct TExportTables {
   uint32_t dirRva = 0, dirSize = 0, ordinalBase = 0, functionCount = 0, nameCount = 0;
@@ -39,7 +41,8 @@ std::optional<TExportTables> ReadExportTables(const TAddressSpace& space, uint32
   const auto functions = space.ReadU32(dir + pe::kExpAddressOfFunctions);
   const auto names = space.ReadU32(dir + pe::kExpAddressOfNames);
   const auto ordinals = space.ReadU32(dir + pe::kExpAddressOfNameOrdinals);
-  if (!ordinalBase || !functionCount || !nameCount || !functions || !names || !ordinals)
+  if (!ordinalBase || !functionCount || !nameCount || !functions || !names || !ordinals ||
+      *functionCount > kMaxExports || *nameCount > kMaxExports)
     return std::nullopt;
   return TExportTables{*dirRva,     *dirSize,   *ordinalBase, *functionCount, *nameCount,
                        *functions,  *names,     *ordinals,    *imageSize,     *resourceRva};

@@ -10,6 +10,8 @@ constexpr uint32_t kSubdirectoryFlag = 0x80000000;
 constexpr uint32_t kNameIsStringFlag = 0x80000000;
 constexpr uint32_t kDirectoryHeader = 16;
 constexpr uint32_t kEntrySize = 8;
+// Larger stored sizes are taken as damage rather than allocated.
+constexpr uint32_t kMaxResourceSize = 64u << 20;
 
 std::optional<String> ReadCountedName(const TAddressSpace& space, uint32_t address) {
   const auto length = space.ReadU16(address);
@@ -68,7 +70,8 @@ AnsiString ReadResourceBytes(const TTargetProcess& process, uint32_t module, con
   const auto dataRva = process.ReadU32(root + *dataEntry);
   const auto size = process.ReadU32(root + *dataEntry + 4);
   // The stored size is believed only as far as the image can hold it.
-  if (!dataRva || !size || !process.CanRead(module + *dataRva, *size)) return AnsiString();
+  if (!dataRva || !size || *size > kMaxResourceSize || !process.CanRead(module + *dataRva, *size))
+    return AnsiString();
   AnsiString bytes(*size, '\0');
   process.Read(module + *dataRva, bytes.data(), *size);
   return bytes;

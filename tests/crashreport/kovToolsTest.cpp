@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "crashreport/kovTools.h"
+#include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/PeBuilder.h"
 
 namespace {
@@ -220,6 +224,74 @@ TEST_F(KovModules, ImagesThatCannotBeMapped) {
   EXPECT_EQ(process.LoadImage(u"cut.dll", truncated), 0u);
   ASSERT_EQ(LoadA(TPeBuilder(kBaseA)), kBaseA);
   EXPECT_EQ(process.LoadImage(u"same-place.dll", TPeBuilder(kBaseA).Build()), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A node of a version resource: key, value, children, each aligned to 4 bytes.
+TBytes VersionBlock(const std::u16string& key, const TBytes& value, uint16_t type,
+                    uint16_t valueLength, const std::vector<TBytes>& children = {}) {
+  TBytes out(6, 0);
+  for (char16_t c : key + u'\0') {
+    out.push_back(uint8_t(c));
+    out.push_back(uint8_t(c >> 8));
+  }
+  out.resize((out.size() + 3) & ~size_t(3), 0);
+  out.insert(out.end(), value.begin(), value.end());
+  for (const TBytes& child : children) {
+    out.resize((out.size() + 3) & ~size_t(3), 0);
+    out.insert(out.end(), child.begin(), child.end());
+  }
+  out[0] = uint8_t(out.size());
+  out[1] = uint8_t(out.size() >> 8);
+  out[2] = uint8_t(valueLength);
+  out[4] = uint8_t(type);
+  return out;
+}
+
+TBytes Text(const std::u16string& text) {
+  TBytes out;
+  for (char16_t c : text + u'\0') {
+    out.push_back(uint8_t(c));
+    out.push_back(uint8_t(c >> 8));
+  }
+  return out;
+}
+
+AnsiString VersionResource(uint32_t fixedMs, uint32_t fixedLs, const std::u16string& fileVersion) {
+  TBytes fixed(52, 0);
+  const uint32_t words[] = {0xFEEF04BD, 0x00010000, fixedMs, fixedLs};
+  for (size_t i = 0; i < 4; ++i)
+    for (size_t b = 0; b < 4; ++b) fixed[i * 4 + b] = uint8_t(words[i] >> (8 * b));
+  const TBytes strings = VersionBlock(
+      u"StringFileInfo", {}, 1, 0,
+      {VersionBlock(u"040704B0", {}, 1, 0,
+                    {VersionBlock(u"FileVersion", Text(fileVersion), 1,
+                                  uint16_t(fileVersion.size() + 1))})});
+  const TBytes vars = VersionBlock(u"VarFileInfo", {}, 1, 0,
+                                   {VersionBlock(u"Translation", {0x07, 0x04, 0xB0, 0x04}, 0, 4)});
+  const TBytes root = VersionBlock(u"VS_VERSION_INFO", fixed, 0, 52, {strings, vars});
+  return AnsiString(root.begin(), root.end());
+}
+
+TEST(KovTools, VersionText) {
+  EXPECT_EQ(VersionTextOfResource(VersionResource(0x00020001, 0x00040003, u"9.9")), u"2.1.4.3");
+  EXPECT_EQ(VersionTextOfResource(VersionResource(0, 0, u" 5.6.7 ")), u"5.6.7");
+  AnsiString damaged = VersionResource(0, 0, u"5.6.7");
+  damaged.resize(damaged.size() - 30);
+  EXPECT_EQ(VersionTextOfResource(damaged), u"");
+  EXPECT_EQ(VersionTextOfResource(""), u"");
+
+  const auto path = std::filesystem::temp_directory_path() / "kov-version.dll";
+  const TBytes file =
+      TPeBuilder(0x10000000).Resource(RT_VERSION, 1, VersionResource(0x00010002, 0, u"")).Build();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  EXPECT_EQ(ReadFileVersionText(Utf8ToString(path.string())), u"1.2.0.0");
+  EXPECT_EQ(ReadFileVersionTextA(u"/no/such/file.dll"), "");
+  std::filesystem::remove(path);
 }
 
 }  // namespace
