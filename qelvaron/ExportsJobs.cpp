@@ -255,9 +255,32 @@ QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
   });
 }
 
+// Copies the read device's disc onto the burn device's medium.
 QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
   QEL_JOURNAL("CopyDisk", RecordArg{record, rec::CopyDiskRec::Size});
-  return cdNotSupported;
+  if (record == nullptr) return cdBadParameter;
+  return WithEngine([&](Engine& engine) {
+    if (engine.Jobs.Busy()) return cdBusy;
+    Drive* source = engine.ResolveDevice(-2);
+    if (source == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    CopyRequest request;
+    if (int32_t code = engine.LoadMediumOf(*source, request.Source); code != cdOk) return engine.Fail(code, source);
+    if (request.Source.Kind.empty()) return engine.Fail(cdNoMedium, source);
+    if (request.Source.Sessions.empty()) return engine.Fail(cdInvalidFormat, source);
+    request.SourcePath = source->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : source->Files.ImagePath;
+    Drive* drive = nullptr;
+    if (int32_t code = TargetOf(engine, request.Target, drive); code != cdOk) return engine.Fail(code, drive);
+    if (drive == source) return engine.Fail(cdNotAllowed, drive);
+    if (!request.Target.ImageFile && !request.Target.EraseFirst && request.Target.Medium.Status != msBlank)
+      return engine.Fail(cdMediumNotEmpty, drive);
+    int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
+    if (!request.Target.ImageFile && bytes > request.Target.Medium.Capacity * 2048) return engine.Fail(cdDataTooLarge, drive);
+    request.TemporaryFolder = engine.TmpPath.empty() ? std::filesystem::temp_directory_path().string()
+                                                     : StringToUtf8(engine.TmpPath);
+    request.Verify = rec::GetU8(record, rec::CopyDiskRec::Verify) == 1;
+    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); });
+    return cdOk;
+  });
 }
 
 // The engine has no dialogs of its own.

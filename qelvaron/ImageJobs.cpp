@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/EngineRecords.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sectors.h"
@@ -84,6 +86,60 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   if (code == cdOk && std::rename(partial.c_str(), request.OutputPath.c_str()) != 0) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
+}
+
+namespace {
+
+// Reads the source's sectors into the temporary image; returns a code.
+int32_t ReadIntoImage(JobControl& job, const CopyRequest& request, const std::string& image) {
+  std::ifstream source(request.SourcePath, std::ios::binary);
+  std::ofstream output(image, std::ios::binary | std::ios::trunc);
+  int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
+  std::vector<char> buffer(1 << 16);
+  for (int64_t done = 0; done < bytes;) {
+    if (job.AbortRequested()) return cdAborted;
+    auto want = static_cast<std::streamsize>(std::min<int64_t>(bytes - done, static_cast<int64_t>(buffer.size())));
+    source.read(buffer.data(), want);
+    std::streamsize got = source.gcount();
+    if (got < want) std::fill(buffer.begin() + got, buffer.begin() + want, 0);  // never-written sectors
+    if (!output.write(buffer.data(), want)) return cdIoError;
+    done += want;
+    job.Progress(static_cast<double>(done), static_cast<double>(2 * bytes));
+  }
+  output.close();
+  return output.fail() ? cdIoError : cdOk;
+}
+
+}  // namespace
+
+void RunCopyJob(JobControl& job, const CopyRequest& request) {
+  char pattern[] = "qvcopyXXXXXX";
+  std::string image = (std::filesystem::path(request.TemporaryFolder) / pattern).string();
+  int descriptor = mkstemp(image.data());
+  if (descriptor >= 0) close(descriptor);
+  int32_t code = descriptor >= 0 ? ReadIntoImage(job, request, image) : cdIoError;
+  if (code != cdOk) {
+    std::remove(image.c_str());
+    job.Text(job.Registered().BurnDone, CodeText(code));
+    return;
+  }
+  auto file = std::make_shared<std::ifstream>(image, std::ios::binary);
+  WritePlan plan;
+  plan.TotalBytes = request.Source.UsedSectors() * request.Source.SectorSize;
+  plan.SectorSize = request.Source.SectorSize;
+  plan.Read = [raw = file.get()](uint8_t* buffer, int want) {
+    raw->read(reinterpret_cast<char*>(buffer), want);
+    return raw->bad() ? -1 : static_cast<int>(raw->gcount());
+  };
+  plan.KeepAlive = file;
+  plan.NewTracks = request.Source.Tracks;
+  plan.Sessions = request.Source.Sessions;
+  plan.CdText = request.Source.CdText;
+  plan.Finalize = request.Source.Status == msComplete;
+  plan.Verify = request.Verify;
+  RunWriteJob(job, request.Target, plan);
+  file.reset();
+  std::remove(image.c_str());
 }
 
 void RunEraseJob(JobControl& job, const EraseRequest& request) {

@@ -25,6 +25,18 @@ struct ImageRequest {
 
 void RunImageJob(JobControl& job, const ImageRequest& request);
 
+struct CopyRequest {
+  std::string SourcePath;      // the source medium's sector file
+  MediumState Source;
+  WriteTarget Target;          // a medium, blank or erased first
+  std::string TemporaryFolder;
+  bool Verify = false;
+};
+
+// Copies a disc through a temporary image: the source is read into it, then
+// written with the source's sessions and tracks. The image is removed after.
+void RunCopyJob(JobControl& job, const CopyRequest& request);
+
 struct EraseRequest {
   MediumFiles Files;
   MediumState Medium;

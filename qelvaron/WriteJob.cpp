@@ -139,10 +139,13 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
   int64_t sessionSectors = (plan.TotalBytes + plan.SectorSize - 1) / plan.SectorSize;
   for (TrackEntry track : plan.NewTracks) {
     track.Number = static_cast<int>(medium.Tracks.size()) + 1;
-    track.Session = session;
+    if (plan.Sessions.empty()) track.Session = session;
     medium.Tracks.push_back(track);
   }
-  medium.Sessions.push_back({plan.StartLba, sessionSectors, firstTrack, static_cast<int>(medium.Tracks.size())});
+  if (plan.Sessions.empty())
+    medium.Sessions.push_back({plan.StartLba, sessionSectors, firstTrack, static_cast<int>(medium.Tracks.size())});
+  else
+    medium.Sessions = plan.Sessions;
   medium.Status = plan.Finalize ? msComplete : msAppendable;
   if (!plan.CdText.empty()) medium.CdText = plan.CdText;
   return SaveMedium(target.StatePath, medium) ? cdOk : cdIoError;

@@ -144,6 +144,30 @@ TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
   EXPECT_EQ(rec::GetU8(session.data(), rec::Session::LastSession), 1);
 }
 
+TEST_F(BurnTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD-R\n"), 0);
+  recorder.Register(engine);
+  fs::create_directories(root / "tmp");
+  ASSERT_EQ(engine.Call<int32_t>("SetTmpPath", U16((root / "tmp").string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("one.txt", "one"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(CreateProject(ptData, 0), 0);
+  ASSERT_EQ(AddFile(WriteSource("two.txt", "two"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  std::vector<uint8_t> copy(rec::CopyDiskRec::Size, 0);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(LastSession(), 2);
+  EXPECT_EQ(List(OpenSession(2), u"\\"), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
+  EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
 TEST_F(BurnTest, EraseMakesTheMediumBlank) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
