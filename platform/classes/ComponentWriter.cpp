@@ -92,9 +92,11 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop) {
 }
 
 void TWriter::WriteOrdinal(const TPropInfo& prop, int64_t value) {
-  if (prop.HasDefault && value == prop.Default) return;
-  WriteStr(FPropPath + prop.Name);
   const TTypeInfo& type = *prop.PropType;
+  // Without a declared default an ordinal is always written, except a 64-bit zero.
+  bool isDefault = prop.HasDefault ? value == prop.Default : type.Kind == tkInt64 && value == 0;
+  if (isDefault) return;
+  WriteStr(FPropPath + prop.Name);
   switch (type.Kind) {
     case tkChar: case tkWChar:
       return WriteString(String(1, static_cast<char16_t>(value)));

@@ -126,7 +126,7 @@ class TSample : public TComponent {
 KES_PUBLISHED(TSample) {
   b.Property(u"Count", &TSample::Count, &TSample::Count).Default(0);
   b.Property(u"Small", &TSample::Small, &TSample::Small).Default(0);
-  b.Property(u"Big", &TSample::Big, &TSample::Big).Default(0);
+  b.Property(u"Big", &TSample::Big, &TSample::Big);
   b.Property(u"Flag", &TSample::Flag, &TSample::Flag).Default(true);
   b.Property(u"Letter", &TSample::Letter, &TSample::Letter).Default(u'A');
   b.Property(u"Mode", &TSample::Mode, &TSample::Mode).Default(smOff);
