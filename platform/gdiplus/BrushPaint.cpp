@@ -57,7 +57,7 @@ QGradientStops LinearStops(const GpBrush& brush) {
   QGradientStops stops;
   for (int i = 0; i <= samples; ++i) {
     const double at = static_cast<double>(i) / samples;
-    stops.append({at, ToQColor(BlendColorAt(brush, brush.colors[0], brush.colors[1], at))});
+    stops.append({at, ArgbToQColor(BlendColorAt(brush, brush.colors[0], brush.colors[1], at))});
   }
   return stops;
 }
@@ -221,8 +221,8 @@ QBrush ToQBrush(const GpBrush& brush, const QTransform& device) {
     case BrushTypeHatchFill: return HatchBrush(brush, device);
     case BrushTypeTextureFill: return TextureBrush(brush);
     case BrushTypeLinearGradient: return LinearBrush(brush);
-    case BrushTypePathGradient: return QBrush(ToQColor(brush.centerColor));
-    default: return QBrush(ToQColor(brush.color));
+    case BrushTypePathGradient: return QBrush(ArgbToQColor(brush.centerColor));
+    default: return QBrush(ArgbToQColor(brush.color));
   }
 }
 

@@ -19,7 +19,7 @@ GpPen VisiblePen(const GpPen& pen, const QTransform& device) {
 
 Status Stroke(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape) {
   if (graphics == nullptr || pen == nullptr) return InvalidParameter;
-  PaintScope scope(*graphics, PixelGrid::Centres);
+  GpPaintScope scope(*graphics, GpPixelGrid::Centres);
   if (!scope.Visible()) return Ok;
   const GpPen drawn = VisiblePen(*pen, scope.Device());
   if (drawn.fill.type == BrushTypeSolidColor || drawn.width == 0.0f) {
@@ -34,7 +34,7 @@ Status Stroke(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape) {
 
 Status Fill(GpGraphics* graphics, GpBrush* brush, const QPainterPath& shape) {
   if (graphics == nullptr || brush == nullptr) return InvalidParameter;
-  PaintScope scope(*graphics, PixelGrid::Centres);
+  GpPaintScope scope(*graphics, GpPixelGrid::Centres);
   if (scope.Visible()) FillShape(scope.Painter(), scope.Device(), shape, *brush);
   return Ok;
 }

@@ -7,7 +7,7 @@ namespace {
 
 Status Paint(GpGraphics* graphics, GpImage* image, const QRectF& dest, const QRectF& source,
              const GpImageAttributes* attributes) {
-  PaintScope scope(*graphics, PixelGrid::Edges);
+  GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible() || dest.isEmpty()) return Ok;
   const QRect area = source.toAlignedRect() & image->image.rect();
   if (area.isEmpty()) return Ok;

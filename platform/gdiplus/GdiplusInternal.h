@@ -121,6 +121,8 @@ struct GpGraphics {
   QPainter* painter = nullptr;               // the painter everything is drawn with
   std::unique_ptr<QPainter> ownedPainter;    // set when the graphics made its own
   QImage* targetImage = nullptr;             // the image painted on, when known
+  HDC hdc = nullptr;                         // the device context drawn on, if any
+  HDC lentDc = nullptr;                      // handed out by GdipGetDC until released
   SmoothingMode smoothing = SmoothingModeNone;
   TextRenderingHint textHint = TextRenderingHintSystemDefault;
   CompositingQuality compositing = CompositingQualityDefault;
@@ -139,8 +141,7 @@ GpGraphics* NewGraphicsOnPainter(QPainter* painter, QImage* target, float dpi);
 
 // Helpers shared by the library's files.
 bool GdipStarted();
-QColor ToQColor(ARGB color);
-ARGB ToARGB(QColor color);
+QColor ArgbToQColor(ARGB color);
 // Page units to device pixels.
 float UnitsToPixels(Unit unit, float dpi);
 QTransform PageTransform(const GpGraphics& graphics);

@@ -1,4 +1,5 @@
 // Graphics objects: state, page units, world transforms and clipping.
+#include "platform/gdi/DcInternal.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/GraphicsPaint.h"
 #include "platform/gdiplus/RegionOps.h"
@@ -71,20 +72,22 @@ QRectF PixelBounds(const GpGraphics& graphics) {
   return device != nullptr ? QRectF(0, 0, device->width(), device->height()) : InfiniteRect();
 }
 
-PaintScope::PaintScope(GpGraphics& graphics, PixelGrid grid) : graphics_(graphics) {
+GpPaintScope::GpPaintScope(GpGraphics& graphics, GpPixelGrid grid) : graphics_(graphics) {
   QPainter& painter = *graphics.painter;
   painter.save();
   if (RegionIsEmpty(graphics.clip)) {
     visible_ = false;
     return;
   }
-  const double shift = grid == PixelGrid::Centres ? GridShift(graphics) : 0.0;
-  device_ = WorldToDevice(graphics) * QTransform::fromTranslate(shift, shift);
+  // A device context's painter may carry its own origin: device units sit on top of it.
+  const QTransform base = painter.transform();
+  const double shift = grid == GpPixelGrid::Centres ? GridShift(graphics) : 0.0;
+  device_ = WorldToDevice(graphics) * QTransform::fromTranslate(shift, shift) * base;
   if (!graphics.clip.infinite) {
     const Qt::ClipOperation operation = painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
     painter.setClipPath(graphics.clip.path, operation);
   }
-  painter.setTransform(device_, true);
+  painter.setTransform(device_);
   painter.setRenderHint(QPainter::Antialiasing, AntiAliased(graphics.smoothing));
   painter.setRenderHint(QPainter::SmoothPixmapTransform,
                         graphics.interpolation != InterpolationModeNearestNeighbor &&
@@ -93,7 +96,7 @@ PaintScope::PaintScope(GpGraphics& graphics, PixelGrid grid) : graphics_(graphic
   painter.setBrush(Qt::NoBrush);
 }
 
-PaintScope::~PaintScope() { graphics_.painter->restore(); }
+GpPaintScope::~GpPaintScope() { graphics_.painter->restore(); }
 
 GpGraphics* NewGraphicsOnPainter(QPainter* painter, QImage* target, float dpi) {
   auto* graphics = new GpGraphics;
@@ -104,9 +107,17 @@ GpGraphics* NewGraphicsOnPainter(QPainter* painter, QImage* target, float dpi) {
   return graphics;
 }
 
+// Draws on the context's own painter, so GDI and GDI+ calls land in call order.
 Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   if (hdc == nullptr || graphics == nullptr) return InvalidParameter;
-  return NotImplemented;
+  if (!GdipStarted()) return GdiplusNotInitialized;
+  QPainter* painter = DcPainter(hdc);
+  if (painter == nullptr || !painter->isActive()) return OutOfMemory;
+  GpGraphics* created = NewGraphicsOnPainter(painter, DcImage(hdc), static_cast<float>(GetDeviceCaps(hdc, LOGPIXELSX)));
+  created->dpiY = static_cast<float>(GetDeviceCaps(hdc, LOGPIXELSY));
+  created->hdc = hdc;
+  *graphics = created;
+  return Ok;
 }
 
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
@@ -127,26 +138,46 @@ Status GdipDeleteGraphics(GpGraphics* graphics) {
   return Ok;
 }
 
+// A graphics on an image lends it to a device context until the context is
+// released; its own painter pauses meanwhile.
 Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
   if (graphics == nullptr || hdc == nullptr) return InvalidParameter;
-  return NotImplemented;
+  if (graphics->lentDc != nullptr) return ObjectBusy;
+  if (graphics->hdc != nullptr) {
+    graphics->lentDc = graphics->hdc;
+  } else {
+    if (graphics->ownedPainter == nullptr || graphics->targetImage == nullptr) return NotImplemented;
+    graphics->ownedPainter->end();
+    graphics->lentDc = CreateDcOnImage(graphics->targetImage);
+    if (graphics->lentDc == nullptr) {
+      graphics->ownedPainter->begin(graphics->targetImage);
+      return OutOfMemory;
+    }
+  }
+  *hdc = graphics->lentDc;
+  return Ok;
 }
 
 Status GdipReleaseDC(GpGraphics* graphics, HDC hdc) {
-  if (graphics == nullptr || hdc == nullptr) return InvalidParameter;
-  return NotImplemented;
+  if (graphics == nullptr || hdc == nullptr || hdc != graphics->lentDc) return InvalidParameter;
+  if (graphics->hdc == nullptr) {
+    DeleteDC(hdc);
+    graphics->ownedPainter->begin(graphics->targetImage);
+  }
+  graphics->lentDc = nullptr;
+  return Ok;
 }
 
 Status GdipFlush(GpGraphics* graphics, FlushIntention) { return graphics == nullptr ? InvalidParameter : Ok; }
 
 Status GdipGraphicsClear(GpGraphics* graphics, ARGB color) {
   if (graphics == nullptr) return InvalidParameter;
-  PaintScope scope(*graphics, PixelGrid::Edges);
+  GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible()) return Ok;
   QPainter& painter = scope.Painter();
   painter.resetTransform();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(PixelBounds(*graphics), ToQColor(color));
+  painter.fillRect(PixelBounds(*graphics), ArgbToQColor(color));
   return Ok;
 }
 

@@ -3,16 +3,16 @@
 // back as it was when the call ends.
 #include "platform/gdiplus/GdiplusInternal.h"
 
-enum class PixelGrid { Centres, Edges };
+enum class GpPixelGrid { Centres, Edges };
 
-class PaintScope {
+class GpPaintScope {
  public:
   // Centres: GDI+'s pixel centres on integer coordinates (vector drawing,
   // unless the pixel offset mode says otherwise). Edges: images and text.
-  PaintScope(GpGraphics& graphics, PixelGrid grid);
-  ~PaintScope();
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
+  GpPaintScope(GpGraphics& graphics, GpPixelGrid grid);
+  ~GpPaintScope();
+  GpPaintScope(const GpPaintScope&) = delete;
+  GpPaintScope& operator=(const GpPaintScope&) = delete;
 
   // False when the clip leaves nothing to paint.
   bool Visible() const { return visible_; }

@@ -1,8 +1,10 @@
 // Images and bitmaps: loading, properties, pixels, thumbnails, rotation,
 // the encoder list and saving.
 #include <QFile>
+#include <QPainter>
 #include <cstring>
 
+#include "platform/gdi/DcInternal.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/ImageCodecs.h"
 #include "platform/rtl/Streams.h"
@@ -90,7 +92,7 @@ Status Encode(GpImage* image, const CLSID* clsidEncoder, const EncoderParameters
 
 size_t TextBytes(const char16_t* text) { return (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t); }
 
-size_t EncoderBytes(const EncoderInfo& info) {
+size_t EncoderBytes(const GpEncoderInfo& info) {
   return sizeof(ImageCodecInfo) + TextBytes(info.name) + TextBytes(info.extension) + TextBytes(info.mimeType) +
          TextBytes(u"");
 }
@@ -131,14 +133,29 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
   return NewImage(std::move(created), bitmap);
 }
 
+// The bitmap's pixels are copied; the bitmap comes out opaque, as 32bppRGB.
 Status GdipCreateBitmapFromHBITMAP(HBITMAP hbm, void*, GpBitmap** bitmap) {
   if (hbm == nullptr || bitmap == nullptr) return InvalidParameter;
-  return NotImplemented;
+  if (!GdipStarted()) return GdiplusNotInitialized;
+  GpImage created;
+  created.image = BitmapToImage(hbm).convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+  if (created.image.isNull()) return InvalidParameter;
+  created.pixelFormat = PixelFormat32bppRGB;
+  return NewImage(std::move(created), bitmap);
 }
 
-Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB) {
+// Translucent pixels are blended over the background colour.
+Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* hbmReturn, ARGB background) {
   if (bitmap == nullptr || hbmReturn == nullptr) return InvalidParameter;
-  return NotImplemented;
+  QImage flat(bitmap->image.size(), QImage::Format_ARGB32);
+  flat.fill(QColor::fromRgba(background));
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, bitmap->image);
+  painter.end();
+  HBITMAP created = BitmapFromImage(flat);
+  if (created == nullptr) return OutOfMemory;
+  *hbmReturn = created;
+  return Ok;
 }
 
 Status GdipCloneImage(GpImage* image, GpImage** clone) {
@@ -234,7 +251,7 @@ Status GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
 Status GdipGetImageEncodersSize(UINT* numEncoders, UINT* size) {
   if (numEncoders == nullptr || size == nullptr) return InvalidParameter;
   size_t total = 0;
-  for (const EncoderInfo& info : Encoders()) total += EncoderBytes(info);
+  for (const GpEncoderInfo& info : Encoders()) total += EncoderBytes(info);
   *numEncoders = static_cast<UINT>(Encoders().size());
   *size = static_cast<UINT>(total);
   return Ok;
@@ -256,7 +273,7 @@ Status GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoder
     return placed;
   };
   for (UINT i = 0; i < wantedCount; ++i) {
-    const EncoderInfo& info = Encoders()[i];
+    const GpEncoderInfo& info = Encoders()[i];
     ImageCodecInfo& out = encoders[i];
     out = ImageCodecInfo{};
     out.Clsid = info.clsid;

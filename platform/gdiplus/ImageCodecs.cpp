@@ -124,8 +124,8 @@ Status DecodeImage(const QByteArray& bytes, GpImage& image) {
   return Ok;
 }
 
-const std::vector<EncoderInfo>& Encoders() {
-  static const std::vector<EncoderInfo> encoders = {
+const std::vector<GpEncoderInfo>& Encoders() {
+  static const std::vector<GpEncoderInfo> encoders = {
       {{0x557cf400, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, ImageFormatBMP, u"BMP encoder",
        u"*.BMP;*.DIB;*.RLE", u"image/bmp"},
       {{0x557cf401, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}}, ImageFormatJPEG, u"JPEG encoder",
@@ -139,8 +139,8 @@ const std::vector<EncoderInfo>& Encoders() {
 }
 
 Status EncodeImage(const GpImage& image, const CLSID& encoder, int quality, QByteArray& bytes) {
-  const EncoderInfo* found = nullptr;
-  for (const EncoderInfo& info : Encoders()) {
+  const GpEncoderInfo* found = nullptr;
+  for (const GpEncoderInfo& info : Encoders()) {
     if (info.clsid == encoder) found = &info;
   }
   if (found == nullptr) return FileNotFound;

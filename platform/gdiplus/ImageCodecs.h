@@ -15,7 +15,7 @@ bool EncodeJpeg(const QImage& image, int quality, QByteArray& bytes);
 // Uncompressed 32-bit TIFF with straight alpha.
 QByteArray EncodeTiff(const QImage& image);
 
-struct EncoderInfo {
+struct GpEncoderInfo {
   CLSID clsid;
   GUID format;
   const char16_t* name;
@@ -23,4 +23,4 @@ struct EncoderInfo {
   const char16_t* mimeType;
 };
 // The installed encoders, in list order.
-const std::vector<EncoderInfo>& Encoders();
+const std::vector<GpEncoderInfo>& Encoders();

@@ -73,8 +73,6 @@ void GdipFree(void* ptr) { std::free(ptr); }
 
 void GdipSetAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
 
-QColor ToQColor(ARGB color) {
+QColor ArgbToQColor(ARGB color) {
   return QColor::fromRgba(static_cast<QRgb>(color));
 }
-
-ARGB ToARGB(QColor color) { return static_cast<ARGB>(color.rgba()); }

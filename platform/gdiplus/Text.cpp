@@ -29,7 +29,7 @@ void ApplyTextHint(QFont& font, TextRenderingHint hint) {
 }
 
 // Draws one line; the hot-key character, if any, is drawn underlined.
-void DrawLine(QPainter& painter, const QFont& font, const LaidOutLine& line) {
+void DrawLine(QPainter& painter, const QFont& font, const GpTextLine& line) {
   if (line.underline < 0) {
     painter.drawText(QPointF(0, 0), line.text);
     return;
@@ -58,7 +58,7 @@ Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, 
       !ReadText(string, length, text)) {
     return InvalidParameter;
   }
-  const TextLayout layout =
+  const GpTextLayout layout =
       LayOutText(text, *font, EmInWorldUnits(*font, *graphics), LayoutRect(layoutRect), FormatOrDefault(format));
   *boundingBox = {REAL(layout.box.x()), REAL(layout.box.y()), REAL(layout.box.width()), REAL(layout.box.height())};
   if (codepointsFitted != nullptr) *codepointsFitted = layout.codepointsFitted;
@@ -75,8 +75,8 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   }
   const GpStringFormat& shape = FormatOrDefault(format);
   const QRectF area = LayoutRect(layoutRect);
-  const TextLayout layout = LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape);
-  PaintScope scope(*graphics, PixelGrid::Edges);
+  const GpTextLayout layout = LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape);
+  GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible() || layout.lines.empty()) return Ok;
   QPainter& painter = scope.Painter();
   if ((shape.flags & StringFormatFlagsNoClip) == 0 && area.width() > 0 && area.height() > 0) {
@@ -87,7 +87,7 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   painter.setRenderHint(QPainter::TextAntialiasing, qfont.styleStrategy() != QFont::NoAntialias);
   painter.setFont(qfont);
   painter.setPen(QPen(ToQBrush(*brush, scope.Device()), 0));
-  for (const LaidOutLine& line : layout.lines) {
+  for (const GpTextLine& line : layout.lines) {
     painter.save();
     painter.translate(line.origin.x(), line.origin.y() + layout.ascent);
     painter.scale(layout.scale, layout.scale);
@@ -105,10 +105,10 @@ Status GdipAddPathString(GpPath* path, const WCHAR* string, INT length, const Gp
     return InvalidParameter;
   }
   const GpFont font{*family, emSize, style, UnitWorld};
-  const TextLayout layout = LayOutText(text, font, emSize, LayoutRect(layoutRect), FormatOrDefault(format));
+  const GpTextLayout layout = LayOutText(text, font, emSize, LayoutRect(layoutRect), FormatOrDefault(format));
   const QFont qfont = ReferenceFont(font);
   QPainterPath outline;
-  for (const LaidOutLine& line : layout.lines) {
+  for (const GpTextLine& line : layout.lines) {
     QPainterPath glyphs;
     glyphs.addText(QPointF(0, 0), qfont, line.text);
     QTransform place;

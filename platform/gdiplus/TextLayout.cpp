@@ -133,15 +133,15 @@ double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
   return EmInPixels(font, graphics.dpiY) / PageTransform(graphics).m22();
 }
 
-FontMetrics FontMetricsAt(const GpFont& font, double em) {
+GpFontMetrics FontMetricsAt(const GpFont& font, double em) {
   const QFontMetricsF metrics(ReferenceFont(font));
   const double scale = em / kReferencePixels;
   return {metrics.ascent() * scale, metrics.descent() * scale, metrics.lineSpacing() * scale};
 }
 
-TextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
+GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
                       const GpStringFormat& format) {
-  TextLayout result;
+  GpTextLayout result;
   result.scale = em / kReferencePixels;
   const QFont reference = ReferenceFont(font);
   const QFontMetricsF metrics(reference);
@@ -171,7 +171,7 @@ TextLayout LayOutText(const QString& text, const GpFont& font, double em, const 
   const bool keepSpaces = (format.flags & StringFormatFlagsMeasureTrailingSpaces) != 0;
   double widest = 0;
   for (size_t i = 0; i < visible; ++i) {
-    LaidOutLine line;
+    GpTextLine line;
     const bool cutOff = i + 1 == visible && visible < lines.size();
     QString content = shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
     if (cutOff) content.replace(u'\n', u' ');

@@ -7,7 +7,7 @@
 
 #include "platform/gdiplus/GdiplusInternal.h"
 
-struct FontMetrics {
+struct GpFontMetrics {
   double ascent;
   double descent;
   double lineSpacing;
@@ -19,16 +19,16 @@ constexpr double kReferencePixels = 100.0;
 QFont ReferenceFont(const GpFont& font);
 double EmInPixels(const GpFont& font, float dpi);
 double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics);
-FontMetrics FontMetricsAt(const GpFont& font, double em);
+GpFontMetrics FontMetricsAt(const GpFont& font, double em);
 
-struct LaidOutLine {
+struct GpTextLine {
   QString text;
   int underline = -1;  // index in text of the hot-key character shown underlined
   QPointF origin;      // left end of the line's top, world units
 };
 
-struct TextLayout {
-  std::vector<LaidOutLine> lines;
+struct GpTextLayout {
+  std::vector<GpTextLine> lines;
   QRectF box;
   int codepointsFitted = 0;
   int linesFilled = 0;
@@ -36,5 +36,5 @@ struct TextLayout {
   double ascent = 0.0;
 };
 
-TextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
+GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
                       const GpStringFormat& format);

@@ -85,8 +85,8 @@ TEST_F(GdiplusTest, BadCountsAndEnumerationsAreRefused) {
   GdipDeleteBrush(brush);
 }
 
-TEST_F(GdiplusTest, DeviceContextSideIsNotThereYet) {
+TEST_F(GdiplusTest, UnknownDeviceContextIsRefused) {
   GpGraphics* graphics = nullptr;
-  EXPECT_EQ(GdipCreateFromHDC(reinterpret_cast<HDC>(1), &graphics), NotImplemented);
+  EXPECT_EQ(GdipCreateFromHDC(reinterpret_cast<HDC>(1), &graphics), OutOfMemory);
   EXPECT_EQ(graphics, nullptr);
 }
