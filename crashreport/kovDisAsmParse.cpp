@@ -56,6 +56,7 @@ class TFunctionParser {
   void HandleFinally(const TInstructionInfo& ins);
   void HandleOnException(const TInstructionInfo& ins);
   void HandleCxxBlock(const TInstructionInfo& ins);
+  uint32_t CxxSearchStart() const;
   void AddFarCall(const TInstructionInfo& ins);
   uint32_t LookThroughStub(uint32_t target);
   std::optional<size_t> FirstUnwalked() const;
@@ -338,9 +339,19 @@ void TFunctionParser::HandleOnException(const TInstructionInfo& ins) {
     if (const auto handler = U32(ins.InstrNext + 4 + 8 * k + 4)) AddArea(*handler, 0);
 }
 
+// The "mov eax, descriptor" before the call always ends an area of its own
+// (it loads a register), so the search starts at the area just before.
+uint32_t TFunctionParser::CxxSearchStart() const {
+  const uint32_t begin = FInfo.CodeAreas[FWalking].AreaBegin;
+  for (const TCodeArea& area : FInfo.CodeAreas)
+    if (!area.CaseBlock && !area.OnExceptBlock && area.AreaEnd != 0 && area.AreaEnd + 1 == begin)
+      return area.AreaBegin;
+  return begin;
+}
+
 void TFunctionParser::HandleCxxBlock(const TInstructionInfo& ins) {
   std::optional<uint32_t> descriptor;
-  for (uint32_t at = FInfo.CodeAreas[FWalking].AreaBegin; at < ins.InstrStart;) {
+  for (uint32_t at = CxxSearchStart(); at < ins.InstrStart;) {
     const TInstructionInfo step = DecodeAt(at);
     if (!step.Valid || step.InstrNext <= at) break;
     if (step.Opcode == 0xB8 && step.InstrNext - at == 5) descriptor = U32(at + 1);

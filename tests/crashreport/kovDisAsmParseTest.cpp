@@ -134,6 +134,21 @@ TEST_F(KovParser, TrackedRegisterCalls) {
   EXPECT_FALSE(info.FarCalls[0].RelTarget);
 }
 
+TEST_F(KovParser, CxxExceptionBlocks) {
+  TRuntimeHelpers helpers;
+  helpers.cxxBlockRoutine = At(0xF50);
+  SetDefaultRuntimeHelpers(helpers);
+  const TFunctionInfo single = Parse(0x500);
+  const TFunctionInfo list = Parse(0x510);
+  SetDefaultRuntimeHelpers(TRuntimeHelpers{});
+  ASSERT_TRUE(single.IsValid);
+  EXPECT_NE(AreaAt(single, At(0x5C0)), nullptr);
+  ASSERT_TRUE(list.IsValid);
+  EXPECT_NE(AreaAt(list, At(0x5D0)), nullptr);
+  EXPECT_NE(AreaAt(list, At(0x5E0)), nullptr);
+  EXPECT_EQ(AreaAt(Parse(0x500), At(0x5C0)), nullptr);  // without the hook nothing follows
+}
+
 TEST_F(KovParser, Errors) {
   const TFunctionInfo invalid = Parse(0x400);
   EXPECT_FALSE(invalid.IsValid);
