@@ -482,12 +482,21 @@ class TGPGraphics : public TGdiplusBase {
 // Unit routines.
 ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b);
 ARGB BuildOpaqueARGB(Byte r, Byte g, Byte b);
+// color is the class library's colour value (TColor): 0x00BBGGRR, or
+// 0xFF0000nn for system colour nn, resolved through the system colour table.
+ARGB ColorToARGB(Byte alpha, int32_t color);
+ARGB ColorToOpaqueARGB(int32_t color);
 Byte ARGBRed(ARGB color);
 Byte ARGBGreen(ARGB color);
 Byte ARGBBlue(ARGB color);
 TGPPoint BuildPoint(int X, int Y);
 TGPPointF BuildPointF(float X, float Y);
 TGPRectF BuildRectF(float X, float Y, float Width, float Height);
+
+// The device's horizontal pixels per inch over 96 (the screen's when DC is
+// null); 1.0 when flag is false. The result is kept as the last DPI factor.
+float CalcDPIScale(bool flag, HDC DC);
+float LastDPIScale();
 
 void SetScenicRibbonFlag(bool Value);
 bool GetScenicRibbonFlag();

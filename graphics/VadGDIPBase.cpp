@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/VadGDIP.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ struct LookFlags {
 };
 
 LookFlags lookFlags;
+float dpiScale = 1.0f;
+
+constexpr uint32_t kSystemColorFlag = 0xFF000000u;
 
 }  // namespace
 
@@ -68,6 +72,27 @@ ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b) {
 }
 
 ARGB BuildOpaqueARGB(Byte r, Byte g, Byte b) { return BuildARGB(255, r, g, b); }
+
+ARGB ColorToARGB(Byte alpha, int32_t color) {
+  const uint32_t value = static_cast<uint32_t>(color);
+  const COLORREF rgb = (value & kSystemColorFlag) == kSystemColorFlag ? GetSysColor(static_cast<int>(value & 0xFF))
+                                                                      : value & 0x00FFFFFFu;
+  return BuildARGB(alpha, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+ARGB ColorToOpaqueARGB(int32_t color) { return ColorToARGB(255, color); }
+
+float CalcDPIScale(bool flag, HDC DC) {
+  if (!flag) {
+    dpiScale = 1.0f;
+    return dpiScale;
+  }
+  const int pixelsPerInch = DC != nullptr ? GetDeviceCaps(DC, LOGPIXELSX) : ScreenPixelsPerInch();
+  dpiScale = pixelsPerInch == 96 ? 1.0f : static_cast<float>(pixelsPerInch / 96.0);
+  return dpiScale;
+}
+
+float LastDPIScale() { return dpiScale; }
 
 Byte ARGBRed(ARGB color) { return static_cast<Byte>(color >> 16); }
 Byte ARGBGreen(ARGB color) { return static_cast<Byte>(color >> 8); }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "graphics/VadGDIP.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/Streams.h"
 
 class VadGDIPTest : public ::testing::Test {
@@ -160,4 +161,22 @@ TEST(VadGDIPHelpers, ArgbBuilders) {
   EXPECT_EQ(ARGBRed(0x12345678), 0x34);
   EXPECT_EQ(ARGBGreen(0x12345678), 0x56);
   EXPECT_EQ(ARGBBlue(0x12345678), 0x78);
+}
+
+TEST(VadGDIPHelpers, ColoursResolveSystemColours) {
+  EXPECT_EQ(ColorToARGB(0x80, 0x00332211), 0x80112233u);
+  const COLORREF window = GetSysColor(5);  // the window background
+  EXPECT_EQ(ColorToOpaqueARGB(static_cast<int32_t>(0xFF000005u)),
+            BuildOpaqueARGB(GetRValue(window), GetGValue(window), GetBValue(window)));
+}
+
+TEST(VadGDIPHelpers, DpiScaleAt96And120) {
+  const int before = ScreenPixelsPerInch();
+  SetScreenPixelsPerInch(120);
+  EXPECT_FLOAT_EQ(CalcDPIScale(false, nullptr), 1.0f);
+  EXPECT_FLOAT_EQ(CalcDPIScale(true, nullptr), 1.25f);
+  EXPECT_FLOAT_EQ(LastDPIScale(), 1.25f);
+  SetScreenPixelsPerInch(96);
+  EXPECT_FLOAT_EQ(CalcDPIScale(true, nullptr), 1.0f);
+  SetScreenPixelsPerInch(before);
 }
