@@ -1,0 +1,355 @@
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+
+#include "platform/rtl/Unicode.h"
+#include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
+#include "platform/win/SyncObjs.h"
+#include "platform/win/TextFold.h"
+
+namespace {
+
+using KeyPath = std::vector<String>;  // case-folded names from the root
+
+struct OpenKeyEntry {
+  HKEY root = nullptr;
+  KeyPath path;
+  DWORD access = 0;
+};
+
+struct Watcher {
+  HKEY root = nullptr;
+  KeyPath path;
+  bool subtree = false;
+  DWORD filter = 0;
+  HANDLE event = nullptr;
+};
+
+struct RegistryState {
+  std::string folder;  // empty: not loaded yet
+  RegKey user;
+  RegKey machine;
+  RegKey empty;
+  bool userWritable = true;
+  String problem;
+  std::map<HKEY, OpenKeyEntry> handles;
+  uintptr_t nextHandle = 0x1000;
+  std::vector<Watcher> watchers;
+};
+
+std::mutex gRegistryLock;
+
+RegistryState& StateLocked() {
+  static RegistryState state;
+  return state;
+}
+
+std::string DefaultFolder() {
+  if (const char* folder = std::getenv("KES_REGISTRY_DIR"); folder && *folder) return folder;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+    return std::string(config) + "/Tresilo";
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : ".") + "/.config/Tresilo";
+}
+
+void Report(RegistryState& state, const std::string& problem) {
+  if (problem.empty()) return;
+  std::cerr << problem << '\n';
+  state.problem = Utf8ToString(problem);
+}
+
+void LoadLocked(RegistryState& state, const std::string& folder) {
+  state.folder = folder;
+  state.problem.clear();
+  std::string problem;
+  state.userWritable = LoadRegistryFile(folder + "/registry.ini", state.user, problem);
+  Report(state, problem);
+  problem.clear();
+  LoadRegistryFile(folder + "/registry-machine.ini", state.machine, problem);
+  Report(state, problem);
+}
+
+RegistryState& LoadedLocked() {
+  RegistryState& state = StateLocked();
+  if (state.folder.empty()) LoadLocked(state, DefaultFolder());
+  return state;
+}
+
+bool IsRoot(HKEY key) {
+  return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT ||
+         key == HKEY_USERS;
+}
+
+RegKey& RootTree(RegistryState& state, HKEY root) {
+  if (root == HKEY_CURRENT_USER) return state.user;
+  if (root == HKEY_LOCAL_MACHINE) return state.machine;
+  return state.empty;
+}
+
+bool Writable(const RegistryState& state, HKEY root) {
+  return root == HKEY_CURRENT_USER && state.userWritable;
+}
+
+// The root and path a handle stands for; false for an unknown handle.
+bool Resolve(RegistryState& state, HKEY key, OpenKeyEntry& entry) {
+  if (IsRoot(key)) {
+    entry = OpenKeyEntry{key, {}, KEY_ALL_ACCESS};
+    return true;
+  }
+  auto found = state.handles.find(key);
+  if (found == state.handles.end()) return false;
+  entry = found->second;
+  return true;
+}
+
+bool AppendPath(const String& subKey, KeyPath& path) {
+  size_t start = 0;
+  while (start <= subKey.size()) {
+    size_t end = subKey.find(u'\\', start);
+    if (end == String::npos) end = subKey.size();
+    String name = subKey.substr(start, end - start);
+    for (char16_t ch : name)
+      if (ch < 0x20) return false;
+    if (!name.empty()) path.push_back(name);
+    start = end + 1;
+  }
+  return true;
+}
+
+RegKey* Walk(RegKey& root, const KeyPath& path) {
+  RegKey* key = &root;
+  for (const String& name : path) {
+    auto found = key->subKeys.find(FoldCase(name));
+    if (found == key->subKeys.end()) return nullptr;
+    key = found->second.get();
+  }
+  return key;
+}
+
+KeyPath Folded(const KeyPath& path) {
+  KeyPath folded;
+  for (const String& name : path) folded.push_back(FoldCase(name));
+  return folded;
+}
+
+// The key a handle names, with its root; null when it is gone.
+RegKey* KeyOf(RegistryState& state, HKEY key, OpenKeyEntry& entry, LONG& error) {
+  if (!Resolve(state, key, entry)) {
+    error = ERROR_INVALID_HANDLE;
+    return nullptr;
+  }
+  RegKey* found = Walk(RootTree(state, entry.root), entry.path);
+  error = found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+  return found;
+}
+
+void NotifyLocked(RegistryState& state, HKEY root, const KeyPath& changedPath, DWORD kind) {
+  KeyPath changed = Folded(changedPath);
+  std::erase_if(state.watchers, [&](const Watcher& watcher) {
+    if (watcher.root != root || !(watcher.filter & kind)) return false;
+    if (changed.size() < watcher.path.size()) return false;
+    if (!std::equal(watcher.path.begin(), watcher.path.end(), changed.begin())) return false;
+    if (changed.size() > watcher.path.size() && !watcher.subtree) return false;
+    SetEvent(watcher.event);
+    return true;
+  });
+}
+
+LONG SaveLocked(RegistryState& state) {
+  std::string problem;
+  if (SaveRegistryFile(state.folder + "/registry.ini", state.user, problem)) return ERROR_SUCCESS;
+  Report(state, problem);
+  return ERROR_WRITE_FAULT;
+}
+
+HKEY NewHandleLocked(RegistryState& state, OpenKeyEntry entry) {
+  HKEY handle = reinterpret_cast<HKEY>(state.nextHandle);
+  state.nextHandle += 4;
+  state.handles[handle] = std::move(entry);
+  return handle;
+}
+
+// Common start of the value writers: the key, if it may be changed.
+RegKey* WritableKey(RegistryState& state, HKEY key, OpenKeyEntry& entry, LONG& error) {
+  RegKey* target = KeyOf(state, key, entry, error);
+  if (target && (!Writable(state, entry.root) || !(entry.access & KEY_SET_VALUE))) {
+    error = ERROR_ACCESS_DENIED;
+    return nullptr;
+  }
+  return target;
+}
+
+}  // namespace
+
+void SetRegistryFolder(const std::string& folder) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = StateLocked();
+  state.handles.clear();
+  state.watchers.clear();
+  LoadLocked(state, folder.empty() ? DefaultFolder() : folder);
+}
+
+String RegistryStoreProblem() {
+  std::lock_guard lock(gRegistryLock);
+  return LoadedLocked().problem;
+}
+
+LONG RegOpenKeyEx(HKEY key, const String& subKey, DWORD, DWORD access, HKEY* result) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  if (!KeyOf(state, key, entry, error)) return error;
+  if (!AppendPath(subKey, entry.path)) return ERROR_INVALID_PARAMETER;
+  if (!Walk(RootTree(state, entry.root), entry.path)) return ERROR_FILE_NOT_FOUND;
+  if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !Writable(state, entry.root))
+    return ERROR_ACCESS_DENIED;
+  entry.access = access;
+  *result = NewHandleLocked(state, std::move(entry));
+  return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD, DWORD access,
+                    void*, HKEY* result, DWORD* disposition) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* parent = KeyOf(state, key, entry, error);
+  if (!parent) return error;
+  if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+  KeyPath added;
+  if (!AppendPath(subKey, added)) return ERROR_INVALID_PARAMETER;
+  bool created = false;
+  for (const String& name : added) {
+    auto& slot = parent->subKeys[FoldCase(name)];
+    if (!slot) {
+      slot = std::make_unique<RegKey>();
+      slot->name = name;
+      if (!created) NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_NAME);
+      created = true;
+    }
+    parent = slot.get();
+    entry.path.push_back(name);
+  }
+  if (created && (error = SaveLocked(state)) != ERROR_SUCCESS) return error;
+  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  entry.access = access;
+  *result = NewHandleLocked(state, std::move(entry));
+  return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  std::lock_guard lock(gRegistryLock);
+  if (IsRoot(key)) return ERROR_SUCCESS;
+  return StateLocked().handles.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data,
+                     DWORD* size) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* target = KeyOf(state, key, entry, error);
+  if (!target) return error;
+  auto found = target->values.find(FoldCase(valueName));
+  if (found == target->values.end()) return ERROR_FILE_NOT_FOUND;
+  const RegValue& value = found->second;
+  if (type) *type = value.type;
+  if (!size) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+  DWORD needed = static_cast<DWORD>(value.data.size());
+  DWORD room = *size;
+  *size = needed;
+  if (!data) return ERROR_SUCCESS;
+  if (room < needed) return ERROR_MORE_DATA;
+  if (needed > 0) std::memcpy(data, value.data.data(), needed);
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueEx(HKEY key, const String& valueName, DWORD, DWORD type, const Byte* data,
+                   DWORD size) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* target = WritableKey(state, key, entry, error);
+  if (!target) return error;
+  RegValue value{valueName, type, TBytes(data, data + (data ? size : 0))};
+  target->values[FoldCase(valueName)] = std::move(value);
+  NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_LAST_SET);
+  return SaveLocked(state);
+}
+
+LONG RegDeleteValue(HKEY key, const String& valueName) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* target = WritableKey(state, key, entry, error);
+  if (!target) return error;
+  if (target->values.erase(FoldCase(valueName)) == 0) return ERROR_FILE_NOT_FOUND;
+  NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_LAST_SET);
+  return SaveLocked(state);
+}
+
+LONG RegDeleteKey(HKEY key, const String& subKey) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  if (!KeyOf(state, key, entry, error)) return error;
+  if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+  KeyPath path = entry.path;
+  if (!AppendPath(subKey, path) || path.size() == entry.path.size()) return ERROR_INVALID_PARAMETER;
+  KeyPath parentPath(path.begin(), path.end() - 1);
+  RegKey* parent = Walk(RootTree(state, entry.root), parentPath);
+  if (!parent) return ERROR_FILE_NOT_FOUND;
+  auto found = parent->subKeys.find(FoldCase(path.back()));
+  if (found == parent->subKeys.end()) return ERROR_FILE_NOT_FOUND;
+  if (!found->second->subKeys.empty()) return ERROR_ACCESS_DENIED;
+  parent->subKeys.erase(found);
+  NotifyLocked(state, entry.root, parentPath, REG_NOTIFY_CHANGE_NAME);
+  return SaveLocked(state);
+}
+
+LONG RegEnumKeyEx(HKEY key, DWORD index, String& name) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* target = KeyOf(state, key, entry, error);
+  if (!target) return error;
+  if (index >= target->subKeys.size()) return ERROR_NO_MORE_ITEMS;
+  name = std::next(target->subKeys.begin(), index)->second->name;
+  return ERROR_SUCCESS;
+}
+
+LONG RegEnumValue(HKEY key, DWORD index, String& name, DWORD* type) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* target = KeyOf(state, key, entry, error);
+  if (!target) return error;
+  if (index >= target->values.size()) return ERROR_NO_MORE_ITEMS;
+  const RegValue& value = std::next(target->values.begin(), index)->second;
+  name = value.name;
+  if (type) *type = value.type;
+  return ERROR_SUCCESS;
+}
+
+LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event,
+                             BOOL asynchronous) {
+  // Only the signalling form: nothing in this program blocks in a watch.
+  if (!asynchronous || !event) return ERROR_INVALID_PARAMETER;
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  if (!KeyOf(state, key, entry, error)) return error;
+  state.watchers.push_back(Watcher{entry.root, Folded(entry.path), watchSubtree != FALSE, notifyFilter, event});
+  return ERROR_SUCCESS;
+}

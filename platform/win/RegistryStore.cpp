@@ -1,0 +1,282 @@
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/rtl/Unicode.h"
+#include "platform/win/Registry.h"
+#include "platform/win/RegistryStore.h"
+#include "platform/win/TextFold.h"
+
+namespace {
+
+const char kHeader[] = "; Tresilo registry store 1";
+const char kTrailer[] = "; end";
+
+std::string Quote(const std::string& utf8) {
+  std::string quoted = "\"";
+  for (unsigned char ch : utf8) {
+    if (ch == '"' || ch == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(ch);
+    } else if (ch < 0x20) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", ch);
+      quoted += escape;
+    } else {
+      quoted += static_cast<char>(ch);
+    }
+  }
+  return quoted + "\"";
+}
+
+// Reads a quoted text at pos; pos ends after the closing quote.
+bool Unquote(const std::string& line, size_t& pos, std::string& text) {
+  if (pos >= line.size() || line[pos] != '"') return false;
+  text.clear();
+  for (++pos; pos < line.size(); ++pos) {
+    char ch = line[pos];
+    if (ch == '"') {
+      ++pos;
+      return true;
+    }
+    if (ch != '\\') {
+      text += ch;
+      continue;
+    }
+    if (++pos >= line.size()) return false;
+    if (line[pos] == 'x') {
+      if (pos + 2 >= line.size()) return false;
+      text += static_cast<char>(std::stoi(line.substr(pos + 1, 2), nullptr, 16));
+      pos += 2;
+    } else {
+      text += line[pos];
+    }
+  }
+  return false;
+}
+
+// A REG_SZ whose text survives the store's UTF-8 form unchanged.
+bool AsPlainString(const RegValue& value, std::string& utf8) {
+  if (value.type != REG_SZ || value.data.size() < 2 || value.data.size() % 2 != 0) return false;
+  String text(value.data.size() / 2, u'\0');
+  std::memcpy(text.data(), value.data.data(), value.data.size());
+  if (text.back() != u'\0') return false;
+  text.pop_back();
+  if (text.find(u'\0') != String::npos) return false;
+  utf8 = StringToUtf8(text);
+  return Utf8ToString(utf8) == text;
+}
+
+std::string ValueLine(const RegValue& value) {
+  std::string line = value.name.empty() ? "@" : Quote(StringToUtf8(value.name));
+  std::string text;
+  if (AsPlainString(value, text)) return line + "=sz:" + Quote(text);
+  if (value.type == REG_DWORD && value.data.size() == 4) {
+    uint32_t number = 0;
+    std::memcpy(&number, value.data.data(), 4);
+    return line + "=dword:" + std::to_string(number);
+  }
+  line += "=hex(" + std::to_string(value.type) + "):";
+  char hex[3];
+  for (Byte byte : value.data) {
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    line += hex;
+  }
+  return line;
+}
+
+void SerializeKey(const RegKey& key, const std::string& path, std::ostringstream& out) {
+  out << '[' << path << "]\n";
+  for (const auto& [folded, value] : key.values) out << ValueLine(value) << '\n';
+  for (const auto& [folded, child] : key.subKeys)
+    SerializeKey(*child, path.empty() ? StringToUtf8(child->name) : path + '\\' + StringToUtf8(child->name), out);
+}
+
+RegKey* EnsurePath(RegKey& root, const std::string& path) {
+  RegKey* key = &root;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    String name = Utf8ToString(path.substr(start, end - start));
+    if (name.empty()) return nullptr;
+    auto& slot = key->subKeys[FoldCase(name)];
+    if (!slot) {
+      slot = std::make_unique<RegKey>();
+      slot->name = name;
+    }
+    key = slot.get();
+    start = end + 1;
+  }
+  return key;
+}
+
+bool ParseHex(const std::string& digits, TBytes& data) {
+  if (digits.size() % 2 != 0) return false;
+  for (size_t i = 0; i < digits.size(); i += 2) {
+    if (!std::isxdigit(static_cast<unsigned char>(digits[i])) ||
+        !std::isxdigit(static_cast<unsigned char>(digits[i + 1])))
+      return false;
+    data.push_back(static_cast<Byte>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+  }
+  return true;
+}
+
+bool ParseData(const std::string& line, size_t pos, RegValue& value) {
+  std::string rest = line.substr(pos);
+  if (rest.rfind("sz:", 0) == 0) {
+    size_t at = 3;
+    std::string text;
+    if (!Unquote(rest, at, text) || at != rest.size()) return false;
+    String utf16 = Utf8ToString(text);
+    utf16.push_back(u'\0');
+    value.type = REG_SZ;
+    value.data.resize(utf16.size() * 2);
+    std::memcpy(value.data.data(), utf16.data(), value.data.size());
+    return true;
+  }
+  if (rest.rfind("dword:", 0) == 0) {
+    std::string digits = rest.substr(6);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    unsigned long long number = std::stoull(digits);
+    if (number > 0xFFFFFFFFull) return false;
+    uint32_t dword = static_cast<uint32_t>(number);
+    value.type = REG_DWORD;
+    value.data.resize(4);
+    std::memcpy(value.data.data(), &dword, 4);
+    return true;
+  }
+  size_t close = rest.find("):");
+  if (rest.rfind("hex(", 0) != 0 || close == std::string::npos) return false;
+  std::string type = rest.substr(4, close - 4);
+  if (type.empty() || type.find_first_not_of("0123456789") != std::string::npos) return false;
+  value.type = static_cast<DWORD>(std::stoul(type));
+  return ParseHex(rest.substr(close + 2), value.data);
+}
+
+bool ParseValueLine(const std::string& line, RegValue& value) {
+  size_t pos = 0;
+  if (line.rfind("@=", 0) == 0) {
+    pos = 1;
+  } else {
+    std::string name;
+    if (!Unquote(line, pos, name)) return false;
+    value.name = Utf8ToString(name);
+  }
+  if (pos >= line.size() || line[pos] != '=') return false;
+  return ParseData(line, pos + 1, value);
+}
+
+std::string DamagedName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  return path + ".damaged-" + stamp;
+}
+
+// Renames without ever replacing an existing file.
+bool MoveAside(const std::string& path, std::string& aside) {
+  std::string base = DamagedName(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+    if (link(path.c_str(), aside.c_str()) == 0) return unlink(path.c_str()) == 0;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string SerializeRegistry(const RegKey& root) {
+  std::ostringstream out;
+  out << kHeader << '\n';
+  SerializeKey(root, "", out);
+  out << kTrailer << '\n';
+  return out.str();
+}
+
+bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  RegKey* current = nullptr;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    ++number;
+    auto fail = [&](const std::string& reason) {
+      problem = "line " + std::to_string(number) + ": " + reason;
+      return false;
+    };
+    if (ended) return fail("text after the end mark");
+    if (number == 1) {
+      if (line != kHeader) return fail("not a registry store");
+      continue;
+    }
+    if (line == kTrailer) {
+      ended = true;
+    } else if (!line.empty() && line.front() == '[') {
+      size_t close = line.rfind(']');
+      if (close == std::string::npos || close != line.size() - 1) return fail("key name not closed");
+      current = EnsurePath(root, line.substr(1, close - 1));
+      if (!current) return fail("empty key name");
+    } else {
+      RegValue value;
+      if (!current) return fail("value outside a key");
+      if (!ParseValueLine(line, value)) return fail("malformed value");
+      current->values[FoldCase(value.name)] = std::move(value);
+    }
+  }
+  if (!ended) {
+    problem = number == 0 ? "empty file" : "the end mark is missing (truncated)";
+    return false;
+  }
+  return true;
+}
+
+bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem) {
+  root = RegKey{};
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (errno == ENOENT) return true;
+    problem = "The settings store " + path + " cannot be read (" + std::strerror(errno) +
+              "); settings will not be saved in this session.";
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string reason;
+  if (ParseRegistry(text, root, reason)) return true;
+  root = RegKey{};
+  std::string aside;
+  if (!MoveAside(path, aside)) {
+    problem = "The settings store " + path + " is damaged (" + reason +
+              ") and could not be moved aside; settings will not be saved in this session.";
+    return false;
+  }
+  problem = "The settings store " + path + " is damaged (" + reason + "). It was kept as " + aside +
+            "; the program goes on with default settings.";
+  return true;
+}
+
+bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  std::string temporary = path + ".tmp-" + std::to_string(getpid());
+  std::string text = SerializeRegistry(root);
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                 fsync(fd) == 0;
+  if (fd >= 0) written = (close(fd) == 0) && written;
+  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  problem = "The settings store " + path + " cannot be written (" + std::strerror(errno) + ").";
+  unlink(temporary.c_str());
+  return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Private: the registry's key tree and the store file it lives in.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/win/WinTypes.h"
+
+struct RegValue {
+  String name;
+  DWORD type = 0;
+  TBytes data;
+};
+
+// Children and values are keyed by their case-folded names.
+struct RegKey {
+  String name;
+  std::map<String, std::unique_ptr<RegKey>> subKeys;
+  std::map<String, RegValue> values;
+};
+
+// The store file's text form. Parsing fails with the line and the reason.
+std::string SerializeRegistry(const RegKey& root);
+bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem);
+
+// Reads a store file into root. A missing file gives an empty tree; a
+// damaged one is renamed aside and reported in problem (root stays empty);
+// an unreadable one is reported and false returned: it must not be
+// overwritten.
+bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem);
+// Writes the file through a temporary file and a rename.
+bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);
