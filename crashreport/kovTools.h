@@ -4,6 +4,8 @@
 // routines (headers, exports, names, resources) over the analysed process.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "crashreport/kovProcess.h"
 #include "platform/rtl/RtlTypes.h"
@@ -49,6 +51,22 @@ void QueryOsInfo(TOS& os);
 
 // The 9x family's free resources; this system answers as NT does: 0.
 uint32_t FreeSystemResources9x(uint32_t kind);
+
+// What the file system answers for a path: the name found and its short
+// (8.3) alternate, empty when it has none. Without a finder nothing is found.
+struct TFoundName {
+  String longName;
+  String shortName;
+};
+using TFindFileName = std::function<std::optional<TFoundName>(const String& path)>;
+void SetFindFileNameHook(TFindFileName finder);
+
+// The path with its components in short or long form; wildcards are never
+// looked up, and a path without a root comes back unchanged.
+String ShortPathOfW(const String& path);
+String LongPathOfW(const String& path);
+AnsiString ShortPathOfA(const AnsiString& path);
+AnsiString LongPathOfA(const AnsiString& path);
 
 // Milliseconds since a tick count; unsigned 32-bit arithmetic across a wrap.
 uint32_t TicksElapsed(uint32_t start, uint32_t now);

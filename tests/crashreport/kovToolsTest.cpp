@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "crashreport/kovTools.h"
 #include "platform/rtl/Unicode.h"
@@ -292,6 +294,46 @@ TEST(KovTools, VersionText) {
   EXPECT_EQ(ReadFileVersionText(Utf8ToString(path.string())), u"1.2.0.0");
   EXPECT_EQ(ReadFileVersionTextA(u"/no/such/file.dll"), "");
   std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KovTools, ShortAndLongPaths) {
+  const std::map<String, TFoundName> files = {
+      {u"C:\\Program Files", {u"Program Files", u"PROGRA~1"}},
+      {u"C:\\Program Files\\Long Name.txt", {u"Long Name.txt", u"LONGNA~1.TXT"}},
+      {u"C:\\PROGRA~1", {u"Program Files", u"PROGRA~1"}},
+      {u"C:\\short", {u"short", u""}},
+      {u"\\\\srv\\share\\Data Folder", {u"Data Folder", u"DATAFO~1"}},
+  };
+  std::vector<String> asked;
+  SetFindFileNameHook([&](const String& path) -> std::optional<TFoundName> {
+    asked.push_back(path);
+    const auto it = files.find(path);
+    return it == files.end() ? std::nullopt : std::optional<TFoundName>(it->second);
+  });
+  struct Case {
+    const char16_t *path, *shortForm, *longForm;
+  } cases[] = {
+      {u"C:\\Program Files\\Long Name.txt", u"C:\\PROGRA~1\\LONGNA~1.TXT",
+       u"C:\\Program Files\\Long Name.txt"},
+      {u"C:\\PROGRA~1\\", u"C:\\PROGRA~1", u"C:\\Program Files"},
+      {u"C:\\short\\missing", u"C:\\short\\missing", u"C:\\short\\missing"},
+      {u"relative\\Program Files", u"relative\\Program Files", u"relative\\Program Files"},
+      {u"\\\\srv\\share\\Data Folder", u"\\\\srv\\share\\DATAFO~1", u"\\\\srv\\share\\Data Folder"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShortPathOfW(c.path), c.shortForm);
+    EXPECT_EQ(LongPathOfW(c.path), c.longForm);
+  }
+  asked.clear();
+  EXPECT_EQ(ShortPathOfW(u"C:\\dir\\*.txt"), u"C:\\dir\\*.txt");
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), u"C:\\dir\\*.txt"), 0);
+  EXPECT_EQ(ShortPathOfA("C:\\Program Files"), "C:\\PROGRA~1");
+  SetFindFileNameHook(nullptr);
+  EXPECT_EQ(ShortPathOfW(u"C:\\Program Files\\"), u"C:\\Program Files");
 }
 
 }  // namespace
