@@ -17,13 +17,26 @@ int32_t Register(Registered<F> Callbacks::*slot, F function, void* user) {
   });
 }
 
+// Ends the current initialisation, if any. The lock is let go before the job
+// is stopped: a job's callback handler may be calling an export right now.
+void ShutDownEngine() {
+  std::unique_ptr<Engine> engine;
+  {
+    std::lock_guard lock(EngineMutex());
+    engine = std::move(CurrentEngine());
+  }
+  if (engine) engine->Jobs.ShutDown();
+}
+
 }  // namespace
 
+// A second initialisation starts afresh, as the library may stay loaded
+// between uses.
 QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
   QEL_JOURNAL("Initialize", aspiType, imageDevice);
+  ShutDownEngine();
   std::lock_guard lock(EngineMutex());
   std::unique_ptr<Engine>& engine = CurrentEngine();
-  if (engine) return cdNotAllowed;
   DriveConfig config;
   std::string error;
   if (!LoadDriveConfig(config, error)) {
@@ -44,12 +57,7 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
 
 QEL_EXPORT int32_t DeInitialize() {
   QEL_JOURNAL("DeInitialize");
-  std::unique_ptr<Engine> engine;
-  {
-    std::lock_guard lock(EngineMutex());
-    engine = std::move(CurrentEngine());
-  }
-  if (engine) engine->Jobs.ShutDown();
+  ShutDownEngine();
   return cdOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 #include "engine/EngineRecords.h"
@@ -22,6 +23,30 @@ std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
 }
 
 bool Flag(const std::vector<uint8_t>& record, rec::Field field) { return rec::GetU8(record.data(), field) == 1; }
+
+// An engine date as local time; 0 for an empty date.
+time_t TimeOf(const uint8_t* date) {
+  if (date[1] == 0) return 0;
+  std::tm local{};
+  local.tm_year = date[0];
+  local.tm_mon = date[1] - 1;
+  local.tm_mday = date[2];
+  local.tm_hour = date[3];
+  local.tm_min = date[4];
+  local.tm_sec = date[5];
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+time_t VolumeTime(const std::vector<uint8_t>& iso, rec::Field use, rec::Field date) {
+  return Flag(iso, use) ? TimeOf(iso.data() + date.Offset) : 0;
+}
+
+void ApplyTimes(IsoNode* node, const TreeNode& item) {
+  if (time_t modification = TimeOf(item.Modification.data()); modification != 0) iso_node_set_mtime(node, modification);
+  if (time_t access = TimeOf(item.Access.data()); access != 0) iso_node_set_atime(node, access);
+  if (time_t creation = TimeOf(item.Creation.data()); creation != 0) iso_node_set_ctime(node, creation);
+}
 
 void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
   iso_image_set_publisher_id(image, Utf8Field(iso, rec::IsoInfo::Publisher).c_str());
@@ -47,6 +72,7 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
         sub = reinterpret_cast<IsoDir*>(existing);
       else if (existing != nullptr || iso_tree_add_new_dir(target, name.c_str(), &sub) < 0)
         return cdImageError;
+      ApplyTimes(reinterpret_cast<IsoNode*>(sub), *child);
       if (int32_t code = AddTree(image, sub, *child, path, files); code != cdOk) return code;
       continue;
     }
@@ -54,6 +80,7 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     IsoNode* node = nullptr;
     if (iso_tree_add_new_node(image, target, name.c_str(), child->Source.c_str(), &node) < 0)
       return cdInvalidSourcePath;
+    ApplyTimes(node, *child);
     files.push_back({path, child->Source, child->Size});
   }
   return cdOk;
@@ -101,6 +128,13 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   iso_write_opts_set_allow_lowercase(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLowercaseNames));
   iso_write_opts_set_max_37_char_filenames(options, romeo || Flag(settings.IsoInfo, rec::IsoInfo::AllowLongIso9660Names));
   iso_write_opts_set_joliet_long_names(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames));
+  iso_write_opts_set_omit_version_numbers(options, Flag(settings.IsoInfo, rec::IsoInfo::AddSuffix) ? 0 : 1);
+  using namespace rec::IsoInfo;
+  const std::vector<uint8_t>& iso = settings.IsoInfo;
+  char noUuid[] = "";
+  iso_write_opts_set_pvd_times(options, VolumeTime(iso, UseCreation, Creation), VolumeTime(iso, UseModification, Modification),
+                               VolumeTime(iso, UseExpiration, Expiration), VolumeTime(iso, UseEffective, Effective),
+                               noUuid);
   iso_write_opts_set_appendable(options, appending ? 1 : 0);
   iso_write_opts_set_ms_block(options, static_cast<uint32_t>(startLba));
   return options;

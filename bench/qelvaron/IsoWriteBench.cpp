@@ -55,10 +55,13 @@ std::vector<fs::path> MakeTree(const fs::path& tree, const Settings& settings) {
   int64_t size = settings.Megabytes * 1024 * 1024 / settings.Files;
   std::vector<uint64_t> block(static_cast<std::size_t>(size + 7) / 8);
   for (int i = 0; i < settings.Files; ++i) {
-    fs::path folder = tree / ("d" + std::to_string(i / 100));
+    std::string folderName = "d", fileName = "file";
+    folderName += std::to_string(i / 100);
+    fileName += std::to_string(i);
+    fs::path folder = tree / folderName;
     fs::create_directories(folder);
     for (std::size_t k = 0; k < block.size(); ++k) block[k] = (k + 1) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(i);
-    files.push_back(folder / ("file" + std::to_string(i) + ".dat"));
+    files.push_back(folder / (fileName + ".dat"));
     std::ofstream(files.back(), std::ios::binary).write(reinterpret_cast<const char*>(block.data()), size);
   }
   return files;

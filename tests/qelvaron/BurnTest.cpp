@@ -168,6 +168,25 @@ TEST_F(BurnTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
   EXPECT_TRUE(fs::is_empty(root / "tmp"));
 }
 
+TEST_F(BurnTest, IsoRecordIdentifiersAndLabelReachTheVolumeDescriptor) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  std::vector<uint8_t> iso(rec::IsoInfo::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
+  rec::PutText(iso.data(), rec::IsoInfo::Publisher, u"TRESILOMORVANE", 127);
+  rec::PutText(iso.data(), rec::IsoInfo::System, u"QELSYS", 30);
+  ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
+  ChangeOptions([](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"DISC", 127); });
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  std::vector<uint8_t> volume(rec::IsoVolume::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetISOVolumeInformation", OpenSession(1), volume.data()), 0);
+  EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Label), u"DISC");
+  EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::Publisher)), u"TRESILOMORVANE");
+  EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::System)), u"QELSYS");
+}
+
 TEST_F(BurnTest, EraseMakesTheMediumBlank) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
