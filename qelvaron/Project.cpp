@@ -304,18 +304,21 @@ int32_t Project::RemoveFile(std::u16string_view name, std::u16string_view destin
   return cdOk;
 }
 
+// The destination is a new name, or a full path in the same folder: items are
+// renamed, not moved.
 int32_t Project::Rename(std::u16string_view source, std::u16string_view destination, bool dir) {
   std::vector<std::u16string> names = SplitTreePath(source);
-  if (names.empty()) return cdNotAllowed;
   auto* node = const_cast<TreeNode*>(Find(source));
-  if (node == nullptr || node->IsDir != dir) return cdItemNotFound;
+  if (names.empty() || node == nullptr || node->IsDir != dir) return cdItemNotFound;
   std::vector<std::u16string> target = SplitTreePath(destination);
   if (target.empty()) return cdBadParameter;
   names.pop_back();
-  if (destination.find(u'\\') != std::u16string_view::npos && target.size() - 1 != names.size())
-    return cdNotSupported;
-  TreeNode* parent = FindDir(JoinTreePath(names));
-  TreeNode* clash = parent->Child(target.back());
+  if (destination.find(u'\\') != std::u16string_view::npos) {
+    std::vector<std::u16string> targetFolder(target.begin(), target.end() - 1);
+    if (!std::equal(names.begin(), names.end(), targetFolder.begin(), targetFolder.end(), SameName))
+      return cdNotSupported;
+  }
+  TreeNode* clash = FindDir(JoinTreePath(names))->Child(target.back());
   if (clash != nullptr && clash != node) return cdNameExists;
   node->Name = target.back();
   return cdOk;

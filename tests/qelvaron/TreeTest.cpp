@@ -27,6 +27,13 @@ void OnRemoveFile(const char16_t* path, const char16_t* destination, const char1
 
 class TreeTest : public EngineTest {
  protected:
+  int32_t Rename(const char* exportName, const std::u16string& source, const std::u16string& destination) {
+    TreeRecord record(rec::RenameRec::Size);
+    record.Text(rec::RenameRec::Name, source);
+    record.Text(rec::RenameRec::Destination, destination);
+    return engine.Call<int32_t>(exportName, record.Data());
+  }
+
   void SetUp() override {
     EngineTest::SetUp();
     ASSERT_EQ(Start(kOneWriter), 0);
@@ -53,6 +60,14 @@ TEST_F(TreeTest, EditCodes) {
       {"file", AddFile(file, u"\\docs"), 0},
       {"same name again", AddFile(file, u"\\docs"), 12},
       {"missing source folder", AddDir(root / "src" / "absent", u"\\"), 8},
+      {"second file", AddFile(file, u"\\docs", u"other.txt"), 0},
+      {"rename onto a sibling", Rename("RenameFile", u"\\docs\\f.txt", u"other.txt"), 12},
+      {"rename into another folder", Rename("RenameFile", u"\\docs\\f.txt", u"\\moved.txt"), 34},
+      {"rename a folder as a file", Rename("RenameFile", u"\\docs", u"papers"), 9},
+      {"rename a file", Rename("RenameFile", u"\\docs\\f.txt", u"\\docs\\g.txt"), 0},
+      {"renamed file is there", engine.Call<int32_t>("DirExists", u"\\docs\\g.txt"), 9},
+      {"rename a folder", Rename("RenameDir", u"\\docs", u"papers"), 0},
+      {"renamed folder", engine.Call<int32_t>("DirExists", u"\\papers"), 11},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.What;
 }
