@@ -1,0 +1,147 @@
+#pragma once
+// The one place that says what the system has. Code that branches on the
+// system's version, libraries, colours or metrics asks here, and tests
+// change the answers through SetEnvironment.
+#include <array>
+#include <map>
+#include <set>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/win/WinTypes.h"
+
+using COLORREF = DWORD;  // 0x00BBGGRR
+
+constexpr int COLOR_SCROLLBAR = 0;
+constexpr int COLOR_BACKGROUND = 1;
+constexpr int COLOR_ACTIVECAPTION = 2;
+constexpr int COLOR_INACTIVECAPTION = 3;
+constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_CAPTIONTEXT = 9;
+constexpr int COLOR_ACTIVEBORDER = 10;
+constexpr int COLOR_INACTIVEBORDER = 11;
+constexpr int COLOR_APPWORKSPACE = 12;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+constexpr int COLOR_INFOTEXT = 23;
+constexpr int COLOR_INFOBK = 24;
+constexpr int COLOR_HOTLIGHT = 26;
+constexpr int COLOR_GRADIENTACTIVECAPTION = 27;
+constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
+constexpr int COLOR_MENUHILIGHT = 29;
+constexpr int COLOR_MENUBAR = 30;
+constexpr int SYSTEM_COLOR_COUNT = 31;
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXFIXEDFRAME = 7;
+constexpr int SM_CYFIXEDFRAME = 8;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXCURSOR = 13;
+constexpr int SM_CYCURSOR = 14;
+constexpr int SM_CYMENU = 15;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+constexpr int SM_MOUSEPRESENT = 19;
+constexpr int SM_CYVSCROLL = 20;
+constexpr int SM_CXHSCROLL = 21;
+constexpr int SM_SWAPBUTTON = 23;
+constexpr int SM_CXSIZE = 30;
+constexpr int SM_CYSIZE = 31;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_MENUDROPALIGNMENT = 40;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
+constexpr int SM_CYSMCAPTION = 51;
+constexpr int SM_CXMENUSIZE = 54;
+constexpr int SM_CYMENUSIZE = 55;
+constexpr int SM_CXDRAG = 68;
+constexpr int SM_CYDRAG = 69;
+constexpr int SM_CXMENUCHECK = 71;
+constexpr int SM_CYMENUCHECK = 72;
+constexpr int SM_CXVIRTUALSCREEN = 78;
+constexpr int SM_CYVIRTUALSCREEN = 79;
+constexpr int SM_CMONITORS = 80;
+constexpr int SM_REMOTESESSION = 0x1000;
+
+constexpr int VK_CAPITAL = 0x14;
+constexpr int VK_NUMLOCK = 0x90;
+constexpr int VK_SCROLL = 0x91;
+
+constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+constexpr WORD VER_NT_WORKSTATION = 1;
+
+struct EnvironmentProfile {
+  DWORD MajorVersion = 10;
+  DWORD MinorVersion = 0;
+  DWORD BuildNumber = 19045;
+  DWORD PlatformId = VER_PLATFORM_WIN32_NT;
+  WORD ProductType = VER_NT_WORKSTATION;
+  bool Is64BitSystem = true;
+  DWORD CommonControlsMajor = 6;
+  DWORD CommonControlsMinor = 16;
+  bool HasGetLocaleInfoEx = true;
+  bool OfficeInstalled = false;
+  int Dpi = 96;
+  // Compared ignoring case and folder: loading them fails.
+  std::set<String> AbsentLibraries = {u"UXTHEME.DLL", u"DWMAPI.DLL"};
+  std::array<COLORREF, SYSTEM_COLOR_COUNT> SystemColors = DefaultSystemColors();
+  // At 96 dots per inch; sizes scale with Dpi.
+  std::map<int, int> SystemMetrics = DefaultSystemMetrics();
+  bool CapsLock = false;
+  bool NumLock = false;
+  bool ScrollLock = false;
+
+  static std::array<COLORREF, SYSTEM_COLOR_COUNT> DefaultSystemColors();
+  static std::map<int, int> DefaultSystemMetrics();
+};
+
+// A copy of the current profile.
+EnvironmentProfile Environment();
+void SetEnvironment(const EnvironmentProfile& profile);
+void ResetEnvironment();
+
+bool IsLibraryAbsent(const String& fileName);
+// True when the system is at least major.minor.
+bool CheckWin32Version(int major, int minor = 0);
+
+struct OSVERSIONINFOEX {
+  DWORD dwMajorVersion = 0;
+  DWORD dwMinorVersion = 0;
+  DWORD dwBuildNumber = 0;
+  DWORD dwPlatformId = 0;
+  String szCSDVersion;
+  WORD wServicePackMajor = 0;
+  WORD wServicePackMinor = 0;
+  WORD wSuiteMask = 0;
+  WORD wProductType = 0;
+};
+BOOL GetVersionEx(OSVERSIONINFOEX& info);
+
+COLORREF GetSysColor(int index);
+int GetSystemMetrics(int index);
+// Bit 0 set when the lock key is on; other keys read as up and off.
+int16_t GetKeyState(int virtualKey);
+int ScreenDpi();
