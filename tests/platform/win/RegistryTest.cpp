@@ -229,19 +229,9 @@ TEST_F(RegistryTest, WatcherIsSignalledOnceForMatchingChanges) {
   RegCloseKey(watched);
 }
 
-// Runs only inside the child process started by the test below.
-TEST(RegistryChild, WritesValues) {
-  if (!std::getenv("KES_REGISTRY_CHILD")) GTEST_SKIP() << "runs as a child process only";
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(u"Software\\Restart", true));
-  registry.WriteString(u"Written by", u"the first process");
-  registry.WriteInteger(u"Count", 7);
-}
-
 TEST_F(RegistryTest, ValuesSurviveARestartOfTheProcess) {
-  std::string command = "KES_REGISTRY_CHILD=1 KES_REGISTRY_DIR='" + folder_.string() +
-                        "' /proc/" + std::to_string(getpid()) +
-                        "/exe --gtest_filter=RegistryChild.WritesValues > /dev/null 2>&1";
+  std::string command = "KES_REGISTRY_CHILD=1 KES_REGISTRY_DIR='" + folder_.string() + "' /proc/" +
+                        std::to_string(getpid()) + "/exe > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   SetRegistryFolder(folder_.string());
   TRegistry registry;
@@ -251,3 +241,13 @@ TEST_F(RegistryTest, ValuesSurviveARestartOfTheProcess) {
 }
 
 }  // namespace
+
+// The first process of the restart test: the test program started again
+// with KES_REGISTRY_CHILD set runs only this.
+int RunRegistryChild() {
+  TRegistry registry;
+  if (!registry.OpenKey(u"Software\\Restart", true)) return 1;
+  registry.WriteString(u"Written by", u"the first process");
+  registry.WriteInteger(u"Count", 7);
+  return 0;
+}

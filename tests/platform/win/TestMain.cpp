@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+int RunRegistryChild();
+
 int main(int argc, char** argv) {
+  if (std::getenv("KES_REGISTRY_CHILD")) return RunRegistryChild();
   QCoreApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
