@@ -71,10 +71,6 @@ void SetResolution(GpImage& image) {
   image.dpiY = dpmY > 0 ? static_cast<float>(dpmY * 0.0254) : 96.0f;
 }
 
-void AppendLe(QByteArray& out, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 }  // namespace
 
 Status DecodeImage(const QByteArray& bytes, GpImage& image) {
@@ -109,12 +105,14 @@ Status DecodeImage(const QByteArray& bytes, GpImage& image) {
       image.rawFormat = ImageFormatIcon;
       image.pixelFormat = PixelFormat32bppARGB;
       break;
-    case Kind::Tiff:
-      if (!QImageReader::supportedImageFormats().contains("tiff")) return UnknownImageFormat;
-      ok = DecodeWithPlugin(bytes, "tiff", decoded);
+    case Kind::Tiff: {
+      bool hasAlpha = true;
+      ok = QImageReader::supportedImageFormats().contains("tiff") ? DecodeWithPlugin(bytes, "tiff", decoded)
+                                                                  : DecodeTiff(bytes, decoded, hasAlpha);
       image.rawFormat = ImageFormatTIFF;
-      image.pixelFormat = PixelFormat32bppARGB;
+      image.pixelFormat = hasAlpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
       break;
+    }
     default: return UnknownImageFormat;
   }
   if (!ok) return InvalidParameter;
@@ -154,44 +152,4 @@ Status EncodeImage(const GpImage& image, const CLSID& encoder, int quality, QByt
   const bool opaque = (image.pixelFormat & PixelFormatAlpha) == 0 && found->format == ImageFormatBMP;
   const QImage source = opaque ? image.image.convertToFormat(QImage::Format_RGB32) : image.image;
   return source.save(&buffer, found->format == ImageFormatBMP ? "BMP" : "PNG") ? Ok : GenericError;
-}
-
-QByteArray EncodeTiff(const QImage& image) {
-  const uint32_t width = static_cast<uint32_t>(image.width());
-  const uint32_t height = static_cast<uint32_t>(image.height());
-  const uint32_t dataSize = width * height * 4;
-  const uint16_t entries = 11;
-  const uint32_t ifdOffset = 8 + dataSize;
-  const uint32_t bitsOffset = ifdOffset + 2 + entries * 12 + 4;
-  QByteArray out("II*\0", 4);
-  AppendLe(out, 8, 4);
-  for (uint32_t y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(y)));
-    for (uint32_t x = 0; x < width; ++x) {
-      for (int channel : {qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x])}) {
-        out.append(static_cast<char>(channel));
-      }
-    }
-  }
-  AppendLe(out, entries, 2);
-  auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
-    AppendLe(out, tag, 2);
-    AppendLe(out, type, 2);
-    AppendLe(out, count, 4);
-    AppendLe(out, value, 4);
-  };
-  entry(256, 4, 1, width);            // ImageWidth
-  entry(257, 4, 1, height);           // ImageLength
-  entry(258, 3, 4, bitsOffset);       // BitsPerSample
-  entry(259, 3, 1, 1);                // Compression: none
-  entry(262, 3, 1, 2);                // Photometric: RGB
-  entry(273, 4, 1, 8);                // StripOffsets
-  entry(277, 3, 1, 4);                // SamplesPerPixel
-  entry(278, 4, 1, height);           // RowsPerStrip
-  entry(279, 4, 1, dataSize);         // StripByteCounts
-  entry(284, 3, 1, 1);                // PlanarConfiguration: chunky
-  entry(338, 3, 1, 2);                // ExtraSamples: straight alpha
-  AppendLe(out, 0, 4);
-  for (int i = 0; i < 4; ++i) AppendLe(out, 8, 2);
-  return out;
 }

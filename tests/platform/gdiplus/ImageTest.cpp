@@ -1,4 +1,3 @@
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,6 +66,7 @@ TEST_F(ImageTest, SavedImagesLoadBackWithTheirFormatAndPixels) {
       {u"image/png", ImageFormatPNG, PixelFormat32bppARGB, 0},
       {u"image/bmp", ImageFormatBMP, PixelFormat24bppRGB, 0},
       {u"image/jpeg", ImageFormatJPEG, PixelFormat24bppRGB, 60},
+      {u"image/tiff", ImageFormatTIFF, PixelFormat32bppARGB, 0},
   };
   for (const Case& c : cases) {
     DropCanvas();
@@ -102,10 +102,15 @@ TEST_F(ImageTest, JpegQualityParameterChangesTheSize) {
   EXPECT_LT(low, high);
 }
 
-TEST_F(ImageTest, TiffIsWrittenWithItsSignature) {
+TEST_F(ImageTest, DamagedTiffDirectoryIsRefused) {
   TMemoryStream stream = Saved(u"image/tiff");
-  ASSERT_GT(stream.Size(), 8);
-  EXPECT_EQ(std::memcmp(stream.Memory(), "II*\0", 4), 0);
+  std::vector<Byte> bytes = stream.Bytes();
+  bytes[8 + 10] ^= 0xFF;  // pixel data may be anything
+  GpImage* image = nullptr;
+  ASSERT_EQ(Load(bytes, &image), Ok);
+  GdipDisposeImage(image);
+  bytes.resize(20);  // the directory is gone
+  EXPECT_EQ(Load(bytes, &image), InvalidParameter);
 }
 
 TEST_F(ImageTest, GifLoadsItsFirstFrameAsIndexed) {
