@@ -72,7 +72,7 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
       if (TakeMessageLocked(queue, msg, window, filterMin, filterMax, true))
         return msg.message == WM_QUIT ? FALSE : TRUE;
     }
-    WaitForWork(queue);
+    WaitForWork(queue, window, filterMin, filterMax);
   }
 }
 

@@ -230,7 +230,7 @@ void ServeCalls(ThreadQueue& queue) {
   }
 }
 
-void WaitForWork(ThreadQueue& queue) {
+void WaitForWork(ThreadQueue& queue, HWND window, UINT filterMin, UINT filterMax) {
   if (queue.waker) {
     RearmTimerWake(queue);
     ++queue.pumpDepth;
@@ -240,7 +240,7 @@ void WaitForWork(ThreadQueue& queue) {
   }
   std::unique_lock lock(KernelLock());
   MSG ignored;
-  if (!queue.calls.empty() || TakeMessageLocked(queue, ignored, nullptr, 0, 0, false)) return;
+  if (!queue.calls.empty() || TakeMessageLocked(queue, ignored, window, filterMin, filterMax, false)) return;
   KernelClock::time_point due = NextTimerDueLocked(queue);
   if (due == KernelClock::time_point::max())
     KernelSignal().wait(lock);

@@ -63,9 +63,9 @@ bool WaitServingCalls(const std::function<bool()>& doneLocked, KernelClock::time
 // Runs the calls sent to this thread, oldest first.
 void ServeCalls(ThreadQueue& queue);
 
-// Waits until something may have arrived for this thread: a message, a call,
-// a due timer or (on the Qt thread) a Qt event.
-void WaitForWork(ThreadQueue& queue);
+// Waits until something may have arrived for this thread: a message that
+// passes the filter, a call, a due timer or (on the Qt thread) a Qt event.
+void WaitForWork(ThreadQueue& queue, HWND window = nullptr, UINT filterMin = 0, UINT filterMax = 0);
 
 // Takes (or with remove false, copies) the next matching message, the quit
 // message or a due timer's WM_TIMER. Lock held.

@@ -164,6 +164,22 @@ TEST(MessageQueue, PostedMessagesComeInOrderAndQuitComesLast) {
   DeallocateHWnd(window);
 }
 
+TEST(MessageQueue, FiltersTakeOnlyMatchingMessages) {
+  HWND first = AllocateHWnd(nullptr);
+  HWND second = AllocateHWnd(nullptr);
+  PostMessage(first, kEvent, 1, 0);
+  PostMessage(second, kBounce, 2, 0);
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(msg, nullptr, WM_USER + 5, WM_USER + 9, PM_REMOVE));
+  ASSERT_TRUE(PeekMessage(msg, second, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  ASSERT_TRUE(GetMessage(msg, nullptr, kEvent, kEvent));
+  EXPECT_EQ(msg.hwnd, first);
+  EXPECT_FALSE(PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE));
+  DeallocateHWnd(first);
+  DeallocateHWnd(second);
+}
+
 TEST(MessageQueue, NestedLoopHandsQuitToTheOuterLoop) {
   PostQuitMessage(5);
   EXPECT_FALSE(RunNestedLoop([] { return false; }));
