@@ -155,19 +155,24 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
 
 std::string PartialPath(const std::string& path) { return path + ".part"; }
 
+// A failed verification does not take the session back: it was written; the
+// failure is what burn-done reports.
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
   int32_t code = output.Open() ? Stream(job, plan, output) : cdIoError;
   if (code == cdOk && !output.Close()) code = cdIoError;
+  int32_t verified = cdOk;
   if (code == cdOk && plan.Verify && !plan.Simulate)
-    code = VerifyFiles(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
+    verified = VerifyFiles(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
+  if (verified == cdAborted) code = cdAborted;
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);
     code = Commit(target, plan, output.Path());
   }
   if (code != cdOk) output.Discard();
-  job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
+  int32_t reported = code != cdOk ? code : verified;
+  job.Text(job.Registered().BurnDone, reported == cdOk ? std::u16string() : CodeText(reported));
 }
 
 }  // namespace qel

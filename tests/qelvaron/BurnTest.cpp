@@ -116,6 +116,24 @@ TEST_F(BurnTest, CallbacksComeFromTheEngineThreadInTheDocumentedOrder) {
   EXPECT_EQ(MediumStatus(), 1) << "not finalised: appendable";
 }
 
+TEST_F(BurnTest, AFileThatDiffersOnReadBackIsReportedAndTheSessionKept) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  SetSwitch(rec::Options::VerifyAfterBurn, 1);
+  fs::path source = WriteSource("changing.bin", RandomBytes(50000, 8));
+  recorder.Hook = [&](const std::string& event) {
+    if (event == "startverify") std::ofstream(source, std::ios::binary) << RandomBytes(50000, 9);
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(source, u"\\"), 0);
+  EXPECT_EQ(BurnProject(), "Verification failed");
+  const std::vector<std::string> tail(recorder.Events.end() - 6, recorder.Events.end());
+  const std::vector<std::string> expected = {"verifyfile:\\changing.bin", "verifyerror:\\changing.bin", "verifydone:1",
+                                             "finalize", "burndone:Verification failed", "jobdone"};
+  EXPECT_EQ(tail, expected);
+  EXPECT_EQ(LastSession(), 1);
+}
+
 TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
@@ -229,18 +247,15 @@ TEST_F(BurnTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   ASSERT_EQ(BurnProject(), "");
 
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
-  ASSERT_EQ(engine.Call<int32_t>("CreateImage",
-                                 [&] {
-                                   static std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-                                   rec::PutText(request.data(), rec::CreateImageRec::ImagePath,
-                                                U16((root / "copy.bin").string()), 259);
-                                   rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
-                                   return static_cast<const uint8_t*>(request.data());
-                                 }(),
-                                 uint8_t{1}),
-            0);
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16((root / "copy.bin").string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
   recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
   ASSERT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{2}, U16((root / "track2.bin").string()).c_str(),
+                                 int32_t{2}), 0);
+  EXPECT_EQ(ReadAll(root / "track2.bin"), data.substr(10 * 2048, 20 * 2352));
   std::string copy = ReadAll(root / "copy.bin");
   ASSERT_EQ(copy.size(), 35u * 2352);
 
