@@ -96,23 +96,35 @@ int32_t ImportSession(IsoImage* image, const ImportSource& import, iso_data_sour
   return result < 0 ? cdInvalidFormat : cdOk;
 }
 
+// A name in the root no item of the project uses, such as "boot.img" or "boot1.img".
+std::string FreeRootName(IsoImage* image, const std::string& stem, const std::string& extension) {
+  for (int number = 0;; ++number) {
+    std::string name = stem + (number == 0 ? "" : std::to_string(number)) + extension;
+    IsoNode* existing = nullptr;
+    if (iso_dir_get_node(iso_image_get_root(image), name.c_str(), &existing) == 0) return name;
+  }
+}
+
 int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
   if (!Flag(settings.Options, rec::Options::Bootable)) return cdOk;
   std::string bootImage = Utf8Field(settings.Options, rec::Options::BootImage);
+  std::string imageName = FreeRootName(image, "boot", ".img");
   IsoNode* node = nullptr;
-  if (iso_tree_add_new_node(image, iso_image_get_root(image), "boot.img", bootImage.c_str(), &node) < 0)
+  if (iso_tree_add_new_node(image, iso_image_get_root(image), imageName.c_str(), bootImage.c_str(), &node) < 0)
     return cdInvalidSourcePath;
   int32_t emulation = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::Emulation);
   enum eltorito_boot_media_type type = emulation == 0   ? ELTORITO_NO_EMUL
                                        : emulation == 4 ? ELTORITO_HARD_DISC_EMUL
                                                         : ELTORITO_FLOPPY_EMUL;
   ElToritoBootImage* boot = nullptr;
-  if (iso_image_set_boot_image(image, "/boot.img", type, "/boot.cat", &boot) < 0) return cdInvalidFormat;
+  std::string catalog = "/" + FreeRootName(image, "boot", ".cat");
+  if (iso_image_set_boot_image(image, ("/" + imageName).c_str(), type, catalog.c_str(), &boot) < 0)
+    return cdInvalidFormat;
   el_torito_set_load_seg(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::LoadSegment)));
   el_torito_set_load_size(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::SectorCount)));
-  static const uint8_t platforms[] = {0, 1, 2};
+  // The platform ordinals (80x86, PowerPC, Mac) are the El Torito platform numbers.
   int32_t platform = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::PlatformId);
-  el_torito_set_boot_platform_id(boot, platform >= 0 && platform <= 2 ? platforms[platform] : 0);
+  el_torito_set_boot_platform_id(boot, static_cast<uint8_t>(platform >= 0 && platform <= 2 ? platform : 0));
   if (rec::GetU8(settings.BootInfo.data(), rec::BootInfo::BootIndicator) == 0) el_torito_set_no_bootable(boot);
   return cdOk;
 }

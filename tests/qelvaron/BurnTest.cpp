@@ -205,6 +205,30 @@ TEST_F(BurnTest, IsoRecordIdentifiersAndLabelReachTheVolumeDescriptor) {
   EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::System)), u"QELSYS");
 }
 
+TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  fs::path bootImage = WriteSource("boot.img", RandomBytes(4096, 12));
+  std::vector<uint8_t> boot(rec::BootInfo::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetBootInfoEx", boot.data()), 0);
+  rec::PutI32(boot.data(), rec::BootInfo::Emulation, 0);
+  rec::PutI32(boot.data(), rec::BootInfo::SectorCount, 4);
+  ASSERT_EQ(engine.Call<int32_t>("SetBootInfoEx", static_cast<const uint8_t*>(boot.data())), 0);
+  ChangeOptions([&](uint8_t* options) {
+    rec::PutU8(options, rec::Options::Bootable, 1);
+    rec::PutText(options, rec::Options::BootImage, U16(bootImage.string()), 259);
+  });
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  std::vector<uint8_t> track(rec::Track::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
+  EXPECT_NE(rec::GetU8(track.data(), rec::Track::FileSystems) & rec::Track::fsBootable, 0);
+  std::vector<uint8_t> volume(rec::BootVolume::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetBootVolumeInformation", OpenSession(1), volume.data()), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::DescriptorAddress), 17);
+}
+
 TEST_F(BurnTest, EraseMakesTheMediumBlank) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
