@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/win/Kernel.h"
@@ -12,23 +13,53 @@ namespace {
 class EventObject : public KernelObject {
  public:
   bool SignaledFor(DWORD) const override { return signaled; }
-  void Acquire(DWORD) override {
+  bool Acquire(DWORD) override {
     if (!manualReset) signaled = false;
+    return false;
   }
   bool manualReset = false;
   bool signaled = false;
 };
 
-class MutexObject : public KernelObject {
+class MutexObject;
+
+// The mutexes a thread holds; when the thread ends, those it still owns
+// become abandoned, so their next waiter is not blocked for ever.
+struct OwnedMutexes {
+  std::vector<std::weak_ptr<MutexObject>> mutexes;
+  ~OwnedMutexes();
+};
+
+thread_local OwnedMutexes tOwnedMutexes;
+
+class MutexObject : public KernelObject, public std::enable_shared_from_this<MutexObject> {
  public:
   bool SignaledFor(DWORD threadId) const override { return owner == 0 || owner == threadId; }
-  void Acquire(DWORD threadId) override {
-    owner = threadId;
-    ++recursion;
+  bool Acquire(DWORD threadId) override {
+    if (++recursion == 1) {
+      owner = threadId;
+      std::erase_if(tOwnedMutexes.mutexes, [](const auto& held) { return held.expired(); });
+      tOwnedMutexes.mutexes.push_back(weak_from_this());
+    }
+    return std::exchange(abandoned, false);
   }
   DWORD owner = 0;
   int recursion = 0;
+  bool abandoned = false;
 };
+
+OwnedMutexes::~OwnedMutexes() {
+  const DWORD threadId = GetCurrentThreadId();
+  std::lock_guard lock(KernelLock());
+  for (const auto& held : mutexes) {
+    auto mutex = held.lock();
+    if (!mutex || mutex->owner != threadId) continue;
+    mutex->owner = 0;
+    mutex->recursion = 0;
+    mutex->abandoned = true;
+  }
+  KernelSignal().notify_all();
+}
 
 std::map<HANDLE, std::shared_ptr<KernelObject>>& HandlesLocked() {
   static std::map<HANDLE, std::shared_ptr<KernelObject>> handles;
@@ -107,13 +138,15 @@ DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects
     bool all = std::all_of(objects.begin(), objects.end(),
                            [threadId](const auto& object) { return object->SignaledFor(threadId); });
     if (!all) return WAIT_TIMEOUT;
-    for (const auto& object : objects) object->Acquire(threadId);
-    return WAIT_OBJECT_0;
+    DWORD result = WAIT_OBJECT_0;
+    for (size_t i = objects.size(); i-- > 0;)
+      if (objects[i]->Acquire(threadId)) result = WAIT_ABANDONED_0 + static_cast<DWORD>(i);
+    return result;
   }
   for (size_t i = 0; i < objects.size(); ++i) {
     if (!objects[i]->SignaledFor(threadId)) continue;
-    objects[i]->Acquire(threadId);
-    return WAIT_OBJECT_0 + static_cast<DWORD>(i);
+    bool abandoned = objects[i]->Acquire(threadId);
+    return (abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + static_cast<DWORD>(i);
   }
   return WAIT_TIMEOUT;
 }

@@ -9,8 +9,10 @@ class KernelObject {
  public:
   virtual ~KernelObject() = default;
   virtual bool SignaledFor(DWORD threadId) const = 0;
-  // Called on the waiter that was satisfied: resets or takes the object.
-  virtual void Acquire(DWORD threadId) = 0;
+  // Called on the thread whose wait was satisfied: resets or takes the
+  // object. True when it takes over a mutex whose owner ended without
+  // releasing it.
+  virtual bool Acquire(DWORD threadId) = 0;
   String name;
 };
 
@@ -21,6 +23,6 @@ HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object);
 class ThreadObject : public KernelObject {
  public:
   bool SignaledFor(DWORD) const override { return finished; }
-  void Acquire(DWORD) override {}
+  bool Acquire(DWORD) override { return false; }
   bool finished = false;
 };

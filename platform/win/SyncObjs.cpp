@@ -37,7 +37,8 @@ TMutex::TMutex(bool initialOwner, const String& name) {
 }
 
 void TMutex::Acquire() {
-  if (WaitFor(INFINITE) != wrSignaled) throw ESyncObjectException(u"Cannot acquire the mutex");
+  // An abandoned mutex is still taken.
+  if (WaitFor(INFINITE) == wrError) throw ESyncObjectException(u"Cannot acquire the mutex");
 }
 
 void TMutex::Release() {

@@ -30,7 +30,8 @@ BOOL ResetEvent(HANDLE event);
 HANDLE CreateMutex(void* securityAttributes, BOOL initialOwner, const String& name);
 HANDLE OpenMutex(DWORD access, BOOL inheritHandle, const String& name);
 // Only the owning thread releases; a mutex is taken again by its owner
-// without blocking and must be released as often.
+// without blocking and must be released as often. A mutex whose owner ends
+// without releasing it goes to the next waiter with WAIT_ABANDONED_0.
 BOOL ReleaseMutex(HANDLE mutex);
 
 BOOL CloseHandle(HANDLE object);

@@ -82,6 +82,15 @@ TEST(SyncObjects, MutexBelongsToOneThreadAndNests) {
   EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
 }
 
+TEST(SyncObjects, MutexOfAnEndedOwnerIsAbandonedToTheNextWaiter) {
+  HandleCloser mutex{CreateMutex(nullptr, FALSE, u"")};
+  std::thread([&] { WaitForSingleObject(mutex.handle, INFINITE); }).join();
+  EXPECT_EQ(WaitForSingleObject(mutex.handle, 0), WAIT_ABANDONED_0);
+  EXPECT_TRUE(ReleaseMutex(mutex.handle));
+  EXPECT_EQ(WaitForSingleObject(mutex.handle, 0), WAIT_OBJECT_0);
+  ReleaseMutex(mutex.handle);
+}
+
 TEST(SyncObjects, EventWakesAWaitingThread) {
   TEvent event(false, false);
   TWaitResult result = wrError;
