@@ -12,7 +12,7 @@
 
 struct TInstructionInfo {
   bool Valid = false;
-  uint16_t Opcode = 0;     // the opcode byte; 0x0F00 + byte for the two-byte map
+  uint16_t Opcode = 0;  // the opcode byte; 0x0F00 + byte for the two-byte map
   uint8_t ModRmByte = 0;
   bool IsCall = false;
   bool IsJump = false;

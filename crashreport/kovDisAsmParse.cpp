@@ -115,9 +115,9 @@ bool TFunctionParser::FindModuleRange(uint32_t entry) {
   const uint32_t nt = base != 0 ? LocateNtHeaders(FProcess, base) : 0;
   if (nt == 0) return true;
   const auto magic = FProcess.ReadU16(nt + pe::kMagic);
-  const uint32_t sections = nt + pe::kOptional +
-                            (magic && *magic == pe::kMagicPe32Plus ? pe::kStandardOptional64
-                                                                   : pe::kStandardOptional32);
+  const uint32_t sections =
+      nt + pe::kOptional +
+      (magic && *magic == pe::kMagicPe32Plus ? pe::kStandardOptional64 : pe::kStandardOptional32);
   auto field = [&](uint32_t section, uint32_t offset) {
     return FProcess.ReadU32(sections + section * pe::kSectionHeaderSize + offset).value_or(0);
   };
@@ -153,8 +153,8 @@ size_t TFunctionParser::AddArea(uint32_t address, uint32_t from) {
   for (size_t i = 0; i < areas.size(); ++i) {
     TCodeArea& area = areas[i];
     if (area.AreaBegin != address || area.CaseBlock || area.OnExceptBlock) continue;
-    const bool closer = from > std::min(area.CalledFrom, address) &&
-                        from < std::max(area.CalledFrom, address);
+    const bool closer =
+        from > std::min(area.CalledFrom, address) && from < std::max(area.CalledFrom, address);
     if (from != 0 && (area.CalledFrom == 0 || closer)) area.CalledFrom = from;
     for (size_t r = 0; r < 8; ++r)
       if (area.Registers[r] != FCur[r]) area.Registers[r] = 0;
@@ -229,8 +229,8 @@ bool TFunctionParser::CaseStep(const TInstructionInfo& ins) {
     const auto sib = U8(ins.InstrStart + 2);
     const auto table = U32(ins.InstrStart + 3);
     const bool caseJump = op == 0xFF && ins.ModRmByte == 0x24 &&
-                          ins.InstrNext - ins.InstrStart == 7 && sib &&
-                          (*sib >> 6) == 2 && (*sib & 7) == 5 && ((*sib >> 3) & 7) == FCaseReg &&
+                          ins.InstrNext - ins.InstrStart == 7 && sib && (*sib >> 6) == 2 &&
+                          (*sib & 7) == 5 && ((*sib >> 3) & 7) == FCaseReg &&
                           table == ins.InstrNext;
     if (caseJump) {
       for (uint32_t k = 0; k < FCaseCount; ++k)
@@ -395,8 +395,8 @@ void TFunctionParser::AddFarCall(const TInstructionInfo& ins) {
   for (const TFarCall& call : FInfo.FarCalls)
     if (call.CodeAddr2 == ins.InstrNext) return;
   const uint32_t target = ins.TargetAddr != 0 ? LookThroughStub(ins.TargetAddr) : 0;
-  FInfo.FarCalls.push_back({ins.IsCall, ins.InstrStart, ins.InstrNext, target,
-                            ins.TargetIsRelative, ins.TargetField, ins.TargetFieldRef});
+  FInfo.FarCalls.push_back({ins.IsCall, ins.InstrStart, ins.InstrNext, target, ins.TargetIsRelative,
+                            ins.TargetField, ins.TargetFieldRef});
   if (ins.TargetFieldRef != 0) FInfo.Copy.BufferLen += 4;
 }
 
@@ -411,11 +411,11 @@ std::optional<size_t> TFunctionParser::RetryUnknownTargets() {
   for (size_t i = unknown.size(); i-- > 0;) {
     if (i >= unknown.size()) continue;
     const uint32_t at = unknown[i].CodeAddr1;
-    const auto area = std::find_if(FInfo.CodeAreas.begin(), FInfo.CodeAreas.end(),
-                                   [at](const TCodeArea& a) {
-                                     return a.AreaEnd != 0 && !a.CaseBlock && !a.OnExceptBlock &&
-                                            a.AreaBegin <= at && at <= a.AreaEnd;
-                                   });
+    const auto area =
+        std::find_if(FInfo.CodeAreas.begin(), FInfo.CodeAreas.end(), [at](const TCodeArea& a) {
+          return a.AreaEnd != 0 && !a.CaseBlock && !a.OnExceptBlock && a.AreaBegin <= at &&
+                 at <= a.AreaEnd;
+        });
     if (area == FInfo.CodeAreas.end()) continue;
     FCur = area->Registers;
     FWalking = size_t(area - FInfo.CodeAreas.begin());

@@ -50,8 +50,9 @@ TDATryRead TakeReadSnapshot(const TAddressSpace& space) {
 
 uint8_t SnapshotReadability(const TDATryRead* snapshot, uint32_t address, uint32_t count) {
   if (!snapshot || snapshot->empty()) return 0;
-  const auto after = std::upper_bound(snapshot->begin(), snapshot->end(), address,
-                                      [](uint32_t a, const TTryRead& run) { return a < run.areaBegin; });
+  const auto after =
+      std::upper_bound(snapshot->begin(), snapshot->end(), address,
+                       [](uint32_t a, const TTryRead& run) { return a < run.areaBegin; });
   if (after == snapshot->begin()) return 0;
   const TTryRead& run = *std::prev(after);
   const uint64_t last = uint64_t(address) + (count == 0 ? 0 : count - 1);

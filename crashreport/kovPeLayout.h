@@ -8,12 +8,12 @@
 #include "platform/rtl/RtlTypes.h"
 
 namespace pe {
-constexpr uint32_t kDosMagic = 0x5A4D;          // "MZ"
-constexpr uint32_t kNtSignature = 0x00004550;   // "PE\0\0"
+constexpr uint32_t kDosMagic = 0x5A4D;         // "MZ"
+constexpr uint32_t kNtSignature = 0x00004550;  // "PE\0\0"
 constexpr uint32_t kLfanewOffset = 0x3C;
-constexpr uint32_t kSectionCount = 6;           // from the NT headers
+constexpr uint32_t kSectionCount = 6;  // from the NT headers
 constexpr uint32_t kOptionalHeaderSize = 20;
-constexpr uint32_t kOptional = 24;              // start of the optional header
+constexpr uint32_t kOptional = 24;  // start of the optional header
 constexpr uint32_t kMagic = kOptional + 0;
 constexpr uint16_t kMagicPe32Plus = 0x20B;
 constexpr uint32_t kSizeOfCode = kOptional + 4;

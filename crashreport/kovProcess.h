@@ -75,7 +75,7 @@ class TAddressSpace {
 
 struct TModuleEntry {
   uint32_t Handle = 0;
-  String FileName;  // the full path as the system reports it, wide
+  String FileName;   // the full path as the system reports it, wide
   TBytes FileImage;  // the module's file on disk, empty when it cannot be read
 };
 

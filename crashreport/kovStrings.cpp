@@ -62,7 +62,8 @@ template <class S>
 int32_t Search(const S& sub, const S& text, int32_t start, int32_t end, bool noCase) {
   if (start == 0 || end == 0) return 0;
   return ScanBuf(sub.data(), text.data(), int32_t(sub.size()), end - 1, start - 1, noCase,
-                 int32_t(text.size())) + 1;
+                 int32_t(text.size())) +
+         1;
 }
 
 // Whether resuming inside the replacement would find the searched text again

@@ -17,7 +17,8 @@ AnsiString DecimalDigits(int64_t value) {
   if (value == 0) return "0";
   char buffer[20];
   int pos = 20;
-  for (int64_t rest = value; rest != 0; rest /= 10) buffer[--pos] = char('0' + std::llabs(rest % 10));
+  for (int64_t rest = value; rest != 0; rest /= 10)
+    buffer[--pos] = char('0' + std::llabs(rest % 10));
   AnsiString digits(buffer + pos, buffer + 20);
   return value < 0 ? "-" + digits : digits;
 }
@@ -68,9 +69,7 @@ AnsiString FmtDecCardA(uint32_t v, int32_t m, char f) { return PadTextA(Unsigned
 String FmtDecCardW(uint32_t v, int32_t m, char16_t f) {
   return PadTextW(Widen<String>(UnsignedDigits(v)), m, f);
 }
-AnsiString FmtDecInt64A(int64_t v, int32_t m, char f) {
-  return PadTextA(DecimalDigits(v), m, f);
-}
+AnsiString FmtDecInt64A(int64_t v, int32_t m, char f) { return PadTextA(DecimalDigits(v), m, f); }
 String FmtDecInt64W(int64_t v, int32_t m, char16_t f) {
   return PadTextW(Widen<String>(DecimalDigits(v)), m, f);
 }

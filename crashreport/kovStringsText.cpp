@@ -31,8 +31,8 @@ const std::pair<uint32_t, const char16_t*> kErrorTexts[] = {
 };
 
 const std::pair<uint32_t, uint32_t> kNtStatusToError[] = {
-    {0xC0000005, 998}, {0xC0000008, 6}, {0xC000000D, 87}, {0xC0000017, 8}, {0xC0000022, 5},
-    {0xC0000034, 2},   {0xC000003A, 3},
+    {0xC0000005, 998}, {0xC0000008, 6}, {0xC000000D, 87}, {0xC0000017, 8},
+    {0xC0000022, 5},   {0xC0000034, 2}, {0xC000003A, 3},
 };
 
 uint32_t NtStatusToError(uint32_t code) {

@@ -11,9 +11,29 @@
 #include "platform/rtl/RtlTypes.h"
 
 enum TOsEnum : uint8_t {
-  osNone, osWin95, osWin95osr2, osWin98, osWin98se, osWinME, osWin9xNew, osWinNtOld, osWinNt4,
-  osWin2k, osWinXP, osWin2003, osWinVista, osWin2008, osWin7, osWin2008r2, osWin8, osWin2012,
-  osWin81, osWin2012r2, osWin10, osWin2016, osWinNtNew
+  osNone,
+  osWin95,
+  osWin95osr2,
+  osWin98,
+  osWin98se,
+  osWinME,
+  osWin9xNew,
+  osWinNtOld,
+  osWinNt4,
+  osWin2k,
+  osWinXP,
+  osWin2003,
+  osWinVista,
+  osWin2008,
+  osWin7,
+  osWin2008r2,
+  osWin8,
+  osWin2012,
+  osWin81,
+  osWin2012r2,
+  osWin10,
+  osWin2016,
+  osWinNtNew
 };
 
 const char16_t* OsEnumText(TOsEnum value);
@@ -36,9 +56,9 @@ struct TOsFacts {
   uint32_t platformId = 2;  // 1: the 9x family, 2: NT
   uint32_t major = 10, minor = 0, build = 19045;
   String csdVersion;
-  bool extendedRecord = true;   // the extended version record was filled
+  bool extendedRecord = true;  // the extended version record was filled
   uint16_t servicePackMajor = 0;
-  uint8_t productType = 1;      // 1: workstation
+  uint8_t productType = 1;  // 1: workstation
   bool nativeX64 = true;
   bool serverR2 = false, tabletPc = false, starter = false, mediaCenter = false;
 };

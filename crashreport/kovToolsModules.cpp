@@ -44,8 +44,8 @@ std::optional<TExportTables> ReadExportTables(const TAddressSpace& space, uint32
   if (!ordinalBase || !functionCount || !nameCount || !functions || !names || !ordinals ||
       *functionCount > kMaxExports || *nameCount > kMaxExports)
     return std::nullopt;
-  return TExportTables{*dirRva,     *dirSize,   *ordinalBase, *functionCount, *nameCount,
-                       *functions,  *names,     *ordinals,    *imageSize,     *resourceRva};
+  return TExportTables{*dirRva,    *dirSize, *ordinalBase, *functionCount, *nameCount,
+                       *functions, *names,   *ordinals,    *imageSize,     *resourceRva};
 }
 
 // The function-table index of a named export.
@@ -94,8 +94,8 @@ uint32_t EntryFromFile(const TTargetProcess& process, uint32_t module, const TEx
   const auto functions = BufU32(file, dir + pe::kExpAddressOfFunctions);
   const auto imageSize = BufU32(file, uint64_t(nt) + pe::kSizeOfImage);
   const uint32_t resourceRva = FileDataDirectoryRva(file, nt, pe::kDirResource);
-  if (!names || *names != t.namesRva || !functions || *functions != t.functionsRva ||
-      !imageSize || *imageSize != t.imageSize || resourceRva != t.resourceRva)
+  if (!names || *names != t.namesRva || !functions || *functions != t.functionsRva || !imageSize ||
+      *imageSize != t.imageSize || resourceRva != t.resourceRva)
     return candidate;
   const uint64_t slot = uint64_t(RvaToFileOffset(file, nt, t.functionsRva)) + uint64_t(index) * 4;
   return BufU32(file, slot).value_or(candidate);
@@ -259,9 +259,9 @@ uint32_t RvaToFileOffset(const TBytes& file, uint32_t ntHeaders, uint32_t rva) {
   const auto count = BufU16(file, uint64_t(ntHeaders) + pe::kSectionCount);
   const auto magic = BufU16(file, uint64_t(ntHeaders) + pe::kMagic);
   if (!count || !magic) return rva;
-  const uint64_t table = uint64_t(ntHeaders) + pe::kOptional +
-                         (*magic == pe::kMagicPe32Plus ? pe::kStandardOptional64
-                                                       : pe::kStandardOptional32);
+  const uint64_t table =
+      uint64_t(ntHeaders) + pe::kOptional +
+      (*magic == pe::kMagicPe32Plus ? pe::kStandardOptional64 : pe::kStandardOptional32);
   auto sectionField = [&](uint32_t i, uint32_t field) {
     return BufU32(file, table + uint64_t(i) * pe::kSectionHeaderSize + field);
   };
@@ -295,8 +295,7 @@ AnsiString ExportNameOfA(const TTargetProcess& process, uint32_t module, uint32_
                          bool demangle) {
   AnsiString name = ExportName(process, module, address);
   AnsiString unit, demangled = name;
-  if (demangle && !name.empty() && DemangleNameA(demangled, unit))
-    return unit + "." + demangled;
+  if (demangle && !name.empty() && DemangleNameA(demangled, unit)) return unit + "." + demangled;
   return name;
 }
 
@@ -304,8 +303,7 @@ String ExportNameOfW(const TTargetProcess& process, uint32_t module, uint32_t ad
                      bool demangle) {
   String name = Ansi1252ToWide(ExportName(process, module, address));
   String unit, demangled = name;
-  if (demangle && !name.empty() && DemangleNameW(demangled, unit))
-    return unit + u"." + demangled;
+  if (demangle && !name.empty() && DemangleNameW(demangled, unit)) return unit + u"." + demangled;
   return name;
 }
 

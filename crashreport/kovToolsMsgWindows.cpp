@@ -49,12 +49,11 @@ TWindowEntry* FindByThread(uint32_t threadId) {
 }
 
 bool IsDispatched(uint32_t message) {
-  static constexpr uint32_t kSystemMessages[] = {0x11, 0x12, 0x15, 0x16, 0x17, 0x1A, 0x1B,
-                                                 0x1C, 0x1D, 0x1E, 0x2A, 0x41, 0x48, 0x4A,
-                                                 0x50, 0x51, 0x54, 0x7E};
-  return message >= 0x218 ||
-         std::find(std::begin(kSystemMessages), std::end(kSystemMessages), message) !=
-             std::end(kSystemMessages);
+  static constexpr uint32_t kSystemMessages[] = {0x11, 0x12, 0x15, 0x16, 0x17, 0x1A,
+                                                 0x1B, 0x1C, 0x1D, 0x1E, 0x2A, 0x41,
+                                                 0x48, 0x4A, 0x50, 0x51, 0x54, 0x7E};
+  return message >= 0x218 || std::find(std::begin(kSystemMessages), std::end(kSystemMessages),
+                                       message) != std::end(kSystemMessages);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@ using TMsgWindow = uintptr_t;
 using TMsgResult = intptr_t;
 
 // A plain routine, or a method given as code and object.
-using TMsgHandler = void (*)(TMsgWindow window, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam, TMsgResult& result);
-using TMsgHandlerOO = void (*)(void* object, TMsgWindow window, uint32_t message,
-                               uintptr_t wParam, intptr_t lParam, TMsgResult& result);
+using TMsgHandler = void (*)(TMsgWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                             TMsgResult& result);
+using TMsgHandlerOO = void (*)(void* object, TMsgWindow window, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam, TMsgResult& result);
 
 class IMsgWindowBackend {
  public:

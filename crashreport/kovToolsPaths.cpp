@@ -19,9 +19,7 @@ std::optional<TFoundName> FindName(const String& path) {
   return finder ? finder(path) : std::nullopt;
 }
 
-bool HasWildcard(const String& component) {
-  return component.find_first_of(u"*?") != String::npos;
-}
+bool HasWildcard(const String& component) { return component.find_first_of(u"*?") != String::npos; }
 
 String StripTrailingSlash(String path) {
   if (!path.empty() && path.back() == u'\\') path.pop_back();
@@ -39,8 +37,8 @@ String ConvertPath(const String& original, const String& root, bool toShort) {
       break;
     }
     String component = path.substr(slash + 1);
-    const bool lookUp = !HasWildcard(component) &&
-                        (toShort || component.find(u'~') != String::npos);
+    const bool lookUp =
+        !HasWildcard(component) && (toShort || component.find(u'~') != String::npos);
     if (lookUp) {
       if (const auto found = FindName(path))
         component = toShort && !found->shortName.empty() ? found->shortName : found->longName;

@@ -75,7 +75,8 @@ String StringFileVersion(const TBytes& data, const TVersionBlock& root) {
   const auto value = language ? Child(data, *language, u"FileVersion") : std::nullopt;
   if (!value) return String();
   String text;
-  for (uint64_t at = value->valueOffset; at + 2 <= value->valueOffset + value->valueLength; at += 2) {
+  for (uint64_t at = value->valueOffset; at + 2 <= value->valueOffset + value->valueLength;
+       at += 2) {
     const uint16_t c = BufU16(data, at).value_or(0);
     if (c == 0) break;
     text += char16_t(c);

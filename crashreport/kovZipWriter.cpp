@@ -87,8 +87,8 @@ String StoredName(const String& path, size_t index, const std::vector<String>& n
 bool CompressFile(const TLoadedFile& file, TZipEntry& entry, TBytes& packed) {
   const uint64_t capacity = std::min<uint64_t>(uint64_t(file.data.size()) * 11 / 10 + 12, kMax32);
   packed.resize(size_t(capacity));
-  const uint32_t size = DeflateBuf(file.data.data(), packed.data(), uint32_t(file.data.size()),
-                                   uint32_t(capacity));
+  const uint32_t size =
+      DeflateBuf(file.data.data(), packed.data(), uint32_t(file.data.size()), uint32_t(capacity));
   if (size == 0) return false;
   packed.resize(size);
   entry.crc = ~CalcCrc32(0xFFFFFFFFu, file.data.data(), file.data.size());

@@ -87,10 +87,10 @@ TEST(KovBase64, DecodingStopsAtForeignCharacters) {
   struct Case {
     const char *encoded, *plain;
   } cases[] = {
-      {"YWJ", ""},               // not a multiple of 4
-      {"YWJj\r\nYW", "abc"},     // a group that ends before its first character adds nothing
-      {"YWJjY\r\nA", "abc`"},    // one character read: the top eight bits of it
-      {"YWJjYWI\n", "abcab"},    // stopped at the fourth character: two bytes
+      {"YWJ", ""},             // not a multiple of 4
+      {"YWJj\r\nYW", "abc"},   // a group that ends before its first character adds nothing
+      {"YWJjY\r\nA", "abc`"},  // one character read: the top eight bits of it
+      {"YWJjYWI\n", "abcab"},  // stopped at the fourth character: two bytes
   };
   for (const Case& c : cases) EXPECT_EQ(Base64DecodeStr(c.encoded), c.plain) << c.encoded;
 }

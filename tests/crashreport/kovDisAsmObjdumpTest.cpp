@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <filesystem>
+#include <sstream>
 
 #include "crashreport/kovDisAsm.h"
 

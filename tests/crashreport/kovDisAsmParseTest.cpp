@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kCode = 0x00401000;  // where the fixture is linked
+constexpr uint32_t kCode = 0x00401000;   // where the fixture is linked
 constexpr uint32_t kOther = 0x10001004;  // "Target" of the second module
 
 uint32_t At(uint32_t offset) { return kCode + offset; }

@@ -78,7 +78,7 @@ TEST(KovTools, MemoryReadability) {
     bool unreadable;
   } cases[] = {
       {0x10000, 0x1000, false}, {0x10FFC, 8, true},  // runs into the next region
-      {0x20000, 4, true},       {0x30000, 4, true},  {0x40000, 4, true},
+      {0x20000, 4, true},       {0x30000, 4, true},    {0x40000, 4, true},
       {0x50000, 4, true},       {0x90000000, 4, true},
   };
   for (const Case& c : cases)
@@ -140,7 +140,11 @@ class KovModules : public ::testing::Test {
 
 TEST_F(KovModules, ExportsByNameAndOrdinal) {
   TPeBuilder a(kBaseA);
-  a.OrdinalBase(1).Code(TBytes(32, 0x90)).Export("Alpha", 0).Export("@Unit@Beta$qqrv", 8).UnnamedExport(16);
+  a.OrdinalBase(1)
+      .Code(TBytes(32, 0x90))
+      .Export("Alpha", 0)
+      .Export("@Unit@Beta$qqrv", 8)
+      .UnnamedExport(16);
   ASSERT_EQ(LoadA(a), kBaseA);
   const uint32_t code = kBaseA + TPeBuilder::kCodeRva;
   EXPECT_EQ(FindExportAddress(process, kBaseA, "Alpha", false), code);
@@ -159,7 +163,10 @@ TEST_F(KovModules, ExportsByNameAndOrdinal) {
 
 TEST_F(KovModules, ForwardersAndCycles) {
   TPeBuilder a(kBaseA, "a.dll");
-  a.Export("Own", 0).Forward("ToB", "b.Target").Forward("Missing", "c.Target").Forward("Loop", "b.Back");
+  a.Export("Own", 0)
+      .Forward("ToB", "b.Target")
+      .Forward("Missing", "c.Target")
+      .Forward("Loop", "b.Back");
   TPeBuilder b(kBaseB, "b.dll");
   b.Code(TBytes(16, 0x90)).Export("Target", 4).Forward("Back", "a.Loop");
   ASSERT_EQ(LoadA(a), kBaseA);
@@ -269,9 +276,9 @@ AnsiString VersionResource(uint32_t fixedMs, uint32_t fixedLs, const std::u16str
     for (size_t b = 0; b < 4; ++b) fixed[i * 4 + b] = uint8_t(words[i] >> (8 * b));
   const TBytes strings = VersionBlock(
       u"StringFileInfo", {}, 1, 0,
-      {VersionBlock(u"040704B0", {}, 1, 0,
-                    {VersionBlock(u"FileVersion", Text(fileVersion), 1,
-                                  uint16_t(fileVersion.size() + 1))})});
+      {VersionBlock(
+          u"040704B0", {}, 1, 0,
+          {VersionBlock(u"FileVersion", Text(fileVersion), 1, uint16_t(fileVersion.size() + 1))})});
   const TBytes vars = VersionBlock(u"VarFileInfo", {}, 1, 0,
                                    {VersionBlock(u"Translation", {0x07, 0x04, 0xB0, 0x04}, 0, 4)});
   const TBytes root = VersionBlock(u"VS_VERSION_INFO", fixed, 0, 52, {strings, vars});

@@ -28,8 +28,8 @@ TEST(KovZip, Crc32) {
 }
 
 TEST(KovZip, PackRoundTrips) {
-  for (const AnsiString& data : {AnsiString(), AnsiString("x"), AnsiString(5000, 'a'),
-                                 RandomBytes(1000)}) {
+  for (const AnsiString& data :
+       {AnsiString(), AnsiString("x"), AnsiString(5000, 'a'), RandomBytes(1000)}) {
     const AnsiString packed = PackStr(data);
     ASSERT_GT(packed.size(), 12u);
     EXPECT_EQ(UnpackStr(packed), data);
@@ -76,7 +76,8 @@ class KovZipFiles : public ::testing::Test {
     const std::string command =
         "python3 -c \"import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is "
         "None\nfor i in z.infolist(): print(i.filename, i.date_time, i.header_offset, "
-        "z.read(i).decode())\" " + archive.string();
+        "z.read(i).decode())\" " +
+        archive.string();
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
       char buffer[512];
@@ -100,7 +101,10 @@ TEST_F(KovZipFiles, ArchiveOpensWithAnIndependentReader) {
   local.tm_isdst = -1;
   const time_t when = mktime(&local);
   const String first = Write("first.txt", "hello zip", when);
-  const String second = Write("\xC4\x8C" "esk\xC3\xBD.txt", "second", when);
+  const String second = Write(
+      "\xC4\x8C"
+      "esk\xC3\xBD.txt",
+      "second", when);
   const fs::path archive = dir / "out.zip";
   // The names list covers only the missing file; the others keep their own names.
   ASSERT_TRUE(WriteZipFile(Utf8ToString(archive.string()),
@@ -109,7 +113,8 @@ TEST_F(KovZipFiles, ArchiveOpensWithAnIndependentReader) {
   const size_t secondOffset = 30 + 9 + PackStr("hello zip").size() - 12;
   EXPECT_EQ(ListWithPython(archive),
             "first.txt (2021, 5, 17, 10, 20, 30) 0 hello zip\n"
-            "\xC4\x8C" "esk\xC3\xBD.txt (2021, 5, 17, 10, 20, 30) " +
+            "\xC4\x8C"
+            "esk\xC3\xBD.txt (2021, 5, 17, 10, 20, 30) " +
                 std::to_string(secondOffset) + " second\n");
 }
 

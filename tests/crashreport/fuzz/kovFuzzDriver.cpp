@@ -20,10 +20,18 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> input, std::mt19937& random) {
   for (int i = 0; i < edits && input.size() > 1; ++i) {
     const size_t at = 1 + random() % (input.size() - 1);
     switch (random() % 4) {
-      case 0: input[at] = uint8_t(random()); break;
-      case 1: input[at] ^= uint8_t(1u << (random() % 8)); break;
-      case 2: input.resize(at); break;
-      default: input[at] = uint8_t(random() % 2 ? 0xFF : 0x00); break;
+      case 0:
+        input[at] = uint8_t(random());
+        break;
+      case 1:
+        input[at] ^= uint8_t(1u << (random() % 8));
+        break;
+      case 2:
+        input.resize(at);
+        break;
+      default:
+        input[at] = uint8_t(random() % 2 ? 0xFF : 0x00);
+        break;
     }
   }
   return input;
@@ -41,7 +49,8 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(dir);
       for (size_t s = 0; s < seeds.size(); ++s)
         std::ofstream(dir / ("seed" + std::to_string(s)), std::ios::binary)
-            .write(reinterpret_cast<const char*>(seeds[s].data()), std::streamsize(seeds[s].size()));
+            .write(reinterpret_cast<const char*>(seeds[s].data()),
+                   std::streamsize(seeds[s].size()));
     } else if (std::filesystem::is_regular_file(arg)) {
       std::ifstream in(arg, std::ios::binary);
       Run({std::istreambuf_iterator<char>(in), {}});

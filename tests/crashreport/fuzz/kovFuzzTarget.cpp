@@ -18,7 +18,8 @@ enum TFuzzMode : uint8_t { fmCode, fmPeFile, fmRawImage, fmModeCount };
 void FuzzCode(const TBytes& bytes) {
   TAddressSpace space;
   const TBytes code(bytes.begin(), bytes.begin() + ptrdiff_t(std::min(bytes.size(), kMaxCode)));
-  if (!space.Commit(kCode, uint32_t(std::max<size_t>(code.size(), 1)), PAGE_EXECUTE_READ, kCode, code))
+  if (!space.Commit(kCode, uint32_t(std::max<size_t>(code.size(), 1)), PAGE_EXECUTE_READ, kCode,
+                    code))
     return;
   space.Commit(0x00410000, 0x1000, PAGE_READWRITE, 0x00410000, code);
   const TDATryRead snapshot = TakeReadSnapshot(space);
@@ -110,8 +111,9 @@ int KovFuzzOneInput(const uint8_t* data, size_t size) {
 
 std::vector<std::vector<uint8_t>> KovFuzzSeeds() {
   TPeBuilder image(kImage, "a.dll");
-  image.Code({0x55, 0x8B, 0xEC, 0xE8, 0, 0, 0, 0, 0x83, 0xF8, 0x05, 0x77, 0x02, 0xFF, 0x24, 0x85,
-              0x10, 0x10, 0x40, 0x00, 0x5D, 0xC3})
+  image
+      .Code({0x55, 0x8B, 0xEC, 0xE8, 0,    0,    0,    0,    0x83, 0xF8, 0x05,
+             0x77, 0x02, 0xFF, 0x24, 0x85, 0x10, 0x10, 0x40, 0x00, 0x5D, 0xC3})
       .Export("Alpha", 0)
       .Export("@Unit@Beta$qqrv", 8)
       .UnnamedExport(12)
@@ -127,6 +129,6 @@ std::vector<std::vector<uint8_t>> KovFuzzSeeds() {
     seeds.push_back(seed);
   }
   seeds.push_back({fmCode, 0x55, 0x8B, 0xEC, 0x33, 0xC0, 0x55, 0x68, 0x20, 0x10, 0x40, 0x00, 0x64,
-                   0xFF, 0x30, 0x64, 0x89, 0x20, 0xB8, 0x00, 0x10, 0x40, 0x00, 0xFF, 0xD0, 0xC3});
+                   0xFF,   0x30, 0x64, 0x89, 0x20, 0xB8, 0x00, 0x10, 0x40, 0x00, 0xFF, 0xD0, 0xC3});
   return seeds;
 }

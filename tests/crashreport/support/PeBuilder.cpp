@@ -50,7 +50,9 @@ TPeBuilder& TPeBuilder::Resource(TResName type, TResName name, std::string data)
   return *this;
 }
 
-uint32_t TPeBuilder::ExportRva() const { return kCodeRva + AlignUp(uint32_t(FCode.size()), 0x1000); }
+uint32_t TPeBuilder::ExportRva() const {
+  return kCodeRva + AlignUp(uint32_t(FCode.size()), 0x1000);
+}
 uint32_t TPeBuilder::ResourceRva() const {
   return ExportRva() + AlignUp(uint32_t(ExportSection().size()), 0x1000);
 }
@@ -82,7 +84,8 @@ TBytes TPeBuilder::ExportSection() const {
   Put(out, 36, rva + ordinals, 4);
   for (uint32_t i = 0; i < count; ++i) {
     const TExport& e = FExports[i];
-    const uint32_t target = e.forwarder.empty() ? kCodeRva + e.codeOffset : rva + addString(e.forwarder);
+    const uint32_t target =
+        e.forwarder.empty() ? kCodeRva + e.codeOffset : rva + addString(e.forwarder);
     Put(out, functions + 4 * i, target, 4);
   }
   for (size_t k = 0; k < named.size(); ++k) {
@@ -126,18 +129,20 @@ TBytes TPeBuilder::ResourceSection() const {
       groups.push_back({r});
   }
   auto countNamed = [](auto begin, auto end, auto field) {
-    return uint32_t(std::count_if(begin, end, [&](const auto& x) { return !field(x).Name.empty(); }));
+    return uint32_t(
+        std::count_if(begin, end, [&](const auto& x) { return !field(x).Name.empty(); }));
   };
-  const uint32_t typesNamed =
-      countNamed(groups.begin(), groups.end(), [](const auto& g) -> const TResName& { return g[0]->type; });
+  const uint32_t typesNamed = countNamed(
+      groups.begin(), groups.end(), [](const auto& g) -> const TResName& { return g[0]->type; });
   const size_t root = directory(typesNamed, uint32_t(groups.size()) - typesNamed);
   for (size_t t = 0; t < groups.size(); ++t) {
     auto& group = groups[t];
-    std::stable_sort(group.begin(), group.end(),
-                     [](const TResource* a, const TResource* b) { return NameBefore(a->name, b->name); });
+    std::stable_sort(group.begin(), group.end(), [](const TResource* a, const TResource* b) {
+      return NameBefore(a->name, b->name);
+    });
     entryName(root + 16 + 8 * t, group[0]->type);
-    const uint32_t namesNamed = countNamed(group.begin(), group.end(),
-                                           [](const auto& r) -> const TResName& { return r->name; });
+    const uint32_t namesNamed = countNamed(
+        group.begin(), group.end(), [](const auto& r) -> const TResName& { return r->name; });
     const size_t names = directory(namesNamed, uint32_t(group.size()) - namesNamed);
     Put(out, root + 16 + 8 * t + 4, 0x80000000u | uint32_t(names), 4);
     for (size_t n = 0; n < group.size(); ++n) {
@@ -177,7 +182,8 @@ TBytes TPeBuilder::Build() const {
   };
   std::vector<TSection> sections{{".text", kCodeRva, 0x60000020, FCode},
                                  {".edata", ExportRva(), 0x40000040, ExportSection()}};
-  if (!FResources.empty()) sections.push_back({".rsrc", ResourceRva(), 0x40000040, ResourceSection()});
+  if (!FResources.empty())
+    sections.push_back({".rsrc", ResourceRva(), 0x40000040, ResourceSection()});
   TBytes file(kHeadersSize, 0);
   Put(file, 0, 0x5A4D, 2);
   Put(file, 0x3C, kNt, 4);
