@@ -6,7 +6,9 @@
 // Every change is written at once, to a temporary file renamed over the
 // store, so a crash never leaves half a store. A damaged store is renamed
 // aside (never overwritten), reported, and the program goes on with an empty
-// one. HKEY_LOCAL_MACHINE is read-only here: it holds what registry-machine.ini
+// one. A store written meanwhile by another process of the program is read
+// again before the next call, so changes of both survive (two writes at the
+// very same moment may still race). HKEY_LOCAL_MACHINE is read-only here: it holds what registry-machine.ini
 // in the same folder gives, if anything. Key and value names compare ignoring
 // case; '\' separates keys.
 #include <vector>

@@ -33,6 +33,7 @@ struct RegistryState {
   RegKey machine;
   RegKey empty;
   bool userWritable = true;
+  std::string userStamp;  // the store file's version the tree was read from
   String problem;
   std::map<HKEY, OpenKeyEntry> handles;
   uintptr_t nextHandle = 0x1000;
@@ -60,20 +61,42 @@ void Report(RegistryState& state, const std::string& problem) {
   state.problem = Utf8ToString(problem);
 }
 
+std::string UserStorePath(const RegistryState& state) { return state.folder + "/registry.ini"; }
+
+void LoadUserLocked(RegistryState& state) {
+  std::string problem;
+  state.userWritable = LoadRegistryFile(UserStorePath(state), state.user, problem);
+  state.userStamp = StoreFileStamp(UserStorePath(state));
+  Report(state, problem);
+}
+
 void LoadLocked(RegistryState& state, const std::string& folder) {
   state.folder = folder;
   state.problem.clear();
+  LoadUserLocked(state);
   std::string problem;
-  state.userWritable = LoadRegistryFile(folder + "/registry.ini", state.user, problem);
-  Report(state, problem);
-  problem.clear();
   LoadRegistryFile(folder + "/registry-machine.ini", state.machine, problem);
   Report(state, problem);
 }
 
+// Another process of the program wrote the store: take its version, so
+// neither its changes nor ours are lost, and tell every watcher.
+void RefreshIfChangedLocked(RegistryState& state) {
+  if (!state.userWritable || StoreFileStamp(UserStorePath(state)) == state.userStamp) return;
+  LoadUserLocked(state);
+  std::erase_if(state.watchers, [](const Watcher& watcher) {
+    if (watcher.root != HKEY_CURRENT_USER) return false;
+    SetEvent(watcher.event);
+    return true;
+  });
+}
+
 RegistryState& LoadedLocked() {
   RegistryState& state = StateLocked();
-  if (state.folder.empty()) LoadLocked(state, DefaultFolder());
+  if (state.folder.empty())
+    LoadLocked(state, DefaultFolder());
+  else
+    RefreshIfChangedLocked(state);
   return state;
 }
 
@@ -159,7 +182,10 @@ void NotifyLocked(RegistryState& state, HKEY root, const KeyPath& changedPath, D
 
 LONG SaveLocked(RegistryState& state) {
   std::string problem;
-  if (SaveRegistryFile(state.folder + "/registry.ini", state.user, problem)) return ERROR_SUCCESS;
+  if (SaveRegistryFile(UserStorePath(state), state.user, problem)) {
+    state.userStamp = StoreFileStamp(UserStorePath(state));
+    return ERROR_SUCCESS;
+  }
   Report(state, problem);
   return ERROR_WRITE_FAULT;
 }

@@ -266,6 +266,13 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
   return true;
 }
 
+std::string StoreFileStamp(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return "";
+  return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" +
+         std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);

@@ -29,5 +29,8 @@ bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem);
 // an unreadable one is reported and false returned: it must not be
 // overwritten.
 bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem);
+// Identifies the file's current version (empty when it does not exist), so a
+// change by another process can be noticed.
+std::string StoreFileStamp(const std::string& path);
 // Writes the file through a temporary file and a rename.
 bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);

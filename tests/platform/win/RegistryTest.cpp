@@ -229,10 +229,39 @@ TEST_F(RegistryTest, WatcherIsSignalledOnceForMatchingChanges) {
   RegCloseKey(watched);
 }
 
-TEST_F(RegistryTest, ValuesSurviveARestartOfTheProcess) {
-  std::string command = "KES_REGISTRY_CHILD=1 KES_REGISTRY_DIR='" + folder_.string() + "' /proc/" +
-                        std::to_string(getpid()) + "/exe > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+class RegistryProcessTest : public RegistryTest {
+ protected:
+  // Runs the test program again as a second process writing to the store.
+  int RunOtherProcess() const {
+    std::string command = "KES_REGISTRY_CHILD=1 KES_REGISTRY_DIR='" + folder_.string() + "' /proc/" +
+                          std::to_string(getpid()) + "/exe > /dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+};
+
+TEST_F(RegistryProcessTest, WritesOfAnotherProcessAreKeptAndSeen) {
+  TRegistry registry;
+  registry.OpenKey(u"Software\\Mine", true);
+  registry.WriteInteger(u"Before", 1);
+  HKEY watched = nullptr;
+  RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Mine", 0, KEY_READ, &watched);
+  TEvent changed(true, false);
+  RegNotifyChangeKeyValue(watched, TRUE, REG_NOTIFY_CHANGE_LAST_SET, changed.Handle(), TRUE);
+  ASSERT_EQ(RunOtherProcess(), 0);
+
+  EXPECT_TRUE(registry.KeyExists(u"\\Software\\Restart"));
+  EXPECT_EQ(changed.WaitFor(0), wrSignaled);
+  registry.WriteInteger(u"After", 2);
+  SetRegistryFolder(folder_.string());
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKeyReadOnly(u"Software\\Mine"));
+  EXPECT_EQ(reader.GetValueNames(), (std::vector<String>{u"After", u"Before"}));
+  EXPECT_TRUE(reader.KeyExists(u"\\Software\\Restart"));
+  RegCloseKey(watched);
+}
+
+TEST_F(RegistryProcessTest, ValuesSurviveARestartOfTheProcess) {
+  ASSERT_EQ(RunOtherProcess(), 0);
   SetRegistryFolder(folder_.string());
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKeyReadOnly(u"Software\\Restart"));
