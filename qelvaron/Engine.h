@@ -68,6 +68,7 @@ class Engine {
   std::map<int32_t, std::vector<CdTextFields>> CdTextHandles;
 
   std::unique_ptr<PreparedImage> Prepared;
+  std::string PreparedTarget;  // where the prepared image was laid out to go
   std::map<int32_t, std::unique_ptr<SessionReader>> Sessions;
   std::map<int32_t, DirectoryListing> Directories;
   std::map<int32_t, std::bitset<CapabilityCount>> CapabilityHandles;

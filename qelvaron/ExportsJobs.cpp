@@ -80,6 +80,7 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
   if (!target.ImageFile && startLba + sectors > target.Medium.Capacity) return cdDataTooLarge;
   engine.Prepared = std::move(prepared);
+  engine.PreparedTarget = target.OutputPath;
   return cdOk;
 }
 
@@ -149,6 +150,10 @@ QEL_EXPORT int32_t Burn() {
       if (int32_t code = AudioPlan(*engine.CurrentProject, engine.AudioProperties, title, target, plan); code != cdOk)
         return engine.Fail(code, drive);
     } else {
+      // The layout holds sector addresses for one medium in one state; it is
+      // written nowhere else, or it would land over sectors already used.
+      if (engine.PreparedTarget != target.OutputPath || engine.Prepared->StartLba() != StartLbaOf(target))
+        return engine.Fail(cdNotPrepared, drive);
       plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Prepared)));
     }
     ApplySwitches(engine, plan);

@@ -229,6 +229,15 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::DescriptorAddress), 17);
 }
 
+TEST_F(BurnTest, APreparedLayoutIsNotWrittenToAnotherMedium) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD+RW\nStatus=appendable\n"), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Burn"), 37);
+}
+
 TEST_F(BurnTest, EraseMakesTheMediumBlank) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
