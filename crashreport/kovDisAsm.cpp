@@ -455,11 +455,15 @@ void DecodeInstructionTracked(const TAddressSpace& space, uint32_t address,
   const bool tracking = trackRegisters && registers;
   if ((d.rep || d.repNe) && tracking && d.opcode < 0x0F00) (*registers)[kEcx] = 0;
   ResolveTarget(space, d, tracking ? registers : nullptr, snapshot, info);
-  if (tracking) TrackRegisters(d, *registers);
   if ((info.IsCall || info.IsJump) && info.TargetAddr == info.InstrNext && info.TargetAddr != 0) {
     info.IsCall = info.IsJump = info.TargetIsRelative = info.Widenable = false;
     info.TargetAddr = info.TargetField = info.TargetFieldRef = 0;
     info.TargetFieldSize = 0;
+  }
+  if (tracking) {
+    TrackRegisters(d, *registers);
+    // A called routine may leave anything in the registers it need not keep.
+    if (info.IsCall) (*registers)[kEax] = (*registers)[kEcx] = (*registers)[kEdx] = 0;
   }
 }
 

@@ -190,6 +190,8 @@ TEST_F(KovDisAsm, TrackedRegisters) {
       {{0x83, 0xC0, 0x04}, false},  // add eax, 4
       {{0x83, 0xF8, 0x04}, true},   // cmp eax, 4
       {{0xAD}, false},              // lodsd
+      {{0xE8, 0x10, 0, 0, 0}, false},  // a called routine may change eax
+      {{0xE8, 0, 0, 0, 0}, true},      // pushing the own address does not
   };
   for (const Case& c : cases) {
     regs.fill(0);
