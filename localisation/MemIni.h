@@ -1,0 +1,111 @@
+#pragma once
+// A small INI file held wholly in memory: sorted sections of sorted keys.
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Persistent.h"
+#include "platform/rtl/RtlTypes.h"
+
+class TStrings;
+class TStream;
+
+// The INI interface; the typed readers and writers are built on the string ones.
+class TlxCustomIniFile {
+ public:
+  explicit TlxCustomIniFile(String fileName) : FFileName(std::move(fileName)) {}
+  virtual ~TlxCustomIniFile() = default;
+
+  const String& FileName() const { return FFileName; }
+
+  virtual String ReadString(const String& section, const String& ident,
+                            const String& defaultValue) = 0;
+  virtual void WriteString(const String& section, const String& ident, const String& value) = 0;
+  virtual int32_t ReadInteger(const String& section, const String& ident, int32_t defaultValue);
+  virtual void WriteInteger(const String& section, const String& ident, int32_t value);
+  virtual bool ReadBool(const String& section, const String& ident, bool defaultValue);
+  virtual void WriteBool(const String& section, const String& ident, bool value);
+  virtual double ReadFloat(const String& section, const String& name, double defaultValue);
+  virtual void WriteDate(const String& section, const String& name, double value);
+  virtual void WriteDateTime(const String& section, const String& name, double value);
+  virtual void WriteFloat(const String& section, const String& name, double value);
+  virtual void WriteTime(const String& section, const String& name, double value);
+  virtual void ReadSection(const String& section, TStrings& strings) = 0;
+  virtual void ReadSections(TStrings& strings) = 0;
+  virtual void ReadSectionValues(const String& section, TStrings& strings) = 0;
+  virtual void EraseSection(const String& section) = 0;
+  virtual void DeleteKey(const String& section, const String& ident) = 0;
+  virtual void UpdateFile() = 0;
+
+  bool SectionExists(const String& section);
+  bool ValueExists(const String& section, const String& ident);
+
+ protected:
+  String FFileName;
+};
+
+struct TMemIniValue {
+  String Value;
+};
+
+// One section: keys sorted without regard to case; equal keys are kept.
+class TMemIniEntry : public TPersistent {
+ public:
+  int Count() const { return static_cast<int>(FKeys.size()); }
+  int Add(const String& key, const String& value);
+  int Add(const String& keyValue);  // split at the first "="
+  const String& getKey(int index) const { return FKeys.at(index).Key; }
+  const String& GetValue(int index) const { return FKeys.at(index).Value->Value; }
+  void SetValue(int index, const String& value) { FKeys.at(index).Value->Value = value; }
+  String getEntry(int index) const { return getKey(index) + u"=" + GetValue(index); }
+  // Binary search; index is the first match or the insertion point.
+  bool Find(const String& key, int& index) const;
+  void Delete(int index);
+  void Clear() { FKeys.clear(); }
+  void Assign(const TPersistent& source) override;
+
+ private:
+  struct TKey {
+    String Key;
+    std::unique_ptr<TMemIniValue> Value;
+  };
+  std::vector<TKey> FKeys;
+};
+
+class TlxMemIniFile : public TlxCustomIniFile {
+ public:
+  explicit TlxMemIniFile(const String& fileName);
+
+  bool Changed() const { return FChanged; }
+  void SetChanged(bool changed) { FChanged = changed; }
+
+  void Reload();
+  void Rename(const String& fileName, bool reload);
+  void Clear();
+  void SetStrings(const TStrings& list);
+  void GetStrings(TStrings& list) const;
+  void LoadFromFile(const String& fileName);
+  void LoadFromStream(TStream& stream);
+  TMemIniEntry& AddSection(const String& name);
+
+  String ReadString(const String& section, const String& ident,
+                    const String& defaultValue) override;
+  void WriteString(const String& section, const String& ident, const String& value) override;
+  void ReadSection(const String& section, TStrings& strings) override;
+  void ReadSections(TStrings& strings) override;
+  void ReadSectionValues(const String& section, TStrings& strings) override;
+  void EraseSection(const String& section) override;
+  void DeleteKey(const String& section, const String& ident) override;
+  void UpdateFile() override;
+
+ private:
+  struct TSection {
+    String Name;
+    std::unique_ptr<TMemIniEntry> Entry;
+  };
+  bool FindSection(const String& name, int& index) const;
+  TMemIniEntry* SectionOf(const String& name) const;
+  void ParseLines(const TStrings& list);
+
+  std::vector<TSection> FSections;
+  bool FChanged = false;
+};
