@@ -1,8 +1,10 @@
-// Fonts and images need a GUI application object (offscreen under test).
+// Fonts and images need a GUI application object; tests draw offscreen, also
+// when the test runner lists them without the tests' environment.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
