@@ -50,7 +50,6 @@ struct GpImageAttributes {
   std::vector<ColorMap> remap;
   bool noOp = false;
   WrapMode wrapMode = WrapModeClamp;
-  ARGB wrapColor = 0;
 };
 
 struct GpBrush {

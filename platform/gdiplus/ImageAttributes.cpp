@@ -7,13 +7,15 @@
 
 namespace {
 
-// Only the default and bitmap adjustments act on drawn images; the others
-// are accepted and kept apart.
-GpImageAttributes ignoredKinds;
+// Only the default and bitmap adjustments act on drawn images; settings for
+// brushes, pens and text are accepted and have no effect here.
+GpImageAttributes discarded;
 
 GpImageAttributes* Target(GpImageAttributes* attributes, ColorAdjustType type) {
   if (attributes == nullptr || type < ColorAdjustTypeDefault || type >= ColorAdjustTypeCount) return nullptr;
-  return type == ColorAdjustTypeDefault || type == ColorAdjustTypeBitmap ? attributes : &ignoredKinds;
+  if (type == ColorAdjustTypeDefault || type == ColorAdjustTypeBitmap) return attributes;
+  discarded = GpImageAttributes{};
+  return &discarded;
 }
 
 bool InKeyRange(QRgb pixel, const GpImageAttributes::Key& key) {
@@ -175,10 +177,10 @@ Status GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, ColorAdju
   return Ok;
 }
 
-Status GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, WrapMode wrap, ARGB argb, BOOL) {
+// Areas outside a drawn image stay unpainted, so the border colour is not kept.
+Status GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, WrapMode wrap, ARGB, BOOL) {
   if (attributes == nullptr || wrap < WrapModeTile || wrap > WrapModeClamp) return InvalidParameter;
   attributes->wrapMode = wrap;
-  attributes->wrapColor = argb;
   return Ok;
 }
 
