@@ -180,6 +180,8 @@ TEST(KovNumbers, ErrorTexts) {
   EXPECT_EQ(SystemErrorTextW(0xC0000005), u"Invalid access to memory location.");
   const String unknown = SystemErrorTextW(0x2A5B7);
   EXPECT_EQ(unknown.substr(unknown.size() - 7), u" $2a5b7");
+  Win9xScope win9x(true);
+  EXPECT_EQ(SystemErrorTextW(87), u"The parameter is incorrect.");
 }
 
 TEST(KovEncoding, Utf8BothFamilies) {
