@@ -61,7 +61,9 @@ int32_t ScanBuf(const C* sub, const C* text, int32_t subLen, int32_t rangeEnd, i
 template <class S>
 int32_t Search(const S& sub, const S& text, int32_t start, int32_t end, bool noCase) {
   if (start == 0 || end == 0) return 0;
-  return ScanBuf(sub.data(), text.data(), int32_t(sub.size()), end - 1, start - 1, noCase,
+  // 1-based to 0-based without running below the smallest integer.
+  auto toIndex = [](int32_t position) { return position == INT32_MIN ? position : position - 1; };
+  return ScanBuf(sub.data(), text.data(), int32_t(sub.size()), toIndex(end), toIndex(start), noCase,
                  int32_t(text.size())) +
          1;
 }

@@ -32,9 +32,11 @@ TEST(KovStrings, SearchDirectionsAndClipping) {
     const char* text;
     int32_t start, end, expected;
   } cases[] = {
-      {"b", "abcb", 4, 1, 4},           {"b", "abcb", 3, 1, 2},        {"b", "abcb", 0, 9, 0},
-      {"b", "abcb", 1, kMaxPos, 2},     {"cb", "abcb", kMaxPos, 1, 3}, {"x", "abcb", 1, kMaxPos, 0},
+      {"b", "abcb", 4, 1, 4},           {"b", "abcb", 3, 1, 2},
+      {"b", "abcb", 0, 9, 0},           {"b", "abcb", 1, kMaxPos, 2},
+      {"cb", "abcb", kMaxPos, 1, 3},    {"x", "abcb", 1, kMaxPos, 0},
       {"abcbz", "abcb", 1, kMaxPos, 0}, {"", "abc", 1, kMaxPos, 0},
+      {"b", "abcb", 4, INT32_MIN, 4},   {"b", "abcb", INT32_MIN, 3, 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SearchStrA(c.sub, c.text, c.start, c.end), c.expected) << c.sub << " in " << c.text;
