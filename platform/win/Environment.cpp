@@ -36,19 +36,46 @@ String BaseName(const String& fileName) {
 
 }  // namespace
 
+// The classic scheme with blue captions.
 std::array<COLORREF, SYSTEM_COLOR_COUNT> EnvironmentProfile::DefaultSystemColors() {
   const COLORREF face = Rgb(212, 208, 200);
   const COLORREF navy = Rgb(10, 36, 106);
   const COLORREF gray = Rgb(128, 128, 128);
   const COLORREF white = Rgb(255, 255, 255);
   const COLORREF black = Rgb(0, 0, 0);
-  return {face,  Rgb(58, 110, 165), navy,  gray,  face,
-          white, black,             black, black, white,
-          face,  face,              gray,  navy,  white,
-          face,  gray,              gray,  black, face,
-          white, Rgb(64, 64, 64),   face,  black, Rgb(255, 255, 225),
-          black, Rgb(0, 0, 128),    Rgb(166, 202, 240), Rgb(192, 192, 192), navy,
-          face};
+  return {
+      face,                // scroll bar
+      Rgb(58, 110, 165),   // desktop
+      navy,                // active caption
+      gray,                // inactive caption
+      face,                // menu
+      white,               // window
+      black,               // window frame
+      black,               // menu text
+      black,               // window text
+      white,               // caption text
+      face,                // active border
+      face,                // inactive border
+      gray,                // application workspace
+      navy,                // highlight
+      white,               // highlight text
+      face,                // button face
+      gray,                // button shadow
+      gray,                // grey text
+      black,               // button text
+      face,                // inactive caption text
+      white,               // button highlight
+      Rgb(64, 64, 64),     // 3-D dark shadow
+      face,                // 3-D light
+      black,               // tooltip text
+      Rgb(255, 255, 225),  // tooltip background
+      black,               // 25, unused
+      Rgb(0, 0, 128),      // hot-tracked item
+      Rgb(166, 202, 240),  // active caption gradient
+      Rgb(192, 192, 192),  // inactive caption gradient
+      navy,                // menu highlight
+      face,                // menu bar
+  };
 }
 
 std::map<int, int> EnvironmentProfile::DefaultSystemMetrics() {
@@ -104,7 +131,7 @@ BOOL GetVersionEx(OSVERSIONINFOEX& info) {
   return TRUE;
 }
 
-COLORREF GetSysColor(int index) {
+COLORREF ProfileSystemColor(int index) {
   if (index < 0 || index >= SYSTEM_COLOR_COUNT) return 0;
   std::lock_guard lock(gProfileLock);
   return ProfileLocked().SystemColors[static_cast<size_t>(index)];
@@ -117,17 +144,6 @@ int GetSystemMetrics(int index) {
   if (found == profile.SystemMetrics.end()) return 0;
   if (!ScalesWithDpi(index)) return found->second;
   return (found->second * profile.Dpi + 48) / 96;
-}
-
-int16_t GetKeyState(int virtualKey) {
-  std::lock_guard lock(gProfileLock);
-  const EnvironmentProfile& profile = ProfileLocked();
-  switch (virtualKey) {
-    case VK_CAPITAL: return profile.CapsLock ? 1 : 0;
-    case VK_NUMLOCK: return profile.NumLock ? 1 : 0;
-    case VK_SCROLL: return profile.ScrollLock ? 1 : 0;
-    default: return 0;
-  }
 }
 
 int ScreenDpi() {

@@ -11,36 +11,7 @@
 
 using COLORREF = DWORD;  // 0x00BBGGRR
 
-constexpr int COLOR_SCROLLBAR = 0;
-constexpr int COLOR_BACKGROUND = 1;
-constexpr int COLOR_ACTIVECAPTION = 2;
-constexpr int COLOR_INACTIVECAPTION = 3;
-constexpr int COLOR_MENU = 4;
-constexpr int COLOR_WINDOW = 5;
-constexpr int COLOR_WINDOWFRAME = 6;
-constexpr int COLOR_MENUTEXT = 7;
-constexpr int COLOR_WINDOWTEXT = 8;
-constexpr int COLOR_CAPTIONTEXT = 9;
-constexpr int COLOR_ACTIVEBORDER = 10;
-constexpr int COLOR_INACTIVEBORDER = 11;
-constexpr int COLOR_APPWORKSPACE = 12;
-constexpr int COLOR_HIGHLIGHT = 13;
-constexpr int COLOR_HIGHLIGHTTEXT = 14;
-constexpr int COLOR_BTNFACE = 15;
-constexpr int COLOR_BTNSHADOW = 16;
-constexpr int COLOR_GRAYTEXT = 17;
-constexpr int COLOR_BTNTEXT = 18;
-constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
-constexpr int COLOR_BTNHIGHLIGHT = 20;
-constexpr int COLOR_3DDKSHADOW = 21;
-constexpr int COLOR_3DLIGHT = 22;
-constexpr int COLOR_INFOTEXT = 23;
-constexpr int COLOR_INFOBK = 24;
-constexpr int COLOR_HOTLIGHT = 26;
-constexpr int COLOR_GRADIENTACTIVECAPTION = 27;
-constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
-constexpr int COLOR_MENUHILIGHT = 29;
-constexpr int COLOR_MENUBAR = 30;
+// The system colours are indexed by the platform's COLOR_* numbers.
 constexpr int SYSTEM_COLOR_COUNT = 31;
 
 constexpr int SM_CXSCREEN = 0;
@@ -86,10 +57,6 @@ constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 constexpr int SM_REMOTESESSION = 0x1000;
 
-constexpr int VK_CAPITAL = 0x14;
-constexpr int VK_NUMLOCK = 0x90;
-constexpr int VK_SCROLL = 0x91;
-
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 constexpr WORD VER_NT_WORKSTATION = 1;
 
@@ -110,6 +77,7 @@ struct EnvironmentProfile {
   std::array<COLORREF, SYSTEM_COLOR_COUNT> SystemColors = DefaultSystemColors();
   // At 96 dots per inch; sizes scale with Dpi.
   std::map<int, int> SystemMetrics = DefaultSystemMetrics();
+  // The lock keys' state where the desktop does not tell it.
   bool CapsLock = false;
   bool NumLock = false;
   bool ScrollLock = false;
@@ -140,8 +108,7 @@ struct OSVERSIONINFOEX {
 };
 BOOL GetVersionEx(OSVERSIONINFOEX& info);
 
-COLORREF GetSysColor(int index);
+// The profile's colour for a COLOR_* index; 0 outside the table.
+COLORREF ProfileSystemColor(int index);
 int GetSystemMetrics(int index);
-// Bit 0 set when the lock key is on; other keys read as up and off.
-int16_t GetKeyState(int virtualKey);
 int ScreenDpi();

@@ -20,10 +20,9 @@ TEST_F(EnvironmentTest, DefaultsDescribeTheSystemThePartsExpect) {
   EXPECT_TRUE(IsLibraryAbsent(u"uxtheme.dll"));
   EXPECT_TRUE(IsLibraryAbsent(u"C:\\Windows\\system32\\DWMAPI.DLL"));
   EXPECT_FALSE(IsLibraryAbsent(u"comctl32.dll"));
-  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00C8D0D4u);
-  EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0x00FFFFFFu);
-  EXPECT_EQ(GetSysColor(SYSTEM_COLOR_COUNT), 0u);
-  EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+  EXPECT_EQ(ProfileSystemColor(15), 0x00C8D0D4u);  // button face
+  EXPECT_EQ(ProfileSystemColor(5), 0x00FFFFFFu);   // window
+  EXPECT_EQ(ProfileSystemColor(SYSTEM_COLOR_COUNT), 0u);
 }
 
 TEST_F(EnvironmentTest, VersionCheck) {
@@ -53,14 +52,6 @@ TEST_F(EnvironmentTest, ElementSizesScaleWithDpiScreenSizesDoNot) {
     EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), c.border) << c.dpi;
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920) << c.dpi;
   }
-}
-
-TEST_F(EnvironmentTest, TestsCanTurnLockKeysOn) {
-  EnvironmentProfile profile;
-  profile.CapsLock = true;
-  SetEnvironment(profile);
-  EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
-  EXPECT_EQ(GetKeyState(VK_NUMLOCK) & 1, 0);
 }
 
 }  // namespace
