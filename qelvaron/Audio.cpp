@@ -163,7 +163,7 @@ int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrack
       for (std::size_t field = 0; field < 6; ++field) plan.CdText[i + 1][field] = CleanText(found->second.Text[field]);
   }
   auto stream = std::make_shared<AudioStream>(files);
-  plan.Read = [raw = stream.get()](uint8_t* buffer, int size) { return raw->Read(buffer, size); };
+  plan.Read = [raw = stream.get()](JobControl&, uint8_t* buffer, int size) { return raw->Read(buffer, size); };
   plan.KeepAlive = stream;
   plan.TotalBytes = sectors * kRawSector;
   plan.SectorSize = kRawSector;

@@ -84,6 +84,8 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   return cdOk;
 }
 
+RawSource RawSourceOf(const Engine& engine) { return {engine.CurrentProject->RawDataFile(), engine.Registered.RawData}; }
+
 // The audio disc is laid out once here to check formats and room; Burn lays it out again.
 int32_t PrepareAudio(Engine& engine, const WriteTarget& target) {
   WritePlan plan;
@@ -96,7 +98,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.TotalBytes = image->SizeBytes();
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
-  plan.Read = [raw = image.get()](uint8_t* buffer, int size) { return raw->Read(buffer, size); };
+  plan.Read = [raw = image.get()](JobControl&, uint8_t* buffer, int size) { return raw->Read(buffer, size); };
   plan.KeepAlive = image;
   int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
                     (Switch(engine.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
@@ -122,7 +124,7 @@ QEL_EXPORT int32_t Prepare() {
     Drive* drive = nullptr;
     int32_t code = TargetOf(engine, target, drive);
     ProjectType type = engine.CurrentProject->Type();
-    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, engine.CurrentProject->RawDataFile());
+    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
     else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target);
     else if (code == cdOk) code = cdNotSupported;
@@ -143,7 +145,7 @@ QEL_EXPORT int32_t Burn() {
     if (int32_t code = TargetOf(engine, target, drive); code != cdOk) return engine.Fail(code, drive);
     WritePlan plan;
     if (raw) {
-      if (int32_t code = RawPlan(engine.RawTracks, engine.CurrentProject->RawDataFile(), target, plan); code != cdOk)
+      if (int32_t code = RawPlan(engine.RawTracks, RawSourceOf(engine), target, plan); code != cdOk)
         return engine.Fail(code, drive);
     } else if (audio) {
       std::u16string title = rec::GetText(engine.Options.data(), rec::Options::VolumeLabel);

@@ -53,7 +53,7 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
-  plan.Read = [raw = file.get()](uint8_t* buffer, int want) {
+  plan.Read = [raw = file.get()](JobControl&, uint8_t* buffer, int want) {
     raw->read(reinterpret_cast<char*>(buffer), want);
     return raw->bad() ? -1 : static_cast<int>(raw->gcount());
   };
@@ -127,7 +127,7 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   WritePlan plan;
   plan.TotalBytes = request.Source.UsedSectors() * request.Source.SectorSize;
   plan.SectorSize = request.Source.SectorSize;
-  plan.Read = [raw = file.get()](uint8_t* buffer, int want) {
+  plan.Read = [raw = file.get()](JobControl&, uint8_t* buffer, int want) {
     raw->read(reinterpret_cast<char*>(buffer), want);
     return raw->bad() ? -1 : static_cast<int>(raw->gcount());
   };

@@ -23,17 +23,18 @@ class JobControl {
   bool Finished() const { return finished_.load(); }
   void MarkFinished() { finished_.store(true); }
 
-  // Runs a callback unless the engine is shutting down.
+  // Runs a callback unless the engine is shutting down; false when it did not run.
   template <typename Call>
-  void Raise(Call call) {
+  bool Raise(Call call) {
     {
       std::lock_guard lock(mutex_);
-      if (shutdown_) return;
+      if (shutdown_) return false;
       inCallback_ = true;
     }
     call();
     std::lock_guard lock(mutex_);
     inCallback_ = false;
+    return true;
   }
 
   // Stops further callbacks; true when a callback is running right now.

@@ -47,15 +47,17 @@ int64_t EndLba(const std::vector<Row>& rows) {
 // Produces the raw sectors from address 0 to the end of the last track.
 class RawStream {
  public:
-  RawStream(std::vector<Row> rows, const std::string& dataFile)
-      : rows_(std::move(rows)), file_(dataFile, std::ios::binary), end_(EndLba(rows_)) {}
+  RawStream(std::vector<Row> rows, const RawSource& source)
+      : rows_(std::move(rows)), source_(source), end_(EndLba(rows_)) {
+    if (!source_.DataFile.empty()) file_.open(source_.DataFile, std::ios::binary);
+  }
 
-  int Read(uint8_t* buffer, int size) {
+  int Read(JobControl& job, uint8_t* buffer, int size) {
     int filled = 0;
     while (filled < size) {
       if (pendingAt_ == pending_.size()) {
         if (lba_ >= end_) break;
-        if (!NextSector()) return -1;
+        if (!NextSector(job)) return -1;
       }
       std::size_t take = std::min(pending_.size() - pendingAt_, static_cast<std::size_t>(size - filled));
       std::copy_n(pending_.begin() + static_cast<long>(pendingAt_), take, buffer + filled);
@@ -66,7 +68,7 @@ class RawStream {
   }
 
  private:
-  bool NextSector() {
+  bool NextSector(JobControl& job) {
     pending_.assign(kRawSector, 0);
     pendingAt_ = 0;
     int64_t lba = lba_++;
@@ -75,9 +77,7 @@ class RawStream {
     if (row == rows_.end()) return true;  // a gap no track covers stays empty
     int size = FileSectorSize(row->Format);
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
-    file_.seekg(row->Offset + (lba - row->Start) * size);
-    file_.read(reinterpret_cast<char*>(data.data()), size);
-    if (file_.gcount() != size) return false;
+    if (!(file_.is_open() ? FromFile(*row, lba, data) : FromCallback(job, lba, data))) return false;
     if (row->Format == rtfMode1)
       WrapMode1(data.data(), lba, pending_.data());
     else
@@ -85,7 +85,24 @@ class RawStream {
     return true;
   }
 
+  bool FromFile(const Row& row, int64_t lba, std::vector<uint8_t>& data) {
+    auto size = static_cast<std::streamsize>(data.size());
+    file_.seekg(row.Offset + (lba - row.Start) * size);
+    file_.read(reinterpret_cast<char*>(data.data()), size);
+    return file_.gcount() == size;
+  }
+
+  // The caller delivers the sector; it must fill it whole and answer 0.
+  bool FromCallback(JobControl& job, int64_t lba, std::vector<uint8_t>& data) {
+    auto size = static_cast<int32_t>(data.size());
+    int32_t read = 0, code = -1;
+    auto target = source_.Callback;
+    bool raised = job.Raise([&] { code = target.Function(static_cast<int32_t>(lba), data.data(), size, &read, target.User); });
+    return raised && code == 0 && read == size;
+  }
+
   std::vector<Row> rows_;
+  RawSource source_;
   std::ifstream file_;
   int64_t end_;
   int64_t lba_ = 0;
@@ -97,28 +114,30 @@ int TrackFormatOf(int rawFormat) { return rawFormat == rtfAudio ? 0 : rawFormat 
 
 }  // namespace
 
-int32_t CheckRawLayout(const std::vector<RawTrackRecord>& tracks, const std::string& dataFile) {
+int32_t CheckRawLayout(const std::vector<RawTrackRecord>& tracks, const RawSource& source) {
   std::error_code error;
-  if (dataFile.empty() || !std::filesystem::is_regular_file(dataFile, error)) return cdInvalidSourcePath;
+  bool fromFile = !source.DataFile.empty();
+  if (!fromFile && source.Callback.Function == nullptr) return cdInvalidSourcePath;
+  if (fromFile && !std::filesystem::is_regular_file(source.DataFile, error)) return cdInvalidSourcePath;
   if (tracks.empty()) return cdBadParameter;
-  auto fileSize = static_cast<int64_t>(std::filesystem::file_size(dataFile, error));
+  auto fileSize = fromFile ? static_cast<int64_t>(std::filesystem::file_size(source.DataFile, error)) : 0;
   for (const Row& row : RowsOf(tracks)) {
     if (row.Format < rtfAudio || row.Format > rtfMode2Form2 || row.Length <= 0 || row.Offset < 0)
       return cdBadParameter;
-    if (row.Offset + row.Length * FileSectorSize(row.Format) > fileSize) return cdInvalidFormat;
+    if (fromFile && row.Offset + row.Length * FileSectorSize(row.Format) > fileSize) return cdInvalidFormat;
   }
   return cdOk;
 }
 
-int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const std::string& dataFile, const WriteTarget& target,
+int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& source, const WriteTarget& target,
                 WritePlan& plan) {
-  if (int32_t code = CheckRawLayout(tracks, dataFile); code != cdOk) return code;
+  if (int32_t code = CheckRawLayout(tracks, source); code != cdOk) return code;
   if (!target.ImageFile && !target.EraseFirst && target.Medium.Status != msBlank) return cdMediumNotEmpty;
   std::vector<Row> rows = RowsOf(tracks);
   int64_t end = EndLba(rows);
   if (!target.ImageFile && end > target.Medium.Capacity) return cdDataTooLarge;
-  auto stream = std::make_shared<RawStream>(rows, dataFile);
-  plan.Read = [raw = stream.get()](uint8_t* buffer, int size) { return raw->Read(buffer, size); };
+  auto stream = std::make_shared<RawStream>(rows, source);
+  plan.Read = [raw = stream.get()](JobControl& job, uint8_t* buffer, int size) { return raw->Read(job, buffer, size); };
   plan.KeepAlive = stream;
   plan.TotalBytes = end * kRawSector;
   plan.SectorSize = kRawSector;

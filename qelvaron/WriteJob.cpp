@@ -73,7 +73,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
   int lastPercent = -1;
   for (;;) {
     if (job.AbortRequested()) return cdAborted;
-    int got = plan.Read(buffer.data(), kChunk);
+    int got = plan.Read(job, buffer.data(), kChunk);
     if (got < 0) return cdIoError;
     if (got == 0) break;
     if (!output.Write(buffer.data(), got)) return cdIoError;

@@ -31,8 +31,9 @@ struct WritePiece {
 };
 
 struct WritePlan {
-  // Delivers the next bytes of the session in order; 0 at the end, -1 on failure.
-  std::function<int(uint8_t*, int)> Read;
+  // Delivers the next bytes of the session in order, on the job's thread; 0 at
+  // the end, -1 on failure.
+  std::function<int(JobControl&, uint8_t*, int)> Read;
   std::shared_ptr<void> KeepAlive;       // owns what Read reads from
   int64_t TotalBytes = 0;
   int64_t StartLba = 0;

@@ -1,4 +1,5 @@
 #include <future>
+#include <cstring>
 #include <cwctype>
 #include <random>
 
@@ -310,6 +311,47 @@ TEST_F(BurnTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
     EXPECT_EQ(std::string(sector.begin() + user, sector.begin() + user + static_cast<long>(expected.size())), expected);
     offset += static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize);
   }
+}
+
+// Without a data file the raw sectors come from the raw-data callback.
+TEST_F(BurnTest, RawTracksCanBeFedByTheRawDataCallback) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-RW\n"), 0);
+  recorder.Register(engine);
+  static int32_t answer = 0;
+  engine.Call<int32_t>("SetRAWDataEventCallback",
+                       +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
+                         std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
+                         *read = size;
+                         return answer;
+                       },
+                       static_cast<void*>(nullptr));
+  std::vector<uint8_t> layout(2 * rec::RawTrack::Size, 0);
+  struct Row { int32_t Format, Start, Length; };
+  const Row rows[] = {{0, 0, 3}, {1, 3, 2}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    uint8_t* row = layout.data() + i * rec::RawTrack::Size;
+    rec::PutI32(row, rec::RawTrack::Number, static_cast<int32_t>(i + 1));
+    rec::PutI32(row, rec::RawTrack::Index, 1);
+    rec::PutI32(row, rec::RawTrack::Format, rows[i].Format);
+    rec::PutI32(row, rec::RawTrack::StartAddress, rows[i].Start);
+    rec::PutI32(row, rec::RawTrack::Length, rows[i].Length);
+  }
+  ASSERT_EQ(CreateProject(ptRaw), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()), int32_t{2}), 0);
+
+  answer = 5;
+  EXPECT_EQ(BurnProject(), "Read or write error") << "a refusing caller ends the job";
+  EXPECT_EQ(MediumStatus(), 0);
+
+  answer = 0;
+  ASSERT_EQ(BurnProject(), "");
+  std::vector<uint8_t> raw(2352), user(2048);
+  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{1}, int32_t{1}, uint8_t{1}, raw.data(),
+                                 int32_t{2352}), 0);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), 1), 2352);
+  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{4}, int32_t{1}, uint8_t{0}, user.data(),
+                                 int32_t{2048}), 0);
+  EXPECT_EQ(std::count(user.begin(), user.end(), 4), 2048);
 }
 
 TEST_F(BurnTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
