@@ -11,6 +11,9 @@ enum class Blend { Opaque, StraightAlpha, PremultipliedAlpha };
 // Draws the image stretched over rect on the context, in its clip and origins.
 void DrawImageOn(HDC dc, const TRect& rect, const QImage& image, Blend blend);
 class TGraphic;
+class TBitmap;
+// The bitmap's pixels as straight ARGB32, as they draw without transparency.
+QImage BitmapPixels(const TBitmap& bitmap);
 // The graphic drawn onto transparent pixels of its size; a null image when it is empty.
 QImage RenderGraphic(const TGraphic& graphic);
 // The bytes from the stream's position to its end.

@@ -75,6 +75,17 @@ QImage KeyedOut(QImage image, COLORREF key) {
 
 }  // namespace
 
+QImage BitmapPixels(const TBitmap& bitmap) {
+  if (bitmap.Empty()) return QImage();
+  QImage pixels = RawImage(bitmap.Handle());
+  if (bitmap.PixelFormat() != pf32bit || bitmap.AlphaFormat() == afIgnored) return Opaque(pixels);
+  if (bitmap.AlphaFormat() == afPremultiplied) {
+    pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return pixels.convertToFormat(QImage::Format_ARGB32);
+  }
+  return pixels;
+}
+
 void TGraphic::SetSize(int, int) { throw EInvalidGraphicOperation(u"Cannot change the size of this picture"); }
 
 void TGraphic::SetTransparent(bool value) {
