@@ -39,7 +39,6 @@ std::unique_ptr<DeviceContext> NewContext() {
   dc->state.pen = AsHandle<HPEN>(GetStockObject(BLACK_PEN));
   dc->state.brush = AsHandle<HBRUSH>(GetStockObject(WHITE_BRUSH));
   dc->state.font = AsHandle<HFONT>(GetStockObject(SYSTEM_FONT));
-  dc->painter = std::make_unique<QPainter>();
   return dc;
 }
 
@@ -67,7 +66,7 @@ BOOL DeleteDC(HDC handle) {
   if (dc == nullptr) return FALSE;
   if (auto* bitmap = FindAs<BitmapObject>(dc->state.bitmap); bitmap != nullptr && !bitmap->stock)
     bitmap->selectedInto = nullptr;
-  dc->painter->end();
+  ReleaseTarget(*dc);
   RemoveDc(handle);
   return TRUE;
 }
@@ -231,7 +230,9 @@ BOOL SetBrushOrgEx(HDC handle, int x, int y, POINT* previous) {
 
 QPainter* DcPainter(HDC handle) {
   DeviceContext* dc = FindDc(handle);
-  return dc == nullptr ? nullptr : dc->painter.get();
+  if (dc == nullptr) return nullptr;
+  ApplyFrame(*dc);
+  return dc->painter;
 }
 
 QImage* DcImage(HDC handle) {

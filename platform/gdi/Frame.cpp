@@ -1,5 +1,6 @@
 // The painter's frame (target, clip, origins) and the selected objects as Qt sees them.
 #include <array>
+#include <unordered_map>
 
 #include "platform/gdi/GdiInternal.h"
 
@@ -41,6 +42,23 @@ QImage MonoTile(const DeviceContext& dc, const QImage& pattern) {
   return tile;
 }
 
+struct SharedPainter {
+  std::unique_ptr<QPainter> painter;
+  int users = 0;
+};
+
+std::unordered_map<const QImage*, SharedPainter>& Painters() {
+  static std::unordered_map<const QImage*, SharedPainter> painters;
+  return painters;
+}
+
+QPainter* AcquirePainter(QImage* image) {
+  SharedPainter& shared = Painters()[image];
+  if (!shared.painter) shared.painter = std::make_unique<QPainter>(image);
+  ++shared.users;
+  return shared.painter.get();
+}
+
 }  // namespace
 
 QTransform LogicalToDevice(const DeviceContext& dc) {
@@ -68,11 +86,19 @@ void ApplyFrame(DeviceContext& dc) {
 }
 
 void Retarget(DeviceContext& dc, QImage* image, bool bottomUp) {
-  if (dc.painter->isActive()) dc.painter->end();
+  ReleaseTarget(dc);
   dc.target = image;
   dc.bottomUp = bottomUp;
-  dc.painter->begin(image);
+  dc.painter = AcquirePainter(image);
   ApplyFrame(dc);
+}
+
+void ReleaseTarget(DeviceContext& dc) {
+  if (dc.target == nullptr) return;
+  auto found = Painters().find(dc.target);
+  if (found != Painters().end() && --found->second.users == 0) Painters().erase(found);
+  dc.target = nullptr;
+  dc.painter = nullptr;
 }
 
 PenObject& SelectedPen(const DeviceContext& dc) {

@@ -90,7 +90,7 @@ struct DeviceContext {
   bool memory = false;
   bool bottomUp = false;  // the target stores its last row first
   QImage* target = nullptr;
-  std::unique_ptr<QPainter> painter;
+  QPainter* painter = nullptr;  // shared by every context on the same image
 };
 
 // Handle table.
@@ -113,7 +113,9 @@ QTransform LogicalToDevice(const DeviceContext& dc);
 QRect DeviceRect(const DeviceContext& dc, const RECT& logical);
 QRect SurfaceRect(const DeviceContext& dc);
 void ApplyFrame(DeviceContext& dc);  // clip and origin onto the painter
+// Moves the context to an image; contexts on one image share its painter.
 void Retarget(DeviceContext& dc, QImage* image, bool bottomUp);
+void ReleaseTarget(DeviceContext& dc);
 PenObject& SelectedPen(const DeviceContext& dc);
 BrushObject& SelectedBrush(const DeviceContext& dc);
 FontObject& SelectedFont(const DeviceContext& dc);
@@ -123,10 +125,14 @@ QImage TopDown(const BitmapObject& bitmap);
 HBITMAP DefaultBitmap();  // the 1 x 1 bitmap a new memory context holds
 HGDIOBJ SelectBitmap(HDC handle, DeviceContext& dc, HBITMAP bitmap);
 
-// Saves the painter's state for one drawing call and restores it after.
+// Puts the context's frame on the painter for one drawing call and restores
+// the painter after it.
 class PaintCall {
  public:
-  explicit PaintCall(DeviceContext& dc) : painter_(*dc.painter) { painter_.save(); }
+  explicit PaintCall(DeviceContext& dc) : painter_(*dc.painter) {
+    ApplyFrame(dc);
+    painter_.save();
+  }
   ~PaintCall() { painter_.restore(); }
   PaintCall(const PaintCall&) = delete;
   PaintCall& operator=(const PaintCall&) = delete;

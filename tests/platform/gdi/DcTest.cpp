@@ -217,3 +217,25 @@ TEST(DeviceContext, DeviceCapsFollowTheScreenResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceContext, TwoContextsOnOneImageKeepTheirOwnFrames) {
+  Canvas canvas(20, 10);
+  HDC second = CreateDcOnImage(const_cast<QImage*>(&canvas.Image()));
+  ASSERT_NE(second, nullptr);
+  IntersectClipRect(canvas.Dc(), 0, 0, 5, 10);
+  SetViewportOrgEx(second, 10, 0, nullptr);
+  Fill(canvas.Dc(), RECT{0, 0, 20, 10}, kRed);
+  Fill(second, RECT{0, 0, 5, 10}, kBlue);
+  Fill(canvas.Dc(), RECT{0, 0, 20, 1}, kBlue);
+  EXPECT_EQ(canvas.At(4, 5), kRed);
+  EXPECT_EQ(canvas.At(6, 5), kWhite);
+  EXPECT_EQ(canvas.At(12, 5), kBlue);
+  EXPECT_EQ(canvas.At(7, 0), kWhite);  // the first context is still clipped
+  DeleteDC(second);
+  Fill(canvas.Dc(), RECT{0, 2, 2, 3}, kBlue);
+  EXPECT_EQ(canvas.At(1, 2), kBlue);
+}
+
+}  // namespace
