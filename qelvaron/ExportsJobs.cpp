@@ -71,7 +71,7 @@ int32_t CheckVideoFolders(const Project& project) {
 int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   if (int32_t code = CheckVideoFolders(*engine.CurrentProject); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
-  ImageSettings settings{engine.Options, engine.IsoInfo, engine.BootInfo};
+  ImageSettings settings{engine.Options, engine.IsoInfo, engine.BootInfo, engine.Registered.CompareFiles};
   std::unique_ptr<PreparedImage> prepared;
   int64_t startLba = StartLbaOf(target);
   if (int32_t code = BuildImage(*engine.CurrentProject, settings, import ? &*import : nullptr, startLba, prepared);

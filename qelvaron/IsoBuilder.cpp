@@ -11,6 +11,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/Sessions.h"
 
 namespace rec = EngineRecords;
 
@@ -59,8 +60,16 @@ void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
   iso_image_set_biblio_file_id(image, Utf8Field(iso, rec::IsoInfo::Biblio).c_str());
 }
 
+// A file placed in the image, with the project item it came from.
+struct Placed {
+  PlannedFile File;
+  const TreeNode* Item;
+  std::u16string Folder;
+  IsoNode* Node;
+};
+
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
-                std::vector<PlannedFile>& files) {
+                std::vector<Placed>& files) {
   for (const auto& child : dir.Children) {
     std::string name = StringToUtf8(child->Name);
     std::u16string path = dirPath + u"\\" + child->Name;
@@ -81,9 +90,54 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     if (iso_tree_add_new_node(image, target, name.c_str(), child->Source.c_str(), &node) < 0)
       return cdInvalidSourcePath;
     ApplyTimes(node, *child);
-    files.push_back({path, child->Source, child->Size});
+    files.push_back({{path, child->Source, child->Size}, child.get(), dirPath + u"\\", node});
   }
   return cdOk;
+}
+
+EntryInfo EntryOf(const Placed& placed) {
+  EntryInfo entry;
+  entry.Name = placed.Item->Name;
+  entry.Path = placed.Folder;
+  entry.Origin = Utf8ToString(placed.Item->Source);
+  entry.Size = placed.Item->Size;
+  entry.Modification = placed.Item->Modification;
+  entry.Creation = placed.Item->Creation;
+  entry.Access = placed.Item->Access;
+  entry.Attributes = placed.Item->Attributes;
+  entry.UserParam = placed.Item->UserParam;
+  return entry;
+}
+
+// A merge sort: whatever the caller answers, it ends and stays in bounds.
+template <typename Less>
+void MergeSort(std::vector<Placed>& items, std::size_t from, std::size_t to, Less& less) {
+  if (to - from < 2) return;
+  std::size_t middle = from + (to - from) / 2;
+  MergeSort(items, from, middle, less);
+  MergeSort(items, middle, to, less);
+  std::vector<Placed> merged;
+  merged.reserve(to - from);
+  std::size_t left = from, right = middle;
+  while (left < middle && right < to) merged.push_back(less(items[right], items[left]) ? items[right++] : items[left++]);
+  merged.insert(merged.end(), items.begin() + static_cast<long>(left), items.begin() + static_cast<long>(middle));
+  merged.insert(merged.end(), items.begin() + static_cast<long>(right), items.begin() + static_cast<long>(to));
+  std::move(merged.begin(), merged.end(), items.begin() + static_cast<long>(from));
+}
+
+// Orders the files as the caller's comparison says and gives them falling
+// sort weights, so they lie on the disc in that order.
+void Arrange(std::vector<Placed>& files, const Registered<QelCompareFilesCallback>& compare) {
+  if (compare.Function == nullptr) return;
+  std::vector<uint8_t> first(rec::FileEntry::Size), second(rec::FileEntry::Size);
+  auto less = [&](const Placed& a, const Placed& b) {
+    WriteEntryRecord(EntryOf(a), first.data());
+    WriteEntryRecord(EntryOf(b), second.data());
+    return compare.Function(first.data(), second.data(), compare.User) == -1;
+  };
+  MergeSort(files, 0, files.size(), less);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    iso_node_set_sort_weight(files[i].Node, static_cast<int>(files.size() - i));
 }
 
 int32_t ImportSession(IsoImage* image, const ImportSource& import, iso_data_source** source) {
@@ -199,7 +253,10 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     iso_image_set_volume_id(result->image_, label.c_str());
   }
   ApplyIdentifiers(result->image_, settings.IsoInfo);
-  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", result->files_);
+  std::vector<Placed> placed;
+  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
+  Arrange(placed, settings.Compare);
+  for (const Placed& file : placed) result->files_.push_back(file.File);
   if (code == cdOk) code = ApplyBoot(result->image_, settings);
   if (code != cdOk) return code;
   IsoWriteOpts* options = WriteOptions(settings, startLba, import != nullptr || startLba > 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qelvaron/Callbacks.h"
 #include "qelvaron/Project.h"
 
 struct burn_source;
@@ -18,6 +19,8 @@ struct ImageSettings {
   std::vector<uint8_t> Options;   // the options record
   std::vector<uint8_t> IsoInfo;   // the ISO record
   std::vector<uint8_t> BootInfo;  // the boot record
+  // When set, decides the order of the files on the disc (asked on the calling thread).
+  Registered<QelCompareFilesCallback> Compare;
 };
 
 // Where the tree of an earlier session comes from.
