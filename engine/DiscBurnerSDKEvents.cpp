@@ -1,0 +1,306 @@
+// TDiscBurnerSDK: engine callbacks and the hidden window that turns them
+// into events on the interface thread.
+#include "engine/DiscBurnerSDKExports.h"
+#include "engine/DiscBurnerSDKMain.h"
+#include "engine/EngineRecords.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Window.h"
+
+namespace rec = EngineRecords;
+
+namespace {
+String TextOf(EngineText text) { return text != nullptr ? String(text) : String(); }
+
+struct TInfoTextEventData {
+  String InfoText;
+  TInfoTextLevel Level;
+};
+struct TProcessEventData {
+  float Percent, DeviceBuffer, Cache;
+  double BytesWritten, ImageSize;
+};
+struct TBurnFileEventData {
+  String FileName;
+};
+struct TEraseDoneEventData {
+  String Error;
+};
+struct TBurnDoneEventData {
+  String Error;
+};
+struct TAudioDecodeDoneEventData {
+  String FileName, Error;
+  int32_t ErrorCode;
+};
+struct TVideoScannerEventData {
+  float Percent;
+  String FileName;
+};
+struct TVideoScanDoneEventData {
+  String FileName, Error;
+  int32_t ErrorCode;
+  TVideoFormat CurrentFormat;
+};
+struct TVerifyFileEventData {
+  String FileName;
+};
+struct TVerifyErrorEventData {
+  String FileName, Error;
+};
+struct TRawDataEventData {
+  int32_t LBA;
+  void* Buffer;
+  int32_t BufferSize;
+  int32_t Read;
+  int32_t ReturnCode;
+};
+
+TVideoFormat UnpackVideoFormat(const uint8_t* r) {
+  namespace V = rec::VideoFormat;
+  TVideoFormat format;
+  if (r == nullptr) return format;
+  format.Useable = rec::GetU8(r, V::Useable) == 1;
+  format.Width = rec::GetI32(r, V::Width);
+  format.Height = rec::GetI32(r, V::Height);
+  format.BitRate = rec::GetI32(r, V::BitRate);
+  format.FPS = rec::GetF64(r, V::Fps);
+  format.AspectRatio = EngineEnum(rec::GetU8(r, V::AspectRatio), arUnknown);
+  format.Playtime = rec::GetI32(r, V::PlayTime);
+  return format;
+}
+
+template <typename T>
+const T& Data(WPARAM data) {
+  return *reinterpret_cast<const T*>(data);
+}
+}  // namespace
+
+// The engine's entry points; the user value is the component.
+struct TEngineCallbacks {
+  static TDiscBurnerSDK& Sdk(void* user) { return *static_cast<TDiscBurnerSDK*>(user); }
+  // A marshalled event is sent only when it can be raised.
+  template <typename Handler>
+  static bool Wanted(TDiscBurnerSDK& sdk, const Handler& handler) {
+    return !sdk.FExecutingStdDialog && static_cast<bool>(handler);
+  }
+
+  static void InfoText(EngineText text, int32_t level, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnInfoText) || level > sdk.FInfoTextLevel || level < 0) return;
+    TInfoTextEventData data{TextOf(text), static_cast<TInfoTextLevel>(level)};
+    sdk.SendEventMessage(WM_SDK_INFOTEXT, &data);
+  }
+  static void Process(float percent, float deviceBuffer, float cache, double bytesWritten, double imageSize,
+                      void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnProcess)) return;
+    TProcessEventData data{percent, deviceBuffer, cache, bytesWritten, imageSize};
+    sdk.SendEventMessage(WM_SDK_PROCESS, &data);
+  }
+  static void BurnFile(EngineText fileName, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnBurnFile)) return;
+    TBurnFileEventData data{TextOf(fileName)};
+    sdk.SendEventMessage(WM_SDK_BURNFILE, &data);
+  }
+  static void EraseDone(EngineText error, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnEraseDone)) return;
+    TEraseDoneEventData data{TextOf(error)};
+    sdk.SendEventMessage(WM_SDK_ERASEDONE, &data);
+  }
+  static void Finalize(void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (Wanted(sdk, sdk.OnFinalize)) sdk.SendEventMessage(WM_SDK_FINALIZE, nullptr);
+  }
+  static void BurnDone(EngineText error, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnBurnDone)) return;
+    TBurnDoneEventData data{TextOf(error)};
+    sdk.SendEventMessage(WM_SDK_BURNDONE, &data);
+  }
+  static void JobDone(void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (Wanted(sdk, sdk.OnJobDone)) sdk.SendEventMessage(WM_SDK_JOBDONE, nullptr);
+  }
+  static void AudioDecodeDone(EngineText fileName, EngineText error, int32_t errorCode, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnAudioDecodeDone)) return;
+    TAudioDecodeDoneEventData data{TextOf(fileName), TextOf(error), errorCode};
+    sdk.SendEventMessage(WM_SDK_AUDIODECODEDONE, &data);
+  }
+  static void VideoScanner(float percent, EngineText fileName, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnVideoScanner)) return;
+    TVideoScannerEventData data{percent, TextOf(fileName)};
+    sdk.SendEventMessage(WM_SDK_VIDEOSCANNER, &data);
+  }
+  static void VideoScanDone(EngineText fileName, EngineText error, int32_t errorCode, EngineRecord format,
+                            void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnVideoScanDone)) return;
+    TVideoScanDoneEventData data{TextOf(fileName), TextOf(error), errorCode, UnpackVideoFormat(format)};
+    sdk.SendEventMessage(WM_SDK_VIDEOSCANDONE, &data);
+  }
+  static void StartVerify(void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (Wanted(sdk, sdk.OnStartVerify)) sdk.SendEventMessage(WM_SDK_STARTVERIFY, nullptr);
+  }
+  static void VerifyFile(EngineText fileName, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnVerifyFile)) return;
+    TVerifyFileEventData data{TextOf(fileName)};
+    sdk.SendEventMessage(WM_SDK_VERIFYFILE, &data);
+  }
+  static void VerifyError(EngineText fileName, EngineText error, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnVerifyError)) return;
+    TVerifyErrorEventData data{TextOf(fileName), TextOf(error)};
+    sdk.SendEventMessage(WM_SDK_VERIFYERROR, &data);
+  }
+  static void VerifyDone(int32_t numErrors, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnVerifyDone)) return;
+    int32_t data = numErrors;
+    sdk.SendEventMessage(WM_SDK_VERIFYDONE, &data);
+  }
+  static int32_t RawData(int32_t lba, void* buffer, int32_t bufferSize, int32_t* read, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnRawData)) return 0;
+    TRawDataEventData data{lba, buffer, bufferSize, read != nullptr ? *read : 0, 0};
+    sdk.SendEventMessage(WM_SDK_RAWDATA, &data);
+    if (read != nullptr) *read = data.Read;
+    return data.ReturnCode;
+  }
+
+  // Raised at once on the engine's thread.
+  static void AddFile(EngineText fullPath, EngineText jolietName, EngineText isoName, EngineText udfName,
+                      double dateTime, double fileSize, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnAddFile)) return;
+    sdk.OnAddFile(&sdk, TextOf(fullPath), TextOf(jolietName), TextOf(isoName), TextOf(udfName), dateTime,
+                  fileSize);
+  }
+  static void CreateDir(EngineText fullName, EngineText jolietName, EngineText isoName, EngineText udfName,
+                        void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnCreateDir)) return;
+    sdk.OnCreateDir(&sdk, TextOf(fullName), TextOf(jolietName), TextOf(isoName), TextOf(udfName));
+  }
+  static void RemoveFile(EngineText fullPath, EngineText destinationPath, EngineText file, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!Wanted(sdk, sdk.OnRemoveFile)) return;
+    sdk.OnRemoveFile(&sdk, TextOf(fullPath), TextOf(destinationPath), TextOf(file));
+  }
+  static int32_t CompareFiles(EngineRecord entry1, EngineRecord entry2, void* user) {
+    TDiscBurnerSDK& sdk = Sdk(user);
+    if (!sdk.OnCompareFilesForArrangement || entry1 == nullptr || entry2 == nullptr) return 0;
+    bool firstGoesBefore = false;
+    sdk.OnCompareFilesForArrangement(&sdk, EngineEntryToFileEntry(entry1), EngineEntryToFileEntry(entry2),
+                                     firstGoesBefore);
+    return firstGoesBefore ? -1 : 0;
+  }
+};
+
+void TDiscBurnerSDK::RegisterCallbacks() {
+  using C = TEngineCallbacks;
+  TEngineExports& e = Engine();
+  e.SetInfoTextEventCallback(&C::InfoText, ilHighDebug, this);
+  e.SetProcessEventCallback(&C::Process, this);
+  e.SetBurnFileEventCallback(&C::BurnFile, this);
+  e.SetEraseDoneEventCallback(&C::EraseDone, this);
+  e.SetFinalizeEventCallback(&C::Finalize, this);
+  e.SetBurnDoneEventCallback(&C::BurnDone, this);
+  e.SetJobDoneEventCallback(&C::JobDone, this);
+  e.SetAddFileEventCallback(&C::AddFile, this);
+  e.SetCreateDirEventCallback(&C::CreateDir, this);
+  e.SetRemoveFileEventCallback(&C::RemoveFile, this);
+  e.SetAudioDecodeDoneEventCallback(&C::AudioDecodeDone, this);
+  e.SetVideoScannerEventCallback(&C::VideoScanner, this);
+  e.SetVideoScanDoneEventCallback(&C::VideoScanDone, this);
+  e.SetStartVerifyEventCallback(&C::StartVerify, this);
+  e.SetVerifyFileEventCallback(&C::VerifyFile, this);
+  e.SetVerifyErrorEventCallback(&C::VerifyError, this);
+  e.SetVerifyDoneEventCallback(&C::VerifyDone, this);
+  e.SetRAWDataEventCallback(&C::RawData, this);
+  e.SetCompareFilesForArrangementEventCallback(&C::CompareFiles, this);
+}
+
+// Waits until the interface thread has run the handler; the record lives on
+// the sender's stack until then.
+LRESULT TDiscBurnerSDK::SendEventMessage(UINT message, const void* data) {
+  return SendMessage(FMessageWindow, message, reinterpret_cast<WPARAM>(data), 0);
+}
+
+void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
+  if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA)
+    DispatchEventMessage(message.Msg, message.WParam);
+  else
+    message.Result = DefWindowProc(FMessageWindow, message.Msg, message.WParam, message.LParam);
+}
+
+void TDiscBurnerSDK::DispatchEventMessage(UINT message, WPARAM data) {
+  switch (message) {
+    case WM_SDK_INFOTEXT: {
+      const auto& d = Data<TInfoTextEventData>(data);
+      if (OnInfoText) OnInfoText(this, d.InfoText, d.Level);
+      break;
+    }
+    case WM_SDK_PROCESS: {
+      const auto& d = Data<TProcessEventData>(data);
+      if (OnProcess) OnProcess(this, d.Percent, d.DeviceBuffer, d.Cache, d.BytesWritten, d.ImageSize);
+      break;
+    }
+    case WM_SDK_BURNFILE:
+      if (OnBurnFile) OnBurnFile(this, Data<TBurnFileEventData>(data).FileName);
+      break;
+    case WM_SDK_ERASEDONE:
+      if (OnEraseDone) OnEraseDone(this, Data<TEraseDoneEventData>(data).Error);
+      break;
+    case WM_SDK_FINALIZE:
+      if (OnFinalize) OnFinalize(this);
+      break;
+    case WM_SDK_BURNDONE:
+      if (OnBurnDone) OnBurnDone(this, Data<TBurnDoneEventData>(data).Error);
+      break;
+    case WM_SDK_JOBDONE:
+      if (OnJobDone) OnJobDone(this);
+      break;
+    case WM_SDK_AUDIODECODEDONE: {
+      const auto& d = Data<TAudioDecodeDoneEventData>(data);
+      if (OnAudioDecodeDone) OnAudioDecodeDone(this, d.FileName, d.Error, d.ErrorCode);
+      break;
+    }
+    case WM_SDK_VIDEOSCANNER: {
+      const auto& d = Data<TVideoScannerEventData>(data);
+      if (OnVideoScanner) OnVideoScanner(this, d.Percent, d.FileName);
+      break;
+    }
+    case WM_SDK_VIDEOSCANDONE: {
+      const auto& d = Data<TVideoScanDoneEventData>(data);
+      if (OnVideoScanDone) OnVideoScanDone(this, d.FileName, d.Error, d.ErrorCode, d.CurrentFormat);
+      break;
+    }
+    case WM_SDK_STARTVERIFY:
+      if (OnStartVerify) OnStartVerify(this);
+      break;
+    case WM_SDK_VERIFYFILE:
+      if (OnVerifyFile) OnVerifyFile(this, Data<TVerifyFileEventData>(data).FileName);
+      break;
+    case WM_SDK_VERIFYERROR: {
+      const auto& d = Data<TVerifyErrorEventData>(data);
+      if (OnVerifyError) OnVerifyError(this, d.FileName, d.Error);
+      break;
+    }
+    case WM_SDK_VERIFYDONE:
+      if (OnVerifyDone) OnVerifyDone(this, Data<int32_t>(data));
+      break;
+    case WM_SDK_RAWDATA: {
+      auto& d = *reinterpret_cast<TRawDataEventData*>(data);
+      if (OnRawData) OnRawData(this, d.LBA, d.Buffer, d.BufferSize, d.Read, d.ReturnCode);
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -1,0 +1,225 @@
+// TDiscBurnerSDK: construction, activation, engine settings and errors.
+#include "engine/DiscBurnerSDKMain.h"
+
+#include <algorithm>
+
+#include "engine/DiscBurnerSDKExports.h"
+#include "platform/win/HiddenWindow.h"
+
+namespace {
+// True while some component owns the loaded engine; the export table is process-wide.
+bool EngineInUse = false;
+
+constexpr int kErrorDeviceChars = 100;
+constexpr int kLastErrorTextChars = 1024;
+constexpr int kTextChars = 1025;
+
+String TextUpToZero(const char16_t* buffer, std::size_t capacity) {
+  return String(buffer, std::find(buffer, buffer + capacity, u'\0'));
+}
+}  // namespace
+
+TDiscBurnerSDK::TDiscBurnerSDK(TComponent* AOwner) : TComponent(AOwner) {
+  FActive = false;
+  FDLLName = DefaultDLLName();
+  FInitASPIType = atInternal;
+  FLastError = 0;
+  FOptions = std::make_unique<TBurningOptions>(this);
+  FISOInfo = std::make_unique<TISOInfo>(this);
+  FBootInfo = std::make_unique<TBootInfo>(this);
+  FUDFOptions = std::make_unique<TUDFOptions>(this);
+  FDVDVideoOptions = std::make_unique<TDVDVideoOptions>(this);
+  FCompressEncryptInfo = std::make_unique<TCompressEncryptInfo>(this);
+  FReadErrorCorrectionParams = std::make_unique<TReadErrorCorrectionParams>();
+  FMessageWindow = AllocateHWnd([this](TMessage& message) { MessageWindowProc(message); });
+}
+
+TDiscBurnerSDK::~TDiscBurnerSDK() {
+  DeallocateHWnd(FMessageWindow);
+  FMessageWindow = nullptr;
+  if (!IsDesigning() && FActive) DoActivate(false);
+}
+
+String TDiscBurnerSDK::DefaultDLLName() { return u"DiscSDKU32w.dll"; }
+
+void TDiscBurnerSDK::Loaded() {
+  TComponent::Loaded();
+  if (IsDesigning() || !FActive) return;
+  FActive = false;
+  FActive = DoActivate(true);
+}
+
+void TDiscBurnerSDK::SetActive(bool value) {
+  FLastError = 0;
+  if (value == FActive) return;
+  if (IsDesigning() || IsLoading()) {
+    FActive = value;
+    return;
+  }
+  if (DoActivate(value)) FActive = value;
+}
+
+bool TDiscBurnerSDK::DoActivate(bool value) {
+  if (!value) {
+    if (FAudioPlaying) {
+      Engine().AudioFileStop();
+      FAudioPlaying = false;
+    }
+    FreeEngineLibrary();
+    EngineInUse = false;
+    ForgetEngineState();
+    return true;
+  }
+  if (EngineInUse) throw EDiscBurnerSDK(u"Only one instance of TDiscBurnerSDK can be active at a time");
+  switch (LoadEngineLibrary(FDLLName.c_str())) {
+    case 1: FLastError = SDK_DLL_NOT_FOUND; return false;
+    case 2: FLastError = SDK_DLL_STRUCTURE; return false;
+    default: break;
+  }
+  int32_t result = Engine().Initialize(FInitASPIType, BoolToEngineFlag(FEnableImageDevice));
+  if (result != 0) {
+    FLastError = result;
+    FreeEngineLibrary();
+    return false;
+  }
+  EngineInUse = true;
+  PushTempPath();
+  if (!FLanguageFile.empty() && !FLanguage.empty()) PushLanguage();
+  PushImageDevice();
+  PushMediaChangeNotification();
+  RegisterCallbacks();
+  UpdateBurnDevices();
+  ApplyProjectType();
+  return true;
+}
+
+// What belonged to the unloaded engine: counts, selections and the open session.
+void TDiscBurnerSDK::ForgetEngineState() {
+  FDeviceCount = 0;
+  FBurnSpeedCount = 0;
+  FReadSpeedCount = 0;
+  FBurnDeviceCount = 0;
+  FSessionHandle.reset();
+  FDiskSession = -1;
+  FDirectoryContents.clear();
+}
+
+void TDiscBurnerSDK::CheckActive() {
+  if (FActive) return;
+  FLastError = SDK_NOT_INITIALIZED;
+  throw EDiscBurnerSDK(u"TDiscBurnerSDK must be Active for this function");
+}
+
+bool TDiscBurnerSDK::CheckResult(int32_t result) {
+  FLastError = result;
+  if (result != 0) {
+    char16_t buffer[kErrorDeviceChars + 1] = {};
+    if (Engine().GetErrorDeviceName(buffer, kErrorDeviceChars) == 0)
+      FLastErrorDevice = TextUpToZero(buffer, kErrorDeviceChars);
+    else
+      FLastErrorDevice.clear();
+  }
+  return result == 0;
+}
+
+String TDiscBurnerSDK::LastErrorText() const {
+  switch (FLastError) {
+    case SDK_NOT_INITIALIZED: return u"SDK DLL is not initialized";
+    case SDK_DLL_NOT_FOUND: return u"SDK DLL file not found";
+    case SDK_DLL_STRUCTURE: return u"Structure error in SDK DLL: functions not found";
+    default: break;
+  }
+  if (!FActive) return String();
+  char16_t buffer[kLastErrorTextChars] = {};
+  int32_t length = kLastErrorTextChars;
+  if (Engine().GetText(FLastError, buffer, &length) != 0) return String();
+  length = std::clamp(length, 0, kLastErrorTextChars);
+  return String(buffer, static_cast<std::size_t>(length));
+}
+
+bool TDiscBurnerSDK::GetTextEx(int32_t TextID, String& Text) {
+  CheckActive();
+  char16_t buffer[kTextChars] = {};
+  int32_t length = kTextChars;
+  if (!CheckResult(Engine().GetText(TextID, buffer, &length))) return false;
+  Text = TextUpToZero(buffer, kTextChars);
+  return true;
+}
+
+String TDiscBurnerSDK::GetText(int32_t TextID) {
+  String text;
+  return GetTextEx(TextID, text) ? text : String();
+}
+
+// ---------------------------------------------------------------- engine settings
+
+TASPIType TDiscBurnerSDK::ASPIType() const {
+  if (!EngineInUse) return FInitASPIType;
+  int32_t value = 0;
+  Engine().GetASPI(&value);
+  return static_cast<TASPIType>(std::clamp<int32_t>(value & 0xFF, atInternal, atFrogASPI));
+}
+
+void TDiscBurnerSDK::WriteASPIType(TASPIType value) {
+  if (EngineInUse)
+    Engine().SetASPI(value);
+  else
+    FInitASPIType = value;
+}
+
+bool TDiscBurnerSDK::SetASPIType(TASPIType ASPIType) {
+  CheckActive();
+  return CheckResult(Engine().SetASPI(ASPIType));
+}
+
+void TDiscBurnerSDK::SetEnableImageDevice(bool value) {
+  FLastError = 0;
+  if (value == FEnableImageDevice) return;
+  FEnableImageDevice = value;
+  if (CanPush()) PushImageDevice();
+}
+
+void TDiscBurnerSDK::SetTempPath(const String& value) {
+  FLastError = 0;
+  if (value == FTempPath) return;
+  if (!CanPush()) {
+    FTempPath = value;
+    return;
+  }
+  String previous = FTempPath;
+  FTempPath = value;
+  if (!PushTempPath()) FTempPath = previous;
+}
+
+void TDiscBurnerSDK::SetMediaChangeNotification(bool value) {
+  FLastError = 0;
+  if (value == FMediaChangeNotification) return;
+  FMediaChangeNotification = value;
+  if (CanPush()) PushMediaChangeNotification();
+}
+
+void TDiscBurnerSDK::SetLanguage(const String& value) {
+  FLastError = 0;
+  if (value == FLanguage) return;
+  FLanguage = value;
+  if (CanPush() && !FLanguageFile.empty()) PushLanguage();
+}
+
+void TDiscBurnerSDK::SetLanguageFile(const String& value) {
+  FLastError = 0;
+  if (value == FLanguageFile) return;
+  FLanguageFile = value;
+  if (CanPush()) PushLanguage();
+}
+
+bool TDiscBurnerSDK::PushTempPath() { return CheckResult(Engine().SetTmpPath(FTempPath.c_str())); }
+
+bool TDiscBurnerSDK::PushLanguage() {
+  return CheckResult(Engine().SetLanguage(FLanguage.c_str(), FLanguageFile.c_str()));
+}
+
+void TDiscBurnerSDK::PushImageDevice() { Engine().EnableImageDevice(BoolToEngineFlag(FEnableImageDevice)); }
+
+void TDiscBurnerSDK::PushMediaChangeNotification() {
+  Engine().EnableMCNDisabling(BoolToEngineFlag(!FMediaChangeNotification));
+}

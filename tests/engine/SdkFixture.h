@@ -1,0 +1,126 @@
+#pragma once
+// A TDiscBurnerSDK against the built stand-in engine, with its own drive
+// configuration, media folder and call journal per test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DiscBurnerSDKMain.h"
+#include "platform/rtl/Unicode.h"
+
+namespace sdktest {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kTwoWriters =
+    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\n"
+    "[Drive F]\nVendor=QELVARON\nProduct=Second Writer\nProfile=writer\nMedium=DVD+RW\n";
+
+class SdkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/sdk-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root / "media");
+    fs::create_directories(root / "src");
+    UseDrives(kTwoWriters);
+    setenv("QELVARON_DRIVES", (root / "drives.ini").c_str(), 1);
+    setenv("QELVARON_JOURNAL", (root / "journal.txt").c_str(), 1);
+    sdk = std::make_unique<TDiscBurnerSDK>(nullptr);
+    sdk->SetDLLName(u"Qelvaron.dll");
+  }
+
+  void TearDown() override {
+    sdk.reset();
+    unsetenv("QELVARON_DRIVES");
+    unsetenv("QELVARON_JOURNAL");
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+
+  // Rewrites the drive configuration; read when the engine starts.
+  void UseDrives(const std::string& drives) const {
+    std::ofstream(root / "drives.ini") << "[Media]\nFolder=" << (root / "media").string() << "\n" << drives;
+  }
+
+  // The values the main window's resource gives the component.
+  void MainWindowSettings() {
+    sdk->SetAutoGetDeviceInfo(true);
+    sdk->SetProjectType(ptBluray);
+    sdk->Options()->SetVolumeLabel(u"Disc");
+    sdk->Options()->SetWriteMethod(wmTAO);
+    sdk->ISOInfo()->SetDataPreparerIdentifier(u"TresiloMorvane");
+    sdk->ISOInfo()->SetPublisherIdentifier(u"TresiloMorvane");
+    sdk->BootInfo()->SetDeveloperID(u"TresiloMorvane");
+    sdk->BootInfo()->SetEmulation(beNone);
+    sdk->UDFOptions()->SetVersion(uv150);
+  }
+
+  void Activate() {
+    sdk->SetActive(true);
+    ASSERT_TRUE(sdk->Active()) << sdk->LastError() << " " << StringToUtf8(sdk->LastErrorText());
+  }
+
+  // Active with the main window's settings and the drives listed.
+  void ActivateWithDevices() {
+    MainWindowSettings();
+    Activate();
+    ASSERT_TRUE(sdk->GetDevices());
+    ASSERT_EQ(sdk->DeviceCount(), 2);
+  }
+
+  // The journal's lines, each "Name(args)".
+  std::vector<std::string> Journal() const {
+    std::vector<std::string> lines;
+    std::ifstream file(root / "journal.txt");
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+  void ClearJournal() const { fs::remove(root / "journal.txt"); }
+
+  std::vector<std::string> JournalNames() const {
+    std::vector<std::string> names;
+    for (const std::string& line : Journal()) names.push_back(line.substr(0, line.find('(')));
+    return names;
+  }
+
+  std::vector<std::string> LinesOf(const std::string& name) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : Journal())
+      if (line.starts_with(name + "(")) lines.push_back(line);
+    return lines;
+  }
+
+  // The bytes of the first record argument of the last call of name.
+  std::vector<uint8_t> LastRecord(const std::string& name) const {
+    std::vector<std::string> lines = LinesOf(name);
+    if (lines.empty()) return {};
+    const std::string& line = lines.back();
+    std::size_t open = line.find('['), close = line.find(']', open);
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = open + 1; i + 1 < close; i += 2)
+      bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    return bytes;
+  }
+
+  fs::path WriteSource(const std::string& relative, const std::string& contents) const {
+    fs::path path = root / "src" / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+  }
+
+  static String U16(const fs::path& path) { return Utf8ToString(path.string()); }
+
+  fs::path root;
+  std::unique_ptr<TDiscBurnerSDK> sdk;
+};
+
+}  // namespace sdktest
