@@ -1,0 +1,119 @@
+#pragma once
+// Actions: commands with a caption, an enabled state and a handler, shared by
+// the controls linked to them.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Component.h"
+
+class TBasicActionLink;
+
+class TBasicAction : public TComponent {
+  KES_CLASS(TBasicAction, TComponent)
+
+ public:
+  explicit TBasicAction(TComponent* owner) : TComponent(owner) {}
+  ~TBasicAction() override;
+  // Runs OnExecute; false when there is none.
+  virtual bool Execute();
+  // Runs OnUpdate; false when there is none.
+  virtual bool Update();
+  void RegisterChanges(TBasicActionLink* link);
+  void UnRegisterChanges(TBasicActionLink* link);
+
+  std::function<void(TPersistent* Sender)> OnExecute;
+  std::function<void(TPersistent* Sender)> OnUpdate;
+
+ protected:
+  // Tells every linked client that a property changed.
+  void Change();
+
+ private:
+  std::vector<TBasicActionLink*> FClients;
+};
+
+KES_PUBLISHED(TBasicAction) {
+  b.Property(u"OnExecute", &TBasicAction::OnExecute, &TBasicAction::OnExecute);
+  b.Property(u"OnUpdate", &TBasicAction::OnUpdate, &TBasicAction::OnUpdate);
+}
+
+class TCustomAction : public TBasicAction {
+  KES_CLASS(TCustomAction, TBasicAction)
+
+ public:
+  explicit TCustomAction(TComponent* owner) : TBasicAction(owner) {}
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& value);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value);
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int value);
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int value);
+
+ private:
+  String FCaption;
+  String FHint;
+  bool FChecked = false;
+  bool FEnabled = true;
+  bool FVisible = true;
+  int FGroupIndex = 0;
+  int FImageIndex = -1;
+};
+
+KES_PUBLISHED(TCustomAction) {}
+
+class TAction : public TCustomAction {
+  KES_CLASS(TAction, TCustomAction)
+
+ public:
+  explicit TAction(TComponent* owner) : TCustomAction(owner) {}
+};
+
+KES_PUBLISHED(TAction) {
+  b.Property(u"Caption", &TAction::Caption, &TAction::SetCaption);
+  b.Property(u"Checked", &TAction::Checked, &TAction::SetChecked).Default(false);
+  b.Property(u"Enabled", &TAction::Enabled, &TAction::SetEnabled).Default(true);
+  b.Property(u"GroupIndex", &TAction::GroupIndex, &TAction::SetGroupIndex).Default(0);
+  b.Property(u"Hint", &TAction::Hint, &TAction::SetHint);
+  b.Property(u"ImageIndex", &TAction::ImageIndex, &TAction::SetImageIndex).Default(-1);
+  b.Property(u"Visible", &TAction::Visible, &TAction::SetVisible).Default(true);
+}
+
+// The tie between a client and its action; the action tells it of changes.
+class TBasicActionLink {
+ public:
+  TBasicActionLink() = default;
+  virtual ~TBasicActionLink();
+  TBasicActionLink(const TBasicActionLink&) = delete;
+  TBasicActionLink& operator=(const TBasicActionLink&) = delete;
+
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* value);
+  virtual bool Execute(TComponent* target);
+  void Changed() {
+    if (OnChange) OnChange(FAction);
+  }
+
+  std::function<void(TBasicAction*)> OnChange;
+
+ private:
+  TBasicAction* FAction = nullptr;
+};
+
+class TControl;
+class TControlActionLink : public TBasicActionLink {
+ public:
+  explicit TControlActionLink(TControl* client) : FClient(client) {}
+  TControl* Client() const { return FClient; }
+
+ private:
+  TControl* FClient;
+};

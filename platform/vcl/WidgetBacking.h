@@ -1,0 +1,67 @@
+#pragma once
+// Private: the widget behind a window made by the controls. Qt's events on it
+// become window messages for the window's procedure.
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <utility>
+
+#include "platform/win/Messages.h"
+
+class TBackingWidget : public QWidget {
+ public:
+  TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags flags);
+  HWND Handle() const { return FHandle; }
+  // The geometry last reported through messages; events that repeat it are echoes.
+  QRect ReportedGeometry() const { return FReported; }
+  void SetReportedGeometry(const QRect& geometry) { FReported = geometry; }
+  // The back buffer, sized to the widget; painting goes there and is then shown.
+  QImage& Buffer();
+  // The area of the paint event in progress (the whole widget outside one).
+  QRect PaintArea() const { return FPaintArea; }
+  bool TakeEraseRequest() { return std::exchange(FEraseRequested, false); }
+  void RequestErase() { FEraseRequested = true; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool MouseEvent(class QMouseEvent& event);
+  bool WheelEvent(class QWheelEvent& event);
+  bool KeyEvent(class QKeyEvent& event);
+  void GeometryEvent();
+  void CloseEvent(class QCloseEvent& event);
+
+  HWND FHandle;
+  QRect FReported;
+  QImage FBuffer;
+  QRect FPaintArea;
+  bool FEraseRequested = true;
+};
+
+// The widget of a window, nullptr when it has none (or it is gone).
+TBackingWidget* WidgetOf(HWND window);
+// Gives a window its widget, under the parent's widget, or top-level without one.
+void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle);
+// Forgets the window's widget; called as the window is destroyed.
+void ReleaseWidget(HWND window);
+
+// Mouse and key messages go through the filter before the window sees them;
+// it answers true when it has handled the message (the class library's key
+// preview and dialog keys).
+using TInputFilter = std::function<bool(MSG&)>;
+void SetInputFilter(TInputFilter filter);
+// Delivers an input message: the filter first, then the window's procedure.
+void DeliverInput(MSG& msg);
+
+// Input state kept as events arrive.
+void NoteCursorPos(const QPoint& global);
+void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+void NoteKey(WORD virtualKey, bool down);
+
+// Qt key codes and virtual keys, both ways.
+WORD VirtualKeyFromQt(int qtKey);
+int QtKeyFromVirtualKey(WORD virtualKey);

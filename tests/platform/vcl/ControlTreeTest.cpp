@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+// A control that records the control messages it receives.
+class TRecordingControl : public TGraphicControl {
+ public:
+  explicit TRecordingControl(TComponent* owner) : TGraphicControl(owner) {}
+  std::vector<UINT> Messages;
+
+  void WndProc(TMessage& message) override {
+    if (message.Msg >= CM_BASE && message.Msg < CN_BASE) Messages.push_back(message.Msg);
+    TGraphicControl::WndProc(message);
+  }
+};
+
+class ControlTree : public testing::Test {
+ protected:
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+};
+
+TEST_F(ControlTree, BoundsAndClientArea) {
+  auto* panel = new TWinControl(Form.get());
+  panel->SetParent(Form.get());
+  panel->SetBounds(10, 20, 100, 50);
+  EXPECT_EQ(panel->BoundsRect(), Rect(10, 20, 110, 70));
+  EXPECT_EQ(panel->ClientRect(), Rect(0, 0, 100, 50));
+  panel->SetClientWidth(80);
+  EXPECT_EQ(panel->Width(), 80);
+  EXPECT_EQ(panel->ClientToParent(Point(1, 2)), Point(11, 22));
+}
+
+TEST_F(ControlTree, ChildListsKeepGraphicControlsFirst) {
+  auto* windowed = new TWinControl(Form.get());
+  auto* graphic = new TGraphicControl(Form.get());
+  windowed->SetParent(Form.get());
+  graphic->SetParent(Form.get());
+  ASSERT_EQ(Form->ControlCount(), 2);
+  EXPECT_EQ(Form->Controls(0), graphic);
+  EXPECT_EQ(Form->Controls(1), windowed);
+  EXPECT_THROW(Form->Controls(2), EListError);
+  graphic->SetParent(nullptr);
+  EXPECT_EQ(Form->ControlCount(), 1);
+  delete graphic;
+}
+
+TEST_F(ControlTree, ParentCannotBeItself) {
+  auto* panel = new TWinControl(Form.get());
+  EXPECT_THROW(panel->SetParent(panel), EInvalidOperation);
+}
+
+TEST_F(ControlTree, FreeingParentFreesChildren) {
+  auto* panel = new TWinControl(Form.get());
+  panel->SetParent(Form.get());
+  auto* child = new TGraphicControl(Form.get());
+  child->SetParent(panel);
+  int before = Form->ComponentCount();
+  delete panel;
+  EXPECT_EQ(Form->ComponentCount(), before - 2);
+  EXPECT_EQ(Form->ControlCount(), 0);
+}
+
+TEST_F(ControlTree, FontAndColourFollowTheParentUntilSetOwn) {
+  auto* panel = new TWinControl(Form.get());
+  panel->SetParent(Form.get());
+  auto* child = new TRecordingControl(Form.get());
+  child->SetParent(panel);
+  Form->Font()->SetSize(14);
+  Form->SetColor(clRed);
+  EXPECT_EQ(panel->Font()->Size(), 14);
+  EXPECT_EQ(child->Font()->Size(), 14);
+  EXPECT_EQ(child->Color(), clRed);
+  EXPECT_TRUE(child->ParentFont());
+
+  child->Font()->SetSize(20);
+  EXPECT_FALSE(child->ParentFont());
+  Form->Font()->SetSize(9);
+  EXPECT_EQ(child->Font()->Size(), 20);
+
+  child->SetParentFont(true);
+  EXPECT_EQ(child->Font()->Size(), 9);
+
+  child->SetColor(clBlue);
+  EXPECT_FALSE(child->ParentColor());
+  Form->SetColor(clLime);
+  EXPECT_EQ(child->Color(), clBlue);
+}
+
+TEST_F(ControlTree, ChangesRaiseTheirControlMessages) {
+  auto* child = new TRecordingControl(Form.get());
+  child->SetParent(Form.get());
+  child->Messages.clear();
+  child->SetEnabled(false);
+  child->SetVisible(false);
+  child->SetCaption(u"x");
+  child->SetColor(clRed);
+  child->Font()->SetSize(30);
+  child->SetBiDiMode(bdRightToLeft);
+  std::vector<UINT> expected{CM_ENABLEDCHANGED, CM_VISIBLECHANGED, CM_TEXTCHANGED,
+                             CM_COLORCHANGED,   CM_FONTCHANGED,    CM_BIDIMODECHANGED};
+  EXPECT_EQ(child->Messages, expected);
+
+  child->Messages.clear();
+  child->SetEnabled(false);
+  child->SetCaption(u"x");
+  EXPECT_TRUE(child->Messages.empty()) << "an unchanged value raises nothing";
+}
+
+TEST_F(ControlTree, ShowingNeedsEveryParentVisible) {
+  auto* panel = new TWinControl(Form.get());
+  panel->SetParent(Form.get());
+  auto* child = new TWinControl(Form.get());
+  child->SetParent(panel);
+  EXPECT_FALSE(child->Showing());
+  Form->Show();
+  EXPECT_TRUE(child->Showing());
+  EXPECT_TRUE(IsWindowVisible(child->Handle()));
+  panel->SetVisible(false);
+  EXPECT_FALSE(child->Showing());
+  EXPECT_FALSE(IsWindowVisible(child->Handle()));
+  panel->SetVisible(true);
+  EXPECT_TRUE(child->Showing());
+}
+
+TEST_F(ControlTree, ConstraintsLimitTheSize) {
+  auto* panel = new TWinControl(Form.get());
+  panel->Constraints()->SetMinWidth(50);
+  panel->Constraints()->SetMaxHeight(30);
+  panel->SetBounds(0, 0, 10, 100);
+  EXPECT_EQ(panel->Width(), 50);
+  EXPECT_EQ(panel->Height(), 30);
+}
+
+TEST_F(ControlTree, PerformReachesAReplacedWindowProcFirst) {
+  auto* child = new TRecordingControl(Form.get());
+  TWndMethod old = child->WindowProc;
+  std::vector<UINT> seen;
+  child->WindowProc = [&](TMessage& message) {
+    seen.push_back(message.Msg);
+    if (message.Msg == CM_HITTEST) {
+      message.Result = 0;
+      return;
+    }
+    old(message);
+  };
+  EXPECT_EQ(child->Perform(CM_HITTEST, 0, 0), 0);
+  EXPECT_EQ(child->Perform(CM_ENABLEDCHANGED, 0, 0), 0);
+  EXPECT_EQ(seen, (std::vector<UINT>{CM_HITTEST, CM_ENABLEDCHANGED}));
+  EXPECT_EQ(child->Messages, (std::vector<UINT>{CM_ENABLEDCHANGED}));
+}
+
+}  // namespace
