@@ -14,17 +14,21 @@ namespace {
 
 constexpr int kChunk = 32 * 2048;
 
+bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
+
 class Output {
  public:
   Output(const WriteTarget& target, const WritePlan& plan) : target_(target), plan_(plan) {}
 
+  // A new image file, or a medium erased before writing, is written aside and
+  // only takes its place at commit; an appended session goes in place.
   bool Open() {
     if (plan_.Simulate) return true;
-    path_ = target_.ImageFile ? PartialPath(target_.OutputPath) : target_.OutputPath;
+    path_ = WritesAside(target_) ? PartialPath(target_.OutputPath) : target_.OutputPath;
     std::error_code error;
-    oldSize_ = target_.ImageFile || target_.EraseFirst ? 0 : std::filesystem::file_size(path_, error);
+    oldSize_ = WritesAside(target_) ? 0 : std::filesystem::file_size(path_, error);
     if (error) oldSize_ = 0;
-    if (target_.ImageFile || target_.EraseFirst || !std::filesystem::exists(path_, error))
+    if (WritesAside(target_) || !std::filesystem::exists(path_, error))
       std::ofstream(path_, std::ios::binary | std::ios::trunc);
     file_.open(path_, std::ios::binary | std::ios::in | std::ios::out);
     file_.seekp(target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize);
@@ -48,9 +52,9 @@ class Output {
     if (plan_.Simulate) return;
     if (file_.is_open()) file_.close();
     std::error_code error;
-    if (target_.ImageFile)
+    if (WritesAside(target_))
       std::filesystem::remove(path_, error);
-    else if (!target_.EraseFirst)
+    else
       std::filesystem::resize_file(path_, oldSize_, error);
   }
 
@@ -126,8 +130,8 @@ int32_t VerifyFiles(JobControl& job, const WritePlan& plan, const std::string& p
 
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
   if (plan.Simulate) return cdOk;
-  if (target.ImageFile)
-    return std::rename(writtenPath.c_str(), target.OutputPath.c_str()) == 0 ? cdOk : cdIoError;
+  if (WritesAside(target) && std::rename(writtenPath.c_str(), target.OutputPath.c_str()) != 0) return cdIoError;
+  if (target.ImageFile) return cdOk;
   MediumState medium = target.Medium;
   if (target.EraseFirst) {
     medium.Sessions.clear();
