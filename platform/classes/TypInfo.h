@@ -435,6 +435,11 @@ void TClassBuilder<C>::Method(const char16_t* name, R (C::*method)(A...)) {
     static std::vector<String> Names() { return {__VA_ARGS__}; } \
   };
 
+KES_ENUM(TTypeKind, u"tkUnknown", u"tkInteger", u"tkChar", u"tkEnumeration", u"tkFloat",
+         u"tkString", u"tkSet", u"tkClass", u"tkMethod", u"tkWChar", u"tkLString", u"tkWString",
+         u"tkVariant", u"tkArray", u"tkRecord", u"tkInterface", u"tkInt64", u"tkDynArray",
+         u"tkUString", u"tkClassRef", u"tkPointer", u"tkProcedure")
+
 // ---- the property helpers ----
 
 const TPropInfo* GetPropInfo(const TPersistent& instance, const String& name);  // nullptr if none

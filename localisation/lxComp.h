@@ -1,0 +1,618 @@
+#pragma once
+// The translation component of a window (TlxLang) and the dispatcher that switches every
+// window's language at once (TlxLangDispatcher).
+//
+// Every text of a window lives in one line ("entry") of a list of its kind: the path, the
+// delimiter LangDelim, then each language's value followed by the delimiter.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Collection.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/StringLists.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/SysUtils.h"
+
+KES_DECLARE_EXCEPTION(ELanguageError, Exception)
+
+enum TStringsType : uint8_t {
+  stCaptions,
+  stHints,
+  stDisplayLabels,
+  stFonts,
+  stMultiLines,
+  stDlgsCaptions,
+  stStrings,
+  stOtherStrings,
+  stLocales,
+  stCollections,
+  stCharSets,
+  stListView_TreeView_Items,
+};
+KES_ENUM(TStringsType, u"stCaptions", u"stHints", u"stDisplayLabels", u"stFonts",
+         u"stMultiLines", u"stDlgsCaptions", u"stStrings", u"stOtherStrings", u"stLocales",
+         u"stCollections", u"stCharSets", u"stListView_TreeView_Items")
+constexpr int kStringsTypeCount = 12;
+
+enum TTranslateType : uint8_t { ttNoChange, ttGetDefault };
+KES_ENUM(TTranslateType, u"ttNoChange", u"ttGetDefault")
+
+enum TlxLangOption : uint8_t { loUseExtUDStrings, loUseExtCommonStrings };
+KES_ENUM(TlxLangOption, u"loUseExtUDStrings", u"loUseExtCommonStrings")
+using TlxLangOptions = Set<TlxLangOption>;
+
+enum TTestModeKind : uint8_t { tmkExpandWidth, tmkFlipCase, tmkExpandChars };
+KES_ENUM(TTestModeKind, u"tmkExpandWidth", u"tmkFlipCase", u"tmkExpandChars")
+
+class TlxCustomLang;
+class TlxLangDispatcher;
+
+using TLxNotifyEvent = std::function<void(TComponent* sender)>;
+using TLanguageChangingEvent =
+    std::function<void(TComponent* sender, int32_t newLanguage, bool& allowChange)>;
+using TLinkToDispatcherEvent = std::function<void(TComponent* sender, TlxCustomLang* lxLang)>;
+
+// ---- entries and delimited words ----
+
+constexpr WideChar kEscapedCR = 25;
+constexpr WideChar kEscapedLF = 26;
+
+// Field n of an entry (0 the path, k language k): the text between the n-th and the
+// (n+1)-th delimiter; a field not closed by its delimiter reads as empty.
+String GetDelimitedField(const String& entry, int n, WideChar delim);
+// The text before the first delimiter, or the whole entry when it has none.
+String EntryPath(const String& entry, WideChar delim);
+String EscapeLineBreaks(const String& text);
+String UnescapeLineBreaks(const String& text);
+String DecodeCppEscapes(const String& text);
+// Ignoring case: a-z folded to A-Z only.
+int CompareIdent(const String& a, const String& b);
+bool SameIdent(const String& a, const String& b);
+
+using TDelimiterSet = std::u16string_view;
+int CountDelimiters(const String& s, TDelimiterSet delims);
+int DelimitedWordPosition(int n, const String& s, TDelimiterSet delims);  // 1-based
+String ExtractDelimitedWord(int n, const String& s, TDelimiterSet delims);
+
+// A descendant's non-empty values override the existing entry's; empty ones inherit.
+String MergeEntry(const String& existing, const String& added, WideChar delim);
+
+// ---- fixed tables ----
+
+extern const std::array<const char16_t*, kStringsTypeCount> kKindPropNames;  // "Caption", ...
+extern const std::array<const char16_t*, 15> kLocaleLabels;
+extern const std::array<const char16_t*, 86> kDialogCaptions;
+struct TCharsetRow {
+  const char16_t* Name;
+  uint8_t Charset;
+};
+extern const std::array<TCharsetRow, 19> kCharsetTable;
+String StringsTypeName(TStringsType kind);  // "stCaptions", ...
+uint32_t CodePageOfCharset(uint8_t charset);  // 0: the system ANSI code page
+
+// Measures a text as the screen would show it (test-mode widening); by default one unit
+// per character until a canvas is supplied.
+using TTextWidthFunc = std::function<int(const String& text)>;
+extern TTextWidthFunc LxTextWidth;
+
+// ---- the lookup collection ----
+
+struct TlxStringsCollectionItem {
+  String ID;
+  std::vector<String> Values;  // one per language
+};
+
+class TlxStringsCollection {
+ public:
+  explicit TlxStringsCollection(TlxCustomLang* owner) : FOwner(owner) {}
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TlxStringsCollectionItem& Items(int index) { return FItems.at(index); }
+  TlxStringsCollectionItem& Add();
+  TlxStringsCollectionItem& Add(const String& textID);  // sorted insertion
+  void Clear();
+  int GetIDIndex(const String& textID) const;
+  // Value retLang of the item with that identifier; empty when absent or out of range.
+  String GetTranslationByID(const String& id, int retLang) const;
+  void Sort(bool forceSort);
+  bool Sorted() const { return FSorted; }
+  int SortID = 0;
+
+ private:
+  int Compare(const TlxStringsCollectionItem& a, const TlxStringsCollectionItem& b) const;
+  String SortKey(const TlxStringsCollectionItem& item) const;
+  void QuickSort(int left, int right);
+  static String ValueAt(const TlxStringsCollectionItem& item, int retLang);
+
+  TlxCustomLang* FOwner;
+  std::vector<TlxStringsCollectionItem> FItems;
+  bool FSorted = false;
+};
+
+// ---- extended translations ----
+
+class TlxExtendedItem : public TCollectionItem {
+  KES_CLASS(TlxExtendedItem, TCollectionItem)
+
+ public:
+  explicit TlxExtendedItem(TCollection* collection) : TCollectionItem(collection) {}
+  String Identifier() const;
+  void SetIdentifier(const String& identifier) { FIdentifier = identifier; }
+  const String& Values() const { return FValues; }
+  void SetValues(const String& values) { FValues = values; }
+  TTypeKind PropertyType() const { return FPropertyType; }
+  void SetPropertyType(TTypeKind kind) { FPropertyType = kind; }
+  TComponent* RelComponent() const { return FRelComponent; }
+  void SetRelComponent(TComponent* component) { FRelComponent = component; }
+  bool IsRoot() const;
+
+  void ReadValuesEx(TStream& stream);
+  void WriteValuesEx(TStream& stream);
+
+ protected:
+  void AssignTo(TPersistent& dest) const override;
+  void DefineProperties(TFiler& filer) override;
+  String GetDisplayName() const override;
+
+ private:
+  TlxCustomLang* Lang() const;
+
+  String FIdentifier;
+  String FValues;
+  TTypeKind FPropertyType = tkUnknown;
+  TComponent* FRelComponent = nullptr;
+};
+KES_PUBLISHED(TlxExtendedItem) {
+  b.Property(u"Identifier", &TlxExtendedItem::FIdentifier, &TlxExtendedItem::SetIdentifier);
+  b.Property(u"PropertyType", &TlxExtendedItem::PropertyType, &TlxExtendedItem::SetPropertyType)
+      .Default(tkUnknown);
+}
+
+class TlxExtendedItems : public TCollection {
+  KES_CLASS(TlxExtendedItems, TCollection)
+
+ public:
+  explicit TlxExtendedItems(TlxCustomLang* owner);
+  TlxExtendedItem* Add() { return static_cast<TlxExtendedItem*>(TCollection::Add()); }
+  TlxExtendedItem* Find(const String& identifier) const;
+  TlxExtendedItem* GetItems(int index) const { return static_cast<TlxExtendedItem*>(Items(index)); }
+  void SetItems(int index, const TlxExtendedItem& item) { GetItems(index)->Assign(item); }
+  TlxCustomLang* Lang() const;
+};
+KES_PUBLISHED(TlxExtendedItems) {}
+
+// ---- the property snapshot ----
+
+class TlxPropInfoList {
+ public:
+  TlxPropInfoList(const TPersistent* object, TTypeKinds filter);
+  int Count() const { return static_cast<int>(FList.size()); }
+  const TPropInfo* Find(const String& name) const;
+  bool Contains(const TPropInfo* prop) const;
+  void Delete(int index);
+  const TPropInfo* Get(int index) const { return FList.at(index); }
+  const String& GetNames(int index) const { return FList.at(index)->Name; }
+  void Intersect(const TlxPropInfoList& other);
+
+ private:
+  std::vector<const TPropInfo*> FList;
+};
+
+// ---- the translation component ----
+
+class TlxCustomLang : public TComponent {
+  KES_CLASS(TlxCustomLang, TComponent)
+
+ public:
+  explicit TlxCustomLang(TComponent* owner);
+  ~TlxCustomLang() override;
+
+  // Lookups.
+  String GetTextOrDefault(const String& textID);
+  String GetText(const String& textID);
+  String GetTextOrDefined(const String& textID, int32_t defined);
+  String GetTextbyInt(int32_t id);
+  String GetTextFrom(TStringList* strings, const String& textID, bool getDefault,
+                     bool needDecode = true);
+  String GetTextFromByIndex(TStringList* strings, int32_t id, bool getDefault);
+  String GetLanguageValue(const String& entry, int32_t lang) const;
+  String GetStringValue(TStringList* strings, const String& name, int32_t lang) const;
+  virtual void ReplaceStringValue(TStringList* strings, const String& value, const String& name,
+                                  int32_t lang);
+  String GetStringID(int32_t index) const;
+  int32_t GetIDIndex(const String& id) const;
+  virtual TStringList* GetPropListByType(TStringsType kind) const;
+  TStringList* GetPropListByName(const String& name) const;
+  void UpdateStrCollections();
+  bool TestModeActive() const;
+  String ApplyTestMode(const String& text) const;
+  String GetTestModeValue(const String& entry) const;
+
+  // Stored data.
+  void ClearTranslations();
+  void WriteTranslationData(TStream& stream);
+  void ReadTranslationData(TStream& stream);
+  String DecodeEntryCharsets(const String& entry, bool withoutPath);
+  void DecodeListCharsets(TStringList& list);
+  AnsiString EncodeEntryCharsets(const String& entry);
+
+  // Extended translations and property paths.
+  TPersistent* GetObjByPath(const String& path) const;
+  TTypeKind GetPropTypeByPath(const String& path) const;
+  String GetPropValueByPath(const String& path) const;
+  void SetPropValueByPath(const String& path, const String& value);
+  void ChangeLangForExtended();
+  void CaptureExtendedValues();
+  String MakeSingleLanguageValues(const String& text, int32_t language) const;
+  void ReplaceExtendedDelim(WideChar oldDelim, WideChar newDelim);
+
+  // Applying a language.
+  virtual void ChangeLanguage();
+  uint8_t GetCharsetForLanguage(int32_t language);
+  void UpdateCurrentCharset();
+  bool IsOwnerTranslated() const;
+  String GetStringProperty(const TPersistent* object, const TPropInfo* prop) const;
+  void SetStringProperty(TPersistent* object, const TPropInfo* prop, const String& text) const;
+  bool HasPropertyOfKind(const TPersistent* object, const String& name, TTypeKinds kinds,
+                         const String& className = String()) const;
+
+  // Maintaining the lists.
+  void DelOldNames(TStringList* strings, TStringsType kind);
+  void ExcludeProperties();
+  bool IsPropertyExcluded(const String& name, const String& path) const;
+  bool IsActionLinked(TComponent* component, TStringsType kind) const;
+  void NormalizeList(TStringList* list) const;
+  void NormalizeStringLists();
+  bool AddString(const String& textID, const std::vector<String>& values);
+  bool DeleteString(const String& textID);
+  void MoveLanguage(int32_t fromIndex, int32_t toIndex);
+  void DeleteLanguage(int32_t index);
+  void InsertLanguage(int32_t index, const String& language);
+  void ChangeLangDelim(uint8_t oldDelim, uint8_t newDelim);
+  void SyncDialogCaptions();
+
+  // Properties.
+  TStringList* Captions() const { return List(stCaptions); }
+  TStringList* Hints() const { return List(stHints); }
+  TStringList* DisplayLabels() const { return List(stDisplayLabels); }
+  TStringList* Fonts() const { return List(stFonts); }
+  TStringList* MultiLines() const { return List(stMultiLines); }
+  TStringList* DlgsCaptions() const { return List(stDlgsCaptions); }
+  TStringList* Strings() const { return List(stStrings); }
+  TStringList* OtherStrings() const { return List(stOtherStrings); }
+  TStringList* Locales() const { return List(stLocales); }
+  TStringList* Collections() const { return List(stCollections); }
+  TStringList* CharSets() const { return List(stCharSets); }
+  void SetCaptions(TStringList* list) { AssignList(stCaptions, list); }
+  void SetHints(TStringList* list) { AssignList(stHints, list); }
+  void SetDisplayLabels(TStringList* list) { AssignList(stDisplayLabels, list); }
+  void SetFonts(TStringList* list) { AssignList(stFonts, list); }
+  void SetMultiLines(TStringList* list) { AssignList(stMultiLines, list); }
+  void SetDlgsCaptions(TStringList* list);
+  void SetStrings(TStringList* list) { AssignList(stStrings, list); }
+  void SetOtherStrings(TStringList* list) { AssignList(stOtherStrings, list); }
+  void SetLocales(TStringList* list) { AssignList(stLocales, list); }
+  void SetCollections(TStringList* list) { AssignList(stCollections, list); }
+  void SetCharSets(TStringList* list) { AssignList(stCharSets, list); }
+
+  int32_t ActiveLanguage() const { return FActLang; }
+  void SetActiveLanguage(int32_t language);
+  int32_t NumOfLanguages() const { return FNumLang; }
+  void SetNumOfLanguages(int32_t count);
+  const String& Language() const { return FLanguage; }
+  void SetLanguage(const String& name);
+  TStringList* LangNames() const { return FLangNames.get(); }
+  void SetLangNames(TStringList* names);
+  TlxLangDispatcher* LangDispatcher() const { return FLangDispatcher; }
+  void SetLangDispatcher(TlxLangDispatcher* dispatcher);
+  uint8_t LangDelim() const { return FLangDelim; }
+  void SetLangDelim(uint8_t delim);
+  WideChar Delim() const { return FLangDelim; }
+  bool ChangeLocales() const { return FSysChange; }
+  void SetChangeLocales(bool change);
+  bool NeedAllDlgs() const { return FNeedAllDlgs; }
+  void SetNeedAllDlgs(bool need);
+  TStringList* ExcludedProperties() const { return FExProps.get(); }
+  void SetExcludedProperties(TStringList* names);
+  TStringList* DoNotTranslate() const { return FDoNotList.get(); }
+  void SetDoNotTranslate(TStringList* names);
+  TStringList* SmartExcludeProps() const { return FSmartProps.get(); }
+  void SetSmartExcludeProps(TStringList* names) { FSmartProps->Assign(*names); }
+  TStringList* StringsTypes() const { return FStringsTypes.get(); }
+  void SetStringsTypes(TStringList* names) { FStringsTypes->Assign(*names); }
+  TlxExtendedItems* ExtendedTranslations() const { return FExtendedTranslations.get(); }
+  void SetExtendedTranslations(TlxExtendedItems* items) { FExtendedTranslations->Assign(*items); }
+  int32_t DefaultLanguage() const { return FDefaultLanguage; }
+  void SetDefaultLanguage(int32_t language);
+  String Version() const { return u"7.5"; }
+  void SetVersion(const String&) {}
+  bool HasExtendedTranslations() const { return FExtendedTranslations->Count() > 0; }
+  bool HasSmartExcludeProps() const { return FSmartProps->Count() > 0; }
+  bool HasDoNotTranslate() const { return FDoNotList->Count() > 0; }
+  TlxCustomLang* FontsInfoHolder() const { return FFontsInfoHolder; }
+  void SetFontsInfoHolder(TlxCustomLang* holder);
+  const std::vector<uint8_t>& CharsetArray() const { return CS_Array; }
+
+  bool IsInheritedOwner = false;
+  bool HandleResourceStrings = false;
+  uint16_t ResourceLanguageIndex = 1;
+  bool TranslateExtendedFirst = false;
+  bool UseDefaultLanguage = false;
+  bool AutoSkipEmpties = true;
+  bool StoreAsUTF8 = false;
+  bool UseTaskMsgDlg = true;
+  bool UseInheritedData = false;
+  bool OverrideActionsValues = false;
+  bool DoRaiseExceptions = false;
+  TTranslateType TranslateType = ttNoChange;
+  TlxLangOptions Options;
+  int32_t ChangingCursor = -1;
+  TLanguageChangingEvent OnLanguageChanging;
+  TLxNotifyEvent OnChangeLanguage;
+
+  bool IgnoreRemoval = false;
+  bool DoNotEmptyStream = false;
+  uint8_t CurrentCharset = 1;
+  bool UsedInCPP = false;
+  bool BlockLanguageChanging = false;
+
+ protected:
+  void DefineProperties(TFiler& filer) override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  friend class TlxLangDispatcher;
+
+  TStringList* List(TStringsType kind) const { return FLists[kind].get(); }
+  void AssignList(TStringsType kind, TStringList* list);
+  bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
+  bool IsLoading() const { return ComponentState().Contains(csLoading); }
+  // The component whose list serves a lookup in strings (this: its own); none: no result.
+  TlxCustomLang* Redirected(TStringList* strings, TStringsType& kind);
+  bool IsOwnList(TStringList* strings, TStringsType kind) const { return strings == List(kind); }
+  void RebuildStringsCollection(TlxStringsCollection& collection, int sortKey);
+  void ReplaceCollectionValue(const String& name, const String& value, int32_t lang);
+  String RangeErrorText(int32_t language) const;
+  void ClampLanguages();
+  void ReplaceTabDelimiters();
+  void CompleteLocales();
+  void ReadSection(TStringList* list, const std::vector<String>& lines, size_t& index,
+                   bool mergeMode);
+  void ApplyOwnerCaptionAndHint(bool testMode);
+  void ApplyOwnerFont();
+  void ApplyListTranslations(TStringList* list, TStringsType kind);
+  void ApplyEntry(const String& entry, int index, TStringList* list, TStringsType kind,
+                  bool testMode);
+  void ApplyCollectionEntries(TStringList* list, bool testMode);
+  void ApplyLocale(const String& label, const String& value);
+  String EntryValue(TStringList* list, int index, const String& entry, TStringsType kind,
+                    bool testMode);
+  void SetAside(TStringList* list, int index);
+  bool IsOwnEntryFirst(TStringList* list, TStringsType kind) const;
+  void DelOldCollections(TStringList* list);
+  void DeleteEmptyEntries(TStringList* list);
+  void CutLanguagesFrom(int32_t count);
+  void RebuildAfterColumnChange(TStringList* list);
+  void ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const;
+
+  int32_t FPropForChange = -1;
+  std::array<std::unique_ptr<TStringList>, kStringsTypeCount> FLists;
+  int32_t FActLang = 1;
+  int32_t FNumLang = 1;
+  bool FSysChange = false;
+  bool FDontChange = false;
+  std::unique_ptr<TStringList> FTmpStrings;
+  std::array<String, 15> MyLocales;
+  TlxLangDispatcher* FLangDispatcher = nullptr;
+  uint8_t FLangDelim = 1;
+  std::unique_ptr<TStringList> FDoNotList;
+  String FLanguage;
+  std::unique_ptr<TStringList> FLangNames;
+  bool FNeedAllDlgs = false;
+  std::unique_ptr<TStringList> FExProps;
+  std::unique_ptr<TStringList> FStringsTypes;
+  std::unique_ptr<TStringList> FSmartProps;
+  std::unique_ptr<TStringList> FFixedLanguages;
+  std::unique_ptr<TlxExtendedItems> FExtendedTranslations;
+  bool FDontHandleFonts = false;
+  int32_t FDefaultLanguage = 1;
+  TlxCustomLang* FFontsInfoHolder = nullptr;
+  bool FLXBLoading = false;
+  TlxStringsCollection FStringsColl{this};
+  std::vector<uint8_t> CS_Array;
+  bool FDontFireChanging = false;
+};
+KES_PUBLISHED(TlxCustomLang) {
+  b.Property(u"Version", &TlxCustomLang::Version, &TlxCustomLang::SetVersion).Stored(false);
+  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner,
+             &TlxCustomLang::IsInheritedOwner)
+      .Default(false);
+  b.Property(u"StringsTypes", &TlxCustomLang::StringsTypes, &TlxCustomLang::SetStringsTypes);
+  b.Property(u"SmartExcludeProps", &TlxCustomLang::SmartExcludeProps,
+             &TlxCustomLang::SetSmartExcludeProps)
+      .Stored(&TlxCustomLang::HasSmartExcludeProps);
+  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings,
+             &TlxCustomLang::HandleResourceStrings)
+      .Default(false);
+  b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex,
+             &TlxCustomLang::ResourceLanguageIndex)
+      .Default(1);
+  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst,
+             &TlxCustomLang::TranslateExtendedFirst)
+      .Default(false);
+  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage,
+             &TlxCustomLang::UseDefaultLanguage)
+      .Default(false);
+  b.Property(u"DefaultLanguage", &TlxCustomLang::DefaultLanguage,
+             &TlxCustomLang::SetDefaultLanguage)
+      .Default(1);
+  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties,
+             &TlxCustomLang::AutoSkipEmpties)
+      .Default(true);
+  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::StoreAsUTF8)
+      .Default(false);
+  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::UseTaskMsgDlg)
+      .Default(true);
+  b.Property(u"OnLanguageChanging", &TlxCustomLang::OnLanguageChanging,
+             &TlxCustomLang::OnLanguageChanging);
+  // The lists travel inside "TranslationData", never as properties of their own.
+  b.Property(u"Captions", &TlxCustomLang::Captions, &TlxCustomLang::SetCaptions).Stored(false);
+  b.Property(u"Hints", &TlxCustomLang::Hints, &TlxCustomLang::SetHints).Stored(false);
+  b.Property(u"DisplayLabels", &TlxCustomLang::DisplayLabels, &TlxCustomLang::SetDisplayLabels)
+      .Stored(false);
+  b.Property(u"Strings", &TlxCustomLang::Strings, &TlxCustomLang::SetStrings).Stored(false);
+  b.Property(u"Fonts", &TlxCustomLang::Fonts, &TlxCustomLang::SetFonts).Stored(false);
+  b.Property(u"MultiLines", &TlxCustomLang::MultiLines, &TlxCustomLang::SetMultiLines)
+      .Stored(false);
+  b.Property(u"DlgsCaptions", &TlxCustomLang::DlgsCaptions, &TlxCustomLang::SetDlgsCaptions)
+      .Stored(false);
+  b.Property(u"OtherStrings", &TlxCustomLang::OtherStrings, &TlxCustomLang::SetOtherStrings)
+      .Stored(false);
+  b.Property(u"Locales", &TlxCustomLang::Locales, &TlxCustomLang::SetLocales).Stored(false);
+  b.Property(u"CharSets", &TlxCustomLang::CharSets, &TlxCustomLang::SetCharSets).Stored(false);
+  b.Property(u"Collections", &TlxCustomLang::Collections, &TlxCustomLang::SetCollections)
+      .Stored(false);
+}
+
+class TlxLang : public TlxCustomLang {
+  KES_CLASS(TlxLang, TlxCustomLang)
+
+ public:
+  using TlxCustomLang::TlxCustomLang;
+};
+KES_PUBLISHED(TlxLang) {
+  b.Property(u"NumOfLanguages", &TlxLang::NumOfLanguages, &TlxLang::SetNumOfLanguages)
+      .Default(1);
+  b.Property(u"ActiveLanguage", &TlxLang::ActiveLanguage, &TlxLang::SetActiveLanguage)
+      .Default(1);
+  b.Property(u"ChangeLocales", &TlxLang::ChangeLocales, &TlxLang::SetChangeLocales)
+      .Default(false);
+  b.Property(u"LangDispatcher", &TlxLang::LangDispatcher, &TlxLang::SetLangDispatcher);
+  b.Property(u"OnChangeLanguage", &TlxLang::OnChangeLanguage, &TlxLang::OnChangeLanguage);
+  b.Property(u"LangDelim", &TlxLang::LangDelim, &TlxLang::SetLangDelim).Default(9);
+  b.Property(u"DoNotTranslate", &TlxLang::DoNotTranslate, &TlxLang::SetDoNotTranslate)
+      .Stored(&TlxLang::HasDoNotTranslate);
+  b.Property(u"LangNames", &TlxLang::LangNames, &TlxLang::SetLangNames);
+  b.Property(u"Language", &TlxLang::Language, &TlxLang::SetLanguage);
+  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::TranslateType)
+      .Default(ttNoChange);
+  b.Property(u"Options", &TlxLang::Options, &TlxLang::Options).Default(0);
+  b.Property(u"NeedAllDlgs", &TlxLang::NeedAllDlgs, &TlxLang::SetNeedAllDlgs).Default(false);
+  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor)
+      .Default(-1);
+  b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties,
+             &TlxLang::SetExcludedProperties);
+  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions)
+      .Default(false);
+  b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations,
+             &TlxLang::SetExtendedTranslations)
+      .Stored(&TlxLang::HasExtendedTranslations);
+}
+
+// ---- the dispatcher ----
+
+class TTestModeInfo : public TPersistent {
+  KES_CLASS(TTestModeInfo, TPersistent)
+
+ public:
+  bool Active = false;
+  WideChar PaddingChar = u'*';
+  int32_t ExpandCharsPercent = 100;
+  int32_t ExpandWidthPercent = 100;
+  TTestModeKind Kind = tmkExpandWidth;
+  void Assign(const TPersistent& source) override;
+};
+KES_PUBLISHED(TTestModeInfo) {
+  b.Property(u"Active", &TTestModeInfo::Active, &TTestModeInfo::Active).Default(false);
+  b.Property(u"Kind", &TTestModeInfo::Kind, &TTestModeInfo::Kind).Default(tmkExpandWidth);
+  b.Property(u"ExpandWidthPercent", &TTestModeInfo::ExpandWidthPercent,
+             &TTestModeInfo::ExpandWidthPercent)
+      .Default(100);
+  b.Property(u"ExpandCharsPercent", &TTestModeInfo::ExpandCharsPercent,
+             &TTestModeInfo::ExpandCharsPercent)
+      .Default(100);
+  b.Property(u"PaddingChar", &TTestModeInfo::PaddingChar, &TTestModeInfo::PaddingChar)
+      .Default(u'*');
+}
+
+class TlxLangDispatcher : public TComponent {
+  KES_CLASS(TlxLangDispatcher, TComponent)
+
+ public:
+  explicit TlxLangDispatcher(TComponent* owner);
+  ~TlxLangDispatcher() override;
+
+  int32_t ActiveLanguage() const { return FActiveLanguage; }
+  void SetActiveLanguage(int32_t language);
+  int32_t NumOfLanguages() const { return FNumOfLanguages; }
+  void SetNumOfLanguages(int32_t count);
+  TStringList* LangNames() const { return FLangNames.get(); }
+  void SetLangNames(TStringList* names);
+  const String& Language() const { return FLanguage; }
+  void SetLanguage(const String& name);
+  const String& FileName() const { return FFileName; }
+  void SetFileName(const String& fileName) { FFileName = fileName; }
+  TTestModeInfo* TestModeInfo() const { return FTestModeInfo.get(); }
+  void SetTestModeInfo(TTestModeInfo* info) { FTestModeInfo->Assign(*info); }
+  bool UseDefaultLanguage() const { return FUseDefaultLanguage; }
+  void SetUseDefaultLanguage(bool use);
+  int32_t DefaultLanguage() const { return FDefaultLanguage; }
+  void SetDefaultLanguage(int32_t language);
+
+  int LxLangsCount() const { return static_cast<int>(FSIComponents.size()); }
+  TlxCustomLang* GetLxLangs(int index) const { return FSIComponents.at(index); }
+  void LinkComponent(TlxCustomLang* lang);
+  void UnlinkComponent(TlxCustomLang* lang);
+
+  TLinkToDispatcherEvent OnLinkToDispatcher;
+  TLanguageChangingEvent OnLanguageChanging;
+  TLxNotifyEvent OnLanguageChanged;
+  bool TestMode = false;
+  int32_t TestPercentage = 0;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  bool IsLoading() const { return ComponentState().Contains(csLoading); }
+  bool AllowedByEvents(int32_t language);
+
+  std::vector<TlxCustomLang*> FSIComponents;
+  int32_t FActiveLanguage = 1;
+  int32_t FNumOfLanguages = 1;
+  String FLanguage;
+  std::unique_ptr<TStringList> FLangNames;
+  String FFileName;
+  std::unique_ptr<TTestModeInfo> FTestModeInfo;
+  bool FUseDefaultLanguage = false;
+  int32_t FDefaultLanguage = 1;
+};
+KES_PUBLISHED(TlxLangDispatcher) {
+  b.Property(u"ActiveLanguage", &TlxLangDispatcher::ActiveLanguage,
+             &TlxLangDispatcher::SetActiveLanguage)
+      .Default(1);
+  b.Property(u"NumOfLanguages", &TlxLangDispatcher::NumOfLanguages,
+             &TlxLangDispatcher::SetNumOfLanguages)
+      .Default(1);
+  b.Property(u"LangNames", &TlxLangDispatcher::LangNames, &TlxLangDispatcher::SetLangNames);
+  b.Property(u"Language", &TlxLangDispatcher::Language, &TlxLangDispatcher::SetLanguage);
+  b.Property(u"FileName", &TlxLangDispatcher::FileName, &TlxLangDispatcher::SetFileName);
+  b.Property(u"OnLinkToDispatcher", &TlxLangDispatcher::OnLinkToDispatcher,
+             &TlxLangDispatcher::OnLinkToDispatcher);
+  b.Property(u"TestModeInfo", &TlxLangDispatcher::TestModeInfo,
+             &TlxLangDispatcher::SetTestModeInfo);
+  b.Property(u"UseDefaultLanguage", &TlxLangDispatcher::UseDefaultLanguage,
+             &TlxLangDispatcher::SetUseDefaultLanguage)
+      .Default(false);
+  b.Property(u"DefaultLanguage", &TlxLangDispatcher::DefaultLanguage,
+             &TlxLangDispatcher::SetDefaultLanguage)
+      .Default(1);
+  b.Property(u"OnLanguageChanging", &TlxLangDispatcher::OnLanguageChanging,
+             &TlxLangDispatcher::OnLanguageChanging);
+  b.Property(u"OnLanguageChanged", &TlxLangDispatcher::OnLanguageChanged,
+             &TlxLangDispatcher::OnLanguageChanged);
+}

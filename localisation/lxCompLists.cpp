@@ -1,0 +1,1 @@
+#include "localisation/lxComp.h"
