@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -38,6 +39,7 @@ void ShutdownGdiplusLayer();
 
 // Every wrapper's memory comes from GDI+'s allocator. A failed allocation
 // starts GDI+ again and retries once; a second failure throws std::bad_alloc.
+// A wrapper made on the stack starts GDI+ too when it has not started yet.
 class TGdiplusBase {
  public:
   static void* operator new(std::size_t size);
@@ -45,7 +47,7 @@ class TGdiplusBase {
   virtual ~TGdiplusBase() = default;
 
  protected:
-  TGdiplusBase() = default;
+  TGdiplusBase();
   TGdiplusBase(const TGdiplusBase&) = delete;
   TGdiplusBase& operator=(const TGdiplusBase&) = delete;
 };
@@ -396,6 +398,25 @@ class TGPImageAttributes : public TGdiplusBase {
   Status lastResult = Ok;
 };
 
+// What the text routines take from the class library's font object.
+struct TGPFontSpec {
+  String Name;
+  float Size;      // points
+  int Style;       // bold 1, italic 2, underline 4, strike-out 8
+  int32_t Color;   // the class library's colour value
+};
+
+// The spec of any font object with Name(), Size(), Style() as a set and Color().
+template <class TFontObject>
+TGPFontSpec FontSpecOf(const TFontObject& font) {
+  return {font.Name(), static_cast<float>(font.Size()), static_cast<int>(font.Style().Bits()), font.Color()};
+}
+
+// Text-drawing flag of DrawText: measure only.
+constexpr uint32_t DT_CALCRECT_FLAG = 0x400;
+// The class library's "no colour".
+constexpr int32_t clNoneColor = 0x1FFFFFFF;
+
 class TGPGraphics : public TGdiplusBase {
  public:
   explicit TGPGraphics(HDC hdc);
@@ -471,6 +492,34 @@ class TGPGraphics : public TGdiplusBase {
                        TGPStringFormat* stringFormat, TGPRectF& boundingBox);
   Status MeasureString(const String& string_, int length, TGPFont* font, const TGPRectF& layoutRect,
                        TGPRectF& boundingBox);
+
+  // A font of the spec's family ("Arial" when the family is missing), in points.
+  static TGPFont* MakeFont(const TGPFontSpec& AFont);
+  int TextWidth(const String& string_, const TGPFontSpec& font);
+  int TextHeight(const String& string_, const TGPFontSpec& font);
+  // Draws one line at the rectangle's top left, or with DT_CALCRECT_FLAG only
+  // measures; measuring (also for a background colour) sets rect's right and
+  // bottom. Returns the rectangle's height.
+  int DrawText(const String& string_, int len, RECT& rect, const TGPFontSpec& font, uint32_t style,
+               int32_t bkColor);
+
+  template <class TFontObject>
+  static TGPFont* MakeFont(const TFontObject& AFont) {
+    return MakeFont(FontSpecOf(AFont));
+  }
+  template <class TFontObject>
+  int TextWidth(const String& string_, const TFontObject& font) {
+    return TextWidth(string_, FontSpecOf(font));
+  }
+  template <class TFontObject>
+  int TextHeight(const String& string_, const TFontObject& font) {
+    return TextHeight(string_, FontSpecOf(font));
+  }
+  template <class TFontObject>
+  int DrawText(const String& string_, int len, RECT& rect, const TFontObject& font, uint32_t style,
+               int32_t bkColor) {
+    return DrawText(string_, len, rect, FontSpecOf(font), style, bkColor);
+  }
 
   GpGraphics* nativeGraphics = nullptr;
 

@@ -67,6 +67,8 @@ void* TGdiplusBase::operator new(std::size_t size) {
 
 void TGdiplusBase::operator delete(void* ptr) { GdipFree(ptr); }
 
+TGdiplusBase::TGdiplusBase() { StartGdiplusLayer(); }
+
 ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b) {
   return (ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | ARGB(b);
 }

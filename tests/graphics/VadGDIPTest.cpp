@@ -180,3 +180,63 @@ TEST(VadGDIPHelpers, DpiScaleAt96And120) {
   EXPECT_FLOAT_EQ(CalcDPIScale(true, nullptr), 1.0f);
   SetScreenPixelsPerInch(before);
 }
+
+class VadGDIPTextTest : public VadGDIPTest {
+ protected:
+  TGPFontSpec font_{u"Arial", 10, 0, 0x000000FF};  // red
+  TGPBitmap bitmap_{120, 40};
+  TGPGraphics graphics_{&bitmap_};
+
+  int Inked() {
+    int count = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        ARGB color = 0;
+        bitmap_.GetPixel(x, y, color);
+        if ((color >> 24) != 0) ++count;
+      }
+    }
+    return count;
+  }
+};
+
+TEST_F(VadGDIPTextTest, CalcRectOnlyMeasures) {
+  // The layout box bounds the measured height, so it is given room for a line.
+  RECT rect{5, 5, 6, 105};
+  const int height = graphics_.DrawText(u"Hello", 5, rect, font_, DT_CALCRECT_FLAG, clNoneColor);
+  EXPECT_EQ(Inked(), 0);
+  EXPECT_GT(rect.right, 6);
+  EXPECT_EQ(height, rect.bottom - rect.top);
+  EXPECT_EQ(height, graphics_.TextHeight(u"Hello", font_));
+  // The box is narrower than the GDI+ measure by the correction (2 + round(2 / 1.5) = 3 at 10 points).
+  EXPECT_EQ(rect.right - rect.left, graphics_.TextWidth(u"Hello", font_) - 3);
+}
+
+TEST_F(VadGDIPTextTest, PlainDrawLeavesTheRectangleAlone) {
+  RECT rect{2, 2, 100, 30};
+  EXPECT_EQ(graphics_.DrawText(u"Hello", 5, rect, font_, 0, clNoneColor), 28);
+  EXPECT_EQ(rect.right, 100);
+  EXPECT_GT(Inked(), 0);
+}
+
+TEST_F(VadGDIPTextTest, TrailingSpaceIsMeasuredAsALetter) {
+  RECT withSpace{0, 0, 1, 1};
+  RECT withLetter{0, 0, 1, 1};
+  graphics_.DrawText(u"ab ", 3, withSpace, font_, DT_CALCRECT_FLAG, clNoneColor);
+  graphics_.DrawText(u"abi", 3, withLetter, font_, DT_CALCRECT_FLAG, clNoneColor);
+  EXPECT_EQ(withSpace.right, withLetter.right);
+  RECT lone{0, 0, 1, 1};
+  graphics_.DrawText(u" ", 1, lone, font_, DT_CALCRECT_FLAG, clNoneColor);
+  RECT letter{0, 0, 1, 1};
+  graphics_.DrawText(u"i", 1, letter, font_, DT_CALCRECT_FLAG, clNoneColor);
+  EXPECT_LT(lone.right, letter.right);  // a lone space stays a space
+  EXPECT_EQ(graphics_.TextWidth(u"", font_), 0);
+}
+
+TEST_F(VadGDIPTextTest, MissingFamilyFallsBackToArial) {
+  std::unique_ptr<TGPFont> font(TGPGraphics::MakeFont(TGPFontSpec{u"No Such Family", 9, 1, 0}));
+  EXPECT_EQ(font->lastResult, Ok);
+  INT style = 0;
+  ASSERT_EQ(GdipGetFontStyle(font->nativeFont, &style), Ok);
+  EXPECT_EQ(style, 1);
+}
