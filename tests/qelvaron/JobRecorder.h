@@ -22,15 +22,18 @@ struct JobRecorder {
   // Runs on the engine's thread for every event, after it is recorded.
   std::function<void(const std::string&)> Hook;
 
+  // Job done is signalled last and under the lock: once the waiter wakes, the
+  // engine's thread touches the recorder no more.
   void Add(const std::string& event) {
     {
       std::lock_guard lock(Mutex);
       Threads.insert(std::this_thread::get_id());
       if (event != "process" || Events.empty() || Events.back() != "process") Events.push_back(event);
-      Done = Done || event == "jobdone";
     }
-    Changed.notify_all();
     if (Hook) Hook(event);
+    std::lock_guard lock(Mutex);
+    Done = Done || event == "jobdone";
+    Changed.notify_all();
   }
 
   bool WaitDone() {
