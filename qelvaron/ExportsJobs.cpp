@@ -84,6 +84,14 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   return cdOk;
 }
 
+// A source removed since Prepare would leave a hole in the session.
+int32_t CheckSources(const PreparedImage& image) {
+  std::error_code error;
+  for (const PlannedFile& file : image.Files())
+    if (!std::filesystem::is_regular_file(file.Source, error)) return cdInvalidSourcePath;
+  return cdOk;
+}
+
 RawSource RawSourceOf(const Engine& engine) { return {engine.CurrentProject->RawDataFile(), engine.Registered.RawData}; }
 
 // The audio disc is laid out once here to check formats and room; Burn lays it out again.
@@ -156,6 +164,7 @@ QEL_EXPORT int32_t Burn() {
       // written nowhere else, or it would land over sectors already used.
       if (engine.PreparedTarget != target.OutputPath || engine.Prepared->StartLba() != StartLbaOf(target))
         return engine.Fail(cdNotPrepared, drive);
+      if (int32_t code = CheckSources(*engine.Prepared); code != cdOk) return engine.Fail(code, nullptr);
       plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Prepared)));
     }
     ApplySwitches(engine, plan);

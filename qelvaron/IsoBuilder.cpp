@@ -214,6 +214,10 @@ void InitIsoLibrary() {
     iso_init();
     char utf8[] = "UTF-8";
     iso_set_local_charset(utf8, 0);
+    // A source file that cannot be read while the image is written must end
+    // the write; by default the library fills its place with zeros.
+    char mishap[] = "MISHAP";
+    iso_set_abort_severity(mishap);
   });
 }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <future>
 #include <cstring>
 #include <cwctype>
@@ -404,6 +405,39 @@ TEST_F(BurnTest, BadMediaGiveTheirCodesAndStayUntouched) {
     EXPECT_EQ(engine.Call<int32_t>("Burn"), 37) << "nothing prepared, nothing burnt";
     EXPECT_EQ(ReadAll(root / "media" / "E.medium"), stateBefore);
     EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
+  }
+}
+
+// A source that goes away or shrinks after Prepare must not end as a session
+// with zeros in its place reported as written.
+TEST_F(BurnTest, ASourceChangedAfterPrepareFailsTheBurnAndLeavesTheMediumAsItWas) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("first.bin", RandomBytes(60000, 13)), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  const std::string state = ReadAll(root / "media" / "E.medium"), sectors = ReadAll(root / "media" / "E.img");
+
+  struct Case { const char* What; std::function<void(const fs::path&)> Change; int32_t BurnCode; const char* Done; };
+  const Case cases[] = {
+      {"removed", [](const fs::path& file) { fs::remove(file); }, 8, "<none>"},
+      {"shrunk", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "short"; }, 0,
+       "Read or write error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(CreateProject(ptData, 0), 0);
+    fs::path source = WriteSource("second.bin", RandomBytes(300000, 14));
+    ASSERT_EQ(AddFile(source, u"\\"), 0);
+    ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    c.Change(source);
+    ASSERT_EQ(StartJob("Burn"), c.BurnCode);
+    if (c.BurnCode == 0) {
+      ASSERT_TRUE(recorder.WaitDone());
+    }
+    EXPECT_EQ(DoneText("burndone:"), c.Done);
+    EXPECT_EQ(ReadAll(root / "media" / "E.medium"), state);
+    EXPECT_EQ(ReadAll(root / "media" / "E.img"), sectors);
   }
 }
 
