@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "EngineFixture.h"
@@ -41,6 +44,28 @@ TEST(ExportTable, EveryNameTheBindingLooksUpIsExported) {
   int count = 0;
   for (; names >> name; ++count) EXPECT_NE(engine.Symbol(name.c_str()), nullptr) << name;
   EXPECT_EQ(count, 151);
+}
+
+// Read from the library file, so that any name leaking out is seen.
+std::set<std::string> DefinedDynamicSymbols(const fs::path& library) {
+  std::set<std::string> names;
+  std::string command = "nm -D --defined-only " + library.string();
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return names;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::istringstream fields(line);
+    std::string address, kind, name;
+    if (fields >> address >> kind >> name) names.insert(name);
+  }
+  pclose(pipe);
+  return names;
+}
+
+TEST(ExportTable, NothingElseIsExported) {
+  std::istringstream list(kExportList);
+  std::set<std::string> expected{std::istream_iterator<std::string>(list), {}};
+  EXPECT_EQ(DefinedDynamicSymbols(ProgramFolder() / "Qelvaron.dll"), expected);
 }
 
 TEST(ExportTable, InternalFunctionsStayHidden) {
