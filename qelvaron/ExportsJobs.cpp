@@ -23,7 +23,9 @@ bool IsDataProject(ProjectType type) {
 }
 
 // Where the burn device writes, and whether its medium takes a new session.
-int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive) {
+// With auto erase a written rewritable medium is erased first, unless the job
+// continues a session on it.
+int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, bool continuesSession = false) {
   drive = engine.ResolveDevice(-1);
   if (drive == nullptr) return cdInvalidDevice;
   if (drive->IsImageDevice) {
@@ -36,10 +38,11 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive) {
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
-  if (target.Medium.Status == msComplete) {
-    if (!kind->Rewritable || !Switch(engine.Options, rec::Options::AutoErase)) return cdMediumNotEmpty;
+  bool autoErase = kind->Rewritable && Switch(engine.Options, rec::Options::AutoErase) && !continuesSession;
+  if (target.Medium.Status != msBlank && autoErase)
     target.EraseFirst = true;
-  }
+  else if (target.Medium.Status == msComplete)
+    return cdMediumNotEmpty;
   target.OutputPath = drive->Files.ImagePath;
   target.StatePath = drive->Files.StatePath;
   return cdOk;
@@ -130,7 +133,7 @@ QEL_EXPORT int32_t Prepare() {
     engine.Unprepare();
     WriteTarget target;
     Drive* drive = nullptr;
-    int32_t code = TargetOf(engine, target, drive);
+    int32_t code = TargetOf(engine, target, drive, engine.CurrentProject->SessionToContinue() >= 0);
     ProjectType type = engine.CurrentProject->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
@@ -150,7 +153,8 @@ QEL_EXPORT int32_t Burn() {
     if (!raw && !audio && !engine.Prepared) return cdNotPrepared;
     WriteTarget target;
     Drive* drive = nullptr;
-    if (int32_t code = TargetOf(engine, target, drive); code != cdOk) return engine.Fail(code, drive);
+    if (int32_t code = TargetOf(engine, target, drive, engine.CurrentProject->SessionToContinue() >= 0); code != cdOk)
+      return engine.Fail(code, drive);
     WritePlan plan;
     if (raw) {
       if (int32_t code = RawPlan(engine.RawTracks, RawSourceOf(engine), target, plan); code != cdOk)

@@ -188,6 +188,47 @@ TEST_F(BurnTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
   EXPECT_TRUE(fs::is_empty(root / "tmp"));
 }
 
+// The one-drive disc copy of the application: the disc becomes an ISO image,
+// which is burnt back onto the same rewritable medium with auto erase.
+TEST_F(BurnTest, AnIsoImageOfADiscReadsBackAndBurnsBack) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string contents = RandomBytes(90000, 15);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  fs::path image = root / "disc.iso";
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 1);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(DoneText("burndone:"), "");
+  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + (root / "out").string() +
+                        " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  EXPECT_EQ(ReadAll(root / "out" / "disc.bin"), contents);
+
+  std::vector<uint8_t> options(rec::Options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  auto burnIso = [&](const fs::path& path, uint8_t autoErase) {
+    rec::PutU8(options.data(), rec::Options::AutoErase, autoErase);
+    return engine.Call<int32_t>("BurnISO", U16(path.string()).c_str(), static_cast<const uint8_t*>(options.data()));
+  };
+  std::ofstream(root / "not.iso", std::ios::binary) << RandomBytes(40 * 2048, 16);
+  EXPECT_EQ(burnIso(root / "absent.iso", 1), 8);
+  EXPECT_EQ(burnIso(root / "not.iso", 1), 15);
+  EXPECT_EQ(burnIso(image, 0), 326) << "a written medium without auto erase";
+  recorder.Reset();
+  ASSERT_EQ(burnIso(image, 1), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(LastSession(), 1) << "erased, then written";
+  EXPECT_EQ(List(OpenSession(1), u"\\"), std::vector<std::u16string>{u"disc.bin"});
+}
+
 TEST_F(BurnTest, IsoRecordIdentifiersAndLabelReachTheVolumeDescriptor) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
