@@ -136,6 +136,32 @@ TEST_F(BurnTest, AFileThatDiffersOnReadBackIsReportedAndTheSessionKept) {
   EXPECT_EQ(LastSession(), 1);
 }
 
+// The library may stay loaded between uses: a new initialisation forgets the
+// settings and the project, while the media keep what was burnt.
+TEST_F(BurnTest, ANewInitialisationStartsAfreshButTheMediumKeepsItsSession) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetTmpPath", U16(root.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("kept.txt", "kept"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(engine.Call<int32_t>("DeInitialize"), 0);
+
+  ASSERT_EQ(Start(kOneWriter), 0);
+  int32_t type = 0;
+  uint8_t verify = 9;
+  char16_t tmp[260] = {u'x'};
+  ASSERT_EQ(engine.Call<int32_t>("GetProjectType", &type), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetVerify", &verify), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetTmpPath", tmp, int32_t{260}), 0);
+  EXPECT_EQ(type, 11) << "no project";
+  EXPECT_EQ(verify, 0);
+  EXPECT_EQ(std::u16string(tmp), u"");
+  EXPECT_EQ(LastSession(), 1);
+  EXPECT_EQ(List(OpenSession(1), u"\\"), std::vector<std::u16string>{u"kept.txt"});
+}
+
 TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
