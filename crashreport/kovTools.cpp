@@ -105,6 +105,15 @@ void QueryOsInfo(TOS& os) {
 
 uint32_t FreeSystemResources9x(uint32_t) { return 0; }
 
+std::unique_ptr<KovException> FallbackExceptObject(uint32_t) {
+  return KovException::Create(
+      u"Unknown exception. If you want to know more, you have to add SysUtils to your project.");
+}
+
+void InstallFallbackExceptClass() {
+  if (!ExceptObjProc()) SetExceptObjProc(FallbackExceptObject);
+}
+
 uint32_t TicksElapsed(uint32_t start, uint32_t now) { return now - start; }
 
 bool IsMemUnreadable(const TAddressSpace& space, uint32_t address, uint32_t size) {

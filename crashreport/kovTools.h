@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "crashreport/kovProcess.h"
+#include "crashreport/kovTypes.h"
 #include "platform/rtl/RtlTypes.h"
 
 enum TOsEnum : uint8_t {
@@ -71,6 +72,11 @@ void QueryOsInfo(TOS& os);
 
 // The 9x family's free resources; this system answers as NT does: 0.
 uint32_t FreeSystemResources9x(uint32_t kind);
+
+// A KovException with the fallback text, whatever the system exception.
+std::unique_ptr<KovException> FallbackExceptObject(uint32_t exceptionCode);
+// Installs FallbackExceptObject when no object procedure is installed yet.
+void InstallFallbackExceptClass();
 
 // What the file system answers for a path: the name found and its short
 // (8.3) alternate, empty when it has none. Without a finder nothing is found.

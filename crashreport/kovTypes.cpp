@@ -5,6 +5,7 @@
 namespace {
 std::atomic<TKovDestroyHook> gDestroyHook{nullptr};
 std::atomic<bool> gWin9x{false};
+std::atomic<TExceptObjProc> gExceptObjProc{nullptr};
 }  // namespace
 
 KovException::~KovException() {
@@ -17,6 +18,9 @@ std::unique_ptr<KovException> KovException::Create(const String& message) {
 }
 
 void SetKovDestroyHook(TKovDestroyHook hook) { gDestroyHook = hook; }
+
+TExceptObjProc ExceptObjProc() { return gExceptObjProc.load(); }
+void SetExceptObjProc(TExceptObjProc proc) { gExceptObjProc = proc; }
 
 bool IsWin9xFamily() { return gWin9x.load(); }
 void SetWin9xFamily(bool win9x) { gWin9x = win9x; }

@@ -32,6 +32,13 @@ class KovException {
 using TKovDestroyHook = void (*)(KovException&);
 void SetKovDestroyHook(TKovDestroyHook hook);
 
+// The procedure that turns a system exception (by its code) into an
+// exception object. The run-time library of this build has none, so the
+// crash library keeps the variable; it stays empty until one is installed.
+using TExceptObjProc = std::unique_ptr<KovException> (*)(uint32_t exceptionCode);
+TExceptObjProc ExceptObjProc();
+void SetExceptObjProc(TExceptObjProc proc);
+
 using TDASmallInt = std::vector<int16_t>;
 using TDACardinal = std::vector<uint32_t>;
 using TDAInteger = std::vector<int32_t>;

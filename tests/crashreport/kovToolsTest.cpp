@@ -65,6 +65,20 @@ TEST(KovTools, TicksAcrossTheWrap) {
   EXPECT_EQ(TicksElapsed(100, 250), 150u);
 }
 
+TEST(KovTools, FallbackExceptionObjectOnlyWhereNoneIsInstalled) {
+  ASSERT_EQ(ExceptObjProc(), nullptr);
+  InstallFallbackExceptClass();
+  ASSERT_EQ(ExceptObjProc(), &FallbackExceptObject);
+  EXPECT_EQ(ExceptObjProc()(0xC0000005)->Message,
+            u"Unknown exception. If you want to know more, you have to add SysUtils to your "
+            u"project.");
+  TExceptObjProc own = [](uint32_t) { return KovException::Create(u"own"); };
+  SetExceptObjProc(own);
+  InstallFallbackExceptClass();
+  EXPECT_EQ(ExceptObjProc(), own);
+  SetExceptObjProc(nullptr);
+}
+
 TEST(KovTools, MemoryReadability) {
   TAddressSpace space;
   ASSERT_TRUE(space.Commit(0x10000, 0x1000, PAGE_READWRITE, 0x10000));
