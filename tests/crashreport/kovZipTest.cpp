@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -116,6 +117,19 @@ TEST_F(KovZipFiles, ArchiveOpensWithAnIndependentReader) {
             "\xC4\x8C"
             "esk\xC3\xBD.txt (2021, 5, 17, 10, 20, 30) " +
                 std::to_string(secondOffset) + " second\n");
+}
+
+TEST_F(KovZipFiles, FilesTheFormatCannotHoldAreLeftOut) {
+  const fs::path huge = dir / "huge.bin";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, (uint64_t{1} << 32) + 1);  // sparse: nothing is written to disk
+  const String small = Write("small.txt", "kept", std::time(nullptr));
+  const fs::path archive = dir / "sizes.zip";
+  ASSERT_TRUE(WriteZipFile(Utf8ToString(archive.string()),
+                           {Utf8ToString(huge.string()), Utf8ToString(dir.string()), small}));
+  const std::string listing = ListWithPython(archive);
+  EXPECT_EQ(listing.substr(0, listing.find(' ')), "small.txt");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 1) << listing;
 }
 
 TEST_F(KovZipFiles, NoArchiveWhenEveryFileIsMissing) {
