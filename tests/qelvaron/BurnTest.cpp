@@ -298,6 +298,37 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::DescriptorAddress), 17);
 }
 
+TEST_F(BurnTest, VideoDiscsNeedTheirFolders) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  constexpr int32_t ptVideoDVD = 5, ptBluray = 8;
+  fs::path video = WriteSource("VIDEO_TS/VIDEO_TS.IFO", "ifo");
+  fs::path index = WriteSource("index.bdmv", "index");
+  struct Case { const char* What; int32_t Type; std::vector<std::u16string> Folders; bool WithIndex; int32_t Code; };
+  const Case cases[] = {
+      {"DVD without VIDEO_TS", ptVideoDVD, {}, false, 15},
+      {"DVD with VIDEO_TS", ptVideoDVD, {u"VIDEO_TS"}, false, 0},
+      {"Blu-ray index without STREAM", ptBluray, {u"BDMV", u"CERTIFICATE"}, true, 15},
+      {"Blu-ray index with STREAM", ptBluray, {u"BDMV", u"BDMV\\STREAM"}, true, 0},
+      {"Blu-ray data without index", ptBluray, {u"BDMV", u"CERTIFICATE"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(CreateProject(c.Type), 0);
+    for (const std::u16string& folder : c.Folders) {
+      std::size_t split = folder.rfind(u'\\');
+      std::u16string parent = split == std::u16string::npos ? u"\\" : u"\\" + folder.substr(0, split);
+      ASSERT_EQ(CreateDir(split == std::u16string::npos ? folder : folder.substr(split + 1), parent), 0);
+    }
+    ASSERT_EQ(AddFile(c.Folders.empty() ? video : WriteSource("f.txt", "f"), u"\\"), 0);
+    if (c.WithIndex) {
+      ASSERT_EQ(AddFile(index, u"\\BDMV"), 0);
+    }
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), c.Code);
+  }
+  EXPECT_EQ(engine.Call<int32_t>("IsValidVideoTsFolder", U16(video.parent_path().string()).c_str()), 0);
+  EXPECT_EQ(engine.Call<int32_t>("IsValidVideoTsFolder", U16((root / "src").string()).c_str()), 15);
+}
+
 TEST_F(BurnTest, APreparedLayoutIsNotWrittenToAnotherMedium) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD+RW\nStatus=appendable\n"), 0);
   ASSERT_EQ(CreateProject(ptData), 0);
