@@ -338,21 +338,31 @@ TEST_F(BurnTest, APreparedLayoutIsNotWrittenToAnotherMedium) {
   EXPECT_EQ(engine.Call<int32_t>("Burn"), 37);
 }
 
+// Fast and full erase blank the medium; an aborted one leaves it as it was.
 TEST_F(BurnTest, EraseMakesTheMediumBlank) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
-  ASSERT_EQ(CreateProject(ptData), 0);
-  ASSERT_EQ(AddFile(WriteSource("f.txt", "data"), u"\\"), 0);
-  ASSERT_EQ(BurnProject(), "");
-  ASSERT_EQ(LastSession(), 1);
+  struct Case { uint8_t Fast; bool Abort; const char* Done; int32_t Sessions; };
+  const Case cases[] = {{1, false, "erasedone:", 0}, {0, false, "erasedone:", 0}, {0, true, "erasedone:Aborted by user", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Fast) + (c.Abort ? " aborted" : ""));
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(WriteSource("f.txt", "data"), u"\\"), 0);
+    recorder.Hook = nullptr;
+    ASSERT_EQ(BurnProject(), "");
+    ASSERT_EQ(LastSession(), 1);
 
-  recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 0);
-  ASSERT_TRUE(recorder.WaitDone());
-  EXPECT_EQ(recorder.Events.back(), "jobdone");
-  EXPECT_EQ(recorder.Events[recorder.Events.size() - 2], "erasedone:");
-  EXPECT_EQ(MediumStatus(), 0);
-  EXPECT_EQ(LastSession(), 0);
+    recorder.Hook = [&](const std::string& event) {
+      if (c.Abort && event == "process") engine.Call<int32_t>("Abort");
+    };
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("Erase", c.Fast, uint8_t{0}), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    EXPECT_EQ(recorder.Events.back(), "jobdone");
+    EXPECT_EQ(recorder.Events[recorder.Events.size() - 2], c.Done);
+    EXPECT_EQ(LastSession(), c.Sessions);
+    EXPECT_EQ(MediumStatus(), c.Sessions == 0 ? 0 : 1);
+  }
 }
 
 TEST_F(BurnTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
