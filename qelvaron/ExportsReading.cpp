@@ -152,13 +152,16 @@ QEL_EXPORT int32_t ImportFile(int32_t handle, const char16_t* sourcePath, const 
     std::filesystem::path folder(StringToUtf8(TextOf(destinationFolder)));
     std::error_code error;
     if (names.empty() || !std::filesystem::is_directory(folder, error)) return cdBadParameter;
-    std::filesystem::path target = folder / StringToUtf8(names.back());
-    std::ofstream output(target, std::ios::binary | std::ios::trunc);
+    // Written aside and renamed at the end: a failed import leaves a file of
+    // the same name on the PC as it was.
+    std::string target = (folder / StringToUtf8(names.back())).string(), partial = PartialPath(target);
+    std::ofstream output(partial, std::ios::binary | std::ios::trunc);
     int32_t code = CopyOut(session, TextOf(sourcePath), [&](const uint8_t* data, int32_t size) {
       return static_cast<bool>(output.write(reinterpret_cast<const char*>(data), size));
     });
     output.close();
-    if (code != cdOk) std::filesystem::remove(target, error);
+    if (code == cdOk && (output.fail() || std::rename(partial.c_str(), target.c_str()) != 0)) code = cdIoError;
+    if (code != cdOk) std::filesystem::remove(partial, error);
     return code;
   });
 }

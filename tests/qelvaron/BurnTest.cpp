@@ -190,6 +190,28 @@ TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
   EXPECT_EQ(rec::GetU8(session.data(), rec::Session::LastSession), 1);
 }
 
+TEST_F(BurnTest, FilesAreImportedAndVerifiedFromASession) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string contents = RandomBytes(150000, 17);
+  ASSERT_EQ(CreateDir(u"sub", u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\sub"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  fs::create_directories(root / "import");
+  std::ofstream(root / "import" / "absent.txt") << "kept";
+  const std::u16string folder = U16((root / "import").string());
+  int32_t session = OpenSession(1);
+
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\sub\\disc.bin", folder.c_str()), 0);
+  EXPECT_EQ(ReadAll(root / "import" / "disc.bin"), contents);
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\sub\\absent.txt", folder.c_str()), 9);
+  EXPECT_EQ(ReadAll(root / "import" / "absent.txt"), "kept") << "a failed import leaves the PC's file alone";
+  EXPECT_EQ(engine.Call<int32_t>("VerifyFile", session, u"\\sub\\disc.bin"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("VerifyFile", session, u"\\sub\\absent.txt"), 9);
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", int32_t{999}, u"\\sub\\disc.bin", folder.c_str()), 3);
+}
+
 TEST_F(BurnTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD-R\n"), 0);
   recorder.Register(engine);
