@@ -46,6 +46,31 @@ TEST_F(EngineTest, MediumInformationDescribesTheBlankMedium) {
   EXPECT_DOUBLE_EQ(rec::GetF64(medium.data(), rec::Medium::FreeSize), rec::GetF64(medium.data(), rec::Medium::MediumSize));
 }
 
+// The three calls the job window makes directly, in kB/s of the medium's family.
+TEST_F(EngineTest, BurnSpeedsComeFromTheDriveAndItsMedium) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nSpeeds=2,16,4,8\n"), 0);
+  int32_t fastest = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetMaxBurnSpeed", int32_t{-1}, &fastest), 0);
+  EXPECT_EQ(fastest, 16 * 1385);
+  float factor = 0;
+  ASSERT_EQ(engine.Call<int32_t>("ConvertSpeedFromKBPerSec", fastest, &factor), 0);
+  EXPECT_FLOAT_EQ(factor, 16.0f);
+  EXPECT_NE(engine.Call<int32_t>("ConvertSpeedFromKBPerSec", int32_t{0}, &factor), 0);
+
+  struct Case { int32_t Room; std::vector<int32_t> Speeds; };
+  const Case cases[] = {{20, {16 * 1385, 8 * 1385, 4 * 1385, 2 * 1385}}, {2, {16 * 1385, 8 * 1385}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Room);
+    std::vector<uint8_t> records(20 * rec::Speed::Size, 0xEE);
+    int32_t count = c.Room;
+    ASSERT_EQ(engine.Call<int32_t>("GetPossibleBurnSpeeds", int32_t{-1}, records.data(), &count), 0);
+    std::vector<int32_t> speeds;
+    for (int32_t i = 0; i < count; ++i) speeds.push_back(rec::GetI32(records.data() + i * rec::Speed::Size, rec::Speed::KBPerSec));
+    EXPECT_EQ(speeds, c.Speeds);
+    EXPECT_EQ(records[static_cast<std::size_t>(count) * rec::Speed::Size], 0xEE) << "nothing written beyond";
+  }
+}
+
 TEST_F(EngineTest, CorruptConfigurationFailsInitialisationWithItsText) {
   const char* corrupt[] = {
       "[Drive E]\nMedium=FLOPPY\n",
