@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/win/MessageLoop.h"
 
 namespace sdktest {
 
@@ -108,6 +111,29 @@ class SdkTest : public ::testing::Test {
     for (std::size_t i = open + 1; i + 1 < close; i += 2)
       bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
     return bytes;
+  }
+
+  // Active on the first drive as burn and read device, holding a project of the given type.
+  void ActivateOnFirstDrive(TProjectType type) {
+    MainWindowSettings();
+    sdk->SetProjectType(type);
+    Activate();
+    ASSERT_TRUE(sdk->GetDevices());
+    ASSERT_GE(sdk->DeviceCount(), 1);
+    sdk->SetBurnDevice(1);
+    sdk->SetReadDevice(1);
+  }
+
+  // Prepares and burns the project, serving the engine's events on this
+  // thread until the job ends; gives the burn-done text.
+  String BurnProject() {
+    String outcome = u"<none>";
+    bool ended = false;
+    sdk->OnBurnDone = [&](TComponent*, const String& error) { outcome = error; };
+    sdk->OnJobDone = [&](TComponent*) { ended = true; };
+    if (!sdk->Prepare() || !sdk->Burn()) return u"<refused " + IntToStr(sdk->LastError()) + u">";
+    RunNestedLoop([&] { return ended; });
+    return outcome;
   }
 
   fs::path WriteSource(const std::string& relative, const std::string& contents) const {

@@ -1,0 +1,188 @@
+// Jobs and the engine's callbacks: events raised on the interface thread
+// while the engine's thread waits, values handed back, direct tree events.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "tests/engine/SdkFixture.h"
+
+namespace sdktest {
+namespace {
+
+class EventsTest : public SdkTest {
+ protected:
+  // Notes each event's name and the thread it ran on.
+  void Note(const std::string& event) {
+    events.push_back(event);
+    if (std::this_thread::get_id() != interfaceThread) foreignThreads.push_back(event);
+  }
+
+  std::thread::id interfaceThread = std::this_thread::get_id();
+  std::vector<std::string> events, foreignThreads;
+};
+
+TEST_F(EventsTest, DataDiscJobReportsOnTheInterfaceThreadInTheEnginesOrder) {
+  ActivateOnFirstDrive(ptData);
+  sdk->Options()->SetSwitches({osJolietFileSystem, osVerifyAfterBurn});
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("a.txt", "alpha")), u"\\", u"", false, spDontSavePath));
+  float lastPercent = -1;
+  String burnt, verified;
+  sdk->OnInfoText = [&](TComponent*, const String&, TInfoTextLevel level) {
+    EXPECT_EQ(level, ilInfo);
+    Note("info");
+  };
+  sdk->OnProcess = [&](TComponent*, float percent, float, float, double, double) {
+    lastPercent = percent;
+    Note("process");
+  };
+  sdk->OnBurnFile = [&](TComponent*, const String& file) {
+    burnt = file;
+    Note("burnfile");
+  };
+  sdk->OnStartVerify = [&](TComponent*) { Note("startverify"); };
+  sdk->OnVerifyFile = [&](TComponent*, const String& file) {
+    verified = file;
+    Note("verifyfile");
+  };
+  sdk->OnVerifyDone = [&](TComponent*, int32_t errors) { Note("verifydone " + std::to_string(errors)); };
+  sdk->OnFinalize = [&](TComponent*) { Note("finalize"); };
+
+  EXPECT_EQ(BurnProject(), u"");
+  EXPECT_TRUE(foreignThreads.empty()) << ::testing::PrintToString(foreignThreads);
+  EXPECT_EQ(events.front(), "info");
+  EXPECT_FLOAT_EQ(lastPercent, 100.0f);
+  EXPECT_NE(burnt.find(u"a.txt"), String::npos);
+  EXPECT_NE(verified.find(u"a.txt"), String::npos);
+  auto at = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
+  EXPECT_LT(at("burnfile"), at("startverify"));
+  EXPECT_LT(at("startverify"), at("verifydone 0"));
+  EXPECT_EQ(events.back(), "finalize");
+}
+
+// The engine writes a raw sector only when the handler's Read equals the
+// buffer size and its ReturnCode is 0; the handler runs on the interface
+// thread, so the engine's thread got the values only by waiting for it.
+TEST_F(EventsTest, RawDataHandlerHandsReadAndReturnCodeBack) {
+  UseDrives("[Drive F]\nMedium=CD-RW\n");
+  ActivateOnFirstDrive(ptRaw);
+  ASSERT_TRUE(sdk->AddRawTrack(1, 1, rtfAudio, {rdtData}, {}, 0, 3, 0));
+  ASSERT_TRUE(sdk->AddRawTrack(2, 1, rtfMode1, {rdtData}, {}, 3, 2, 0));
+  struct Case {
+    int32_t Short;
+    int32_t ReturnCode;
+    bool Written;
+  };
+  for (const Case c : {Case{0, 5, false}, Case{1, 0, false}, Case{0, 0, true}}) {
+    sdk->OnRawData = [&](TComponent*, int32_t LBA, void* Buffer, int32_t BufferSize, int32_t& Read,
+                         int32_t& ReturnCode) {
+      Note("rawdata");
+      std::memset(Buffer, LBA & 0xFF, static_cast<std::size_t>(BufferSize));
+      Read = BufferSize - c.Short;
+      ReturnCode = c.ReturnCode;
+    };
+    EXPECT_EQ(BurnProject().empty(), c.Written) << c.Short << " " << c.ReturnCode;
+  }
+  EXPECT_TRUE(foreignThreads.empty());
+  std::vector<uint8_t> raw(2352), user(2048);
+  ASSERT_TRUE(sdk->ReadSectors(-1, 1, 1, true, raw.data()));
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), 1), 2352);
+  ASSERT_TRUE(sdk->ReadSectors(-1, 4, 1, false, user.data()));
+  EXPECT_EQ(std::count(user.begin(), user.end(), 4), 2048);
+  EXPECT_EQ(LinesOf("ReadSectors").back().substr(0, 30), "ReadSectors(-1, 4, 1, 0, ptr, ");
+  EXPECT_NE(LinesOf("ReadSectors").front().find(", 2352)"), std::string::npos);
+}
+
+TEST_F(EventsTest, ProgressWithoutHandlerSendsNoMessageAndJobsRefusedRaiseNothing) {
+  ActivateOnFirstDrive(ptData);
+  bool processed = false;
+  sdk->OnFinalize = [&](TComponent*) { processed = true; };
+  EXPECT_FALSE(sdk->Burn()) << "nothing prepared";
+  EXPECT_NE(sdk->LastError(), 0);
+  ProcessMessages();
+  EXPECT_FALSE(processed);
+}
+
+// The arrangement handler decides the order of files on the disc.
+TEST_F(EventsTest, ArrangementHandlerOrdersTheFilesOnTheDisc) {
+  ActivateOnFirstDrive(ptData);
+  for (const char* name : {"a.bin", "b.bin"})
+    ASSERT_TRUE(sdk->AddFile(U16(WriteSource(name, std::string(5000, 'x'))), u"\\", u"", false, spDontSavePath));
+  int calls = 0;
+  sdk->OnCompareFilesForArrangement = [&](TComponent*, const TFileEntry& first, const TFileEntry& second,
+                                          bool& firstGoesBefore) {
+    ++calls;
+    EXPECT_FALSE(firstGoesBefore);
+    firstGoesBefore = first.FileName == u"b.bin" && second.FileName == u"a.bin";
+  };
+  ASSERT_EQ(BurnProject(), u"");
+  EXPECT_GT(calls, 0);
+  sdk->SetDiskSession(1);
+  ASSERT_TRUE(sdk->LoadDirectory(u"\\"));
+  ASSERT_EQ(sdk->DirectoryCount(), 2);
+  TFileEntry a = sdk->DirectoryContents(1), b = sdk->DirectoryContents(2);
+  ASSERT_EQ(a.FileName, u"a.bin");
+  EXPECT_LT(b.Address, a.Address) << "b was put first";
+}
+
+// Tree events come at once, during the interface thread's own call.
+TEST_F(EventsTest, TreeEventsAreRaisedDirectlyDuringTheCall) {
+  ActivateOnFirstDrive(ptData);
+  String added, created, removed;
+  double size = 0;
+  sdk->OnAddFile = [&](TComponent*, const String& path, const String&, const String&, const String&, double,
+                       double fileSize) {
+    Note("addfile");
+    added = path;
+    size = fileSize;
+  };
+  sdk->OnCreateDir = [&](TComponent*, const String& name, const String&, const String&, const String&) {
+    Note("createdir");
+    created = name;
+  };
+  sdk->OnRemoveFile = [&](TComponent*, const String& path, const String&, const String&) {
+    Note("removefile");
+    removed = path;
+  };
+  ASSERT_TRUE(sdk->CreateDir(u"Docs", u"\\"));
+  EXPECT_NE(created.find(u"Docs"), String::npos);
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("n.txt", "12345")), u"\\Docs\\", u"", false, spDontSavePath));
+  EXPECT_NE(added.find(u"n.txt"), String::npos);
+  EXPECT_EQ(size, 5);
+  ASSERT_TRUE(sdk->RemoveFile(u"n.txt", u"\\Docs\\"));
+  EXPECT_NE(removed.find(u"n.txt"), String::npos);
+  EXPECT_EQ(events, (std::vector<std::string>{"createdir", "addfile", "removefile"}));
+  EXPECT_TRUE(foreignThreads.empty());
+}
+
+TEST_F(EventsTest, JobPropertiesAndJobRecords) {
+  ActivateOnFirstDrive(ptData);
+  sdk->SetVerify(true);
+  EXPECT_TRUE(sdk->Verify());
+  sdk->SetVerify(false);
+  EXPECT_FALSE(sdk->Verify());
+  EXPECT_EQ(sdk->PossibleImageTypes(), (TImageTypes{ffISO, ffBin}));
+
+  sdk->Options()->SetVolumeLabel(u"Held");
+  ClearJournal();
+  EXPECT_FALSE(sdk->BurnISO(U16(root / "missing.iso")));
+  EXPECT_EQ(JournalNames(), (std::vector<std::string>{"GetOptions", "BurnISO", "GetErrorDeviceName"}));
+  std::vector<uint8_t> sent = LastRecord("BurnISO");
+  ASSERT_EQ(sent.size(), 1886u);
+  EXPECT_EQ(sent[0], 'H') << "the options record as the engine holds it";
+
+  // The copy job's record, caught before any job starts.
+  static std::vector<uint8_t> copied;
+  Engine().CopyDisk = [](const uint8_t* record) {
+    copied.assign(record, record + 39);
+    return 0;
+  };
+  sdk->ReadErrorCorrectionParams()->SetHardwareRetryCount(7);
+  ASSERT_TRUE(sdk->CopyDisk(wmDAO, rmRaw, true, true));
+  ASSERT_EQ(copied.size(), 39u);
+  EXPECT_EQ(std::vector<uint8_t>(copied.begin(), copied.begin() + 7), (std::vector<uint8_t>{wmDAO, rmRaw, 1, 1, 1, 7, 5}));
+  EXPECT_EQ(copied[23], 1);
+}
+
+}  // namespace
+}  // namespace sdktest
