@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SyntheticInput.h"
+#include "tests/platform/vclstd/StdControlsFixture.h"
+
+namespace {
+
+TEST_F(StdControls, EditTakesTypedKeysThroughItsMessages) {
+  auto* edit = Place<TEdit>(10, 10, 120, 23);
+  std::vector<String> changes;
+  std::vector<WORD> keysSeen;
+  edit->OnChange = [&](TPersistent*) { changes.push_back(edit->Text()); };
+  edit->OnKeyDown = [&](TPersistent*, WORD& key, TShiftState) { keysSeen.push_back(key); };
+  Focus(*edit);
+  InputKey('A');
+  InputKey('B');
+  InputKey(VK_BACK);
+  EXPECT_EQ(edit->Text(), u"a");
+  EXPECT_EQ(changes, (std::vector<String>{u"a", u"ab", u"a"}));
+  EXPECT_EQ(keysSeen, (std::vector<WORD>{'A', 'B', VK_BACK}));
+  EXPECT_TRUE(edit->Modified());
+}
+
+TEST_F(StdControls, EditKeyHandlerCanSwallowAKey) {
+  auto* edit = Place<TEdit>(10, 10, 120, 23);
+  edit->OnKeyPress = [](TPersistent*, char16_t& key) {
+    if (key == u'x') key = 0;
+  };
+  Focus(*edit);
+  InputKey('X');
+  InputKey('Y');
+  EXPECT_EQ(edit->Text(), u"y");
+}
+
+TEST_F(StdControls, EditLimitsAndCasesWhatIsTyped) {
+  auto* edit = Place<TEdit>(10, 10, 120, 23);
+  edit->SetMaxLength(3);
+  edit->SetCharCase(ecUpperCase);
+  Focus(*edit);
+  for (WORD key : {'A', 'B', 'C', 'D'}) InputKey(key);
+  EXPECT_EQ(edit->Text(), u"ABC");
+  edit->SetText(u"xyzw");
+  EXPECT_EQ(edit->Text(), u"xyzw");  // code is not limited, as the class library does
+}
+
+TEST_F(StdControls, EditSelectionReplacesThroughMessages) {
+  auto* edit = Place<TEdit>(10, 10, 120, 23);
+  edit->SetText(u"hello world");
+  edit->Perform(EM_SETSEL, 0, 5);
+  EXPECT_EQ(edit->SelText(), u"hello");
+  String replacement = u"HELLO";
+  edit->Perform(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(replacement.c_str()));
+  EXPECT_EQ(edit->Text(), u"HELLO world");
+  EXPECT_EQ(edit->SelStart(), 5);
+}
+
+TEST_F(StdControls, MemoKeepsLinesAndTextTogether) {
+  auto* memo = Place<TMemo>(10, 10, 200, 100);
+  memo->Lines()->Add(u"first");
+  memo->Lines()->Add(u"second");
+  EXPECT_EQ(memo->Text(), u"first\r\nsecond\r\n");
+  Focus(*memo);
+  memo->SelectAll();
+  InputKey('Z');
+  InputKey(VK_RETURN);
+  InputKey('Q');
+  ASSERT_EQ(memo->Lines()->Count(), 2);
+  EXPECT_EQ(memo->Lines()->Get(0), u"z");
+  EXPECT_EQ(memo->Lines()->Get(1), u"q");
+}
+
+TEST_F(StdControls, ListBoxClickSelectsAndFiresOnClick) {
+  auto* list = Place<TListBox>(10, 10, 150, 120);
+  list->Items()->Add(u"one");
+  list->Items()->Add(u"two");
+  list->Items()->Add(u"three");
+  int clicks = 0;
+  list->OnClick = [&](TPersistent*) { ++clicks; };
+  TRect second = list->ItemRect(1);
+  InputClick(*list, Point(second.Left + 5, second.Top + 3));
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+  Focus(*list);
+  InputKey(VK_DOWN);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(list->Perform(LB_GETCURSEL, 0, 0), 2);
+  list->SetItemIndex(0);
+  EXPECT_EQ(clicks, 2);  // only the user's choices click
+}
+
+TEST_F(StdControls, SortedListBoxKeepsItemsInOrder) {
+  auto* list = Place<TListBox>(10, 10, 150, 120);
+  list->SetSorted(true);
+  for (const char16_t* text : {u"pear", u"apple", u"fig"}) list->Items()->Add(text);
+  EXPECT_EQ(list->Items()->Get(0), u"apple");
+  EXPECT_EQ(list->Items()->Get(2), u"pear");
+  EXPECT_EQ(list->ItemAtPos(Point(5, 2), true), 0);
+  EXPECT_EQ(list->ItemAtPos(Point(5, 115), true), -1);
+}
+
+TEST_F(StdControls, MultiSelectListBoxCountsSelection) {
+  auto* list = Place<TListBox>(10, 10, 150, 120);
+  list->SetMultiSelect(true);
+  for (const char16_t* text : {u"a", u"b", u"c"}) list->Items()->Add(text);
+  list->SetSelected(0, true);
+  list->SetSelected(2, true);
+  EXPECT_EQ(list->SelCount(), 2);
+  EXPECT_THROW(list->Selected(3), EListError);
+  list->ClearSelection();
+  EXPECT_EQ(list->SelCount(), 0);
+}
+
+TEST_F(StdControls, OwnerDrawnListBoxPaintsThroughOnDrawItem) {
+  auto* list = Place<TListBox>(10, 10, 150, 120);
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetItemHeight(20);
+  list->Items()->Add(u"red");
+  list->Items()->Add(u"blue");
+  std::vector<int> drawn;
+  list->OnDrawItem = [&](TPersistent*, int index, TRect rect, TOwnerDrawState) {
+    drawn.push_back(index);
+    list->Canvas()->Brush()->SetColor(index == 0 ? clRed : clBlue);
+    list->Canvas()->FillRect(rect);
+  };
+  list->Repaint();
+  String path = PicturePath("vclstd_ownerdraw.png");
+  ASSERT_TRUE(Form->RenderToPng(path));
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
+  EXPECT_EQ(list->ItemRect(1).Height(), 20);
+}
+
+TEST_F(StdControls, ComboBoxUserChoiceFiresChangeAndSelect) {
+  auto* combo = Place<TComboBox>(10, 10, 150, 23);
+  combo->SetStyle(csDropDownList);
+  for (const char16_t* text : {u"TAO", u"DAO", u"DAO96"}) combo->Items()->Add(text);
+  std::vector<String> events;
+  combo->OnChange = [&](TPersistent*) { events.push_back(u"change " + combo->Text()); };
+  combo->OnSelect = [&](TPersistent*) { events.push_back(u"select"); };
+  combo->SetItemIndex(0);
+  EXPECT_TRUE(events.empty());
+  Focus(*combo);
+  InputKey(VK_DOWN);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(events, (std::vector<String>{u"change DAO", u"select"}));
+  EXPECT_EQ(combo->Perform(CB_GETCURSEL, 0, 0), 1);
+  combo->SetText(u"nothing of the list");
+  EXPECT_EQ(combo->Text(), u"DAO");
+}
+
+TEST_F(StdControls, EditableComboBoxReportsTyping) {
+  auto* combo = Place<TComboBox>(10, 10, 150, 23);
+  combo->Items()->Add(u"ab");
+  int changes = 0;
+  combo->OnChange = [&](TPersistent*) { ++changes; };
+  Focus(*combo);
+  InputKey('A');
+  InputKey('B');
+  EXPECT_EQ(combo->Text(), u"ab");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
