@@ -169,6 +169,10 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     return cdOk;
   }
   if (LoadMedium(drive.Files.StatePath, medium)) return cdOk;
+  // A damaged state file is kept for the user to look at: replacing it with a
+  // fresh medium would forget what was burnt.
+  std::error_code error;
+  if (std::filesystem::exists(drive.Files.StatePath, error)) return cdMediumDamaged;
   medium = InitialMedium(drive.Spec);
   return SaveMedium(drive.Files.StatePath, medium) ? cdOk : cdIoError;
 }

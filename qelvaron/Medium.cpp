@@ -1,5 +1,6 @@
 #include "qelvaron/Medium.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,22 @@ MediumFiles MediumFilesFor(const std::string& mediaFolder, char16_t letter) {
   return {base + ".medium", base + ".img"};
 }
 
+namespace {
+
+// Values a hand-edited or damaged file may hold that the rest of the engine
+// would trip over.
+bool Plausible(const MediumState& medium) {
+  bool sizes = medium.Capacity >= 0 && (medium.SectorSize == 2048 || medium.SectorSize == 2352);
+  bool status = medium.Status >= msBlank && medium.Status <= msComplete;
+  bool sessions = std::all_of(medium.Sessions.begin(), medium.Sessions.end(),
+                              [](const SessionEntry& s) { return s.StartLba >= 0 && s.Size >= 0; });
+  bool tracks = std::all_of(medium.Tracks.begin(), medium.Tracks.end(),
+                            [](const TrackEntry& t) { return t.StartLba >= 0 && t.Size >= 0; });
+  return sizes && status && sessions && tracks;
+}
+
+}  // namespace
+
 bool LoadMedium(const std::string& statePath, MediumState& medium) {
   std::ifstream file(statePath);
   if (!file) return false;
@@ -75,7 +92,7 @@ bool LoadMedium(const std::string& statePath, MediumState& medium) {
   } catch (const std::exception&) {
     return false;
   }
-  return true;
+  return Plausible(medium);
 }
 
 bool SaveMedium(const std::string& statePath, const MediumState& medium) {

@@ -51,6 +51,7 @@ struct MediumFiles {
 
 MediumFiles MediumFilesFor(const std::string& mediaFolder, char16_t letter);
 
+// False when the file is missing, unreadable or holds what no medium can be.
 bool LoadMedium(const std::string& statePath, MediumState& medium);
 // Writes the state file through a temporary file and a rename, so it is never half written.
 bool SaveMedium(const std::string& statePath, const MediumState& medium);

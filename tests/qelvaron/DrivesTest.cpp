@@ -89,6 +89,26 @@ TEST_F(EngineTest, CorruptConfigurationFailsInitialisationWithItsText) {
   }
 }
 
+TEST_F(EngineTest, ADamagedMediumStateFileIsReportedAndKept) {
+  const char* damaged[] = {"Kind=DVD+RW\nStatus=banana\n", "Kind=DVD+RW\nSectorSize=0\n",
+                           "Kind=DVD+RW\nSession=-5,10,1,1\n", "Kind=DVD+RW\nWhat=ever\n"};
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    std::ofstream(root / "media" / "E.medium") << text;
+    ASSERT_EQ(Start(kOneWriter), 0);
+    std::vector<uint8_t> medium(rec::Medium::Size);
+    EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()), 39);
+    EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 39);
+    EXPECT_EQ(Text(39), u"The medium's state file is damaged");
+    char16_t device[100] = {};
+    ASSERT_EQ(engine.Call<int32_t>("GetErrorDeviceName", device, int32_t{100}), 0);
+    EXPECT_EQ(std::u16string(device).substr(0, 2), u"E:");
+    std::ifstream file(root / "media" / "E.medium");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
+    engine.Call<int32_t>("DeInitialize");
+  }
+}
+
 TEST_F(EngineTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {
   int32_t type = 0;
   EXPECT_EQ(engine.Call<int32_t>("GetProjectType", &type), 5);
