@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/shell/FileInfo.h"
+#include "platform/shell/ShellFolders.h"
+#include "platform/shell/SpecialFolders.h"
+#include "tests/platform/shell/ShellFixture.h"
+
+namespace {
+
+class ShellFolder : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    MakeDir("fixture");
+    MakeDir("fixture/beta");
+    MakeDir("fixture/Alpha");
+    MakeFile("fixture/zeta.dat", 3000);
+    MakeFile("fixture/gamma.xyz", 10);
+    MakeFile("fixture/.hidden", 1);
+    ASSERT_EQ(SHGetDesktopFolder(Desktop), S_OK);
+  }
+
+  std::shared_ptr<IShellFolder> Bind(const String& path) {
+    LPITEMIDLIST list = nullptr;
+    EXPECT_EQ(Desktop->ParseDisplayName(nullptr, nullptr, path, nullptr, &list, nullptr), S_OK);
+    std::shared_ptr<IShellFolder> folder;
+    EXPECT_EQ(Desktop->BindToObject(list, nullptr, folder), S_OK);
+    ILFree(list);
+    return folder;
+  }
+
+  // The folder's items in its own order, each with its name and the texts of columns 1-3.
+  struct TRow {
+    String name, size, type;
+  };
+  std::vector<TRow> SortedRows(IShellFolder& folder, DWORD flags) {
+    std::shared_ptr<IEnumIDList> items;
+    EXPECT_EQ(folder.EnumObjects(nullptr, flags, items), S_OK);
+    std::vector<LPITEMIDLIST> lists;
+    for (LPITEMIDLIST item = nullptr; items->Next(1, &item, nullptr) == S_OK;) lists.push_back(item);
+    std::sort(lists.begin(), lists.end(), [&](LPCITEMIDLIST a, LPCITEMIDLIST b) {
+      return static_cast<int16_t>(folder.CompareIDs(0, a, b) & 0xFFFF) < 0;
+    });
+    auto& details = dynamic_cast<IShellFolder2&>(folder);
+    std::vector<TRow> rows;
+    for (LPITEMIDLIST list : lists) {
+      TRow row;
+      SHELLDETAILS detail;
+      String* texts[] = {&row.name, &row.size, &row.type};
+      for (UINT column = 0; column < 3; ++column) {
+        EXPECT_EQ(details.GetDetailsOf(list, column, &detail), S_OK);
+        *texts[column] = StrRetToString(detail.str, list);
+      }
+      rows.push_back(row);
+      ILFree(list);
+    }
+    return rows;
+  }
+
+  std::shared_ptr<IShellFolder> Desktop;
+};
+
+TEST_F(ShellFolder, FixtureListsFoldersFirstWithSizesAndTypes) {
+  auto folder = Bind(Path("fixture"));
+  ASSERT_TRUE(folder);
+  const auto rows = SortedRows(*folder, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].name, u"Alpha");
+  EXPECT_EQ(rows[1].name, u"beta");
+  EXPECT_EQ(rows[2].name, u"gamma.xyz");
+  EXPECT_EQ(rows[3].name, u"zeta.dat");
+  EXPECT_EQ(rows[0].size, u"");
+  EXPECT_EQ(rows[0].type, u"File folder");
+  EXPECT_EQ(rows[2].size, u"1 KB");
+  EXPECT_EQ(rows[2].type, u"XYZ File");
+  EXPECT_EQ(rows[3].size, u"3 KB");
+}
+
+TEST_F(ShellFolder, EnumerationFlagsChooseKindsAndHiddenItems) {
+  auto folder = Bind(Path("fixture"));
+  EXPECT_EQ(SortedRows(*folder, SHCONTF_FOLDERS).size(), 2u);
+  EXPECT_EQ(SortedRows(*folder, SHCONTF_NONFOLDERS).size(), 2u);
+  const auto all = SortedRows(*folder, SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].name, u".hidden");
+}
+
+TEST_F(ShellFolder, ColumnTitlesAndStates) {
+  auto folder = std::dynamic_pointer_cast<IShellFolder2>(Bind(Path("fixture")));
+  ASSERT_TRUE(folder);
+  const char16_t* titles[] = {u"Name", u"Size", u"Type", u"Modified"};
+  for (UINT column = 0; column < 4; ++column) {
+    SHELLDETAILS detail;
+    ASSERT_EQ(folder->GetDetailsOf(nullptr, column, &detail), S_OK);
+    EXPECT_EQ(StrRetToString(detail.str, nullptr), titles[column]);
+    DWORD state = 0;
+    ASSERT_EQ(folder->GetDefaultColumnState(column, &state), S_OK);
+    EXPECT_TRUE(state & SHCOLSTATE_ONBYDEFAULT);
+  }
+  SHELLDETAILS detail;
+  EXPECT_TRUE(FAILED(folder->GetDetailsOf(nullptr, 4, &detail)));
+}
+
+TEST_F(ShellFolder, DesktopIsTheHomeFolderAndReachesTheRoot) {
+  STRRET name;
+  ASSERT_EQ(Desktop->GetDisplayNameOf(nullptr, SHGDN_FORPARSING, &name), S_OK);
+  EXPECT_EQ(StrRetToString(name, nullptr), Path());
+
+  LPITEMIDLIST inHome = SHParseFileSystemPath(Path("fixture/beta"));
+  ASSERT_TRUE(inHome);
+  ASSERT_EQ(Desktop->GetDisplayNameOf(inHome, SHGDN_FORPARSING, &name), S_OK);
+  EXPECT_EQ(StrRetToString(name, inHome), Path("fixture/beta"));
+  ASSERT_EQ(Desktop->GetDisplayNameOf(inHome, SHGDN_INFOLDER, &name), S_OK);
+  EXPECT_EQ(StrRetToString(name, inHome), u"beta");
+
+  LPITEMIDLIST outside = SHParseFileSystemPath(u"/tmp");
+  ASSERT_TRUE(outside);
+  std::string first;
+  uint8_t flags = 0;
+  ASSERT_TRUE(ReadItemID(outside, first, flags));
+  EXPECT_TRUE(flags & ITEM_COMPUTER);
+  String path;
+  ASSERT_TRUE(SHGetPathFromIDList(outside, path));
+  EXPECT_EQ(path, u"/tmp");
+  EXPECT_EQ(SHParseFileSystemPath(Path("missing")), nullptr);
+  ILFree(inHome);
+  ILFree(outside);
+}
+
+TEST_F(ShellFolder, AttributesOfItems) {
+  auto folder = Bind(Path("fixture"));
+  LPITEMIDLIST dir = nullptr, file = nullptr;
+  ASSERT_EQ(folder->ParseDisplayName(nullptr, nullptr, u"beta", nullptr, &dir, nullptr), S_OK);
+  ASSERT_EQ(folder->ParseDisplayName(nullptr, nullptr, u".hidden", nullptr, &file, nullptr), S_OK);
+  ULONG attributes = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER;
+  LPCITEMIDLIST dirs[] = {dir};
+  ASSERT_EQ(folder->GetAttributesOf(1, dirs, &attributes), S_OK);
+  EXPECT_EQ(attributes, SFGAO_FOLDER | SFGAO_FILESYSTEM);
+  attributes = 0;
+  LPCITEMIDLIST files[] = {file};
+  ASSERT_EQ(folder->GetAttributesOf(1, files, &attributes), S_OK);
+  EXPECT_TRUE(attributes & SFGAO_HIDDEN);
+  EXPECT_TRUE(attributes & SFGAO_CANRENAME);
+  EXPECT_FALSE(attributes & SFGAO_FOLDER);
+  std::shared_ptr<IShellFolder> notAFolder;
+  EXPECT_TRUE(FAILED(folder->BindToObject(file, nullptr, notAFolder)));
+  ILFree(dir);
+  ILFree(file);
+}
+
+TEST_F(ShellFolder, RenameNeverReplacesAnExistingItem) {
+  auto folder = Bind(Path("fixture"));
+  LPITEMIDLIST file = nullptr;
+  ASSERT_EQ(folder->ParseDisplayName(nullptr, nullptr, u"gamma.xyz", nullptr, &file, nullptr), S_OK);
+  LPITEMIDLIST renamed = nullptr;
+  for (const String& bad : {String(u"zeta.dat"), String(u"a/b"), String(u".."), String()})
+    EXPECT_TRUE(FAILED(folder->SetNameOf(nullptr, file, bad, 0, &renamed))) << StringToUtf8(bad);
+  EXPECT_EQ(FileSize(Path("fixture/zeta.dat")), 3000);
+  ASSERT_EQ(folder->SetNameOf(nullptr, file, u"delta.xyz", 0, &renamed), S_OK);
+  EXPECT_TRUE(FileExists(Path("fixture/delta.xyz")));
+  STRRET name;
+  ASSERT_EQ(folder->GetDisplayNameOf(renamed, SHGDN_NORMAL, &name), S_OK);
+  EXPECT_EQ(StrRetToString(name, renamed), u"delta.xyz");
+  ILFree(file);
+  ILFree(renamed);
+}
+
+TEST_F(ShellFolder, SpecialFoldersFollowTheUserDirectories) {
+  MakeDir(".config");
+  MakeDir("Docs");
+  std::ofstream(Root + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
+  setenv("XDG_CONFIG_HOME", (Root + "/.config").c_str(), 1);
+  String path;
+  EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, false));
+  EXPECT_EQ(path, Path("Docs"));
+  LPITEMIDLIST desktop = nullptr;
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktop), S_OK);
+  EXPECT_TRUE(ILIsEmpty(desktop));
+  LPITEMIDLIST none = nullptr;
+  EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_CONTROLS, &none), E_INVALIDARG);
+  unsetenv("XDG_CONFIG_HOME");
+  ILFree(desktop);
+}
+
+TEST_F(ShellFolder, FileInfoGivesSystemIconIndexesByType) {
+  SHFILEINFO folderInfo, fileInfo, sameTypeInfo;
+  const DWORD_PTR list =
+      SHGetFileInfo(Path("fixture/beta"), 0, &folderInfo, SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME);
+  EXPECT_EQ(list, reinterpret_cast<DWORD_PTR>(SystemImageList(false)));
+  SHGetFileInfo(Path("fixture/gamma.xyz"), 0, &fileInfo, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  SHGetFileInfo(u"other.xyz", 0, &sameTypeInfo,
+                SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+  EXPECT_EQ(folderInfo.szTypeName, u"File folder");
+  EXPECT_NE(folderInfo.iIcon, fileInfo.iIcon);
+  EXPECT_EQ(fileInfo.iIcon, sameTypeInfo.iIcon);
+  EXPECT_EQ(SHGetFileInfo(Path("missing"), 0, &fileInfo, SHGFI_SYSICONINDEX), 0u);
+}
+
+}  // namespace
