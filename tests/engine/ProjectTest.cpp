@@ -1,0 +1,157 @@
+// The engine project: its type, folder creation, sizes and counts, tree
+// records and the raw track list.
+#include <gtest/gtest.h>
+
+#include "engine/EngineRecords.h"
+#include "tests/engine/SdkFixture.h"
+
+namespace sdktest {
+namespace {
+
+namespace rec = EngineRecords;
+
+using ProjectTest = SdkTest;
+
+TEST_F(ProjectTest, ProjectTypeRecreatesOnlyOnChangeSessionToContinueAlways) {
+  ActivateOnFirstDrive(ptData);
+  ClearJournal();
+  sdk->SetProjectType(ptData);
+  EXPECT_TRUE(LinesOf("CreateProject").empty());
+  sdk->SetSessionToContinue(-1);
+  EXPECT_EQ(LinesOf("CreateProject"), std::vector<std::string>{"CreateProject(2, -1)"});
+  sdk->SetProjectType(ptNone);
+  EXPECT_EQ(LinesOf("DeleteProject").size(), 1u);
+  EXPECT_FALSE(sdk->CreateDir(u"A", u"\\")) << "no project, no tree";
+  EXPECT_NE(sdk->LastError(), 0);
+}
+
+TEST_F(ProjectTest, RefusedProjectTypeFallsBackToNoneKeepingTheEnginesCode) {
+  ActivateOnFirstDrive(ptData);
+  Engine().CreateProject = [](int32_t, int32_t) { return 77; };
+  ClearJournal();
+  sdk->SetProjectType(ptVideoDVD);
+  EXPECT_EQ(sdk->ProjectType(), ptNone);
+  EXPECT_EQ(sdk->LastError(), 77) << "the pushes that ran after it do not hide it";
+  EXPECT_EQ(JournalNames().front(), "DeleteProject");
+  EXPECT_EQ(LinesOf("SetOptions").size(), 1u) << "the options are pushed all the same";
+}
+
+TEST_F(ProjectTest, ForceDirectoriesCreatesParentsFirstAndOnlyWhatIsMissing) {
+  ActivateOnFirstDrive(ptData);
+  std::vector<String> created;
+  sdk->OnCreateDir = [&](TComponent*, const String& name, const String&, const String&, const String&) {
+    created.push_back(name);
+  };
+  ASSERT_TRUE(sdk->ForceDirectoriesEx(u"\\A\\B\\C\\"));
+  ASSERT_EQ(created.size(), 3u) << "the one-letter folder below the root is created too";
+  EXPECT_LT(created[0].size(), created[1].size());
+  EXPECT_LT(created[1].size(), created[2].size());
+  EXPECT_TRUE(sdk->DirExists(u"\\A\\B\\C"));
+  EXPECT_EQ(sdk->LastError(), 11);
+  ClearJournal();
+  ASSERT_TRUE(sdk->ForceDirectoriesEx(u"\\A\\B\\"));
+  EXPECT_TRUE(LinesOf("CreateDir").empty());
+  EXPECT_TRUE(sdk->ForceDirectoriesEx(u"\\"));
+  EXPECT_FALSE(sdk->DirExists(u"\\Z"));
+  EXPECT_NE(sdk->LastError(), 0);
+  EXPECT_NE(sdk->LastError(), 11);
+}
+
+TEST_F(ProjectTest, AddDirSendsAllAttributeBitsForftAll) {
+  ActivateOnFirstDrive(ptData);
+  WriteSource("dir/x.txt", "x");
+  const std::pair<TFileAttributes, uint32_t> cases[] = {{{ftAll, ftHidden}, 127}, {{ftHidden, ftArchive}, 34}};
+  for (const auto& [attributes, bits] : cases) {
+    sdk->AddDir(U16(root / "src" / "dir"), u"\\", u"*.*", attributes, true, spDontSavePath);
+    std::vector<uint8_t> record = LastRecord("AddDir");
+    ASSERT_EQ(record.size(), rec::AddDirRec::Size);
+    EXPECT_EQ(rec::GetU32(record.data(), rec::AddDirRec::Attributes.Offset), bits);
+    EXPECT_EQ(record[rec::AddDirRec::Recursive.Offset], 1);
+  }
+}
+
+TEST_F(ProjectTest, ProjectSizeSumsSubFoldersIn64Bits) {
+  ActivateOnFirstDrive(ptData);
+  EXPECT_EQ(sdk->DataProjectSize(), 0);
+  EXPECT_EQ(sdk->DataProjectCount(), 0);
+  fs::path big = WriteSource("big.bin", "");
+  const int64_t bigSize = (int64_t{5} << 30) + 3;
+  fs::resize_file(big, static_cast<uintmax_t>(bigSize));
+  ASSERT_TRUE(sdk->ForceDirectoriesEx(u"\\Sub\\Deeper\\"));
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("five.txt", "12345")), u"\\Sub\\Deeper\\", u"", false, spDontSavePath));
+  ASSERT_TRUE(sdk->AddFile(U16(big), u"\\Sub\\", u"", false, spDontSavePath));
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("one.txt", "1")), u"\\", u"", false, spDontSavePath));
+  EXPECT_EQ(sdk->DataProjectSize(), bigSize + 5 + 1);
+  EXPECT_EQ(sdk->DataProjectCount(), 3) << "folders are not counted";
+  EXPECT_EQ(sdk->GetDirectoryTotalSize(u"\\Sub\\Deeper\\"), 0) << "no session open outside the measuring";
+  sdk->SetDiskSession(0);
+  EXPECT_EQ(sdk->GetDirectoryTotalSize(u"\\Sub\\Deeper\\"), 5);
+  ASSERT_TRUE(sdk->LoadDirectory(u"\\Sub\\"));
+  TFileEntry entry = sdk->DirectoryContents(1).FileName == u"big.bin" ? sdk->DirectoryContents(1) : sdk->DirectoryContents(2);
+  EXPECT_EQ(entry.FileSize, bigSize);
+  EXPECT_EQ(entry.FileSizeHigh, 1u);
+  EXPECT_EQ(entry.FileSizeLow, 0x40000003u);
+}
+
+// Measuring the project works through a session of its own: the caller's
+// open session stays open, and a refused open is reported, not an empty project.
+TEST_F(ProjectTest, ProjectSizeKeepsTheCallersSessionAndReportsARefusedOpen) {
+  ActivateOnFirstDrive(ptData);
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("five.txt", "12345")), u"\\", u"", false, spDontSavePath));
+  sdk->SetDiskSession(0);
+  ASSERT_EQ(sdk->DiskSession(), 0);
+  EXPECT_EQ(sdk->DataProjectSize(), 5);
+  EXPECT_EQ(sdk->DiskSession(), 0);
+  EXPECT_TRUE(sdk->LoadDirectory(u"\\")) << "the caller's session is still usable";
+  EXPECT_EQ(sdk->DirectoryCount(), 1);
+
+  Engine().OpenDiskSession = [](int32_t, int32_t, EngineHandle*, int32_t) { return 21; };
+  EXPECT_EQ(sdk->DataProjectSize(), 0);
+  EXPECT_EQ(sdk->LastError(), 21);
+  EXPECT_EQ(sdk->DataProjectCount(), 0);
+  EXPECT_EQ(sdk->LastError(), 21);
+  EXPECT_EQ(sdk->DiskSession(), 0);
+}
+
+TEST_F(ProjectTest, EveryRawTrackResendsTheWholeList) {
+  UseDrives("[Drive F]\nMedium=CD-R\n");
+  ActivateOnFirstDrive(ptRaw);
+  for (int32_t n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(sdk->AddRawTrack(n, 1, rtfMode2Form1, {rdtSyncHeader, rdtData}, {rdtSubchPW}, 10 * n, 10, int64_t{1} << 33));
+    std::vector<uint8_t> list = LastRecord("SetRAWStructure");
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(n) * 52);
+    const uint8_t* last = list.data() + (n - 1) * 52;
+    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::Number), n);
+    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::Format), rtfMode2Form1);
+    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::DataTypeMask), 5);
+    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::IgnoreDataMask), 32);
+    EXPECT_EQ(rec::GetI32(last, rec::RawTrack::StartAddress), 10 * n);
+    EXPECT_EQ(rec::GetI64(last, rec::RawTrack::Offset), int64_t{1} << 33);
+  }
+  EXPECT_NE(LinesOf("SetRAWStructure").back().find(", 3)"), std::string::npos);
+  sdk->ClearRawTracks();
+  EXPECT_EQ(LinesOf("SetRAWStructure").back(), "SetRAWStructure(null, 0)");
+}
+
+TEST_F(ProjectTest, FileTimesAttributesAndUserValuesReachTheEntries) {
+  ActivateOnFirstDrive(ptData);
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("t.txt", "t")), u"\\", u"", false, spDontSavePath));
+  TDateTime when = EncodeDate(2020, 5, 17) + EncodeTime(8, 30, 0, 0);
+  int marker = 0;
+  ASSERT_TRUE(sdk->SetFileTimes(u"\\t.txt", when, when + 1, when + 2));
+  ASSERT_TRUE(sdk->SetFileAttr(u"\\t.txt", {ftReadOnly, ftHidden}));
+  ASSERT_TRUE(sdk->SetFileUserParam(u"\\t.txt", &marker));
+  sdk->SetDiskSession(0);
+  ASSERT_TRUE(sdk->LoadDirectory(u"\\"));
+  TFileEntry entry = sdk->DirectoryContents(1);
+  EXPECT_DOUBLE_EQ(entry.CreationTime, when);
+  EXPECT_DOUBLE_EQ(entry.DateTime, when + 1);
+  EXPECT_DOUBLE_EQ(entry.AccessTime, when + 2);
+  EXPECT_EQ(entry.Attrib, (TFileAttributes{ftReadOnly, ftHidden}));
+  EXPECT_EQ(entry.UserParam, &marker);
+  EXPECT_FALSE(sdk->SetFileAttr(u"\\missing.txt", {}));
+  EXPECT_NE(sdk->LastError(), 0);
+}
+
+}  // namespace
+}  // namespace sdktest
