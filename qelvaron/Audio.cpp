@@ -1,10 +1,10 @@
 #include "qelvaron/Audio.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
+#include <memory>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/CdAudioReader.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/MediumKinds.h"
 #include "qelvaron/Sectors.h"
@@ -24,12 +24,9 @@ struct AudioFile {
 int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
 
 int32_t Inspect(const std::string& path, int64_t& frames) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return cdInvalidFormat;
-  sf_close(file);
-  if (info.samplerate != kCdSampleRate || info.channels < 1 || info.channels > 2) return cdInvalidFormat;
-  frames = info.frames;
+  CdAudioReader reader;
+  if (!reader.Open(path)) return cdInvalidFormat;
+  frames = reader.Frames();
   return cdOk;
 }
 
@@ -66,7 +63,7 @@ class AudioStream {
   bool NextSector() {
     pending_.assign(kRawSector, 0);
     pendingAt_ = 0;
-    while (file_ == nullptr || remaining_ == 0) {
+    while (reader_ == nullptr || remaining_ == 0) {
       CloseFile();
       if (next_ >= files_.size()) {
         pending_.clear();
@@ -81,36 +78,30 @@ class AudioStream {
   }
 
   void OpenFile(const AudioFile& audio) {
-    SF_INFO info{};
-    file_ = sf_open(audio.Path.c_str(), SFM_READ, &info);
-    failed_ = file_ == nullptr;
-    channels_ = info.channels;
-    remaining_ = SectorsFor(info.frames);
+    reader_ = std::make_unique<CdAudioReader>();
+    failed_ = !reader_->Open(audio.Path);
+    remaining_ = SectorsFor(reader_->Frames());
     silence_ = audio.Pause;
   }
 
   void ReadFrames() {
     constexpr int kFrames = kRawSector / kFrameBytes;
-    std::vector<short> samples(static_cast<std::size_t>(kFrames * channels_), 0);
-    sf_count_t got = sf_readf_short(file_, samples.data(), kFrames);
-    for (sf_count_t frame = 0; frame < got; ++frame)
-      for (int side = 0; side < 2; ++side) {
-        auto sample = static_cast<uint16_t>(samples[static_cast<std::size_t>(frame * channels_ + (channels_ == 2 ? side : 0))]);
-        pending_[static_cast<std::size_t>(frame * kFrameBytes + side * 2)] = static_cast<uint8_t>(sample);
-        pending_[static_cast<std::size_t>(frame * kFrameBytes + side * 2 + 1)] = static_cast<uint8_t>(sample >> 8);
-      }
+    std::array<int16_t, 2 * kFrames> samples{};
+    int got = reader_->Read(samples.data(), kFrames);
+    failed_ = got < 0;
+    for (int i = 0; i < 2 * std::max(got, 0); ++i) {
+      auto sample = static_cast<uint16_t>(samples[static_cast<std::size_t>(i)]);
+      pending_[static_cast<std::size_t>(2 * i)] = static_cast<uint8_t>(sample);
+      pending_[static_cast<std::size_t>(2 * i + 1)] = static_cast<uint8_t>(sample >> 8);
+    }
     --remaining_;
   }
 
-  void CloseFile() {
-    if (file_ != nullptr) sf_close(file_);
-    file_ = nullptr;
-  }
+  void CloseFile() { reader_.reset(); }
 
   std::vector<AudioFile> files_;
   std::size_t next_ = 0;
-  SNDFILE* file_ = nullptr;
-  int channels_ = 2;
+  std::unique_ptr<CdAudioReader> reader_;
   int64_t remaining_ = 0;
   int32_t silence_ = 0;
   bool failed_ = false;

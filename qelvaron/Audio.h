@@ -18,8 +18,6 @@ struct AudioTrackProperties {
   int32_t Pause = 150;  // sectors of silence before the track (not before the first)
 };
 
-inline constexpr int kCdSampleRate = 44100;
-
 // Checks that every file of the project is audio the disc can hold; returns a code.
 int32_t CheckAudioProject(const Project& project, int64_t& sectors,
                           const std::map<std::string, AudioTrackProperties>& properties);

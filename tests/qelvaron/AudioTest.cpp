@@ -84,10 +84,37 @@ TEST_F(AudioTest, WavFilesBecomeCdDaTracksWithPausesAndCdText) {
   EXPECT_EQ(engine.Call<int32_t>("CloseCDTextHandle", handle), 0);
 }
 
-TEST_F(AudioTest, AudioThatIsNotCdAudioIsRefused) {
+TEST_F(AudioTest, OtherSampleRatesAreConvertedToTheCdRate) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  std::vector<int16_t> slow(300), fast(2 * 4800, 7);
+  for (std::size_t i = 0; i < slow.size(); ++i) slow[i] = static_cast<int16_t>(1000 * (i % 30));
+  ASSERT_EQ(CreateProject(ptAudio), 0);
+  ASSERT_EQ(AddFile(WriteSource("slow.wav", Wav(slow, 22050, 1)), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("fast.wav", Wav(fast, 48000, 2)), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+
+  // 300 frames at 22050 Hz are 600 at 44100 (2 sectors); 4800 at 48000 are 4410 (7.5 sectors).
+  const int32_t sizes[] = {2, 8};
+  for (int32_t track = 1; track <= 2; ++track) {
+    std::vector<uint8_t> info(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, track, info.data()), 0);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), sizes[track - 1]) << track;
+  }
+  std::vector<uint8_t> sector(2352);
+  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{0}, int32_t{1}, uint8_t{1}, sector.data(),
+                                 int32_t{2352}), 0);
+  std::vector<int16_t> left;
+  for (std::size_t frame = 0; frame < 4; ++frame) left.push_back(static_cast<int16_t>(rec::GetU16(sector.data(), 4 * frame)));
+  EXPECT_EQ(left, (std::vector<int16_t>{0, 500, 1000, 1500})) << "every second frame lies halfway";
+}
+
+TEST_F(AudioTest, AudioTheDiscCannotHoldIsRefused) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
   ASSERT_EQ(CreateProject(ptAudio), 0);
-  ASSERT_EQ(AddFile(WriteSource("fast.wav", Wav(Ramp(100, 0), 48000, 2)), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("surround.wav", Wav(Ramp(300, 0), 44100, 3)), u"\\"), 0);
   EXPECT_EQ(engine.Call<int32_t>("Prepare"), 15);
   ASSERT_EQ(CreateProject(ptAudio), 0);
   ASSERT_EQ(AddFile(WriteSource("text.wav", "not audio at all"), u"\\"), 0);
