@@ -296,6 +296,22 @@ TEST_F(BurnTest, IsoRecordIdentifiersAndLabelReachTheVolumeDescriptor) {
   EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::System)), u"QELSYS");
 }
 
+TEST_F(BurnTest, FileTimesReachTheDisc) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("dated.txt", "dated"), u"\\"), 0);
+  const uint8_t modification[14] = {101, 2, 3, 4, 5, 6}, access[14] = {102, 7, 8, 9, 10, 11}, creation[14] = {};
+  ASSERT_EQ(engine.Call<int32_t>("SetFileTimes", u"\\dated.txt", creation, modification, access), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  int32_t session = OpenSession(1);
+  std::vector<uint8_t> entry(rec::FileEntry::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, u"\\dated.txt", entry.data()), 0);
+  EXPECT_TRUE(std::equal(modification, modification + 14, entry.begin() + rec::FileEntry::Modification.Offset));
+  EXPECT_TRUE(std::equal(access, access + 14, entry.begin() + rec::FileEntry::Access.Offset));
+}
+
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
