@@ -1,0 +1,158 @@
+// Counts, lengths and enumeration bytes the engine reports are bounded by
+// the buffers and types they fill. Single exports of the loaded engine are
+// replaced by ones that give such answers; unloading restores the table.
+#include <gtest/gtest.h>
+
+#include "engine/EngineRecords.h"
+#include "tests/engine/SdkFixture.h"
+
+namespace sdktest {
+namespace {
+
+namespace rec = EngineRecords;
+
+class EngineAnswersTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    ActivateOnFirstDrive(ptData);
+  }
+
+  static int32_t OpenAnySession(int32_t, int32_t, EngineHandle* handle, int32_t) {
+    *handle = 1;
+    return 0;
+  }
+};
+
+TEST_F(EngineAnswersTest, ReportedCountsAreClampedToTheRoomGiven) {
+  Engine().GetText = [](int32_t, char16_t* buffer, int32_t* length) {
+    std::fill(buffer, buffer + *length, u'e');
+    *length = 5000;
+    return 0;
+  };
+  Engine().GetPossibleBurnSpeeds = [](int32_t, uint8_t*, int32_t* count) {
+    *count = 50;
+    return 0;
+  };
+  Engine().GetPossibleReadSpeeds = [](int32_t, uint8_t*, int32_t* count) {
+    *count = -3;
+    return 0;
+  };
+  Engine().GetTrackIndexes = [](int32_t, int32_t, int32_t*, int32_t* count) {
+    *count = 5000;
+    return 0;
+  };
+  Engine().GetDevices = [](char16_t* table, int32_t* count, uint8_t) {
+    for (int i = 0; i < 26; ++i) table[i * 50] = static_cast<char16_t>(u'A' + i);
+    *count = 40;
+    return 0;
+  };
+  sdk->SetAutoGetDeviceInfo(false);
+
+  sdk->DirExists(u"\\none");
+  EXPECT_EQ(sdk->LastErrorText().size(), 1024u);
+  ASSERT_TRUE(sdk->GetSpeeds(-1));
+  EXPECT_EQ(sdk->BurnSpeedCount(), 20);
+  EXPECT_EQ(sdk->ReadSpeedCount(), 0);
+  ASSERT_TRUE(sdk->GetTrackIndexes(-1, 1));
+  EXPECT_EQ(sdk->TrackIndexCount(), 1000);
+  EXPECT_THROW(sdk->TrackIndex(1001), EDiscBurnerSDK);
+  ASSERT_TRUE(sdk->GetDevices());
+  EXPECT_EQ(sdk->DeviceCount(), 26);
+  EXPECT_EQ(sdk->Devices(26), u"Z");
+}
+
+TEST_F(EngineAnswersTest, AllocationTableTakesOnlyTheExtentsInItsBuffer) {
+  Engine().OpenDiskSession = &EngineAnswersTest::OpenAnySession;
+  sdk->SetDiskSession(1);
+  static int8_t claimed = 0;
+  Engine().GetFileAllocationTable = [](EngineHandle, EngineText, uint8_t* buffer, int32_t* size) {
+    if (buffer == nullptr) {
+      *size = static_cast<int32_t>(rec::AllocationTable::SizeFor(1));
+      return 26;
+    }
+    rec::PutU8(buffer, rec::AllocationTable::ExtentCount, static_cast<uint8_t>(claimed));
+    rec::PutU32(buffer, rec::AllocationTable::HeaderSize, 150);
+    rec::PutU32(buffer, rec::AllocationTable::HeaderSize + 4, 2048);
+    return 0;
+  };
+  for (const auto& [count, extents] : {std::pair<int8_t, std::size_t>{1, 1}, {100, 1}, {-1, 0}}) {
+    claimed = count;
+    std::unique_ptr<TFileAllocationTable> table = sdk->GetFileAllocationTable(u"\\f");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Extents.size(), extents) << int{count};
+  }
+}
+
+// The first call gives the length; the text written with its zero must fit.
+TEST_F(EngineAnswersTest, TagTextsGetRoomForTheirTerminatorAndTrackCountsAreBounded) {
+  Engine().ReadCDText = [](int32_t, EngineHandle* handle) {
+    *handle = 7;
+    return 0;
+  };
+  Engine().GetCDTextDiskTagString = [](EngineHandle, int32_t number, char16_t* text, int32_t* length) {
+    const std::u16string value = number == 2 ? u"Album" : u"";
+    if (text == nullptr) *length = static_cast<int32_t>(value.size());
+    else std::copy(value.c_str(), value.c_str() + value.size() + 1, text);
+    return 0;
+  };
+  Engine().GetCDTextTrackTagString = [](EngineHandle, int32_t track, int32_t number, char16_t* text,
+                                        int32_t* length) {
+    if (text == nullptr) *length = number == 2 ? 1 << 30 : 2;
+    else text[0] = static_cast<char16_t>(u'0' + track % 10), text[1] = 0;
+    return 0;
+  };
+  static int32_t lastTrack = 3;
+  Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
+    rec::PutI32(record, rec::Medium::FirstTrack, 1);
+    rec::PutI32(record, rec::Medium::LastTrack, lastTrack);
+    return 0;
+  };
+  ASSERT_TRUE(sdk->GetCDTextTags(-1));
+  ASSERT_EQ(sdk->CDTextTagCount(), 4) << "the disc and tracks 1 to 3";
+  EXPECT_EQ(sdk->CDTextTags(0).Title, u"Album");
+  EXPECT_EQ(sdk->CDTextTags(3).Arranger, u"3");
+  EXPECT_EQ(sdk->CDTextTags(3).Title, u"3");
+  EXPECT_THROW(sdk->CDTextTags(4), EDiscBurnerSDK);
+  EXPECT_EQ(LinesOf("CloseCDTextHandle"), std::vector<std::string>{"CloseCDTextHandle(7)"});
+  lastTrack = 1 << 30;
+  ASSERT_TRUE(sdk->GetCDTextTags(-1));
+  EXPECT_EQ(sdk->CDTextTagCount(), 101);
+}
+
+// The ISO level byte holds the level plus one; other enumeration bytes are
+// checked before they are taken.
+TEST_F(EngineAnswersTest, EnumerationBytesAreRangeCheckedAndTheIsoLevelShifted) {
+  static uint8_t level = 0;
+  Engine().GetISOVolumeInformation = [](EngineHandle, uint8_t* record) {
+    rec::PutU8(record, rec::IsoVolume::Shifted(rec::IsoInfo::Level), level);
+    return 0;
+  };
+  for (const auto& [stored, expected] : {std::pair<uint8_t, TISOLevel>{3, ilLevel3}, {4, ilLevelRomeo},
+                                         {1, ilLevel1}, {0, ilLevel1}, {9, ilLevel1}}) {
+    sdk->ISOInfo()->SetLevel(ilLevel2);
+    level = stored;
+    ASSERT_TRUE(sdk->GetISOVolumeInformation());
+    EXPECT_EQ(sdk->ISOInfo()->Level(), expected) << int{stored};
+  }
+  Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
+    std::fill(record, record + rec::Medium::Size, 0xC8);
+    return 0;
+  };
+  ASSERT_TRUE(sdk->GetMediumInformation(-1));
+  EXPECT_EQ(sdk->MediumInformation().MediumStatus, mtOther);
+  EXPECT_EQ(sdk->MediumInformation().MediumTypeCode, mtcUnknown);
+  EXPECT_LE(sdk->MediumInformation().ExtendedMediumType, emtHDDVD);
+  EXPECT_LE(sdk->MediumInformation().LastSessionStatus, ssCompleteSession);
+  Engine().GetBootVolumeInformation = [](EngineHandle, uint8_t* record) {
+    std::fill(record, record + rec::BootVolume::Size, 0x63);
+    return 0;
+  };
+  ASSERT_TRUE(sdk->GetBootVolumeInformation());
+  EXPECT_LE(sdk->BootInfo()->PlatformID(), bpMac);
+  EXPECT_LE(sdk->BootInfo()->Emulation(), beHDD);
+  EXPECT_EQ(sdk->BootInfo()->DeveloperID().size(), 24u);
+}
+
+}  // namespace
+}  // namespace sdktest
