@@ -524,6 +524,23 @@ TEST_F(BurnTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
   EXPECT_EQ(MediumStatus(), 0);
   std::error_code error;
   EXPECT_EQ(fs::exists(root / "media" / "E.img") ? fs::file_size(root / "media" / "E.img", error) : 0u, 0u);
+
+  recorder.Hook = nullptr;
+  ASSERT_EQ(BurnProject(), "");
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") engine.Call<int32_t>("Abort");
+  };
+  fs::path image = root / "aborted.bin";
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "Aborted by user");
+  EXPECT_FALSE(fs::exists(image));
+  EXPECT_FALSE(fs::exists(image.string() + ".part"));
 }
 
 TEST_F(BurnTest, BadMediaGiveTheirCodesAndStayUntouched) {
