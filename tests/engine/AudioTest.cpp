@@ -1,0 +1,97 @@
+// Audio files and tracks, CD-Text read back from a written audio CD, and the
+// MPEG and tag-handle rules.
+#include <gtest/gtest.h>
+
+#include "engine/EngineRecords.h"
+#include "tests/engine/SdkFixture.h"
+
+namespace sdktest {
+namespace {
+
+namespace rec = EngineRecords;
+
+// A 16-bit stereo PCM WAV file of the given number of frames at 44.1 kHz.
+std::string Wav(std::size_t frames) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  auto bytes = static_cast<uint32_t>(frames * 4);
+  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) +
+         u16(16) + "data" + u32(bytes) + std::string(bytes, '\x01');
+}
+
+class AudioTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    UseDrives("[Drive F]\nMedium=CD-R\n");
+  }
+};
+
+TEST_F(AudioTest, AudioCdTracksCarryTheirCdTextBackToTheTags) {
+  ActivateOnFirstDrive(ptAudio);
+  const char* titles[] = {"One", "Two", "Three"};
+  for (const char* title : titles) {
+    fs::path source = WriteSource(std::string(title) + ".wav", Wav(44100));
+    ASSERT_TRUE(sdk->AddFile(U16(source), u"\\", u"", false, spDontSavePath));
+    ASSERT_TRUE(sdk->SetAudioFileProperty(U16(source), Utf8ToString(title), u"Band", u"", u"", u"", u"", u"", 150,
+                                          {0, 10}));
+    EXPECT_EQ(sdk->GetPlayTime(U16(source)), 1);
+    EXPECT_DOUBLE_EQ(sdk->GetPrecisePlayTime(U16(source)), 1.0);
+  }
+  std::vector<uint8_t> property = LastRecord("SetAudioFileProperty");
+  ASSERT_EQ(property.size(), rec::AudioFileProperty::Size);
+  EXPECT_EQ(rec::GetI32(property.data(), rec::AudioFileProperty::Pause), 150);
+  EXPECT_EQ(rec::GetI32(property.data(), rec::AudioFileProperty::IndexCount), 2);
+  ASSERT_EQ(BurnProject(), u"");
+
+  ASSERT_TRUE(sdk->GetCDTextTags(-1)) << sdk->LastError();
+  ASSERT_EQ(sdk->CDTextTagCount(), 4) << "the disc and three tracks";
+  for (int32_t track = 1; track <= 3; ++track) {
+    EXPECT_EQ(sdk->CDTextTags(track).Title, Utf8ToString(titles[track - 1]));
+    EXPECT_EQ(sdk->CDTextTags(track).Performer, u"Band");
+  }
+  EXPECT_EQ(LinesOf("CloseCDTextHandle").size(), 1u);
+  EXPECT_EQ(sdk->GetPlayTime(u"/no/such.wav"), 0);
+  EXPECT_NE(sdk->LastError(), 0);
+}
+
+TEST_F(AudioTest, PlayingStopsWhatPlaysFirstAndStoppingIdleCallsNothing) {
+  ActivateOnFirstDrive(ptAudio);
+  ClearJournal();
+  EXPECT_TRUE(sdk->AudioFileStop());
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_FALSE(sdk->PlayAudioFile(u"a.wav")) << "this engine plays nothing";
+  EXPECT_FALSE(sdk->AudioPlaying());
+  Engine().PlayAudioFile = [](EngineText) { return 0; };
+  ASSERT_TRUE(sdk->PlayAudioFile(u"a.wav"));
+  ClearJournal();
+  ASSERT_TRUE(sdk->PlayAudioFile(u"b.wav"));
+  EXPECT_EQ(JournalNames(), std::vector<std::string>{"AudioFileStop"}) << "the replaced export is not journalled";
+  EXPECT_TRUE(sdk->AudioPlaying());
+  sdk->SetActive(false);
+  EXPECT_FALSE(sdk->AudioPlaying()) << "deactivation stops the playing file";
+}
+
+TEST_F(AudioTest, MpegIndexesAndTagHandles) {
+  ActivateOnFirstDrive(ptAudio);
+  ASSERT_EQ(sdk->MpegCount(), 0);
+  ClearJournal();
+  EXPECT_FALSE(sdk->RemoveMpeg(0));
+  EXPECT_EQ(sdk->LastError(), 4);
+  EXPECT_TRUE(LinesOf("EraseMpegByIndex").empty());
+  EXPECT_FALSE(sdk->GrabAudioTrack(1, 128, 64, 320, U16(root / "t.mp3"), btConstant, etMP3, teCDText));
+  EXPECT_TRUE(LinesOf("TagsFromNetworkDialog").empty());
+  EXPECT_TRUE(LinesOf("CloseNetworkTagsHandle").empty());
+  std::vector<uint8_t> grab = LastRecord("GrabAudioTrack");
+  ASSERT_EQ(grab.size(), rec::Grab::Size);
+  EXPECT_EQ(rec::GetI32(grab.data(), rec::Grab::TagHandle), -1);
+  EXPECT_EQ(grab[rec::Grab::TagExtraction.Offset], teCDText);
+  sdk->GrabAudioTrack(1, 128, 64, 320, U16(root / "t.mp3"), btConstant, etMP3, teNetwork);
+  EXPECT_EQ(LinesOf("TagsFromNetworkDialog").size(), 1u);
+  EXPECT_TRUE(LinesOf("CloseNetworkTagsHandle").empty()) << "the refused dialog gave no handle";
+  EXPECT_FALSE(sdk->GetCDDBTags(-1));
+  EXPECT_EQ(sdk->GetMediumFreedbId(-1), u"");
+}
+
+}  // namespace
+}  // namespace sdktest
