@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/SyntheticInput.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+TMenuItem* AddItem(TMenuItem* parent, const String& caption, std::vector<String>* clicks = nullptr) {
+  auto* item = new TMenuItem(nullptr);
+  item->SetCaption(caption);
+  if (clicks) item->OnClick = [clicks, caption](TPersistent*) { clicks->push_back(caption); };
+  parent->Add(item);
+  return item;
+}
+
+// Clicks the centre of an item of the open menu, as a person would.
+void ClickItem(const TMenuItem* item) {
+  TCustomForm* window = ActiveMenuWindow();
+  const TRect rect = GetMenuItemRect(item);
+  ASSERT_TRUE(window && !rect.IsEmpty());
+  InputClick(*window, window->ScreenToClient(Point((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2)));
+}
+
+void PostKey(WORD key) { PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, key, 0); }
+
+class PopupMenu : public testing::Test {
+ protected:
+  PopupMenu() {
+    Open = AddItem(Menu.Items(), u"&Open", &Clicks);
+    AddItem(Menu.Items(), cLineCaption);
+    Recent = AddItem(Menu.Items(), u"&Recent");
+    Deep = AddItem(Recent, u"&Deep", &Clicks);
+    Menu.OnClose = [this](TPersistent*) { ClosedBeforeClick = Clicks.empty(); };
+  }
+  TPopupMenu Menu{nullptr};
+  TMenuItem* Open;
+  TMenuItem* Recent;
+  TMenuItem* Deep;
+  std::vector<String> Clicks;
+  bool ClosedBeforeClick = false;
+};
+
+TEST_F(PopupMenu, MouseChoiceInSubMenuRunsItsClickAfterClosing) {
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [this] {
+               ClickItem(Recent);
+               ClickItem(Deep);
+             });
+  Menu.Popup(100, 100);
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Deep"});
+  EXPECT_TRUE(ClosedBeforeClick);
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
+}
+
+TEST_F(PopupMenu, KeysMoveChooseAndCancel) {
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
+    PostKey(VK_DOWN);
+    PostKey(VK_RETURN);
+  });
+  Menu.Popup(50, 50);
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Open"});
+
+  Clicks.clear();
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
+    PostKey('R');
+    PostKey('D');
+  });
+  Menu.Popup(50, 50);
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Deep"});
+
+  Clicks.clear();
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PostKey(VK_ESCAPE); });
+  Menu.Popup(50, 50);
+  EXPECT_TRUE(Clicks.empty());
+}
+
+TEST_F(PopupMenu, DisabledItemIsNotChosen) {
+  Open->SetEnabled(false);
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [this] {
+    ClickItem(Open);
+    PostKey(VK_ESCAPE);
+  });
+  Menu.Popup(50, 50);
+  EXPECT_TRUE(Clicks.empty());
+}
+
+TEST_F(PopupMenu, OwnerDrawnItemsAreMeasuredAndPaintedByTheirEvents) {
+  Menu.SetOwnerDraw(true);
+  std::vector<bool> painted;
+  Open->OnMeasureItem = [](TPersistent*, TCanvas*, int& width, int& height) {
+    width = 300;
+    height = 40;
+  };
+  Open->OnDrawItem = [&painted](TPersistent*, TCanvas* canvas, TRect rect, bool selected) {
+    painted.push_back(selected);
+    canvas->FillRect(rect);
+  };
+  TRect measured;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    measured = GetMenuItemRect(Open);
+    ActiveMenuWindow()->Repaint();
+    PostKey(VK_ESCAPE);
+  });
+  Menu.Popup(50, 50);
+  EXPECT_EQ(measured.Height(), 40);
+  EXPECT_EQ(measured.Width(), 300);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_FALSE(painted.back());
+}
+
+TEST(MenuItems, RadioItemsOfAGroupExcludeEachOther) {
+  TMenuItem root(nullptr);
+  TMenuItem* items[3];
+  for (int i = 0; i < 3; ++i) {
+    items[i] = AddItem(&root, u"Item");
+    items[i]->SetRadioItem(true);
+    items[i]->SetGroupIndex(i < 2 ? 1 : 2);
+  }
+  items[2]->SetChecked(true);
+  items[0]->SetChecked(true);
+  items[1]->SetChecked(true);
+  EXPECT_FALSE(items[0]->Checked());
+  EXPECT_TRUE(items[1]->Checked());
+  EXPECT_TRUE(items[2]->Checked());  // another group
+}
+
+TEST(MenuItems, CaptionsAndShortCuts) {
+  EXPECT_EQ(StripHotkey(u"&Save && close"), u"Save & close");
+  EXPECT_EQ(GetHotkey(u"Save && &close"), u'C');
+  EXPECT_EQ(GetHotkey(u"No && key"), 0);
+  EXPECT_EQ(ShortCutToText(ShortCut('S', {ssCtrl})), u"Ctrl+S");
+  EXPECT_EQ(ShortCutToText(ShortCut(VK_F1 + 4, {ssShift})), u"Shift+F5");
+
+  TMainMenu menu(nullptr);
+  std::vector<String> clicks;
+  TMenuItem* file = AddItem(menu.Items(), u"&File");
+  TMenuItem* save = AddItem(file, u"&Save", &clicks);
+  save->SetShortCut(ShortCut('S', {ssCtrl}));
+  EXPECT_FALSE(menu.IsShortCut('S', {}));
+  EXPECT_TRUE(menu.IsShortCut('S', {ssCtrl}));
+  save->SetEnabled(false);
+  EXPECT_FALSE(menu.IsShortCut('S', {ssCtrl}));
+  save->SetEnabled(true);
+  EXPECT_TRUE(menu.DispatchCommand(save->Command()));
+  EXPECT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(menu.FindItem(save->Command()), save);
+}
+
+TEST(MenuItems, ItemsComeFromATextForm) {
+  RegisterMenuClasses();
+  RegisterClass<TForm>();
+  const String text =
+      u"object Holder: TForm\r\n"
+      u"  object PopupMenu1: TPopupMenu\r\n"
+      u"    AutoPopup = False\r\n"
+      u"    object Item1: TMenuItem\r\n"
+      u"      Caption = '&Copy'\r\n"
+      u"      ShortCut = 16451\r\n"
+      u"      object Item2: TMenuItem\r\n"
+      u"        Caption = 'Deeper'\r\n"
+      u"        Checked = True\r\n"
+      u"      end\r\n"
+      u"    end\r\n"
+      u"  end\r\n"
+      u"end\r\n";
+  TMemoryStream stream(ObjectTextToBinary(text));
+  std::unique_ptr<TComponent> holder(TReader(stream).ReadRootComponent(nullptr));
+  auto* menu = dynamic_cast<TPopupMenu*>(holder->FindComponent(u"PopupMenu1"));
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->AutoPopup());
+  ASSERT_EQ(menu->Items()->Count(), 1);
+  TMenuItem* copy = menu->Items()->Items(0);
+  EXPECT_EQ(copy->ShortCut(), ShortCut('C', {ssCtrl}));
+  ASSERT_EQ(copy->Count(), 1);
+  EXPECT_TRUE(copy->Items(0)->Checked());
+  EXPECT_EQ(copy->Items(0)->GetParentMenu(), menu);
+}
+
+}  // namespace
