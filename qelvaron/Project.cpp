@@ -66,6 +66,11 @@ int FolderDepth(const fs::path& folder, bool recursive) {
   return deepest;
 }
 
+// A name one item of the tree can carry on a disc.
+bool ValidItemName(std::u16string_view name) {
+  return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"\\/") == std::u16string_view::npos;
+}
+
 }  // namespace
 
 TreeNode* TreeNode::Child(std::u16string_view name) const {
@@ -172,7 +177,7 @@ int32_t Project::DirExists(std::u16string_view path) const {
 int32_t Project::CreateDir(std::u16string_view name, std::u16string_view destination) {
   TreeNode* parent = FindDir(destination);
   if (parent == nullptr) return cdItemNotFound;
-  if (name.empty() || name.find(u'\\') != std::u16string_view::npos) return cdBadParameter;
+  if (!ValidItemName(name)) return cdBadParameter;
   if (parent->Child(name) != nullptr) return cdDirExists;
   std::vector<std::u16string> names = SplitTreePath(destination);
   if (static_cast<int>(names.size()) + 1 > kMaxNesting) return cdNestingTooDeep;
@@ -219,6 +224,7 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
     keep.push_back(Utf8ToString(sourcePath.parent_path().filename().string()));
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
   std::u16string name = fileName.empty() ? Utf8ToString(sourcePath.filename().string()) : std::u16string(fileName);
+  if (!ValidItemName(name)) return cdBadParameter;
   if (dir->Child(name) != nullptr) return cdNameExists;
   auto node = std::make_unique<TreeNode>();
   node->Name = name;
@@ -311,7 +317,7 @@ int32_t Project::Rename(std::u16string_view source, std::u16string_view destinat
   auto* node = const_cast<TreeNode*>(Find(source));
   if (names.empty() || node == nullptr || node->IsDir != dir) return cdItemNotFound;
   std::vector<std::u16string> target = SplitTreePath(destination);
-  if (target.empty()) return cdBadParameter;
+  if (target.empty() || !ValidItemName(target.back())) return cdBadParameter;
   names.pop_back();
   if (destination.find(u'\\') != std::u16string_view::npos) {
     std::vector<std::u16string> targetFolder(target.begin(), target.end() - 1);

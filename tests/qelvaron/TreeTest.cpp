@@ -68,6 +68,9 @@ TEST_F(TreeTest, EditCodes) {
       {"renamed file is there", engine.Call<int32_t>("DirExists", u"\\docs\\g.txt"), 9},
       {"rename a folder", Rename("RenameDir", u"\\docs", u"papers"), 0},
       {"renamed folder", engine.Call<int32_t>("DirExists", u"\\papers"), 11},
+      {"folder named ..", CreateDir(u"..", u"\\"), 2},
+      {"file name with a slash", AddFile(file, u"\\papers", u"a/b.txt"), 2},
+      {"rename to .", Rename("RenameDir", u"\\papers", u"."), 2},
   };
   for (const Case& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.What;
 }
