@@ -212,6 +212,19 @@ TEST_F(BurnTest, FilesAreImportedAndVerifiedFromASession) {
   EXPECT_EQ(engine.Call<int32_t>("ImportFile", int32_t{999}, u"\\sub\\disc.bin", folder.c_str()), 3);
 }
 
+TEST_F(BurnTest, AFinalisedDiscTakesNoFurtherSession) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+R\n"), 0);
+  recorder.Register(engine);
+  SetSwitch(rec::Options::Finalize, 1);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("only.txt", "only"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  EXPECT_EQ(MediumStatus(), 2);
+  ASSERT_EQ(CreateProject(ptData, 0), 0);
+  ASSERT_EQ(AddFile(WriteSource("more.txt", "more"), u"\\"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 326);
+}
+
 TEST_F(BurnTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD-R\n"), 0);
   recorder.Register(engine);
