@@ -48,11 +48,13 @@ void ReadCDDBTexts(const std::function<String(int32_t)>& text, TCDDBTags& tags) 
   for (const auto& [number, field] : order) tags.*field = text(number);
 }
 
+// An exception inside the engine counts as its result 4.
 template <typename Call>
-int32_t GuardedEngineCall(Call call) {
+int32_t GuardedEngineCall(Call call, bool* raised = nullptr) {
   try {
     return call();
   } catch (...) {
+    if (raised != nullptr) *raised = true;
     return kEngineException;
   }
 }
@@ -81,15 +83,17 @@ bool TDiscBurnerSDK::SetAudioFileProperty(const String& SourceFilePath, const St
 int32_t TDiscBurnerSDK::GetPlayTime(const String& FileName) {
   CheckActive();
   int32_t seconds = 0;
-  FLastError = GuardedEngineCall([&] { return Engine().GetPlayTime(FileName.c_str(), &seconds); });
-  return FLastError == kEngineException ? 0 : seconds;
+  bool raised = false;
+  FLastError = GuardedEngineCall([&] { return Engine().GetPlayTime(FileName.c_str(), &seconds); }, &raised);
+  return raised ? 0 : seconds;
 }
 
 double TDiscBurnerSDK::GetPrecisePlayTime(const String& FileName) {
   CheckActive();
   double seconds = 0;
-  FLastError = GuardedEngineCall([&] { return Engine().GetPrecisePlayTime(FileName.c_str(), &seconds); });
-  return FLastError == kEngineException ? 0 : seconds;
+  bool raised = false;
+  FLastError = GuardedEngineCall([&] { return Engine().GetPrecisePlayTime(FileName.c_str(), &seconds); }, &raised);
+  return raised ? 0 : seconds;
 }
 
 bool TDiscBurnerSDK::PlayAudioFile(const String& FileName) {

@@ -98,6 +98,13 @@ bool TDiscBurnerSDK::BurnDialog(bool AutoRun, bool OpenSettings, bool ViewSettin
   });
 }
 
+// No bound export serves it, so it reports the missing function without
+// asking an engine that may not be loaded.
+bool TDiscBurnerSDK::SaveLogToFile(const String&) {
+  FLastError = SDK_DLL_STRUCTURE;
+  return false;
+}
+
 bool TDiscBurnerSDK::Verify() {
   CheckActive();
   uint8_t verify = 0;

@@ -221,6 +221,8 @@ class TDiscBurnerSDK : public TComponent {
   bool EraseDialog(const String& Title);
   bool BurnDialog(bool AutoRun, bool OpenSettings, bool ViewSettings, const String& Title,
                   const String& ISOFilePath);
+  // The engine offers no export that writes its log: always false with 4098.
+  bool SaveLogToFile(const String& FilePath);
   bool Verify();
   void SetVerify(bool value);
   double ImageSize();

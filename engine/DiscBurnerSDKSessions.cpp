@@ -80,7 +80,6 @@ bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName, PFileEntryArray 
   bool ok = CheckResult(Engine().GetNumberOfFiles(directory, &count));
   if (ok) {
     std::vector<uint8_t> entry(rec::FileEntry::Size);
-    Contents->reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i) {
       std::fill(entry.begin(), entry.end(), 0);
       Engine().ReadDirectory(directory, i, entry.data());

@@ -122,9 +122,18 @@ TEST_F(ActivationTest, AssignCopiesValuesKeepsOwnerAndPushesOnce) {
   other.Options()->SetVolumeLabel(u"Copied");
   other.UDFOptions()->SetVersion(uv260);
   ClearJournal();
+  other.CompressEncryptInfo()->SetCompressionLevel(9);
+  other.DVDVideoOptions()->SetPadding(true);
+  ClearJournal();
   sdk->SetOptions(other.Options());
   sdk->SetUDFOptions(other.UDFOptions());
-  EXPECT_EQ(JournalNames(), (std::vector<std::string>{"GetOptions", "SetOptions", "SetUDFOptionsEx"}));
+  sdk->SetCompressEncryptInfo(other.CompressEncryptInfo());
+  sdk->SetDVDVideoOptions(other.DVDVideoOptions());
+  EXPECT_EQ(JournalNames(), (std::vector<std::string>{"GetOptions", "SetOptions", "SetUDFOptionsEx",
+                                                      "GetCompressEncrypt", "SetCompressEncrypt",
+                                                      "GetDVDVideoOptions", "SetDVDVideoOptions"}));
+  EXPECT_EQ(LastRecord("SetCompressEncrypt")[1], 9);
+  EXPECT_EQ(LastRecord("SetDVDVideoOptions")[0], 1);
   EXPECT_EQ(sdk->Options()->VolumeLabel(), u"Copied");
   ClearJournal();
   sdk->Options()->SetCopies(3);
@@ -157,6 +166,16 @@ TEST_F(ActivationTest, SettingsAccessorsPushOnlyChanges) {
   EXPECT_EQ(LinesOf("EnableMCNDisabling"), std::vector<std::string>{"EnableMCNDisabling(0)"});
   sdk->SetActive(true);
   EXPECT_EQ(sdk->LastError(), 0);
+}
+
+TEST_F(ActivationTest, SaveLogToFileReportsTheMissingFunctionWithoutTouchingTheEngine) {
+  for (bool active : {false, true}) {
+    if (active) Activate();
+    ClearJournal();
+    EXPECT_FALSE(sdk->SaveLogToFile(U16(root / "engine.log")));
+    EXPECT_EQ(sdk->LastError(), 4098);
+    EXPECT_TRUE(Journal().empty());
+  }
 }
 
 }  // namespace

@@ -91,6 +91,12 @@ TEST_F(AudioTest, MpegIndexesAndTagHandles) {
   EXPECT_TRUE(LinesOf("CloseNetworkTagsHandle").empty()) << "the refused dialog gave no handle";
   EXPECT_FALSE(sdk->GetCDDBTags(-1));
   EXPECT_EQ(sdk->GetMediumFreedbId(-1), u"");
+  Engine().GetPlayTime = [](EngineText, int32_t* seconds) {
+    *seconds = 12;
+    return 4;
+  };
+  EXPECT_EQ(sdk->GetPlayTime(u"x.wav"), 12) << "an engine answer of 4 is not an exception";
+  EXPECT_EQ(sdk->LastError(), 4);
 }
 
 }  // namespace
