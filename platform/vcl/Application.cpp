@@ -76,6 +76,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
   SetHintMouseHook(&HintHook);
   SetInputFilter([](MSG& msg) {
     if (Application && CancelsHint(msg.message)) Application->CancelHint();
+    if (DragKeyMessage(msg)) return true;
     if (!IsKeyMessage(msg.message)) return false;
     TWinControl* control = FindControl(msg.hwnd);
     return control && control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;

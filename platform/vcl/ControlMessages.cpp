@@ -25,7 +25,13 @@ void TControl::WndProc(TMessage& message) {
     switch (message.Msg) {
       case WM_MOUSEMOVE: CallHintMouseHook(this, message); break;
       case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK: FControlState.Include(csLButtonDown); break;
+      case WM_LBUTTONDBLCLK:
+        if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+          BeginDrag(true);
+          return;
+        }
+        FControlState.Include(csLButtonDown);
+        break;
       case WM_LBUTTONUP: FControlState.Exclude(csLButtonDown); break;
       default: break;
     }
@@ -67,6 +73,7 @@ void TControl::Dispatch(TMessage& message) {
     case CM_CURSORCHANGED: CMCursorChanged(message); break;
     case CM_CHANGED: CMChanged(message); break;
     case CM_BUTTONPRESSED: CMButtonPressed(message); break;
+    case CM_DRAG: CMDrag(message); break;
     default: DefaultHandler(message); break;
   }
 }
@@ -139,7 +146,7 @@ void TControl::WMContextMenu(TMessage& message) {
   TPoint pos = PointFromLParam(message.LParam);
   bool handled = false;
   if (OnContextPopup) OnContextPopup(this, ScreenToClient(pos), handled);
-  if (handled) {
+  if (handled || ShowControlPopupMenu(*this, pos)) {
     message.Result = 1;
     return;
   }

@@ -71,6 +71,21 @@ enum TControlStateItem : uint8_t {
 };
 using TControlState = Set<TControlStateItem, uint32_t>;
 
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+KES_ENUM(TDragMode, u"dmManual", u"dmAutomatic")
+
+// Docking is not offered: dkDock is kept as a value and drags like dkDrag.
+enum TDragKind : uint8_t { dkDrag, dkDock };
+KES_ENUM(TDragKind, u"dkDrag", u"dkDock")
+
+// Where the cursor is relative to a drag target: OnDragOver's State.
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+KES_ENUM(TDragState, u"dsDragEnter", u"dsDragLeave", u"dsDragMove")
+
+// What CM_DRAG asks of its target (in WParam).
+enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel,
+                              dmFindTarget };
+
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crNone = -1;

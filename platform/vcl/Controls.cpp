@@ -9,6 +9,7 @@ namespace {
 
 TControl* gCaptureControl = nullptr;  // a non-windowed control holding its parent's capture
 TControl* gMouseControl = nullptr;
+TPopupMenuSupport gPopupMenuSupport;
 
 }  // namespace
 
@@ -81,6 +82,7 @@ TControl::TControl(TComponent* owner)
 
 TControl::~TControl() {
   SetState(csDestroying, true);
+  DragControlDestroyed(this);
   if (gCaptureControl == this) SetCaptureControl(nullptr);
   if (gMouseControl == this) gMouseControl = nullptr;
   FActionLink.reset();
@@ -342,8 +344,25 @@ void TControl::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == Action()) SetAction(nullptr);
-  if (reinterpret_cast<void*>(component) == reinterpret_cast<void*>(FPopupMenu))
-    FPopupMenu = nullptr;
+  if (component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+TPopupMenu* TControl::PopupMenu() const {
+  if (!FPopupMenu || !gPopupMenuSupport.AsPopupMenu) return nullptr;
+  return gPopupMenuSupport.AsPopupMenu(FPopupMenu);
+}
+
+void TControl::SetPopupMenu(TComponent* value) {
+  if (value == FPopupMenu) return;
+  FPopupMenu = value;
+  if (value) value->FreeNotification(this);
+}
+
+void SetPopupMenuSupport(TPopupMenuSupport support) { gPopupMenuSupport = std::move(support); }
+
+bool ShowControlPopupMenu(TControl& control, TPoint screenPos) {
+  if (!control.PopupMenu() || !gPopupMenuSupport.Popup) return false;
+  return gPopupMenuSupport.Popup(control, screenPos);
 }
 
 bool TControl::MouseCapture() const { return GetCaptureControl() == this; }

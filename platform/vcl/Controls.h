@@ -16,6 +16,7 @@
 #include "platform/classes/Component.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ControlTypes.h"
+#include "platform/vcl/DragDrop.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -36,6 +37,13 @@ using TMouseWheelEvent = std::function<void(TPersistent* Sender, TShiftState Shi
                                             int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TContextPopupEvent =
     std::function<void(TPersistent* Sender, TPoint MousePos, bool& Handled)>;
+using TStartDragEvent = std::function<void(TPersistent* Sender, TDragObject*& DragObject)>;
+using TDragOverEvent = std::function<void(TPersistent* Sender, TPersistent* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent =
+    std::function<void(TPersistent* Sender, TPersistent* Source, int X, int Y)>;
+using TEndDragEvent =
+    std::function<void(TPersistent* Sender, TPersistent* Target, int X, int Y)>;
 
 // What CM_HINTSHOW carries in its LParam.
 struct THintInfo {
@@ -158,8 +166,11 @@ class TControl : public TComponent {
   void SetShowHint(bool value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool value);
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
+  // The popup menu belongs to the menus unit, which tells the control base
+  // what one is and how it shows (SetPopupMenuSupport); nullptr without it.
+  TPopupMenu* PopupMenu() const;
+  TComponent* PopupMenuComponent() const { return FPopupMenu; }
+  void SetPopupMenu(TComponent* value);
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode value);
   bool ParentBiDiMode() const { return FParentBiDiMode; }
@@ -189,6 +200,22 @@ class TControl : public TComponent {
 
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
+
+  // Dragging. A control in dmAutomatic starts a drag when it is pressed.
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode value) { FDragMode = value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind value) { FDragKind = value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor value) { FDragCursor = value; }
+  // Starts dragging this control: at once, or once the mouse has moved more
+  // than threshold pixels (-1: kDragThreshold) from where it is now.
+  void BeginDrag(bool immediate, int threshold = -1);
+  // Ends this control's drag, dropping where the cursor is or cancelling.
+  void EndDrag(bool drop);
+  bool Dragging() const;
+  // A drop on this control: runs OnDragDrop.
+  virtual void DragDrop(TPersistent* source, int x, int y);
 
   // Messages.
   TWndMethod WindowProc;
@@ -221,6 +248,10 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
   TContextPopupEvent OnContextPopup;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
 
  protected:
   void Loaded() override;
@@ -237,6 +268,10 @@ class TControl : public TComponent {
   virtual void VisibleChanging() {}
   virtual void ActionChange(TBasicAction* sender, bool checkDefaults);
   TControlActionLink* ActionLink() const { return FActionLink.get(); }
+  virtual void DoStartDrag(TDragObject*& dragObject);
+  virtual void DoEndDrag(TPersistent* target, int x, int y);
+  // Whether a drop from source would be taken here; without OnDragOver it is refused.
+  virtual void DragOver(TPersistent* source, int x, int y, TDragState state, bool& accept);
 
   // Handlers, called by Dispatch.
   virtual void WMLButtonDown(TMessage& message);
@@ -271,6 +306,7 @@ class TControl : public TComponent {
   virtual void CMCursorChanged(TMessage& message);
   virtual void CMChanged(TMessage& message);
   virtual void CMButtonPressed(TMessage& message);
+  virtual void CMDrag(TMessage& message);
 
   TControlStyle FControlStyle;
   TControlState FControlState;
@@ -284,6 +320,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TBaseDragControlObject;
   void DoMouseDown(TMessage& message, TMouseButton button, TShiftState shift);
   void DoMouseUp(TMessage& message, TMouseButton button);
   void ButtonDown(TMessage& message, TMouseButton button, bool doubleClick);
@@ -304,12 +341,15 @@ class TControl : public TComponent {
   String FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
-  TPopupMenu* FPopupMenu = nullptr;
+  TComponent* FPopupMenu = nullptr;
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
   String FText;
   std::unique_ptr<TControlActionLink> FActionLink;
   bool FSettingFont = false;
+  TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
+  TCursor FDragCursor = crDrag;
 };
 
 KES_PUBLISHED(TControl) {
@@ -326,9 +366,13 @@ KES_PUBLISHED(TControl) {
   b.Property(u"Color", &TControl::Color, &TControl::SetColor).Stored(&TControl::IsColorStored);
   b.Property(u"Constraints", &TControl::Constraints, &TControl::SetConstraints);
   b.Property(u"Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+  b.Property(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag);
+  b.Property(u"DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
+  b.Property(u"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
   b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
   b.Property(u"Hint", &TControl::Hint, &TControl::SetHint);
+  b.Property(u"PopupMenu", &TControl::PopupMenuComponent, &TControl::SetPopupMenu);
   b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
       .Default(true);
   b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
@@ -341,13 +385,26 @@ KES_PUBLISHED(TControl) {
   b.Property(u"OnClick", &TControl::OnClick, &TControl::OnClick);
   b.Property(u"OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup);
   b.Property(u"OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick);
+  b.Property(u"OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop);
+  b.Property(u"OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver);
+  b.Property(u"OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag);
   b.Property(u"OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown);
   b.Property(u"OnMouseEnter", &TControl::OnMouseEnter, &TControl::OnMouseEnter);
   b.Property(u"OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave);
   b.Property(u"OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove);
   b.Property(u"OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp);
   b.Property(u"OnResize", &TControl::OnResize, &TControl::OnResize);
+  b.Property(u"OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
 }
+
+// What the menus unit tells the control base about popup menus: which
+// components are popup menus, and how one shows for a control at a screen
+// point (true when it showed, so the context menu message is done).
+struct TPopupMenuSupport {
+  std::function<TPopupMenu*(TComponent* component)> AsPopupMenu;
+  std::function<bool(TControl& control, TPoint screenPos)> Popup;
+};
+void SetPopupMenuSupport(TPopupMenuSupport support);
 
 // Reads the shift state from MK_* flags (mouse messages) or the key state.
 TShiftState KeysToShiftState(WPARAM keys);

@@ -17,6 +17,16 @@ void SetMouseControl(TControl* control);
 // Follows the cursor after it moved over a window: the deepest control under it.
 void TrackMouseControl(TWinControl& receiver);
 
+// The drag in progress takes the mouse messages of its capture window and
+// the key presses (Escape cancels); true when it took the message.
+bool DragInterceptsMessage(TWinControl& receiver, TMessage& message);
+bool DragKeyMessage(const MSG& msg);
+// A control going away stops being the drag's target, or ends the drag it is the source of.
+void DragControlDestroyed(TControl* control);
+
+// Shows the control's popup menu through the menus unit; true when it showed.
+bool ShowControlPopupMenu(TControl& control, TPoint screenPos);
+
 // The application's hooks into every control: hint tracking on mouse moves.
 using THintMouseHook = void (*)(TControl* control, TMessage& message);
 void SetHintMouseHook(THintMouseHook hook);

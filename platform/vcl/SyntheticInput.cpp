@@ -1,7 +1,10 @@
 #include "platform/vcl/SyntheticInput.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -94,7 +97,19 @@ void InputClick(TControl& control, TPoint point, TMouseButton button) {
 void InputDoubleClick(TControl& control, TPoint point) {
   InputClick(control, point);
   SendMouse(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point, {});
-  InputMouseUp(control, mbLeft, point);
+  // Real input reaches the window as a second press, which gives the widget
+  // under it the release; a double click event alone does not, so the
+  // release goes straight to that widget.
+  QWidget& top = TopWidget(control);
+  TPoint screen = control.ClientToScreen(point);
+  QPoint global(screen.X, screen.Y);
+  QWidget* receiver = top.childAt(top.mapFromGlobal(global));
+  if (!receiver) receiver = &top;
+  QPointF local = receiver->mapFromGlobal(global);
+  gButtons &= ~Qt::LeftButton;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
+                      gButtons, Qt::NoModifier);
+  QCoreApplication::sendEvent(receiver, &release);
 }
 
 void InputMouseLeave(TControl& control) {
@@ -124,4 +139,20 @@ void InputKey(WORD virtualKey, TShiftState shift) {
   if (!WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, QtModifiers(shift), text);
   QCoreApplication::sendEvent(widget, &release);
+}
+
+bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files) {
+  QWidget* widget = WidgetOf(control.Handle());
+  if (!widget) return false;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const String& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdU16String(file)));
+  data.setUrls(urls);
+  QPointF local(point.X, point.Y);
+  QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &drop);
+  return drop.isAccepted();
 }

@@ -4,6 +4,8 @@
 // input (hit testing, the implicit grab of a pressed button, enter and leave,
 // key routing to the focused window). For tests and demonstrations; the
 // control's form must be showing.
+#include <vector>
+
 #include "platform/vcl/Controls.h"
 
 // Points are in the control's client coordinates.
@@ -20,3 +22,6 @@ void InputMouseWheel(TControl& control, TPoint point, int delta);
 // Press and release of a key at the focused window, with the character it
 // types (letters, digits, space, Enter, Tab, Escape) when no Ctrl is held.
 void InputKey(WORD virtualKey, TShiftState shift = {});
+// Files dragged in from outside the program and dropped on the control's window;
+// false when the window refused them.
+bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files);

@@ -1,6 +1,9 @@
 #include "platform/vcl/WidgetBacking.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -43,6 +46,17 @@ UINT MouseMessage(const QMouseEvent& event) {
     case QEvent::MouseButtonDblClick: return ButtonMessageBase(event.button()) + 2;
     default: return WM_MOUSEMOVE;
   }
+}
+
+// The local files a drop carries; none when it carries anything else as well.
+std::vector<String> DroppedFiles(const QMimeData* data) {
+  std::vector<String> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(url.toLocalFile().toStdU16String());
+  }
+  return files;
 }
 
 LPARAM KeyData(const QKeyEvent& event, bool up) {
@@ -90,6 +104,10 @@ bool TBackingWidget::event(QEvent* event) {
       SendMessage(FHandle, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
       return true;
     }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return DropEvent(static_cast<QDropEvent&>(*event));
     case QEvent::ContextMenu: {
       QPoint global = static_cast<QContextMenuEvent&>(*event).globalPos();
       SendMessage(FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle),
@@ -108,10 +126,31 @@ QImage& TBackingWidget::Buffer() {
   return FBuffer;
 }
 
-void TBackingWidget::paintEvent(QPaintEvent* event) {
-  FPaintArea = event->rect();
+void TBackingWidget::Invalidate(const QRect& area, bool erase) {
+  if (erase) FEraseRequested = true;
+  FInvalid += area;
+  FFresh -= area;
+  update(area);
+}
+
+void TBackingWidget::PaintPending() {
+  if (FInvalid.isEmpty()) return;
+  QRect area = FInvalid.boundingRect();
+  PaintArea(area);
+  FFresh += area;
+}
+
+void TBackingWidget::PaintArea(const QRect& area) {
+  FInvalid -= area;
+  FPaintArea = area;
   SendMessage(FHandle, WM_PAINT, 0, 0);
   FPaintArea = rect();
+}
+
+void TBackingWidget::paintEvent(QPaintEvent* event) {
+  QRegion stale = event->region() - FFresh;
+  FFresh = QRegion();
+  if (!stale.isEmpty()) PaintArea(stale.boundingRect());
   QPainter painter(this);
   painter.drawImage(0, 0, Buffer());
 }
@@ -164,6 +203,20 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
     MSG msg{target, alt ? WM_SYSCHAR : WM_CHAR, ch, KeyData(event, false), 0, POINT{}};
     DeliverInput(msg);
   }
+  return true;
+}
+
+bool TBackingWidget::DropEvent(QDropEvent& event) {
+  std::vector<String> files = DroppedFiles(event.mimeData());
+  if (!acceptDrops() || files.empty()) {
+    event.ignore();
+    return true;
+  }
+  event.acceptProposedAction();
+  if (event.type() != QEvent::Drop) return true;
+  QPoint local = event.position().toPoint();
+  HDROP drop = MakeDropHandle(FHandle, std::move(files), POINT{local.x(), local.y()});
+  PostMessage(FHandle, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
   return true;
 }
 

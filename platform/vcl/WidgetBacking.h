@@ -4,10 +4,13 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include "platform/vcl/DropFiles.h"
 #include "platform/win/Messages.h"
 
 class TBackingWidget : public QWidget {
@@ -22,7 +25,11 @@ class TBackingWidget : public QWidget {
   // The area of the paint event in progress (the whole widget outside one).
   QRect PaintArea() const { return FPaintArea; }
   bool TakeEraseRequest() { return std::exchange(FEraseRequested, false); }
-  void RequestErase() { FEraseRequested = true; }
+  // Marks an area for repainting: painted into the buffer by PaintPending or
+  // by the next paint event, whichever comes first.
+  void Invalidate(const QRect& area, bool erase);
+  // Paints the invalid area into the buffer now (UpdateWindow); shown later.
+  void PaintPending();
 
  protected:
   bool event(QEvent* event) override;
@@ -34,11 +41,16 @@ class TBackingWidget : public QWidget {
   bool KeyEvent(class QKeyEvent& event);
   void GeometryEvent();
   void CloseEvent(class QCloseEvent& event);
+  bool DropEvent(class QDropEvent& event);
 
   HWND FHandle;
   QRect FReported;
   QImage FBuffer;
+  void PaintArea(const QRect& area);
+
   QRect FPaintArea;
+  QRegion FInvalid;  // to be painted into the buffer
+  QRegion FFresh;    // painted into the buffer, not shown yet
   bool FEraseRequested = true;
 };
 
@@ -56,6 +68,9 @@ using TInputFilter = std::function<bool(MSG&)>;
 void SetInputFilter(TInputFilter filter);
 // Delivers an input message: the filter first, then the window's procedure.
 void DeliverInput(MSG& msg);
+
+// The handle of a drop of files at point (client coordinates) on window.
+HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
 
 // Input state kept as events arrive.
 void NoteCursorPos(const QPoint& global);

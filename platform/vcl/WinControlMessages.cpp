@@ -5,6 +5,7 @@
 #include "platform/vcl/WidgetBacking.h"
 
 void TWinControl::WndProc(TMessage& message) {
+  if (DragInterceptsMessage(*this, message)) return;
   switch (message.Msg) {
     case WM_MOUSEMOVE:
       TrackMouseControl(*this);

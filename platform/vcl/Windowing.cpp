@@ -304,16 +304,16 @@ void SetWindowCursor(HWND window, int16_t cursor) {
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
-  if (erase) widget->RequestErase();
-  if (rect) widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-  else widget->update();
+  QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
+                   : widget->rect();
+  widget->Invalidate(area, erase != FALSE);
   return TRUE;
 }
 
 BOOL UpdateWindow(HWND window) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
-  if (widget->isVisible()) widget->repaint();
+  if (widget->isVisible()) widget->PaintPending();
   return TRUE;
 }
 
