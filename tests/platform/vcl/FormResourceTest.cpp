@@ -1,0 +1,93 @@
+// A form read from its window description: nested panels aligned and
+// anchored, events bound by method name, shown, rendered and checked.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Support.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/SyntheticInput.h"
+
+class TPanelsForm : public TForm {
+  KES_CLASS(TPanelsForm, TForm)
+
+ public:
+  explicit TPanelsForm(TComponent* owner) : TForm(owner) {}
+  void FormCreate(TPersistent*) { Created = true; }
+  void PanelClick(TPersistent* sender) { Clicked.push_back(sender); }
+
+  bool Created = false;
+  std::vector<TPersistent*> Clicked;
+
+  TControl* Part(const char16_t* name) { return dynamic_cast<TControl*>(FindComponent(name)); }
+};
+
+KES_PUBLISHED(TPanelsForm) {
+  b.Method(u"FormCreate", &TPanelsForm::FormCreate);
+  b.Method(u"PanelClick", &TPanelsForm::PanelClick);
+}
+
+namespace {
+
+class FormResource : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterClasses<TPanel>();
+    Application->CreateForm(Form);
+  }
+  void TearDown() override { delete Form; }
+
+  TPanelsForm* Form = nullptr;
+};
+
+TEST_F(FormResource, ReadsNestedPanelsAndBindsEventsByName) {
+  EXPECT_TRUE(Form->Created);
+  EXPECT_EQ(Form->Caption(), u"Panels");
+  TControl* corner = Form->Part(u"Corner");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->Parent(), Form->Part(u"ClientPanel"));
+  EXPECT_EQ(corner->Anchors(), (TAnchors{akRight, akBottom}));
+  ASSERT_TRUE(corner->OnClick);
+  corner->Click();
+  EXPECT_EQ(Form->Clicked, std::vector<TPersistent*>{corner});
+}
+
+TEST_F(FormResource, AlignsAndAnchorsWhenTheFormGrows) {
+  Form->Show();
+  Form->SetClientWidth(400);
+  Form->SetClientHeight(250);
+  EXPECT_EQ(Form->Part(u"TopPanel")->BoundsRect(), Rect(0, 0, 400, 40));
+  EXPECT_EQ(Form->Part(u"BottomPanel")->BoundsRect(), Rect(0, 220, 400, 250));
+  EXPECT_EQ(Form->Part(u"ClientPanel")->BoundsRect(), Rect(0, 40, 400, 220));
+  EXPECT_EQ(Form->Part(u"Corner")->BoundsRect(), Rect(340, 140, 390, 170)) << "keeps its gaps";
+  EXPECT_EQ(Form->Part(u"Stretched")->BoundsRect(), Rect(10, 10, 390, 30)) << "widens";
+}
+
+TEST_F(FormResource, RendersToPngAndTakesClicksWhereItShows) {
+  Form->Show();
+  Form->SetClientWidth(400);
+  Form->SetClientHeight(250);
+  test::TTempDir folder;
+  String file = folder.File("panels.png");
+  ASSERT_TRUE(Form->RenderToPng(file));
+  test::TPixels pixels(file);
+  ASSERT_EQ(pixels.Width(), 400);
+  ASSERT_EQ(pixels.Height(), 250);
+  struct Probe {
+    int X, Y;
+    TColor Color;
+  };
+  for (Probe probe : {Probe{200, 20, clRed}, Probe{200, 235, clBlue}, Probe{100, 120, clLime},
+                      Probe{365, 195, clBlack}, Probe{200, 60, clYellow},
+                      Probe{395, 60, clLime}})
+    EXPECT_EQ(pixels.At(probe.X, probe.Y), probe.Color) << probe.X << "," << probe.Y;
+
+  TControl* corner = Form->Part(u"Corner");
+  InputClick(*corner, Point(5, 5));
+  InputClick(*Form->Part(u"ClientPanel"), Point(5, 5));
+  EXPECT_EQ(Form->Clicked, std::vector<TPersistent*>{corner}) << "the client panel has no handler";
+}
+
+}  // namespace

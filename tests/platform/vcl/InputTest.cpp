@@ -1,0 +1,248 @@
+// Synthetic mouse and keyboard input takes the path of real input: through
+// the widgets, the window messages and the control tree.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SyntheticInput.h"
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+// Writes the mouse events of control into log, each prefixed with name.
+void LogMouse(TControl& control, const std::string& name, TLog& log) {
+  control.OnMouseDown = [&log, name](TPersistent*, TMouseButton, TShiftState shift, int, int) {
+    log.push_back(name + (shift.Contains(ssDouble) ? " down double" : " down"));
+  };
+  control.OnMouseUp = [&log, name](TPersistent*, TMouseButton, TShiftState, int, int) {
+    log.push_back(name + " up");
+  };
+  control.OnClick = [&log, name](TPersistent*) { log.push_back(name + " click"); };
+  control.OnDblClick = [&log, name](TPersistent*) { log.push_back(name + " dblclick"); };
+  control.OnMouseEnter = [&log, name](TPersistent*) { log.push_back(name + " enter"); };
+  control.OnMouseLeave = [&log, name](TPersistent*) { log.push_back(name + " leave"); };
+}
+
+class Input : public testing::Test {
+ protected:
+  template <class T>
+  T* Add(TWinControl* parent, TRect bounds) {
+    auto* control = new T(Form.get());
+    control->SetParent(parent);
+    control->SetBoundsRect(bounds);
+    return control;
+  }
+  void Show() {
+    Form->SetBounds(0, 0, 300, 200);
+    Form->Show();
+  }
+
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TLog Log;
+};
+
+TEST_F(Input, ClicksAndDoubleClicks) {
+  auto* windowed = Add<TCustomControl>(Form.get(), Rect(10, 10, 110, 60));
+  auto* graphic = Add<TGraphicControl>(Form.get(), Rect(150, 10, 250, 60));
+  auto* plain = Add<TGraphicControl>(Form.get(), Rect(150, 100, 250, 150));
+  plain->SetControlStyle(plain->ControlStyle() - TControlStyle{csDoubleClicks});
+  LogMouse(*windowed, "w", Log);
+  LogMouse(*graphic, "g", Log);
+  LogMouse(*plain, "p", Log);
+  Show();
+
+  struct Case {
+    TControl* Control;
+    TLog Expected;
+  };
+  for (const Case& c : {Case{windowed, {"w down", "w click", "w up", "w dblclick",
+                                        "w down double", "w up"}},
+                        Case{graphic, {"g down", "g click", "g up", "g dblclick",
+                                       "g down double", "g up"}},
+                        Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}}}) {
+    Log.clear();
+    InputDoubleClick(*c.Control, Point(5, 5));
+    std::erase_if(Log, [](const std::string& line) {
+      return line.ends_with("enter") || line.ends_with("leave");
+    });
+    EXPECT_EQ(Log, c.Expected) << "a control without csDoubleClicks gets a second press";
+  }
+}
+
+TEST_F(Input, EnterAndLeaveFollowTheCursorAcrossControls) {
+  auto* panel = Add<TCustomControl>(Form.get(), Rect(10, 10, 150, 150));
+  auto* inner = Add<TGraphicControl>(panel, Rect(20, 20, 60, 60));
+  auto* outer = Add<TGraphicControl>(Form.get(), Rect(200, 10, 250, 60));
+  LogMouse(*panel, "panel", Log);
+  LogMouse(*inner, "inner", Log);
+  LogMouse(*outer, "outer", Log);
+  Show();
+  InputMouseMove(*panel, Point(5, 5));
+  InputMouseMove(*inner, Point(5, 5));
+  InputMouseMove(*outer, Point(5, 5));
+  InputMouseLeave(*outer);
+  EXPECT_EQ(Log, (TLog{"panel enter", "panel leave", "inner enter", "inner leave", "outer enter",
+                       "outer leave"}));
+}
+
+TEST_F(Input, ReleaseGoesToThePressedControlWhereverTheCursorIs) {
+  auto* first = Add<TCustomControl>(Form.get(), Rect(10, 10, 60, 60));
+  auto* second = Add<TCustomControl>(Form.get(), Rect(100, 10, 150, 60));
+  auto* graphicFirst = Add<TGraphicControl>(Form.get(), Rect(10, 100, 60, 150));
+  auto* graphicSecond = Add<TGraphicControl>(Form.get(), Rect(100, 100, 150, 150));
+  Show();
+  struct Case {
+    TControl* Pressed;
+    TControl* Released;
+    TLog Expected;
+  };
+  for (const Case& c : {Case{first, second, {"a down", "a up"}},
+                        Case{graphicFirst, graphicSecond, {"a down", "a up"}},
+                        Case{first, graphicSecond, {"a down", "a up"}}}) {
+    TLog log;
+    LogMouse(*c.Pressed, "a", log);
+    LogMouse(*c.Released, "b", log);
+    InputMouseMove(*c.Pressed, Point(5, 5));
+    InputMouseDown(*c.Pressed, mbLeft, Point(5, 5));
+    EXPECT_TRUE(c.Pressed->MouseCapture());
+    InputMouseMove(*c.Released, Point(5, 5));
+    InputMouseUp(*c.Released, mbLeft, Point(5, 5));
+    std::erase_if(log, [](const std::string& line) {
+      return line.ends_with("enter") || line.ends_with("leave");
+    });
+    EXPECT_EQ(log, c.Expected) << "no click: released outside";
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    for (TControl* control : {c.Pressed, c.Released}) {
+      control->OnMouseDown = nullptr;
+      control->OnMouseUp = nullptr;
+      control->OnClick = nullptr;
+    }
+  }
+}
+
+// A focusable control that takes the form's dialog keys and its accelerator
+// as a button does.
+class TKeyButton : public TCustomControl {
+ public:
+  explicit TKeyButton(TComponent* owner) : TCustomControl(owner) { SetTabStop(true); }
+  bool Default = false;
+  bool Cancel = false;
+  LRESULT DialogCode = 0;
+  std::vector<WORD> KeysDown;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    switch (message.Msg) {
+      case CM_DIALOGKEY:
+        if ((message.WParam == VK_RETURN && Default) || (message.WParam == VK_ESCAPE && Cancel)) {
+          Click();
+          message.Result = 1;
+          return;
+        }
+        break;
+      case CM_DIALOGCHAR:
+        if (IsAccel(static_cast<WORD>(message.WParam), Caption())) {
+          Click();
+          message.Result = 1;
+          return;
+        }
+        break;
+      case WM_GETDLGCODE: message.Result = DialogCode; return;
+      default: break;
+    }
+    TCustomControl::Dispatch(message);
+  }
+  void KeyDown(WORD& key, TShiftState shift) override {
+    KeysDown.push_back(key);
+    TCustomControl::KeyDown(key, shift);
+  }
+};
+
+TEST_F(Input, DialogKeysAndAcceleratorsReachTheirControls) {
+  auto* editor = Add<TKeyButton>(Form.get(), Rect(10, 10, 100, 30));
+  auto* ok = Add<TKeyButton>(Form.get(), Rect(10, 50, 100, 70));
+  auto* cancel = Add<TKeyButton>(Form.get(), Rect(110, 50, 200, 70));
+  auto* go = Add<TKeyButton>(Form.get(), Rect(10, 90, 100, 110));
+  ok->Default = true;
+  cancel->Cancel = true;
+  go->SetCaption(u"&Go");
+  for (auto [control, name] : {std::pair{ok, "ok"}, {cancel, "cancel"}, {go, "go"}})
+    control->OnClick = [this, name = std::string(name)](TPersistent*) { Log.push_back(name); };
+  Show();
+  editor->SetFocus();
+
+  InputKey(VK_RETURN);
+  InputKey(VK_ESCAPE);
+  InputKey('G', {ssAlt});
+  EXPECT_EQ(Log, (TLog{"ok", "cancel", "go"}));
+  EXPECT_TRUE(editor->Focused());
+
+  Log.clear();
+  editor->KeysDown.clear();
+  editor->DialogCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+  InputKey(VK_RETURN);
+  InputKey('G');
+  EXPECT_TRUE(Log.empty()) << "a control that wants the keys keeps them";
+  EXPECT_EQ(editor->KeysDown, (std::vector<WORD>{VK_RETURN, 'G'}));
+}
+
+TEST_F(Input, TabFollowsTheTabOrderAndSkipsWhatCannotTakeFocus) {
+  auto* third = Add<TKeyButton>(Form.get(), Rect(10, 10, 100, 30));
+  auto* first = Add<TKeyButton>(Form.get(), Rect(10, 40, 100, 60));
+  auto* panel = Add<TCustomControl>(Form.get(), Rect(120, 10, 250, 150));
+  auto* nested = Add<TKeyButton>(panel, Rect(10, 10, 100, 30));
+  auto* noStop = Add<TKeyButton>(Form.get(), Rect(10, 70, 100, 90));
+  auto* disabled = Add<TKeyButton>(Form.get(), Rect(10, 100, 100, 120));
+  noStop->SetTabStop(false);
+  disabled->SetEnabled(false);
+  first->SetTabOrder(0);
+  third->SetTabOrder(2);
+  for (auto [control, name] : {std::pair{first, "first"}, {third, "third"}, {nested, "nested"}}) {
+    control->OnEnter = [this, name = std::string(name)](TPersistent*) { Log.push_back(name + " in"); };
+    control->OnExit = [this, name = std::string(name)](TPersistent*) { Log.push_back(name + " out"); };
+  }
+  Show();
+  EXPECT_EQ(Form->ActiveControl(), first);
+  InputKey(VK_TAB);
+  EXPECT_TRUE(nested->Focused()) << "the panel, second in order, holds it";
+  InputKey(VK_TAB);
+  EXPECT_TRUE(third->Focused());
+  InputKey(VK_TAB);
+  EXPECT_TRUE(first->Focused()) << "around again";
+  InputKey(VK_TAB, {ssShift});
+  EXPECT_TRUE(third->Focused());
+  EXPECT_EQ(Log, (TLog{"first in", "first out", "nested in", "nested out", "third in",
+                       "third out", "first in", "first out", "third in"}));
+}
+
+LRESULT (*gOldProc)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+TLog* gHookLog = nullptr;
+
+LRESULT RecordingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) gHookLog->push_back("hook down");
+  if (msg == WM_LBUTTONUP) {
+    gHookLog->push_back("hook swallows up");
+    return 0;
+  }
+  return CallWindowProc(gOldProc, window, msg, wParam, lParam);
+}
+
+TEST_F(Input, ASubclassedWindowProcedureSeesTheMessagesFirst) {
+  auto* box = Add<TCustomControl>(Form.get(), Rect(10, 10, 110, 60));
+  LogMouse(*box, "box", Log);
+  Show();
+  gHookLog = &Log;
+  gOldProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(box->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+  InputClick(*box, Point(5, 5));
+  SetWindowLongPtr(box->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gOldProc));
+  std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter"); });
+  EXPECT_EQ(Log, (TLog{"hook down", "box down", "hook swallows up"}));
+  gHookLog = nullptr;
+}
+
+}  // namespace

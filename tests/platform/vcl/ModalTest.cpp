@@ -1,0 +1,58 @@
+// A modal form runs its own loop, in which calls sent from other threads
+// (as the engine's threads send) are served.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "platform/vcl/Application.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+constexpr UINT kEngineMessage = WM_USER + 7;
+
+TEST(ModalForm, ServesACrossThreadSendWhileOpen) {
+  TForm owner(nullptr);
+  owner.Show();
+  TForm dialog(nullptr);
+  HWND window = dialog.Handle();
+  std::thread::id servedOn;
+  bool ownerEnabledMeanwhile = true;
+  TWndMethod inherited = dialog.WindowProc;
+  dialog.WindowProc = [&](TMessage& message) {
+    if (message.Msg != kEngineMessage) {
+      inherited(message);
+      return;
+    }
+    servedOn = std::this_thread::get_id();
+    ownerEnabledMeanwhile = owner.Enabled();
+    message.Result = static_cast<LRESULT>(message.WParam) * 2;
+    dialog.SetModalResult(mrOk);
+  };
+  LRESULT answer = 0;
+  std::thread engine([&] { answer = SendMessage(window, kEngineMessage, 21, 0); });
+  TModalResult result = dialog.ShowModal();
+  engine.join();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(answer, 42);
+  EXPECT_EQ(servedOn, std::this_thread::get_id());
+  EXPECT_FALSE(ownerEnabledMeanwhile) << "the other forms wait";
+  EXPECT_TRUE(owner.Enabled());
+  EXPECT_FALSE(dialog.Visible());
+}
+
+TEST(ModalForm, CloseQueryCanKeepItOpen) {
+  TForm dialog(nullptr);
+  int asked = 0;
+  dialog.OnCloseQuery = [&](TPersistent*, bool& canClose) {
+    canClose = ++asked == 3;
+    // A refused close is followed by another try, as a user clicks again.
+    if (!canClose) PostMessage(dialog.Handle(), WM_CLOSE, 0, 0);
+  };
+  dialog.OnShow = [&](TPersistent*) { PostMessage(dialog.Handle(), WM_CLOSE, 0, 0); };
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 3);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Painting through the window messages: double buffering and a parent that
+// shows through a control which paints only part of itself.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Support.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+// A square of colour painted on its parent, with no window of its own.
+class TSquare : public TGraphicControl {
+ public:
+  TSquare(TComponent* owner, TColor color) : TGraphicControl(owner), FColor(color) {}
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(FColor);
+    Canvas()->FillRect(ClientRect());
+  }
+
+ private:
+  TColor FColor;
+};
+
+// Paints a red spot at (30, 30, 40, 40); records the contexts it was handed.
+class TSpot : public TCustomControl {
+ public:
+  explicit TSpot(TComponent* owner) : TCustomControl(owner) {}
+  HDC EraseDc = nullptr;
+  HDC PaintDc = nullptr;
+  int PaintBitmapWidth = 0;  // of the bitmap behind the context painted in, 0 for a window
+  bool ShowParent = false;
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg == WM_ERASEBKGND) {
+      EraseDc = reinterpret_cast<HDC>(message.WParam);
+      // A control that shows its parent erases nothing itself.
+      if (ShowParent) {
+        message.Result = 1;
+        return;
+      }
+    }
+    TCustomControl::Dispatch(message);
+  }
+  void Paint() override {
+    PaintDc = Canvas()->Handle();
+    BITMAP info;
+    HGDIOBJ bitmap = GetCurrentObject(PaintDc, OBJ_BITMAP);
+    PaintBitmapWidth = bitmap && GetObject(bitmap, sizeof info, &info) ? info.bmWidth : 0;
+    if (ShowParent) PaintParentBackground();
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(Rect(30, 30, 40, 40));
+  }
+
+ private:
+  // The parent, with its windowless children, paints itself into this
+  // control's context as it lies under the control.
+  void PaintParentBackground() {
+    HDC dc = Canvas()->Handle();
+    int saved = SaveDC(dc);
+    POINT origin;
+    GetWindowOrgEx(dc, &origin);
+    SetWindowOrgEx(dc, origin.x + Left(), origin.y + Top(), nullptr);
+    Parent()->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    Parent()->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+  }
+};
+
+class Painting : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form->SetBounds(0, 0, 200, 150);
+    Form->SetColor(clWhite);
+    Spot->SetParent(Form.get());
+    Spot->SetBounds(50, 40, 80, 60);
+    Spot->SetColor(clAqua);
+  }
+
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TSpot* Spot = new TSpot(Form.get());
+};
+
+TEST_F(Painting, DoubleBufferedControlErasesAndPaintsIntoOneMemoryContext) {
+  Spot->SetDoubleBuffered(true);
+  Form->Show();
+  Spot->Repaint();
+  ASSERT_NE(Spot->PaintDc, nullptr);
+  EXPECT_EQ(Spot->EraseDc, Spot->PaintDc);
+  EXPECT_EQ(Spot->PaintBitmapWidth, 80) << "a memory context of the control's size";
+  EXPECT_EQ(test::WindowPixel(*Spot, 5, 5), clAqua);
+  EXPECT_EQ(test::WindowPixel(*Spot, 35, 35), clRed);
+}
+
+TEST_F(Painting, ParentAndItsWindowlessChildrenShowThroughAtTheRightOffset) {
+  auto* square = new TSquare(Form.get(), clBlue);
+  square->SetParent(Form.get());
+  square->SetBounds(40, 30, 30, 30);  // overlaps the spot's corner: (50, 40) to (70, 60)
+  Spot->ShowParent = true;
+  for (bool buffered : {false, true}) {
+    Spot->SetDoubleBuffered(buffered);
+    Form->Show();
+    Spot->Repaint();
+    EXPECT_EQ(test::WindowPixel(*Spot, 5, 5), clBlue) << "buffered " << buffered;
+    EXPECT_EQ(test::WindowPixel(*Spot, 25, 25), clWhite) << "buffered " << buffered;
+    EXPECT_EQ(test::WindowPixel(*Spot, 35, 35), clRed) << "buffered " << buffered;
+  }
+}
+
+}  // namespace
