@@ -1,0 +1,71 @@
+#pragma once
+// The fixture of the job tests: an engine with the job callbacks recorded,
+// and the helpers that start jobs and read back what they wrote.
+#include <cwctype>
+#include <random>
+
+#include "JobRecorder.h"
+
+namespace qeltest {
+
+inline constexpr int32_t ptData = 2, ptRaw = 10;
+
+inline std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator());
+  return bytes;
+}
+
+inline bool SameText(const std::u16string& a, const std::u16string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char16_t x, char16_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+inline std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class BurnFixture : public EngineTest {
+ protected:
+  int32_t StartJob(const char* exportName) {
+    recorder.Reset();
+    return engine.Call<int32_t>(exportName);
+  }
+
+  // Prepares and burns the project; returns the burn-done text.
+  std::string BurnProject() {
+    int32_t prepared = engine.Call<int32_t>("Prepare");
+    EXPECT_EQ(prepared, 0) << Utf8(Text(prepared));
+    EXPECT_EQ(StartJob("Burn"), 0);
+    EXPECT_TRUE(recorder.WaitDone());
+    return DoneText("burndone:");
+  }
+
+  std::string DoneText(const std::string& prefix) {
+    std::lock_guard lock(recorder.Mutex);
+    for (const std::string& event : recorder.Events)
+      if (event.starts_with(prefix)) return event.substr(prefix.size());
+    return "<none>";
+  }
+
+  static std::string Utf8(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+  void SetSwitch(rec::Field field, uint8_t on) {
+    ChangeOptions([&](uint8_t* options) { rec::PutU8(options, field, on); });
+  }
+
+  int32_t MediumStatus() { return rec::GetU8(Medium(-1).data(), rec::Medium::Status); }
+  int32_t LastSession() { return rec::GetI32(Medium(-1).data(), rec::Medium::LastSession); }
+
+  int32_t OpenSession(int32_t number) {
+    int32_t session = 0;
+    EXPECT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, number, &session, int32_t{0}), 0);
+    return session;
+  }
+
+  JobRecorder recorder;
+};
+
+}  // namespace qeltest

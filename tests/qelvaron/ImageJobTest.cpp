@@ -1,0 +1,243 @@
+// Images, raw tracks, disc copies and reading files back from a session.
+#include <cstring>
+
+#include "BurnFixture.h"
+
+namespace qeltest {
+namespace {
+
+class ImageJobTest : public BurnFixture {};
+
+TEST_F(ImageJobTest, FilesAreImportedAndVerifiedFromASession) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string contents = RandomBytes(150000, 17);
+  ASSERT_EQ(CreateDir(u"sub", u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\sub"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  fs::create_directories(root / "import");
+  std::ofstream(root / "import" / "absent.txt") << "kept";
+  const std::u16string folder = U16((root / "import").string());
+  int32_t session = OpenSession(1);
+
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\sub\\disc.bin", folder.c_str()), 0);
+  EXPECT_EQ(ReadAll(root / "import" / "disc.bin"), contents);
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", session, u"\\sub\\absent.txt", folder.c_str()), 9);
+  EXPECT_EQ(ReadAll(root / "import" / "absent.txt"), "kept") << "a failed import leaves the PC's file alone";
+  EXPECT_EQ(engine.Call<int32_t>("VerifyFile", session, u"\\sub\\disc.bin"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("VerifyFile", session, u"\\sub\\absent.txt"), 9);
+  EXPECT_EQ(engine.Call<int32_t>("ImportFile", int32_t{999}, u"\\sub\\disc.bin", folder.c_str()), 3);
+}
+
+TEST_F(ImageJobTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=DVD-R\n"), 0);
+  recorder.Register(engine);
+  fs::create_directories(root / "tmp");
+  ASSERT_EQ(engine.Call<int32_t>("SetTmpPath", U16((root / "tmp").string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("one.txt", "one"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(CreateProject(ptData, 0), 0);
+  ASSERT_EQ(AddFile(WriteSource("two.txt", "two"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  std::vector<uint8_t> copy(rec::CopyDiskRec::Size, 0);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(LastSession(), 2);
+  EXPECT_EQ(List(OpenSession(2), u"\\"), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
+  EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+// The one-drive disc copy of the application: the disc becomes an ISO image,
+// which is burnt back onto the same rewritable medium with auto erase.
+TEST_F(ImageJobTest, AnIsoImageOfADiscReadsBackAndBurnsBack) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string contents = RandomBytes(90000, 15);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", contents), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  fs::path image = root / "disc.iso";
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 1);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(DoneText("burndone:"), "");
+  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + (root / "out").string() +
+                        " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  EXPECT_EQ(ReadAll(root / "out" / "disc.bin"), contents);
+
+  std::vector<uint8_t> options(rec::Options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  auto burnIso = [&](const fs::path& path, uint8_t autoErase) {
+    rec::PutU8(options.data(), rec::Options::AutoErase, autoErase);
+    return engine.Call<int32_t>("BurnISO", U16(path.string()).c_str(), static_cast<const uint8_t*>(options.data()));
+  };
+  std::ofstream(root / "not.iso", std::ios::binary) << RandomBytes(40 * 2048, 16);
+  EXPECT_EQ(burnIso(root / "absent.iso", 1), 8);
+  EXPECT_EQ(burnIso(root / "not.iso", 1), 15);
+  EXPECT_EQ(burnIso(image, 0), 326) << "a written medium without auto erase";
+  recorder.Reset();
+  ASSERT_EQ(burnIso(image, 1), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(LastSession(), 1) << "erased, then written";
+  EXPECT_EQ(List(OpenSession(1), u"\\"), std::vector<std::u16string>{u"disc.bin"});
+}
+
+TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  struct Track { int32_t Format; int32_t Start; int32_t Length; int SectorSize; };
+  const Track tracks[] = {{1, 0, 10, 2048}, {0, 10, 20, 2352}, {1, 30, 5, 2048}};
+  std::string data;
+  std::vector<uint8_t> layout;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::vector<uint8_t> row(rec::RawTrack::Size, 0);
+    rec::PutI32(row.data(), rec::RawTrack::Number, static_cast<int32_t>(i + 1));
+    rec::PutI32(row.data(), rec::RawTrack::Index, 1);
+    rec::PutI32(row.data(), rec::RawTrack::Format, tracks[i].Format);
+    rec::PutI32(row.data(), rec::RawTrack::DataTypeMask, 4);
+    rec::PutI32(row.data(), rec::RawTrack::StartAddress, tracks[i].Start);
+    rec::PutI32(row.data(), rec::RawTrack::Length, tracks[i].Length);
+    rec::PutI64(row.data(), rec::RawTrack::Offset, static_cast<int64_t>(data.size()));
+    layout.insert(layout.end(), row.begin(), row.end());
+    data += RandomBytes(static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize), 10 + static_cast<unsigned>(i));
+  }
+  ASSERT_EQ(CreateProject(ptRaw), 0);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", data), u""), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()), int32_t{3}), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16((root / "copy.bin").string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(engine.Call<int32_t>("SaveTrackToFile", int32_t{-2}, uint16_t{2}, U16((root / "track2.bin").string()).c_str(),
+                                 int32_t{2}), 0);
+  EXPECT_EQ(ReadAll(root / "track2.bin"), data.substr(10 * 2048, 20 * 2352));
+  std::string copy = ReadAll(root / "copy.bin");
+  ASSERT_EQ(copy.size(), 35u * 2352);
+
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<uint8_t> info(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-2}, static_cast<int32_t>(i + 1), info.data()), 0);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::StartLba), tracks[i].Start);
+    EXPECT_EQ(rec::GetI32(info.data(), rec::Track::TrackSize), tracks[i].Length);
+    int user = tracks[i].SectorSize == 2048 ? 16 : 0;
+    std::string expected = data.substr(offset, static_cast<std::size_t>(tracks[i].SectorSize));
+    EXPECT_EQ(copy.substr(static_cast<std::size_t>(tracks[i].Start) * 2352 + static_cast<std::size_t>(user),
+                          expected.size()),
+              expected);
+    std::vector<uint8_t> sector(2352);
+    ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-2}, tracks[i].Start, int32_t{1}, uint8_t{1}, sector.data(),
+                                   int32_t{2352}), 0);
+    EXPECT_EQ(std::string(sector.begin() + user, sector.begin() + user + static_cast<long>(expected.size())), expected);
+    offset += static_cast<std::size_t>(tracks[i].Length * tracks[i].SectorSize);
+  }
+}
+
+// Without a data file the raw sectors come from the raw-data callback.
+TEST_F(ImageJobTest, RawTracksCanBeFedByTheRawDataCallback) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-RW\n"), 0);
+  recorder.Register(engine);
+  static int32_t answer = 0;
+  engine.Call<int32_t>("SetRAWDataEventCallback",
+                       +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
+                         std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
+                         *read = size;
+                         return answer;
+                       },
+                       static_cast<void*>(nullptr));
+  std::vector<uint8_t> layout(2 * rec::RawTrack::Size, 0);
+  struct Row { int32_t Format, Start, Length; };
+  const Row rows[] = {{0, 0, 3}, {1, 3, 2}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    uint8_t* row = layout.data() + i * rec::RawTrack::Size;
+    rec::PutI32(row, rec::RawTrack::Number, static_cast<int32_t>(i + 1));
+    rec::PutI32(row, rec::RawTrack::Index, 1);
+    rec::PutI32(row, rec::RawTrack::Format, rows[i].Format);
+    rec::PutI32(row, rec::RawTrack::StartAddress, rows[i].Start);
+    rec::PutI32(row, rec::RawTrack::Length, rows[i].Length);
+  }
+  ASSERT_EQ(CreateProject(ptRaw), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()), int32_t{2}), 0);
+
+  answer = 5;
+  EXPECT_EQ(BurnProject(), "Read or write error") << "a refusing caller ends the job";
+  EXPECT_EQ(MediumStatus(), 0);
+
+  answer = 0;
+  ASSERT_EQ(BurnProject(), "");
+  std::vector<uint8_t> raw(2352), user(2048);
+  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{1}, int32_t{1}, uint8_t{1}, raw.data(),
+                                 int32_t{2352}), 0);
+  EXPECT_EQ(std::count(raw.begin(), raw.end(), 1), 2352);
+  ASSERT_EQ(engine.Call<int32_t>("ReadSectors", int32_t{-1}, int32_t{4}, int32_t{1}, uint8_t{0}, user.data(),
+                                 int32_t{2048}), 0);
+  EXPECT_EQ(std::count(user.begin(), user.end(), 4), 2048);
+}
+
+TEST_F(ImageJobTest, ImageDevicePresentsImageFilesAsDiscs) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  WriteSource("iso/readme.txt", "inside");
+  std::string command = "xorriso -as mkisofs -quiet -o " + (root / "plain.iso").string() + " " +
+                        (root / "src" / "iso").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string dataSector(2352, '\x55');
+  dataSector.replace(0, 12, std::string("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x00", 12));
+  std::ofstream(root / "data.bin", std::ios::binary) << dataSector << dataSector;
+  std::ofstream(root / "audio.bin", std::ios::binary) << std::string(3 * 2352, '\x11');
+
+  struct Case { const char* File; int32_t Sectors; uint8_t FormatEx; };
+  const Case cases[] = {{"data.bin", 2, 1}, {"audio.bin", 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16((root / c.File).string()).c_str()), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+    std::vector<uint8_t> track(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-2}, int32_t{1}, track.data()), 0);
+    EXPECT_EQ(rec::GetI32(track.data(), rec::Track::TrackSize), c.Sectors);
+    uint8_t formatEx = 9;
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackFormatEx", int32_t{-2}, int32_t{1}, &formatEx), 0);
+    EXPECT_EQ(formatEx, c.FormatEx);
+  }
+
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16((root / "plain.iso").string()).c_str()), 0);
+  int32_t session = 0;
+  ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{1}, int32_t{1}, &session, int32_t{0}), 0);
+  std::vector<std::u16string> names = List(session, u"\\");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(SameText(names[0], u"readme.txt")) << "no dot entries";
+  std::vector<uint8_t> volume(rec::IsoVolume::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetISOVolumeInformation", session, volume.data()), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::IsoVolume::DescriptorAddress), 16);
+  EXPECT_EQ(static_cast<uint64_t>(rec::GetI32(volume.data(), rec::IsoVolume::VolumeSize)) * 2048,
+            fs::file_size(root / "plain.iso"));
+  int32_t size = 0;
+  ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(),
+                                 static_cast<uint8_t*>(nullptr), &size), 26);
+  ASSERT_EQ(size, 11) << "one extent";
+  std::vector<uint8_t> table(static_cast<std::size_t>(size));
+  ASSERT_EQ(engine.Call<int32_t>("GetFileAllocationTable", session, (u"\\" + names[0]).c_str(), table.data(), &size), 0);
+  EXPECT_EQ(rec::GetU8(table.data(), rec::AllocationTable::ExtentCount), 1);
+  EXPECT_EQ(rec::GetU32(table.data(), 7), 6u) << "length in bytes";
+}
+
+}  // namespace
+}  // namespace qeltest

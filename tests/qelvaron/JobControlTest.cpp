@@ -1,0 +1,126 @@
+// Erasing, aborting, de-initialising during a job, and the call journal.
+#include <future>
+
+#include "BurnFixture.h"
+
+namespace qeltest {
+namespace {
+
+class JobControlTest : public BurnFixture {};
+
+// Fast and full erase blank the medium; an aborted one leaves it as it was.
+TEST_F(JobControlTest, EraseMakesTheMediumBlank) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  struct Case { uint8_t Fast; bool Abort; const char* Done; int32_t Sessions; };
+  const Case cases[] = {{1, false, "erasedone:", 0}, {0, false, "erasedone:", 0}, {0, true, "erasedone:Aborted by user", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Fast) + (c.Abort ? " aborted" : ""));
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(WriteSource("f.txt", "data"), u"\\"), 0);
+    recorder.Hook = nullptr;
+    ASSERT_EQ(BurnProject(), "");
+    ASSERT_EQ(LastSession(), 1);
+
+    recorder.Hook = [&](const std::string& event) {
+      if (c.Abort && event == "process") engine.Call<int32_t>("Abort");
+    };
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("Erase", c.Fast, uint8_t{0}), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    EXPECT_EQ(recorder.Events.back(), "jobdone");
+    EXPECT_EQ(recorder.Events[recorder.Events.size() - 2], c.Done);
+    EXPECT_EQ(LastSession(), c.Sessions);
+    EXPECT_EQ(MediumStatus(), c.Sessions == 0 ? 0 : 1);
+  }
+}
+
+TEST_F(JobControlTest, EraseOfAWriteOnceMediumIsRefused) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=CD-R\n"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 24);
+}
+
+TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") engine.Call<int32_t>("Abort");
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("big.bin", RandomBytes(24 << 20, 5)), u"\\"), 0);
+
+  for (char16_t device : {u'E', u'Z'}) {
+    SCOPED_TRACE(static_cast<char>(device));
+    fs::path image = root / "aborted.iso";
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", device), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+    EXPECT_EQ(BurnProject(), "Aborted by user");
+    EXPECT_EQ(recorder.Events.back(), "jobdone");
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_FALSE(fs::exists(image.string() + ".part"));
+  }
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  EXPECT_EQ(MediumStatus(), 0);
+  std::error_code error;
+  EXPECT_EQ(fs::exists(root / "media" / "E.img") ? fs::file_size(root / "media" / "E.img", error) : 0u, 0u);
+
+  recorder.Hook = nullptr;
+  ASSERT_EQ(BurnProject(), "");
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") engine.Call<int32_t>("Abort");
+  };
+  fs::path image = root / "aborted.bin";
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "Aborted by user");
+  EXPECT_FALSE(fs::exists(image));
+  EXPECT_FALSE(fs::exists(image.string() + ".part"));
+}
+
+// The job's thread is blocked inside a callback (as when the interface thread
+// is busy); de-initialising must not wait for it.
+TEST_F(JobControlTest, DeInitializeDoesNotWaitForAThreadInsideACallback) {
+  static JobRecorder blocked;
+  static std::promise<void> entered, release;
+  static std::shared_future<void> released = release.get_future().share();
+  ASSERT_EQ(Start(kOneWriter), 0);
+  blocked.Register(engine);
+  blocked.Hook = [](const std::string& event) {
+    if (event != "process") return;
+    static bool once = false;
+    if (std::exchange(once, true)) return;
+    entered.set_value();
+    released.wait();
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.bin", RandomBytes(1 << 20, 7)), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Burn"), 0);
+  entered.get_future().wait();
+  auto deinit = std::async(std::launch::async, [this] { return engine.Call<int32_t>("DeInitialize"); });
+  EXPECT_EQ(deinit.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  release.set_value();
+  deinit.wait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+TEST_F(JobControlTest, JournalRecordsCallsWithTheirRecordBytes) {
+  setenv("QELVARON_JOURNAL", (root / "journal.txt").c_str(), 1);
+  ASSERT_EQ(Start(kOneWriter), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(CreateDir(u"x", u"\\"), 0);
+  std::string journal = ReadAll(root / "journal.txt");
+  EXPECT_NE(journal.find("Initialize(0, 0)\n"), std::string::npos);
+  EXPECT_NE(journal.find("CreateProject(2, -1)\n"), std::string::npos);
+  std::size_t record = journal.find("CreateDir([");
+  ASSERT_NE(record, std::string::npos);
+  EXPECT_EQ(journal.find("])", record) - record - std::string("CreateDir([").size(), 2 * rec::CreateDirRec::Size);
+}
+
+}  // namespace
+}  // namespace qeltest
