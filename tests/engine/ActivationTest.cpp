@@ -168,6 +168,27 @@ TEST_F(ActivationTest, SettingsAccessorsPushOnlyChanges) {
   EXPECT_EQ(sdk->LastError(), 0);
 }
 
+TEST_F(ActivationTest, AspiTypeBeforeActivationIsTheNextInitialisationsLayer) {
+  EXPECT_EQ(sdk->LastErrorText(), u"") << "nothing loaded yet";
+  sdk->WriteASPIType(atWinASPI);
+  EXPECT_EQ(sdk->InitASPIType(), atWinASPI);
+  EXPECT_EQ(sdk->ASPIType(), atWinASPI);
+  EXPECT_TRUE(Journal().empty());
+  Activate();
+  EXPECT_EQ(LinesOf("Initialize"), std::vector<std::string>{"Initialize(1, 0)"});
+}
+
+// The engine's text is only asked for while active, so a refused start has none.
+TEST_F(ActivationTest, RefusedInitialisationKeepsTheEnginesCodeWithoutText) {
+  UseDrives("[Drive E]\nNoSuchKey=1\n");
+  sdk->SetActive(true);
+  EXPECT_FALSE(sdk->Active());
+  EXPECT_EQ(sdk->LastError(), 31);
+  EXPECT_EQ(sdk->LastErrorText(), u"");
+  UseDrives(kTwoWriters);
+  Activate();
+}
+
 TEST_F(ActivationTest, SaveLogToFileReportsTheMissingFunctionWithoutTouchingTheEngine) {
   for (bool active : {false, true}) {
     if (active) Activate();

@@ -54,6 +54,24 @@ TEST_F(SessionsTest, ListingsAndFileOperationsOfAWrittenDisc) {
   EXPECT_NE(sdk->LastError(), 0);
 }
 
+TEST_F(SessionsTest, SessionAndTrackViewsOfTheWrittenDisc) {
+  WriteDataDisc();
+  ASSERT_TRUE(sdk->GetMediumInformation(-1));
+  EXPECT_EQ(sdk->MediumInformation().LastSession, 1);
+  ASSERT_TRUE(sdk->GetSessionInformation(-1, 1));
+  EXPECT_GT(sdk->SessionInformation().SessionSize, 0u);
+  EXPECT_EQ(sdk->SessionInformation().FirstTrack, 1u);
+  ASSERT_TRUE(sdk->GetTrackInformation(-1, 1));
+  const TTrackInfo& track = sdk->TrackInformation();
+  EXPECT_EQ(track.TrackNumber, 1);
+  EXPECT_EQ(track.SessionNumber, 1);
+  EXPECT_EQ(track.Format, tftDataMode1);
+  EXPECT_TRUE(track.FileSystem.Contains(fstISO9660));
+  EXPECT_TRUE(track.FileSystem.Contains(fstJoliet));
+  EXPECT_FALSE(sdk->GetTrackInformation(-1, 9));
+  EXPECT_NE(sdk->LastError(), 0);
+}
+
 // Each directory the binding opens is given back to the engine.
 TEST_F(SessionsTest, EveryOpenedDirectoryIsClosed) {
   WriteDataDisc();
