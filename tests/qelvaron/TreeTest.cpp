@@ -1,3 +1,4 @@
+#include <cmath>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -108,6 +109,21 @@ TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
   };
   EXPECT_EQ(events.Seen, expected);
   EXPECT_EQ(events.Thread, std::this_thread::get_id());
+}
+
+TEST_F(TreeTest, ImageSizeIsTheFilesUntilPreparedThenTheImage) {
+  double size = -1;
+  ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &size), 0);
+  EXPECT_EQ(size, 0.0) << "no project";
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("a.bin", std::string(5000, 'a')), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("b.bin", std::string(3000, 'b')), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &size), 0);
+  EXPECT_EQ(size, 8000.0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &size), 0);
+  EXPECT_GT(size, 8000.0) << "with the volume structures";
+  EXPECT_EQ(std::fmod(size, 2048.0), 0.0);
 }
 
 TEST_F(TreeTest, SessionZeroListsTheProjectWithoutDotEntries) {
