@@ -361,9 +361,10 @@ struct Rect {
   INT Height;
 };
 using GpPointF = PointF;
-using GpPoint = Point;
+// Elaborated: the class library's Point() and Rect() builders may be declared first.
+using GpPoint = struct Point;
 using GpRectF = RectF;
-using GpRect = Rect;
+using GpRect = struct Rect;
 
 struct ColorMatrix {
   REAL m[5][5];
