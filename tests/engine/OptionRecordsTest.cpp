@@ -145,6 +145,39 @@ TEST(OptionRecords, UdfRecordIsBuiltFromZero) {
   }
 }
 
+TEST(OptionRecords, AssignCopiesWhatEachClassCopies) {
+  TBootInfo bootSource(nullptr), boot(nullptr);
+  bootSource.SetDeveloperID(u"Dev");
+  bootSource.SetBootIndicator(false);
+  bootSource.SetLoadSegment(7);
+  bootSource.SetPlatformID(bpMac);
+  bootSource.SetEmulation(beHDD);
+  bootSource.SetSectorCount(4);
+  boot.Assign(bootSource);
+  EXPECT_EQ(boot.DeveloperID(), u"Dev");
+  EXPECT_FALSE(boot.BootIndicator());
+  EXPECT_EQ(boot.LoadSegment(), 7);
+  EXPECT_EQ(boot.Emulation(), beHDD);
+  EXPECT_EQ(boot.SectorCount(), 4);
+  EXPECT_EQ(boot.PlatformID(), bp80x86) << "the platform is not copied";
+
+  TISOInfo isoSource(nullptr), iso(nullptr);
+  isoSource.SetSystemIdentifier(u"Sys");
+  isoSource.SetLevel(ilLevel3);
+  isoSource.SetAddSuffix(true);
+  iso.Assign(isoSource);
+  EXPECT_EQ(iso.SystemIdentifier(), u"Sys");
+  EXPECT_EQ(iso.Level(), ilLevel1) << "only the identifiers are copied";
+  EXPECT_FALSE(iso.AddSuffix());
+
+  TReadErrorCorrectionParams readSource, read;
+  readSource.SetErrorCorrection(false);
+  readSource.SetSoftwareRetryCount(9);
+  read.Assign(readSource);
+  EXPECT_FALSE(read.ErrorCorrection());
+  EXPECT_EQ(read.SoftwareRetryCount(), 9);
+}
+
 TEST(OptionRecords, EngineDatesAndAttributesRoundTrip) {
   uint8_t date[14];
   TDateTime when = EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 0);
