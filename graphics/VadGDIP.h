@@ -568,3 +568,30 @@ struct TQualityEncoderParams {
   uint32_t Quality = 0;
 };
 void BuildQualityEncoderParams(int Quality, TQualityEncoderParams& Params);
+
+class TVadGDIPPicture;
+
+// One area of a fill painter: the shape is Path when FillPath is set, else R;
+// R always gives the gradient geometry.
+struct TAreaFillParams {
+  TGPGraphics* Graphics = nullptr;
+  TGPGraphicsPath* Path = nullptr;
+  bool FillPath = false;
+  TGPRectF R{};
+  TVadGradientType GradientType = gtSolid;
+  int32_t ColorFrom = 0;
+  int32_t ColorTo = 0;
+  Byte OpacityFrom = 255;
+  Byte OpacityTo = 255;
+  ::HatchStyle HatchStyle = HatchStyleHorizontal;
+  int32_t Angle = 0;
+  TVadGDIPPicture* Picture = nullptr;
+  int32_t BorderColor = clNoneColor;
+  int32_t BorderWidth = 1;
+  DashStyle BorderStyle = DashStyleSolid;
+  bool Mirror = false;
+};
+
+// Fills the shape by the gradient type, then outlines it unless the border
+// colour is not set. The graphics' smoothing mode is left as it is.
+void FillGradientArea(const TAreaFillParams& P);

@@ -240,3 +240,96 @@ TEST_F(VadGDIPTextTest, MissingFamilyFallsBackToArial) {
   ASSERT_EQ(GdipGetFontStyle(font->nativeFont, &style), Ok);
   EXPECT_EQ(style, 1);
 }
+
+// FillGradientArea on a white 40 x 20 bitmap.
+class FillGradientAreaTest : public VadGDIPTest {
+ protected:
+  TGPBitmap bitmap_{40, 20};
+  TGPGraphics graphics_{&bitmap_};
+
+  void SetUp() override {
+    VadGDIPTest::SetUp();
+    graphics_.Clear(0xFFFFFFFF);
+  }
+
+  TAreaFillParams Params(TVadGradientType type) {
+    TAreaFillParams p;
+    p.Graphics = &graphics_;
+    p.R = BuildRectF(0, 0, 40, 20);
+    p.GradientType = type;
+    p.ColorFrom = 0x0000FF;  // red
+    p.ColorTo = 0xFF0000;    // blue
+    return p;
+  }
+
+  ARGB Pixel(int x, int y) {
+    ARGB color = 0;
+    bitmap_.GetPixel(x, y, color);
+    return color;
+  }
+};
+
+TEST_F(FillGradientAreaTest, SolidAndHatchFills) {
+  FillGradientArea(Params(gtSolid));
+  EXPECT_EQ(Pixel(20, 10), 0xFFFF0000u);
+
+  TAreaFillParams hatch = Params(gtHatch);
+  hatch.HatchStyle = HatchStyleVertical;
+  FillGradientArea(hatch);
+  // A vertical hatch: one column of the 8-pixel cell is the foreground.
+  int foreground = 0;
+  int background = 0;
+  for (int x = 0; x < 8; ++x) {
+    const ARGB color = Pixel(x, 4);
+    if (color == 0xFFFF0000u) ++foreground;
+    if (color == 0xFF0000FFu) ++background;
+  }
+  EXPECT_EQ(foreground, 1);
+  EXPECT_EQ(background, 7);
+}
+
+TEST_F(FillGradientAreaTest, HorizontalGradientRunsFromColourToColour) {
+  FillGradientArea(Params(gtHorizontal));
+  const ARGB left = Pixel(0, 10);
+  const ARGB right = Pixel(39, 10);
+  EXPECT_GT(ARGBRed(left), 200);
+  EXPECT_LT(ARGBBlue(left), 60);
+  EXPECT_GT(ARGBBlue(right), 200);
+  EXPECT_LT(ARGBRed(right), 60);
+  EXPECT_EQ(Pixel(20, 0), Pixel(20, 19));  // constant down each column
+}
+
+TEST_F(FillGradientAreaTest, MirrorRepaintsTheTopRowInTheStartColour) {
+  TAreaFillParams p = Params(gtVertical);
+  p.Mirror = true;
+  FillGradientArea(p);
+  EXPECT_EQ(Pixel(20, 0), 0xFFFF0000u);
+  EXPECT_GT(ARGBBlue(Pixel(20, 19)), 200);
+}
+
+TEST_F(FillGradientAreaTest, KindsWithoutAFillPaintOnlyTheBorder) {
+  for (TVadGradientType type : {gtRadial, gtPath, gtNone, gtTexture}) {
+    graphics_.Clear(0xFFFFFFFF);
+    TAreaFillParams p = Params(type);
+    FillGradientArea(p);
+    EXPECT_EQ(Pixel(20, 10), 0xFFFFFFFFu) << type;
+    EXPECT_EQ(Pixel(0, 0), 0xFFFFFFFFu) << type;
+
+    p.R = BuildRectF(2, 2, 30, 10);
+    p.BorderColor = 0x00FF00;  // green
+    FillGradientArea(p);
+    EXPECT_EQ(Pixel(2, 6), 0xFF00FF00u) << type;
+    EXPECT_EQ(Pixel(15, 6), 0xFFFFFFFFu) << type;
+  }
+}
+
+TEST_F(FillGradientAreaTest, PathShapeIsFilledInsteadOfTheRectangle) {
+  TGPGraphicsPath path;
+  path.AddRectangle(BuildRectF(0, 0, 10, 20));
+  TAreaFillParams p = Params(gtSolid);
+  p.Path = &path;
+  p.FillPath = true;
+  FillGradientArea(p);
+  EXPECT_EQ(Pixel(5, 10), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(30, 10), 0xFFFFFFFFu);
+}

@@ -1,0 +1,45 @@
+// Opening picture bytes through GDI+ and reading them from files.
+#include "graphics/PictureBytes.h"
+
+#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/StrUtils.h"
+
+TOpenedImage OpenPictureImage(const TMemoryStream& bytes) {
+  TOpenedImage opened;
+  if (bytes.Bytes().empty()) return opened;
+  opened.Stream = OpenBytesForImage(bytes.Bytes());
+  if (opened.Stream == nullptr) return opened;
+  opened.Image = std::make_unique<TGPImage>(opened.Stream.get(), 0);
+  return opened;
+}
+
+bool ReadFileBytes(const String& fileName, TMemoryStream& bytes) {
+  try {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    TMemoryStream loaded;
+    loaded.CopyFrom(file, 0);
+    bytes.Clear();
+    bytes.CopyFrom(loaded, 0);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void CopyWholeStream(TStream& source, TMemoryStream& bytes) {
+  bytes.Clear();
+  bytes.CopyFrom(source, 0);
+}
+
+TPictureURLKind PictureURLKind(const String& url, String& rest) {
+  if (StartsText(u"RES://", url)) {
+    rest = url.substr(6);
+    return ukResource;
+  }
+  if (StartsText(u"FILE://", url)) {
+    rest = url.substr(7);
+    return ukFile;
+  }
+  rest.clear();
+  return ukOther;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What the raw-bytes picture classes share: opening their bytes through GDI+,
+// and reading files and resources into byte streams.
+#include <memory>
+
+#include "graphics/VadGDIP.h"
+#include "graphics/VadGDIPStreams.h"
+#include "platform/classes/Resources.h"
+
+struct TOpenedImage {
+  std::unique_ptr<TStream> Stream;  // on a global block; kept while the image is used
+  std::unique_ptr<TGPImage> Image;  // null when nothing could be opened
+};
+
+// Nothing for empty bytes or a stream that could not be made; raises
+// EImageMemoryError when no global block can be had.
+TOpenedImage OpenPictureImage(const TMemoryStream& bytes);
+
+// The whole file into bytes (replacing them); false when it cannot be read.
+bool ReadFileBytes(const String& fileName, TMemoryStream& bytes);
+// Copies the whole stream, from its start, into bytes.
+void CopyWholeStream(TStream& source, TMemoryStream& bytes);
+
+// The URL forms "RES://name" and "FILE://path" (prefixes in any case).
+enum TPictureURLKind : uint8_t { ukResource, ukFile, ukOther };
+TPictureURLKind PictureURLKind(const String& url, String& rest);

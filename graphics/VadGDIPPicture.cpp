@@ -1,0 +1,236 @@
+// TVadGDIPPicture: loading, streaming and drawing the kept image bytes.
+#include "graphics/VadGDIPPicture.h"
+
+#include <cmath>
+
+#include "graphics/PictureBytes.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+using THeaderReader = void (*)(const String&, uint16_t&, uint16_t&);
+
+THeaderReader HeaderReaderFor(const String& FileName) {
+  const String ext = UpperCase(ExtractFileExt(FileName));
+  if (ext == u".JPG" || ext == u".JPEG") return GetJPEGSizeFromFile;
+  if (ext == u".PNG") return GetPNGSizeFromFile;
+  if (ext == u".BMP") return GetBMPSizeFromFile;
+  if (ext == u".TIFF" || ext == u".TIF") return GetTIFFSizeFromFile;
+  if (ext == u".GIF") return GetGIFSizeFromFile;
+  return nullptr;
+}
+
+TGPRectF RectFOf(const TRect& Rect) {
+  return BuildRectF(static_cast<float>(Rect.Left), static_cast<float>(Rect.Top),
+                    static_cast<float>(Rect.Right - Rect.Left), static_cast<float>(Rect.Bottom - Rect.Top));
+}
+
+}  // namespace
+
+TVadGDIPPicture::TVadGDIPPicture() { SetTransparent(false); }
+
+TVadGDIPPicture::~TVadGDIPPicture() = default;
+
+void TVadGDIPPicture::Assign(const TPersistent& Source) { Assign(&Source); }
+
+void TVadGDIPPicture::Assign(const TPersistent* Source) {
+  FIsEmpty = true;
+  if (Source == nullptr) {
+    FDatastream.Clear();
+    Changed();
+    Cleared();
+    return;
+  }
+  if (const auto* picture = dynamic_cast<const TVadGDIPPicture*>(Source)) {
+    const TBytes copy = picture->Bytes();
+    FDatastream.Clear();
+    FDatastream.Write(copy.data(), static_cast<int32_t>(copy.size()));
+    FIsEmpty = copy.empty();
+    Changed();
+  } else if (const TGraphic* graphic = GraphicOf(Source)) {
+    TMemoryStream saved;
+    graphic->SaveToStream(saved);
+    CopyWholeStream(saved, FDatastream);
+    FIsEmpty = false;
+    Changed();
+  }
+  GetImageSizes();
+}
+
+const TGraphic* TVadGDIPPicture::GraphicOf(const TPersistent* Source) {
+  if (const auto* container = dynamic_cast<const TPicture*>(Source)) return container->Graphic();
+  return dynamic_cast<const TGraphic*>(Source);
+}
+
+void TVadGDIPPicture::LoadFromFile(const String& FileName) {
+  if (!ReadFileBytes(FileName, FDatastream)) {
+    FDatastream.Clear();
+    FIsEmpty = true;
+    return;
+  }
+  FIsEmpty = false;
+  Cleared();
+  GetImageSizesFromFileName(FileName);
+  Changed();
+}
+
+void TVadGDIPPicture::LoadFromStream(TStream& Stream) {
+  if (Stream.Size() == 0) return;
+  CopyWholeStream(Stream, FDatastream);
+  FIsEmpty = false;
+  GetImageSizes();
+  Changed();
+}
+
+void TVadGDIPPicture::LoadFromStream(TStream* Stream) {
+  if (Stream != nullptr) LoadFromStream(*Stream);
+}
+
+void TVadGDIPPicture::SaveToStream(TStream& Stream) const {
+  const TBytes& bytes = FDatastream.Bytes();
+  if (!bytes.empty()) Stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void TVadGDIPPicture::SaveToStream(TStream* Stream) const {
+  if (Stream != nullptr) SaveToStream(*Stream);
+}
+
+void TVadGDIPPicture::ReadData(TStream& stream) {
+  if (stream.Size() == 0) return;
+  CopyWholeStream(stream, FDatastream);
+  FIsEmpty = false;
+  GetImageSizes();
+}
+
+void TVadGDIPPicture::WriteData(TStream& stream) const { SaveToStream(stream); }
+
+void TVadGDIPPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
+  if (FindResource(Instance, ResName, RT_RCDATA) == nullptr) return;
+  TResourceStream stream(Instance, ResName, RT_RCDATA);
+  LoadFromStream(stream);
+}
+
+void TVadGDIPPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
+  TResourceStream stream(Instance, ResID, RT_RCDATA);
+  LoadFromStream(stream);
+}
+
+void TVadGDIPPicture::LoadFromURL(const String& url) {
+  String rest;
+  switch (PictureURLKind(url, rest)) {
+    case ukResource:
+      if (!rest.empty()) LoadFromResourceName(HInstance(), rest);
+      break;
+    case ukFile:
+      if (!rest.empty()) LoadFromFile(rest);
+      break;
+    case ukOther:
+      break;
+  }
+}
+
+bool TVadGDIPPicture::GetImageSizes() {
+  if (FIsEmpty) return false;
+  TOpenedImage opened = OpenPictureImage(FDatastream);
+  if (opened.Image == nullptr) return false;
+  FWidth = static_cast<int32_t>(opened.Image->GetWidth());
+  FHeight = static_cast<int32_t>(opened.Image->GetHeight());
+  return true;
+}
+
+bool TVadGDIPPicture::GetImageSizesFromFileName(const String& FileName) {
+  if (FIsEmpty || FDatastream.Size() == 0) return false;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  if (THeaderReader reader = HeaderReaderFor(FileName)) reader(FileName, width, height);
+  FWidth = width;
+  FHeight = height;
+  return false;
+}
+
+void TVadGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (FIsEmpty || ACanvas == nullptr) return;
+  TOpenedImage opened = OpenPictureImage(FDatastream);
+  if (opened.Image == nullptr) return;
+  if (opened.Image->GetFormat() == ifBMP) {
+    DrawBitmapBytes(ACanvas, Rect);
+    return;
+  }
+  TGPGraphics graphics(ACanvas->Handle());
+  FWidth = static_cast<int32_t>(opened.Image->GetWidth());
+  FHeight = static_cast<int32_t>(opened.Image->GetHeight());
+  graphics.DrawImageRect(opened.Image.get(), Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+}
+
+// Bitmaps go through the class library with automatic transparency, at their own size.
+void TVadGDIPPicture::DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect) {
+  TBitmap bitmap;
+  FDatastream.SetPosition(0);
+  try {
+    bitmap.LoadFromStream(FDatastream);
+  } catch (const EInvalidGraphic&) {
+    return;  // bytes the class library's bitmap cannot read draw nothing
+  }
+  bitmap.SetTransparentMode(tmAuto);
+  bitmap.SetTransparent(true);
+  ACanvas->Draw(Rect.Left, Rect.Top, &bitmap);
+}
+
+void TVadGDIPPicture::GDIPDraw(TGPGraphics* Graphics, const TRect& Rect) { GDIPDraw(Graphics, RectFOf(Rect)); }
+
+void TVadGDIPPicture::GDIPDraw(TGPGraphics* Graphics, const TGPRectF& Rect) {
+  if (FIsEmpty || Graphics == nullptr) return;
+  TOpenedImage opened = OpenPictureImage(FDatastream);
+  if (opened.Image == nullptr) return;
+  TGPImage* image = opened.Image.get();
+  FPixelFormat = image->GetPixelFormat();
+  FHasAlpha = (FPixelFormat & PixelFormatAlpha) != 0;
+  FHasPalette = (FPixelFormat & PixelFormatIndexed) != 0;
+  FPixelDepth = (FPixelFormat >> 8) & 0xFF;
+  FWidth = static_cast<int32_t>(image->GetWidth());
+  FHeight = static_cast<int32_t>(image->GetHeight());
+  if (image->GetFormat() == ifBMP && Transparent()) {
+    DrawKeyed(Graphics, Rect, *opened.Stream, image);
+  } else {
+    Graphics->DrawImageRect(image, Rect);  // rounds the rectangle's members
+  }
+}
+
+ARGB TVadGDIPPicture::KeyColour(TStream& stream) {
+  if (FBitmapTransparentMode == tmFixed) return ColorToARGB(255, FBitmapTransparentColor);
+  stream.SetPosition(0);
+  TGPBitmap bitmap(&stream, 0);
+  ARGB corner = 0;
+  bitmap.GetPixel(0, FHeight - 1, corner);
+  return corner;
+}
+
+void TVadGDIPPicture::DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image) {
+  const ARGB key = KeyColour(stream);
+  TGPImageAttributes attributes;
+  attributes.SetColorKey(key, key, ColorAdjustTypeDefault);
+  Graphics->DrawImage(image, dest, 0, 0, static_cast<float>(FWidth), static_cast<float>(FHeight), UnitPixel,
+                      &attributes);
+}
+
+void TVadGDIPPicture::FillRect(TGPGraphics* graphics, const TGPRectF& R) { FillWith(graphics, &R, nullptr); }
+
+void TVadGDIPPicture::FillPath(TGPGraphics* graphics, TGPGraphicsPath* Path) { FillWith(graphics, nullptr, Path); }
+
+void TVadGDIPPicture::FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path) {
+  if (FIsEmpty || graphics == nullptr) return;
+  TOpenedImage opened = OpenPictureImage(FDatastream);
+  if (opened.Image == nullptr) return;
+  TGPTextureBrush brush(opened.Image.get(), WrapModeTile);
+  if (R != nullptr) {
+    graphics->FillRectangle(&brush, *R);
+  } else {
+    graphics->FillPath(&brush, Path);
+  }
+}
+
+void TVadGDIPPicture::Cleared() {
+  if (OnClear) OnClear(this);
+}

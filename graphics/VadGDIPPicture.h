@@ -1,0 +1,111 @@
+#pragma once
+// TVadGDIPPicture: the fill's and the picture store's picture graphic, which
+// keeps an image file's own bytes, draws them on GDI+ graphics and can take
+// its size from the header of the file it was loaded from.
+#include "graphics/VadGDIP.h"
+#include "platform/classes/Resources.h"
+#include "platform/vcl/Graphics.h"
+
+KES_ENUM(TTransparentMode, u"tmAuto", u"tmFixed")
+
+class TVadGDIPPicture : public TGraphic {
+  KES_CLASS(TVadGDIPPicture, TGraphic)
+
+ public:
+  TVadGDIPPicture();
+  ~TVadGDIPPicture() override;
+
+  void Assign(const TPersistent& Source) override;
+  void Assign(const TPersistent* Source);  // nullptr clears the picture
+
+  bool Empty() const override { return FIsEmpty; }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
+  void SetSize(int, int) override {}
+
+  // Sizes come from the file's header; failures leave the picture empty.
+  void LoadFromFile(const String& FileName);
+  void LoadFromStream(TStream& Stream) override;  // an empty stream is ignored
+  void LoadFromStream(TStream* Stream);           // nullptr is ignored
+  void SaveToStream(TStream& Stream) const override;
+  void SaveToStream(TStream* Stream) const;
+  void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
+  void LoadFromResourceID(HINSTANCE Instance, int ResID);
+  void LoadFromURL(const String& url);
+
+  bool GetImageSizes();
+  // Always false; the size comes from the named file's header (0 x 0 for an
+  // extension without a reader).
+  bool GetImageSizesFromFileName(const String& FileName);
+
+  void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  void GDIPDraw(TGPGraphics* Graphics, const TRect& Rect);
+  void GDIPDraw(TGPGraphics* Graphics, const TGPRectF& Rect);
+  // Tile the image over the rectangle or the path.
+  void FillRect(TGPGraphics* graphics, const TGPRectF& R);
+  void FillPath(TGPGraphics* graphics, TGPGraphicsPath* Path);
+  const TBytes& Bytes() const { return FDatastream.Bytes(); }
+
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
+  TTransparentMode TransparentMode() const { return FBitmapTransparentMode; }
+  void SetTransparentMode(TTransparentMode value) { FBitmapTransparentMode = value; }
+  TColor TransparentColor() const { return FBitmapTransparentColor; }
+  void SetTransparentColor(TColor value) { FBitmapTransparentColor = value; }
+  const String& ID() const { return FID; }
+  void SetID(const String& value) { FID = value; }
+  int32_t PixelDepth() const { return FPixelDepth; }
+  bool HasAlpha() const { return FHasAlpha; }
+  bool HasPalette() const { return FHasPalette; }
+  int32_t PixelFormat() const { return FPixelFormat; }
+  TNotifyEvent OnClear;
+
+ protected:
+  void ReadData(TStream& stream) override;
+  void WriteData(TStream& stream) const override;
+
+ private:
+  static const TGraphic* GraphicOf(const TPersistent* Source);
+  void Cleared();
+  void DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect);
+  ARGB KeyColour(TStream& stream);
+  void DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image);
+  void FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path);
+
+  TMemoryStream FDatastream;
+  bool FIsEmpty = true;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  bool FDoubleBuffered = false;
+  TTransparentMode FBitmapTransparentMode = tmAuto;
+  TColor FBitmapTransparentColor = 0xFFFFFF;
+  String FID;
+  int32_t FPixelDepth = 0;
+  bool FHasAlpha = false;
+  bool FHasPalette = false;
+  int32_t FPixelFormat = 0;
+};
+
+KES_PUBLISHED(TVadGDIPPicture) {
+  b.Property(u"DoubleBuffered", &TVadGDIPPicture::DoubleBuffered, &TVadGDIPPicture::SetDoubleBuffered).Default(0);
+  b.Property(u"OnClear", &TVadGDIPPicture::OnClear, &TVadGDIPPicture::OnClear);
+  b.Property(u"TransparentMode", &TVadGDIPPicture::TransparentMode, &TVadGDIPPicture::SetTransparentMode)
+      .Default(tmAuto);
+  b.Property(u"TransparentColor", &TVadGDIPPicture::TransparentColor, &TVadGDIPPicture::SetTransparentColor)
+      .Default(0xFFFFFF);
+  b.Property(u"ID", &TVadGDIPPicture::ID, &TVadGDIPPicture::SetID);
+  b.Property(u"PixelDepth", &TVadGDIPPicture::PixelDepth, nullptr);
+  b.Property(u"HasAlpha", &TVadGDIPPicture::HasAlpha, nullptr);
+  b.Property(u"HasPalette", &TVadGDIPPicture::HasPalette, nullptr);
+  b.Property(u"PixelFormat", &TVadGDIPPicture::PixelFormat, nullptr);
+}
+
+// Header readers: the image size from a file's header, 0 x 0 when none is
+// found. The file is opened read-only.
+void GetJPEGSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
+void GetPNGSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
+void GetGIFSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
+void GetBMPSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
+void GetTIFFSizeFromFile(const String& FileName, uint16_t& width, uint16_t& height);
+// Two bytes, high byte first; 0 past the end.
+uint16_t ReadBigEndianWord(TStream& stream);
