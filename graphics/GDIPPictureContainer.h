@@ -1,0 +1,80 @@
+#pragma once
+// The GDI+ picture store: a component whose items hold TVadGDIPPicture
+// pictures, looked up by name ignoring ASCII case.
+#include <memory>
+
+#include "graphics/VadGDIPPicture.h"
+#include "platform/classes/Collection.h"
+#include "platform/classes/Component.h"
+
+namespace GDIPPictureContainer {
+
+class TPictureItem : public TCollectionItem {
+  KES_CLASS(TPictureItem, TCollectionItem)
+
+ public:
+  explicit TPictureItem(TCollection* Collection);
+  // Name, Tag and the picture of another item of this store.
+  void Assign(const TPersistent& Source) override;
+
+  TVadGDIPPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TVadGDIPPicture* value) { FPicture->Assign(value); }
+  const String& Name() const { return FName; }
+  void SetName(const String& value) { FName = value; }
+  int32_t Tag() const { return FTag; }
+  void SetTag(int32_t value) { FTag = value; }
+
+ private:
+  std::unique_ptr<TVadGDIPPicture> FPicture;
+  int32_t FTag = 0;
+  String FName;
+};
+
+class TPictureCollection : public TCollection {
+  KES_CLASS(TPictureCollection, TCollection)
+
+ public:
+  explicit TPictureCollection(TComponent* AOwner);
+  TPictureItem* Add();
+  TPictureItem* Insert(int index);
+  TPictureItem* GetItem(int Index) const;
+  void SetItem(int Index, TPictureItem* Value);  // assigns
+};
+
+class TGDIPPictureContainer : public TComponent {
+  KES_CLASS(TGDIPPictureContainer, TComponent)
+
+ public:
+  explicit TGDIPPictureContainer(TComponent* AOwner);
+  ~TGDIPPictureContainer() override;
+
+  virtual TVadGDIPPicture* FindPicture(const String& s) const;
+  // Appends an item named PictureName whether or not this program has the
+  // RCDATA resource ResourceName; a missing one leaves its picture empty.
+  void AddFromResource(const String& ResourceName, const String& PictureName);
+  TPictureCollection* Items() const { return FItems.get(); }
+  // The container takes the collection as its own in place of the current one.
+  void SetItems(TPictureCollection* value);
+  String Version() const;
+  void SetVersion(const String&) {}
+
+ private:
+  std::unique_ptr<TPictureCollection> FItems;
+};
+
+KES_PUBLISHED(TPictureItem) {
+  b.Property(u"Picture", &TPictureItem::Picture, &TPictureItem::SetPicture);
+  b.Property(u"Name", &TPictureItem::Name, &TPictureItem::SetName);
+  b.Property(u"Tag", &TPictureItem::Tag, &TPictureItem::SetTag).Default(0);
+}
+
+KES_PUBLISHED(TPictureCollection) {}
+
+KES_PUBLISHED(TGDIPPictureContainer) {
+  b.Property(u"Items", &TGDIPPictureContainer::Items, &TGDIPPictureContainer::SetItems);
+  b.Property(u"Version", &TGDIPPictureContainer::Version, &TGDIPPictureContainer::SetVersion);
+}
+
+}  // namespace GDIPPictureContainer
+
+using GDIPPictureContainer::TGDIPPictureContainer;

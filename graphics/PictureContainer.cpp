@@ -1,0 +1,89 @@
+// The named picture store and the version text both stores share.
+#include "graphics/PictureContainer.h"
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace PictureContainer {
+
+TPictureItem::TPictureItem(TCollection* Collection) : TCollectionItem(Collection) {}
+
+TPictureItem::~TPictureItem() = default;
+
+std::unique_ptr<TGraphic> TPictureItem::CreatePicture() const { return std::make_unique<THTMLPicture>(); }
+
+TGraphic* TPictureItem::Picture() const {
+  if (FPicture == nullptr) FPicture = CreatePicture();
+  return FPicture.get();
+}
+
+void TPictureItem::SetPicture(TGraphic* value) {
+  auto* own = Picture();
+  if (auto* picture = dynamic_cast<THTMLPicture*>(own)) {
+    picture->Assign(value);
+  } else if (value != nullptr) {
+    own->Assign(*value);
+  }
+}
+
+void TPictureItem::Assign(const TPersistent& Source) {
+  const auto* item = dynamic_cast<const TPictureItem*>(&Source);
+  if (item == nullptr) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  FName = item->FName;
+  FTag = item->FTag;
+  SetPicture(item->Picture());
+}
+
+TPictureCollection::TPictureCollection(TComponent* AOwner) : TCollection(AOwner, ItemClassOf<TPictureItem>()) {}
+
+TCollection::TItemClass TPictureCollection::GetItemClass() const { return ItemClassOf<TPictureItem>(); }
+
+TPictureItem* TPictureCollection::Add() { return static_cast<TPictureItem*>(TCollection::Add()); }
+
+TPictureItem* TPictureCollection::Insert(int index) { return static_cast<TPictureItem*>(TCollection::Insert(index)); }
+
+TPictureItem* TPictureCollection::GetItem(int Index) const { return static_cast<TPictureItem*>(Items(Index)); }
+
+void TPictureCollection::SetItem(int Index, TPictureItem* Value) { GetItem(Index)->Assign(*Value); }
+
+bool TPictureCollection::Animate() {
+  bool advanced = false;
+  for (int i = 0; i < Count(); ++i) {
+    auto* picture = dynamic_cast<THTMLPicture*>(GetItem(i)->Picture());
+    if (picture != nullptr && picture->Step()) advanced = true;
+  }
+  return advanced;
+}
+
+TPictureContainer::TPictureContainer(TComponent* AOwner) : TComponent(AOwner), FItems(CreateItems()) {}
+
+TPictureContainer::~TPictureContainer() = default;
+
+std::unique_ptr<TPictureCollection> TPictureContainer::CreateItems() {
+  return std::make_unique<TPictureCollection>(this);
+}
+
+void TPictureContainer::SetItems(TPictureCollection* value) {
+  if (value != FItems.get()) FItems.reset(value);
+}
+
+TGraphic* TPictureContainer::FindPicture(const String& s) const {
+  const String wanted = UpperCase(s);
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TPictureItem* item = FItems->GetItem(i);
+    if (UpperCase(item->Name()) == wanted) return item->Picture();
+  }
+  return nullptr;
+}
+
+String TPictureContainer::Version() const { return VersionText(0x02000000); }
+
+}  // namespace PictureContainer
+
+String VersionText(uint32_t packed) {
+  return IntToStr(static_cast<int>(packed >> 24)) + u"." + IntToStr(static_cast<int>((packed >> 16) & 0xFF)) + u"." +
+         IntToStr(static_cast<int>((packed >> 8) & 0xFF)) + u"." + IntToStr(static_cast<int>(packed & 0xFF));
+}
