@@ -3,7 +3,9 @@
 namespace qeltest {
 namespace {
 
-TEST_F(EngineTest, ListsTheConfiguredDrivesAndTheImageDeviceFirst) {
+class DrivesTest : public EngineTest {};
+
+TEST_F(DrivesTest, ListsTheConfiguredDrivesAndTheImageDeviceFirst) {
   ASSERT_EQ(Start("[Drive E]\nProduct=Writer One\n[Drive G]\nVendor=ACME\nProfile=reader\nMedium=DVD-ROM\n"
                   "Status=complete\n",
                   true),
@@ -22,7 +24,7 @@ TEST_F(EngineTest, ListsTheConfiguredDrivesAndTheImageDeviceFirst) {
   EXPECT_EQ(count, 2) << "the reader is left out when only writers are asked for";
 }
 
-TEST_F(EngineTest, CapabilitiesFollowTheProfile) {
+TEST_F(DrivesTest, CapabilitiesFollowTheProfile) {
   ASSERT_EQ(Start("[Drive E]\nProfile=ReadCDR,WriteCDR,CDTextWrite\n"), 0);
   int32_t handle = 0;
   ASSERT_EQ(engine.Call<int32_t>("GetDeviceCapabilitiesHandle", int32_t{1}, &handle), 0);
@@ -36,7 +38,7 @@ TEST_F(EngineTest, CapabilitiesFollowTheProfile) {
   EXPECT_EQ(engine.Call<int32_t>("ReleaseDeviceCapabilities", handle), 0);
 }
 
-TEST_F(EngineTest, MediumInformationDescribesTheBlankMedium) {
+TEST_F(DrivesTest, MediumInformationDescribesTheBlankMedium) {
   ASSERT_EQ(Start(kOneWriter), 0);
   std::vector<uint8_t> medium = Medium(-1);
   EXPECT_EQ(rec::GetText(medium.data(), rec::Medium::MediumType), u"DVD+RW");
@@ -47,7 +49,7 @@ TEST_F(EngineTest, MediumInformationDescribesTheBlankMedium) {
 }
 
 // The three calls the job window makes directly, in kB/s of the medium's family.
-TEST_F(EngineTest, BurnSpeedsComeFromTheDriveAndItsMedium) {
+TEST_F(DrivesTest, BurnSpeedsComeFromTheDriveAndItsMedium) {
   ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nSpeeds=2,16,4,8\n"), 0);
   int32_t fastest = 0;
   ASSERT_EQ(engine.Call<int32_t>("GetMaxBurnSpeed", int32_t{-1}, &fastest), 0);
@@ -71,7 +73,7 @@ TEST_F(EngineTest, BurnSpeedsComeFromTheDriveAndItsMedium) {
   }
 }
 
-TEST_F(EngineTest, CorruptConfigurationFailsInitialisationWithItsText) {
+TEST_F(DrivesTest, CorruptConfigurationFailsInitialisationWithItsText) {
   const char* corrupt[] = {
       "[Drive E]\nMedium=FLOPPY\n",
       "[Drive E]\nSpeeds=fast\n",
@@ -89,7 +91,7 @@ TEST_F(EngineTest, CorruptConfigurationFailsInitialisationWithItsText) {
   }
 }
 
-TEST_F(EngineTest, ADamagedMediumStateFileIsReportedAndKept) {
+TEST_F(DrivesTest, ADamagedMediumStateFileIsReportedAndKept) {
   const char* damaged[] = {"Kind=DVD+RW\nStatus=banana\n", "Kind=DVD+RW\nSectorSize=0\n",
                            "Kind=DVD+RW\nSession=-5,10,1,1\n", "Kind=DVD+RW\nWhat=ever\n"};
   for (const char* text : damaged) {
@@ -109,13 +111,13 @@ TEST_F(EngineTest, ADamagedMediumStateFileIsReportedAndKept) {
   }
 }
 
-TEST_F(EngineTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {
+TEST_F(DrivesTest, ExportsRefuseWorkBeforeInitialisationButGetTextAnswers) {
   int32_t type = 0;
   EXPECT_EQ(engine.Call<int32_t>("GetProjectType", &type), 5);
   EXPECT_EQ(Text(171), u"Too long directory nesting, maximum is 8 directory levels");
 }
 
-TEST_F(EngineTest, DefaultSetIsOneBlankRewritableWriter) {
+TEST_F(DrivesTest, DefaultSetIsOneBlankRewritableWriter) {
   setenv("XDG_CONFIG_HOME", (root / "noconfig").c_str(), 1);
   setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   unsetenv("QELVARON_DRIVES");
