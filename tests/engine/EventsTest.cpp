@@ -93,14 +93,14 @@ TEST_F(EventsTest, RawDataHandlerHandsReadAndReturnCodeBack) {
   EXPECT_NE(LinesOf("ReadSectors").front().find(", 2352)"), std::string::npos);
 }
 
-TEST_F(EventsTest, ProgressWithoutHandlerSendsNoMessageAndJobsRefusedRaiseNothing) {
+TEST_F(EventsTest, RefusedJobRaisesNoEvent) {
   ActivateOnFirstDrive(ptData);
-  bool processed = false;
-  sdk->OnFinalize = [&](TComponent*) { processed = true; };
+  sdk->OnBurnDone = [&](TComponent*, const String&) { Note("burndone"); };
+  sdk->OnJobDone = [&](TComponent*) { Note("jobdone"); };
   EXPECT_FALSE(sdk->Burn()) << "nothing prepared";
   EXPECT_NE(sdk->LastError(), 0);
   ProcessMessages();
-  EXPECT_FALSE(processed);
+  EXPECT_TRUE(events.empty());
 }
 
 // The arrangement handler decides the order of files on the disc.
