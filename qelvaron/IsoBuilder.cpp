@@ -180,6 +180,11 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
   int32_t platform = rec::GetI32(settings.BootInfo.data(), rec::BootInfo::PlatformId);
   el_torito_set_boot_platform_id(boot, static_cast<uint8_t>(platform >= 0 && platform <= 2 ? platform : 0));
   if (rec::GetU8(settings.BootInfo.data(), rec::BootInfo::BootIndicator) == 0) el_torito_set_no_bootable(boot);
+  // The developer ID becomes the ID string of the catalog's validation entry.
+  uint8_t idString[28] = {};
+  std::string developer = Utf8Field(settings.BootInfo, rec::BootInfo::DeveloperId).substr(0, 23);
+  std::copy(developer.begin(), developer.end(), idString);
+  el_torito_set_id_string(boot, idString);
   return cdOk;
 }
 

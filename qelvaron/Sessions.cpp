@@ -217,15 +217,31 @@ int32_t DiscSession::IsoVolume(uint8_t* record) {
   return cdOk;
 }
 
+// The boot catalog: a validation entry (platform, developer ID, the 55 AA
+// key), then the default entry (indicator, media type, load segment, sector count).
+int32_t ReadBootCatalog(const std::vector<uint8_t>& catalog, uint8_t* record) {
+  if (catalog[0] != 1 || catalog[30] != 0x55 || catalog[31] != 0xAA) return cdInvalidFormat;
+  using namespace rec::BootInfo;
+  auto shifted = [](rec::Field field) { return rec::BootVolume::Shifted(field); };
+  rec::PutText(record, shifted(DeveloperId), AsciiField(catalog, 4, 24), 23);
+  rec::PutU8(record, shifted(BootIndicator), catalog[32] == 0x88 ? 1 : 0);
+  rec::PutI32(record, shifted(LoadSegment), rec::GetU16(catalog.data(), 34));
+  rec::PutI32(record, shifted(PlatformId), catalog[1]);
+  rec::PutI32(record, shifted(Emulation), catalog[33]);
+  rec::PutI32(record, shifted(SectorCount), rec::GetU16(catalog.data(), 38));
+  return cdOk;
+}
+
 int32_t DiscSession::BootVolume(uint8_t* record) {
-  std::vector<uint8_t> descriptor;
+  std::vector<uint8_t> descriptor, catalog;
   for (int64_t address = startLba_ + 16; ReadDescriptor(address, descriptor) == cdOk && descriptor[0] != 255;
        ++address) {
     if (descriptor[0] != 0 || std::string(descriptor.begin() + 7, descriptor.begin() + 30) != "EL TORITO SPECIFICATION")
       continue;
+    if (int32_t code = ReadDescriptor(rec::GetU32(descriptor.data(), 71), catalog); code != cdOk) return code;
     std::fill(record, record + rec::BootVolume::Size, 0);
     rec::PutI32(record, rec::BootVolume::DescriptorAddress, static_cast<int32_t>(address));
-    return cdOk;
+    return ReadBootCatalog(catalog, record);
   }
   return cdInvalidFormat;
 }

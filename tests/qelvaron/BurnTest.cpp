@@ -183,6 +183,7 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   fs::path bootImage = WriteSource("boot.img", RandomBytes(4096, 12));
   std::vector<uint8_t> boot(rec::BootInfo::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetBootInfoEx", boot.data()), 0);
+  rec::PutText(boot.data(), rec::BootInfo::DeveloperId, u"TRESILO", 23);
   rec::PutI32(boot.data(), rec::BootInfo::Emulation, 0);
   rec::PutI32(boot.data(), rec::BootInfo::SectorCount, 4);
   ASSERT_EQ(engine.Call<int32_t>("SetBootInfoEx", static_cast<const uint8_t*>(boot.data())), 0);
@@ -199,6 +200,13 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   std::vector<uint8_t> volume(rec::BootVolume::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetBootVolumeInformation", OpenSession(1), volume.data()), 0);
   EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::DescriptorAddress), 17);
+  using namespace rec::BootInfo;
+  EXPECT_EQ(rec::GetText(volume.data(), rec::BootVolume::Shifted(DeveloperId)), u"TRESILO");
+  EXPECT_EQ(rec::GetU8(volume.data(), rec::BootVolume::Shifted(BootIndicator)), 1);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(LoadSegment)), 0x7C0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(PlatformId)), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(Emulation)), 0);
+  EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(SectorCount)), 4);
 }
 
 TEST_F(BurnTest, VideoDiscsNeedTheirFolders) {
