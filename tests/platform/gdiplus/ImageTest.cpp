@@ -141,15 +141,13 @@ TEST_F(ImageTest, MalformedBytesGiveAStatus) {
   const Case cases[] = {
       {"truncated png", truncatedPng, InvalidParameter}, {"jpeg with bad marker", badJpeg, InvalidParameter},
       {"metafile", metafile, UnknownImageFormat},        {"noise", {1, 2, 3, 4, 5, 6}, UnknownImageFormat},
-      {"empty", empty, InvalidParameter},
+      {"empty", empty, InvalidParameter},                {"gif with absurd sizes", hugeGif, InvalidParameter},
   };
   for (const Case& c : cases) {
     GpImage* image = nullptr;
     EXPECT_EQ(Load(c.bytes, &image), c.expected) << c.name;
     EXPECT_EQ(image, nullptr) << c.name;
   }
-  GpImage* image = nullptr;
-  if (Load(hugeGif, &image) == Ok) GdipDisposeImage(image);
 }
 
 TEST_F(ImageTest, ColourKeyMakesMatchingPixelsTransparent) {
