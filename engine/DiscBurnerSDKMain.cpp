@@ -99,6 +99,7 @@ void TDiscBurnerSDK::ForgetEngineState() {
   FBurnSpeedCount = 0;
   FReadSpeedCount = 0;
   FBurnDeviceCount = 0;
+  FReadDevice = 0;
   FSessionHandle.reset();
   FDiskSession = -1;
   FDirectoryContents.clear();

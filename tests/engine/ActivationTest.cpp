@@ -151,9 +151,14 @@ TEST_F(ActivationTest, DeactivationForgetsTheEnginesSessionAndSelections) {
   EXPECT_EQ(sdk->DiskSession(), -1);
   EXPECT_EQ(sdk->BurnDeviceCount(), 0);
   EXPECT_EQ(sdk->DeviceCount(), 0);
+  EXPECT_EQ(sdk->ReadDevice(), 0);
   Activate();
   EXPECT_FALSE(sdk->LoadDirectory(u"\\"));
   EXPECT_EQ(sdk->LastError(), 3) << "no session of the old engine counts as open";
+  ASSERT_TRUE(sdk->GetDevices());
+  ClearJournal();
+  sdk->SetReadDevice(1);
+  EXPECT_EQ(LinesOf("SetReadDevice"), std::vector<std::string>{"SetReadDevice(69)"}) << "the new engine is told";
 }
 
 TEST_F(ActivationTest, SettingsAccessorsPushOnlyChanges) {
