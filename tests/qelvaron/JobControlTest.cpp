@@ -83,17 +83,21 @@ TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
 }
 
 // The job's thread is blocked inside a callback (as when the interface thread
-// is busy); de-initialising must not wait for it.
+// is busy); de-initialising must not wait for it. What the blocked thread
+// touches is static: it outlives the test's engine.
 TEST_F(JobControlTest, DeInitializeDoesNotWaitForAThreadInsideACallback) {
   static JobRecorder blocked;
   static std::promise<void> entered, release;
-  static std::shared_future<void> released = release.get_future().share();
+  static std::shared_future<void> released;
+  static bool once;
+  entered = {};
+  release = {};
+  released = release.get_future().share();
+  once = false;
   ASSERT_EQ(Start(kOneWriter), 0);
   blocked.Register(engine);
   blocked.Hook = [](const std::string& event) {
-    if (event != "process") return;
-    static bool once = false;
-    if (std::exchange(once, true)) return;
+    if (event != "process" || std::exchange(once, true)) return;
     entered.set_value();
     released.wait();
   };
