@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/engine/SdkFixture.h"
@@ -101,6 +102,29 @@ TEST_F(EventsTest, RefusedJobRaisesNoEvent) {
   EXPECT_NE(sdk->LastError(), 0);
   ProcessMessages();
   EXPECT_TRUE(events.empty());
+}
+
+// An erase run from inside the engine's dialog raises nothing; once the dialog
+// is over, also when it ended in an exception, events flow again.
+TEST_F(EventsTest, NoEventsWhileAnEngineDialogRuns) {
+  ActivateOnFirstDrive(ptData);
+  sdk->OnEraseDone = [&](TComponent*, const String&) { Note("erasedone"); };
+  Engine().EraseDialog = [](EngineText) {
+    int32_t idle = Engine().CloseSession(-9);
+    if (Engine().Erase(1, 0) != 0) return 99;
+    while (Engine().CloseSession(-9) != idle) ProcessMessages();
+    return 0;
+  };
+  Engine().BurnDialog = [](uint8_t, uint8_t, uint8_t, EngineText, EngineText) -> int32_t {
+    throw std::runtime_error("dialog failed");
+  };
+  EXPECT_TRUE(sdk->EraseDialog(u"Erase"));
+  EXPECT_THROW(sdk->BurnDialog(false, false, false, u"Burn", u""), std::runtime_error);
+  ProcessMessages();
+  EXPECT_TRUE(events.empty());
+  ASSERT_TRUE(sdk->Erase(true, false));
+  RunNestedLoop([&] { return !events.empty(); });
+  EXPECT_EQ(events, std::vector<std::string>{"erasedone"});
 }
 
 // The arrangement handler decides the order of files on the disc.
