@@ -161,6 +161,34 @@ TEST_F(BurnTest, IsoRecordIdentifiersAndLabelReachTheVolumeDescriptor) {
   EXPECT_EQ(rec::GetText(volume.data(), rec::IsoVolume::Shifted(rec::IsoInfo::System)), u"QELSYS");
 }
 
+// Read through ISO 9660 alone, the names are what the level allows.
+TEST_F(BurnTest, TheIsoLevelDecidesThePlainNames) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ChangeOptions([](uint8_t* options) {
+    rec::PutU8(options, rec::Options::Joliet, 0);
+    rec::PutU8(options, rec::Options::RockRidge, 0);
+  });
+  struct Case { int32_t Level; const char16_t* Name; };
+  const Case cases[] = {{1, u"LONG_MIX.TXT"}, {3, u"LONG_MIXED_CASE_NAME.TXT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Level);
+    std::vector<uint8_t> iso(rec::IsoInfo::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
+    rec::PutI32(iso.data(), rec::IsoInfo::Level, c.Level);
+    ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(AddFile(WriteSource("a.txt", "a"), u"\\", u"Long Mixed Case Name.txt"), 0);
+    ASSERT_EQ(BurnProject(), "");
+    int32_t session = 0;
+    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{1}, &session, int32_t{1}), 0);
+    EXPECT_EQ(List(session, u"\\"), std::vector<std::u16string>{c.Name});
+  }
+}
+
 TEST_F(BurnTest, FileTimesReachTheDisc) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
