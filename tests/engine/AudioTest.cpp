@@ -89,6 +89,10 @@ TEST_F(AudioTest, MpegIndexesAndTagHandles) {
   sdk->GrabAudioTrack(1, 128, 64, 320, U16(root / "t.mp3"), btConstant, etMP3, teNetwork);
   EXPECT_EQ(LinesOf("TagsFromNetworkDialog").size(), 1u);
   EXPECT_TRUE(LinesOf("CloseNetworkTagsHandle").empty()) << "the refused dialog gave no handle";
+  fs::create_directories(root / "dvd" / "VIDEO_TS");
+  EXPECT_FALSE(sdk->IsValidVideoTSFolder(U16(root / "dvd")));
+  WriteSource("VIDEO_TS/VIDEO_TS.IFO", "ifo");
+  EXPECT_TRUE(sdk->IsValidVideoTSFolder(U16(root / "src" / "VIDEO_TS")));
   EXPECT_FALSE(sdk->GetCDDBTags(-1));
   EXPECT_EQ(sdk->GetMediumFreedbId(-1), u"");
   Engine().GetPlayTime = [](EngineText, int32_t* seconds) {

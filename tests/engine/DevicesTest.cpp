@@ -86,6 +86,31 @@ TEST_F(DevicesTest, DeviceIndexesOutsideTheTableRaiseBeforeAnyEngineCall) {
   EXPECT_TRUE(Journal().empty());
 }
 
+// A drive command selects its drive as read device, addresses it as -2 and
+// selects the read device again.
+TEST_F(DevicesTest, DriveCommandsGoThroughTheReadDeviceAndRestoreIt) {
+  ActivateWithDevices();
+  sdk->SetReadDevice(1);
+  struct Case {
+    std::function<bool()> Command;
+    std::string Sent;
+  };
+  const Case cases[] = {{[&] { return sdk->EjectDevice(2); }, "EjectDevice(-2)"},
+                        {[&] { return sdk->CloseDevice(2); }, "CloseDevice(-2)"},
+                        {[&] { return sdk->LockDevice(2); }, "LockMedium(-2, 1)"},
+                        {[&] { return sdk->UnlockDevice(2); }, "LockMedium(-2, 0)"},
+                        {[&] { return sdk->SetRegionalCode(2, 3); }, "SetRegionalCode(-2, 3)"}};
+  for (const Case& c : cases) {
+    ClearJournal();
+    c.Command();
+    std::vector<std::string> lines = Journal();
+    ASSERT_GE(lines.size(), 3u) << c.Sent;
+    EXPECT_EQ(lines.front(), "SetReadDevice(70)");
+    EXPECT_EQ(lines[1], c.Sent);
+    EXPECT_EQ(lines.back(), "SetReadDevice(69)");
+  }
+}
+
 TEST_F(DevicesTest, BurnDeviceIndexIsCheckedEvenWhileInactive) {
   EXPECT_THROW(sdk->SetBurnDevice(27), EDiscBurnerSDK);
   EXPECT_EQ(sdk->LastError(), 0) << "raised before the active check";

@@ -120,6 +120,57 @@ TEST_F(EngineAnswersTest, TagTextsGetRoomForTheirTerminatorAndTrackCountsAreBoun
   EXPECT_EQ(sdk->CDTextTagCount(), 101);
 }
 
+// Disc database tags: numbers and texts land in their fields, tracks in their
+// own entries, and the tag handle is given back.
+TEST_F(EngineAnswersTest, DiscDatabaseTagsFillTheirFieldsAndCloseTheHandle) {
+  Engine().TagsFromNetworkDialog = [](int32_t, EngineHandle* handle) {
+    *handle = 5;
+    return 0;
+  };
+  Engine().GetNetworkDiskTagInt = [](EngineHandle, int32_t number, int32_t* value) {
+    *value = number * 10;
+    return 0;
+  };
+  Engine().GetNetworkTrackTagInt = [](EngineHandle, int32_t track, int32_t number, int32_t* value) {
+    *value = track * 100 + number;
+    return 0;
+  };
+  Engine().GetNetworkDiskTagString = [](EngineHandle, int32_t number, char16_t* text, int32_t* length) {
+    if (text == nullptr) *length = 1;
+    else text[0] = static_cast<char16_t>(u'0' + number), text[1] = 0;
+    return 0;
+  };
+  Engine().GetNetworkTrackTagString = [](EngineHandle, int32_t track, int32_t number, char16_t* text,
+                                         int32_t* length) {
+    if (text == nullptr) *length = 2;
+    else text[0] = static_cast<char16_t>(u'0' + track), text[1] = static_cast<char16_t>(u'0' + number), text[2] = 0;
+    return 0;
+  };
+  Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
+    rec::PutI32(record, rec::Medium::FirstTrack, 1);
+    rec::PutI32(record, rec::Medium::LastTrack, 2);
+    return 0;
+  };
+  ASSERT_TRUE(sdk->GetCDDBTags(-1));
+  ASSERT_EQ(sdk->CDDBTagCount(), 3);
+  TCDDBTags disc = sdk->CDDBTags(0);
+  EXPECT_EQ((std::vector<int32_t>{disc.DiskLenght, disc.FrameOffset, disc.Revision, disc.Year}),
+            (std::vector<int32_t>{70, 80, 90, 100}));
+  EXPECT_EQ((std::vector<String>{disc.Category, disc.DiskID, disc.Artist, disc.Title, disc.SubmittedVia, disc.Genre,
+                                 disc.ExtendedInfo}),
+            (std::vector<String>{u"0", u"1", u"2", u"3", u"4", u"5", u"6"}));
+  TCDDBTags second = sdk->CDDBTags(2);
+  EXPECT_EQ(second.FrameOffset, 208);
+  EXPECT_EQ(second.Year, 210);
+  EXPECT_EQ(second.Title, u"23");
+  EXPECT_THROW(sdk->CDDBTags(3), EDiscBurnerSDK);
+  EXPECT_EQ(LinesOf("CloseNetworkTagsHandle"), std::vector<std::string>{"CloseNetworkTagsHandle(5)"});
+
+  sdk->GrabAudioTrack(1, 128, 64, 320, U16(root / "t.mp3"), btVariable, etOGG, teNetworkCDText);
+  EXPECT_EQ(rec::GetI32(LastRecord("GrabAudioTrack").data(), rec::Grab::TagHandle), 5);
+  EXPECT_EQ(LinesOf("CloseNetworkTagsHandle").size(), 2u);
+}
+
 // The ISO level byte holds the level plus one; other enumeration bytes are
 // checked before they are taken.
 TEST_F(EngineAnswersTest, EnumerationBytesAreRangeCheckedAndTheIsoLevelShifted) {
