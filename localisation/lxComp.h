@@ -86,6 +86,8 @@ String MergeEntry(const String& existing, const String& added, WideChar delim);
 extern const std::array<const char16_t*, kStringsTypeCount> kKindPropNames;  // "Caption", ...
 extern const std::array<const char16_t*, 15> kLocaleLabels;
 extern const std::array<const char16_t*, 86> kDialogCaptions;
+// The value a dialog-caption entry starts with (index from 0).
+String DialogCaptionDefault(int index);
 struct TCharsetRow {
   const char16_t* Name;
   uint8_t Charset;
@@ -244,6 +246,9 @@ class TlxCustomLang : public TComponent {
   TTypeKind GetPropTypeByPath(const String& path) const;
   String GetPropValueByPath(const String& path) const;
   void SetPropValueByPath(const String& path, const String& value);
+  // A property's value as text and back, by its type kind.
+  String GetPropText(const TPersistent* object, const TPropInfo* prop) const;
+  void SetPropText(TPersistent* object, const TPropInfo* prop, const String& value) const;
   void ChangeLangForExtended();
   void CaptureExtendedValues();
   String MakeSingleLanguageValues(const String& text, int32_t language) const;
@@ -332,6 +337,7 @@ class TlxCustomLang : public TComponent {
   bool HasExtendedTranslations() const { return FExtendedTranslations->Count() > 0; }
   bool HasSmartExcludeProps() const { return FSmartProps->Count() > 0; }
   bool HasDoNotTranslate() const { return FDoNotList->Count() > 0; }
+  bool HasExcludedProperties() const { return FExProps->Count() > 0; }
   TlxCustomLang* FontsInfoHolder() const { return FFontsInfoHolder; }
   void SetFontsInfoHolder(TlxCustomLang* holder);
   const std::vector<uint8_t>& CharsetArray() const { return CS_Array; }
@@ -382,20 +388,38 @@ class TlxCustomLang : public TComponent {
   void CompleteLocales();
   void ReadSection(TStringList* list, const std::vector<String>& lines, size_t& index,
                    bool mergeMode);
+  bool OwnEntry(TStringList* list, const String& propName, TTypeKinds kinds,
+                const String& className, String& entry) const;
+  void ApplyOwnerText(TStringList* list, const String& propName, bool testMode);
   void ApplyOwnerCaptionAndHint(bool testMode);
   void ApplyOwnerFont();
   void ApplyListTranslations(TStringList* list, TStringsType kind);
   void ApplyEntry(const String& entry, int index, TStringList* list, TStringsType kind,
                   bool testMode);
+  void ApplyFont(TComponent* target, const TPropInfo* prop, const String& name,
+                 const String& face);
+  void ApplyLines(TComponent* target, const TPropInfo* prop, const String& sub,
+                  const String& value);
+  void ApplyText(TComponent* target, const TPropInfo* prop, const String& sub, TStringsType kind,
+                 const String& value);
+  static void ReplaceLines(TStrings& lines, const String& value, bool commaText);
   void ApplyCollectionEntries(TStringList* list, bool testMode);
+  bool ApplyCollectionEntry(const String& entry, int index, TStringList* list, bool testMode);
+  bool ApplyToItemProperty(TPersistent* item, const String& name, const String& value);
+  bool ApplyToSubObject(TPersistent* item, const String& objectName, const String& name,
+                        const String& value);
+  bool WriteIfDifferent(TPersistent* object, const TPropInfo* prop, const String& value);
   void ApplyLocale(const String& label, const String& value);
   String EntryValue(TStringList* list, int index, const String& entry, TStringsType kind,
                     bool testMode);
-  void SetAside(TStringList* list, int index);
   bool IsOwnEntryFirst(TStringList* list, TStringsType kind) const;
+  void SetAside(TStringList* list, int index);
+  int FirstScannedEntry(TStringList* list, TStringsType kind);
+  bool KeepsEntry(const String& entry, TStringsType kind) const;
   void DelOldCollections(TStringList* list);
   void DeleteEmptyEntries(TStringList* list);
   void CutLanguagesFrom(int32_t count);
+  void RemoveExcludedEntries(TStringList* list, TStringsType kind);
   void RebuildAfterColumnChange(TStringList* list);
   void ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const;
 
@@ -505,7 +529,8 @@ KES_PUBLISHED(TlxLang) {
   b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor)
       .Default(-1);
   b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties,
-             &TlxLang::SetExcludedProperties);
+             &TlxLang::SetExcludedProperties)
+      .Stored(&TlxLang::HasExcludedProperties);
   b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions)
       .Default(false);
   b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations,

@@ -1,1 +1,145 @@
+// The dispatcher: one language for every linked translation component.
+#include <algorithm>
+
 #include "localisation/lxComp.h"
+#include "platform/rtl/Conversions.h"
+
+namespace {
+
+const String kNotInLangNames = u"Language name shall be included in LangNames property!";
+
+void FitNames(TStringList& names, int32_t count) {
+  while (names.Count() < count) names.Add(u"Language N" + IntToStr(names.Count() + 1));
+  while (names.Count() > count) names.Delete(names.Count() - 1);
+}
+
+// Marks a component as switched by the dispatcher while it lives.
+class TDispatcherSwitch {
+ public:
+  explicit TDispatcherSwitch(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TDispatcherSwitch() { FFlag = false; }
+  TDispatcherSwitch(const TDispatcherSwitch&) = delete;
+  TDispatcherSwitch& operator=(const TDispatcherSwitch&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+}  // namespace
+
+void TTestModeInfo::Assign(const TPersistent& source) {
+  const auto* info = dynamic_cast<const TTestModeInfo*>(&source);
+  if (!info) return TPersistent::Assign(source);
+  Active = info->Active;
+  PaddingChar = info->PaddingChar;
+  ExpandCharsPercent = info->ExpandCharsPercent;
+  ExpandWidthPercent = info->ExpandWidthPercent;
+  Kind = info->Kind;
+}
+
+TlxLangDispatcher::TlxLangDispatcher(TComponent* owner)
+    : TComponent(owner),
+      FLangNames(std::make_unique<TStringList>()),
+      FTestModeInfo(std::make_unique<TTestModeInfo>()) {
+  FLangNames->Add(u"Language N1");
+}
+
+TlxLangDispatcher::~TlxLangDispatcher() {
+  while (!FSIComponents.empty()) {
+    TlxCustomLang* lang = FSIComponents.back();
+    FSIComponents.pop_back();
+    if (lang->FLangDispatcher == this) lang->SetLangDispatcher(nullptr);
+  }
+}
+
+void TlxLangDispatcher::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove)
+    if (auto* lang = dynamic_cast<TlxCustomLang*>(component)) UnlinkComponent(lang);
+}
+
+void TlxLangDispatcher::SetLanguage(const String& name) {
+  if (name == FLanguage) return;
+  if (FLangNames->Count() > 0 && FLangNames->IndexOf(name) < 0)
+    throw ELanguageError(kNotInLangNames);
+  FLanguage = name;
+  if (IsLoading() || FLangNames->Count() == 0) return;
+  SetActiveLanguage(FLangNames->IndexOf(FLanguage) + 1);
+}
+
+bool TlxLangDispatcher::AllowedByEvents(int32_t language) {
+  bool allow = true;
+  if (OnLanguageChanging) OnLanguageChanging(this, language, allow);
+  for (size_t i = 0; allow && i < FSIComponents.size(); ++i)
+    if (TlxCustomLang* lang = FSIComponents[i]; lang->OnLanguageChanging)
+      lang->OnLanguageChanging(lang, language, allow);
+  return allow;
+}
+
+void TlxLangDispatcher::SetActiveLanguage(int32_t language) {
+  if (language == FActiveLanguage || !AllowedByEvents(language)) return;
+  FActiveLanguage = language;
+  for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents)) {
+    TDispatcherSwitch mark(lang->FDontFireChanging);
+    lang->SetActiveLanguage(language);
+  }
+  if (!IsLoading() && FLangNames->Count() >= language) FLanguage = FLangNames->Strings(language - 1);
+  if (OnLanguageChanged) OnLanguageChanged(this);
+}
+
+void TlxLangDispatcher::SetNumOfLanguages(int32_t count) {
+  if (count < 1)
+    throw ELanguageError(IntToStr(count) + u" - is not a valid property value !\r" +
+                         u"Value must be more than ZERO !");
+  FNumOfLanguages = count;
+  FitNames(*FLangNames, count);
+  for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents))
+    lang->SetNumOfLanguages(count);
+  // The dispatcher's own numbers follow its components'.
+  FDefaultLanguage = std::clamp(FDefaultLanguage, 1, count);
+  if (FActiveLanguage <= count) return;
+  FActiveLanguage = count;
+  if (!IsLoading()) FLanguage = FLangNames->Strings(count - 1);
+}
+
+void TlxLangDispatcher::SetLangNames(TStringList* names) {
+  if (!names || names == FLangNames.get()) return;
+  FLangNames->Assign(*names);
+  if (FActiveLanguage - 1 < FLangNames->Count())
+    FLanguage = FLangNames->Strings(FActiveLanguage - 1);
+  for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents)) {
+    lang->FLangNames->Assign(*FLangNames);
+    lang->SetLanguage(FLanguage);
+  }
+  SetNumOfLanguages(std::max(FLangNames->Count(), 1));
+}
+
+void TlxLangDispatcher::SetDefaultLanguage(int32_t language) {
+  if (language < 1 || language > FNumOfLanguages || language == FDefaultLanguage) return;
+  FDefaultLanguage = language;
+  for (TlxCustomLang* lang : FSIComponents) lang->SetDefaultLanguage(language);
+}
+
+void TlxLangDispatcher::SetUseDefaultLanguage(bool use) {
+  if (use == FUseDefaultLanguage) return;
+  FUseDefaultLanguage = use;
+  for (TlxCustomLang* lang : FSIComponents) lang->UseDefaultLanguage = use;
+}
+
+void TlxLangDispatcher::UnlinkComponent(TlxCustomLang* lang) {
+  auto found = std::find(FSIComponents.begin(), FSIComponents.end(), lang);
+  if (found != FSIComponents.end()) FSIComponents.erase(found);
+}
+
+void TlxLangDispatcher::LinkComponent(TlxCustomLang* lang) {
+  if (std::find(FSIComponents.begin(), FSIComponents.end(), lang) != FSIComponents.end()) return;
+  FSIComponents.push_back(lang);
+  FreeNotification(lang);
+  lang->SetNumOfLanguages(FNumOfLanguages);
+  lang->FLangNames->SetText(FLangNames->Text());
+  lang->FLanguage = FLanguage;
+  if (!ComponentState().Contains(csDesigning) && OnLinkToDispatcher) OnLinkToDispatcher(this, lang);
+  // A window created while another language is active switches at once.
+  lang->SetActiveLanguage(FActiveLanguage);
+  lang->UpdateCurrentCharset();
+}

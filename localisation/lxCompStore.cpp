@@ -19,11 +19,6 @@ const char16_t* const kExcludedByDefault[] = {
     u"KeyFields",     u"LookupKeyFields",    u"LookupResultField", u"DataField",
     u"KeyField",      u"ListField"};
 
-// The message-dialog texts the class library itself shows for the first 15 captions.
-const char16_t* const kDialogDefaults[15] = {
-    u"Warning", u"Error", u"Information", u"Confirm", u"&Yes", u"&No", u"OK", u"Cancel",
-    u"&Abort", u"&Retry", u"&Ignore", u"&All", u"N&o to All", u"Yes to &All", u"&Help"};
-
 TComponent* RefuseSecondLang(TComponent* owner) {
   if (!owner) return owner;
   for (int i = 0; i < owner->ComponentCount(); ++i)
@@ -177,7 +172,7 @@ TlxCustomLang::TlxCustomLang(TComponent* owner)
   FLangNames->Add(u"Language N1");
   FLanguage = FLangNames->Strings(0);
   for (int k = 0; k < 15; ++k)
-    DlgsCaptions()->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + kDialogDefaults[k] +
+    DlgsCaptions()->Add(WithoutAmpersands(kDialogCaptions[k]) + Delim() + DialogCaptionDefault(k) +
                         Delim());
   MyLocales = CurrentLocales();
   FStringsTypes->Add(u"TIB_STRINGLIST");
@@ -257,7 +252,8 @@ int64_t Percent(int64_t base, int32_t percent) {
 String ExpandWidth(const String& text, const TTestModeInfo& info) {
   String out = UpperCase(text);
   const int64_t width = LxTextWidth(text);
-  const int64_t target = width + Percent(width, info.ExpandWidthPercent);
+  const int64_t target =
+      width + width * std::clamp<int64_t>(info.ExpandWidthPercent, 0, kMaxTestPercent) / 100;
   int64_t current = LxTextWidth(out);
   int p = static_cast<int>(out.size());
   while (current < target) {

@@ -202,6 +202,15 @@ const std::array<const char16_t*, 86> kDialogCaptions = {
     u"Picture:", u"Preview", u"New Folder", u"Folder:", u"(None)", u"Close", u"Network",
     u"Print Setup", u"Find"};
 
+String DialogCaptionDefault(int index) {
+  // The class library's own texts for the message-dialog captions and buttons.
+  static const char16_t* const kLibraryTexts[] = {
+      u"Warning", u"Error", u"Information", u"Confirm", u"&Yes", u"&No", u"OK", u"Cancel",
+      u"&Abort", u"&Retry", u"&Ignore", u"&All", u"N&o to All", u"Yes to &All", u"&Help"};
+  constexpr int kLibraryCount = static_cast<int>(std::size(kLibraryTexts));
+  return index < kLibraryCount ? kLibraryTexts[index] : kDialogCaptions.at(index);
+}
+
 const std::array<TCharsetRow, 19> kCharsetTable = {{
     {u"ANSI_CHARSET", 0},          {u"DEFAULT_CHARSET", 1},     {u"SYMBOL_CHARSET", 2},
     {u"MAC_CHARSET", 77},          {u"SHIFTJIS_CHARSET", 128},  {u"HANGEUL_CHARSET", 129},
