@@ -87,7 +87,8 @@ TEST_F(ProjectTest, ProjectSizeSumsSubFoldersIn64Bits) {
   sdk->SetDiskSession(0);
   EXPECT_EQ(sdk->GetDirectoryTotalSize(u"\\Sub\\Deeper\\"), 5);
   ASSERT_TRUE(sdk->LoadDirectory(u"\\Sub\\"));
-  TFileEntry entry = sdk->DirectoryContents(1).FileName == u"big.bin" ? sdk->DirectoryContents(1) : sdk->DirectoryContents(2);
+  int32_t bigAt = sdk->DirectoryContents(1).FileName == u"big.bin" ? 1 : 2;
+  TFileEntry entry = sdk->DirectoryContents(bigAt);
   EXPECT_EQ(entry.FileSize, bigSize);
   EXPECT_EQ(entry.FileSizeHigh, 1u);
   EXPECT_EQ(entry.FileSizeLow, 0x40000003u);
