@@ -61,6 +61,33 @@ TEST_F(EventsTest, DataDiscJobReportsOnTheInterfaceThreadInTheEnginesOrder) {
   EXPECT_EQ(events.back(), "finalize");
 }
 
+// The engine verifies only after its start-verify call returned: a source
+// the handler changes on the interface thread is found to differ.
+TEST_F(EventsTest, VerificationStartsOnlyAfterTheHandlerFinished) {
+  ActivateOnFirstDrive(ptData);
+  sdk->Options()->SetSwitches({osJolietFileSystem, osVerifyAfterBurn});
+  fs::path source = WriteSource("changing.bin", std::string(50000, 'a'));
+  ASSERT_TRUE(sdk->AddFile(U16(source), u"\\", u"", false, spDontSavePath));
+  sdk->OnStartVerify = [&](TComponent*) {
+    Note("startverify");
+    std::ofstream(source, std::ios::binary) << std::string(50000, 'b');
+  };
+  String failed, reason;
+  int32_t errors = -1;
+  sdk->OnVerifyError = [&](TComponent*, const String& file, const String& error) {
+    Note("verifyerror");
+    failed = file;
+    reason = error;
+  };
+  sdk->OnVerifyDone = [&](TComponent*, int32_t count) { errors = count; };
+  EXPECT_EQ(BurnProject(), u"Verification failed");
+  EXPECT_EQ(events, (std::vector<std::string>{"startverify", "verifyerror"}));
+  EXPECT_NE(failed.find(u"changing.bin"), String::npos);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(foreignThreads.empty());
+}
+
 // The engine writes a raw sector only when the handler's Read equals the
 // buffer size and its ReturnCode is 0; the handler runs on the interface
 // thread, so the engine's thread got the values only by waiting for it.
