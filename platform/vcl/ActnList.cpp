@@ -7,6 +7,8 @@ TBasicAction::~TBasicAction() {
   for (TBasicActionLink* link : clients) link->SetAction(nullptr);
 }
 
+bool TCustomAction::Execute() { return FEnabled && TBasicAction::Execute(); }
+
 bool TBasicAction::Execute() {
   if (!OnExecute) return false;
   OnExecute(this);

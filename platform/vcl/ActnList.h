@@ -43,6 +43,8 @@ class TCustomAction : public TBasicAction {
 
  public:
   explicit TCustomAction(TComponent* owner) : TBasicAction(owner) {}
+  // A disabled action does not run.
+  bool Execute() override;
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& value);
   bool Checked() const { return FChecked; }

@@ -24,6 +24,11 @@ bool DragKeyMessage(const MSG& msg);
 // A control going away stops being the drag's target, or ends the drag it is the source of.
 void DragControlDestroyed(TControl* control);
 
+// How many messages to the controls under the top-level control root are being handled.
+int MessagesInProgress(const TWinControl* root);
+// Posts CM_RELEASE to root again once none of those messages is left.
+void DeferRelease(TWinControl* root);
+
 // Shows the control's popup menu through the menus unit; true when it showed.
 bool ShowControlPopupMenu(TControl& control, TPoint screenPos);
 

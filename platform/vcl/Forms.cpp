@@ -280,6 +280,11 @@ void TCustomForm::WMActivate(TMessage& message) {
 }
 
 void TCustomForm::CMRelease(TMessage&) {
+  // A handler of one of its controls still running (in a nested loop) would find it gone.
+  if (MessagesInProgress(this) > 1) {
+    DeferRelease(this);
+    return;
+  }
   BeforeDestruction();
   FreeAfterMessage();
 }

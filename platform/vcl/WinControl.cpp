@@ -1,6 +1,7 @@
 // TWinControl: the window, the children and the showing state.
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/vcl/Controls.h"
 #include "platform/rtl/Unicode.h"
@@ -12,6 +13,23 @@ namespace {
 
 std::map<HWND, TWinControl*> gControlWindows;
 thread_local TWinControl* gCreationControl = nullptr;
+// The top-level control of each message being handled, innermost last.
+std::vector<const TWinControl*> gMessageRoots;
+// Top-level controls whose release waits for their messages to be done.
+std::vector<TWinControl*> gDeferredReleases;
+
+TWinControl* RootOf(TWinControl* control) {
+  while (control->Parent()) control = control->Parent();
+  return control;
+}
+
+// Posts the deferred release of root once none of its messages is in progress.
+void ResumeDeferredRelease(TWinControl* root) {
+  auto deferred = std::find(gDeferredReleases.begin(), gDeferredReleases.end(), root);
+  if (deferred == gDeferredReleases.end() || MessagesInProgress(root) > 0) return;
+  gDeferredReleases.erase(deferred);
+  if (root->HandleAllocated()) PostMessage(root->Handle(), CM_RELEASE, 0, 0);
+}
 
 void EnsureWindowClass(const String& className) {
   WNDCLASS existing;
@@ -51,6 +69,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 
 TWinControl::~TWinControl() {
   SetState(csDestroying, true);
+  std::erase(gDeferredReleases, this);
   if (FParent) FParent->RemoveControl(this);
   if (FHandle) DestroyWindowHandle();
   while (ControlCount() > 0) {
@@ -62,13 +81,30 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::MainWndProc(TMessage& message) {
+  TWinControl* root = RootOf(this);
+  gMessageRoots.push_back(root);
   ++FMessageDepth;
   try {
     WindowProc(message);
   } catch (...) {
     HandleLoopException(std::current_exception());
   }
-  if (--FMessageDepth == 0 && FFreePending) delete this;
+  gMessageRoots.pop_back();
+  bool freeNow = --FMessageDepth == 0 && FFreePending;
+  ResumeDeferredRelease(root);
+  if (!freeNow) return;
+  // The messages the window gets while it is destroyed must not free it again.
+  FFreePending = false;
+  delete this;
+}
+
+int MessagesInProgress(const TWinControl* root) {
+  return static_cast<int>(std::count(gMessageRoots.begin(), gMessageRoots.end(), root));
+}
+
+void DeferRelease(TWinControl* root) {
+  if (std::find(gDeferredReleases.begin(), gDeferredReleases.end(), root) == gDeferredReleases.end())
+    gDeferredReleases.push_back(root);
 }
 
 void TWinControl::FreeAfterMessage() {
