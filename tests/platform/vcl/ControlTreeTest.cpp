@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/Forms.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 
@@ -152,6 +153,68 @@ TEST_F(ControlTree, PerformReachesAReplacedWindowProcFirst) {
   EXPECT_EQ(child->Perform(CM_ENABLEDCHANGED, 0, 0), 0);
   EXPECT_EQ(seen, (std::vector<UINT>{CM_HITTEST, CM_ENABLEDCHANGED}));
   EXPECT_EQ(child->Messages, (std::vector<UINT>{CM_ENABLEDCHANGED}));
+}
+
+}  // namespace
+
+namespace {
+
+// A windowed control that records the notifications reflected back to it.
+class TReflectingControl : public TWinControl {
+ public:
+  explicit TReflectingControl(TComponent* owner) : TWinControl(owner) {}
+  std::vector<UINT> Reflected;
+
+  void WndProc(TMessage& message) override {
+    if (message.Msg == CN_COMMAND || message.Msg == CN_NOTIFY) {
+      Reflected.push_back(message.Msg);
+      message.Result = 7;
+      return;
+    }
+    TWinControl::WndProc(message);
+  }
+};
+
+TEST_F(ControlTree, NotificationsToTheParentAreReflectedToTheSender) {
+  auto* child = new TReflectingControl(Form.get());
+  child->SetParent(Form.get());
+  HWND sender = child->Handle();
+  EXPECT_EQ(SendMessage(Form->Handle(), WM_COMMAND, 0, reinterpret_cast<LPARAM>(sender)), 7);
+  struct {
+    HWND From;
+    UINT_PTR Id;
+    UINT Code;
+  } header{sender, 0, 0};
+  EXPECT_EQ(SendMessage(Form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), 7);
+  EXPECT_EQ(child->Reflected, (std::vector<UINT>{CN_COMMAND, CN_NOTIFY}));
+  EXPECT_EQ(SendMessage(Form->Handle(), WM_COMMAND, 0, 0), 0) << "from no control: not reflected";
+}
+
+TEST_F(ControlTree, AnActionDrivesItsControlsUntilItIsFreed) {
+  auto* action = new TAction(Form.get());
+  action->SetCaption(u"&Burn");
+  action->SetHint(u"Burn the disc");
+  int executed = 0;
+  action->OnExecute = [&](TPersistent*) { ++executed; };
+  auto* control = new TGraphicControl(Form.get());
+  control->SetParent(Form.get());
+  control->SetAction(action);
+  EXPECT_EQ(control->Caption(), u"&Burn");
+  EXPECT_EQ(control->Hint(), u"Burn the disc");
+  action->SetEnabled(false);
+  EXPECT_FALSE(control->Enabled());
+  control->Click();
+  EXPECT_EQ(executed, 0) << "a disabled action does not run";
+  action->SetEnabled(true);
+  EXPECT_TRUE(control->Enabled());
+  control->Click();
+  EXPECT_EQ(executed, 1) << "a click without OnClick runs the action";
+  control->OnClick = [](TPersistent*) {};
+  control->Click();
+  EXPECT_EQ(executed, 1) << "the control's own handler wins";
+  delete action;
+  EXPECT_EQ(control->Action(), nullptr);
+  control->SetCaption(u"Still here");
 }
 
 }  // namespace
