@@ -95,23 +95,26 @@ TEST_F(ProjectTest, ProjectSizeSumsSubFoldersIn64Bits) {
 }
 
 // Measuring the project works through a session of its own: the caller's
-// open session stays open, and a refused open is reported, not an empty project.
+// open disc session stays open, and a refused open is reported, not an empty project.
 TEST_F(ProjectTest, ProjectSizeKeepsTheCallersSessionAndReportsARefusedOpen) {
   ActivateOnFirstDrive(ptData);
   ASSERT_TRUE(sdk->AddFile(U16(WriteSource("five.txt", "12345")), u"\\", u"", false, spDontSavePath));
-  sdk->SetDiskSession(0);
-  ASSERT_EQ(sdk->DiskSession(), 0);
-  EXPECT_EQ(sdk->DataProjectSize(), 5);
-  EXPECT_EQ(sdk->DiskSession(), 0);
-  EXPECT_TRUE(sdk->LoadDirectory(u"\\")) << "the caller's session is still usable";
-  EXPECT_EQ(sdk->DirectoryCount(), 1);
+  ASSERT_EQ(BurnProject(), u"");
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("two.txt", "12")), u"\\", u"", false, spDontSavePath));
+  sdk->SetDiskSession(1);
+  ASSERT_EQ(sdk->DiskSession(), 1);
+  EXPECT_EQ(sdk->DataProjectSize(), 7);
+  EXPECT_EQ(sdk->DiskSession(), 1);
+  ASSERT_TRUE(sdk->LoadDirectory(u"\\")) << "the caller's session is still usable";
+  ASSERT_EQ(sdk->DirectoryCount(), 1) << "and still the disc's";
+  EXPECT_EQ(sdk->DirectoryContents(1).FileName, u"five.txt");
 
   Engine().OpenDiskSession = [](int32_t, int32_t, EngineHandle*, int32_t) { return 21; };
   EXPECT_EQ(sdk->DataProjectSize(), 0);
   EXPECT_EQ(sdk->LastError(), 21);
   EXPECT_EQ(sdk->DataProjectCount(), 0);
   EXPECT_EQ(sdk->LastError(), 21);
-  EXPECT_EQ(sdk->DiskSession(), 0);
+  EXPECT_EQ(sdk->DiskSession(), 1);
 }
 
 TEST_F(ProjectTest, EveryRawTrackResendsTheWholeList) {
