@@ -195,6 +195,21 @@ TEST_F(EngineAnswersTest, EnumerationBytesAreRangeCheckedAndTheIsoLevelShifted) 
   EXPECT_EQ(sdk->MediumInformation().MediumTypeCode, mtcUnknown);
   EXPECT_LE(sdk->MediumInformation().ExtendedMediumType, emtHDDVD);
   EXPECT_LE(sdk->MediumInformation().LastSessionStatus, ssCompleteSession);
+  Engine().GetUDFVolumeInformation = [](EngineHandle, uint8_t* record) {
+    rec::PutText(record, rec::UdfVolume::Label, u"Vol", 127);
+    rec::PutU8(record, {rec::UdfVolume::Version.Offset, 1}, 2);
+    rec::PutU8(record, {rec::UdfVolume::PartitionType.Offset, 1}, 9);
+    for (uint32_t i = 0; i < rec::UdfVolume::NumberCount; ++i)
+      rec::PutU32(record, rec::UdfVolume::NumbersOffset + 4 * i, 100 + i);
+    return 0;
+  };
+  ASSERT_TRUE(sdk->GetUDFVolumeInformation());
+  const TUDFVolumeInfo& udf = sdk->UDFVolumeInformation();
+  EXPECT_EQ(udf.VolumeLabel, u"Vol");
+  EXPECT_EQ(udf.Version, uv200);
+  EXPECT_EQ(udf.PartitionType, upPhysical);
+  EXPECT_EQ(udf.MVDSAddress, 100u);
+  EXPECT_EQ(udf.DirCount, 113u);
   Engine().GetBootVolumeInformation = [](EngineHandle, uint8_t* record) {
     std::fill(record, record + rec::BootVolume::Size, 0x63);
     return 0;
