@@ -96,8 +96,7 @@ extern const std::array<TCharsetRow, 19> kCharsetTable;
 String StringsTypeName(TStringsType kind);  // "stCaptions", ...
 uint32_t CodePageOfCharset(uint8_t charset);  // 0: the system ANSI code page
 
-// Measures a text as the screen would show it (test-mode widening); by default one unit
-// per character until a canvas is supplied.
+// Measures a text for the test-mode widening; by default on the screen in Tahoma 8 pt.
 using TTextWidthFunc = std::function<int(const String& text)>;
 extern TTextWidthFunc LxTextWidth;
 

@@ -6,6 +6,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Windowing.h"
 
 namespace {
 
@@ -238,6 +240,25 @@ String TlxCustomLang::GetStringID(int32_t index) const {
 bool TlxCustomLang::TestModeActive() const {
   return FLangDispatcher && FLangDispatcher->TestModeInfo()->Active;
 }
+
+namespace {
+
+// Widths as the screen shows them in the face the test mode measures with.
+int ScreenTextWidth(const String& text) {
+  HDC screen = GetDC(nullptr);
+  TCanvas canvas;
+  canvas.SetHandle(screen);
+  canvas.Font()->SetName(u"Tahoma");
+  canvas.Font()->SetSize(8);
+  const int width = canvas.TextWidth(text);
+  canvas.SetHandle(nullptr);
+  ReleaseDC(nullptr, screen);
+  return width;
+}
+
+}  // namespace
+
+TTextWidthFunc LxTextWidth = ScreenTextWidth;
 
 namespace {
 

@@ -237,4 +237,3 @@ uint32_t CodePageOfCharset(uint8_t charset) {
   return CP_ACP;
 }
 
-TTextWidthFunc LxTextWidth = [](const String& text) { return static_cast<int>(text.size()); };

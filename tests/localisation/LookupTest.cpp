@@ -151,13 +151,18 @@ TEST(DelimitedWords, CountEmptyWordsButNoLeadingOne) {
   EXPECT_EQ(GetDelimitedField(u"p\x01one\x01two", 1, 1), u"one");
 }
 
+// Widths counted in characters, so that the widening can be followed exactly.
 class TestMode : public Lookup {
  protected:
   void SetUp() override {
     Lookup::SetUp();
     Lang->SetLangDispatcher(MakeCzechDispatcher(Dispatcher));
     Dispatcher->TestModeInfo()->Active = true;
+    LxTextWidth = [](const String& text) { return static_cast<int>(text.size()); };
   }
+  void TearDown() override { LxTextWidth = ScreenWidth; }
+
+  const TTextWidthFunc ScreenWidth = LxTextWidth;
   TlxLangDispatcher* Dispatcher = MakeNamed<TlxLangDispatcher>(Form.get(), u"Dispatcher");
 };
 
@@ -177,12 +182,16 @@ TEST_F(TestMode, DistortsOnlyMissingTexts) {
 }
 
 TEST_F(TestMode, WideningEndsForEveryMeasure) {
-  const TTextWidthFunc keep = LxTextWidth;
   TTestModeInfo& info = *Dispatcher->TestModeInfo();
+  const String widened = Lang->ApplyTestMode(u"Save");
+  LxTextWidth = ScreenWidth;
+  const String onScreen = Lang->ApplyTestMode(u"Save");
+  EXPECT_GE(ScreenWidth(onScreen), 2 * ScreenWidth(u"Save"));
+  EXPECT_NE(onScreen, widened) << "the screen measures the face, not the characters";
   info.ExpandWidthPercent = 1'000'000'000;
   LxTextWidth = [](const String& text) { return static_cast<int>(std::count_if(text.begin(), text.end(), [](WideChar c) { return c != u'*'; })); };
   EXPECT_EQ(Lang->ApplyTestMode(u"ab"), u"A*B");  // a fill without width stops at once
-  LxTextWidth = keep;
+  LxTextWidth = [](const String& text) { return static_cast<int>(text.size()); };
   EXPECT_EQ(Lang->ApplyTestMode(u"a").size(), 11u);  // the percentage is bounded
 }
 
