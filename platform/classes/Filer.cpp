@@ -62,7 +62,13 @@ TValueType TReader::ReadValue() {
   return static_cast<TValueType>(tag);
 }
 
-bool TReader::EndOfList() { return NextValue() == vaNull; }
+// The next byte may be a name's length rather than a value tag, so it is
+// compared raw: a length from 22 up is no tag but still not the end.
+bool TReader::EndOfList() {
+  const bool atEnd = ReadByte() == vaNull;
+  FStream.Seek(-1, soCurrent);
+  return atEnd;
+}
 
 void TReader::ReadListBegin() {
   if (ReadValue() != vaList) throw EReadError(u"Invalid property value: list expected");

@@ -50,7 +50,7 @@ class TReader : public TFiler {
 
   TValueType NextValue();  // peeks
   TValueType ReadValue();
-  bool EndOfList();  // the next tag is vaNull
+  bool EndOfList();  // the next byte is vaNull
   void ReadListBegin();
   void ReadListEnd();
   String ReadString();  // any string tag

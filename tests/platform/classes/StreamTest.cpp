@@ -246,6 +246,19 @@ TEST_F(StreamTest, EveryValueTagRoundTrips) {
   EXPECT_EQ(tags, expected);
 }
 
+TEST_F(StreamTest, NamesOfAnyLengthEndAListOnlyAtTheZeroByte) {
+  TMemoryStream stream;
+  TWriter writer(stream);
+  const std::vector<String> names = {u"A", String(21, u'b'), String(22, u'c'), String(255, u'd')};
+  for (const String& name : names) writer.WriteStr(name);
+  writer.WriteListEnd();
+  TMemoryStream input(stream.Bytes());
+  TReader reader(input);
+  std::vector<String> read;
+  while (!reader.EndOfList()) read.push_back(reader.ReadStr());
+  EXPECT_EQ(read, names);
+}
+
 TEST_F(StreamTest, ByteStringsAreInTheSystemCodePage) {
   const uint8_t bytes[] = {vaString, 3, 'a', 0x80, 0xE9, vaLString, 1, 0, 0, 0, 0x9F};
   TMemoryStream stream(TBytes(std::begin(bytes), std::end(bytes)));
