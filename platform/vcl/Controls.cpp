@@ -520,6 +520,14 @@ void SetMouseControl(TControl* control) {
   if (control && gMouseControl == control) control->Perform(CM_MOUSEENTER, 0, 0);
 }
 
+bool RenderControlToPng(TControl& control, const String& fileName) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+    return RenderWindowToPng(windowed->Handle(), fileName);
+  if (!control.Parent()) return false;
+  RECT area = control.BoundsRect();
+  return RenderWindowToPng(control.Parent()->Handle(), fileName, &area);
+}
+
 bool IsAccel(WORD key, const String& caption) {
   auto upper = [](char16_t ch) -> char16_t {
     return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - 32) : ch;

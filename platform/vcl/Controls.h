@@ -418,6 +418,9 @@ TControl* GetCaptureControl();
 void SetCaptureControl(TControl* control);
 // The control the cursor is over, as last seen by mouse movement.
 TControl* MouseControl();
+// Paints a control (windowed or not, with what lies on it) into a PNG file at
+// its current size; false when it is on no window.
+bool RenderControlToPng(TControl& control, const String& fileName);
 // True when the caption marks key with "&" (the accelerator), ignoring case.
 bool IsAccel(WORD key, const String& caption);
 

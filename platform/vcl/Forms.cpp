@@ -68,6 +68,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   if (FBorderStyle == bsNone) params.Style |= WS_POPUP;
   if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
     params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
   params.WndParent = nullptr;
 }
 
@@ -246,6 +247,13 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
   RecreateWnd();
 }
 
+void TCustomForm::SetFormStyle(TFormStyle value) {
+  if (value == FFormStyle) return;
+  bool topChanged = value == fsStayOnTop || FFormStyle == fsStayOnTop;
+  FFormStyle = value;
+  if (topChanged) RecreateWnd();
+}
+
 void TCustomForm::SetWindowState(TWindowState value) {
   if (value == FWindowState) return;
   FWindowState = value;
@@ -260,6 +268,7 @@ void TCustomForm::Dispatch(TMessage& message) {
     case WM_CLOSE: WMClose(message); break;
     case WM_ACTIVATE: WMActivate(message); break;
     case CM_RELEASE: CMRelease(message); break;
+    case WM_SYSCOLORCHANGE: Perform(CM_SYSCOLORCHANGE, 0, 0); break;
     default: TScrollingWinControl::Dispatch(message); break;
   }
 }

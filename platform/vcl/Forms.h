@@ -91,7 +91,7 @@ class TCustomForm : public TScrollingWinControl {
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState value);
   TFormStyle FormStyle() const { return FFormStyle; }
-  void SetFormStyle(TFormStyle value) { FFormStyle = value; }
+  void SetFormStyle(TFormStyle value);
   TFormState FormState() const { return FFormState; }
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool value) { FKeyPreview = value; }

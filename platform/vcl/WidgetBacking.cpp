@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <map>
 
+#include "platform/gdi/DcInternal.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "platform/vcl/Windowing.h"
 #include "platform/win/MessageLoop.h"
@@ -243,13 +244,27 @@ TBackingWidget* WidgetOf(HWND window) {
   return found == gWidgets.end() ? nullptr : found->second.data();
 }
 
+// A region given to a window (SetWindowRgn) shapes its widget: painting and hit testing.
+void FollowWindowRegions() {
+  static bool following = false;
+  if (std::exchange(following, true)) return;
+  SetWindowRegionListener([](HWND window, const QRegion* region) {
+    TBackingWidget* widget = WidgetOf(window);
+    if (!widget) return;
+    if (region) widget->setMask(*region);
+    else widget->clearMask();
+  });
+}
+
 void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle) {
+  FollowWindowRegions();
   TBackingWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!(style & WS_CHILD) || !parentWidget) {
     flags = Qt::Window;
     if (style & WS_POPUP) flags = Qt::ToolTip | Qt::FramelessWindowHint;
     else if (exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
+    if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
     if (!(style & WS_CHILD)) parentWidget = nullptr;
   }
   auto* widget = new TBackingWidget(window, parentWidget, flags);

@@ -317,9 +317,11 @@ BOOL UpdateWindow(HWND window) {
   return TRUE;
 }
 
-bool RenderWindowToPng(HWND window, const String& fileName) {
+bool RenderWindowToPng(HWND window, const String& fileName, const RECT* area) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return false;
-  QPixmap picture = widget->grab();
+  QRect part = area ? QRect(area->left, area->top, area->right - area->left, area->bottom - area->top)
+                    : QRect(QPoint(0, 0), QSize(-1, -1));
+  QPixmap picture = widget->grab(part);
   return picture.save(QString::fromStdU16String(fileName), "PNG");
 }

@@ -15,6 +15,9 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
+// A top-level window kept above the others.
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
@@ -121,5 +124,6 @@ int ReleaseDC(HWND window, HDC dc);
 // Repainting: the next paint sends WM_ERASEBKGND (when erase) and WM_PAINT.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
-// Paints the window and its children into a picture file (PNG) at its current size.
-bool RenderWindowToPng(HWND window, const String& fileName);
+// Paints the window and its children into a picture file (PNG) at its current
+// size, or only the given part of its client area.
+bool RenderWindowToPng(HWND window, const String& fileName, const RECT* area = nullptr);
