@@ -29,6 +29,16 @@ KES_PUBLISHED(TPanelsForm) {
   b.Method(u"PanelClick", &TPanelsForm::PanelClick);
 }
 
+// Designed at twice the screen's resolution.
+class TScaledForm : public TForm {
+  KES_CLASS(TScaledForm, TForm)
+
+ public:
+  explicit TScaledForm(TComponent* owner) : TForm(owner) {}
+};
+
+KES_PUBLISHED(TScaledForm) {}
+
 namespace {
 
 class FormResource : public testing::Test {
@@ -88,6 +98,49 @@ TEST_F(FormResource, RendersToPngAndTakesClicksWhereItShows) {
   InputClick(*corner, Point(5, 5));
   InputClick(*Form->Part(u"ClientPanel"), Point(5, 5));
   EXPECT_EQ(Form->Clicked, std::vector<TPersistent*>{corner}) << "the client panel has no handler";
+}
+
+TEST(ScaledFormResource, ScalesFromTheDesignedResolutionToTheScreen) {
+  RegisterClasses<TPanel>();
+  TScaledForm* form = nullptr;
+  Application->CreateForm(form);
+  std::unique_ptr<TScaledForm> owned(form);
+  ASSERT_EQ(Screen->PixelsPerInch(), 96);
+  EXPECT_EQ(form->PixelsPerInch(), 96);
+  EXPECT_EQ(form->ClientWidth(), 200);
+  auto* box = dynamic_cast<TControl*>(form->FindComponent(u"Box"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->BoundsRect(), Rect(10, 20, 110, 70));
+}
+
+TEST_F(FormResource, AnyControlRendersToPngAndAWindowRegionShapesItsControl) {
+  Form->Show();
+  test::TTempDir folder;
+  TControl* corner = Form->Part(u"Corner");
+  String file = folder.File("corner.png");
+  ASSERT_TRUE(RenderControlToPng(*Form->Part(u"TopPanel"), file));
+  EXPECT_EQ(test::TPixels(file).At(3, 3), clRed);
+  auto* graphic = new TGraphicControl(Form);
+  graphic->SetParent(dynamic_cast<TWinControl*>(Form->Part(u"ClientPanel")));
+  graphic->SetBounds(5, 50, 20, 10);
+  ASSERT_TRUE(RenderControlToPng(*graphic, file));
+  test::TPixels part(file);
+  EXPECT_EQ(part.Width(), 20);
+  EXPECT_EQ(part.Height(), 10);
+  EXPECT_EQ(part.At(10, 5), clLime) << "what lies under a windowless control";
+
+  auto* shaped = dynamic_cast<TWinControl*>(corner);
+  SetWindowRgn(shaped->Handle(), CreateEllipticRgn(0, 0, 50, 30), TRUE);
+  EXPECT_EQ(WindowFromPoint(corner->ClientToScreen(Point(25, 15))), shaped->Handle());
+  EXPECT_EQ(WindowFromPoint(corner->ClientToScreen(Point(1, 1))),
+            dynamic_cast<TWinControl*>(corner->Parent())->Handle())
+      << "outside the ellipse the parent is hit";
+  file = folder.File("shaped.png");
+  ASSERT_TRUE(Form->RenderToPng(file));
+  test::TPixels pixels(file);
+  TPoint origin = corner->ClientToParent(Point(0, 0), Form);
+  EXPECT_EQ(pixels.At(origin.X + 1, origin.Y + 1), clLime);
+  EXPECT_EQ(pixels.At(origin.X + 25, origin.Y + 15), clBlack);
 }
 
 }  // namespace
