@@ -125,8 +125,17 @@ TEST_F(BurnTest, SecondSessionContinuesTheFirst) {
 
   std::vector<uint8_t> session(rec::Session::Size);
   ASSERT_EQ(engine.Call<int32_t>("GetSessionInformation", int32_t{-1}, int32_t{2}, session.data()), 0);
-  EXPECT_GT(rec::GetI32(session.data(), rec::Session::StartLba), 0);
+  int32_t start = rec::GetI32(session.data(), rec::Session::StartLba);
+  EXPECT_GT(start, 0);
   EXPECT_EQ(rec::GetU8(session.data(), rec::Session::LastSession), 1);
+
+  // An outside reader loading the second session from the medium's sectors sees both files.
+  std::string extract = "xorriso -osirrox on -load sbsector " + std::to_string(start) + " -indev " +
+                        (root / "media" / "E.img").string() + " -extract / " + (root / "out").string() +
+                        " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  EXPECT_EQ(ReadAll(root / "out" / "first.bin"), first);
+  EXPECT_EQ(ReadAll(root / "out" / "second.txt"), "second");
 }
 
 TEST_F(BurnTest, AFinalisedDiscTakesNoFurtherSession) {
