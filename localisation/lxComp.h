@@ -377,7 +377,7 @@ class TlxCustomLang : public TComponent {
   bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
   bool IsLoading() const { return ComponentState().Contains(csLoading); }
   // The component whose list serves a lookup in strings (this: its own); none: no result.
-  TlxCustomLang* Redirected(TStringList* strings, TStringsType& kind);
+  TlxCustomLang* Redirected(TStringList* strings, TStringsType& kind, bool userStrings);
   bool IsOwnList(TStringList* strings, TStringsType kind) const { return strings == List(kind); }
   void RebuildStringsCollection(TlxStringsCollection& collection, int sortKey);
   void ReplaceCollectionValue(const String& name, const String& value, int32_t lang);

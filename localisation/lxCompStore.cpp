@@ -332,10 +332,12 @@ String TlxCustomLang::GetTestModeValue(const String& entry) const {
 
 // ---- lookups ----
 
-TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kind) {
+TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kind,
+                                         bool userStrings) {
   const bool common = Options.Contains(loUseExtCommonStrings) &&
                       (IsOwnList(strings, stDlgsCaptions) || IsOwnList(strings, stLocales));
-  const bool user = Options.Contains(loUseExtUDStrings) && IsOwnList(strings, stStrings);
+  const bool user =
+      userStrings && Options.Contains(loUseExtUDStrings) && IsOwnList(strings, stStrings);
   if (!common && !user) return this;
   if (!FLangDispatcher) return nullptr;
   kind = IsOwnList(strings, stStrings)   ? stStrings
@@ -353,7 +355,7 @@ TlxCustomLang* TlxCustomLang::Redirected(TStringList* strings, TStringsType& kin
 String TlxCustomLang::GetTextFrom(TStringList* strings, const String& textID, bool getDefault,
                                   bool) {
   TStringsType kind = stStrings;
-  TlxCustomLang* server = Redirected(strings, kind);
+  TlxCustomLang* server = Redirected(strings, kind, true);
   if (!server) return String();
   if (server != this) return server->GetTextFrom(server->List(kind), textID, getDefault);
   const bool testMode = TestModeActive();
@@ -423,7 +425,7 @@ String TlxCustomLang::GetTextbyInt(int32_t id) { return GetText(IntToStr(id)); }
 
 String TlxCustomLang::GetTextFromByIndex(TStringList* strings, int32_t id, bool getDefault) {
   TStringsType kind = stStrings;
-  TlxCustomLang* server = Redirected(strings, kind);
+  TlxCustomLang* server = Redirected(strings, kind, false);
   if (!server) return String();
   if (server != this) return server->GetTextFromByIndex(server->List(kind), id, getDefault);
   TStringList* source = strings;

@@ -101,6 +101,18 @@ TEST_F(Dispatcher, WindowCreatedLaterTakesTheLanguage) {
   RemoveGlobalComponent(Main.Form.get());
 }
 
+TEST_F(Dispatcher, SharedListsServeOtherWindows) {
+  About.Lang->Options = TlxLangOptions{loUseExtUDStrings, loUseExtCommonStrings};
+  About.Lang->DlgsCaptions()->Clear();
+  Main.Lang->DlgsCaptions()->SetStrings(0, Entry(u"Warning", u"Warning", u"Varování"));
+  EXPECT_EQ(About.Lang->GetTextOrDefault(u"IDS_1"), u"Ano");
+  EXPECT_EQ(About.Lang->GetTextFrom(About.Lang->DlgsCaptions(), u"Warning", true), u"Varování");
+  EXPECT_EQ(About.Lang->GetTextFromByIndex(About.Lang->DlgsCaptions(), 0, true), u"Varování");
+  EXPECT_EQ(About.Lang->GetTextFromByIndex(About.Lang->Strings(), 0, true), u"");
+  About.Lang->SetLangDispatcher(nullptr);
+  EXPECT_EQ(About.Lang->GetTextOrDefault(u"IDS_1"), u"") << "no dispatcher, no shared lists";
+}
+
 TEST_F(Dispatcher, VetoKeepsEveryWindow) {
   About.Lang->OnLanguageChanging = [](TComponent*, int32_t, bool& allow) { allow = false; };
   Switch->SetLanguage(u"English");

@@ -92,6 +92,26 @@ TEST_F(TranslationData, TravelsInsideTheWindowStream) {
     EXPECT_EQ(lang->GetPropListByType(kind)->Text(), Lang->GetPropListByType(kind)->Text());
 }
 
+TEST_F(TranslationData, OlderWindowIsBroughtUpToDateWhenLoaded) {
+  RegisterClasses<TFrmAbout, TlxLang>();
+  for (size_t k = 0; k < 11; ++k) Lang->Locales()->Add(Entry(kLocaleLabels[k], u"x", u"y"));
+  Lang->Captions()->Add(Entry(u"TFrmAbout", u"About", u"O programu"));
+  Lang->SetLangDelim(9);
+  ASSERT_EQ(Lang->Captions()->Strings(0), u"TFrmAbout\tAbout\tO programu\t");
+  Lang->ExcludedProperties()->Clear();
+  Form->SetName(u"FrmAbout");
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(*Form);
+  stream.SetPosition(0);
+  std::unique_ptr<TComponent> copy(TReader(stream).ReadRootComponent(nullptr));
+  auto* lang = dynamic_cast<TlxLang*>(copy->FindComponent(u"lxLang1"));
+  ASSERT_NE(lang, nullptr);
+  EXPECT_EQ(lang->LangDelim(), 1);
+  EXPECT_EQ(lang->Captions()->Strings(0), Entry(u"TFrmAbout", u"About", u"O programu"));
+  ASSERT_EQ(lang->Locales()->Count(), 15) << "month and day names complete the locales";
+  EXPECT_EQ(EntryPath(lang->Locales()->Strings(14), 1), u"Long Day Names");
+}
+
 TEST_F(TranslationData, SectionsReplaceTheirLists) {
   Lang->Hints()->Add(Entry(u"btnOld", u"old", u"staré"));
   Lang->Fonts()->Add(Entry(u"btnOld", u"Tahoma", u"Tahoma"));
