@@ -63,6 +63,17 @@ TEST_F(Lists, AddAndDeleteSingleTexts) {
   EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_7"), u"Jedna") << "until the lookup is rebuilt";
 }
 
+TEST_F(Lists, Utf8StorageKeepsUnicodeInMemory) {
+  Lang->StoreAsUTF8 = true;
+  EXPECT_TRUE(Lang->AddString(u"IDS_9", {u"Save", u"Uložit"}));
+  EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_9"), u"Uložit");
+  EXPECT_EQ(Lang->Strings()->Strings(1), Entry(u"IDS_9", u"Save", u"Uložit"));
+  Lang->SetActiveLanguage(1);
+  Lang->SetActiveLanguage(2);
+  EXPECT_EQ(Save->Caption(), u"Uložit");
+  EXPECT_EQ(Lang->GetStringProperty(Save, GetPropInfo(*Save, u"Caption")), u"Uložit");
+}
+
 TEST_F(Lists, DialogCaptionsFollowNeedAllDlgs) {
   EXPECT_EQ(Lang->DlgsCaptions()->Count(), 15);
   EXPECT_EQ(Lang->DlgsCaptions()->Strings(12), u"No To All\x01N&o to All\x01");
