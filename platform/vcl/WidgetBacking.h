@@ -30,6 +30,9 @@ class TBackingWidget : public QWidget {
   void Invalidate(const QRect& area, bool erase);
   // Paints the invalid area into the buffer now (UpdateWindow); shown later.
   void PaintPending();
+  // The cursor value (a TCursor) the window shows.
+  int16_t CursorShape() const { return FCursorShape; }
+  void SetCursorShape(int16_t value) { FCursorShape = value; }
 
  protected:
   bool event(QEvent* event) override;
@@ -52,6 +55,7 @@ class TBackingWidget : public QWidget {
   QRegion FInvalid;  // to be painted into the buffer
   QRegion FFresh;    // painted into the buffer, not shown yet
   bool FEraseRequested = true;
+  int16_t FCursorShape = 0;
 };
 
 // The widget of a window, nullptr when it has none (or it is gone).

@@ -1,5 +1,6 @@
 // TWinControl's message handling: routing, window notifications and the
 // changes it passes on to its children.
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/WidgetBacking.h"
@@ -183,6 +184,8 @@ void TWinControl::WMSetCursor(TMessage& message) {
   GetCursorPos(cursor);
   TControl* control = ControlAtPos(ScreenToClient(cursor), false);
   TCursor shape = control ? control->Cursor() : Cursor();
+  // The screen's cursor (an hourglass, a drag) shows over every control while it is set.
+  if (Screen && Screen->Cursor() != crDefault) shape = Screen->Cursor();
   SetWindowCursor(FHandle, shape);
   message.Result = 1;
 }

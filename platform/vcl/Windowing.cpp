@@ -289,6 +289,7 @@ void NoteKey(WORD virtualKey, bool down) {
 void SetWindowCursor(HWND window, int16_t cursor) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return;
+  widget->SetCursorShape(cursor);
   static const std::map<int16_t, Qt::CursorShape> kShapes{
       {-1, Qt::BlankCursor},      {-3, Qt::CrossCursor},     {-4, Qt::IBeamCursor},
       {-6, Qt::SizeBDiagCursor},  {-7, Qt::SizeVerCursor},   {-8, Qt::SizeFDiagCursor},
@@ -299,6 +300,11 @@ void SetWindowCursor(HWND window, int16_t cursor) {
       {-22, Qt::SizeAllCursor}};
   auto found = kShapes.find(cursor);
   widget->setCursor(found == kShapes.end() ? Qt::ArrowCursor : found->second);
+}
+
+int16_t GetWindowCursor(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  return widget ? widget->CursorShape() : 0;
 }
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {

@@ -104,6 +104,7 @@ int16_t GetAsyncKeyState(int virtualKey);
 
 // The cursor shape shown over a window (a TCursor value).
 void SetWindowCursor(HWND window, int16_t cursor);
+int16_t GetWindowCursor(HWND window);
 
 // Painting. Each window paints into a back buffer of its size, which is then
 // shown; BeginPaint gives a context on it clipped to the area being painted
