@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/SyntheticInput.h"
 
 namespace {
@@ -122,6 +122,24 @@ TEST_F(Input, ReleaseGoesToThePressedControlWhereverTheCursorIs) {
       control->OnClick = nullptr;
     }
   }
+}
+
+TEST_F(Input, TheCursorFollowsTheControlUnlessTheScreenSetsOne) {
+  auto* hand = Add<TGraphicControl>(Form.get(), Rect(10, 10, 60, 60));
+  auto* panel = Add<TCustomControl>(Form.get(), Rect(100, 10, 150, 60));
+  hand->SetCursor(crHandPoint);
+  panel->SetCursor(crIBeam);
+  Show();
+  InputMouseMove(*hand, Point(5, 5));
+  EXPECT_EQ(GetWindowCursor(Form->Handle()), crHandPoint) << "a windowless control's, on its parent";
+  InputMouseMove(*panel, Point(5, 5));
+  EXPECT_EQ(GetWindowCursor(panel->Handle()), crIBeam);
+  Screen->SetCursor(crHourGlass);
+  InputMouseMove(*panel, Point(6, 6));
+  EXPECT_EQ(GetWindowCursor(panel->Handle()), crHourGlass);
+  Screen->SetCursor(crDefault);
+  InputMouseMove(*panel, Point(7, 7));
+  EXPECT_EQ(GetWindowCursor(panel->Handle()), crIBeam);
 }
 
 // A focusable control that takes the form's dialog keys and its accelerator
