@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SyntheticInput.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+TCustomForm* ModalForm() {
+  TCustomForm* form = Screen->ActiveForm();
+  return form && form->FormState().Contains(fsModal) ? form : nullptr;
+}
+
+// Runs step on the dialog once it shows.
+void OnDialog(std::function<void(TCustomForm&)> step) {
+  WhileModal([] { return ModalForm() != nullptr; }, [step] { step(*ModalForm()); });
+}
+
+TButton* ButtonOf(TCustomForm& form, const String& name) {
+  return dynamic_cast<TButton*>(form.FindComponent(name));
+}
+
+void Press(TCustomForm& form, const String& name) {
+  TButton* button = ButtonOf(form, name);
+  ASSERT_TRUE(button) << StringToUtf8(name);
+  InputClick(*button, Point(5, 5));
+}
+
+TEST(MessageDialogs, ConfirmationWithYesAndNo) {
+  String caption;
+  bool yesIsDefault = false, noIsCancel = false, hasIcon = false;
+  OnDialog([&](TCustomForm& form) {
+    caption = form.Caption();
+    yesIsDefault = ButtonOf(form, u"Yes")->Default();
+    noIsCancel = ButtonOf(form, u"No")->Cancel();
+    hasIcon = form.FindComponent(u"Image") != nullptr;
+    Press(form, u"No");
+  });
+  EXPECT_EQ(MessageDlg(u"Replace the disc?", mtConfirmation, mbYesNo, 0), mrNo);
+  EXPECT_EQ(caption, u"Confirm");
+  EXPECT_TRUE(yesIsDefault);
+  EXPECT_TRUE(noIsCancel);
+  EXPECT_TRUE(hasIcon);
+}
+
+TEST(MessageDialogs, ShowMessageHasTheTitleAndOneOkButton) {
+  Application->SetTitle(u"Kestrune");
+  String caption, message;
+  bool hasIcon = true, okIsBoth = false;
+  OnDialog([&](TCustomForm& form) {
+    caption = form.Caption();
+    message = dynamic_cast<TLabel*>(form.FindComponent(u"Message"))->Caption();
+    hasIcon = form.FindComponent(u"Image") != nullptr;
+    okIsBoth = ButtonOf(form, u"OK")->Default() && ButtonOf(form, u"OK")->Cancel();
+    EXPECT_EQ(form.FindComponent(u"Cancel"), nullptr);
+    Press(form, u"OK");
+  });
+  ShowMessage(u"Operation finished.");
+  EXPECT_EQ(caption, u"Kestrune");
+  EXPECT_EQ(message, u"Operation finished.");
+  EXPECT_FALSE(hasIcon);
+  EXPECT_TRUE(okIsBoth);
+}
+
+struct TBoxCase {
+  UINT type;
+  const char16_t* press;  // nullptr: the box is closed instead
+  int answer;
+  const char16_t* defaultButton;
+};
+
+TEST(MessageDialogs, MessageBoxAnswersTheButtonIds) {
+  const TBoxCase cases[] = {
+      {MB_OK, u"OK", IDOK, u"OK"},
+      {MB_OK, nullptr, IDOK, u"OK"},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING, u"Yes", IDYES, u"No"},
+      {MB_YESNOCANCEL, nullptr, IDCANCEL, u"Yes"},
+      {MB_YESNO, nullptr, IDNO, u"Yes"},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, u"Retry", IDRETRY, u"Ignore"},
+      {MB_RETRYCANCEL | MB_DEFBUTTON4, u"Cancel", IDCANCEL, u"Retry"},
+      {MB_CANCELTRYCONTINUE, u"Continue", IDCONTINUE, u"Cancel"},
+  };
+  for (const TBoxCase& c : cases) {
+    bool rightDefault = false;
+    OnDialog([&](TCustomForm& form) {
+      rightDefault = ButtonOf(form, c.defaultButton) && ButtonOf(form, c.defaultButton)->Default();
+      if (c.press) Press(form, c.press);
+      else form.Close();
+    });
+    EXPECT_EQ(MessageBox(nullptr, u"Text", u"Caption", c.type), c.answer) << c.type;
+    EXPECT_TRUE(rightDefault) << c.type;
+  }
+}
+
+TEST(MessageDialogs, InputQueryChangesTheValueOnlyOnOk) {
+  String value = u"old";
+  OnDialog([](TCustomForm& form) {
+    dynamic_cast<TEdit*>(form.FindComponent(u"Value"))->SetText(u"new name");
+    Press(form, u"OK");
+  });
+  EXPECT_TRUE(InputQuery(u"Rename", u"New name:", value));
+  EXPECT_EQ(value, u"new name");
+
+  OnDialog([](TCustomForm& form) {
+    dynamic_cast<TEdit*>(form.FindComponent(u"Value"))->SetText(u"discarded");
+    Press(form, u"Cancel");
+  });
+  EXPECT_FALSE(InputQuery(u"Rename", u"New name:", value));
+  EXPECT_EQ(value, u"new name");
+
+  OnDialog([](TCustomForm& form) { Press(form, u"Cancel"); });
+  EXPECT_EQ(InputBox(u"Label", u"Volume label:", u"DISC"), u"DISC");
+}
+
+TEST(MessageDialogs, ControlsAreRetitledByIdWhileShowing) {
+  String shown;
+  OnDialog([&](TCustomForm& form) {
+    EXPECT_TRUE(SetDlgItemText(form.Handle(), IDOK, u"Budiž"));
+    const String text = u"Zrušit";
+    SendMessage(form.Handle(), CDM_SETCONTROLTEXT, IDCANCEL, reinterpret_cast<LPARAM>(&text));
+    shown = ButtonOf(form, u"OK")->Caption() + u"/" + GetDlgItemText(form.Handle(), IDCANCEL);
+    EXPECT_FALSE(SetDlgItemText(form.Handle(), 4242, u"none"));
+    Press(form, u"Cancel");
+  });
+  EXPECT_EQ(MessageBox(nullptr, u"Text", u"Caption", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(shown, u"Budiž/Zrušit");
+}
+
+}  // namespace
