@@ -193,7 +193,6 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     if (int32_t code = IsoFilePlan(StringToUtf8(TextOf(path)), target, plan); code != cdOk)
       return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
-    plan.Files.clear();
     engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); });
     return cdOk;
   });

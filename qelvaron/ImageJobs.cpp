@@ -59,6 +59,7 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
   };
   plan.KeepAlive = file;
   plan.TotalBytes = size;
+  plan.VerifyAgainst = isoPath;
   plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, EngineRecords::Track::fsIso9660});
   return cdOk;
 }
@@ -137,6 +138,7 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
   plan.CdText = request.Source.CdText;
   plan.Finalize = request.Source.Status == msComplete;
   plan.Verify = request.Verify;
+  plan.VerifyAgainst = image;
   RunWriteJob(job, request.Target, plan);
   file.reset();
   std::remove(image.c_str());

@@ -108,21 +108,53 @@ bool SameContents(SessionReader& session, const PlannedFile& file) {
   }
 }
 
-int32_t VerifyFiles(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba) {
-  job.Notify(job.Registered().StartVerify);
+void ReportVerifyError(JobControl& job, const std::u16string& name, int32_t code) {
+  auto target = job.Registered().VerifyError;
+  std::u16string text = CodeText(code);
+  if (target.Function != nullptr) job.Raise([&] { target.Function(name.c_str(), text.c_str(), target.User); });
+}
+
+// Reads each planned file back from the written session; returns the number of differences.
+int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba) {
   std::unique_ptr<SessionReader> session;
   int32_t errors = 0;
   int32_t opened = OpenDiscSession(path, sessionLba, 0, session);
   for (const PlannedFile& file : plan.Files) {
-    if (job.AbortRequested()) return cdAborted;
+    if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath);
     if (opened == cdOk && SameContents(*session, file)) continue;
     ++errors;
-    auto target = job.Registered().VerifyError;
-    std::u16string text = CodeText(opened == cdOk ? cdVerifyFailed : opened);
-    if (target.Function != nullptr)
-      job.Raise([&] { target.Function(file.DiscPath.c_str(), text.c_str(), target.User); });
+    ReportVerifyError(job, file.DiscPath, opened == cdOk ? cdVerifyFailed : opened);
   }
+  return errors;
+}
+
+// Compares the written bytes with the image they were copied from.
+int32_t CompareImage(JobControl& job, const WritePlan& plan, const std::string& path, int64_t offset) {
+  std::u16string name = Utf8ToString(std::filesystem::path(plan.VerifyAgainst).filename().string());
+  job.Text(job.Registered().VerifyFile, name);
+  std::ifstream source(plan.VerifyAgainst, std::ios::binary), written(path, std::ios::binary);
+  written.seekg(offset);
+  std::vector<char> expected(kChunk), actual(kChunk);
+  for (int64_t done = 0; done < plan.TotalBytes && !job.AbortRequested();) {
+    auto want = static_cast<std::streamsize>(std::min<int64_t>(kChunk, plan.TotalBytes - done));
+    source.read(expected.data(), want);
+    written.read(actual.data(), want);
+    if (source.gcount() != want || written.gcount() != want ||
+        !std::equal(expected.begin(), expected.begin() + want, actual.begin())) {
+      ReportVerifyError(job, name, cdVerifyFailed);
+      return 1;
+    }
+    done += want;
+  }
+  return 0;
+}
+
+int32_t Verify(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba, int sectorSize) {
+  job.Notify(job.Registered().StartVerify);
+  int32_t errors = plan.VerifyAgainst.empty() ? CompareFiles(job, plan, path, sessionLba)
+                                              : CompareImage(job, plan, path, sessionLba * sectorSize);
+  if (job.AbortRequested()) return cdAborted;
   auto done = job.Registered().VerifyDone;
   if (done.Function != nullptr) job.Raise([&] { done.Function(errors, done.User); });
   return errors == 0 ? cdOk : cdVerifyFailed;
@@ -168,7 +200,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   if (code == cdOk && !output.Close()) code = cdIoError;
   int32_t verified = cdOk;
   if (code == cdOk && plan.Verify && !plan.Simulate)
-    verified = VerifyFiles(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
+    verified = Verify(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba, plan.SectorSize);
   if (verified == cdAborted) code = cdAborted;
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);

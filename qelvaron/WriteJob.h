@@ -39,6 +39,7 @@ struct WritePlan {
   int64_t StartLba = 0;
   int SectorSize = 2048;
   std::vector<PlannedFile> Files;        // reported while written and compared when verifying
+  std::string VerifyAgainst;             // an image written as it is, compared byte for byte instead
   std::vector<TrackEntry> NewTracks;     // track numbers and sessions are filled in at commit
   std::vector<std::array<std::string, 6>> CdText;  // kept with the medium when not empty
   std::vector<SessionEntry> Sessions;    // a copied disc keeps its sessions; else one new session

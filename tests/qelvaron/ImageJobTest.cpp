@@ -45,10 +45,12 @@ TEST_F(ImageJobTest, DiscCopyKeepsSessionsAndLeavesNoTemporaryImage) {
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
   std::vector<uint8_t> copy(rec::CopyDiskRec::Size, 0);
+  rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
   recorder.Reset();
   ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
   ASSERT_TRUE(recorder.WaitDone());
   EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(DoneText("verifydone:"), "0") << "the copy was compared with the image it came from";
   EXPECT_EQ(LastSession(), 2);
   EXPECT_EQ(List(OpenSession(2), u"\\"), (std::vector<std::u16string>{u"one.txt", u"two.txt"}));
   EXPECT_TRUE(fs::is_empty(root / "tmp"));
@@ -93,6 +95,45 @@ TEST_F(ImageJobTest, AnIsoImageOfADiscReadsBackAndBurnsBack) {
   EXPECT_EQ(DoneText("burndone:"), "");
   EXPECT_EQ(LastSession(), 1) << "erased, then written";
   EXPECT_EQ(List(OpenSession(1), u"\\"), std::vector<std::u16string>{u"disc.bin"});
+}
+
+// An image burnt as it is has no files to compare: its bytes are compared instead.
+TEST_F(ImageJobTest, ABurntIsoImageIsVerifiedByteForByte) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  WriteSource("iso/readme.txt", RandomBytes(70000, 18));
+  fs::path image = root / "disc.iso";
+  std::string make = "xorriso -as mkisofs -quiet -o " + image.string() + " " + (root / "src" / "iso").string() +
+                     " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
+  std::vector<uint8_t> options(rec::Options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  rec::PutU8(options.data(), rec::Options::AutoErase, 1);
+
+  struct Case { bool Spoil; std::vector<std::string> Tail; };
+  const Case cases[] = {
+      {false, {"startverify", "verifyfile:disc.iso", "verifydone:0", "finalize", "burndone:", "jobdone"}},
+      {true, {"verifyfile:disc.iso", "verifyerror:disc.iso", "verifydone:1", "finalize",
+              "burndone:Verification failed", "jobdone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Spoil);
+    recorder.Hook = [&](const std::string& event) {
+      if (c.Spoil && event == "startverify") {
+        std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-100, std::ios::end);
+        file << "changed";
+      }
+    };
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("BurnISO", U16(image.string()).c_str(), static_cast<const uint8_t*>(options.data())),
+              0);
+    ASSERT_TRUE(recorder.WaitDone());
+    ASSERT_GE(recorder.Events.size(), c.Tail.size());
+    EXPECT_EQ(std::vector<std::string>(recorder.Events.end() - static_cast<long>(c.Tail.size()), recorder.Events.end()),
+              c.Tail);
+  }
 }
 
 TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
