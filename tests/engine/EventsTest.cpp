@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/win/Libraries.h"
 #include "tests/engine/SdkFixture.h"
 
 namespace sdktest {
@@ -233,6 +234,74 @@ TEST_F(EventsTest, JobPropertiesAndJobRecords) {
   ASSERT_EQ(copied.size(), 39u);
   EXPECT_EQ(std::vector<uint8_t>(copied.begin(), copied.begin() + 7), (std::vector<uint8_t>{wmDAO, rmRaw, 1, 1, 1, 7, 5}));
   EXPECT_EQ(copied[23], 1);
+}
+
+// The stand-in engine under another name, catching the info-text registration
+// on its way, so that a test can send texts of any level to the component.
+class InfoTextLevelsTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    standIn = LoadLibrary(u"Qelvaron.dll");
+    ASSERT_NE(standIn, nullptr);
+    std::vector<std::pair<std::string, FARPROC>> exports;
+#define FORWARD_EXPORT(name, params) exports.emplace_back(#name, GetProcAddress(standIn, #name));
+    ENGINE_EXPORTS(FORWARD_EXPORT)
+#undef FORWARD_EXPORT
+    forwardRegistration =
+        reinterpret_cast<decltype(forwardRegistration)>(GetProcAddress(standIn, "SetInfoTextEventCallback"));
+    for (auto& [name, entry] : exports)
+      if (name == "SetInfoTextEventCallback") entry = reinterpret_cast<FARPROC>(&CatchRegistration);
+    RegisterBuiltinModule(u"CatchingEngine.dll", std::move(exports));
+    sdk->SetDLLName(u"CatchingEngine.dll");
+  }
+
+  void TearDown() override {
+    SdkTest::TearDown();
+    FreeLibrary(standIn);
+  }
+
+  static int32_t CatchRegistration(EngineInfoTextCallback callback, int32_t level, void* user) {
+    registered = callback;
+    registeredUser = user;
+    return forwardRegistration(callback, level, user);
+  }
+
+  HMODULE standIn = nullptr;
+  static inline decltype(TEngineExports::SetInfoTextEventCallback) forwardRegistration = nullptr;
+  static inline EngineInfoTextCallback registered = nullptr;
+  static inline void* registeredUser = nullptr;
+};
+
+// The engine is asked for every level; the component drops what lies above
+// the level its owner chose, and what lies below any level.
+TEST_F(InfoTextLevelsTest, TextsAboveTheChosenLevelRaiseNothing) {
+  MainWindowSettings();
+  Activate();
+  EXPECT_EQ(LinesOf("SetInfoTextEventCallback"), std::vector<std::string>{"SetInfoTextEventCallback(ptr, 3, ptr)"});
+  ASSERT_NE(registered, nullptr);
+  ASSERT_EQ(registeredUser, sdk.get());
+  std::vector<TInfoTextLevel> raised;
+  sdk->OnInfoText = [&](TComponent*, const String& text, TInfoTextLevel level) {
+    EXPECT_EQ(text, u"note");
+    raised.push_back(level);
+  };
+  struct Case {
+    TInfoTextLevel Chosen;
+    int32_t Sent;
+    std::vector<TInfoTextLevel> Raised;
+  };
+  const Case cases[] = {
+      {ilInfo, 0, {ilInfo}}, {ilInfo, 1, {}}, {ilInfo, -1, {}},
+      {ilMediumDebug, 2, {ilMediumDebug}}, {ilMediumDebug, 3, {}},
+      {ilHighDebug, 3, {ilHighDebug}}, {ilHighDebug, 4, {}},
+  };
+  for (const Case& c : cases) {
+    sdk->SetInfoTextLevel(c.Chosen);
+    raised.clear();
+    registered(u"note", c.Sent, registeredUser);
+    EXPECT_EQ(raised, c.Raised) << "chosen " << static_cast<int>(c.Chosen) << ", sent " << c.Sent;
+  }
 }
 
 }  // namespace
