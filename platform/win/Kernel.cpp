@@ -1,13 +1,13 @@
 #include "platform/win/Kernel.h"
 
 std::mutex& KernelLock() {
-  static std::mutex lock;
-  return lock;
+  static TProcessWide<std::mutex> lock;
+  return lock.Get();
 }
 
 std::condition_variable& KernelSignal() {
-  static std::condition_variable signal;
-  return signal;
+  static TProcessWide<std::condition_variable> signal;
+  return signal.Get();
 }
 
 KernelClock::time_point DeadlineAfter(DWORD timeoutMs) {

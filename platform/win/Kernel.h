@@ -6,8 +6,22 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 #include "platform/win/WinTypes.h"
+
+// A process-wide object that is never destroyed: a thread that ends on its
+// own (FreeOnTerminate, detached) may still use it while the process exits
+// and the static objects are being torn down.
+template <class T>
+class TProcessWide {
+ public:
+  TProcessWide() { ::new (static_cast<void*>(FStorage)) T(); }
+  T& Get() { return *std::launder(reinterpret_cast<T*>(FStorage)); }
+
+ private:
+  alignas(T) unsigned char FStorage[sizeof(T)];
+};
 
 std::mutex& KernelLock();
 std::condition_variable& KernelSignal();

@@ -62,13 +62,13 @@ OwnedMutexes::~OwnedMutexes() {
 }
 
 std::map<HANDLE, std::shared_ptr<KernelObject>>& HandlesLocked() {
-  static std::map<HANDLE, std::shared_ptr<KernelObject>> handles;
-  return handles;
+  static TProcessWide<std::map<HANDLE, std::shared_ptr<KernelObject>>> handles;
+  return handles.Get();
 }
 
 std::map<String, std::weak_ptr<KernelObject>>& NamesLocked() {
-  static std::map<String, std::weak_ptr<KernelObject>> names;
-  return names;
+  static TProcessWide<std::map<String, std::weak_ptr<KernelObject>>> names;
+  return names.Get();
 }
 
 template <class T>

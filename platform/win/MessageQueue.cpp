@@ -62,8 +62,8 @@ class QueueWaker : public QObject {
 namespace {
 
 std::map<DWORD, std::shared_ptr<ThreadQueue>>& QueuesLocked() {
-  static std::map<DWORD, std::shared_ptr<ThreadQueue>> queues;
-  return queues;
+  static TProcessWide<std::map<DWORD, std::shared_ptr<ThreadQueue>>> queues;
+  return queues.Get();
 }
 
 thread_local int tServingSends = 0;
