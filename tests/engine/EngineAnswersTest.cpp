@@ -102,7 +102,8 @@ TEST_F(EngineAnswersTest, TagTextsGetRoomForTheirTerminatorAndTrackCountsAreBoun
     else text[0] = static_cast<char16_t>(u'0' + track % 10), text[1] = 0;
     return 0;
   };
-  static int32_t lastTrack = 3;
+  static int32_t lastTrack;
+  lastTrack = 3;
   Engine().GetMediumInformation = [](int32_t, uint8_t* record) {
     rec::PutI32(record, rec::Medium::FirstTrack, 1);
     rec::PutI32(record, rec::Medium::LastTrack, lastTrack);
