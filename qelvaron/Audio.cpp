@@ -153,9 +153,13 @@ int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrack
     if (found != properties.end())
       for (std::size_t field = 0; field < 6; ++field) plan.CdText[i + 1][field] = CleanText(found->second.Text[field]);
   }
-  auto stream = std::make_shared<AudioStream>(files);
-  plan.Read = [raw = stream.get()](JobControl&, uint8_t* buffer, int size) { return raw->Read(buffer, size); };
-  plan.KeepAlive = stream;
+  auto reader = [files] {
+    auto stream = std::make_shared<AudioStream>(files);
+    return ReadFunction([stream](JobControl&, uint8_t* buffer, int size) { return stream->Read(buffer, size); });
+  };
+  plan.Read = reader();
+  plan.ReadAgain = reader;
+  plan.SourceName = discTitle;
   plan.TotalBytes = sectors * kRawSector;
   plan.SectorSize = kRawSector;
   plan.Finalize = true;

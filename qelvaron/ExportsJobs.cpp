@@ -109,8 +109,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.TotalBytes = image->SizeBytes();
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
-  plan.Read = [raw = image.get()](JobControl&, uint8_t* buffer, int size) { return raw->Read(buffer, size); };
-  plan.KeepAlive = image;
+  plan.Read = [image](JobControl&, uint8_t* buffer, int size) { return image->Read(buffer, size); };
   int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
                     (Switch(engine.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
   plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
@@ -297,6 +296,7 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     request.TemporaryFolder = engine.TmpPath.empty() ? std::filesystem::temp_directory_path().string()
                                                      : StringToUtf8(engine.TmpPath);
     request.Verify = rec::GetU8(record, rec::CopyDiskRec::Verify) == 1;
+    request.SourceName = DeviceName(*source);
     engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); });
     return cdOk;
   });

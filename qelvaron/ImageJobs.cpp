@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/EngineRecords.h"
+#include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sectors.h"
 
@@ -48,18 +49,13 @@ bool ReadMediumSector(std::ifstream& file, const MediumState& medium, int64_t lb
 int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, WritePlan& plan) {
   std::error_code error;
   if (isoPath.empty() || !std::filesystem::is_regular_file(isoPath, error)) return cdInvalidSourcePath;
-  auto file = std::make_shared<std::ifstream>(isoPath, std::ios::binary);
-  if (!*file || !HasIsoSignature(*file)) return cdInvalidFormat;
+  std::ifstream file(isoPath, std::ios::binary);
+  if (!file || !HasIsoSignature(file)) return cdInvalidFormat;
   auto size = static_cast<int64_t>(std::filesystem::file_size(isoPath, error));
   int64_t sectors = (size + kUserSector - 1) / kUserSector;
   if (!target.ImageFile && sectors > target.Medium.Capacity) return cdDataTooLarge;
-  plan.Read = [raw = file.get()](JobControl&, uint8_t* buffer, int want) {
-    raw->read(reinterpret_cast<char*>(buffer), want);
-    return raw->bad() ? -1 : static_cast<int>(raw->gcount());
-  };
-  plan.KeepAlive = file;
+  ReadFromFile(plan, isoPath, Utf8ToString(std::filesystem::path(isoPath).filename().string()));
   plan.TotalBytes = size;
-  plan.VerifyAgainst = isoPath;
   plan.NewTracks.push_back({0, 0, 0, sectors, 1, 1, EngineRecords::Track::fsIso9660});
   return cdOk;
 }
@@ -124,23 +120,16 @@ void RunCopyJob(JobControl& job, const CopyRequest& request) {
     job.Text(job.Registered().BurnDone, CodeText(code));
     return;
   }
-  auto file = std::make_shared<std::ifstream>(image, std::ios::binary);
   WritePlan plan;
   plan.TotalBytes = request.Source.UsedSectors() * request.Source.SectorSize;
   plan.SectorSize = request.Source.SectorSize;
-  plan.Read = [raw = file.get()](JobControl&, uint8_t* buffer, int want) {
-    raw->read(reinterpret_cast<char*>(buffer), want);
-    return raw->bad() ? -1 : static_cast<int>(raw->gcount());
-  };
-  plan.KeepAlive = file;
+  ReadFromFile(plan, image, request.SourceName);
   plan.NewTracks = request.Source.Tracks;
   plan.Sessions = request.Source.Sessions;
   plan.CdText = request.Source.CdText;
   plan.Finalize = request.Source.Status == msComplete;
   plan.Verify = request.Verify;
-  plan.VerifyAgainst = image;
   RunWriteJob(job, request.Target, plan);
-  file.reset();
   std::remove(image.c_str());
 }
 

@@ -27,6 +27,7 @@ void RunImageJob(JobControl& job, const ImageRequest& request);
 
 struct CopyRequest {
   std::string SourcePath;      // the source medium's sector file
+  std::u16string SourceName;   // the source drive, as the verify events name it
   MediumState Source;
   WriteTarget Target;          // a medium, blank or erased first
   std::string TemporaryFolder;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sectors.h"
 
@@ -136,9 +137,16 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   std::vector<Row> rows = RowsOf(tracks);
   int64_t end = EndLba(rows);
   if (!target.ImageFile && end > target.Medium.Capacity) return cdDataTooLarge;
-  auto stream = std::make_shared<RawStream>(rows, source);
-  plan.Read = [raw = stream.get()](JobControl& job, uint8_t* buffer, int size) { return raw->Read(job, buffer, size); };
-  plan.KeepAlive = stream;
+  auto reader = [rows, source] {
+    auto stream = std::make_shared<RawStream>(rows, source);
+    return ReadFunction([stream](JobControl& job, uint8_t* buffer, int size) { return stream->Read(job, buffer, size); });
+  };
+  plan.Read = reader();
+  // Data from a file can be read again to verify; data the caller hands over cannot.
+  if (!source.DataFile.empty()) {
+    plan.ReadAgain = reader;
+    plan.SourceName = Utf8ToString(std::filesystem::path(source.DataFile).filename().string());
+  }
   plan.TotalBytes = end * kRawSector;
   plan.SectorSize = kRawSector;
   for (const Row& row : rows)

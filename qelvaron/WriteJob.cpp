@@ -129,31 +129,28 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   return errors;
 }
 
-// Compares the written bytes with the image they were copied from.
-int32_t CompareImage(JobControl& job, const WritePlan& plan, const std::string& path, int64_t offset) {
-  std::u16string name = Utf8ToString(std::filesystem::path(plan.VerifyAgainst).filename().string());
-  job.Text(job.Registered().VerifyFile, name);
-  std::ifstream source(plan.VerifyAgainst, std::ios::binary), written(path, std::ios::binary);
+// Compares the written bytes with the same bytes read once more from their source.
+int32_t CompareBytes(JobControl& job, const WritePlan& plan, const std::string& path, int64_t offset) {
+  job.Text(job.Registered().VerifyFile, plan.SourceName);
+  ReadFunction source = plan.ReadAgain();
+  std::ifstream written(path, std::ios::binary);
   written.seekg(offset);
-  std::vector<char> expected(kChunk), actual(kChunk);
-  for (int64_t done = 0; done < plan.TotalBytes && !job.AbortRequested();) {
-    auto want = static_cast<std::streamsize>(std::min<int64_t>(kChunk, plan.TotalBytes - done));
-    source.read(expected.data(), want);
-    written.read(actual.data(), want);
-    if (source.gcount() != want || written.gcount() != want ||
-        !std::equal(expected.begin(), expected.begin() + want, actual.begin())) {
-      ReportVerifyError(job, name, cdVerifyFailed);
-      return 1;
-    }
-    done += want;
+  std::vector<uint8_t> expected(kChunk), actual(kChunk);
+  int64_t compared = 0;
+  for (int got; !job.AbortRequested() && (got = source(job, expected.data(), kChunk)) != 0; compared += got) {
+    written.read(reinterpret_cast<char*>(actual.data()), std::max(got, 0));
+    if (got < 0 || written.gcount() != got || !std::equal(expected.begin(), expected.begin() + got, actual.begin()))
+      break;
   }
-  return 0;
+  if (compared == plan.TotalBytes || job.AbortRequested()) return 0;
+  ReportVerifyError(job, plan.SourceName, cdVerifyFailed);
+  return 1;
 }
 
 int32_t Verify(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba, int sectorSize) {
   job.Notify(job.Registered().StartVerify);
-  int32_t errors = plan.VerifyAgainst.empty() ? CompareFiles(job, plan, path, sessionLba)
-                                              : CompareImage(job, plan, path, sessionLba * sectorSize);
+  int32_t errors = plan.ReadAgain ? CompareBytes(job, plan, path, sessionLba * sectorSize)
+                                  : CompareFiles(job, plan, path, sessionLba);
   if (job.AbortRequested()) return cdAborted;
   auto done = job.Registered().VerifyDone;
   if (done.Function != nullptr) job.Raise([&] { done.Function(errors, done.User); });
@@ -190,6 +187,20 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
 }  // namespace
 
 std::string PartialPath(const std::string& path) { return path + ".part"; }
+
+ReadFunction FileReader(const std::string& path) {
+  auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+  return [file](JobControl&, uint8_t* buffer, int want) {
+    file->read(reinterpret_cast<char*>(buffer), want);
+    return file->bad() ? -1 : static_cast<int>(file->gcount());
+  };
+}
+
+void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name) {
+  plan.Read = FileReader(path);
+  plan.ReadAgain = [path] { return FileReader(path); };
+  plan.SourceName = name;
+}
 
 // A failed verification does not take the session back: it was written; the
 // failure is what burn-done reports.

@@ -30,16 +30,20 @@ struct WritePiece {
   int64_t Sectors = 0;
 };
 
+// Delivers the next bytes of a session in order, on the job's thread; 0 at the
+// end, -1 on failure.
+using ReadFunction = std::function<int(JobControl&, uint8_t*, int)>;
+
 struct WritePlan {
-  // Delivers the next bytes of the session in order, on the job's thread; 0 at
-  // the end, -1 on failure.
-  std::function<int(JobControl&, uint8_t*, int)> Read;
-  std::shared_ptr<void> KeepAlive;       // owns what Read reads from
+  ReadFunction Read;
   int64_t TotalBytes = 0;
   int64_t StartLba = 0;
   int SectorSize = 2048;
   std::vector<PlannedFile> Files;        // reported while written and compared when verifying
-  std::string VerifyAgainst;             // an image written as it is, compared byte for byte instead
+  // A plan without files is verified by reading its bytes once more from their
+  // source (named in the verify events) and comparing them with what was written.
+  std::u16string SourceName;
+  std::function<ReadFunction()> ReadAgain;
   std::vector<TrackEntry> NewTracks;     // track numbers and sessions are filled in at commit
   std::vector<std::array<std::string, 6>> CdText;  // kept with the medium when not empty
   std::vector<SessionEntry> Sessions;    // a copied disc keeps its sessions; else one new session
@@ -49,6 +53,11 @@ struct WritePlan {
 };
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
+
+// Reads a file from its start; the reader keeps the file open.
+ReadFunction FileReader(const std::string& path);
+// Reads the file as the session's bytes, and once more when verifying.
+void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string& name);
 
 // Copies a finished job's output into place: a temporary file renamed over
 // the final name, so a half-written image never looks complete.

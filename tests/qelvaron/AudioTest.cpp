@@ -55,9 +55,12 @@ TEST_F(AudioTest, WavFilesBecomeCdDaTracksWithPausesAndCdText) {
   ASSERT_EQ(AddFile(two, u"\\"), 0);
   SetProperty(one, u"First", 150);
   SetProperty(two, u"Second", 75);
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
   ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
   ASSERT_EQ(engine.Call<int32_t>("Burn"), 0);
   ASSERT_TRUE(recorder.WaitDone()) << ::testing::PrintToString(recorder.Events);
+  EXPECT_NE(std::find(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), recorder.Events.end())
+      << "the tracks were decoded again and matched";
 
   struct Expected { int32_t Start, Size; };
   const Expected tracks[] = {{0, 2}, {2 + 75, 2}};  // 1000 and 700 frames fill 2 sectors each; the pause comes first

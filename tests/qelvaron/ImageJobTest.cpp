@@ -158,7 +158,10 @@ TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   ASSERT_EQ(CreateProject(ptRaw), 0);
   ASSERT_EQ(AddFile(WriteSource("disc.bin", data), u""), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()), int32_t{3}), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
   ASSERT_EQ(BurnProject(), "");
+  EXPECT_EQ(DoneText("verifyfile:"), "disc.bin");
+  EXPECT_EQ(DoneText("verifydone:"), "0") << "the written sectors match the file read again";
 
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
   std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
