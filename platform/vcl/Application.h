@@ -2,6 +2,7 @@
 // The application object (forms, the message loop, exceptions, hints) and
 // the screen object (forms, cursor, fonts, monitors).
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,10 @@ class TScreen : public TComponent {
   // While not crDefault, the cursor shown over every window.
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor value);
+  // The program's own cursor pictures by cursor value (icons; nullptr for a
+  // stock shape, which the desktop draws). The icons stay the caller's.
+  HCURSOR Cursors(TCursor index) const;
+  void SetCursors(TCursor index, HCURSOR cursor);
   TStrings* Fonts();
   TFont* HintFont() const { return FHintFont.get(); }
   TFont* MenuFont() const { return FMenuFont.get(); }
@@ -166,6 +171,7 @@ class TScreen : public TComponent {
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
   TCursor FCursor = crDefault;
+  std::map<TCursor, HCURSOR> FCursors;
   std::unique_ptr<TStringList> FFonts;
   std::unique_ptr<TFont> FHintFont;
   std::unique_ptr<TFont> FMenuFont;

@@ -42,6 +42,17 @@ void TScreen::SetCursor(TCursor value) {
     if (form->HandleAllocated()) SetWindowCursor(form->Handle(), value);
 }
 
+HCURSOR TScreen::Cursors(TCursor index) const {
+  auto found = FCursors.find(index);
+  return found == FCursors.end() ? nullptr : found->second;
+}
+
+void TScreen::SetCursors(TCursor index, HCURSOR cursor) {
+  if (cursor) FCursors[index] = cursor;
+  else FCursors.erase(index);
+  SetCursorImage(index, cursor);
+}
+
 TStrings* TScreen::Fonts() {
   if (!FFonts) {
     FFonts = std::make_unique<TStringList>();

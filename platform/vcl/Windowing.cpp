@@ -1,10 +1,12 @@
 #include "platform/vcl/Windowing.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPixmap>
 #include <bitset>
 #include <map>
 
+#include "platform/gdi/GdiInternal.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "platform/vcl/WidgetBacking.h"
@@ -17,6 +19,7 @@ HWND gCapture = nullptr;
 HWND gActive = nullptr;
 QPoint gCursor;
 std::bitset<256> gKeysDown;
+std::map<int16_t, QCursor> gCursorImages;
 
 QRect TargetGeometry(const TBackingWidget& widget, int x, int y, int width, int height,
                      UINT flags) {
@@ -286,10 +289,23 @@ void NoteKey(WORD virtualKey, bool down) {
   if (virtualKey < gKeysDown.size()) gKeysDown.set(virtualKey, down);
 }
 
+void SetCursorImage(int16_t cursor, HICON image) {
+  const auto* icon = FindAs<IconObject>(image);
+  if (!icon) {
+    gCursorImages.erase(cursor);
+    return;
+  }
+  gCursorImages[cursor] = QCursor(QPixmap::fromImage(icon->image), icon->hotspot.x(), icon->hotspot.y());
+}
+
 void SetWindowCursor(HWND window, int16_t cursor) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return;
   widget->SetCursorShape(cursor);
+  if (auto own = gCursorImages.find(cursor); own != gCursorImages.end()) {
+    widget->setCursor(own->second);
+    return;
+  }
   static const std::map<int16_t, Qt::CursorShape> kShapes{
       {-1, Qt::BlankCursor},      {-3, Qt::CrossCursor},     {-4, Qt::IBeamCursor},
       {-6, Qt::SizeBDiagCursor},  {-7, Qt::SizeVerCursor},   {-8, Qt::SizeFDiagCursor},

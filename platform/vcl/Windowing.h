@@ -15,6 +15,9 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
+// A cursor picture is an icon with a hot spot.
+using HCURSOR = HICON;
+
 // A top-level window kept above the others.
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
@@ -104,6 +107,9 @@ int16_t GetAsyncKeyState(int virtualKey);
 
 // The cursor shape shown over a window (a TCursor value).
 void SetWindowCursor(HWND window, int16_t cursor);
+// Gives a cursor value a picture of the program's own: the icon's image with
+// its hot spot (nullptr takes it away). The icon stays the caller's.
+void SetCursorImage(int16_t cursor, HICON image);
 int16_t GetWindowCursor(HWND window);
 
 // Painting. Each window paints into a back buffer of its size, which is then

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SyntheticInput.h"
 
@@ -140,6 +141,35 @@ TEST_F(Input, TheCursorFollowsTheControlUnlessTheScreenSetsOne) {
   Screen->SetCursor(crDefault);
   InputMouseMove(*panel, Point(7, 7));
   EXPECT_EQ(GetWindowCursor(panel->Handle()), crIBeam);
+}
+
+TEST(ScreenCursors, AProgramGivesACursorValueItsOwnPicture) {
+  constexpr TCursor crBurn = 5;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP colour = CreateCompatibleBitmap(dc, 16, 16);
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO info{};
+  info.fIcon = FALSE;
+  info.xHotspot = 3;
+  info.yHotspot = 4;
+  info.hbmColor = colour;
+  info.hbmMask = mask;
+  HICON picture = CreateIconIndirect(&info);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(Screen->Cursors(crBurn), nullptr);
+  Screen->SetCursors(crBurn, picture);
+  EXPECT_EQ(Screen->Cursors(crBurn), picture);
+  TForm form(nullptr);
+  form.SetCursor(crBurn);
+  form.Show();
+  InputMouseMove(form, Point(5, 5));
+  EXPECT_EQ(GetWindowCursor(form.Handle()), crBurn);
+  Screen->SetCursors(crBurn, nullptr);
+  EXPECT_EQ(Screen->Cursors(crBurn), nullptr);
+  DestroyIcon(picture);
+  DeleteObject(AsObject(colour));
+  DeleteObject(AsObject(mask));
+  DeleteDC(dc);
 }
 
 // A focusable control that takes the form's dialog keys and its accelerator
