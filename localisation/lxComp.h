@@ -325,6 +325,8 @@ class TlxCustomLang : public TComponent {
   void SetDoNotTranslate(TStringList* names);
   TStringList* SmartExcludeProps() const { return FSmartProps.get(); }
   void SetSmartExcludeProps(TStringList* names) { FSmartProps->Assign(*names); }
+  TStringList* FixedLanguages() const { return FFixedLanguages.get(); }
+  void SetFixedLanguages(TStringList* names) { FFixedLanguages->Assign(*names); }
   TStringList* StringsTypes() const { return FStringsTypes.get(); }
   void SetStringsTypes(TStringList* names) { FStringsTypes->Assign(*names); }
   TlxExtendedItems* ExtendedTranslations() const { return FExtendedTranslations.get(); }
@@ -427,7 +429,6 @@ class TlxCustomLang : public TComponent {
   int32_t FActLang = 1;
   int32_t FNumLang = 1;
   bool FSysChange = false;
-  bool FDontChange = false;
   std::unique_ptr<TStringList> FTmpStrings;
   std::array<String, 15> MyLocales;
   TlxLangDispatcher* FLangDispatcher = nullptr;
