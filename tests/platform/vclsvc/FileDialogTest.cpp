@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SyntheticInput.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+class FileDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/filedialog-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Root = Utf8ToString(pattern);
+    ASSERT_TRUE(CreateDir(Root + u"/Projects"));
+    for (const char16_t* name : {u"/a.kpj", u"/b.kpj", u"/image.iso"}) std::ofstream(StringToUtf8(Root + name)) << "x";
+  }
+  void TearDown() override {
+    ASSERT_EQ(system(("rm -rf '" + StringToUtf8(Root) + "'").c_str()), 0);
+  }
+
+  static TCustomForm& Form(TCommonDialog& dialog) { return *dynamic_cast<TCustomForm*>(FindControl(dialog.Handle())); }
+  template <class C>
+  static C& Child(TCustomForm& form, const String& name) {
+    return *dynamic_cast<C*>(form.FindComponent(name));
+  }
+  static void Press(TCustomForm& form, const String& name) { InputClick(Child<TButton>(form, name), Point(5, 5)); }
+
+  String Root;
+};
+
+TEST_F(FileDialog, RelabelledWhileShowingAndDrivenToAPath) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(Root);
+  dialog.SetFilter(u"Projects (*.kpj)|*.kpj|All files|*.*");
+  dialog.SetOptions({ofFileMustExist});
+  const String png = Root + u"/dialog.png";
+  std::vector<String> listed, captions;
+  dialog.OnShow = [&](TPersistent*) {
+    TCustomForm& form = Form(dialog);
+    SetDlgItemText(dialog.Handle(), stc3, u"Název souboru:");
+    SetDlgItemText(dialog.Handle(), stc2, u"Soubory typu:");
+    SetDlgItemText(dialog.Handle(), IDOK, u"&Otevřít");
+    ASSERT_TRUE(form.RenderToPng(png));
+    for (int i = 0; i < form.ControlCount(); ++i) captions.push_back(form.Controls(i)->Caption());
+    TStrings& items = *Child<TListBox>(form, u"Items").Items();
+    for (int i = 0; i < items.Count(); ++i) listed.push_back(items.Strings(i));
+    Child<TEdit>(form, u"FileName").SetText(u"b.kpj");
+    Press(form, u"OK");
+  };
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), Root + u"/b.kpj");
+  EXPECT_EQ(dialog.Handle(), nullptr);
+  EXPECT_TRUE(FileExists(png));
+  // The rendered window's controls carry the new labels.
+  for (const char16_t* label : {u"Název souboru:", u"Soubory typu:", u"&Otevřít"})
+    EXPECT_NE(std::find(captions.begin(), captions.end(), label), captions.end()) << StringToUtf8(label);
+  // Folders first, then only the files of the chosen type.
+  EXPECT_EQ(listed, (std::vector<String>{u"Projects/", u"a.kpj", u"b.kpj"}));
+}
+
+TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
+  TSaveDialog dialog(nullptr);
+  dialog.SetInitialDir(Root);
+  dialog.SetDefaultExt(u"kpj");
+  dialog.SetOptions({ofOverwritePrompt});
+  String question;
+  dialog.OnShow = [&](TPersistent*) {
+    TCustomForm& form = Form(dialog);
+    Child<TEdit>(form, u"FileName").SetText(u"a");
+    WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; }, [&question] {
+      TCustomForm& box = *Screen->ActiveForm();
+      question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
+      InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"Yes")), Point(5, 5));
+    });
+    Press(form, u"OK");
+  };
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), Root + u"/a.kpj");
+  EXPECT_NE(question.find(u"a.kpj already exists."), String::npos);
+}
+
+TEST_F(FileDialog, SeveralQuotedNamesAndCancel) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(Root);
+  dialog.SetOptions({ofAllowMultiSelect});
+  dialog.OnShow = [&](TPersistent*) {
+    TCustomForm& form = Form(dialog);
+    Child<TEdit>(form, u"FileName").SetText(u"\"a.kpj\" \"image.iso\"");
+    Press(form, u"OK");
+  };
+  ASSERT_TRUE(dialog.Execute());
+  ASSERT_EQ(dialog.Files()->Count(), 2);
+  EXPECT_EQ(dialog.Files()->Strings(1), Root + u"/image.iso");
+
+  dialog.SetFileName(u"");
+  dialog.OnShow = [&](TPersistent*) { Press(Form(dialog), u"Cancel"); };
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), u"");
+}
+
+}  // namespace
