@@ -191,6 +191,25 @@ TEST_F(ImageTest, ColourMatrixAndThresholdAdjustDrawnPixels) {
   GdipDisposeImage(source);
 }
 
+TEST_F(ImageTest, RemapTableAndGammaAdjustDrawnPixels) {
+  GpGraphics* g = Canvas(2, 1);
+  GpBitmap* source = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 0, PixelFormat32bppARGB, nullptr, &source), Ok);
+  ASSERT_EQ(GdipBitmapSetPixel(source, 0, 0, 0xFFFF0000), Ok);
+  ASSERT_EQ(GdipBitmapSetPixel(source, 1, 0, 0xFF808080), Ok);
+  GpImageAttributes* attributes = nullptr;
+  ASSERT_EQ(GdipCreateImageAttributes(&attributes), Ok);
+  const ColorMap redToGreen{0xFFFF0000, 0xFF00FF00};
+  ASSERT_EQ(GdipSetImageAttributesRemapTable(attributes, ColorAdjustTypeDefault, 1, 1, &redToGreen), Ok);
+  ASSERT_EQ(GdipSetImageAttributesGamma(attributes, ColorAdjustTypeDefault, 1, 2.0f), Ok);
+  ASSERT_EQ(GdipDrawImageRectRect(g, source, 0, 0, 2, 1, 0, 0, 2, 1, UnitPixel, attributes, nullptr, nullptr), Ok);
+  EXPECT_EQ(Pixel(0, 0), 0xFF00FF00u);
+  EXPECT_NEAR(Red(Pixel(1, 0)), 64, 2);  // (128 / 255)^2 of full scale
+  EXPECT_EQ(Red(Pixel(1, 0)), Blue(Pixel(1, 0)));
+  GdipDisposeImageAttributes(attributes);
+  GdipDisposeImage(source);
+}
+
 TEST_F(ImageTest, RotateFlipTurnsClockwise) {
   GpBitmap* image = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 0, PixelFormat32bppARGB, nullptr, &image), Ok);

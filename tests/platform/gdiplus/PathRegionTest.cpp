@@ -61,6 +61,21 @@ TEST_F(PathTest, ArcAnglesAreClockwiseAndGeometric) {
   EXPECT_NEAR(data.points.back().Y, 100, 1e-3);
 }
 
+TEST_F(PathTest, CardinalCurveControlPointsFollowTheTension) {
+  // Each inner control point lies tension / 3 of the neighbours' chord away.
+  const GpPointF points[] = {{0, 0}, {30, 30}, {60, 0}};
+  ASSERT_EQ(GdipAddPathCurve2(path_, points, 3, 0.6f), Ok);
+  const PathData data = Read(path_);
+  const std::vector<GpPointF> expected = {{0, 0}, {6, 6}, {18, 30}, {30, 30}, {42, 30}, {54, 6}, {60, 0}};
+  ASSERT_EQ(data.points.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(data.points[i].X, expected[i].X, 1e-4) << i;
+    EXPECT_NEAR(data.points[i].Y, expected[i].Y, 1e-4) << i;
+  }
+  EXPECT_EQ(data.types, (std::vector<BYTE>{0, 3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(GdipAddPathCurve2(path_, points, 3, -1.0f), InvalidParameter);
+}
+
 TEST_F(PathTest, WorldBoundsWithAndWithoutPen) {
   ASSERT_EQ(GdipAddPathRectangle(path_, 10, 20, 30, 40), Ok);
   GpRectF bounds{};
