@@ -7,3 +7,9 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StdCtrlsRegister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StdCtrlsWidget.cpp
 )
+target_sources(platform_vcl PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ComCtrls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ComCtrlsListView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ComCtrlsPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ComCtrlsTreeView.cpp
+)

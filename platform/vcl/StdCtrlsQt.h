@@ -19,6 +19,7 @@ W* InnerOf(const TWinControl& control) {
   return dynamic_cast<W*>(InnerWidgetOf(control));
 }
 
-// Puts widget into the control's window, filling it; it takes no focus and
-// its mouse and key events become window messages of the control.
-void EmbedWidget(TWinControl& control, QWidget* widget);
+// Puts widget into the control's window, filling it (or along its top edge,
+// at the widget's own height); it takes no focus and its mouse and key events
+// become window messages of the control.
+void EmbedWidget(TWinControl& control, QWidget* widget, bool fill = true);

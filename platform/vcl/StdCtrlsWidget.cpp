@@ -134,9 +134,11 @@ QWidget* TargetAt(QWidget& inner, QPoint hostPoint) {
 void ReplayMouse(QWidget& inner, const TMessage& message, const TMouseKind& kind) {
   QPoint hostPoint(static_cast<int16_t>(LOWORD(message.LParam)),
                    static_cast<int16_t>(HIWORD(message.LParam)));
+  bool tracking = gPressTarget && inner.isAncestorOf(gPressTarget);
+  if (!tracking && !inner.geometry().contains(hostPoint)) return;
   QWidget* target = TargetAt(inner, hostPoint);
   if (kind.Type != QEvent::MouseButtonPress && kind.Type != QEvent::MouseButtonDblClick &&
-      gPressTarget && inner.isAncestorOf(gPressTarget))
+      tracking)
     target = gPressTarget;
   if (kind.Type == QEvent::MouseButtonPress) gPressTarget = target;
   QPoint global = inner.parentWidget()->mapToGlobal(hostPoint);
@@ -150,11 +152,11 @@ void ReplayMouse(QWidget& inner, const TMessage& message, const TMouseKind& kind
   if (kind.Type == QEvent::MouseButtonRelease && !(buttons & Qt::LeftButton)) gPressTarget = nullptr;
 }
 
-// Where a widget with parts (a combo box's line edit, a list's viewport)
-// takes its keys.
+// Keys go to the widget, or to the part of it that holds the focus (the
+// editor of a list's label).
 QWidget* KeyTarget(QWidget& inner) {
-  if (QWidget* proxy = inner.focusProxy()) return proxy;
-  return &inner;
+  QWidget* focus = QApplication::focusWidget();
+  return focus && inner.isAncestorOf(focus) ? focus : &inner;
 }
 
 void ReplayKey(QWidget& inner, const TMessage& message) {
@@ -193,23 +195,28 @@ QWidget* InnerWidgetOf(const TWinControl& control) {
 
 namespace {
 
-// Keeps the inner widget over the whole host.
+// Keeps the inner widget over the whole host, or along its top.
 class TFillHost : public QObject {
  public:
-  TFillHost(QWidget* host, QWidget* inner) : QObject(inner), FInner(inner) {
+  TFillHost(QWidget* host, QWidget* inner, bool fill) : QObject(inner), FInner(inner), FFill(fill) {
     host->installEventFilter(this);
-    inner->setGeometry(host->rect());
+    Place(*host);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize)
-      FInner->setGeometry(static_cast<QWidget*>(watched)->rect());
+    if (event->type() == QEvent::Resize) Place(*static_cast<QWidget*>(watched));
     return false;
   }
 
  private:
+  void Place(const QWidget& host) {
+    int height = FFill ? host.height() : FInner->sizeHint().height();
+    FInner->setGeometry(0, 0, host.width(), height);
+  }
+
   QWidget* FInner;
+  bool FFill;
 };
 
 void NoFocusAnywhere(QWidget& widget) {
@@ -219,12 +226,12 @@ void NoFocusAnywhere(QWidget& widget) {
 
 }  // namespace
 
-void EmbedWidget(TWinControl& control, QWidget* widget) {
+void EmbedWidget(TWinControl& control, QWidget* widget, bool fill) {
   InstallRedirect();
   TBackingWidget* host = WidgetOf(control.Handle());
   widget->setObjectName(QLatin1String(kInnerName));
   widget->setParent(host);
-  new TFillHost(host, widget);
+  new TFillHost(host, widget, fill);
   NoFocusAnywhere(*widget);
   widget->setAttribute(Qt::WA_NoMousePropagation);
   widget->show();

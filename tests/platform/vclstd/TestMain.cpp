@@ -2,6 +2,7 @@
 // application the windows need.
 #include <gtest/gtest.h>
 
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Application.h"
 
 int main(int argc, char** argv) {
