@@ -1,0 +1,10 @@
+// One application object for every test: the folder browser is a form.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/Application.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  TApplication application(nullptr);
+  return RUN_ALL_TESTS();
+}
