@@ -160,23 +160,11 @@ void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   if (opened.Image->GetFormat() == ifBMP && FTransparentBitmap) {
-    DrawBitmapBytes(ACanvas, Rect);
+    std::unique_ptr<TBitmap> bitmap = TransparentBitmapOf(FDatastream);
+    if (bitmap != nullptr) ACanvas->StretchDraw(Rect, bitmap.get());
     return;
   }
   DrawThroughGDIP(ACanvas, Rect, opened.Image.get());
-}
-
-void TGDIPPicture::DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect) {
-  TBitmap bitmap;
-  FDatastream.SetPosition(0);
-  try {
-    bitmap.LoadFromStream(FDatastream);
-  } catch (const EInvalidGraphic&) {
-    return;  // bytes the class library's bitmap cannot read draw nothing
-  }
-  bitmap.SetTransparentMode(tmAuto);
-  bitmap.SetTransparent(true);
-  ACanvas->StretchDraw(Rect, &bitmap);
 }
 
 void TGDIPPicture::DrawThroughGDIP(TCanvas* ACanvas, const TRect& Rect, TGPImage* image) {

@@ -63,7 +63,6 @@ class TGDIPPicture : public TGraphic {
 
  private:
   void Cleared();
-  void DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect);
   void DrawThroughGDIP(TCanvas* ACanvas, const TRect& Rect, TGPImage* image);
 
   String FFileName;

@@ -217,24 +217,12 @@ void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   if (opened.Image->GetFormat() == ifBMP) {
-    DrawBitmapBytes(ACanvas, Rect);
+    std::unique_ptr<TBitmap> bitmap = TransparentBitmapOf(FDatastream);
+    if (bitmap != nullptr) ACanvas->StretchDraw(Rect, bitmap.get());
     return;
   }
   TGPGraphics graphics(ACanvas->Handle());
   graphics.DrawImageRect(opened.Image.get(), Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
-}
-
-void THTMLPicture::DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect) {
-  TBitmap bitmap;
-  FDatastream.SetPosition(0);
-  try {
-    bitmap.LoadFromStream(FDatastream);
-  } catch (const EInvalidGraphic&) {
-    return;  // bytes the class library's bitmap cannot read draw nothing
-  }
-  bitmap.SetTransparentMode(tmAuto);
-  bitmap.SetTransparent(true);
-  ACanvas->StretchDraw(Rect, &bitmap);
 }
 
 THTMLPictureCache::~THTMLPictureCache() { ClearPictures(); }

@@ -89,7 +89,6 @@ class THTMLPicture : public TGraphic {
   // Byte positions of the frame markers, in frame order.
   std::vector<size_t> FrameMarkers() const;
   void AssignFromPicture(const THTMLPicture& source);
-  void DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect);
 
   TMemoryStream FDatastream;
   bool FIsEmpty = true;

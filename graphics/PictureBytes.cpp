@@ -13,6 +13,19 @@ TOpenedImage OpenPictureImage(const TMemoryStream& bytes) {
   return opened;
 }
 
+std::unique_ptr<TBitmap> TransparentBitmapOf(TMemoryStream& bytes) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bytes.SetPosition(0);
+  try {
+    bitmap->LoadFromStream(bytes);
+  } catch (const EInvalidGraphic&) {
+    return nullptr;
+  }
+  bitmap->SetTransparentMode(tmAuto);
+  bitmap->SetTransparent(true);
+  return bitmap;
+}
+
 bool ReadFileBytes(const String& fileName, TMemoryStream& bytes) {
   try {
     TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);

@@ -6,6 +6,7 @@
 #include "graphics/VadGDIP.h"
 #include "graphics/VadGDIPStreams.h"
 #include "platform/classes/Resources.h"
+#include "platform/vcl/Graphics.h"
 
 struct TOpenedImage {
   std::unique_ptr<TStream> Stream;  // on a global block; kept while the image is used
@@ -15,6 +16,10 @@ struct TOpenedImage {
 // Nothing for empty bytes or a stream that could not be made; raises
 // EImageMemoryError when no global block can be had.
 TOpenedImage OpenPictureImage(const TMemoryStream& bytes);
+
+// The bytes as a class-library bitmap with automatic transparency; null when
+// the class library cannot read them.
+std::unique_ptr<TBitmap> TransparentBitmapOf(TMemoryStream& bytes);
 
 // The whole file into bytes (replacing them); false when it cannot be read.
 bool ReadFileBytes(const String& fileName, TMemoryStream& bytes);

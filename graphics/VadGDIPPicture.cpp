@@ -1,8 +1,6 @@
 // TVadGDIPPicture: loading, streaming and drawing the kept image bytes.
 #include "graphics/VadGDIPPicture.h"
 
-#include <cmath>
-
 #include "graphics/PictureBytes.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
@@ -155,27 +153,14 @@ void TVadGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   TOpenedImage opened = OpenPictureImage(FDatastream);
   if (opened.Image == nullptr) return;
   if (opened.Image->GetFormat() == ifBMP) {
-    DrawBitmapBytes(ACanvas, Rect);
+    std::unique_ptr<TBitmap> bitmap = TransparentBitmapOf(FDatastream);
+    if (bitmap != nullptr) ACanvas->Draw(Rect.Left, Rect.Top, bitmap.get());  // at its own size
     return;
   }
   TGPGraphics graphics(ACanvas->Handle());
   FWidth = static_cast<int32_t>(opened.Image->GetWidth());
   FHeight = static_cast<int32_t>(opened.Image->GetHeight());
   graphics.DrawImageRect(opened.Image.get(), Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
-}
-
-// Bitmaps go through the class library with automatic transparency, at their own size.
-void TVadGDIPPicture::DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect) {
-  TBitmap bitmap;
-  FDatastream.SetPosition(0);
-  try {
-    bitmap.LoadFromStream(FDatastream);
-  } catch (const EInvalidGraphic&) {
-    return;  // bytes the class library's bitmap cannot read draw nothing
-  }
-  bitmap.SetTransparentMode(tmAuto);
-  bitmap.SetTransparent(true);
-  ACanvas->Draw(Rect.Left, Rect.Top, &bitmap);
 }
 
 void TVadGDIPPicture::GDIPDraw(TGPGraphics* Graphics, const TRect& Rect) { GDIPDraw(Graphics, RectFOf(Rect)); }

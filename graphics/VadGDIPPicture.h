@@ -67,7 +67,6 @@ class TVadGDIPPicture : public TGraphic {
  private:
   static const TGraphic* GraphicOf(const TPersistent* Source);
   void Cleared();
-  void DrawBitmapBytes(TCanvas* ACanvas, const TRect& Rect);
   ARGB KeyColour(TStream& stream);
   void DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image);
   void FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path);
