@@ -135,8 +135,7 @@ TEST_F(PictureTest, LoadFromFileTakesTheSizeFromTheUpperCasedExtension) {
   EXPECT_TRUE(picture.Empty());
 }
 
-// A component with a picture property, streamed as a window is. The short
-// property name keeps "Pic.BackgroundColor" within the reader's name length.
+// A component with a picture property, streamed as a window is.
 template <class TPic>
 class TPictureHolder : public TComponent {
   KES_CLASS(TPictureHolder, TComponent)
@@ -162,7 +161,7 @@ inline const TClassInfo& TPictureHolder<TPic>::StaticClassInfo() {
 
 template <class TPic>
 inline void TPictureHolder<TPic>::Publish(TClassBuilder<TPictureHolder>& b) {
-  b.Property(u"Pic", &TPictureHolder::Picture, &TPictureHolder::SetPicture);
+  b.Property(u"Picture", &TPictureHolder::Picture, &TPictureHolder::SetPicture);
 }
 
 // Where the bytes sit in the written window: right after a 32-bit length.
