@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/Forms.h"
@@ -215,6 +216,55 @@ TEST_F(ControlTree, AnActionDrivesItsControlsUntilItIsFreed) {
   delete action;
   EXPECT_EQ(control->Action(), nullptr);
   control->SetCaption(u"Still here");
+}
+
+}  // namespace
+
+namespace {
+
+// Records the overridable steps of making, showing and remaking a window.
+class TStepControl : public TCustomControl {
+ public:
+  explicit TStepControl(TComponent* owner) : TCustomControl(owner) {}
+  std::vector<std::string> Steps;
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    Steps.push_back("CreateParams");
+    TCustomControl::CreateParams(params);
+  }
+  void CreateWnd() override {
+    Steps.push_back("CreateWnd");
+    TCustomControl::CreateWnd();
+    Steps.push_back(HandleAllocated() ? "handle" : "no handle");
+  }
+  void CreateWindowHandle(const TCreateParams& params) override {
+    Steps.push_back("CreateWindowHandle");
+    TCustomControl::CreateWindowHandle(params);
+  }
+  void DestroyWnd() override {
+    Steps.push_back("DestroyWnd");
+    TCustomControl::DestroyWnd();
+  }
+  void Resize() override {
+    Steps.push_back("Resize");
+    TCustomControl::Resize();
+  }
+};
+
+TEST_F(ControlTree, WindowsAreMadeAndRemadeInTheLibrarysOrder) {
+  auto* control = new TStepControl(Form.get());
+  control->SetParent(Form.get());
+  control->SetBounds(0, 0, 50, 20);
+  EXPECT_EQ(control->Steps, (std::vector<std::string>{"Resize"})) << "no window before it is needed";
+  control->Steps.clear();
+  control->HandleNeeded();
+  std::vector<std::string> made{"CreateWnd", "CreateParams", "CreateWindowHandle", "handle"};
+  EXPECT_EQ(control->Steps, made);
+  control->Steps.clear();
+  control->RecreateWnd();
+  made.insert(made.begin(), "DestroyWnd");
+  EXPECT_EQ(control->Steps, made);
 }
 
 }  // namespace
