@@ -1,0 +1,43 @@
+#pragma once
+// The clipboard of the desktop: text, Unicode text and data of registered
+// formats. Between Open and Close the first change empties the clipboard
+// and later ones add formats; outside a bracket each change replaces what
+// was there.
+#include <cstdint>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/win/WinTypes.h"
+
+constexpr UINT CF_TEXT = 1;         // bytes of the system code page, zero-terminated
+constexpr UINT CF_UNICODETEXT = 13;  // UTF-16 units, zero-terminated
+
+// A number from 0xC000 up for a format name; the same name (ignoring case)
+// gives the same number. 0 for an empty name.
+UINT RegisterClipboardFormat(const String& name);
+
+class TClipboard {
+ public:
+  TClipboard() = default;
+  TClipboard(const TClipboard&) = delete;
+  TClipboard& operator=(const TClipboard&) = delete;
+  ~TClipboard();
+
+  void Open();
+  void Close();
+  void Clear();
+  bool HasFormat(UINT format) const;
+  String AsText() const;
+  void SetAsText(const String& text);
+  // The bytes of a format as stored (CF_TEXT and CF_UNICODETEXT with their terminators).
+  TBytes GetBuffer(UINT format) const;
+  void SetBuffer(UINT format, const TBytes& data);
+
+ private:
+  void Adding();
+  void Publish();
+  int FOpenCount = 0;
+  bool FEmptied = false;
+  class QMimeData* FPending = nullptr;
+};
+
+TClipboard* Clipboard();
