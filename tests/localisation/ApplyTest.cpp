@@ -93,6 +93,11 @@ TEST_F(Apply, LocalesOnlyWhenAsked) {
   EXPECT_EQ(FormatSettings.ShortMonthNames[1], u"úno");
   EXPECT_EQ(FormatSettings.ShortMonthNames[2], saved.ShortMonthNames[2]);
   FormatSettings = saved;
+  Lang->Locales()->Clear();
+  Lang->SetChangeLocales(false);
+  Lang->SetChangeLocales(true);
+  ASSERT_EQ(Lang->Locales()->Count(), 15) << "the settings found at construction";
+  EXPECT_EQ(GetDelimitedField(Lang->Locales()->Strings(2), 1, 1), String(1, saved.DecimalSeparator));
 }
 
 TEST_F(Apply, ExtendedItemsFollowTheirPaths) {
@@ -135,6 +140,27 @@ TEST_F(Apply, ExtendedItemsFollowTheirPaths) {
   EXPECT_EQ(Lang->GetPropValueByPath(u"lstMode.Align"), u"alNone");
   EXPECT_EQ(Column(0)->Width, 120);
   EXPECT_EQ(Modes->Items()->Count(), 3);
+}
+
+TEST_F(Apply, ExtendedValuesAreMaintained) {
+  TlxExtendedItem* font = Lang->ExtendedTranslations()->Add();
+  font->SetIdentifier(u"lstMode.Font.Name");
+  font->SetValues(u"Arial\x01Verdana\x01");
+  Lang->ExtendedTranslations()->Add()->SetIdentifier(u"btnGone.Caption");
+  const String current = Lang->GetPropValueByPath(u"lstMode.Font.Name");
+  Lang->CaptureExtendedValues();
+  ASSERT_EQ(Lang->ExtendedTranslations()->Count(), 1) << "a path to nothing goes";
+  EXPECT_EQ(font->Values(), u"Arial\x01" + current + u"\x01");
+  EXPECT_EQ(Lang->MakeSingleLanguageValues(u"X", 2), u"\x01X\x01");
+  Lang->ReplaceExtendedDelim(1, 2);
+  EXPECT_EQ(font->Values(), u"Arial\x02" + current + u"\x02");
+
+  font->SetRelComponent(Modes);
+  Modes->SetName(u"lstModes");
+  EXPECT_EQ(font->Identifier(), u"lstModes.Font.Name");
+  font->SetRelComponent(Form.get());
+  EXPECT_EQ(font->Identifier(), u"TFrmMain.Font.Name");
+  EXPECT_EQ(Lang->ExtendedTranslations()->Find(u"tfrmmain.font.name"), font);
 }
 
 TEST(PropInfoList, SnapshotSortedByName) {

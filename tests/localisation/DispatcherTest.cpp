@@ -113,6 +113,18 @@ TEST_F(Dispatcher, SharedListsServeOtherWindows) {
   EXPECT_EQ(About.Lang->GetTextOrDefault(u"IDS_1"), u"") << "no dispatcher, no shared lists";
 }
 
+TEST_F(Dispatcher, DefaultsAndCharsetsReachLinkedWindows) {
+  Switch->SetUseDefaultLanguage(true);
+  Switch->SetDefaultLanguage(2);
+  Switch->SetDefaultLanguage(5);
+  EXPECT_TRUE(About.Lang->UseDefaultLanguage);
+  EXPECT_EQ(About.Lang->DefaultLanguage(), 2);
+  // The about window names no charsets: the main window's stand in.
+  EXPECT_EQ(About.Lang->GetCharsetForLanguage(2), 238);
+  EXPECT_EQ(About.Lang->GetCharsetForLanguage(1), 1);
+  EXPECT_EQ(About.Lang->FontsInfoHolder(), Main.Lang);
+}
+
 TEST_F(Dispatcher, VetoKeepsEveryWindow) {
   About.Lang->OnLanguageChanging = [](TComponent*, int32_t, bool& allow) { allow = false; };
   Switch->SetLanguage(u"English");
