@@ -261,6 +261,11 @@ void TUpDown::ShowInAssociate() {
   FAssociate->SetText(text);
 }
 
+void TUpDown::Loaded() {
+  TCustomControl::Loaded();
+  ShowInAssociate();
+}
+
 void TUpDown::Notification(TComponent* component, TOperation operation) {
   TCustomControl::Notification(component, operation);
   if (operation == opRemove && component == FAssociate) FAssociate = nullptr;

@@ -670,6 +670,7 @@ class TUpDown : public TCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void KeyDown(WORD& key, TShiftState shift) override;
   void Notification(TComponent* component, TOperation operation) override;
+  void Loaded() override;
 
  private:
   void ShowInAssociate();

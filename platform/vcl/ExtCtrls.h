@@ -1,6 +1,11 @@
 #pragma once
-// Panels: containers with bevelled edges and a centred caption.
+// Panels: containers with bevelled edges and a centred caption; images,
+// shapes, splitters, scroll boxes and timers.
+#include <memory>
+
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/GraphicsPictures.h"
+#include "platform/vcl/GraphicsTools.h"
 
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 KES_ENUM(TBevelCut, u"bvNone", u"bvLowered", u"bvRaised", u"bvSpace")
@@ -56,3 +61,172 @@ KES_PUBLISHED(TPanel) {
   b.Property(u"BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).Default(0);
   b.Property(u"ShowCaption", &TPanel::ShowCaption, &TPanel::SetShowCaption).Default(true);
 }
+
+// A picture on the parent, at its size, stretched (keeping its proportions
+// when asked) or centred.
+class TImage : public TGraphicControl {
+  KES_CLASS(TImage, TGraphicControl)
+
+ public:
+  explicit TImage(TComponent* owner);
+  ~TImage() override;
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TPicture* value) { FPicture->Assign(*value); }
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool value);
+  bool Proportional() const { return FProportional; }
+  void SetProportional(bool value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  // Where the picture is drawn in the client area.
+  TRect DestRect() const;
+
+ protected:
+  void Paint() override;
+
+ private:
+  void PictureChanged();
+
+  std::unique_ptr<TPicture> FPicture;
+  bool FStretch = false;
+  bool FProportional = false;
+  bool FCenter = false;
+  bool FTransparent = false;
+  bool FAutoSize = false;
+};
+
+KES_PUBLISHED(TImage) {
+  b.Property(u"AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
+  b.Property(u"Center", &TImage::Center, &TImage::SetCenter).Default(false);
+  b.Property(u"Picture", &TImage::Picture, &TImage::SetPicture);
+  b.Property(u"Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
+  b.Property(u"Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+  b.Property(u"Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
+}
+
+enum TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse,
+                            stCircle };
+KES_ENUM(TShapeType, u"stRectangle", u"stSquare", u"stRoundRect", u"stRoundSquare", u"stEllipse",
+         u"stCircle")
+
+// A rectangle, square, rounded one, ellipse or circle drawn with Pen and Brush.
+class TShape : public TGraphicControl {
+  KES_CLASS(TShape, TGraphicControl)
+
+ public:
+  explicit TShape(TComponent* owner);
+  ~TShape() override;
+  TShapeType Shape() const { return FShape; }
+  void SetShape(TShapeType value);
+  TPen* Pen() const { return FPen.get(); }
+  void SetPen(TPen* value) { FPen->Assign(*value); }
+  TBrush* Brush() const { return FBrush.get(); }
+  void SetBrush(TBrush* value) { FBrush->Assign(*value); }
+
+ protected:
+  void Paint() override;
+
+ private:
+  TShapeType FShape = stRectangle;
+  std::unique_ptr<TPen> FPen;
+  std::unique_ptr<TBrush> FBrush;
+};
+
+KES_PUBLISHED(TShape) {
+  b.Property(u"Brush", &TShape::Brush, &TShape::SetBrush);
+  b.Property(u"Pen", &TShape::Pen, &TShape::SetPen);
+  b.Property(u"Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
+}
+
+// A bar between an aligned control and the rest; dragging it resizes that
+// control, no smaller than MinSize, and fires OnMoved.
+class TSplitter : public TGraphicControl {
+  KES_CLASS(TSplitter, TGraphicControl)
+
+ public:
+  explicit TSplitter(TComponent* owner);
+  int MinSize() const { return FMinSize; }
+  void SetMinSize(int value) { FMinSize = value; }
+  bool Beveled() const { return FBeveled; }
+  void SetBeveled(bool value);
+  // The control the splitter resizes: the aligned neighbour on its near side.
+  TControl* FindControl() const;
+
+  TNotifyEvent OnMoved;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void SetParent(TWinControl* parent) override;
+
+ private:
+  bool Vertical() const { return Align() == alLeft || Align() == alRight; }
+
+  int FMinSize = 30;
+  bool FBeveled = false;
+  TControl* FControl = nullptr;
+  TPoint FDownPos;
+  int FStartSize = 0;
+};
+
+KES_PUBLISHED(TSplitter) {
+  b.Property(u"Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
+  b.Property(u"MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
+  b.Property(u"OnMoved", &TSplitter::OnMoved, &TSplitter::OnMoved);
+}
+
+// A container with a sunken border; its children are laid out as in a panel.
+class TScrollBox : public TCustomControl {
+  KES_CLASS(TScrollBox, TCustomControl)
+
+ public:
+  explicit TScrollBox(TComponent* owner);
+  void AdjustClientRect(TRect& rect) override;
+
+ protected:
+  void Paint() override;
+};
+
+KES_PUBLISHED(TScrollBox) {}
+
+// Fires OnTimer every Interval milliseconds while Enabled, on the thread
+// that made it, through the message queue.
+class TTimer : public TComponent {
+  KES_CLASS(TTimer, TComponent)
+
+ public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value);
+  uint32_t Interval() const { return FInterval; }
+  void SetInterval(uint32_t value);
+
+  TNotifyEvent OnTimer;
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void UpdateTimer();
+  void WndProc(TMessage& message);
+
+  bool FEnabled = true;
+  uint32_t FInterval = 1000;
+  HWND FWindow = nullptr;
+};
+
+KES_PUBLISHED(TTimer) {
+  b.Property(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+  b.Property(u"Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
+  b.Property(u"OnTimer", &TTimer::OnTimer, &TTimer::OnTimer);
+}
+
+// Registers the extra controls' classes with the component stream.
+void RegisterExtControls();

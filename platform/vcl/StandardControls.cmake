@@ -13,3 +13,8 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ComCtrlsPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComCtrlsTreeView.cpp
 )
+target_sources(platform_vcl PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Buttons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExtCtrlsGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spin.cpp
+)

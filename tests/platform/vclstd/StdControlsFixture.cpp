@@ -6,6 +6,8 @@
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 void StdControls::SetUp() {
@@ -26,6 +28,8 @@ void StdControls::Pump() { Application->ProcessMessages(); }
 
 std::unique_ptr<TForm> ReadTextForm(const String& text) {
   RegisterStdControls();
+  RegisterComControls();
+  RegisterExtControls();
   TMemoryStream stream(ObjectTextToBinary(text));
   auto form = std::make_unique<TForm>(nullptr);
   TReader reader(stream);
