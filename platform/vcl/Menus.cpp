@@ -3,6 +3,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/GraphicsImageList.h"
 #include "platform/vcl/MenusInternal.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -244,6 +245,27 @@ TMenuItem* TMainMenu::PopupItem(TMenuItem* item, int x, int y) {
   TMenuItem* chosen = RunMenu(*this, *item, Point(x, y), paLeft);
   if (chosen) chosen->Click();
   return chosen;
+}
+
+namespace {
+
+bool PopupForControl(TControl& control, TPoint screenPos) {
+  TPopupMenu* menu = control.PopupMenu();
+  if (!menu || !menu->AutoPopup()) return false;
+  menu->SetPopupComponent(&control);
+  menu->Popup(screenPos.X, screenPos.Y);
+  return true;
+}
+
+}  // namespace
+
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {
+  static const bool supported = [] {
+    SetPopupMenuSupport({[](TComponent* component) { return dynamic_cast<TPopupMenu*>(component); },
+                         PopupForControl});
+    return true;
+  }();
+  static_cast<void>(supported);
 }
 
 void TPopupMenu::Popup(int x, int y) {

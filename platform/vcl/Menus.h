@@ -224,7 +224,9 @@ class TPopupMenu : public TMenu {
   KES_CLASS(TPopupMenu, TMenu)
 
  public:
-  explicit TPopupMenu(TComponent* owner) : TMenu(owner) {}
+  // The first popup menu made tells the control base how popup menus show,
+  // so a control's right click opens its PopupMenu (when AutoPopup is on).
+  explicit TPopupMenu(TComponent* owner);
   // Shows the menu at a screen point and returns once it closes; a chosen
   // item is clicked after the menu's windows are gone.
   virtual void Popup(int x, int y);

@@ -116,6 +116,24 @@ TEST_F(PopupMenu, OwnerDrawnItemsAreMeasuredAndPaintedByTheirEvents) {
   EXPECT_FALSE(painted.back());
 }
 
+TEST_F(PopupMenu, RightClickOnAControlOpensItsPopupMenu) {
+  TForm form(nullptr);
+  auto* panel = new TWinControl(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 10, 100, 100);
+  panel->SetPopupMenu(&Menu);
+  form.Show();
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [this] { ClickItem(Open); });
+  InputClick(*panel, Point(20, 20), mbRight);
+  EXPECT_EQ(Clicks, std::vector<String>{u"&Open"});
+  EXPECT_EQ(Menu.PopupComponent(), panel);
+
+  Clicks.clear();
+  Menu.SetAutoPopup(false);
+  InputClick(*panel, Point(20, 20), mbRight);
+  EXPECT_TRUE(Clicks.empty());
+}
+
 TEST(MenuItems, RadioItemsOfAGroupExcludeEachOther) {
   TMenuItem root(nullptr);
   TMenuItem* items[3];
