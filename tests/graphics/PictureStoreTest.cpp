@@ -7,6 +7,7 @@
 #include "graphics/GDIPPictureContainer.h"
 #include "graphics/HTMLPicture.h"
 #include "graphics/PictureContainer.h"
+#include "platform/classes/Filer.h"
 
 namespace {
 
@@ -193,6 +194,42 @@ TEST(PictureStores, ItemsCopyNameTagAndPicture) {
   named.SetItems(replacement);
   EXPECT_EQ(named.Items(), replacement);
   EXPECT_EQ(named.FindPicture(u"n"), nullptr);
+}
+
+TEST(PictureStores, ItemsTravelThroughAWindowStream) {
+  StartGdiplusLayer();
+  const TBytes png = EncodedImage(itPNG, 4, 3);
+  TGDIPPictureContainer gdip(nullptr);
+  TPictureContainer named(nullptr);
+  TMemoryStream pngStream(png);
+  auto* gdipItem = gdip.Items()->Add();
+  gdipItem->SetName(u"Logo");
+  gdipItem->SetTag(3);
+  gdipItem->Picture()->LoadFromStream(pngStream);
+  auto* namedItem = named.Items()->Add();
+  namedItem->SetName(u"Logo");
+  namedItem->Picture()->LoadFromStream(pngStream);
+
+  TMemoryStream gdipWindow;
+  TWriter(gdipWindow).WriteRootComponent(gdip);
+  TGDIPPictureContainer gdipCopy(nullptr);
+  gdipWindow.SetPosition(0);
+  TReader(gdipWindow).ReadRootComponent(&gdipCopy);
+  ASSERT_EQ(gdipCopy.Items()->Count(), 1);
+  EXPECT_EQ(gdipCopy.Items()->GetItem(0)->Tag(), 3);
+  ASSERT_NE(gdipCopy.FindPicture(u"LOGO"), nullptr);
+  EXPECT_EQ(gdipCopy.FindPicture(u"LOGO")->Bytes(), png);
+  EXPECT_EQ(gdipCopy.FindPicture(u"LOGO")->Width(), 4);
+
+  TMemoryStream namedWindow;
+  TWriter(namedWindow).WriteRootComponent(named);
+  TPictureContainer namedCopy(nullptr);
+  namedWindow.SetPosition(0);
+  TReader(namedWindow).ReadRootComponent(&namedCopy);
+  auto* picture = dynamic_cast<THTMLPicture*>(namedCopy.FindPicture(u"logo"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Bytes(), png);
+  EXPECT_EQ(picture->Height(), 3);
 }
 
 }  // namespace
