@@ -7,6 +7,7 @@
 #include "graphics/GDIPPictureContainer.h"
 #include "graphics/HTMLPicture.h"
 #include "graphics/PictureContainer.h"
+#include "graphics/VadGDIPStreams.h"
 #include "platform/classes/Filer.h"
 
 namespace {
@@ -106,6 +107,13 @@ TEST_F(HTMLPictureTest, UrlsLoadOrAreRemembered) {
   THTMLPicture missing;
   missing.LoadFromFile(u"/no/such/picture.gif");
   EXPECT_TRUE(missing.Empty());
+
+  THTMLPicture noMemory;
+  SetGlobalAllocFailures(1);
+  noMemory.LoadFromFile(file);  // the memory error is swallowed like any load failure
+  SetGlobalAllocFailures(0);
+  EXPECT_TRUE(noMemory.Empty());
+  EXPECT_TRUE(noMemory.Bytes().empty());
 }
 
 TEST_F(HTMLPictureTest, AssignCopiesBytesFrameAndId) {
