@@ -58,7 +58,8 @@ inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 // The message form: an icon "Image" (none for mtCustom), the word-wrapped
 // label "Message" and one button per member of Buttons, named "Yes", "No",
 // "OK", ... The default button is OK, else Yes, else Retry; the cancel
-// button is Cancel, else No, else OK. The caller shows and frees the form.
+// button is Cancel, else No, else OK. Ctrl+C copies the caption, message
+// and buttons as text. The caller shows and frees the form.
 TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
 // Shows the message form modally and answers its modal result (mrYes, ...).
 int MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx);

@@ -6,7 +6,9 @@
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/DialogsForm.h"
+#include "platform/vcl/Sound.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -51,6 +53,28 @@ struct TMessageSpec {
   int defaultIndex = -1;
   int cancelIndex = -1;
 };
+
+// The dialog as text: caption, message and buttons between dash lines.
+String DialogText(TForm& form) {
+  const String dashes(27, u'-');
+  String buttons;
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TButton*>(form.Components(i))) buttons += button->Caption() + u"\t";
+  const TComponent* message = form.FindComponent(u"Message");
+  const String text = message ? static_cast<const TControl*>(message)->Caption() : String();
+  return dashes + u"\r\n" + form.Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
+         buttons + u"\r\n" + dashes;
+}
+
+// Ctrl+C (and no other modifier) copies the dialog as text.
+void CopyOnCtrlC(TForm& form) {
+  form.SetKeyPreview(true);
+  form.OnKeyDown = [&form](TPersistent*, WORD& key, TShiftState shift) {
+    if (key != 'C' || shift * TShiftState{ssShift, ssAlt, ssCtrl} != TShiftState{ssCtrl}) return;
+    MessageBeep(MB_BEEP_DEFAULT);
+    Clipboard()->SetAsText(DialogText(form));
+  };
+}
 
 int MulDiv(int number, int numerator, int denominator) { return number * numerator / denominator; }
 
@@ -97,6 +121,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
     if (i == spec.defaultIndex) form->SetInitialControl(button);
     left += buttonWidth + buttonSpacing;
   }
+  CopyOnCtrlC(*form);
   return form.release();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SyntheticInput.h"
@@ -113,6 +114,20 @@ TEST(MessageDialogs, InputQueryChangesTheValueOnlyOnOk) {
 
   OnDialog([](TCustomForm& form) { Press(form, u"Cancel"); });
   EXPECT_EQ(InputBox(u"Label", u"Volume label:", u"DISC"), u"DISC");
+}
+
+TEST(MessageDialogs, CtrlCCopiesTheDialogAsText) {
+  Clipboard()->SetAsText(u"before");
+  OnDialog([](TCustomForm& form) {
+    InputKey('C', {ssCtrl, ssShift});
+    EXPECT_EQ(Clipboard()->AsText(), u"before");
+    InputKey('C', {ssCtrl});
+    Press(form, u"Cancel");
+  });
+  MessageDlg(u"Erase the disc?", mtWarning, mbOKCancel, 0);
+  const String dashes(27, u'-');
+  EXPECT_EQ(Clipboard()->AsText(), dashes + u"\r\nWarning\r\n" + dashes + u"\r\nErase the disc?\r\n" + dashes +
+                                       u"\r\nOK\tCancel\t\r\n" + dashes);
 }
 
 TEST(MessageDialogs, ControlsAreRetitledByIdWhileShowing) {
