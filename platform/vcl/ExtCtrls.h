@@ -155,6 +155,7 @@ class TSplitter : public TGraphicControl {
   void SetBeveled(bool value);
   // The control the splitter resizes: the aligned neighbour on its near side.
   TControl* FindControl() const;
+  void SetParent(TWinControl* parent) override;
 
   TNotifyEvent OnMoved;
 
@@ -163,7 +164,6 @@ class TSplitter : public TGraphicControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void SetParent(TWinControl* parent) override;
 
  private:
   bool Vertical() const { return Align() == alLeft || Align() == alRight; }
