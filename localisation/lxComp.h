@@ -50,6 +50,7 @@ KES_ENUM(TTestModeKind, u"tmkExpandWidth", u"tmkFlipCase", u"tmkExpandChars")
 
 class TlxCustomLang;
 class TlxLangDispatcher;
+enum TMsgDlgBtn : uint8_t;
 
 using TLxNotifyEvent = std::function<void(TComponent* sender)>;
 using TLanguageChangingEvent =
@@ -223,6 +224,8 @@ class TlxCustomLang : public TComponent {
   String GetStringValue(TStringList* strings, const String& name, int32_t lang) const;
   virtual void ReplaceStringValue(TStringList* strings, const String& value, const String& name,
                                   int32_t lang);
+  // The DlgsCaptions text of a message-dialog button.
+  String GetButtonCaption(TMsgDlgBtn button);
   String GetStringID(int32_t index) const;
   int32_t GetIDIndex(const String& id) const;
   virtual TStringList* GetPropListByType(TStringsType kind) const;

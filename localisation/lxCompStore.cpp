@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Windowing.h"
 
@@ -485,4 +486,14 @@ void TlxCustomLang::ReplaceStringValue(TStringList* strings, const String& value
     strings->SetStrings(i, entry.substr(0, start) + value + rest);
     return;
   }
+}
+
+String TlxCustomLang::GetButtonCaption(TMsgDlgBtn button) {
+  static const char16_t* const kButtonNames[] = {
+      u"Yes", u"No", u"OK", u"Cancel", u"Abort", u"Retry", u"Ignore", u"All", u"No_To_All",
+      u"Yes_To_All", u"Help", u"Close"};
+  if (button >= std::size(kButtonNames)) return String();
+  String name = kButtonNames[button];
+  std::replace(name.begin(), name.end(), u'_', u' ');
+  return GetTextFrom(DlgsCaptions(), name, true);
 }

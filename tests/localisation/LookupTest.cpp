@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Dialogs.h"
 #include "tests/localisation/LxFixture.h"
 
 namespace {
@@ -121,6 +122,15 @@ TEST_F(Lookup, OtherListsAndSingleValues) {
   EXPECT_EQ(Lang->GetStringID(2), u"strsDotaz");
   EXPECT_EQ(Lang->GetIDIndex(u"STRSDOTAZ"), 2);
   EXPECT_THROW(Lang->GetStringID(99), EListError);
+}
+
+TEST_F(Lookup, ButtonCaptionsComeFromTheDialogTexts) {
+  EXPECT_EQ(Lang->GetButtonCaption(mbNoToAll), u"N&o to All");
+  Lang->DlgsCaptions()->SetStrings(4, Entry(u"Yes", u"&Yes", u"&Ano"));
+  EXPECT_EQ(Lang->GetButtonCaption(mbYes), u"&Ano");
+  EXPECT_EQ(Lang->GetButtonCaption(mbClose), u"") << "only with all dialog texts";
+  Lang->SetNeedAllDlgs(true);
+  EXPECT_EQ(Lang->GetButtonCaption(mbClose), u"Close");
 }
 
 TEST_F(Lookup, EscapesDecodedOnlyForCppUse) {
