@@ -219,6 +219,11 @@ class TListView : public TWidgetControl {
   TListItem* TopItem() const;
   bool AlphaSort();
   bool CustomSort(const TLVCompare& compare, intptr_t data);
+  // The first row from startIndex on (after it unless inclusive, round to
+  // the top when wrap) whose caption is value, or begins with it when
+  // partial; owner-data views ask OnDataFind.
+  TListItem* FindCaption(int startIndex, const String& value, bool partial, bool inclusive,
+                         bool wrap);
   // The row OnData filled for index (owner-data mode); valid until the next call.
   TListItem* DataItem(int index);
   bool IsEditing() const;

@@ -343,6 +343,29 @@ bool TListView::CustomSort(const TLVCompare& compare, intptr_t data) {
   return true;
 }
 
+TListItem* TListView::FindCaption(int startIndex, const String& value, bool partial,
+                                  bool inclusive, bool wrap) {
+  int count = FItems->Count();
+  int first = inclusive ? startIndex : startIndex + 1;
+  if (FOwnerData) {
+    int found = -1;
+    if (OnDataFind)
+      OnDataFind(this, partial ? ifPartialString : ifExactString, value, TPoint{}, nullptr,
+                 first, 0, wrap, found);
+    return found >= 0 && found < count ? FItems->Item(found) : nullptr;
+  }
+  int steps = wrap ? count : count - first;
+  for (int step = 0; step < steps; ++step) {
+    int index = (first + step) % std::max(1, count);
+    if (index < 0 || index >= count) continue;
+    const String& caption = FItems->Item(index)->Caption();
+    bool match = partial ? AnsiCompareText(caption.substr(0, value.size()), value) == 0
+                         : AnsiCompareText(caption, value) == 0;
+    if (match) return FItems->Item(index);
+  }
+  return nullptr;
+}
+
 TListItem* TListView::DataItem(int index) {
   if (index < 0 || index >= FItems->Count())
     throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");

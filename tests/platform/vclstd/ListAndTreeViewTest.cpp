@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
@@ -152,6 +153,36 @@ TEST_F(ListViews, OwnerDataAsksForEachRow) {
   view->Items()->Item(5)->SetSelected(true);
   EXPECT_EQ(view->ItemIndex(), 5);
   EXPECT_THROW(view->Items()->Item(1000), EListError);
+}
+
+TEST_F(ListViews, FindCaptionSearchesFromTheStartRow) {
+  TListView* view = MakeReport();
+  struct Case {
+    int start;
+    const char16_t* text;
+    bool partial, inclusive, wrap;
+    int expected;  // row, -1 for none
+  } cases[] = {
+      {0, u"beta.txt", false, true, false, 0},
+      {0, u"BETA.TXT", false, false, false, -1},
+      {0, u"BETA.TXT", false, false, true, 0},
+      {0, u"gam", true, true, false, 2},
+      {0, u"gam", false, true, false, -1},
+      {2, u"alpha", true, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    TListItem* found = view->FindCaption(c.start, c.text, c.partial, c.inclusive, c.wrap);
+    EXPECT_EQ(found ? found->Index() : -1, c.expected) << StringToUtf8(c.text);
+  }
+  view->SetOwnerData(true);
+  view->Items()->SetCount(10);
+  view->OnDataFind = [](TPersistent*, TItemFind find, const String& text, TPoint, void*, int start,
+                        int, bool, int& index) {
+    index = find == ifPartialString && text == u"x" ? start + 3 : -1;
+  };
+  ASSERT_NE(view->FindCaption(2, u"x", true, true, false), nullptr);
+  EXPECT_EQ(view->FindCaption(2, u"x", true, true, false)->Index(), 5);
+  EXPECT_EQ(view->FindCaption(2, u"y", true, true, false), nullptr);
 }
 
 class TreeViews : public StdControls {};
