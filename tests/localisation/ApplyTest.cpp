@@ -107,7 +107,11 @@ TEST_F(Apply, ExtendedItemsFollowTheirPaths) {
   TlxExtendedItem* width = Lang->ExtendedTranslations()->Add();
   width->SetIdentifier(u"lstMode.Columns[0].Width");
   width->SetValues(u"120\x01\x01");
+  TlxExtendedItem* czechOnly = Lang->ExtendedTranslations()->Add();
+  czechOnly->SetIdentifier(u"btnSave.Hint");
+  czechOnly->SetValues(u"\x01Jen česky\x01");
   Lang->SetActiveLanguage(1);
+  EXPECT_EQ(Save->Hint(), u"Saves") << "an empty English value is no Czech one";
   EXPECT_EQ(Form->Hint(), u"Main hint");
   EXPECT_EQ(Column(0)->Width, 120);
   Lang->SetActiveLanguage(2);
