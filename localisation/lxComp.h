@@ -84,6 +84,11 @@ String MergeEntry(const String& existing, const String& added, WideChar delim);
 
 // ---- fixed tables ----
 
+// The type kinds of string properties.
+inline const TTypeKinds kStringKinds{tkString, tkLString, tkWString, tkUString};
+// Pads the names with "Language N<number>" up to count, or drops the last ones.
+void FitLanguageNames(TStringList& names, int32_t count);
+
 extern const std::array<const char16_t*, kStringsTypeCount> kKindPropNames;  // "Caption", ...
 extern const std::array<const char16_t*, 15> kLocaleLabels;
 extern const std::array<const char16_t*, 86> kDialogCaptions;

@@ -11,8 +11,6 @@
 
 namespace {
 
-const TTypeKinds kStringKinds{tkString, tkLString, tkWString, tkUString};
-
 bool IsReadWrite(const TPropInfo* prop) { return prop && prop->Get && prop->Set; }
 
 bool IsFormOwner(const TComponent* owner) { return dynamic_cast<const TCustomForm*>(owner); }
@@ -431,7 +429,8 @@ TCollectionPath SplitCollectionPath(const String& path) {
   } catch (const Exception&) {
     return parts;
   }
-  if (close + 1 < path.size() && path[close + 1] == u'.') parts.ItemProperty = path.substr(close + 2);
+  if (close + 1 < path.size() && path[close + 1] == u'.')
+    parts.ItemProperty = path.substr(close + 2);
   parts.Valid = parts.Index >= 0 && !parts.ItemProperty.empty();
   return parts;
 }

@@ -8,11 +8,6 @@ namespace {
 
 const String kNotInLangNames = u"Language name shall be included in LangNames property!";
 
-void FitNames(TStringList& names, int32_t count) {
-  while (names.Count() < count) names.Add(u"Language N" + IntToStr(names.Count() + 1));
-  while (names.Count() > count) names.Delete(names.Count() - 1);
-}
-
 // Marks a component as switched by the dispatcher while it lives.
 class TDispatcherSwitch {
  public:
@@ -83,7 +78,8 @@ void TlxLangDispatcher::SetActiveLanguage(int32_t language) {
     TDispatcherSwitch mark(lang->FDontFireChanging);
     lang->SetActiveLanguage(language);
   }
-  if (!IsLoading() && FLangNames->Count() >= language) FLanguage = FLangNames->Strings(language - 1);
+  if (!IsLoading() && FLangNames->Count() >= language)
+    FLanguage = FLangNames->Strings(language - 1);
   if (OnLanguageChanged) OnLanguageChanged(this);
 }
 
@@ -92,7 +88,7 @@ void TlxLangDispatcher::SetNumOfLanguages(int32_t count) {
     throw ELanguageError(IntToStr(count) + u" - is not a valid property value !\r" +
                          u"Value must be more than ZERO !");
   FNumOfLanguages = count;
-  FitNames(*FLangNames, count);
+  FitLanguageNames(*FLangNames, count);
   for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents))
     lang->SetNumOfLanguages(count);
   // The dispatcher's own numbers follow its components'.

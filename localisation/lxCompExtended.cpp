@@ -10,7 +10,6 @@
 
 namespace {
 
-const TTypeKinds kStringKinds{tkString, tkLString, tkWString, tkUString};
 const Byte kOldPrefix[] = {0x4F, 0x04, 0x4E, 0x00};
 
 TBytes ReadRest(TStream& stream) {
@@ -247,8 +246,9 @@ void TlxCustomLang::CaptureExtendedValues() {
     if (current == LanguageField(item->Values(), FActLang, Delim())) continue;
     String values;
     for (int32_t language = 1; language <= FNumLang; ++language)
-      values += (language == FActLang ? current : LanguageField(item->Values(), language, Delim())) +
-                Delim();
+      values +=
+          (language == FActLang ? current : LanguageField(item->Values(), language, Delim())) +
+          Delim();
     item->SetValues(values);
   }
 }

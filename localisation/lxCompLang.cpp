@@ -29,12 +29,12 @@ class TChangingCursor {
   bool FActive = false;
 };
 
-void FitNames(TStringList& names, int32_t count) {
+}  // namespace
+
+void FitLanguageNames(TStringList& names, int32_t count) {
   while (names.Count() < count) names.Add(u"Language N" + IntToStr(names.Count() + 1));
   while (names.Count() > count) names.Delete(names.Count() - 1);
 }
-
-}  // namespace
 
 String TlxCustomLang::RangeErrorText(int32_t language) const {
   const String limits = Format(u"Value must be within [1..%d]!", {FNumLang});
@@ -65,7 +65,8 @@ void TlxCustomLang::SetActiveLanguage(int32_t language) {
 void TlxCustomLang::SetLanguage(const String& name) {
   if (name == FLanguage) return;
   if (FLangNames->IndexOf(name) < 0) {
-    if (!IsLoading()) throw ELanguageError(u"Language name shall be included in LangNames property!");
+    if (!IsLoading())
+      throw ELanguageError(u"Language name shall be included in LangNames property!");
     FLangNames->Add(name);
   }
   FLanguage = name;
@@ -102,7 +103,7 @@ void TlxCustomLang::SetNumOfLanguages(int32_t count) {
   if (count < FNumLang) CutLanguagesFrom(count);
   FNumLang = count;
   if (IsDesigning() && !IsLoading()) NormalizeStringLists();
-  FitNames(*FLangNames, count);
+  FitLanguageNames(*FLangNames, count);
   if (!IsDesigning() && !IsLoading()) {
     NormalizeStringLists();
     UpdateStrCollections();

@@ -7,9 +7,9 @@
 
 namespace {
 
-const TTypeKinds kStringKinds{tkString, tkLString, tkWString, tkUString};
 constexpr int kMessageDialogCaptions = 15;
-constexpr int kAllDialogCaptions = std::tuple_size_v<std::remove_cvref_t<decltype(kDialogCaptions)>>;
+constexpr int kAllDialogCaptions =
+    std::tuple_size_v<std::remove_cvref_t<decltype(kDialogCaptions)>>;
 
 int CountChar(const String& text, WideChar c) {
   return static_cast<int>(std::count(text.begin(), text.end(), c));
@@ -264,7 +264,8 @@ void TlxCustomLang::CutLanguagesFrom(int32_t count) {
         const size_t at = entry.find(Delim(), start);
         start = at == String::npos ? at : at + 1;
       }
-      if (start != String::npos && start < entry.size()) list->SetStrings(i, entry.substr(0, start));
+      if (start != String::npos && start < entry.size())
+        list->SetStrings(i, entry.substr(0, start));
     }
   });
 }

@@ -177,8 +177,8 @@ String MergeEntry(const String& existing, const String& added, WideChar delim) {
 // ---- tables ----
 
 const std::array<const char16_t*, kStringsTypeCount> kKindPropNames = {
-    u"Caption", u"Hint",    u"DisplayLabel", u"Font",        u"TStrings", u"Dialog",
-    u"Strings", u"Other",   u"Locales",      u"Collections", u"CharSet",  u"ListView_TreeView_Items"};
+    u"Caption", u"Hint",  u"DisplayLabel", u"Font",        u"TStrings", u"Dialog",
+    u"Strings", u"Other", u"Locales",      u"Collections", u"CharSet",  u"ListView_TreeView_Items"};
 
 const std::array<const char16_t*, 15> kLocaleLabels = {
     u"Currency String",   u"Thousand Separator", u"Decimal Separator", u"Date Separator",

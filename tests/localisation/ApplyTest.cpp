@@ -97,7 +97,8 @@ TEST_F(Apply, LocalesOnlyWhenAsked) {
   Lang->SetChangeLocales(false);
   Lang->SetChangeLocales(true);
   ASSERT_EQ(Lang->Locales()->Count(), 15) << "the settings found at construction";
-  EXPECT_EQ(GetDelimitedField(Lang->Locales()->Strings(2), 1, 1), String(1, saved.DecimalSeparator));
+  EXPECT_EQ(GetDelimitedField(Lang->Locales()->Strings(2), 1, 1),
+            String(1, saved.DecimalSeparator));
 }
 
 TEST_F(Apply, ExtendedItemsFollowTheirPaths) {
@@ -173,7 +174,8 @@ TEST(PropInfoList, SnapshotSortedByName) {
   TlxPropInfoList all(&control, tkAny);
   TlxPropInfoList strings(&control, TTypeKinds{tkUString});
   ASSERT_GT(all.Count(), strings.Count());
-  for (int i = 1; i < all.Count(); ++i) EXPECT_LT(CompareIdent(all.GetNames(i - 1), all.GetNames(i)), 0);
+  for (int i = 1; i < all.Count(); ++i)
+    EXPECT_LT(CompareIdent(all.GetNames(i - 1), all.GetNames(i)), 0);
   EXPECT_EQ(all.Find(u"CAPTION"), strings.Find(u"Caption"));
   all.Intersect(strings);
   EXPECT_EQ(all.Count(), strings.Count());

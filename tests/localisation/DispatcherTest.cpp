@@ -163,7 +163,8 @@ TEST_F(Dispatcher, FewerLanguagesKeepTheActiveOneInRange) {
   TStringList english;
   english.Add(u"English");
   Switch->SetLangNames(&english);
-  for (TlxCustomLang* lang : {static_cast<TlxCustomLang*>(Main.Lang), static_cast<TlxCustomLang*>(About.Lang)}) {
+  for (TlxCustomLang* lang :
+       {static_cast<TlxCustomLang*>(Main.Lang), static_cast<TlxCustomLang*>(About.Lang)}) {
     EXPECT_EQ(lang->NumOfLanguages(), 1);
     EXPECT_EQ(lang->ActiveLanguage(), 1);
     EXPECT_EQ(lang->DefaultLanguage(), 1);

@@ -199,7 +199,10 @@ TEST_F(TestMode, WideningEndsForEveryMeasure) {
   EXPECT_GE(ScreenWidth(onScreen), 2 * ScreenWidth(u"Save"));
   EXPECT_NE(onScreen, widened) << "the screen measures the face, not the characters";
   info.ExpandWidthPercent = 1'000'000'000;
-  LxTextWidth = [](const String& text) { return static_cast<int>(std::count_if(text.begin(), text.end(), [](WideChar c) { return c != u'*'; })); };
+  LxTextWidth = [](const String& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](WideChar c) { return c != u'*'; }));
+  };
   EXPECT_EQ(Lang->ApplyTestMode(u"ab"), u"A*B");  // a fill without width stops at once
   LxTextWidth = [](const String& text) { return static_cast<int>(text.size()); };
   EXPECT_EQ(Lang->ApplyTestMode(u"a").size(), 11u);  // the percentage is bounded

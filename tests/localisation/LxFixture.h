@@ -131,8 +131,9 @@ struct TMainWindow {
     Modes->Items()->SetCommaText(u"Data,Zvuk");
     Modes->ItemIndex = 1;
     static_cast<TTestColumn*>(Modes->Columns()->Add())->Caption = u"Název";
-    Add(Lang->Captions(), {Entry(u"TFrmMain", u"Main", u"Hlavní"), Entry(u"btnSave", u"Save", u"Uložit"),
-                           Entry(u"btnOpen", u"", u"Otevřít")});
+    Add(Lang->Captions(),
+        {Entry(u"TFrmMain", u"Main", u"Hlavní"), Entry(u"btnSave", u"Save", u"Uložit"),
+         Entry(u"btnOpen", u"", u"Otevřít")});
     Add(Lang->Hints(), {Entry(u"btnSave", u"Saves", u"Uloží")});
     Add(Lang->Fonts(), {Entry(u"TFrmMain", u"Tahoma", u"Tahoma"),
                         Entry(u"btnSave", u"Segoe UI", u"Segoe UI Semilight"),
