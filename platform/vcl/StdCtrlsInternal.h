@@ -9,10 +9,5 @@ void FillWith(TCanvas& canvas, const TRect& rect, TColor color);
 void DrawEdgeAround(TCanvas& canvas, TRect& rect, UINT edge);
 // Text through DrawText with the canvas's font, on a transparent background.
 void DrawTextIn(TCanvas& canvas, const String& text, TRect rect, UINT flags, TColor color);
-// The row height of the canvas's font, with a little leading.
-int LineHeight(TCanvas& canvas);
 // Draws a check box or radio mark of the given size at left, top.
 void DrawCheckMark(TCanvas& canvas, int left, int top, bool radio, int state, bool enabled);
-// An item of a list: highlighted when selected, text with a small margin.
-void DrawListItemText(TCanvas& canvas, const TRect& rect, const String& text, bool selected,
-                      bool enabled);

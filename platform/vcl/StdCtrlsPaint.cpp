@@ -22,21 +22,10 @@ void DrawTextIn(TCanvas& canvas, const String& text, TRect rect, UINT flags, TCo
   SetBkMode(dc, oldMode);
 }
 
-int LineHeight(TCanvas& canvas) { return canvas.TextHeight(u"Wg") + 2; }
-
 void DrawCheckMark(TCanvas& canvas, int left, int top, bool radio, int state, bool enabled) {
   RECT box{left, top, left + 13, top + 13};
   UINT flags = radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
   if (state != 0) flags |= DFCS_CHECKED;
   if (!enabled || state == 2) flags |= DFCS_INACTIVE;
   DrawFrameControl(canvas.Handle(), &box, DFC_BUTTON, flags);
-}
-
-void DrawListItemText(TCanvas& canvas, const TRect& rect, const String& text, bool selected,
-                      bool enabled) {
-  if (selected) FillWith(canvas, rect, clHighlight);
-  TColor color = !enabled ? clGrayText : selected ? clHighlightText : canvas.Font()->Color();
-  TRect textRect = Rect(rect.Left + 2, rect.Top, rect.Right - 2, rect.Bottom);
-  DrawTextIn(canvas, text, textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS,
-             color);
 }
