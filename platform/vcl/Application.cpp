@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/ControlsInternal.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/WidgetBacking.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
@@ -79,7 +80,13 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     if (DragKeyMessage(msg)) return true;
     if (!IsKeyMessage(msg.message)) return false;
     TWinControl* control = FindControl(msg.hwnd);
-    return control && control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+    if (!control) return false;
+    // The form's menu short cuts come before the control's own keys.
+    TCustomForm* form = GetParentForm(control);
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form &&
+        form->IsShortCut(static_cast<WORD>(msg.wParam), KeyDataToShiftState(msg.lParam)))
+      return true;
+    return control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
   });
   SetLoopExceptionHandler([](std::exception_ptr error) {
     if (!Application) return;
@@ -169,6 +176,10 @@ void TApplication::ShowException(const Exception& error) {
     return;
   }
   ShowMessageBox(FTitle, text);
+}
+
+int TApplication::MessageBox(const String& text, const String& caption, UINT flags) {
+  return ApplicationMessageBox(text, caption, flags);
 }
 
 // ---- hints ----

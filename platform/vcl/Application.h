@@ -45,6 +45,8 @@ class TApplication : public TComponent {
   // Shows the message of the exception in flight (or gives it to OnException).
   void HandleException(TPersistent* sender);
   void ShowException(const Exception& error);
+  // A message box over the active form: MB_* flags in, the ID* of the answer out.
+  int MessageBox(const String& text, const String& caption, UINT flags);
 
   TCustomForm* MainForm() const { return FMainForm; }
   void ForgetMainForm() { FMainForm = nullptr; }

@@ -1,7 +1,12 @@
 #include "platform/vcl/Forms.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/rtl/StrUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ControlsInternal.h"
+#include "platform/vcl/MenusInternal.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -48,6 +53,8 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::~TCustomForm() {
   BeforeDestruction();
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  delete FMenuBar;
   if (Screen) Screen->RemoveForm(this);
   if (Application && Application->MainForm() == this) Application->ForgetMainForm();
 }
@@ -300,6 +307,7 @@ void TCustomForm::CMRelease(TMessage&) {
 
 void TCustomForm::WMSize(TMessage& message) {
   TScrollingWinControl::WMSize(message);
+  if (FMenuBar) FMenuBar->SetWidth(FWidth);
   if (message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
   else if (message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
   else if (FShowing) FWindowState = wsNormal;
@@ -400,6 +408,50 @@ void TCustomForm::SendFocusChange(TWinControl* from, TWinControl* to) {
     entering->Perform(CM_ENTER, 0, 0);
   }
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(to));
+}
+
+// ---- main menu ----
+
+void TCustomForm::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  delete std::exchange(FMenuBar, nullptr);
+  FMenu = value;
+  if (FMenu) {
+    FMenu->FreeNotification(this);
+    FMenuBar = new TMenuBar(*this, *FMenu);
+  }
+  Realign();
+}
+
+int TCustomForm::MenuBarHeight() const { return FMenuBar ? FMenuBar->Height() : 0; }
+
+TRect TCustomForm::ClientRect() const {
+  TRect rect = TScrollingWinControl::ClientRect();
+  rect.Bottom = std::max(rect.Top, rect.Bottom - MenuBarHeight());
+  return rect;
+}
+
+// Controls are laid out below the menu strip.
+void TCustomForm::AdjustClientRect(TRect& rect) {
+  TScrollingWinControl::AdjustClientRect(rect);
+  rect.Top += MenuBarHeight();
+  rect.Bottom += MenuBarHeight();
+}
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }
+
+// Alt with a character no control takes opens the menu item with that access key.
+void TCustomForm::CMDialogChar(TMessage& message) {
+  TScrollingWinControl::CMDialogChar(message);
+  if (message.Result != 0 || !FMenuBar || !KeyDataToShiftState(message.LParam).Contains(ssAlt)) return;
+  const char16_t key = UpperCase(String(1, static_cast<char16_t>(message.WParam)))[0];
+  if (FMenuBar->OpenByHotkey(key)) message.Result = 1;
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TScrollingWinControl::Notification(component, operation);
+  if (operation == opRemove && component == FMenu) SetMenu(nullptr);
 }
 
 bool TCustomForm::RenderToPng(const String& fileName) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
 
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 KES_ENUM(TFormStyle, u"fsNormal", u"fsMDIChild", u"fsMDIForm", u"fsStayOnTop")
@@ -104,6 +105,15 @@ class TCustomForm : public TScrollingWinControl {
   int ClientWidthProp() const { return ClientWidth(); }
   int ClientHeightProp() const { return ClientHeight(); }
 
+  // The main menu, shown as a strip at the top of the window; the client
+  // area is what lies below it.
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* value);
+  TRect ClientRect() const override;
+  void AdjustClientRect(TRect& rect) override;
+  // Runs the menu item with this short cut; false when none has it.
+  virtual bool IsShortCut(WORD key, TShiftState shift);
+
   // Paints the form and its children into a PNG file at the form's size.
   bool RenderToPng(const String& fileName);
 
@@ -135,6 +145,8 @@ class TCustomForm : public TScrollingWinControl {
   virtual void CMRelease(TMessage& message);
   void CMShowingChanged(TMessage& message) override;
   void CMDialogKey(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
   void CMVisibleChanged(TMessage& message) override;
   void WMSize(TMessage& message) override;
 
@@ -143,6 +155,7 @@ class TCustomForm : public TScrollingWinControl {
   void ApplyPosition();
   void SetWindowFocus();
   void SendFocusChange(TWinControl* from, TWinControl* to);
+  int MenuBarHeight() const;
 
   std::unique_ptr<TCanvas> FCanvas;
   TWinControl* FActiveControl = nullptr;
@@ -159,6 +172,8 @@ class TCustomForm : public TScrollingWinControl {
   int FPixelsPerInch = 96;
   bool FActive = false;
   bool FDestroyed = false;
+  TMainMenu* FMenu = nullptr;
+  class TMenuBar* FMenuBar = nullptr;
 };
 
 KES_PUBLISHED(TCustomForm) {}
@@ -178,6 +193,7 @@ KES_PUBLISHED(TForm) {
   b.Property(u"ClientWidth", &TForm::ClientWidthProp, &TForm::SetClientWidth);
   b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
+  b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
   b.Property(u"OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder).Default(false);
   b.Property(u"PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
   b.Property(u"Position", &TForm::Position, &TForm::SetPosition).Default(poDefaultPosOnly);

@@ -258,7 +258,8 @@ KES_PUBLISHED(TPopupMenu) {
 HWND PopupListWindow();
 // The popup window of the innermost open menu level; nullptr when no menu is open.
 class TCustomForm* ActiveMenuWindow();
-// Where an item of an open menu level is, in screen coordinates; empty when it is not shown.
+// Where an item of an open menu level or of a form's menu strip is, in screen
+// coordinates; empty when it is not shown.
 TRect GetMenuItemRect(const TMenuItem* item);
 
 void RegisterMenuClasses();

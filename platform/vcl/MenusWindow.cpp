@@ -383,7 +383,7 @@ TCustomForm* ActiveMenuWindow() {
 
 TRect GetMenuItemRect(const TMenuItem* item) {
   TMenuSession* session = TMenuSession::Current();
-  if (!session || !item) return TRect{};
+  if (!session || !item) return MenuBarItemRect(item);
   for (const auto& level : session->Levels()) {
     for (int row = 0; row < level->RowCount(); ++row) {
       if (level->RowItem(row) != item) continue;
@@ -392,5 +392,5 @@ TRect GetMenuItemRect(const TMenuItem* item) {
       return Bounds(origin.X, origin.Y, rect.Width(), rect.Height());
     }
   }
-  return TRect{};
+  return MenuBarItemRect(item);
 }

@@ -4,6 +4,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DialogsForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenusWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sound.cpp

@@ -134,6 +134,78 @@ TEST_F(PopupMenu, RightClickOnAControlOpensItsPopupMenu) {
   EXPECT_TRUE(Clicks.empty());
 }
 
+// A form with a main menu: File (Save with Ctrl+S, Quit) and About without sub-items.
+class MainMenu : public testing::Test {
+ protected:
+  MainMenu() {
+    File = AddItem(Menu.Items(), u"&File");
+    Save = AddItem(File, u"&Save", &Clicks);
+    Save->SetShortCut(ShortCut('S', {ssCtrl}));
+    Quit = AddItem(File, u"&Quit", &Clicks);
+    About = AddItem(Menu.Items(), u"&About", &Clicks);
+    Content->SetParent(&Form);
+    Content->SetAlign(alClient);
+    Form.SetMenu(&Menu);
+    Form.SetBounds(50, 50, 300, 200);
+    Form.Show();
+  }
+  // Clicks a top-level item on the form's menu strip.
+  void ClickBarItem(const TMenuItem* item) {
+    const TRect rect = GetMenuItemRect(item);
+    ASSERT_FALSE(rect.IsEmpty());
+    const TPoint centre = Point((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    TControl* bar = FindControl(WindowFromPoint(POINT{centre.X, centre.Y}));
+    ASSERT_TRUE(bar && bar != Content);
+    InputClick(*bar, bar->ScreenToClient(centre));
+  }
+  TMainMenu Menu{nullptr};
+  TForm Form{nullptr};
+  TWinControl* Content = new TWinControl(&Form);
+  TMenuItem* File;
+  TMenuItem* Save;
+  TMenuItem* Quit;
+  TMenuItem* About;
+  std::vector<String> Clicks;
+};
+
+TEST_F(MainMenu, TheStripTakesTheTopOfTheWindow) {
+  const int barHeight = GetMenuItemRect(File).Height();
+  ASSERT_GT(barHeight, 0);
+  EXPECT_EQ(Form.ClientHeight(), 200 - barHeight);
+  EXPECT_EQ(Content->BoundsRect(), Rect(0, barHeight, 300, 200));
+  Form.SetClientHeight(150);
+  EXPECT_EQ(Form.Height(), 150 + barHeight);
+  Form.SetWidth(400);
+  EXPECT_EQ(GetMenuItemRect(File).Top, GetMenuItemRect(About).Top);
+  TControl* bar = FindControl(WindowFromPoint(POINT{Form.Left() + 390, GetMenuItemRect(File).Top + 2}));
+  ASSERT_TRUE(bar && bar != &Form && bar != Content);
+  EXPECT_EQ(bar->BoundsRect(), Rect(0, 0, 400, barHeight));
+
+  Form.SetMenu(nullptr);
+  EXPECT_EQ(Form.ClientHeight(), Form.Height());
+  EXPECT_EQ(Content->Top(), 0);
+  EXPECT_TRUE(GetMenuItemRect(File).IsEmpty());
+}
+
+TEST_F(MainMenu, ItemsOpenByMouseAndAccessKeyAndRunByShortCut) {
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [this] { ClickItem(Save); });
+  ClickBarItem(File);
+  ClickBarItem(About);
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { PostKey('Q'); });
+  InputKey('F', {ssAlt});
+  InputKey('S', {ssCtrl});
+  EXPECT_EQ(Clicks, (std::vector<String>{u"&Save", u"&About", u"&Quit", u"&Save"}));
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
+}
+
+TEST_F(MainMenu, AFreedMenuLeavesTheForm) {
+  auto* menu = new TMainMenu(nullptr);
+  Form.SetMenu(menu);
+  delete menu;
+  EXPECT_EQ(Form.Menu(), nullptr);
+  EXPECT_EQ(Form.ClientHeight(), Form.Height());
+}
+
 TEST(MenuItems, RadioItemsOfAGroupExcludeEachOther) {
   TMenuItem root(nullptr);
   TMenuItem* items[3];
@@ -177,6 +249,9 @@ TEST(MenuItems, ItemsComeFromATextForm) {
   RegisterClass<TForm>();
   const String text =
       u"object Holder: TForm\r\n"
+      u"  Menu = MainMenu1\r\n"
+      u"  object MainMenu1: TMainMenu\r\n"
+      u"  end\r\n"
       u"  object PopupMenu1: TPopupMenu\r\n"
       u"    AutoPopup = False\r\n"
       u"    object Item1: TMenuItem\r\n"
@@ -200,6 +275,7 @@ TEST(MenuItems, ItemsComeFromATextForm) {
   ASSERT_EQ(copy->Count(), 1);
   EXPECT_TRUE(copy->Items(0)->Checked());
   EXPECT_EQ(copy->Items(0)->GetParentMenu(), menu);
+  EXPECT_EQ(dynamic_cast<TForm*>(holder.get())->Menu(), holder->FindComponent(u"MainMenu1"));
 }
 
 }  // namespace

@@ -96,6 +96,16 @@ TEST(MessageDialogs, MessageBoxAnswersTheButtonIds) {
   }
 }
 
+TEST(MessageDialogs, ApplicationMessageBoxAnswersLikeMessageBox) {
+  String caption;
+  OnDialog([&](TCustomForm& form) {
+    caption = form.Caption();
+    Press(form, u"No");
+  });
+  EXPECT_EQ(Application->MessageBox(u"Eject the disc?", u"Writer", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(caption, u"Writer");
+}
+
 TEST(MessageDialogs, InputQueryChangesTheValueOnlyOnOk) {
   String value = u"old";
   OnDialog([](TCustomForm& form) {
