@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/win/GlobalMemory.h"
 
 namespace {
 
@@ -149,3 +151,79 @@ TClipboard* Clipboard() {
   static TClipboard clipboard;
   return &clipboard;
 }
+
+// ---- the platform's functions ----
+
+namespace {
+
+bool gClipboardOpen = false;
+// Blocks the clipboard holds: given to SetClipboardData or handed out by GetClipboardData.
+std::vector<HANDLE> gClipboardBlocks;
+
+void FreeClipboardBlocks() {
+  for (HANDLE block : gClipboardBlocks) GlobalFree(block);
+  gClipboardBlocks.clear();
+}
+
+TBytes BytesOfBlock(HANDLE block) {
+  const size_t size = GlobalSize(block);
+  const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
+  TBytes bytes = data ? TBytes(data, data + size) : TBytes();
+  GlobalUnlock(block);
+  return bytes;
+}
+
+HANDLE BlockOfBytes(const TBytes& bytes) {
+  HANDLE block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  void* data = block ? GlobalLock(block) : nullptr;
+  if (!data) {
+    if (block) GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+}  // namespace
+
+BOOL OpenClipboard(HWND) {
+  if (gClipboardOpen) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  gClipboardOpen = true;
+  Clipboard()->Open();
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  if (!gClipboardOpen) return FALSE;
+  gClipboardOpen = false;
+  Clipboard()->Close();
+  FreeClipboardBlocks();
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  if (!gClipboardOpen) return FALSE;
+  Clipboard()->Clear();
+  FreeClipboardBlocks();
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  if (!gClipboardOpen || GlobalSize(data) == 0) return nullptr;
+  Clipboard()->SetBuffer(format, BytesOfBlock(data));
+  gClipboardBlocks.push_back(data);
+  return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  if (!gClipboardOpen || !Clipboard()->HasFormat(format)) return nullptr;
+  HANDLE block = BlockOfBytes(Clipboard()->GetBuffer(format));
+  if (block) gClipboardBlocks.push_back(block);
+  return block;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) { return Clipboard()->HasFormat(format) ? TRUE : FALSE; }

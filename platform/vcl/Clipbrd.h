@@ -41,3 +41,19 @@ class TClipboard {
 };
 
 TClipboard* Clipboard();
+
+// The clipboard as the platform's functions offer it: opened by one window
+// at a time, its data given and taken as global memory blocks
+// (GlobalMemory.h). A block given to SetClipboardData becomes the
+// clipboard's; a block from GetClipboardData stays the clipboard's and
+// lasts until the clipboard is emptied or closed.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Takes everything off the clipboard; it must be open.
+BOOL EmptyClipboard();
+// The bytes of the block (text formats up to their zero) go on the open
+// clipboard; the block on success, nullptr when it is not open or the block is unknown.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// A block with the bytes of a format on the open clipboard; nullptr when absent.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);

@@ -8,6 +8,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Sound.h"
 #include "platform/vcl/Taskbar.h"
+#include "platform/win/GlobalMemory.h"
 
 namespace {
 
@@ -41,6 +42,57 @@ TEST(Clipboard, RegisteredFormatsCarryBytesBesideText) {
   Clipboard()->SetAsText(u"alone");
   EXPECT_FALSE(Clipboard()->HasFormat(fill));
   EXPECT_TRUE(Clipboard()->GetBuffer(fill).empty());
+}
+
+// Text put on the clipboard through global memory, as the crash reporter does.
+HANDLE UnicodeBlock(const String& text) {
+  HANDLE block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, (text.size() + 1) * 2);
+  std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * 2);
+  GlobalUnlock(block);
+  return block;
+}
+
+TEST(Clipboard, GlobalMemoryBlocksCarryTheDataOfTheOpenClipboard) {
+  const UINT fill = RegisterClipboardFormat(u"GDI+ Fill");
+  HANDLE text = UnicodeBlock(u"report ✓");
+  EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, text), nullptr);  // not open
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_FALSE(OpenClipboard(nullptr));
+  EXPECT_TRUE(EmptyClipboard());
+  EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, text), text);
+  HANDLE bytes = GlobalAlloc(GHND, 3);
+  static_cast<unsigned char*>(GlobalLock(bytes))[1] = 7;
+  EXPECT_FALSE(GlobalUnlock(bytes));
+  EXPECT_EQ(SetClipboardData(fill, bytes), bytes);
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_FALSE(CloseClipboard());
+  EXPECT_EQ(GlobalSize(text), 0u);  // the clipboard's block is gone with the bracket
+
+  EXPECT_EQ(Clipboard()->AsText(), u"report ✓");
+  EXPECT_TRUE(IsClipboardFormatAvailable(fill));
+  EXPECT_EQ(GetClipboardData(fill), nullptr);  // not open
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE got = GetClipboardData(fill);
+  ASSERT_EQ(GlobalSize(got), 3u);
+  const auto* data = static_cast<const unsigned char*>(GlobalLock(got));
+  EXPECT_EQ(TBytes(data, data + 3), (TBytes{0, 7, 0}));
+  GlobalUnlock(got);
+  EXPECT_EQ(GetClipboardData(RegisterClipboardFormat(u"Absent")), nullptr);
+  EXPECT_TRUE(CloseClipboard());
+}
+
+TEST(Clipboard, UnknownGlobalMemoryHandlesFailSafely) {
+  HANDLE block = GlobalAlloc(GMEM_FIXED, 4);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+  EXPECT_EQ(GlobalLock(block), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(GlobalSize(block), 0u);
+  EXPECT_EQ(GlobalFree(block), block);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, static_cast<size_t>(-1)), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+  EXPECT_TRUE(CloseClipboard());
 }
 
 TEST(Taskbar, ProgressIsKeptWithinItsMaximum) {
