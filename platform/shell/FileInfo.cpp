@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellFolders.h"
@@ -88,6 +89,17 @@ TSystemImages& Images(bool large) {
   return large ? big : small;
 }
 
+// A copy of a list's icon for the caller to destroy.
+HICON CopyOfIcon(TCustomImageList& list, int index) {
+  TIcon icon;
+  ICONINFO info;
+  if (!list.GetIcon(index, &icon) || !GetIconInfo(icon.Handle(), &info)) return nullptr;
+  HICON copy = CreateIconIndirect(&info);
+  DeleteObject(AsObject(info.hbmColor));
+  DeleteObject(AsObject(info.hbmMask));
+  return copy;
+}
+
 std::string IconNameOf(const std::string& path, bool isFolder, UINT flags) {
   if (path == "/") return "computer";
   if (path == HomeDirectory()) return "user-home";
@@ -115,10 +127,12 @@ DWORD_PTR Describe(const TSubject& subject, SHFILEINFO* info, UINT flags) {
   if (flags & SHGFI_ATTRIBUTES) {
     out.dwAttributes = SFGAO_FILESYSTEM | (subject.isFolder ? SFGAO_FOLDER : 0);
   }
-  if (!(flags & SHGFI_SYSICONINDEX)) return 1;
+  if (!(flags & (SHGFI_SYSICONINDEX | SHGFI_ICON))) return 1;
   const bool large = !(flags & SHGFI_SMALLICON);
   std::lock_guard lock(ImagesLock);
   out.iIcon = Images(large).IndexOf(IconNameOf(subject.path, subject.isFolder, flags));
+  if (flags & SHGFI_ICON) out.hIcon = CopyOfIcon(*Images(large).List(), out.iIcon);
+  if (!(flags & SHGFI_SYSICONINDEX)) return out.hIcon ? 1 : 0;
   return reinterpret_cast<DWORD_PTR>(Images(large).List());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/vcl/GraphicsPictures.h"
 #include "tests/platform/shell/ShellFixture.h"
 
 namespace {
@@ -197,6 +198,24 @@ TEST_F(ShellFolder, FileInfoGivesSystemIconIndexesByType) {
   EXPECT_NE(folderInfo.iIcon, fileInfo.iIcon);
   EXPECT_EQ(fileInfo.iIcon, sameTypeInfo.iIcon);
   EXPECT_EQ(SHGetFileInfo(Path("missing"), 0, &fileInfo, SHGFI_SYSICONINDEX), 0u);
+}
+
+TEST_F(ShellFolder, FileInfoGivesIconsOfTheListSizeForTheCaller) {
+  for (const bool small : {true, false}) {
+    SHFILEINFO info;
+    const UINT size = small ? SHGFI_SMALLICON : SHGFI_LARGEICON;
+    ASSERT_NE(SHGetFileInfo(Path("fixture/gamma.xyz"), 0, &info, SHGFI_ICON | size), 0u);
+    TIcon icon;
+    icon.SetHandle(info.hIcon);  // the icon frees it
+    ASSERT_FALSE(icon.Empty());
+    EXPECT_EQ(icon.Width(), small ? 16 : 32);
+    SHFILEINFO indexed;
+    SHGetFileInfo(Path("fixture/gamma.xyz"), 0, &indexed, SHGFI_SYSICONINDEX | size);
+    EXPECT_EQ(info.iIcon, indexed.iIcon);
+  }
+  SHFILEINFO missing;
+  EXPECT_EQ(SHGetFileInfo(Path("missing"), 0, &missing, SHGFI_ICON), 0u);
+  EXPECT_EQ(missing.hIcon, nullptr);
 }
 
 }  // namespace
