@@ -80,8 +80,6 @@ TEST_F(Dispatcher, WindowCreatedLaterTakesTheLanguage) {
   AddGlobalComponent(Main.Form.get());
   TAboutWindow later;
   later.Form->SetName(u"FrmAbout");
-  // The class library's reader takes stored names of up to 21 characters.
-  later.Lang->ExcludedProperties()->Clear();
   later.Lang->SetLangDispatcher(Switch);
   TMemoryStream stream;
   TWriter(stream).WriteRootComponent(*later.Form);

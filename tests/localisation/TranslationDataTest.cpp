@@ -72,9 +72,6 @@ TEST_F(TranslationData, TravelsInsideTheWindowStream) {
   Lang->Captions()->Add(Entry(u"TFrmAbout", u"About", u"O programu"));
   Lang->Hints()->Add(Entry(u"TFrmAbout", u"Line\rbreak", u"Zalomení\r\n"));
   Form->SetName(u"FrmAbout");
-  // The class library's reader takes stored names of up to 21 characters, so the longer
-  // "ExcludedProperties.Strings" cannot be read back yet.
-  Lang->ExcludedProperties()->Clear();
   TMemoryStream stream;
   TWriter(stream).WriteRootComponent(*Form);
   const TBytes block = Written();
@@ -98,7 +95,6 @@ TEST_F(TranslationData, OlderWindowIsBroughtUpToDateWhenLoaded) {
   Lang->Captions()->Add(Entry(u"TFrmAbout", u"About", u"O programu"));
   Lang->SetLangDelim(9);
   ASSERT_EQ(Lang->Captions()->Strings(0), u"TFrmAbout\tAbout\tO programu\t");
-  Lang->ExcludedProperties()->Clear();
   Form->SetName(u"FrmAbout");
   TMemoryStream stream;
   TWriter(stream).WriteRootComponent(*Form);
