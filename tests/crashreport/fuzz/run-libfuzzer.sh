@@ -19,7 +19,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -I"$root" "${sources[@]}" "$work/entry.cpp" -lz -o "$work/kov-fuzz"
 seeds="$work/seeds"
 mkdir -p "$seeds"
-clang++ -std=c++20 -O1 -I"$root" "${sources[@]}" "$root"/tests/crashreport/fuzz/kovFuzzDriver.cpp \
+clang++ -std=c++20 -O1 -I"$root" "${sources[@]}" "$root"/tests/crashreport/fuzz/kovFuzzDriver.cpp "$root"/tests/support/FuzzReplay.cpp \
   -lz -o "$work/kov-seeds"
 "$work/kov-seeds" 0 --write-seeds "$seeds" >/dev/null
 "$work/kov-fuzz" -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=4096 "$work/corpus" "$seeds"
