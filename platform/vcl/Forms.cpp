@@ -426,17 +426,12 @@ void TCustomForm::SetMenu(TMainMenu* value) {
 
 int TCustomForm::MenuBarHeight() const { return FMenuBar ? FMenuBar->Height() : 0; }
 
+// The window has no frame of its own to hold the menu strip, so the client
+// area starts below the strip in the window's coordinates.
 TRect TCustomForm::ClientRect() const {
   TRect rect = TScrollingWinControl::ClientRect();
-  rect.Bottom = std::max(rect.Top, rect.Bottom - MenuBarHeight());
+  rect.Top = std::min(rect.Bottom, rect.Top + MenuBarHeight());
   return rect;
-}
-
-// Controls are laid out below the menu strip.
-void TCustomForm::AdjustClientRect(TRect& rect) {
-  TScrollingWinControl::AdjustClientRect(rect);
-  rect.Top += MenuBarHeight();
-  rect.Bottom += MenuBarHeight();
 }
 
 bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }

@@ -110,7 +110,6 @@ class TCustomForm : public TScrollingWinControl {
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* value);
   TRect ClientRect() const override;
-  void AdjustClientRect(TRect& rect) override;
   // Runs the menu item with this short cut; false when none has it.
   virtual bool IsShortCut(WORD key, TShiftState shift);
 

@@ -171,7 +171,7 @@ class MainMenu : public testing::Test {
 TEST_F(MainMenu, TheStripTakesTheTopOfTheWindow) {
   const int barHeight = GetMenuItemRect(File).Height();
   ASSERT_GT(barHeight, 0);
-  EXPECT_EQ(Form.ClientHeight(), 200 - barHeight);
+  EXPECT_EQ(Form.ClientRect(), Rect(0, barHeight, 300, 200));
   EXPECT_EQ(Content->BoundsRect(), Rect(0, barHeight, 300, 200));
   Form.SetClientHeight(150);
   EXPECT_EQ(Form.Height(), 150 + barHeight);
