@@ -132,28 +132,9 @@ void TGDIPPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
   LoadFromStream(stream);
 }
 
-void TGDIPPicture::LoadFromURL(const String& URL) {
-  String rest;
-  switch (PictureURLKind(URL, rest)) {
-    case ukResource:
-      if (!rest.empty()) LoadFromResourceName(HInstance(), rest);
-      break;
-    case ukFile:
-      if (!rest.empty()) LoadFromFile(rest);
-      break;
-    case ukOther:
-      break;
-  }
-}
+void TGDIPPicture::LoadFromURL(const String& URL) { LoadPictureFromURL(*this, URL); }
 
-bool TGDIPPicture::GetImageSizes() {
-  if (FIsEmpty) return false;
-  TOpenedImage opened = OpenPictureImage(FDatastream);
-  if (opened.Image == nullptr) return false;
-  FWidth = static_cast<int32_t>(opened.Image->GetWidth());
-  FHeight = static_cast<int32_t>(opened.Image->GetHeight());
-  return true;
-}
+bool TGDIPPicture::GetImageSizes() { return !FIsEmpty && ReadImageSize(FDatastream, FWidth, FHeight); }
 
 void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (FIsEmpty || ACanvas == nullptr) return;

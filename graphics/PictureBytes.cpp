@@ -56,3 +56,11 @@ TPictureURLKind PictureURLKind(const String& url, String& rest) {
   rest.clear();
   return ukOther;
 }
+
+bool ReadImageSize(const TMemoryStream& bytes, int32_t& width, int32_t& height) {
+  TOpenedImage opened = OpenPictureImage(bytes);
+  if (opened.Image == nullptr) return false;
+  width = static_cast<int32_t>(opened.Image->GetWidth());
+  height = static_cast<int32_t>(opened.Image->GetHeight());
+  return true;
+}

@@ -115,28 +115,9 @@ void TVadGDIPPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
   LoadFromStream(stream);
 }
 
-void TVadGDIPPicture::LoadFromURL(const String& url) {
-  String rest;
-  switch (PictureURLKind(url, rest)) {
-    case ukResource:
-      if (!rest.empty()) LoadFromResourceName(HInstance(), rest);
-      break;
-    case ukFile:
-      if (!rest.empty()) LoadFromFile(rest);
-      break;
-    case ukOther:
-      break;
-  }
-}
+void TVadGDIPPicture::LoadFromURL(const String& url) { LoadPictureFromURL(*this, url); }
 
-bool TVadGDIPPicture::GetImageSizes() {
-  if (FIsEmpty) return false;
-  TOpenedImage opened = OpenPictureImage(FDatastream);
-  if (opened.Image == nullptr) return false;
-  FWidth = static_cast<int32_t>(opened.Image->GetWidth());
-  FHeight = static_cast<int32_t>(opened.Image->GetHeight());
-  return true;
-}
+bool TVadGDIPPicture::GetImageSizes() { return !FIsEmpty && ReadImageSize(FDatastream, FWidth, FHeight); }
 
 bool TVadGDIPPicture::GetImageSizesFromFileName(const String& FileName) {
   if (FIsEmpty || FDatastream.Size() == 0) return false;
