@@ -1,6 +1,7 @@
 #pragma once
 // Panels: containers with bevelled edges and a centred caption; images,
 // shapes, splitters, scroll boxes and timers.
+#include <algorithm>
 #include <memory>
 
 #include "platform/vcl/Controls.h"
@@ -181,19 +182,128 @@ KES_PUBLISHED(TSplitter) {
   b.Property(u"OnMoved", &TSplitter::OnMoved, &TSplitter::OnMoved);
 }
 
-// A container with a sunken border; its children are laid out as in a panel.
+// Scroll-bar request codes carried in the low word of WM_HSCROLL and WM_VSCROLL.
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_BOTTOM = 7;
+constexpr int SB_ENDSCROLL = 8;
+
+enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+
+class TScrollBox;
+class TScrollBoxBar;
+
+// One scroll bar of a scroll box: how far the content reaches (Range) and
+// which part of it the box shows (Position).
+class TControlScrollBar : public TPersistent {
+  KES_CLASS(TControlScrollBar, TPersistent)
+
+ public:
+  TControlScrollBar(TScrollBox& box, TScrollBarKind kind);
+  void Assign(const TPersistent& source) override;
+
+  TScrollBarKind Kind() const { return FKind; }
+  int Range() const { return FRange; }
+  // A range set in code turns the box's AutoScroll off, as it would be overwritten.
+  void SetRange(int value);
+  int Position() const { return FPosition; }
+  void SetPosition(int value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int value) { FIncrement = std::max(1, value); }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+  bool Tracking() const { return FTracking; }
+  void SetTracking(bool value) { FTracking = value; }
+  // Whether the bar is on screen now: Visible and the content exceeds the client area.
+  bool IsScrollBarVisible() const { return FShown; }
+  // The client extent along the bar, which is one page.
+  int PageSize() const;
+
+ private:
+  friend class TScrollBox;
+  friend class TScrollBoxBar;
+  int MaxPosition() const { return std::max(0, FRange - PageSize()); }
+  void ScrollMessage(int code, int thumb);
+  void SetRangeQuietly(int value) { FRange = std::max(0, value); }
+
+  TScrollBox& FBox;
+  TScrollBarKind FKind;
+  int FRange = 0;
+  int FPosition = 0;
+  int FIncrement = 8;
+  bool FVisible = true;
+  bool FTracking = false;
+  bool FShown = false;
+};
+
+KES_PUBLISHED(TControlScrollBar) {
+  b.Property(u"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
+  b.Property(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0);
+  b.Property(u"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
+  b.Property(u"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
+  b.Property(u"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
+}
+
+// A container with a sunken border that scrolls its children when they reach
+// beyond its client area. The bars are child windows kept above the other
+// children along the bottom and right edges; they are not counted as content.
 class TScrollBox : public TCustomControl {
   KES_CLASS(TScrollBox, TCustomControl)
 
  public:
   explicit TScrollBox(TComponent* owner);
+  ~TScrollBox() override;
   void AdjustClientRect(TRect& rect) override;
+
+  TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar.get(); }
+  void SetHorzScrollBar(TControlScrollBar* value) { FHorzScrollBar->Assign(*value); }
+  TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
+  void SetVertScrollBar(TControlScrollBar* value) { FVertScrollBar->Assign(*value); }
+  // When on, the ranges follow the children's extent.
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool value);
+  // Moves the content by (dx, dy); the bars keep their Position.
+  void ScrollBy(int dx, int dy);
+  // Scrolls the least needed to show the child whole (its top-left corner first).
+  void ScrollInView(TControl* control);
+  // Recomputes the ranges, which bars show, and keeps the positions within them.
+  void UpdateScrollBars();
 
  protected:
   void Paint() override;
+  void Loaded() override;
+  void Dispatch(TMessage& message) override;
+  void AlignControls(TControl* control, TRect& rect) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+
+ private:
+  friend class TControlScrollBar;
+  friend class TScrollBoxBar;
+  TRect InnerRect() const;
+  TRect BarRect(TScrollBarKind kind) const;
+  bool IsBar(const TControl* control) const;
+  void CalcAutoRange();
+  void UpdateShownBars();
+  void PlaceBars();
+
+  std::unique_ptr<TControlScrollBar> FHorzScrollBar;
+  std::unique_ptr<TControlScrollBar> FVertScrollBar;
+  TScrollBoxBar* FHorzBar = nullptr;
+  TScrollBoxBar* FVertBar = nullptr;
+  bool FAutoScroll = true;
+  bool FUpdatingBars = false;
 };
 
-KES_PUBLISHED(TScrollBox) {}
+KES_PUBLISHED(TScrollBox) {
+  b.Property(u"AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll).Default(true);
+  b.Property(u"HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
+  b.Property(u"VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
+}
 
 // Fires OnTimer every Interval milliseconds while Enabled, on the thread
 // that made it, through the message queue.

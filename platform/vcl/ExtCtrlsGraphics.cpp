@@ -1,4 +1,4 @@
-// Images, shapes, splitters, scroll boxes and timers.
+// Images, shapes, splitters and timers.
 #include <algorithm>
 
 #include "platform/classes/ClassRegistry.h"
@@ -208,27 +208,6 @@ void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (!FControl) return;
   FControl = nullptr;
   if (OnMoved) OnMoved(this);
-}
-
-// ---- TScrollBox ----
-
-TScrollBox::TScrollBox(TComponent* owner) : TCustomControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                                csDoubleClicks, csOpaque};
-  SetBounds(0, 0, 185, 41);
-  SetParentColor(false);
-  SetColor(clBtnFace);
-}
-
-void TScrollBox::AdjustClientRect(TRect& rect) {
-  TCustomControl::AdjustClientRect(rect);
-  rect = Rect(rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2);
-}
-
-void TScrollBox::Paint() {
-  TRect rect = ClientRect();
-  FillWith(*Canvas(), rect, Color());
-  DrawEdgeAround(*Canvas(), rect, EDGE_SUNKEN);
 }
 
 // ---- TTimer ----

@@ -16,5 +16,6 @@ target_sources(platform_vcl PRIVATE
 target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Buttons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExtCtrlsGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExtCtrlsScrollBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spin.cpp
 )
