@@ -429,7 +429,7 @@ class TlxCustomLang : public TComponent {
   void DeleteEmptyEntries(TStringList* list);
   void CutLanguagesFrom(int32_t count);
   void RemoveExcludedEntries(TStringList* list, TStringsType kind);
-  void RebuildAfterColumnChange(TStringList* list);
+  void EditLanguageColumns(const std::function<void(std::vector<String>&, size_t)>& edit);
   void ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const;
 
   int32_t FPropForChange = -1;

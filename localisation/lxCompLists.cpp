@@ -270,31 +270,34 @@ void TlxCustomLang::CutLanguagesFrom(int32_t count) {
   });
 }
 
-void TlxCustomLang::RebuildAfterColumnChange(TStringList* list) {
-  if (list == Strings() && !IsDesigning()) UpdateStrCollections();
+// Applies one change of the language columns to every list entry, whose languages start at
+// field 1 after the path, and to every extended item's values, which start at field 0.
+void TlxCustomLang::EditLanguageColumns(const std::function<void(std::vector<String>&, size_t)>& edit) {
+  ForEachList([this, &edit](TStringsType, TStringList* list) {
+    NormalizeList(list);
+    for (int i = 0; i < list->Count(); ++i) {
+      TEntryFields entry(list->Strings(i), Delim());
+      edit(entry.Fields, 1);
+      list->SetStrings(i, entry.Join(Delim()));
+    }
+    if (list == Strings() && !IsDesigning()) UpdateStrCollections();
+  });
+  for (int i = 0; i < FExtendedTranslations->Count(); ++i) {
+    TlxExtendedItem* item = FExtendedTranslations->GetItems(i);
+    TEntryFields values(item->Values(), Delim());
+    values.CloseTail();
+    edit(values.Fields, 0);
+    item->SetValues(values.Join(Delim()));
+  }
 }
 
 void TlxCustomLang::MoveLanguage(int32_t fromIndex, int32_t toIndex) {
   if (fromIndex < 1 || fromIndex > FNumLang) throw ELanguageError(RangeErrorText(fromIndex));
   if (toIndex < 1 || toIndex > FNumLang) throw ELanguageError(RangeErrorText(toIndex));
-  ForEachList([this, fromIndex, toIndex](TStringsType, TStringList* list) {
-    NormalizeList(list);
-    for (int i = 0; i < list->Count(); ++i) {
-      TEntryFields entry(list->Strings(i), Delim());
-      MoveField(entry.Fields, fromIndex, toIndex);
-      list->SetStrings(i, entry.Join(Delim()));
-    }
-    RebuildAfterColumnChange(list);
+  EditLanguageColumns([this, fromIndex, toIndex](std::vector<String>& fields, size_t first) {
+    fields.resize(std::max<size_t>(fields.size(), FNumLang + first));
+    MoveField(fields, fromIndex - 1 + first, toIndex - 1 + first);
   });
-  // Extended values move exactly like the list columns.
-  for (int i = 0; i < FExtendedTranslations->Count(); ++i) {
-    TlxExtendedItem* item = FExtendedTranslations->GetItems(i);
-    TEntryFields values(item->Values(), Delim());
-    values.CloseTail();
-    values.Fields.resize(std::max<size_t>(values.Fields.size(), FNumLang));
-    MoveField(values.Fields, fromIndex - 1, toIndex - 1);
-    item->SetValues(values.Join(Delim()));
-  }
   FLangNames->Move(fromIndex - 1, toIndex - 1);
 }
 
@@ -302,23 +305,9 @@ void TlxCustomLang::DeleteLanguage(int32_t index) {
   if (index < 1 || index > FNumLang) throw ELanguageError(RangeErrorText(index));
   if (FNumLang == 1)
     throw ELanguageError(u"0 - is not a valid property value !\rValue must be more than ZERO !");
-  ForEachList([this, index](TStringsType, TStringList* list) {
-    NormalizeList(list);
-    for (int i = 0; i < list->Count(); ++i) {
-      TEntryFields entry(list->Strings(i), Delim());
-      entry.Fields.erase(entry.Fields.begin() + index);
-      list->SetStrings(i, entry.Join(Delim()));
-    }
-    RebuildAfterColumnChange(list);
+  EditLanguageColumns([index](std::vector<String>& fields, size_t first) {
+    if (fields.size() >= index + first) fields.erase(fields.begin() + (index - 1 + first));
   });
-  for (int i = 0; i < FExtendedTranslations->Count(); ++i) {
-    TlxExtendedItem* item = FExtendedTranslations->GetItems(i);
-    TEntryFields values(item->Values(), Delim());
-    values.CloseTail();
-    if (static_cast<int>(values.Fields.size()) >= index)
-      values.Fields.erase(values.Fields.begin() + (index - 1));
-    item->SetValues(values.Join(Delim()));
-  }
   if (index <= FLangNames->Count()) FLangNames->Delete(index - 1);
   --FNumLang;
   ClampLanguages();
