@@ -223,6 +223,8 @@ class TControlScrollBar : public TPersistent {
   bool IsScrollBarVisible() const { return FShown; }
   // The client extent along the bar, which is one page.
   int PageSize() const;
+  // Automatic ranges are not stored: read back, they would end AutoScroll.
+  bool IsRangeStored() const;
 
  private:
   friend class TScrollBox;
@@ -243,7 +245,8 @@ class TControlScrollBar : public TPersistent {
 
 KES_PUBLISHED(TControlScrollBar) {
   b.Property(u"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
-  b.Property(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0);
+  b.Property(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange)
+      .Stored(&TControlScrollBar::IsRangeStored);
   b.Property(u"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
   b.Property(u"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
   b.Property(u"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);

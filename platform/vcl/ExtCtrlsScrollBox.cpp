@@ -27,6 +27,8 @@ class TScrollBoxBar : public TCustomControl {
     FControlStyle.Include(csOpaque);
     SetVisible(false);
   }
+  // Room at the far end, where the horizontal bar fills the corner between the bars.
+  void SetCorner(int value) { FCorner = value; }
 
  protected:
   void Paint() override;
@@ -34,7 +36,7 @@ class TScrollBoxBar : public TCustomControl {
 
  private:
   bool Vertical() const { return FBar.FKind == sbVertical; }
-  int Length() const { return Vertical() ? Height() : Width(); }
+  int Length() const { return (Vertical() ? Height() : Width()) - FCorner; }
   int Arrow() const { return std::min(Length() / 2, BarThickness(FBar.FKind)); }
   // The thumb's start and length along the bar.
   std::pair<int, int> Thumb() const;
@@ -43,6 +45,7 @@ class TScrollBoxBar : public TCustomControl {
   }
 
   TControlScrollBar& FBar;
+  int FCorner = 0;
 };
 
 std::pair<int, int> TScrollBoxBar::Thumb() const {
@@ -55,7 +58,8 @@ std::pair<int, int> TScrollBoxBar::Thumb() const {
 
 void TScrollBoxBar::Paint() {
   TCanvas& canvas = *Canvas();
-  FillWith(canvas, ClientRect(), clScrollBar);
+  FillWith(canvas, AlongRect(0, Length()), clScrollBar);
+  FillWith(canvas, AlongRect(Length(), FCorner), clBtnFace);
   RECT first = AlongRect(0, Arrow());
   RECT last = AlongRect(Length() - Arrow(), Arrow());
   DrawFrameControl(canvas.Handle(), &first, DFC_SCROLL, Vertical() ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
@@ -71,6 +75,7 @@ void TScrollBoxBar::MouseDown(TMouseButton button, TShiftState shift, int x, int
   TCustomControl::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   int along = Vertical() ? y : x;
+  if (along >= Length()) return;
   if (along < Arrow()) FBar.ScrollMessage(SB_LINEUP, 0);
   else if (along >= Length() - Arrow()) FBar.ScrollMessage(SB_LINEDOWN, 0);
   else FBar.ScrollMessage(along < Thumb().first ? SB_PAGEUP : SB_PAGEDOWN, 0);
@@ -98,6 +103,8 @@ void TControlScrollBar::SetRange(int value) {
   SetRangeQuietly(value);
   FBox.Realign();
 }
+
+bool TControlScrollBar::IsRangeStored() const { return !FBox.AutoScroll(); }
 
 void TControlScrollBar::SetPosition(int value) {
   if (FBox.ComponentState().Contains(csLoading)) {
@@ -250,11 +257,13 @@ void TScrollBox::PlaceBars() {
     shown->SetVisible(bar.FShown);
     if (!bar.FShown) continue;
     TRect rect = BarRect(bar.FKind);
+    bool corner = shown == FHorzBar && FVertScrollBar->FShown;
+    shown->SetCorner(corner ? BarThickness(sbVertical) : 0);
+    if (corner) rect.Right += BarThickness(sbVertical);
     shown->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
     shown->BringToFront();
     shown->Invalidate();
   }
-  if (FHorzScrollBar->FShown && FVertScrollBar->FShown) Invalidate();
 }
 
 void TScrollBox::ScrollBy(int dx, int dy) {

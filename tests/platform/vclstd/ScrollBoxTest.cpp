@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/GraphicsPictures.h"
 #include "platform/vcl/StdCtrls.h"
@@ -177,6 +180,14 @@ TEST_F(ScrollBoxes, ReadFromItsTextFormScrolledAndRenders) {
   EXPECT_EQ(shape->Top(), -38);
   EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
   EXPECT_TRUE(box->HorzScrollBar()->IsScrollBarVisible());
+
+  // Written and read again, the box keeps its automatic ranges.
+  TMemoryStream written;
+  TWriter(written).WriteRootComponent(*form);
+  std::unique_ptr<TForm> again = ReadTextForm(ObjectBinaryToText(written.Bytes()));
+  auto* boxAgain = dynamic_cast<TScrollBox*>(again->FindComponent(u"sbTracks"));
+  ASSERT_TRUE(boxAgain);
+  EXPECT_TRUE(boxAgain->AutoScroll());
 
   String path = PicturePath("vclstd_scrollbox.png");
   ASSERT_TRUE(form->RenderToPng(path));
