@@ -117,7 +117,7 @@ void TControlScrollBar::SetPosition(int value) {
   FPosition = newPosition;
   if (FKind == sbHorizontal) FBox.ScrollBy(delta, 0);
   else FBox.ScrollBy(0, delta);
-  if (TScrollBoxBar* shown = FKind == sbHorizontal ? FBox.FHorzBar : FBox.FVertBar) shown->Invalidate();
+  if (TScrollBoxBar* drawn = FKind == sbHorizontal ? FBox.FHorzBar : FBox.FVertBar) drawn->Invalidate();
 }
 
 void TControlScrollBar::SetVisible(bool value) {
