@@ -467,6 +467,9 @@ class TWinControl : public TControl {
   TControl* ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls = false) const;
   void Broadcast(TMessage& message);
   void NotifyControls(UINT msg);
+  // A window streams the controls on it that the root owns, nested inside it; the
+  // root also streams what it owns that no parent streams.
+  void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
   void DisableAlign();
   void EnableAlign();

@@ -359,6 +359,17 @@ void TWinControl::NotifyControls(UINT msg) {
   Broadcast(message);
 }
 
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (Controls(i)->Owner() == root) proc(Controls(i));
+  if (root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* owned = Components(i);
+    if (owned->GetParentComponent() == nullptr && !owned->ComponentStyle().Contains(csSubComponent))
+      proc(owned);
+  }
+}
+
 void TWinControl::SetParent(TWinControl* parent) {
   if (!parent && FParent == nullptr) return;
   TControl::SetParent(parent);

@@ -6,6 +6,9 @@
 
 #include "Support.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/SyntheticInput.h"
@@ -62,6 +65,15 @@ TEST_F(FormResource, ReadsNestedPanelsAndBindsEventsByName) {
   ASSERT_TRUE(corner->OnClick);
   corner->Click();
   EXPECT_EQ(Form->Clicked, std::vector<TPersistent*>{corner});
+}
+
+TEST_F(FormResource, WritesEachControlInsideItsParent) {
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(*Form);
+  const String text = ObjectBinaryToText(stream.Bytes());
+  EXPECT_NE(text.find(u"\n  object ClientPanel: TPanel"), String::npos) << StringToUtf8(text);
+  EXPECT_NE(text.find(u"\n    object Corner: TPanel"), String::npos) << StringToUtf8(text);
+  EXPECT_EQ(text.find(u"\n  object Corner: TPanel"), String::npos) << StringToUtf8(text);
 }
 
 TEST_F(FormResource, AlignsAndAnchorsWhenTheFormGrows) {
