@@ -406,7 +406,7 @@ struct TGPFontSpec {
   int32_t Color;   // the class library's colour value
 };
 
-// The spec of any font object with Name(), Size(), Style() as a set and Color().
+// What the text routines need of any font object with Name(), Size(), Style() as a set and Color().
 template <class TFontObject>
 TGPFontSpec FontSpecOf(const TFontObject& font) {
   return {font.Name(), static_cast<float>(font.Size()), static_cast<int>(font.Style().Bits()), font.Color()};
@@ -493,7 +493,7 @@ class TGPGraphics : public TGdiplusBase {
   Status MeasureString(const String& string_, int length, TGPFont* font, const TGPRectF& layoutRect,
                        TGPRectF& boundingBox);
 
-  // A font of the spec's family ("Arial" when the family is missing), in points.
+  // A font of the given family ("Arial" when the family is missing), in points.
   static TGPFont* MakeFont(const TGPFontSpec& AFont);
   int TextWidth(const String& string_, const TGPFontSpec& font);
   int TextHeight(const String& string_, const TGPFontSpec& font);
