@@ -36,6 +36,14 @@ Status Read(GpGraphics* graphics, T* out, T GpGraphics::*member) {
   return Ok;
 }
 
+// Stores a mode when it lies in [first, last].
+template <class T>
+Status WriteInRange(GpGraphics* graphics, T value, T GpGraphics::*member, T first, T last) {
+  if (graphics == nullptr || value < first || value > last) return InvalidParameter;
+  graphics->*member = value;
+  return Ok;
+}
+
 Status Transform(GpGraphics* graphics, Status (*apply)(GpMatrix*, REAL, REAL, MatrixOrder), REAL a, REAL b,
                  MatrixOrder order) {
   if (graphics == nullptr) return InvalidParameter;
@@ -193,11 +201,8 @@ Status GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode) {
 }
 
 Status GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint mode) {
-  if (graphics == nullptr || mode < TextRenderingHintSystemDefault || mode > TextRenderingHintClearTypeGridFit) {
-    return InvalidParameter;
-  }
-  graphics->textHint = mode;
-  return Ok;
+  return WriteInRange(graphics, mode, &GpGraphics::textHint, TextRenderingHintSystemDefault,
+                      TextRenderingHintClearTypeGridFit);
 }
 
 Status GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* mode) {
@@ -205,11 +210,8 @@ Status GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* mode) {
 }
 
 Status GdipSetCompositingQuality(GpGraphics* graphics, CompositingQuality quality) {
-  if (graphics == nullptr || quality < CompositingQualityDefault || quality > CompositingQualityAssumeLinear) {
-    return InvalidParameter;
-  }
-  graphics->compositing = quality;
-  return Ok;
+  return WriteInRange(graphics, quality, &GpGraphics::compositing, CompositingQualityDefault,
+                      CompositingQualityAssumeLinear);
 }
 
 Status GdipGetCompositingQuality(GpGraphics* graphics, CompositingQuality* quality) {
@@ -217,9 +219,7 @@ Status GdipGetCompositingQuality(GpGraphics* graphics, CompositingQuality* quali
 }
 
 Status GdipSetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode mode) {
-  if (graphics == nullptr || mode < PixelOffsetModeDefault || mode > PixelOffsetModeHalf) return InvalidParameter;
-  graphics->pixelOffset = mode;
-  return Ok;
+  return WriteInRange(graphics, mode, &GpGraphics::pixelOffset, PixelOffsetModeDefault, PixelOffsetModeHalf);
 }
 
 Status GdipGetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode* mode) {
@@ -227,11 +227,8 @@ Status GdipGetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode* mode) {
 }
 
 Status GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode) {
-  if (graphics == nullptr || mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) {
-    return InvalidParameter;
-  }
-  graphics->interpolation = mode;
-  return Ok;
+  return WriteInRange(graphics, mode, &GpGraphics::interpolation, InterpolationModeDefault,
+                      InterpolationModeHighQualityBicubic);
 }
 
 Status GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode) {
