@@ -4,7 +4,7 @@
 // their leading signature.
 #include "graphics/VadGDIP.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 
 enum TPictureFormat : uint8_t { pfBMP, pfGIF, pfJPG, pfPNG, pfICO, pfTiff, pfMetaFile, pfNone };
 KES_ENUM(TPictureFormat, u"pfBMP", u"pfGIF", u"pfJPG", u"pfPNG", u"pfICO", u"pfTiff", u"pfMetaFile", u"pfNone")

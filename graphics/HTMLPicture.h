@@ -4,7 +4,7 @@
 // download thread, which does nothing.
 #include "platform/classes/Lists.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 #include "platform/win/Threads.h"
 
 class THTMLPicture : public TGraphic {

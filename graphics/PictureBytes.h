@@ -6,7 +6,7 @@
 #include "graphics/VadGDIP.h"
 #include "graphics/VadGDIPStreams.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 
 struct TOpenedImage {
   std::unique_ptr<TStream> Stream;  // on a global block; kept while the image is used

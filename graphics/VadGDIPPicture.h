@@ -4,7 +4,7 @@
 // its size from the header of the file it was loaded from.
 #include "graphics/VadGDIP.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 
 KES_ENUM(TTransparentMode, u"tmAuto", u"tmFixed")
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <new>
 
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/GraphicsTools.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "localisation/lxComp.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 
 namespace {
 

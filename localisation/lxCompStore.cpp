@@ -6,9 +6,9 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/Windowing.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/controls/Windowing.h"
 
 namespace {
 

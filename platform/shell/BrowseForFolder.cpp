@@ -8,9 +8,9 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellFolders.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/DialogsForm.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/shell/ShellInternal.h"
-#include "platform/vcl/GraphicsImageList.h"
-#include "platform/vcl/GraphicsPictures.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 # Menus, dialogs, the clipboard, taskbar progress and sounds.
 target_sources(platform_vcl PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Clipbrd.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DialogsForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Menus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MenusBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MenusWindow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MessageDialogs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Sound.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Taskbar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/Clipbrd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/DialogsForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/FileDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/Menus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MessageDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/Sound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forms/Taskbar.cpp
 )
 # Sound files are decoded with the sound file library; the sound device's
 # library is loaded at run time.

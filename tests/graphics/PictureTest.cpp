@@ -13,7 +13,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Resources.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 
 namespace {
 

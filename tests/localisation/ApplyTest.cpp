@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/FormatSettings.h"
-#include "platform/vcl/GraphicsTools.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
 #include "tests/localisation/LxFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 #include "tests/localisation/LxFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/vcl/ActnList.h"
+#include "platform/vcl/controls/ActnList.h"
 #include "tests/localisation/LxFixture.h"
 
 namespace {

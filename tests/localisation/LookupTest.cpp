@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/menus/Dialogs.h"
 #include "tests/localisation/LxFixture.h"
 
 namespace {

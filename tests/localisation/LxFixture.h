@@ -7,7 +7,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Forms.h"
 
 // For failure messages.
 inline std::string Utf8(const String& text) { return StringToUtf8(text); }

@@ -1,7 +1,7 @@
 // One application object for every test, as a program has; the windows need it.
 #include <gtest/gtest.h>
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,7 @@
 // Image lists: adding with masks, drawing enabled and disabled, change links.
 #include <gtest/gtest.h>
 
-#include "platform/vcl/GraphicsImageList.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "tests/platform/gdi/Canvas.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/graphics/Graphics.h"
 #include "tests/platform/gdi/Canvas.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/shell/BrowseForFolder.h"
 #include "platform/shell/ShellFolders.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/shell/ShellFixture.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 

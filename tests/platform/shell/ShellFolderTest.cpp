@@ -6,7 +6,7 @@
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/shell/SpecialFolders.h"
-#include "platform/vcl/GraphicsPictures.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "tests/platform/shell/ShellFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/vcl/Application.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/vcl/Application.h"
-#include "platform/vcl/DropFiles.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/DropFiles.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {

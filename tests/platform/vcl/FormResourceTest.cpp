@@ -9,9 +9,9 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 
 class TPanelsForm : public TForm {
   KES_CLASS(TPanelsForm, TForm)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Support.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Forms.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/GraphicsPictures.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 
 namespace test {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
 namespace {

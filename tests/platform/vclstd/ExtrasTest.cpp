@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Spin.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/Spin.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
 namespace {

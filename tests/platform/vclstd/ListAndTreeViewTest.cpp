@@ -4,8 +4,8 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 
 void StdControls::SetUp() {
   Form = std::make_unique<TForm>(nullptr);

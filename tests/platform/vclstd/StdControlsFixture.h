@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Forms.h"
 
 class StdControls : public testing::Test {
  protected:

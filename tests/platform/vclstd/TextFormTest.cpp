@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Spin.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/Buttons.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/Spin.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/win/Threads.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 

@@ -5,10 +5,10 @@
 
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/FileDialogs.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {

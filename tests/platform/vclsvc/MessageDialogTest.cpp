@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/Sound.h"
-#include "platform/vcl/Taskbar.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/forms/Sound.h"
+#include "platform/vcl/forms/Taskbar.h"
 #include "platform/win/GlobalMemory.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // application the windows need.
 #include <gtest/gtest.h>
 
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,458 @@
+// Progress bar, track bar, up-down, date-time picker, combo box with images
+// and the image-list pictures the widgets show.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/DcInternal.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsQt.h"
+#include "platform/vcl/stdctrls/StdCtrlsInternal.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+QIcon ImageListIcon(TCustomImageList* images, int index) {
+  if (!images || index < 0 || index >= images->Count()) return QIcon();
+  QImage image(images->Width(), images->Height(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  HDC dc = CreateDcOnImage(&image);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  images->Draw(&canvas, 0, 0, index);
+  canvas.SetHandle(nullptr);
+  DeleteDC(dc);
+  return QIcon(QPixmap::fromImage(image));
+}
+
+namespace {
+
+// OLE dates count days from 30 December 1899, the time of day as the fraction.
+const QDate kOleEpoch(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+
+QDateTime ToQDateTime(TDateTime value) {
+  double days = std::floor(value);
+  auto ms = static_cast<int>(std::llround((value - days) * kMsPerDay));
+  return QDateTime(kOleEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0).addMSecs(ms));
+}
+
+TDateTime FromQDateTime(const QDateTime& value) {
+  double days = static_cast<double>(kOleEpoch.daysTo(value.date()));
+  return days + QTime(0, 0).msecsTo(value.time()) / kMsPerDay;
+}
+
+}  // namespace
+
+// ---- TProgressBar ----
+
+TProgressBar::TProgressBar(TComponent* owner) : TWidgetControl(owner) {
+  SetBounds(0, 0, 150, 17);
+  SetTabStop(false);
+}
+
+void TProgressBar::BuildWidget() {
+  auto* bar = new QProgressBar;
+  bar->setTextVisible(false);
+  EmbedWidget(*this, bar);
+}
+
+void TProgressBar::UpdateWidget() {
+  auto* bar = InnerOf<QProgressBar>(*this);
+  if (!bar) return;
+  bar->setRange(FMin, FMax);
+  bar->setValue(FPosition);
+  bar->setOrientation(FOrientation == pbVertical ? Qt::Vertical : Qt::Horizontal);
+}
+
+void TProgressBar::SetMin(int value) {
+  FMin = value;
+  if (FMax < FMin) FMax = FMin;
+  SetPosition(FPosition);
+}
+
+void TProgressBar::SetMax(int value) {
+  FMax = value;
+  if (FMin > FMax) FMin = FMax;
+  SetPosition(FPosition);
+}
+
+void TProgressBar::SetPosition(int value) {
+  FPosition = std::clamp(value, FMin, FMax);
+  RefreshWidget();
+}
+
+void TProgressBar::SetSmooth(bool value) {
+  FSmooth = value;
+  RefreshWidget();
+}
+
+void TProgressBar::SetOrientation(TProgressBarOrientation value) {
+  FOrientation = value;
+  RefreshWidget();
+}
+
+// ---- TTrackBar ----
+
+TTrackBar::TTrackBar(TComponent* owner) : TWidgetControl(owner) {
+  FControlStyle.Exclude(csClickEvents);
+  SetBounds(0, 0, 150, 45);
+}
+
+void TTrackBar::BuildWidget() {
+  auto* slider = new QSlider;
+  slider->setTickPosition(QSlider::TicksBelow);
+  EmbedWidget(*this, slider);
+  QObject::connect(slider, &QSlider::valueChanged, [this](int value) {
+    if (!Updating()) SetPosition(value);
+  });
+}
+
+void TTrackBar::UpdateWidget() {
+  auto* slider = InnerOf<QSlider>(*this);
+  if (!slider) return;
+  slider->setOrientation(FOrientation == trVertical ? Qt::Vertical : Qt::Horizontal);
+  slider->setRange(FMin, FMax);
+  slider->setTickInterval(FFrequency);
+  slider->setPageStep(FPageSize);
+  slider->setValue(FPosition);
+}
+
+void TTrackBar::SetMin(int value) {
+  FMin = value;
+  if (FMax < FMin) FMax = FMin;
+  SetPosition(FPosition);
+}
+
+void TTrackBar::SetMax(int value) {
+  FMax = value;
+  if (FMin > FMax) FMin = FMax;
+  SetPosition(FPosition);
+}
+
+void TTrackBar::SetPosition(int value) {
+  value = std::clamp(value, FMin, FMax);
+  bool changed = value != FPosition;
+  FPosition = value;
+  RefreshWidget();
+  if (changed && OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
+}
+
+void TTrackBar::SetFrequency(int value) {
+  FFrequency = value;
+  RefreshWidget();
+}
+
+void TTrackBar::SetPageSize(int value) {
+  FPageSize = value;
+  RefreshWidget();
+}
+
+void TTrackBar::SetOrientation(TTrackBarOrientation value) {
+  FOrientation = value;
+  RefreshWidget();
+}
+
+void TTrackBar::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
+
+// ---- TUpDown ----
+
+TUpDown::TUpDown(TComponent* owner) : TCustomControl(owner) {
+  FControlStyle = TControlStyle{csCaptureMouse, csOpaque};
+  SetBounds(0, 0, 17, 23);
+  SetParentColor(false);
+  SetColor(clBtnFace);
+}
+
+void TUpDown::Paint() {
+  TCanvas& canvas = *Canvas();
+  TRect rect = ClientRect();
+  bool vertical = FOrientation == udVertical;
+  int half = vertical ? rect.Height() / 2 : rect.Width() / 2;
+  RECT first = vertical ? RECT{0, 0, rect.Right, half} : RECT{0, 0, half, rect.Bottom};
+  RECT second = vertical ? RECT{0, half, rect.Right, rect.Bottom} : RECT{half, 0, rect.Right, rect.Bottom};
+  UINT firstKind = vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
+  UINT secondKind = vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
+  UINT inactive = Enabled() ? 0 : DFCS_INACTIVE;
+  DrawFrameControl(canvas.Handle(), &first, DFC_SCROLL,
+                   firstKind | inactive | (FPressedHalf == 0 ? DFCS_PUSHED : 0));
+  DrawFrameControl(canvas.Handle(), &second, DFC_SCROLL,
+                   secondKind | inactive | (FPressedHalf == 1 ? DFCS_PUSHED : 0));
+}
+
+void TUpDown::StepBy(TUDBtnType button) {
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow) return;
+  int next = FPosition + (button == btNext ? FIncrement : -FIncrement);
+  if (FWrap && next > FMax) next = FMin;
+  else if (FWrap && next < FMin) next = FMax;
+  SetPosition(next);
+  if (OnClick) OnClick(this, button);
+}
+
+void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomControl::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled()) return;
+  bool vertical = FOrientation == udVertical;
+  bool firstHalf = vertical ? y < Height() / 2 : x < Width() / 2;
+  FPressedHalf = firstHalf ? 0 : 1;
+  Invalidate();
+  // Up (vertical) and right (horizontal) count upwards.
+  StepBy(vertical == firstHalf ? btNext : btPrev);
+}
+
+void TUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  FPressedHalf = -1;
+  Invalidate();
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TUpDown::KeyDown(WORD& key, TShiftState shift) {
+  TCustomControl::KeyDown(key, shift);
+  if (key == VK_UP || key == VK_RIGHT) StepBy(btNext);
+  else if (key == VK_DOWN || key == VK_LEFT) StepBy(btPrev);
+}
+
+void TUpDown::SetMin(int value) {
+  FMin = value;
+  SetPosition(FPosition);
+}
+
+void TUpDown::SetMax(int value) {
+  FMax = value;
+  SetPosition(FPosition);
+}
+
+void TUpDown::SetPosition(int value) {
+  FPosition = std::clamp(value, std::min(FMin, FMax), std::max(FMin, FMax));
+  ShowInAssociate();
+}
+
+void TUpDown::SetThousands(bool value) {
+  FThousands = value;
+  ShowInAssociate();
+}
+
+void TUpDown::SetOrientation(TUDOrientation value) {
+  FOrientation = value;
+  Invalidate();
+}
+
+void TUpDown::SetAssociate(TWinControl* value) {
+  if (FAssociate) FAssociate->RemoveFreeNotification(this);
+  FAssociate = value;
+  if (value) value->FreeNotification(this);
+  ShowInAssociate();
+}
+
+void TUpDown::ShowInAssociate() {
+  if (!FAssociate || ComponentState().Contains(csLoading)) return;
+  String text = IntToStr(FPosition);
+  if (FThousands) {
+    size_t digitsStart = FPosition < 0 ? 1 : 0;
+    for (size_t at = text.size(); at > digitsStart + 3; at -= 3) text.insert(at - 3, 1, u',');
+  }
+  FAssociate->SetText(text);
+}
+
+void TUpDown::Loaded() {
+  TCustomControl::Loaded();
+  ShowInAssociate();
+}
+
+void TUpDown::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation == opRemove && component == FAssociate) FAssociate = nullptr;
+}
+
+// ---- TDateTimePicker ----
+
+TDateTimePicker::TDateTimePicker(TComponent* owner) : TWidgetControl(owner) {
+  SetBounds(0, 0, 186, 23);
+  SetParentColor(false);
+  SetColor(clWindow);
+  FDateTime = FromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TDateTimePicker::BuildWidget() {
+  auto* box = new QWidget;
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* check = new QCheckBox(box);
+  auto* edit = new QDateTimeEdit(box);
+  layout->addWidget(check);
+  layout->addWidget(edit, 1);
+  EmbedWidget(*this, box);
+  QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, [this](const QDateTime& value) {
+    if (!Updating()) UserChanged(FromQDateTime(value));
+  });
+  QObject::connect(check, &QCheckBox::toggled, [this](bool value) {
+    if (!Updating()) UserChecked(value);
+  });
+}
+
+void TDateTimePicker::UpdateWidget() {
+  QWidget* box = InnerWidgetOf(*this);
+  auto* check = box ? box->findChild<QCheckBox*>() : nullptr;
+  auto* edit = box ? box->findChild<QDateTimeEdit*>() : nullptr;
+  if (!check || !edit) return;
+  check->setVisible(FShowCheckbox);
+  check->setChecked(FChecked);
+  edit->setEnabled(FChecked || !FShowCheckbox);
+  bool date = FKind == dtkDate;
+  edit->setCalendarPopup(date);
+  QLocale locale;
+  if (date)
+    edit->setDisplayFormat(locale.dateFormat(FDateFormat == dfLong ? QLocale::LongFormat
+                                                                   : QLocale::ShortFormat));
+  else
+    edit->setDisplayFormat(locale.timeFormat(QLocale::LongFormat).remove(QLatin1String(" t")));
+  edit->setDateTime(ToQDateTime(FDateTime));
+}
+
+void TDateTimePicker::UserChanged(TDateTime value) {
+  // The widget may round to the shown parts; keep the other part as it was.
+  FDateTime = FKind == dtkDate ? std::floor(value) + Time() : Date() + (value - std::floor(value));
+  if (OnChange) OnChange(this);
+}
+
+void TDateTimePicker::UserChecked(bool value) {
+  FChecked = value;
+  RefreshWidget();
+  if (OnChange) OnChange(this);
+}
+
+void TDateTimePicker::SetKind(TDateTimeKind value) {
+  FKind = value;
+  RefreshWidget();
+}
+
+void TDateTimePicker::SetDateTime(TDateTime value) {
+  FDateTime = value;
+  RefreshWidget();
+}
+
+TDateTime TDateTimePicker::Date() const { return std::floor(FDateTime); }
+
+void TDateTimePicker::SetDate(TDateTime value) { SetDateTime(std::floor(value) + Time()); }
+
+TDateTime TDateTimePicker::Time() const { return FDateTime - std::floor(FDateTime); }
+
+void TDateTimePicker::SetTime(TDateTime value) {
+  SetDateTime(Date() + (value - std::floor(value)));
+}
+
+void TDateTimePicker::SetShowCheckbox(bool value) {
+  FShowCheckbox = value;
+  RefreshWidget();
+}
+
+void TDateTimePicker::SetChecked(bool value) {
+  FChecked = value;
+  RefreshWidget();
+}
+
+void TDateTimePicker::SetDateFormat(TDTDateFormat value) {
+  FDateFormat = value;
+  RefreshWidget();
+}
+
+void TDateTimePicker::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+// ---- TComboBoxEx ----
+
+void TComboExItem::SetCaption(const String& value) {
+  FCaption = value;
+  Changed(false);
+}
+
+void TComboExItem::SetImageIndex(int value) {
+  FImageIndex = value;
+  Changed(false);
+}
+
+void TComboExItem::SetSelectedImageIndex(int value) {
+  FSelectedImageIndex = value;
+  Changed(false);
+}
+
+void TComboExItem::SetIndent(int value) {
+  FIndent = std::max(0, value);
+  Changed(false);
+}
+
+TComboExItems::TComboExItems(TComboBoxEx* owner)
+    : TCollection(owner, ItemClassOf<TComboExItem>()), FComboBox(owner) {}
+
+TComboExItem* TComboExItems::AddItem(const String& caption, int imageIndex,
+                                     int selectedImageIndex, int, int indent, void* data) {
+  BeginUpdate();
+  TComboExItem* item = Add();
+  item->SetCaption(caption);
+  item->SetImageIndex(imageIndex);
+  item->SetSelectedImageIndex(selectedImageIndex);
+  item->SetIndent(indent);
+  item->SetData(data);
+  EndUpdate();
+  return item;
+}
+
+void TComboExItems::Update(TCollectionItem*) { FComboBox->ItemsExChanged(); }
+
+TComboBoxEx::TComboBoxEx(TComponent* owner)
+    : TCustomComboBox(owner), FItemsEx(std::make_unique<TComboExItems>(this)) {
+  SetStyle(csDropDownList);
+}
+
+TComboBoxEx::~TComboBoxEx() = default;
+
+void TComboBoxEx::ItemsExChanged() {
+  TStrings& items = *Items();
+  items.BeginUpdate();
+  items.Clear();
+  for (int i = 0; i < FItemsEx->Count(); ++i) items.Add(FItemsEx->Items(i)->Caption());
+  items.EndUpdate();
+}
+
+void TComboBoxEx::FillRows() {
+  auto* combo = InnerOf<QComboBox>(*this);
+  int imageWidth = FImages ? FImages->Width() : 0;
+  int maxIndent = 0;
+  for (int i = 0; i < FItemsEx->Count(); ++i) maxIndent = std::max(maxIndent, FItemsEx->Items(i)->Indent());
+  int iconHeight = FImages ? FImages->Height() : 16;
+  QSize iconSize(maxIndent * 10 + imageWidth, iconHeight);
+  combo->setIconSize(iconSize);
+  for (int i = 0; i < FItemsEx->Count(); ++i) {
+    TComboExItem& item = *FItemsEx->Items(i);
+    // The indent is a blank left part of the item's picture.
+    QPixmap picture(iconSize.expandedTo(QSize(1, 1)));
+    picture.fill(Qt::transparent);
+    QIcon icon = ImageListIcon(FImages, item.ImageIndex());
+    if (!icon.isNull()) {
+      QPainter painter(&picture);
+      icon.paint(&painter, QRect(item.Indent() * 10, 0, imageWidth, iconHeight));
+    }
+    combo->addItem(QIcon(picture), ToQ(item.Caption()));
+  }
+}
+
+void TComboBoxEx::SetImages(TCustomImageList* value) {
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = value;
+  if (value) value->FreeNotification(this);
+  RefreshWidget();
+}
+
+void TComboBoxEx::Notification(TComponent* component, TOperation operation) {
+  TCustomComboBox::Notification(component, operation);
+  if (operation == opRemove && component == FImages) FImages = nullptr;
+}

@@ -1,0 +1,544 @@
+// The list view over the tree widget, one top-level row per item.
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsQt.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+namespace {
+
+QTreeWidget* ViewOf(const TListView& view) { return InnerOf<QTreeWidget>(view); }
+
+void FillRow(QTreeWidgetItem& row, const TListItem& item, const TListView& view) {
+  row.setText(0, ToQ(item.Caption()));
+  for (int i = 0; i < item.SubItems()->Count(); ++i)
+    row.setText(i + 1, ToQ(item.SubItems()->Get(i)));
+  row.setIcon(0, ImageListIcon(view.SmallImages(), item.ImageIndex()));
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (!view.ReadOnly()) flags |= Qt::ItemIsEditable;
+  if (view.Checkboxes()) {
+    flags |= Qt::ItemIsUserCheckable;
+    row.setCheckState(0, item.Checked() ? Qt::Checked : Qt::Unchecked);
+  }
+  row.setFlags(flags);
+}
+
+Qt::Alignment AlignmentOf(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter: return Qt::AlignCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+// ---- TListColumn and TListColumns ----
+
+void TListColumn::SetCaption(const String& value) {
+  FCaption = value;
+  Changed(false);
+}
+
+void TListColumn::SetWidth(int value) {
+  FWidth = value;
+  Changed(false);
+}
+
+void TListColumn::SetAlignment(TAlignment value) {
+  FAlignment = value;
+  Changed(false);
+}
+
+TListColumns::TListColumns(TListView* owner)
+    : TCollection(owner, ItemClassOf<TListColumn>()), FListView(owner) {}
+
+void TListColumns::Update(TCollectionItem*) { FListView->RefreshWidget(); }
+
+// ---- TListItem ----
+
+TListItem::TListItem(TListItems* owner)
+    : FOwner(owner), FSubItems(std::make_unique<TStringList>()) {
+  FSubItems->OnChange = [this](TPersistent*) { Changed(); };
+}
+
+TListItem::~TListItem() { FSubItems->OnChange = nullptr; }
+
+TListView* TListItem::ListView() const { return FOwner->Owner(); }
+
+int TListItem::Index() const { return FVirtualIndex >= 0 ? FVirtualIndex : FOwner->IndexOf(this); }
+
+void TListItem::Changed() {
+  if (FVirtualIndex < 0 && Index() >= 0) ListView()->ItemChanged(*this);
+}
+
+void TListItem::SetCaption(const String& value) {
+  FCaption = value;
+  Changed();
+}
+
+void TListItem::SetImageIndex(int value) {
+  FImageIndex = value;
+  Changed();
+}
+
+void TListItem::SetChecked(bool value) {
+  FChecked = value;
+  Changed();
+}
+
+void TListItem::SetSelected(bool value) {
+  TListView& view = *ListView();
+  if (value && !view.MultiSelect()) view.ClearSelection();
+  FSelected = value;
+  view.SetRowSelected(Index(), value);
+  if (value) view.FFocused = Index();
+  view.SelectionToWidget();
+}
+
+bool TListItem::Focused() const { return ListView()->FFocused == Index(); }
+
+void TListItem::SetFocused(bool value) {
+  TListView& view = *ListView();
+  if (value) view.FFocused = Index();
+  else if (Focused()) view.FFocused = -1;
+  view.SelectionToWidget();
+}
+
+void TListItem::MakeVisible(bool) {
+  QTreeWidget* widget = ViewOf(*ListView());
+  if (widget && Index() < widget->topLevelItemCount())
+    widget->scrollToItem(widget->topLevelItem(Index()));
+}
+
+bool TListItem::EditCaption() {
+  TListView& view = *ListView();
+  QTreeWidget* widget = ViewOf(view);
+  if (view.ReadOnly() || !widget || Index() >= widget->topLevelItemCount()) return false;
+  bool allow = true;
+  if (view.OnEditing) view.OnEditing(&view, this, allow);
+  if (!allow) return false;
+  widget->editItem(widget->topLevelItem(Index()), 0);
+  return true;
+}
+
+void TListItem::Delete() { FOwner->Delete(Index()); }
+
+// ---- TListItems ----
+
+TListItems::~TListItems() { FOwner = nullptr; }
+
+int TListItems::Count() const {
+  return FOwner && FOwner->OwnerData() ? FVirtualCount : static_cast<int>(FItems.size());
+}
+
+void TListItems::SetCount(int value) {
+  FVirtualCount = std::max(0, value);
+  if (FOwner) FOwner->FDataSelected.assign(static_cast<size_t>(FVirtualCount), false);
+  Changed();
+}
+
+TListItem* TListItems::Item(int index) const {
+  if (FOwner->OwnerData()) return FOwner->DataItem(index);
+  if (index < 0 || index >= Count())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return FItems[static_cast<size_t>(index)].get();
+}
+
+TListItem* TListItems::Add() { return Insert(static_cast<int>(FItems.size())); }
+
+TListItem* TListItems::Insert(int index) {
+  index = std::clamp(index, 0, static_cast<int>(FItems.size()));
+  auto item = std::make_unique<TListItem>(this);
+  TListItem* result = item.get();
+  FItems.insert(FItems.begin() + index, std::move(item));
+  Changed();
+  return result;
+}
+
+void TListItems::Delete(int index) {
+  Item(index);  // checks the index
+  if (FOwner->FFocused >= index) --FOwner->FFocused;
+  FItems.erase(FItems.begin() + index);
+  Changed();
+}
+
+void TListItems::Clear() {
+  FItems.clear();
+  FVirtualCount = 0;
+  FOwner->FFocused = -1;
+  Changed();
+}
+
+int TListItems::IndexOf(const TListItem* item) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].get() == item) return static_cast<int>(i);
+  return -1;
+}
+
+void TListItems::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (FUpdateCount == 0 && FPending) Changed();
+}
+
+void TListItems::Changed() {
+  FPending = FUpdateCount > 0;
+  if (!FPending && FOwner) FOwner->ItemsChanged();
+}
+
+void TListItems::Sort(const std::function<int(TListItem*, TListItem*)>& compare) {
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; });
+}
+
+// ---- TListView ----
+
+TListView::TListView(TComponent* owner)
+    : TWidgetControl(owner),
+      FColumns(std::make_unique<TListColumns>(this)),
+      FItems(std::make_unique<TListItems>(this)) {
+  SetBounds(0, 0, 250, 150);
+  SetParentColor(false);
+  SetColor(clWindow);
+}
+
+TListView::~TListView() {
+  FItems.reset();
+  FDataItem.reset();
+}
+
+void TListView::BuildWidget() {
+  auto* widget = new QTreeWidget;
+  widget->setRootIsDecorated(false);
+  widget->setUniformRowHeights(true);
+  widget->setAllColumnsShowFocus(true);
+  EmbedWidget(*this, widget);
+  QObject::connect(widget, &QTreeWidget::itemSelectionChanged, [this] {
+    if (!Updating()) UserSelected();
+  });
+  QObject::connect(widget, &QTreeWidget::itemChanged, [this, widget](QTreeWidgetItem* row, int) {
+    if (Updating()) return;
+    int index = widget->indexOfTopLevelItem(row);
+    TListItem* item = FItems->Item(index);
+    if (FCheckboxes && (row->checkState(0) == Qt::Checked) != item->Checked())
+      UserChecked(index, row->checkState(0) == Qt::Checked);
+    // The row may be rebuilt by the edit; that waits until the editor is done with it.
+    if (FromQ(row->text(0)) != item->Caption())
+      QMetaObject::invokeMethod(
+          widget, [this, index, text = FromQ(row->text(0))] { UserEdited(index, text); },
+          Qt::QueuedConnection);
+  });
+  QObject::connect(widget->header(), &QHeaderView::sectionClicked,
+                   [this](int section) { UserClickedColumn(section); });
+}
+
+void TListView::UpdateWidget() {
+  QTreeWidget* widget = ViewOf(*this);
+  if (!widget) return;
+  bool report = FViewStyle == vsReport;
+  widget->setHeaderHidden(!report);
+  widget->header()->setSectionsClickable(true);
+  widget->header()->setStretchLastSection(false);
+  int columns = report ? std::max(1, FColumns->Count()) : 1;
+  widget->setColumnCount(columns);
+  QStringList labels;
+  for (int i = 0; i < FColumns->Count() && report; ++i) {
+    labels << ToQ(Column(i)->Caption());
+    widget->setColumnWidth(i, Column(i)->Width());
+    widget->headerItem()->setTextAlignment(i, AlignmentOf(Column(i)->Alignment()));
+  }
+  widget->setHeaderLabels(labels);
+  widget->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
+  widget->setEditTriggers(FReadOnly ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::SelectedClicked);
+  widget->clear();
+  QList<QTreeWidgetItem*> rows;
+  for (int i = 0; i < FItems->Count(); ++i) {
+    auto* row = new QTreeWidgetItem;
+    FillRow(*row, *FItems->Item(i), *this);
+    for (int c = 1; c < columns; ++c) row->setTextAlignment(c, AlignmentOf(Column(c)->Alignment()));
+    rows << row;
+  }
+  widget->addTopLevelItems(rows);
+  SelectionToWidget();
+}
+
+void TListView::SelectionToWidget() {
+  QTreeWidget* widget = ViewOf(*this);
+  if (!widget) return;
+  Quietly([&] {
+    for (int i = 0; i < widget->topLevelItemCount(); ++i)
+      widget->topLevelItem(i)->setSelected(RowSelected(i));
+    if (FFocused >= 0 && FFocused < widget->topLevelItemCount())
+      widget->setCurrentItem(widget->topLevelItem(FFocused), 0, QItemSelectionModel::NoUpdate);
+  });
+}
+
+void TListView::ItemsChanged() {
+  if (FDataSelected.size() != static_cast<size_t>(FItems->Count()) && FOwnerData)
+    FDataSelected.resize(static_cast<size_t>(FItems->Count()), false);
+  SortIfWanted();
+  RefreshWidget();
+}
+
+void TListView::ItemChanged(TListItem& item) {
+  if (FItems->FUpdateCount > 0) {
+    FItems->FPending = true;
+    return;
+  }
+  if (FSortType == stText || FSortType == stBoth) {
+    ItemsChanged();
+    return;
+  }
+  QTreeWidget* widget = ViewOf(*this);
+  int index = item.Index();
+  if (!widget || index >= widget->topLevelItemCount()) return;
+  Quietly([&] { FillRow(*widget->topLevelItem(index), item, *this); });
+}
+
+int TListView::CompareItems(TListItem* a, TListItem* b) const {
+  if (OnCompare) {
+    int result = 0;
+    OnCompare(const_cast<TListView*>(this), a, b, 0, result);
+    return result;
+  }
+  return AnsiCompareText(a->Caption(), b->Caption());
+}
+
+void TListView::SortIfWanted() {
+  if (FSortType == stNone || FOwnerData || FSorting) return;
+  FSorting = true;
+  FItems->Sort([this](TListItem* a, TListItem* b) { return CompareItems(a, b); });
+  FSorting = false;
+}
+
+bool TListView::AlphaSort() {
+  if (FOwnerData) return false;
+  FItems->Sort([this](TListItem* a, TListItem* b) { return CompareItems(a, b); });
+  RefreshWidget();
+  return true;
+}
+
+bool TListView::CustomSort(const TLVCompare& compare, intptr_t data) {
+  if (FOwnerData) return false;
+  if (!compare) {
+    FItems->Sort([&](TListItem* a, TListItem* b) {
+      int result = 0;
+      if (OnCompare) OnCompare(this, a, b, static_cast<int>(data), result);
+      else result = AnsiCompareText(a->Caption(), b->Caption());
+      return result;
+    });
+  } else {
+    FItems->Sort([&](TListItem* a, TListItem* b) { return compare(a, b, data); });
+  }
+  RefreshWidget();
+  return true;
+}
+
+TListItem* TListView::FindCaption(int startIndex, const String& value, bool partial,
+                                  bool inclusive, bool wrap) {
+  int count = FItems->Count();
+  int first = inclusive ? startIndex : startIndex + 1;
+  if (FOwnerData) {
+    int found = -1;
+    if (OnDataFind)
+      OnDataFind(this, partial ? ifPartialString : ifExactString, value, TPoint{}, nullptr,
+                 first, 0, wrap, found);
+    return found >= 0 && found < count ? FItems->Item(found) : nullptr;
+  }
+  int steps = wrap ? count : count - first;
+  for (int step = 0; step < steps; ++step) {
+    int index = (first + step) % std::max(1, count);
+    if (index < 0 || index >= count) continue;
+    const String& caption = FItems->Item(index)->Caption();
+    bool match = partial ? AnsiCompareText(caption.substr(0, value.size()), value) == 0
+                         : AnsiCompareText(caption, value) == 0;
+    if (match) return FItems->Item(index);
+  }
+  return nullptr;
+}
+
+TListItem* TListView::DataItem(int index) {
+  if (index < 0 || index >= FItems->Count())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  FDataItem = std::make_unique<TListItem>(FItems.get());
+  FDataItem->FVirtualIndex = index;
+  FDataItem->FSelected = FDataSelected[static_cast<size_t>(index)];
+  if (OnData) OnData(this, FDataItem.get());
+  return FDataItem.get();
+}
+
+void TListView::SetViewStyle(TViewStyle value) {
+  FViewStyle = value;
+  RefreshWidget();
+}
+
+void TListView::SetSmallImages(TCustomImageList* value) {
+  if (FSmallImages) FSmallImages->RemoveFreeNotification(this);
+  FSmallImages = value;
+  if (value) value->FreeNotification(this);
+  RefreshWidget();
+}
+
+void TListView::Notification(TComponent* component, TOperation operation) {
+  TWidgetControl::Notification(component, operation);
+  if (operation == opRemove && component == FSmallImages) FSmallImages = nullptr;
+}
+
+void TListView::SetCheckboxes(bool value) {
+  FCheckboxes = value;
+  RefreshWidget();
+}
+
+void TListView::SetMultiSelect(bool value) {
+  FMultiSelect = value;
+  RefreshWidget();
+}
+
+void TListView::SetReadOnly(bool value) {
+  FReadOnly = value;
+  RefreshWidget();
+}
+
+void TListView::SetRowSelect(bool value) {
+  FRowSelect = value;
+  RefreshWidget();
+}
+
+void TListView::SetOwnerData(bool value) {
+  FOwnerData = value;
+  FItems->Clear();
+}
+
+void TListView::SetSortType(TSortType value) {
+  FSortType = value;
+  ItemsChanged();
+}
+
+TListItem* TListView::Selected() const {
+  for (int i = 0; i < FItems->Count(); ++i)
+    if (RowSelected(i)) return FItems->Item(i);
+  return nullptr;
+}
+
+void TListView::SetSelected(TListItem* value) {
+  ClearSelection();
+  if (value) value->SetSelected(true);
+}
+
+int TListView::ItemIndex() const {
+  TListItem* item = Selected();
+  return item ? item->Index() : -1;
+}
+
+void TListView::SetItemIndex(int value) {
+  SetSelected(value >= 0 && value < FItems->Count() ? FItems->Item(value) : nullptr);
+}
+
+int TListView::SelCount() const {
+  if (FOwnerData) return static_cast<int>(std::count(FDataSelected.begin(), FDataSelected.end(), true));
+  return static_cast<int>(std::count_if(FItems->FItems.begin(), FItems->FItems.end(),
+                                        [](const auto& item) { return item->FSelected; }));
+}
+
+void TListView::ClearSelection() {
+  std::fill(FDataSelected.begin(), FDataSelected.end(), false);
+  for (auto& item : FItems->FItems) item->FSelected = false;
+  SelectionToWidget();
+}
+
+void TListView::SelectAll() {
+  if (!FMultiSelect) return;
+  std::fill(FDataSelected.begin(), FDataSelected.end(), true);
+  for (auto& item : FItems->FItems) item->FSelected = true;
+  SelectionToWidget();
+}
+
+TListItem* TListView::ItemFocused() const {
+  return FFocused >= 0 && FFocused < FItems->Count() ? FItems->Item(FFocused) : nullptr;
+}
+
+void TListView::SetItemFocused(TListItem* value) {
+  FFocused = value ? value->Index() : -1;
+  SelectionToWidget();
+}
+
+TListItem* TListView::GetItemAt(int x, int y) const {
+  QTreeWidget* widget = ViewOf(*this);
+  if (!widget) return nullptr;
+  QPoint inView = widget->viewport()->mapFrom(widget, QPoint(x, y));
+  QTreeWidgetItem* row = widget->itemAt(inView);
+  return row ? FItems->Item(widget->indexOfTopLevelItem(row)) : nullptr;
+}
+
+TListItem* TListView::TopItem() const {
+  QTreeWidget* widget = ViewOf(*this);
+  if (!widget) return FItems->Count() > 0 ? FItems->Item(0) : nullptr;
+  QTreeWidgetItem* row = widget->itemAt(QPoint(1, 1));
+  return row ? FItems->Item(widget->indexOfTopLevelItem(row)) : nullptr;
+}
+
+bool TListView::IsEditing() const {
+  QTreeWidget* widget = ViewOf(*this);
+  if (!widget) return false;
+  for (QLineEdit* editor : widget->viewport()->findChildren<QLineEdit*>())
+    if (editor->isVisible()) return true;
+  return false;
+}
+
+bool TListView::RowSelected(int index) const {
+  size_t row = static_cast<size_t>(index);
+  return FOwnerData ? static_cast<bool>(FDataSelected[row]) : FItems->FItems[row]->FSelected;
+}
+
+void TListView::SetRowSelected(int index, bool value) {
+  size_t row = static_cast<size_t>(index);
+  if (FOwnerData) FDataSelected[row] = value;
+  else FItems->FItems[row]->FSelected = value;
+}
+
+void TListView::UserSelected() {
+  QTreeWidget* widget = ViewOf(*this);
+  FFocused = widget->indexOfTopLevelItem(widget->currentItem());
+  for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+    bool selected = widget->topLevelItem(i)->isSelected();
+    if (selected == RowSelected(i)) continue;
+    SetRowSelected(i, selected);
+    TListItem* item = FItems->Item(i);
+    if (OnSelectItem) OnSelectItem(this, item, selected);
+    if (OnChange) OnChange(this, item);
+  }
+}
+
+void TListView::UserChecked(int row, bool checked) {
+  TListItem* item = FItems->Item(row);
+  item->FChecked = checked;
+  if (OnChange) OnChange(this, item);
+}
+
+void TListView::UserEdited(int row, const String& text) {
+  if (row >= FItems->Count()) return;
+  TListItem* item = FItems->Item(row);
+  String caption = text;
+  if (OnEdited) OnEdited(this, item, caption);
+  item->SetCaption(caption);
+}
+
+void TListView::UserClickedColumn(int index) {
+  if (OnColumnClick && index >= 0 && index < FColumns->Count())
+    OnColumnClick(this, Column(index));
+}
+
+// While a label is edited, Enter and Escape end the edit instead of acting on the form.
+void TListView::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (IsEditing()) message.Result |= DLGC_WANTALLKEYS;
+}

@@ -1,0 +1,282 @@
+// Page controls with their tab sheets, and the plain status bar.
+#include <QTabBar>
+#include <algorithm>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrlsInternal.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+// ---- TTabSheet ----
+
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = TControlStyle{csAcceptsControls, csSetCaption, csParentBackground};
+  SetVisible(false);
+}
+
+TTabSheet::~TTabSheet() {
+  if (FPageControl) FPageControl->RemovePage(this);
+}
+
+void TTabSheet::SetParent(TWinControl* parent) {
+  TWinControl::SetParent(parent);
+  auto* pages = dynamic_cast<TPageControl*>(parent);
+  if (pages == FPageControl) return;
+  if (FPageControl) FPageControl->RemovePage(this);
+  if (pages) pages->InsertPage(this);
+}
+
+void TTabSheet::SetPageControl(TPageControl* value) { SetParent(value); }
+
+int TTabSheet::PageIndex() const {
+  if (!FPageControl) return -1;
+  auto& pages = FPageControl->FPages;
+  return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetPageIndex(int value) {
+  if (FPageControl) FPageControl->MovePage(this, value);
+}
+
+int TTabSheet::TabIndex() const {
+  if (!FPageControl || !FTabVisible) return -1;
+  int index = 0;
+  for (TTabSheet* page : FPageControl->FPages) {
+    if (page == this) return index;
+    if (page->FTabVisible) ++index;
+  }
+  return -1;
+}
+
+void TTabSheet::SetTabVisible(bool value) {
+  FTabVisible = value;
+  if (!FPageControl) return;
+  if (!value && FPageControl->ActivePage() == this) FPageControl->SelectNextPage(true);
+  FPageControl->RefreshWidget();
+}
+
+void TTabSheet::SetImageIndex(int value) {
+  FImageIndex = value;
+  if (FPageControl) FPageControl->RefreshWidget();
+}
+
+void TTabSheet::CMTextChanged(TMessage& message) {
+  TWinControl::CMTextChanged(message);
+  if (FPageControl) FPageControl->RefreshWidget();
+}
+
+// ---- TPageControl ----
+
+TPageControl::TPageControl(TComponent* owner) : TWidgetControl(owner) {
+  FControlStyle = TControlStyle{csDoubleClicks, csOpaque};
+  SetBounds(0, 0, 289, 193);
+  SetParentColor(false);
+  SetColor(clBtnFace);
+}
+
+TPageControl::~TPageControl() {
+  for (TTabSheet* page : FPages) page->FPageControl = nullptr;
+}
+
+TTabSheet* TPageControl::Pages(int index) const {
+  if (index < 0 || index >= PageCount())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return FPages[static_cast<size_t>(index)];
+}
+
+int TPageControl::TabHeight() const {
+  auto* tabs = InnerOf<QTabBar>(*this);
+  return tabs ? tabs->sizeHint().height() : 24;
+}
+
+void TPageControl::AdjustClientRect(TRect& rect) {
+  TWidgetControl::AdjustClientRect(rect);
+  rect = Rect(rect.Left + 4, rect.Top + TabHeight() + 4, rect.Right - 4, rect.Bottom - 4);
+}
+
+void TPageControl::BuildWidget() {
+  auto* tabs = new QTabBar;
+  tabs->setDrawBase(true);
+  EmbedWidget(*this, tabs, false);
+  QObject::connect(tabs, &QTabBar::currentChanged, [this](int index) {
+    if (!Updating()) UserChoseTab(index);
+  });
+}
+
+void TPageControl::UpdateWidget() {
+  auto* tabs = InnerOf<QTabBar>(*this);
+  if (!tabs) return;
+  while (tabs->count() > 0) tabs->removeTab(0);
+  for (TTabSheet* page : FPages) {
+    int index = tabs->addTab(ToQ(page->Caption()));
+    tabs->setTabVisible(index, page->TabVisible());
+  }
+  tabs->setCurrentIndex(ActivePageIndex());
+  tabs->setGeometry(0, 0, Width(), tabs->sizeHint().height());
+  Realign();
+}
+
+void TPageControl::InsertPage(TTabSheet* page) {
+  FPages.push_back(page);
+  page->FPageControl = this;
+  page->SetAlign(alClient);
+  if (!FActivePage) SetActivePage(page);
+  RefreshWidget();
+}
+
+void TPageControl::RemovePage(TTabSheet* page) {
+  auto found = std::find(FPages.begin(), FPages.end(), page);
+  if (found == FPages.end()) return;
+  FPages.erase(found);
+  page->FPageControl = nullptr;
+  if (FActivePage == page) {
+    FActivePage = nullptr;
+    if (!FPages.empty()) SetActivePage(FPages.front());
+  }
+  RefreshWidget();
+}
+
+void TPageControl::MovePage(TTabSheet* page, int index) {
+  auto found = std::find(FPages.begin(), FPages.end(), page);
+  if (found == FPages.end()) return;
+  FPages.erase(found);
+  index = std::clamp(index, 0, PageCount());
+  FPages.insert(FPages.begin() + index, page);
+  RefreshWidget();
+}
+
+void TPageControl::SetActivePage(TTabSheet* value) {
+  if (value && value->FPageControl != this) return;
+  FActivePage = value;
+  ShowActivePage();
+  RefreshWidget();
+}
+
+void TPageControl::SetActivePageIndex(int value) {
+  SetActivePage(value >= 0 && value < PageCount() ? FPages[static_cast<size_t>(value)] : nullptr);
+}
+
+void TPageControl::ShowActivePage() {
+  for (TTabSheet* page : FPages) page->SetVisible(page == FActivePage);
+  if (FActivePage) FActivePage->BringToFront();
+}
+
+void TPageControl::SelectNextPage(bool goForward) {
+  if (FPages.empty()) return;
+  int count = PageCount();
+  int start = std::max(0, ActivePageIndex());
+  for (int step = 1; step <= count; ++step) {
+    int index = (start + (goForward ? step : count - step)) % count;
+    if (FPages[static_cast<size_t>(index)]->TabVisible()) {
+      UserChoseTab(index);
+      return;
+    }
+  }
+}
+
+void TPageControl::UserChoseTab(int index) {
+  if (index == ActivePageIndex()) return;
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow || index < 0 || index >= PageCount()) {
+    RefreshWidget();
+    return;
+  }
+  SetActivePage(FPages[static_cast<size_t>(index)]);
+  if (OnChange) OnChange(this);
+}
+
+void TPageControl::Loaded() {
+  TWidgetControl::Loaded();
+  ShowActivePage();
+  RefreshWidget();
+}
+
+void TPageControl::Notification(TComponent* component, TOperation operation) {
+  TWidgetControl::Notification(component, operation);
+  if (operation == opRemove && component == FActivePage) FActivePage = nullptr;
+}
+
+// ---- TStatusBar ----
+
+void TStatusPanel::SetText(const String& value) {
+  FText = value;
+  Changed(false);
+}
+
+void TStatusPanel::SetWidth(int value) {
+  FWidth = value;
+  Changed(false);
+}
+
+void TStatusPanel::SetAlignment(TAlignment value) {
+  FAlignment = value;
+  Changed(false);
+}
+
+TStatusPanels::TStatusPanels(TStatusBar* owner)
+    : TCollection(owner, ItemClassOf<TStatusPanel>()), FStatusBar(owner) {}
+
+void TStatusPanels::Update(TCollectionItem*) { FStatusBar->Invalidate(); }
+
+TStatusBar::TStatusBar(TComponent* owner)
+    : TCustomControl(owner), FPanels(std::make_unique<TStatusPanels>(this)) {
+  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  SetBounds(0, 0, 200, 19);
+  SetParentColor(false);
+  SetColor(clBtnFace);
+  SetAlign(alBottom);
+}
+
+void TStatusBar::SetSimplePanel(bool value) {
+  FSimplePanel = value;
+  Invalidate();
+}
+
+void TStatusBar::SetSimpleText(const String& value) {
+  FSimpleText = value;
+  Invalidate();
+}
+
+void TStatusBar::SetSizeGrip(bool value) {
+  FSizeGrip = value;
+  Invalidate();
+}
+
+// The last panel takes the rest of the bar.
+TRect TStatusBar::PanelRect(int index) const {
+  int left = 0;
+  for (int i = 0; i < index; ++i) left += FPanels->Items(i)->Width();
+  int right = index == FPanels->Count() - 1 ? ClientWidth() : left + FPanels->Items(index)->Width();
+  return Rect(left, 0, right, ClientHeight());
+}
+
+void TStatusBar::Paint() {
+  TCanvas& canvas = *Canvas();
+  FillWith(canvas, ClientRect(), Color());
+  TColor textColor = Font()->Color();
+  if (FSimplePanel || FPanels->Count() == 0) {
+    TRect rect = ClientRect();
+    DrawTextIn(canvas, FSimpleText, Rect(rect.Left + 4, rect.Top, rect.Right, rect.Bottom),
+               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, textColor);
+    return;
+  }
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    TStatusPanel& panel = *FPanels->Items(i);
+    TRect rect = PanelRect(i);
+    TRect inner = rect;
+    DrawEdgeAround(canvas, inner, BDR_SUNKENOUTER);
+    UINT align = panel.Alignment() == taRightJustify ? DT_RIGHT
+                 : panel.Alignment() == taCenter     ? DT_CENTER
+                                                     : DT_LEFT;
+    DrawTextIn(canvas, panel.Text(), Rect(inner.Left + 2, inner.Top, inner.Right - 2, inner.Bottom),
+               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align, textColor);
+  }
+}
+
+void RegisterComControls() {
+  RegisterClasses<TListView, TTreeView, TProgressBar, TTrackBar, TUpDown, TDateTimePicker,
+                  TTabSheet, TPageControl, TStatusBar, TComboBoxEx>();
+}

@@ -1,0 +1,561 @@
+// The tree view over the tree widget; each widget row knows its node.
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsQt.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+namespace {
+
+QTreeWidget* TreeOf(const TTreeView& view) { return InnerOf<QTreeWidget>(view); }
+
+TTreeNode* NodeOfRow(const QTreeWidgetItem* row) {
+  return row ? reinterpret_cast<TTreeNode*>(row->data(0, Qt::UserRole).value<quintptr>())
+             : nullptr;
+}
+
+// The widget row of a node, found by the child indexes from the root.
+QTreeWidgetItem* RowOf(QTreeWidget& widget, const TTreeNode& node) {
+  QTreeWidgetItem* parent =
+      node.Parent() ? RowOf(widget, *node.Parent()) : widget.invisibleRootItem();
+  return parent ? parent->child(node.Index()) : nullptr;
+}
+
+void FillRow(QTreeWidgetItem& row, TTreeNode& node, TCustomImageList* images) {
+  row.setText(0, ToQ(node.Text()));
+  row.setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+  row.setIcon(0, ImageListIcon(images, node.Selected() ? node.SelectedIndex() : node.ImageIndex()));
+  row.setChildIndicatorPolicy(node.HasChildren()
+                                  ? QTreeWidgetItem::ShowIndicator
+                                  : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+QTreeWidgetItem* MakeRows(TTreeNode& node, TCustomImageList* images, bool editable) {
+  auto* row = new QTreeWidgetItem;
+  FillRow(*row, node, images);
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (editable) flags |= Qt::ItemIsEditable;
+  row->setFlags(flags);
+  for (int i = 0; i < node.Count(); ++i) row->addChild(MakeRows(*node.Item(i), images, editable));
+  return row;
+}
+
+void ShowExpandedRows(QTreeWidget& widget, TTreeNode& node) {
+  if (node.Expanded()) RowOf(widget, node)->setExpanded(true);
+  for (int i = 0; i < node.Count(); ++i) ShowExpandedRows(widget, *node.Item(i));
+}
+
+void SortNodeList(std::vector<std::unique_ptr<TTreeNode>>& nodes, const TNodeCompare& compare) {
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [&](const auto& a, const auto& b) { return compare(a.get(), b.get()) < 0; });
+}
+
+}  // namespace
+
+// ---- TTreeNode ----
+
+TTreeNode::TTreeNode(TTreeNodes* owner, TTreeNode* parent) : FOwner(owner), FParent(parent) {}
+
+TTreeNode::~TTreeNode() = default;
+
+TTreeView* TTreeNode::TreeView() const { return FOwner->Owner(); }
+
+std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
+  return FParent ? FParent->FChildren : FOwner->FRoots;
+}
+
+void TTreeNode::Changed() { TreeView()->NodeChanged(*this); }
+
+void TTreeNode::SetText(const String& value) {
+  FText = value;
+  Changed();
+}
+
+void TTreeNode::SetImageIndex(int value) {
+  FImageIndex = value;
+  Changed();
+}
+
+void TTreeNode::SetSelectedIndex(int value) {
+  FSelectedIndex = value;
+  Changed();
+}
+
+void TTreeNode::SetHasChildren(bool value) {
+  FHasChildren = value;
+  Changed();
+}
+
+void TTreeNode::SetExpanded(bool value) {
+  if (value) Expand(false);
+  else Collapse(false);
+}
+
+void TTreeNode::Expand(bool recurse) {
+  TTreeView& view = *TreeView();
+  if (!FExpanded && HasChildren()) {
+    bool allow = true;
+    if (view.OnExpanding) view.OnExpanding(&view, this, allow);
+    if (allow && HasChildren()) {
+      FExpanded = true;
+      view.ShowExpansion(*this);
+      if (view.OnExpanded) view.OnExpanded(&view, this);
+    } else {
+      view.ShowExpansion(*this);
+    }
+  }
+  if (recurse)
+    for (auto& child : FChildren) child->Expand(true);
+}
+
+void TTreeNode::Collapse(bool recurse) {
+  TTreeView& view = *TreeView();
+  if (FExpanded) {
+    bool allow = true;
+    if (view.OnCollapsing) view.OnCollapsing(&view, this, allow);
+    if (allow) {
+      FExpanded = false;
+      if (view.OnCollapsed) view.OnCollapsed(&view, this);
+    }
+    view.ShowExpansion(*this);
+  }
+  if (recurse)
+    for (auto& child : FChildren) child->Collapse(true);
+}
+
+bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
+
+void TTreeNode::SetSelected(bool value) {
+  TTreeView& view = *TreeView();
+  if (value) view.SetSelected(this);
+  else if (Selected()) view.SetSelected(nullptr);
+}
+
+TTreeNode* TTreeNode::Item(int index) const {
+  if (index < 0 || index >= Count())
+    throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return FChildren[static_cast<size_t>(index)].get();
+}
+
+int TTreeNode::Index() const {
+  auto& siblings = Siblings();
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const {
+  auto& siblings = Siblings();
+  size_t next = static_cast<size_t>(Index()) + 1;
+  return next < siblings.size() ? siblings[next].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const {
+  int index = Index();
+  return index > 0 ? Siblings()[static_cast<size_t>(index) - 1].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (!FChildren.empty()) return FChildren.front().get();
+  for (const TTreeNode* node = this; node; node = node->FParent)
+    if (TTreeNode* sibling = node->GetNextSibling()) return sibling;
+  return nullptr;
+}
+
+int TTreeNode::AbsoluteIndex() const {
+  int index = 0;
+  for (TTreeNode* node = FOwner->GetFirstNode(); node && node != this; node = node->GetNext())
+    ++index;
+  return index;
+}
+
+bool TTreeNode::IsVisible() const {
+  for (TTreeNode* parent = FParent; parent; parent = parent->FParent)
+    if (!parent->FExpanded) return false;
+  return true;
+}
+
+void TTreeNode::MakeVisible() {
+  for (TTreeNode* parent = FParent; parent; parent = parent->FParent) parent->Expand(false);
+  if (QTreeWidget* widget = TreeOf(*TreeView()))
+    if (QTreeWidgetItem* row = RowOf(*widget, *this)) widget->scrollToItem(row);
+}
+
+bool TTreeNode::EditText() {
+  TTreeView& view = *TreeView();
+  QTreeWidget* widget = TreeOf(view);
+  if (view.ReadOnly() || !widget) return false;
+  bool allow = true;
+  if (view.OnEditing) view.OnEditing(&view, this, allow);
+  if (!allow) return false;
+  widget->editItem(RowOf(*widget, *this), 0);
+  return true;
+}
+
+void TTreeNode::Delete() {
+  TreeView()->NodeDeleting(*this);
+  auto& siblings = Siblings();
+  auto found = std::find_if(siblings.begin(), siblings.end(),
+                            [this](const auto& node) { return node.get() == this; });
+  siblings.erase(found);
+}
+
+void TTreeNode::DeleteChildren() {
+  while (!FChildren.empty()) FChildren.back()->Delete();
+}
+
+bool TTreeNode::AlphaSort(bool recurse) {
+  return CustomSort(nullptr, 0, recurse);
+}
+
+bool TTreeNode::CustomSort(const TTVCompare& compare,
+                           intptr_t data, bool recurse) {
+  TTreeView& view = *TreeView();
+  SortChildren(view.NodeComparison(compare, data), recurse);
+  view.ChildrenReordered(*this);
+  return true;
+}
+
+void TTreeNode::SortChildren(const TNodeCompare& compare, bool recurse) {
+  SortNodeList(FChildren, compare);
+  if (recurse)
+    for (auto& child : FChildren) child->SortChildren(compare, true);
+}
+
+// ---- TTreeNodes ----
+
+TTreeNodes::~TTreeNodes() {
+  FRoots.clear();
+}
+
+int TTreeNodes::Count() const {
+  int count = 0;
+  for (TTreeNode* node = GetFirstNode(); node; node = node->GetNext()) ++count;
+  return count;
+}
+
+TTreeNode* TTreeNodes::Item(int absoluteIndex) const {
+  int index = 0;
+  for (TTreeNode* node = GetFirstNode(); node; node = node->GetNext(), ++index)
+    if (index == absoluteIndex) return node;
+  throw EListError(u"List index out of bounds (" + IntToStr(absoluteIndex) + u")");
+}
+
+TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, size_t position, const String& text,
+                                void* data) {
+  auto& siblings = parent ? parent->FChildren : FRoots;
+  auto node = std::make_unique<TTreeNode>(this, parent);
+  node->FText = text;
+  node->FData = data;
+  if (FOwner->SortType() == stText || FOwner->SortType() == stBoth)
+    position = static_cast<size_t>(
+        std::upper_bound(siblings.begin(), siblings.end(), text,
+                         [](const String& value, const auto& other) {
+                           return AnsiCompareText(value, other->Text()) < 0;
+                         }) -
+        siblings.begin());
+  TTreeNode* result = node.get();
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(position, siblings.size())),
+                  std::move(node));
+  FOwner->NodeInserted(*result);
+  return result;
+}
+
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const String& text) {
+  return AddObject(sibling, text, nullptr);
+}
+
+TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const String& text, void* data) {
+  TTreeNode* parent = sibling ? sibling->Parent() : nullptr;
+  size_t end = parent ? parent->FChildren.size() : FRoots.size();
+  return InsertAt(parent, end, text, data);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const String& text) {
+  return AddChildObject(parent, text, nullptr);
+}
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const String& text, void* data) {
+  size_t end = parent ? parent->FChildren.size() : FRoots.size();
+  return InsertAt(parent, end, text, data);
+}
+
+TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const String& text) {
+  if (!sibling) return Add(nullptr, text);
+  return InsertAt(sibling->Parent(), static_cast<size_t>(sibling->Index()), text, nullptr);
+}
+
+void TTreeNodes::Delete(TTreeNode* node) {
+  if (node) node->Delete();
+}
+
+void TTreeNodes::Clear() {
+  FOwner->FSelected = nullptr;
+  FRoots.clear();
+  FOwner->StructureChanged();
+}
+
+void TTreeNodes::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (FUpdateCount == 0) FOwner->StructureChanged();
+}
+
+// ---- TTreeView ----
+
+TTreeView::TTreeView(TComponent* owner)
+    : TWidgetControl(owner), FItems(std::make_unique<TTreeNodes>(this)) {
+  SetBounds(0, 0, 121, 97);
+  SetParentColor(false);
+  SetColor(clWindow);
+}
+
+TTreeView::~TTreeView() {
+  FSelected = nullptr;
+  FItems.reset();
+}
+
+void TTreeView::BuildWidget() {
+  auto* widget = new QTreeWidget;
+  widget->setHeaderHidden(true);
+  widget->setColumnCount(1);
+  EmbedWidget(*this, widget);
+  QObject::connect(widget, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* row) {
+    if (!Updating()) UserExpanded(*NodeOfRow(row), true);
+  });
+  QObject::connect(widget, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* row) {
+    if (!Updating()) UserExpanded(*NodeOfRow(row), false);
+  });
+  QObject::connect(widget, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* row) {
+    if (!Updating()) UserSelected(NodeOfRow(row));
+  });
+  QObject::connect(widget, &QTreeWidget::itemChanged, [this, widget](QTreeWidgetItem* row, int) {
+    TTreeNode* node = NodeOfRow(row);
+    if (Updating() || !node || FromQ(row->text(0)) == node->Text()) return;
+    // The row may be rebuilt by the edit; that waits until the editor is done with it.
+    QMetaObject::invokeMethod(
+        widget, [this, node, text = FromQ(row->text(0))] { UserEdited(*node, text); },
+        Qt::QueuedConnection);
+  });
+}
+
+void TTreeView::UpdateWidget() {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget) return;
+  widget->setRootIsDecorated(FShowRoot && FShowButtons);
+  widget->setItemsExpandable(FShowButtons);
+  widget->setEditTriggers(FReadOnly ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::SelectedClicked);
+  widget->clear();
+  QList<QTreeWidgetItem*> rows;
+  for (auto& root : FItems->FRoots) rows << MakeRows(*root, FImages, !FReadOnly);
+  widget->addTopLevelItems(rows);
+  for (auto& root : FItems->FRoots) ShowExpandedRows(*widget, *root);
+  if (FSelected) widget->setCurrentItem(RowOf(*widget, *FSelected));
+}
+
+void TTreeView::StructureChanged() {
+  if (FItems->FUpdateCount == 0) RefreshWidget();
+}
+
+void TTreeView::NodeInserted(TTreeNode& node) {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget || FItems->FUpdateCount > 0) return;
+  Quietly([&] {
+    QTreeWidgetItem* parent =
+        node.Parent() ? RowOf(*widget, *node.Parent()) : widget->invisibleRootItem();
+    parent->insertChild(node.Index(), MakeRows(node, FImages, !FReadOnly));
+    if (node.Parent()) FillRow(*parent, *node.Parent(), FImages);
+  });
+}
+
+// Only the node's own rows are made again, so a sort inside the widget's
+// expansion leaves the rows the widget is working on alone.
+void TTreeView::ChildrenReordered(TTreeNode& node) {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget || FItems->FUpdateCount > 0) return;
+  Quietly([&] {
+    QTreeWidgetItem* row = RowOf(*widget, node);
+    qDeleteAll(row->takeChildren());
+    for (int i = 0; i < node.Count(); ++i) {
+      row->addChild(MakeRows(*node.Item(i), FImages, !FReadOnly));
+      ShowExpandedRows(*widget, *node.Item(i));
+    }
+    if (FSelected && FSelected->Parent() == &node) widget->setCurrentItem(RowOf(*widget, *FSelected));
+  });
+}
+
+void TTreeView::NodeDeleting(TTreeNode& node) {
+  for (TTreeNode* selected = FSelected; selected; selected = selected->Parent())
+    if (selected == &node) {
+      FSelected = nullptr;
+      break;
+    }
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget || FItems->FUpdateCount > 0) return;
+  Quietly([&] { delete RowOf(*widget, node); });
+}
+
+void TTreeView::NodeChanged(TTreeNode& node) {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget || FItems->FUpdateCount > 0) return;
+  Quietly([&] {
+    if (QTreeWidgetItem* row = RowOf(*widget, node)) FillRow(*row, node, FImages);
+  });
+}
+
+void TTreeView::ShowExpansion(TTreeNode& node) {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget || FItems->FUpdateCount > 0) return;
+  Quietly([&] {
+    if (QTreeWidgetItem* row = RowOf(*widget, node)) row->setExpanded(node.Expanded());
+  });
+}
+
+void TTreeView::UserExpanded(TTreeNode& node, bool expanded) {
+  // The widget shows the node's state until the events have agreed.
+  ShowExpansion(node);
+  if (expanded) node.Expand(false);
+  else node.Collapse(false);
+}
+
+void TTreeView::UserSelected(TTreeNode* node) {
+  if (node == FSelected) return;
+  bool allow = true;
+  if (OnChanging && node) OnChanging(this, node, allow);
+  if (!allow) {
+    QTreeWidget* widget = TreeOf(*this);
+    Quietly([&] { widget->setCurrentItem(FSelected ? RowOf(*widget, *FSelected) : nullptr); });
+    return;
+  }
+  TTreeNode* old = FSelected;
+  FSelected = node;
+  if (old) NodeChanged(*old);
+  if (node) NodeChanged(*node);
+  if (FAutoExpand && node) node->Expand(false);
+  if (OnChange) OnChange(this, node);
+}
+
+void TTreeView::UserEdited(TTreeNode& node, const String& text) {
+  String caption = text;
+  if (OnEdited) OnEdited(this, &node, caption);
+  node.SetText(caption);
+}
+
+void TTreeView::SetSelected(TTreeNode* value) {
+  if (value == FSelected) return;
+  TTreeNode* old = FSelected;
+  FSelected = value;
+  if (QTreeWidget* widget = TreeOf(*this))
+    Quietly([&] { widget->setCurrentItem(value ? RowOf(*widget, *value) : nullptr); });
+  if (old) NodeChanged(*old);
+  if (value) NodeChanged(*value);
+  if (OnChange) OnChange(this, value);
+}
+
+void TTreeView::SetImages(TCustomImageList* value) {
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = value;
+  if (value) value->FreeNotification(this);
+  RefreshWidget();
+}
+
+void TTreeView::Notification(TComponent* component, TOperation operation) {
+  TWidgetControl::Notification(component, operation);
+  if (operation == opRemove && component == FImages) FImages = nullptr;
+}
+
+void TTreeView::SetReadOnly(bool value) {
+  FReadOnly = value;
+  RefreshWidget();
+}
+
+void TTreeView::SetShowRoot(bool value) {
+  FShowRoot = value;
+  RefreshWidget();
+}
+
+void TTreeView::SetShowButtons(bool value) {
+  FShowButtons = value;
+  RefreshWidget();
+}
+
+void TTreeView::SetSortType(TSortType value) {
+  FSortType = value;
+  if (value == stText || value == stBoth) AlphaSort(true);
+}
+
+TTreeNode* TTreeView::TopItem() const {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget) return FItems->GetFirstNode();
+  return NodeOfRow(widget->itemAt(QPoint(1, 1)));
+}
+
+void TTreeView::SetTopItem(TTreeNode* value) {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget || !value) return;
+  value->MakeVisible();
+  widget->scrollToItem(RowOf(*widget, *value), QAbstractItemView::PositionAtTop);
+}
+
+TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget) return nullptr;
+  return NodeOfRow(widget->itemAt(widget->viewport()->mapFrom(widget, QPoint(x, y))));
+}
+
+void TTreeView::FullExpand() {
+  for (auto& root : FItems->FRoots) root->Expand(true);
+}
+
+void TTreeView::FullCollapse() {
+  for (auto& root : FItems->FRoots) root->Collapse(true);
+}
+
+bool TTreeView::AlphaSort(bool recurse) { return CustomSort(nullptr, 0, recurse); }
+
+bool TTreeView::CustomSort(const TTVCompare& compare,
+                           intptr_t data, bool recurse) {
+  TNodeCompare comparison = NodeComparison(compare, data);
+  SortNodeList(FItems->FRoots, comparison);
+  if (recurse)
+    for (auto& root : FItems->FRoots) root->SortChildren(comparison, true);
+  StructureChanged();
+  return true;
+}
+
+TNodeCompare TTreeView::NodeComparison(const TTVCompare& compare, intptr_t data) {
+  return [this, compare, data](TTreeNode* a, TTreeNode* b) {
+    if (compare) return compare(a, b, data);
+    int result = 0;
+    if (OnCompare) OnCompare(this, a, b, static_cast<int>(data), result);
+    else result = AnsiCompareText(a->Text(), b->Text());
+    return result;
+  };
+}
+
+bool TTreeView::IsEditing() const {
+  QTreeWidget* widget = TreeOf(*this);
+  if (!widget) return false;
+  for (QLineEdit* editor : widget->viewport()->findChildren<QLineEdit*>())
+    if (editor->isVisible()) return true;
+  return false;
+}
+
+void TTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbRight && FRightClickSelect)
+    if (TTreeNode* node = GetNodeAt(x, y)) SetSelected(node);
+  TWidgetControl::MouseDown(button, shift, x, y);
+}
+
+// While a label is edited, Enter and Escape end the edit instead of acting on the form.
+void TTreeView::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (IsEditing()) message.Result |= DLGC_WANTALLKEYS;
+}

@@ -1,0 +1,90 @@
+#include "platform/vcl/controls/ActnList.h"
+
+#include <algorithm>
+
+TBasicAction::~TBasicAction() {
+  std::vector<TBasicActionLink*> clients = FClients;
+  for (TBasicActionLink* link : clients) link->SetAction(nullptr);
+}
+
+bool TCustomAction::Execute() { return FEnabled && TBasicAction::Execute(); }
+
+bool TBasicAction::Execute() {
+  if (!OnExecute) return false;
+  OnExecute(this);
+  return true;
+}
+
+bool TBasicAction::Update() {
+  if (!OnUpdate) return false;
+  OnUpdate(this);
+  return true;
+}
+
+void TBasicAction::RegisterChanges(TBasicActionLink* link) {
+  if (std::find(FClients.begin(), FClients.end(), link) == FClients.end()) FClients.push_back(link);
+}
+
+void TBasicAction::UnRegisterChanges(TBasicActionLink* link) {
+  FClients.erase(std::remove(FClients.begin(), FClients.end(), link), FClients.end());
+}
+
+void TBasicAction::Change() {
+  std::vector<TBasicActionLink*> clients = FClients;
+  for (TBasicActionLink* link : clients) link->Changed();
+}
+
+void TCustomAction::SetCaption(const String& value) {
+  if (value == FCaption) return;
+  FCaption = value;
+  Change();
+}
+
+void TCustomAction::SetChecked(bool value) {
+  if (value == FChecked) return;
+  FChecked = value;
+  Change();
+}
+
+void TCustomAction::SetEnabled(bool value) {
+  if (value == FEnabled) return;
+  FEnabled = value;
+  Change();
+}
+
+void TCustomAction::SetHint(const String& value) {
+  if (value == FHint) return;
+  FHint = value;
+  Change();
+}
+
+void TCustomAction::SetVisible(bool value) {
+  if (value == FVisible) return;
+  FVisible = value;
+  Change();
+}
+
+void TCustomAction::SetGroupIndex(int value) {
+  if (value == FGroupIndex) return;
+  FGroupIndex = value;
+  Change();
+}
+
+void TCustomAction::SetImageIndex(int value) {
+  if (value == FImageIndex) return;
+  FImageIndex = value;
+  Change();
+}
+
+TBasicActionLink::~TBasicActionLink() {
+  if (FAction) FAction->UnRegisterChanges(this);
+}
+
+void TBasicActionLink::SetAction(TBasicAction* value) {
+  if (value == FAction) return;
+  if (FAction) FAction->UnRegisterChanges(this);
+  FAction = value;
+  if (FAction) FAction->RegisterChanges(this);
+}
+
+bool TBasicActionLink::Execute(TComponent*) { return FAction && FAction->Execute(); }

@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+
+// Private: the bookkeeping the control units share.
+#include "platform/vcl/controls/Controls.h"
+
+// The procedure every control window starts with: it hands the window to the
+// control being created.
+LRESULT InitWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Which control owns which window.
+void RegisterControlWindow(HWND window, TWinControl* control);
+void UnregisterControlWindow(HWND window);
+
+// Sends CM_MOUSELEAVE to the control the mouse was over and CM_MOUSEENTER to control.
+void SetMouseControl(TControl* control);
+// Follows the cursor after it moved over a window: the deepest control under it.
+void TrackMouseControl(TWinControl& receiver);
+
+// The drag in progress takes the mouse messages of its capture window and
+// the key presses (Escape cancels); true when it took the message.
+bool DragInterceptsMessage(TWinControl& receiver, TMessage& message);
+bool DragKeyMessage(const MSG& msg);
+// A control going away stops being the drag's target, or ends the drag it is the source of.
+void DragControlDestroyed(TControl* control);
+
+// How many messages to the controls under the top-level control root are being handled.
+int MessagesInProgress(const TWinControl* root);
+// Posts CM_RELEASE to root again once none of those messages is left.
+void DeferRelease(TWinControl* root);
+
+// Shows the control's popup menu through the menus unit; true when it showed.
+bool ShowControlPopupMenu(TControl& control, TPoint screenPos);
+
+// The application's hooks into every control: hint tracking on mouse moves.
+using THintMouseHook = void (*)(TControl* control, TMessage& message);
+void SetHintMouseHook(THintMouseHook hook);
+void CallHintMouseHook(TControl* control, TMessage& message);
+
+// Key preview and focus tracking go through the parent form, when there is one.
+class TCustomForm;
+TCustomForm* ParentFormOf(const TControl* control);
+
+// Lends dc to canvas, with font, for the length of paint; the canvas is
+// locked so that other threads keep off it meanwhile.
+void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font,
+                        const std::function<void()>& paint);

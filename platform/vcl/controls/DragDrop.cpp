@@ -1,0 +1,244 @@
+// Dragging inside the program: the drag in progress, its targets, the drag
+// objects and the control's part in it.
+#include "platform/vcl/controls/DragDrop.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/ControlsInternal.h"
+
+namespace {
+
+// The one drag there can be at a time.
+struct TDragSession {
+  TControl* Source = nullptr;
+  TDragObject* Object = nullptr;
+  std::unique_ptr<TDragObject> OwnedObject;  // made here when OnStartDrag gave none
+  HWND CaptureWindow = nullptr;
+  bool Active = false;  // past the threshold
+  TPoint StartPos;
+  int Threshold = kDragThreshold;
+  bool Accepted = false;
+  TCursor SavedCursor = crDefault;
+};
+
+std::unique_ptr<TDragSession> gDrag;
+bool gReleasingCapture = false;
+
+bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MOUSEHWHEEL; }
+
+bool IsButtonUp(UINT msg) {
+  return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
+}
+
+// Sends CM_DRAG to target; the answer of the target.
+LRESULT SendDragMessage(TControl* target, TDragMessage kind, TPoint pos) {
+  TDragRec record{pos, gDrag->Object, target};
+  return target->Perform(CM_DRAG, kind, reinterpret_cast<LPARAM>(&record));
+}
+
+void ShowDragCursor(TControl* target, TPoint pos) {
+  TPoint local = target ? target->ScreenToClient(pos) : pos;
+  TCursor cursor = gDrag->Object->GetDragCursor(target && gDrag->Accepted, local.X, local.Y);
+  if (Screen) Screen->SetCursor(cursor);
+}
+
+// The cursor moved to pos (screen) during an active drag.
+void DragTo(TPoint pos) {
+  TDragObject& object = *gDrag->Object;
+  TControl* target = FindDragTarget(pos, false);
+  if (target) {
+    // A control may hand the drop on to another one.
+    LRESULT redirected = SendDragMessage(target, dmFindTarget, pos);
+    if (!gDrag) return;
+    if (redirected) target = reinterpret_cast<TControl*>(redirected);
+  }
+  if (target != object.DragTarget()) {
+    if (TControl* old = object.DragTarget()) SendDragMessage(old, dmDragLeave, pos);
+    if (!gDrag) return;
+    object.SetDragTarget(target);
+    object.SetDragPos(pos);
+    gDrag->Accepted = target && SendDragMessage(target, dmDragEnter, pos) != 0;
+  } else {
+    object.SetDragPos(pos);
+    gDrag->Accepted = target && SendDragMessage(target, dmDragMove, pos) != 0;
+  }
+  if (gDrag) ShowDragCursor(object.DragTarget(), pos);
+}
+
+// Ends the drag session without telling anyone; returns it for the telling.
+std::unique_ptr<TDragSession> CloseSession() {
+  std::unique_ptr<TDragSession> session = std::move(gDrag);
+  if (Screen) Screen->SetCursor(session->SavedCursor);
+  if (GetCapture() == session->CaptureWindow) {
+    gReleasingCapture = true;
+    SetCaptureControl(nullptr);
+    gReleasingCapture = false;
+  }
+  session->Source->SetControlState(session->Source->ControlState() - TControlState{csLButtonDown});
+  return session;
+}
+
+void DragDone(bool drop) {
+  if (!gDrag) return;
+  TDragObject& object = *gDrag->Object;
+  TControl* target = object.DragTarget();
+  TPoint pos = object.DragPos();
+  bool accepted = drop && gDrag->Active && target && gDrag->Accepted;
+  if (target) SendDragMessage(target, accepted ? dmDragDrop : dmDragLeave, pos);
+  if (!gDrag) return;
+  std::unique_ptr<TDragSession> session = CloseSession();
+  TPoint local = accepted ? target->ScreenToClient(pos) : TPoint();
+  object.Finished(accepted ? target : nullptr, local.X, local.Y, accepted);
+}
+
+}  // namespace
+
+// ---- drag objects ----
+
+TCursor TDragObject::GetDragCursor(bool accepted, int, int) { return accepted ? crDrag : crNoDrop; }
+
+void TDragObject::Finished(TControl*, int, int, bool) {}
+
+void TBaseDragControlObject::Finished(TControl* target, int x, int y, bool) {
+  if (FControl) FControl->DoEndDrag(target, x, y);
+}
+
+TCursor TDragControlObject::GetDragCursor(bool accepted, int x, int y) {
+  if (accepted && Control()) return Control()->DragCursor();
+  return TBaseDragControlObject::GetDragCursor(accepted, x, y);
+}
+
+TDragObject* DragObjectInProgress() { return gDrag ? gDrag->Object : nullptr; }
+
+TPersistent* DragSourceOf(TDragObject* object) {
+  if (auto* controlObject = dynamic_cast<TDragControlObject*>(object))
+    return controlObject->Control();
+  return object;
+}
+
+TControl* FindDragTarget(TPoint pos, bool allowDisabled) {
+  TWinControl* window = FindControl(WindowFromPoint(pos));
+  if (!window) return nullptr;
+  while (window && !allowDisabled && !window->Enabled()) window = window->Parent();
+  if (!window) return nullptr;
+  TControl* child = window->ControlAtPos(window->ScreenToClient(pos), allowDisabled);
+  return child ? child : window;
+}
+
+// ---- the control's part ----
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+  if (gDrag || ComponentState().Contains(csDestroying)) return;
+  auto* windowed = dynamic_cast<TWinControl*>(this);
+  if (!windowed) windowed = FParent;
+  if (!windowed) return;
+  TDragObject* object = nullptr;
+  DoStartDrag(object);
+  auto session = std::make_unique<TDragSession>();
+  session->Source = this;
+  if (!object) {
+    session->OwnedObject = std::make_unique<TDragControlObject>(this);
+    object = session->OwnedObject.get();
+  }
+  session->Object = object;
+  session->Threshold = threshold < 0 ? kDragThreshold : threshold;
+  POINT cursor;
+  GetCursorPos(cursor);
+  session->StartPos = cursor;
+  session->SavedCursor = Screen ? Screen->Cursor() : crDefault;
+  session->CaptureWindow = windowed->Handle();
+  object->SetDragPos(cursor);
+  object->SetDragTarget(nullptr);
+  gDrag = std::move(session);
+  SetCapture(gDrag->CaptureWindow);
+  if (immediate) {
+    gDrag->Active = true;
+    DragTo(cursor);
+  }
+}
+
+void TControl::EndDrag(bool drop) {
+  if (Dragging()) DragDone(drop);
+}
+
+bool TControl::Dragging() const { return gDrag && gDrag->Source == this; }
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+  if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
+void TControl::DoEndDrag(TPersistent* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+void TControl::DragOver(TPersistent* source, int x, int y, TDragState state, bool& accept) {
+  accept = false;
+  if (!OnDragOver) return;
+  accept = true;
+  OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TPersistent* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::CMDrag(TMessage& message) {
+  auto* record = reinterpret_cast<TDragRec*>(message.LParam);
+  if (!record) return;
+  TPoint local = ScreenToClient(record->Pos);
+  TPersistent* source = DragSourceOf(record->Source);
+  bool accept = false;
+  switch (static_cast<TDragMessage>(message.WParam)) {
+    case dmDragEnter: DragOver(source, local.X, local.Y, dsDragEnter, accept); break;
+    case dmDragMove: DragOver(source, local.X, local.Y, dsDragMove, accept); break;
+    case dmDragLeave: DragOver(source, local.X, local.Y, dsDragLeave, accept); break;
+    case dmDragDrop: DragDrop(source, local.X, local.Y); break;
+    case dmFindTarget: message.Result = reinterpret_cast<LRESULT>(this); return;
+    default: break;
+  }
+  message.Result = accept ? 1 : 0;
+}
+
+// ---- the drag's share of the messages ----
+
+bool DragInterceptsMessage(TWinControl& receiver, TMessage& message) {
+  if (!gDrag || !receiver.HandleAllocated() || receiver.Handle() != gDrag->CaptureWindow)
+    return false;
+  if (message.Msg == WM_CAPTURECHANGED) {
+    if (!gReleasingCapture) DragDone(false);
+    return false;
+  }
+  if (!IsMouseMessage(message.Msg)) return false;
+  TPoint pos = receiver.ClientToScreen(PointFromLParam(message.LParam));
+  if (message.Msg == WM_MOUSEMOVE) {
+    if (!gDrag->Active && (std::abs(pos.X - gDrag->StartPos.X) > gDrag->Threshold ||
+                           std::abs(pos.Y - gDrag->StartPos.Y) > gDrag->Threshold))
+      gDrag->Active = true;
+    if (gDrag->Active) DragTo(pos);
+  } else if (IsButtonUp(message.Msg)) {
+    DragDone(true);
+  }
+  return true;
+}
+
+bool DragKeyMessage(const MSG& msg) {
+  if (!gDrag || msg.message != WM_KEYDOWN) return false;
+  if (msg.wParam == VK_ESCAPE) DragDone(false);
+  return true;
+}
+
+void DragControlDestroyed(TControl* control) {
+  if (!gDrag) return;
+  if (gDrag->Object->DragTarget() == control) {
+    gDrag->Object->SetDragTarget(nullptr);
+    gDrag->Accepted = false;
+  }
+  if (gDrag->Source != control) return;
+  // Nobody is left to tell that the drag ended.
+  std::unique_ptr<TDragSession> session = CloseSession();
+  if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(session->Object))
+    controlObject->SetControl(nullptr);
+}

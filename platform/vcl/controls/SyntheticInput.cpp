@@ -1,0 +1,158 @@
+#include "platform/vcl/controls/SyntheticInput.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "platform/vcl/controls/WidgetBacking.h"
+
+namespace {
+
+Qt::MouseButtons gButtons;
+
+Qt::MouseButton QtButton(TMouseButton button) {
+  switch (button) {
+    case mbRight: return Qt::RightButton;
+    case mbMiddle: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+  }
+}
+
+Qt::KeyboardModifiers QtModifiers(TShiftState shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+TWinControl& TopLevelOf(TControl& control) {
+  TWinControl* top = control.Parent() ? control.Parent() : dynamic_cast<TWinControl*>(&control);
+  while (top && top->Parent()) top = top->Parent();
+  if (!top) throw EInvalidOperation(u"Control '" + control.Name() + u"' has no parent window");
+  return *top;
+}
+
+// The top-level widget and its window, created when needed.
+QWidget& TopWidget(TControl& control) {
+  TWinControl& top = TopLevelOf(control);
+  QWidget* widget = WidgetOf(top.Handle());
+  if (!widget) throw EInvalidOperation(u"Control '" + control.Name() + u"' has no window");
+  widget->winId();
+  return *widget;
+}
+
+void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint point,
+               TShiftState shift) {
+  QWidget& top = TopWidget(control);
+  TPoint screen = control.ClientToScreen(point);
+  QPointF global(screen.X, screen.Y);
+  QPointF local = top.mapFromGlobal(global.toPoint());
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) gButtons |= button;
+  if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
+  QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
+  QCoreApplication::sendEvent(top.windowHandle(), &event);
+}
+
+String KeyText(WORD virtualKey, TShiftState shift) {
+  if (shift.Contains(ssCtrl)) return {};
+  if (virtualKey >= 'A' && virtualKey <= 'Z')
+    return String(1, static_cast<char16_t>(shift.Contains(ssShift) ? virtualKey : virtualKey + 32));
+  if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE)
+    return String(1, static_cast<char16_t>(virtualKey));
+  switch (virtualKey) {
+    case VK_RETURN: return u"\r";
+    case VK_TAB: return u"\t";
+    case VK_ESCAPE: return u"\x1b";
+    case VK_BACK: return u"\b";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void InputMouseMove(TControl& control, TPoint point, TShiftState shift) {
+  SendMouse(control, QEvent::MouseMove, Qt::NoButton, point, shift);
+}
+
+void InputMouseDown(TControl& control, TMouseButton button, TPoint point, TShiftState shift) {
+  SendMouse(control, QEvent::MouseButtonPress, QtButton(button), point, shift);
+}
+
+void InputMouseUp(TControl& control, TMouseButton button, TPoint point, TShiftState shift) {
+  SendMouse(control, QEvent::MouseButtonRelease, QtButton(button), point, shift);
+}
+
+void InputClick(TControl& control, TPoint point, TMouseButton button) {
+  InputMouseMove(control, point);
+  InputMouseDown(control, button, point);
+  InputMouseUp(control, button, point);
+}
+
+void InputDoubleClick(TControl& control, TPoint point) {
+  InputClick(control, point);
+  SendMouse(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point, {});
+  // Real input reaches the window as a second press, which gives the widget
+  // under it the release; a double click event alone does not, so the
+  // release goes straight to that widget.
+  QWidget& top = TopWidget(control);
+  TPoint screen = control.ClientToScreen(point);
+  QPoint global(screen.X, screen.Y);
+  QWidget* receiver = top.childAt(top.mapFromGlobal(global));
+  if (!receiver) receiver = &top;
+  QPointF local = receiver->mapFromGlobal(global);
+  gButtons &= ~Qt::LeftButton;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
+                      gButtons, Qt::NoModifier);
+  QCoreApplication::sendEvent(receiver, &release);
+}
+
+void InputMouseLeave(TControl& control) {
+  QWidget& top = TopWidget(control);
+  QEvent event(QEvent::Leave);
+  QCoreApplication::sendEvent(&top, &event);
+}
+
+void InputMouseWheel(TControl& control, TPoint point, int delta) {
+  QWidget& top = TopWidget(control);
+  TPoint screen = control.ClientToScreen(point);
+  QPointF global(screen.X, screen.Y);
+  QPointF local = top.mapFromGlobal(global.toPoint());
+  QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(top.windowHandle(), &event);
+}
+
+void InputKey(WORD virtualKey, TShiftState shift) {
+  HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+  QWidget* widget = WidgetOf(target);
+  if (!widget) return;
+  int key = QtKeyFromVirtualKey(virtualKey);
+  QString text = QString::fromStdU16String(KeyText(virtualKey, shift));
+  QKeyEvent press(QEvent::KeyPress, key, QtModifiers(shift), text);
+  QCoreApplication::sendEvent(widget, &press);
+  if (!WidgetOf(target)) return;
+  QKeyEvent release(QEvent::KeyRelease, key, QtModifiers(shift), text);
+  QCoreApplication::sendEvent(widget, &release);
+}
+
+bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files) {
+  QWidget* widget = WidgetOf(control.Handle());
+  if (!widget) return false;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const String& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdU16String(file)));
+  data.setUrls(urls);
+  QPointF local(point.X, point.Y);
+  QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &drop);
+  return drop.isAccepted();
+}

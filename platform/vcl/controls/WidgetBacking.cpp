@@ -1,0 +1,290 @@
+#include "platform/vcl/controls/WidgetBacking.h"
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <map>
+
+#include "platform/gdi/DcInternal.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+std::map<HWND, QPointer<TBackingWidget>> gWidgets;
+TInputFilter gInputFilter;
+
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = 0;
+  if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+// WM_LBUTTONDOWN and its siblings: the first of three numbers per button.
+UINT ButtonMessageBase(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton: return WM_RBUTTONDOWN;
+    case Qt::MiddleButton: return WM_MBUTTONDOWN;
+    default: return WM_LBUTTONDOWN;
+  }
+}
+
+UINT MouseMessage(const QMouseEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress: return ButtonMessageBase(event.button());
+    case QEvent::MouseButtonRelease: return ButtonMessageBase(event.button()) + 1;
+    case QEvent::MouseButtonDblClick: return ButtonMessageBase(event.button()) + 2;
+    default: return WM_MOUSEMOVE;
+  }
+}
+
+// The local files a drop carries; none when it carries anything else as well.
+std::vector<String> DroppedFiles(const QMimeData* data) {
+  std::vector<String> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(url.toLocalFile().toStdU16String());
+  }
+  return files;
+}
+
+LPARAM KeyData(const QKeyEvent& event, bool up) {
+  LPARAM data = 1;
+  if (event.modifiers() & Qt::AltModifier) data |= KF_ALTDOWN_LPARAM;
+  if (up) data |= static_cast<LPARAM>(0xC0000000u);
+  return data;
+}
+
+}  // namespace
+
+TBackingWidget::TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), FHandle(window) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool TBackingWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      return MouseEvent(static_cast<QMouseEvent&>(*event));
+    case QEvent::Wheel: return WheelEvent(static_cast<QWheelEvent&>(*event));
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return KeyEvent(static_cast<QKeyEvent&>(*event));
+    case QEvent::Leave:
+      if (isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
+      return true;
+    case QEvent::Resize:
+    case QEvent::Move:
+      GeometryEvent();
+      return true;
+    case QEvent::Close:
+      CloseEvent(static_cast<QCloseEvent&>(*event));
+      return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      bool active = event->type() == QEvent::WindowActivate;
+      SendMessage(FHandle, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+      SendMessage(FHandle, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+      return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return DropEvent(static_cast<QDropEvent&>(*event));
+    case QEvent::ContextMenu: {
+      QPoint global = static_cast<QContextMenuEvent&>(*event).globalPos();
+      SendMessage(FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle),
+                  MAKELPARAM(global.x(), global.y()));
+      return true;
+    }
+    default: return QWidget::event(event);
+  }
+}
+
+QImage& TBackingWidget::Buffer() {
+  if (FBuffer.size() != size()) {
+    FBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    FBuffer.fill(Qt::white);
+  }
+  return FBuffer;
+}
+
+void TBackingWidget::Invalidate(const QRect& area, bool erase) {
+  if (erase) FEraseRequested = true;
+  FInvalid += area;
+  FFresh -= area;
+  update(area);
+}
+
+void TBackingWidget::PaintPending() {
+  if (FInvalid.isEmpty()) return;
+  QRect area = FInvalid.boundingRect();
+  PaintArea(area);
+  FFresh += area;
+}
+
+void TBackingWidget::PaintArea(const QRect& area) {
+  FInvalid -= area;
+  FPaintArea = area;
+  SendMessage(FHandle, WM_PAINT, 0, 0);
+  FPaintArea = rect();
+}
+
+void TBackingWidget::paintEvent(QPaintEvent* event) {
+  QRegion stale = event->region() - FFresh;
+  FFresh = QRegion();
+  if (!stale.isEmpty()) PaintArea(stale.boundingRect());
+  QPainter painter(this);
+  painter.drawImage(0, 0, Buffer());
+}
+
+bool TBackingWidget::MouseEvent(QMouseEvent& event) {
+  QPoint global = event.globalPosition().toPoint();
+  NoteCursorPos(global);
+  NoteModifiers(event.modifiers(), event.buttons());
+  HWND target = GetCapture() ? GetCapture() : FHandle;
+  TBackingWidget* targetWidget = WidgetOf(target);
+  if (!targetWidget) return true;
+  QPoint local = targetWidget->mapFromGlobal(global);
+  UINT message = MouseMessage(event);
+  if (message == WM_MOUSEMOVE && target == FHandle)
+    SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                MAKELPARAM(static_cast<int>(HTCLIENT), static_cast<int>(WM_MOUSEMOVE)));
+  MSG msg{target, message, MouseKeyFlags(event.buttons(), event.modifiers()),
+          MAKELPARAM(local.x(), local.y()), 0, POINT{global.x(), global.y()}};
+  DeliverInput(msg);
+  return true;
+}
+
+bool TBackingWidget::WheelEvent(QWheelEvent& event) {
+  QPoint global = event.globalPosition().toPoint();
+  NoteCursorPos(global);
+  HWND target = GetFocus() ? GetFocus() : FHandle;
+  int delta = event.angleDelta().y();
+  WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) |
+                  MouseKeyFlags(event.buttons(), event.modifiers());
+  MSG msg{target, WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()), 0,
+          POINT{global.x(), global.y()}};
+  DeliverInput(msg);
+  return true;
+}
+
+bool TBackingWidget::KeyEvent(QKeyEvent& event) {
+  bool down = event.type() == QEvent::KeyPress;
+  WORD key = VirtualKeyFromQt(event.key());
+  NoteModifiers(event.modifiers(), Qt::NoButton);
+  if (key) NoteKey(key, down);
+  HWND target = GetFocus() ? GetFocus() : FHandle;
+  bool alt = (event.modifiers() & Qt::AltModifier) != 0;
+  if (key) {
+    MSG msg{target, down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP),
+            key, KeyData(event, !down), 0, POINT{}};
+    DeliverInput(msg);
+  }
+  if (!down || !IsWindow(target)) return true;
+  for (char16_t ch : event.text().toStdU16String()) {
+    MSG msg{target, alt ? WM_SYSCHAR : WM_CHAR, ch, KeyData(event, false), 0, POINT{}};
+    DeliverInput(msg);
+  }
+  return true;
+}
+
+bool TBackingWidget::DropEvent(QDropEvent& event) {
+  std::vector<String> files = DroppedFiles(event.mimeData());
+  if (!acceptDrops() || files.empty()) {
+    event.ignore();
+    return true;
+  }
+  event.acceptProposedAction();
+  if (event.type() != QEvent::Drop) return true;
+  QPoint local = event.position().toPoint();
+  HDROP drop = MakeDropHandle(FHandle, std::move(files), POINT{local.x(), local.y()});
+  PostMessage(FHandle, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  return true;
+}
+
+void TBackingWidget::GeometryEvent() {
+  QRect now = geometry();
+  if (now == FReported || !testAttribute(Qt::WA_WState_Created)) return;
+  FReported = now;
+  WINDOWPOS position{FHandle, nullptr, now.x(), now.y(), now.width(), now.height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE};
+  SendMessage(FHandle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  SendMessage(FHandle, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
+  WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+  SendMessage(FHandle, WM_SIZE, kind, MAKELPARAM(now.width(), now.height()));
+}
+
+void TBackingWidget::CloseEvent(QCloseEvent& event) {
+  // The window decides itself whether and how it closes.
+  event.ignore();
+  if (event.spontaneous()) PostMessage(FHandle, WM_CLOSE, 0, 0);
+}
+
+TBackingWidget* WidgetOf(HWND window) {
+  auto found = gWidgets.find(window);
+  return found == gWidgets.end() ? nullptr : found->second.data();
+}
+
+// A region given to a window (SetWindowRgn) shapes its widget: painting and hit testing.
+void FollowWindowRegions() {
+  static bool following = false;
+  if (std::exchange(following, true)) return;
+  SetWindowRegionListener([](HWND window, const QRegion* region) {
+    TBackingWidget* widget = WidgetOf(window);
+    if (!widget) return;
+    if (region) widget->setMask(*region);
+    else widget->clearMask();
+  });
+}
+
+void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle) {
+  FollowWindowRegions();
+  TBackingWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
+  Qt::WindowFlags flags = Qt::Widget;
+  if (!(style & WS_CHILD) || !parentWidget) {
+    flags = Qt::Window;
+    if (style & WS_POPUP) flags = Qt::ToolTip | Qt::FramelessWindowHint;
+    else if (exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
+    if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    if (!(style & WS_CHILD)) parentWidget = nullptr;
+  }
+  auto* widget = new TBackingWidget(window, parentWidget, flags);
+  gWidgets[window] = widget;
+}
+
+void ReleaseWidget(HWND window) {
+  auto found = gWidgets.find(window);
+  if (found == gWidgets.end()) return;
+  QPointer<TBackingWidget> widget = found->second;
+  gWidgets.erase(found);
+  if (widget) {
+    widget->hide();
+    delete widget.data();
+  }
+}
+
+void SetInputFilter(TInputFilter filter) { gInputFilter = std::move(filter); }
+
+void DeliverInput(MSG& msg) {
+  if (gInputFilter && gInputFilter(msg)) return;
+  SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Private: the widget behind a window made by the controls. Qt's events on it
+// become window messages for the window's procedure.
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/vcl/controls/DropFiles.h"
+#include "platform/win/Messages.h"
+
+class TBackingWidget : public QWidget {
+ public:
+  TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags flags);
+  HWND Handle() const { return FHandle; }
+  // The geometry last reported through messages; events that repeat it are echoes.
+  QRect ReportedGeometry() const { return FReported; }
+  void SetReportedGeometry(const QRect& geometry) { FReported = geometry; }
+  // The back buffer, sized to the widget; painting goes there and is then shown.
+  QImage& Buffer();
+  // The area of the paint event in progress (the whole widget outside one).
+  QRect PaintArea() const { return FPaintArea; }
+  bool TakeEraseRequest() { return std::exchange(FEraseRequested, false); }
+  // Marks an area for repainting: painted into the buffer by PaintPending or
+  // by the next paint event, whichever comes first.
+  void Invalidate(const QRect& area, bool erase);
+  // Paints the invalid area into the buffer now (UpdateWindow); shown later.
+  void PaintPending();
+  // The cursor value (a TCursor) the window shows.
+  int16_t CursorShape() const { return FCursorShape; }
+  void SetCursorShape(int16_t value) { FCursorShape = value; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool MouseEvent(class QMouseEvent& event);
+  bool WheelEvent(class QWheelEvent& event);
+  bool KeyEvent(class QKeyEvent& event);
+  void GeometryEvent();
+  void CloseEvent(class QCloseEvent& event);
+  bool DropEvent(class QDropEvent& event);
+
+  HWND FHandle;
+  QRect FReported;
+  QImage FBuffer;
+  void PaintArea(const QRect& area);
+
+  QRect FPaintArea;
+  QRegion FInvalid;  // to be painted into the buffer
+  QRegion FFresh;    // painted into the buffer, not shown yet
+  bool FEraseRequested = true;
+  int16_t FCursorShape = 0;
+};
+
+// The widget of a window, nullptr when it has none (or it is gone).
+TBackingWidget* WidgetOf(HWND window);
+// Gives a window its widget, under the parent's widget, or top-level without one.
+void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle);
+// Forgets the window's widget; called as the window is destroyed.
+void ReleaseWidget(HWND window);
+
+// Mouse and key messages go through the filter before the window sees them;
+// it answers true when it has handled the message (the class library's key
+// preview and dialog keys).
+using TInputFilter = std::function<bool(MSG&)>;
+void SetInputFilter(TInputFilter filter);
+// Delivers an input message: the filter first, then the window's procedure.
+void DeliverInput(MSG& msg);
+
+// The handle of a drop of files at point (client coordinates) on window.
+HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
+
+// Input state kept as events arrive.
+void NoteCursorPos(const QPoint& global);
+void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+void NoteKey(WORD virtualKey, bool down);
+
+// Qt key codes and virtual keys, both ways.
+WORD VirtualKeyFromQt(int qtKey);
+int QtKeyFromVirtualKey(WORD virtualKey);

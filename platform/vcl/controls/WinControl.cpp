@@ -1,0 +1,404 @@
+// TWinControl: the window, the children and the showing state.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/vcl/controls/Controls.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+std::map<HWND, TWinControl*> gControlWindows;
+thread_local TWinControl* gCreationControl = nullptr;
+// The top-level control of each message being handled, innermost last.
+std::vector<const TWinControl*> gMessageRoots;
+// Top-level controls whose release waits for their messages to be done.
+std::vector<TWinControl*> gDeferredReleases;
+
+TWinControl* RootOf(TWinControl* control) {
+  while (control->Parent()) control = control->Parent();
+  return control;
+}
+
+// Posts the deferred release of root once none of its messages is in progress.
+void ResumeDeferredRelease(TWinControl* root) {
+  auto deferred = std::find(gDeferredReleases.begin(), gDeferredReleases.end(), root);
+  if (deferred == gDeferredReleases.end() || MessagesInProgress(root) > 0) return;
+  gDeferredReleases.erase(deferred);
+  if (root->HandleAllocated()) PostMessage(root->Handle(), CM_RELEASE, 0, 0);
+}
+
+void EnsureWindowClass(const String& className) {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, className, existing)) return;
+  WNDCLASS windowClass;
+  windowClass.lpfnWndProc = &InitWndProc;
+  windowClass.lpszClassName = className;
+  RegisterClass(windowClass);
+}
+
+}  // namespace
+
+// The first message of a new window subclasses it with its control's procedure.
+LRESULT InitWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TWinControl* control = gCreationControl;
+  if (!control) return DefWindowProc(window, msg, wParam, lParam);
+  gCreationControl = nullptr;
+  control->FHandle = window;
+  RegisterControlWindow(window, control);
+  SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->FObjectInstance));
+  return CallWindowProc(control->FObjectInstance, window, msg, wParam, lParam);
+}
+
+void RegisterControlWindow(HWND window, TWinControl* control) { gControlWindows[window] = control; }
+
+void UnregisterControlWindow(HWND window) { gControlWindows.erase(window); }
+
+TWinControl* FindControl(HWND window) {
+  if (!window) return nullptr;
+  auto found = gControlWindows.find(window);
+  return found == gControlWindows.end() ? nullptr : found->second;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+  FObjectInstance = MakeObjectInstance([this](TMessage& message) { MainWndProc(message); });
+}
+
+TWinControl::~TWinControl() {
+  SetState(csDestroying, true);
+  std::erase(gDeferredReleases, this);
+  if (FParent) FParent->RemoveControl(this);
+  if (FHandle) DestroyWindowHandle();
+  while (ControlCount() > 0) {
+    TControl* child = Controls(ControlCount() - 1);
+    RemoveControl(child);
+    delete child;
+  }
+  FreeObjectInstance(FObjectInstance);
+}
+
+void TWinControl::MainWndProc(TMessage& message) {
+  TWinControl* root = RootOf(this);
+  gMessageRoots.push_back(root);
+  ++FMessageDepth;
+  try {
+    WindowProc(message);
+  } catch (...) {
+    HandleLoopException(std::current_exception());
+  }
+  gMessageRoots.pop_back();
+  bool freeNow = --FMessageDepth == 0 && FFreePending;
+  ResumeDeferredRelease(root);
+  if (!freeNow) return;
+  // The messages the window gets while it is destroyed must not free it again.
+  FFreePending = false;
+  delete this;
+}
+
+int MessagesInProgress(const TWinControl* root) {
+  return static_cast<int>(std::count(gMessageRoots.begin(), gMessageRoots.end(), root));
+}
+
+void DeferRelease(TWinControl* root) {
+  if (std::find(gDeferredReleases.begin(), gDeferredReleases.end(), root) == gDeferredReleases.end())
+    gDeferredReleases.push_back(root);
+}
+
+void TWinControl::FreeAfterMessage() {
+  if (FMessageDepth == 0) delete this;
+  else FFreePending = true;
+}
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FHandle) return;
+  if (FParent) FParent->HandleNeeded();
+  CreateHandle();
+}
+
+void TWinControl::SetParentWindow(HWND value) {
+  if (FParent || value == FParentWindow) return;
+  FParentWindow = value;
+  if (FHandle) DestroyHandle();
+  UpdateControlState();
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params.Caption = GetText();
+  params.Style = WS_CHILD;
+  if (!FEnabled) params.Style |= WS_DISABLED;
+  params.X = FLeft;
+  params.Y = FTop;
+  params.Width = FWidth;
+  params.Height = FHeight;
+  params.WndParent = FParent ? FParent->Handle() : FParentWindow;
+  params.WinClassName = ClassName();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& params) {
+  EnsureWindowClass(params.WinClassName);
+  gCreationControl = this;
+  CreateWindowEx(params.ExStyle, params.WinClassName, params.Caption, params.Style, params.X,
+                 params.Y, params.Width, params.Height, params.WndParent, 0, nullptr, 0);
+  gCreationControl = nullptr;
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams params;
+  CreateParams(params);
+  if ((params.Style & WS_CHILD) && !params.WndParent)
+    throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
+  CreateWindowHandle(params);
+  if (!FHandle) throw Exception(u"Error creating window for " + ClassName());
+  BindWidget(FHandle, params.WndParent, params.Style, params.ExStyle);
+  TBackingWidget* widget = WidgetOf(FHandle);
+  widget->setGeometry(params.X, params.Y, params.Width, params.Height);
+  widget->SetReportedGeometry(widget->geometry());
+  if (!params.Caption.empty()) SetWindowText(FHandle, params.Caption);
+  if (!FEnabled) EnableWindow(FHandle, FALSE);
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle) return;
+  CreateWnd();
+  for (TWinControl* child : FWinControls) child->CreateHandle();
+  Realign();
+  for (TWinControl* child : FWinControls)
+    if (child->FVisible) ShowWindow(child->FHandle, SW_SHOWNOACTIVATE);
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  for (TWinControl* child : FWinControls) child->DestroyHandle();
+  DestroyWnd();
+}
+
+void TWinControl::DestroyWnd() { DestroyWindowHandle(); }
+
+void TWinControl::DestroyWindowHandle() {
+  FControlState.Include(csDestroyingHandle);
+  HWND handle = FHandle;
+  DestroyWindow(handle);
+  if (FHandle == handle) {
+    UnregisterControlWindow(handle);
+    ReleaseWidget(handle);
+    FHandle = nullptr;
+  }
+  FShowing = false;
+  FControlState.Exclude(csDestroyingHandle);
+}
+
+void TWinControl::RecreateWnd() {
+  if (FHandle) Perform(CM_RECREATEWND, 0, 0);
+}
+
+void TWinControl::UpdateShowing() {
+  bool showing = FVisible && (FParent ? FParent->FShowing : true);
+  if (showing && !FHandle) CreateHandle();
+  if (showing == FShowing) {
+    for (TWinControl* child : FWinControls) child->UpdateShowing();
+    return;
+  }
+  FShowing = showing;
+  if (showing)
+    for (TWinControl* child : FWinControls) child->UpdateShowing();
+  try {
+    Perform(CM_SHOWINGCHANGED, 0, 0);
+  } catch (...) {
+    FShowing = !showing;
+    throw;
+  }
+  if (!showing)
+    for (TWinControl* child : FWinControls) child->UpdateShowing();
+}
+
+void TWinControl::UpdateControlState() {
+  if (FParent && !FParent->FShowing && !FShowing) return;
+  UpdateShowing();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  if (!CanResize(width, height)) return;
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  bool resized = width != FWidth || height != FHeight;
+  if (FHandle && !FControlState.Contains(csDestroyingHandle)) {
+    SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    if (resized && !ComponentState().Contains(csLoading)) {
+      Realign();
+      Resize();
+    }
+  }
+  UpdateAnchorRules();
+  RequestAlign();
+}
+
+void TWinControl::UpdateBounds() {
+  TBackingWidget* widget = WidgetOf(FHandle);
+  if (!widget) return;
+  QRect geometry = widget->geometry();
+  FLeft = geometry.x();
+  FTop = geometry.y();
+  FWidth = geometry.width();
+  FHeight = geometry.height();
+}
+
+TRect TWinControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+
+TPoint TWinControl::ClientOrigin() const {
+  if (!FHandle) return TControl::ClientOrigin();
+  POINT origin{0, 0};
+  ::ClientToScreen(FHandle, origin);
+  return origin;
+}
+
+int TWinControl::ControlCount() const {
+  return static_cast<int>(FControls.size() + FWinControls.size());
+}
+
+TControl* TWinControl::Controls(int index) const {
+  int graphicCount = static_cast<int>(FControls.size());
+  if (index < 0 || index >= ControlCount())
+    throw EListError(u"List index out of bounds (" + Utf8ToString(std::to_string(index)) + u")");
+  if (index < graphicCount) return FControls[static_cast<size_t>(index)];
+  return FWinControls[static_cast<size_t>(index - graphicCount)];
+}
+
+void TWinControl::InsertIntoLists(TControl* control) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    FWinControls.push_back(windowed);
+    FTabList.push_back(windowed);
+  } else {
+    FControls.push_back(control);
+  }
+}
+
+void TWinControl::RemoveFromLists(TControl* control) {
+  auto erase = [](auto& list, auto* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+  };
+  erase(FControls, control);
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    erase(FWinControls, windowed);
+    erase(FTabList, windowed);
+  }
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  control->FParent = this;
+  InsertIntoLists(control);
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (windowed->FHandle && FHandle) ::SetParentWindow(windowed->FHandle, FHandle);
+    else if (windowed->FHandle) windowed->DestroyHandle();
+    if (FHandle) {
+      windowed->CreateHandle();
+      if (windowed->FVisible) ShowWindow(windowed->FHandle, SW_SHOWNOACTIVATE);
+    }
+    windowed->UpdateControlState();
+  } else {
+    control->Invalidate();
+  }
+  AlignControl(control);
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  if (control->FParent != this) return;
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (windowed->Focused() || windowed->ContainsControl(FindControl(GetFocus())))
+      ::SetFocus(nullptr);
+    windowed->DestroyHandle();
+  } else {
+    control->InvalidateControl(control->FVisible, false);
+  }
+  RemoveFromLists(control);
+  control->FParent = nullptr;
+  if (!ComponentState().Contains(csDestroying)) Realign();
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+  for (; control; control = control->FParent)
+    if (control == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls) const {
+  auto hits = [&](TControl* control) {
+    if (!control->FVisible || (!control->FEnabled && !allowDisabled)) return false;
+    if (!control->BoundsRect().Contains(pos)) return false;
+    return control->Perform(CM_HITTEST, 0,
+                            MAKELPARAM(pos.X - control->FLeft, pos.Y - control->FTop)) != 0;
+  };
+  if (allowWinControls)
+    for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+      if (hits(*it)) return *it;
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+    if (hits(*it)) return *it;
+  return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& message) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    Controls(i)->WindowProc(message);
+    if (message.Result != 0) return;
+  }
+}
+
+void TWinControl::NotifyControls(UINT msg) {
+  TMessage message{msg, 0, 0, 0};
+  Broadcast(message);
+}
+
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (Controls(i)->Owner() == root) proc(Controls(i));
+  if (root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* owned = Components(i);
+    if (owned->GetParentComponent() == nullptr && !owned->ComponentStyle().Contains(csSubComponent))
+      proc(owned);
+  }
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (!parent && FParent == nullptr) return;
+  TControl::SetParent(parent);
+}
+
+void TWinControl::SetParentBackground(bool value) {
+  if (value == ParentBackground()) return;
+  if (value) FControlStyle.Include(csParentBackground);
+  else FControlStyle.Exclude(csParentBackground);
+  Invalidate();
+}
+
+void TWinControl::SetBorderWidth(int value) {
+  if (value == FBorderWidth) return;
+  FBorderWidth = value;
+  Realign();
+  Invalidate();
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  FixupTabList();
+  if (FHandle) Realign();
+}
+
+void TWinControl::ChangeScale(int multiplier, int divider) {
+  if (multiplier == divider || divider == 0) return;
+  DisableAlign();
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(multiplier, divider);
+  TControl::ChangeScale(multiplier, divider);
+  EnableAlign();
+}

@@ -1,0 +1,162 @@
+// Painting of windowed controls and their non-windowed children.
+#include <algorithm>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/ControlsInternal.h"
+
+namespace {
+
+void MoveWindowOrg(HDC dc, int dx, int dy) {
+  POINT origin;
+  GetWindowOrgEx(dc, &origin);
+  SetWindowOrgEx(dc, origin.x - dx, origin.y - dy, nullptr);
+}
+
+// Paints into a memory context and copies the result in one block.
+template <class PaintFn>
+void PaintBuffered(HDC target, int width, int height, PaintFn paint) {
+  HDC memory = CreateCompatibleDC(target);
+  HBITMAP bitmap = CreateCompatibleBitmap(target, std::max(1, width), std::max(1, height));
+  HGDIOBJ old = SelectObject(memory, AsObject(bitmap));
+  paint(memory);
+  BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(AsObject(bitmap));
+  DeleteDC(memory);
+}
+
+}  // namespace
+
+void TWinControl::WMPaint(TMessage& message) {
+  if (!FDoubleBuffered || message.WParam != 0) {
+    PaintHandler(message);
+    return;
+  }
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  PaintBuffered(dc, FWidth, FHeight, [&](HDC memory) {
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
+    message.WParam = reinterpret_cast<WPARAM>(memory);
+    PaintHandler(message);
+    message.WParam = 0;
+  });
+  EndPaint(FHandle, &paint);
+}
+
+void TWinControl::PaintHandler(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  PAINTSTRUCT paint;
+  if (!dc) dc = BeginPaint(Handle(), &paint);
+  int saved = SaveDC(dc);
+  int clip = SIMPLEREGION;
+  for (TControl* child : FControls) {
+    if (!child->Visible() || !child->ControlStyle().Contains(csOpaque)) continue;
+    clip = ExcludeClipRect(dc, child->Left(), child->Top(), child->Left() + child->Width(),
+                           child->Top() + child->Height());
+    if (clip == NULLREGION) break;
+  }
+  if (clip != NULLREGION) PaintWindow(dc);
+  RestoreDC(dc, saved);
+  PaintControls(dc, nullptr);
+  if (message.WParam == 0) EndPaint(FHandle, &paint);
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+  TMessage message{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+  DefaultHandler(message);
+}
+
+void TWinControl::PaintControls(HDC dc, TControl* first) {
+  auto start = FControls.begin();
+  if (first) {
+    auto found = std::find(FControls.begin(), FControls.end(), first);
+    if (found != FControls.end()) start = found;
+  }
+  for (auto it = start; it != FControls.end(); ++it) {
+    TControl* child = *it;
+    if (!child->Visible()) continue;
+    RECT area = child->BoundsRect();
+    if (!RectVisible(dc, &area)) continue;
+    int saved = SaveDC(dc);
+    MoveWindowOrg(dc, child->Left(), child->Top());
+    IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
+    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+  }
+}
+
+void TWinControl::PaintTo(HDC dc, int x, int y) {
+  FControlState.Include(csPaintCopy);
+  int saved = SaveDC(dc);
+  MoveWindowOrg(dc, x, y);
+  IntersectClipRect(dc, 0, 0, FWidth, FHeight);
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  for (TWinControl* child : FWinControls)
+    if (child->Visible()) child->PaintTo(dc, child->Left(), child->Top());
+  RestoreDC(dc, saved);
+  FControlState.Exclude(csPaintCopy);
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+  RECT area = ClientRect();
+  FillRect(dc, &area, brush);
+  DeleteObject(AsObject(brush));
+  message.Result = 1;
+}
+
+// ---- TGraphicControl and TCustomControl ----
+
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::Dispatch(TMessage& message) {
+  if (message.Msg != WM_PAINT) {
+    TControl::Dispatch(message);
+    return;
+  }
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  if (!dc || ComponentState().Contains(csDestroying)) return;
+  FCanvas->Lock();
+  FCanvas->SetHandle(dc);
+  FCanvas->Font()->Assign(*Font());
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+TCustomControl::TCustomControl(TComponent* owner)
+    : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+
+TCustomControl::~TCustomControl() = default;
+
+void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font,
+                        const std::function<void()>& paint) {
+  canvas.Lock();
+  canvas.SetHandle(dc);
+  canvas.Font()->Assign(font);
+  try {
+    paint();
+  } catch (...) {
+    canvas.SetHandle(nullptr);
+    canvas.Unlock();
+    throw;
+  }
+  canvas.SetHandle(nullptr);
+  canvas.Unlock();
+}
+
+void TCustomControl::PaintWindow(HDC dc) {
+  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
+}

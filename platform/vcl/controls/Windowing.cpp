@@ -1,0 +1,349 @@
+#include "platform/vcl/controls/Windowing.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPixmap>
+#include <bitset>
+#include <map>
+
+#include "platform/gdi/GdiInternal.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+HWND gFocus = nullptr;
+HWND gCapture = nullptr;
+HWND gActive = nullptr;
+QPoint gCursor;
+std::bitset<256> gKeysDown;
+std::map<int16_t, QCursor> gCursorImages;
+
+QRect TargetGeometry(const TBackingWidget& widget, int x, int y, int width, int height,
+                     UINT flags) {
+  QRect now = widget.geometry();
+  if (flags & SWP_NOMOVE) {
+    x = now.x();
+    y = now.y();
+  }
+  if (flags & SWP_NOSIZE) {
+    width = now.width();
+    height = now.height();
+  }
+  return QRect(x, y, std::max(0, width), std::max(0, height));
+}
+
+void ReportGeometry(TBackingWidget& widget, const QRect& before, UINT flags) {
+  QRect now = widget.geometry();
+  widget.SetReportedGeometry(now);
+  HWND window = widget.Handle();
+  WINDOWPOS position{window, nullptr, now.x(), now.y(), now.width(), now.height(), flags};
+  SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if (now.topLeft() != before.topLeft())
+    SendMessage(window, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
+  if (now.size() != before.size())
+    SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(now.width(), now.height()));
+}
+
+void SetStyleBit(HWND window, DWORD bit, bool on) {
+  DWORD style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
+  style = on ? (style | bit) : (style & ~bit);
+  SetWindowLongPtr(window, GWL_STYLE, style);
+}
+
+QPoint ToQPoint(const POINT& point) { return QPoint(point.x, point.y); }
+
+}  // namespace
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  QRect before = widget->geometry();
+  QRect target = TargetGeometry(*widget, x, y, width, height, flags);
+  if (target != before) widget->setGeometry(target);
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  if (target != before) ReportGeometry(*widget, before, flags);
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(window, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget || !rect) return FALSE;
+  QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+  *rect = Bounds(origin.x(), origin.y(), widget->width(), widget->height());
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget || !rect) return FALSE;
+  *rect = Rect(0, 0, widget->width(), widget->height());
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT& point) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  QPoint global = widget->mapToGlobal(ToQPoint(point));
+  point = POINT{global.x(), global.y()};
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT& point) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  QPoint local = widget->mapFromGlobal(ToQPoint(point));
+  point = POINT{local.x(), local.y()};
+  return TRUE;
+}
+
+HWND SetParentWindow(HWND window, HWND newParent) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget || (newParent && !IsWindow(newParent))) return nullptr;
+  HWND old = SetParent(window, newParent);
+  TBackingWidget* parentWidget = newParent ? WidgetOf(newParent) : nullptr;
+  bool visible = !widget->isHidden();
+  QRect geometry = widget->geometry();
+  widget->setParent(parentWidget, parentWidget ? Qt::Widget : Qt::Window);
+  widget->setGeometry(geometry);
+  widget->setVisible(visible);
+  return old;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  BOOL wasVisible = widget->isHidden() ? FALSE : TRUE;
+  bool show = command != SW_HIDE;
+  if (show != (wasVisible != FALSE)) SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+  SetStyleBit(window, WS_VISIBLE, show);
+  switch (command) {
+    case SW_HIDE: widget->hide(); break;
+    case SW_SHOWMAXIMIZED: widget->showMaximized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: widget->showMinimized(); break;
+    case SW_RESTORE: widget->showNormal(); break;
+    default: widget->show(); break;
+  }
+  if (!show && window == gFocus) SetFocus(nullptr);
+  return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (w->isHidden()) return FALSE;
+  return TRUE;
+}
+
+BOOL IsIconic(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  return widget && widget->isMinimized() ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  return widget && widget->isMaximized() ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  BOOL wasDisabled = widget->isEnabled() ? FALSE : TRUE;
+  SetStyleBit(window, WS_DISABLED, !enable);
+  widget->setEnabled(enable != FALSE);
+  if ((wasDisabled != FALSE) == (enable != FALSE)) SendMessage(window, WM_ENABLE, enable, 0);
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  return widget && widget->isEnabled() ? TRUE : FALSE;
+}
+
+BOOL SetWindowText(HWND window, const String& text) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  widget->setWindowTitle(QString::fromStdU16String(text));
+  return TRUE;
+}
+
+BOOL BringWindowToTop(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  widget->raise();
+  return TRUE;
+}
+
+HWND SetFocus(HWND window) {
+  if (window && !IsWindow(window)) return nullptr;
+  HWND old = gFocus;
+  if (window == old) return old;
+  gFocus = window;
+  if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  if (window && gFocus == window) {
+    if (TBackingWidget* widget = WidgetOf(window)) widget->setFocus(Qt::OtherFocusReason);
+    SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  }
+  return old;
+}
+
+HWND GetFocus() {
+  if (gFocus && !IsWindow(gFocus)) gFocus = nullptr;
+  return gFocus;
+}
+
+HWND GetActiveWindow() {
+  if (gActive && !IsWindow(gActive)) gActive = nullptr;
+  return gActive;
+}
+
+HWND SetActiveWindow(HWND window) {
+  HWND old = GetActiveWindow();
+  if (window == old) return old;
+  gActive = window;
+  if (old) {
+    SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+  }
+  if (window) {
+    if (TBackingWidget* widget = WidgetOf(window)) widget->activateWindow();
+    SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+  }
+  return old;
+}
+
+HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+BOOL SetForegroundWindow(HWND window) {
+  SetActiveWindow(window);
+  return window ? TRUE : FALSE;
+}
+
+HWND SetCapture(HWND window) {
+  HWND old = GetCapture();
+  if (window == old) return old;
+  gCapture = window;
+  if (old) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+  return old;
+}
+
+BOOL ReleaseCapture() {
+  SetCapture(nullptr);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  if (gCapture && !IsWindow(gCapture)) gCapture = nullptr;
+  return gCapture;
+}
+
+BOOL GetCursorPos(POINT& point) {
+  point = POINT{gCursor.x(), gCursor.y()};
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  gCursor = QPoint(x, y);
+  return TRUE;
+}
+
+HWND WindowFromPoint(POINT point) {
+  QWidget* top = QApplication::topLevelAt(ToQPoint(point));
+  if (!top) return nullptr;
+  QWidget* child = top->childAt(top->mapFromGlobal(ToQPoint(point)));
+  for (QWidget* w = child ? child : top; w; w = w->parentWidget())
+    if (auto* backing = dynamic_cast<TBackingWidget*>(w)) return backing->Handle();
+  return nullptr;
+}
+
+int16_t GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  return gKeysDown.test(static_cast<size_t>(virtualKey)) ? static_cast<int16_t>(0x8000) : 0;
+}
+
+int16_t GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+void NoteCursorPos(const QPoint& global) { gCursor = global; }
+
+void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  gKeysDown.set(VK_SHIFT, (modifiers & Qt::ShiftModifier) != 0);
+  gKeysDown.set(VK_CONTROL, (modifiers & Qt::ControlModifier) != 0);
+  gKeysDown.set(VK_MENU, (modifiers & Qt::AltModifier) != 0);
+  gKeysDown.set(VK_LBUTTON, (buttons & Qt::LeftButton) != 0);
+  gKeysDown.set(VK_RBUTTON, (buttons & Qt::RightButton) != 0);
+  gKeysDown.set(VK_MBUTTON, (buttons & Qt::MiddleButton) != 0);
+}
+
+void NoteKey(WORD virtualKey, bool down) {
+  if (virtualKey < gKeysDown.size()) gKeysDown.set(virtualKey, down);
+}
+
+void SetCursorImage(int16_t cursor, HICON image) {
+  const auto* icon = FindAs<IconObject>(image);
+  if (!icon) {
+    gCursorImages.erase(cursor);
+    return;
+  }
+  gCursorImages[cursor] = QCursor(QPixmap::fromImage(icon->image), icon->hotspot.x(), icon->hotspot.y());
+}
+
+void SetWindowCursor(HWND window, int16_t cursor) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return;
+  widget->SetCursorShape(cursor);
+  if (auto own = gCursorImages.find(cursor); own != gCursorImages.end()) {
+    widget->setCursor(own->second);
+    return;
+  }
+  static const std::map<int16_t, Qt::CursorShape> kShapes{
+      {-1, Qt::BlankCursor},      {-3, Qt::CrossCursor},     {-4, Qt::IBeamCursor},
+      {-6, Qt::SizeBDiagCursor},  {-7, Qt::SizeVerCursor},   {-8, Qt::SizeFDiagCursor},
+      {-9, Qt::SizeHorCursor},    {-10, Qt::UpArrowCursor},  {-11, Qt::WaitCursor},
+      {-12, Qt::DragMoveCursor},  {-13, Qt::ForbiddenCursor}, {-14, Qt::SplitHCursor},
+      {-15, Qt::SplitVCursor},    {-17, Qt::WaitCursor},     {-18, Qt::ForbiddenCursor},
+      {-19, Qt::BusyCursor},      {-20, Qt::WhatsThisCursor}, {-21, Qt::PointingHandCursor},
+      {-22, Qt::SizeAllCursor}};
+  auto found = kShapes.find(cursor);
+  widget->setCursor(found == kShapes.end() ? Qt::ArrowCursor : found->second);
+}
+
+int16_t GetWindowCursor(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  return widget ? widget->CursorShape() : 0;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
+                   : widget->rect();
+  widget->Invalidate(area, erase != FALSE);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return FALSE;
+  if (widget->isVisible()) widget->PaintPending();
+  return TRUE;
+}
+
+bool RenderWindowToPng(HWND window, const String& fileName, const RECT* area) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) return false;
+  QRect part = area ? QRect(area->left, area->top, area->right - area->left, area->bottom - area->top)
+                    : QRect(QPoint(0, 0), QSize(-1, -1));
+  QPixmap picture = widget->grab(part);
+  return picture.save(QString::fromStdU16String(fileName), "PNG");
+}

@@ -1,0 +1,275 @@
+#include "platform/vcl/forms/Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
+#include <iostream>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/win/HiddenWindow.h"
+#include "platform/win/MessageLoop.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr UINT_PTR kHintShowTimer = 1;
+constexpr UINT_PTR kHintHideTimer = 2;
+constexpr int kHintShortPause = 50;
+constexpr int kHintCursorOffset = 20;
+
+int gQtArgc = 1;
+char gQtProgramName[] = "program";
+char* gQtArgv[] = {gQtProgramName, nullptr};
+
+void ShowMessageBox(const String& title, const String& text) {
+  QMessageBox::critical(nullptr, QString::fromStdU16String(title), QString::fromStdU16String(text));
+}
+
+bool IsKeyMessage(UINT msg) { return msg >= WM_KEYDOWN && msg <= WM_SYSCHAR; }
+
+bool CancelsHint(UINT msg) {
+  return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_LBUTTONDOWN ||
+         msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+}
+
+void HintHook(TControl* control, TMessage& message) {
+  if (Application) Application->HintMouseMessage(control, message);
+}
+
+// The text before "|" is the short hint shown in the hint window.
+String ShortHint(const String& hint) {
+  size_t bar = hint.find(u'|');
+  return bar == String::npos ? hint : hint.substr(0, bar);
+}
+
+// The control whose hint shows: the one under the cursor or the nearest
+// parent that shows hints.
+TControl* HintControlAt(TControl* control) {
+  while (control && !control->ShowHint()) control = control->Parent();
+  return control;
+}
+
+TControl* DeepestControlAt(TWinControl* top, POINT screen) {
+  TControl* found = top;
+  for (TWinControl* container = top; container;) {
+    TControl* child = container->ControlAtPos(container->ScreenToClient(screen), true, true);
+    if (!child) break;
+    found = child;
+    container = dynamic_cast<TWinControl*>(child);
+  }
+  return found;
+}
+
+}  // namespace
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {
+  if (!QCoreApplication::instance())
+    FOwnQtApplication = std::make_unique<QApplication>(gQtArgc, gQtArgv);
+  if (!Application) Application = this;
+  if (!Screen) new TScreen(this);
+  HintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
+  FUtilWindow = AllocateHWnd([this](TMessage& message) { WndProc(message); });
+  SetHintMouseHook(&HintHook);
+  SetInputFilter([](MSG& msg) {
+    if (Application && CancelsHint(msg.message)) Application->CancelHint();
+    if (DragKeyMessage(msg)) return true;
+    if (!IsKeyMessage(msg.message)) return false;
+    TWinControl* control = FindControl(msg.hwnd);
+    if (!control) return false;
+    // The form's menu short cuts come before the control's own keys.
+    TCustomForm* form = GetParentForm(control);
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form &&
+        form->IsShortCut(static_cast<WORD>(msg.wParam), KeyDataToShiftState(msg.lParam)))
+      return true;
+    return control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0;
+  });
+  SetLoopExceptionHandler([](std::exception_ptr error) {
+    if (!Application) return;
+    try {
+      std::rethrow_exception(error);
+    } catch (...) {
+      Application->HandleException(Application);
+    }
+  });
+}
+
+TApplication::~TApplication() {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) form->BeforeDestruction();
+  if (Application == this) {
+    SetInputFilter(nullptr);
+    SetHintMouseHook(nullptr);
+    SetLoopExceptionHandler(nullptr);
+  }
+  DeallocateHWnd(FUtilWindow);
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::LoadForm(TCustomForm& form) {
+  InitComponentRes(form);
+  form.AfterConstruction();
+  if (!FMainForm) FMainForm = &form;
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  if (FTerminated) return;
+  FTerminated = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::ProcessMessages() {
+  if (!::ProcessMessages()) FTerminated = true;
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) FTerminated = true;
+    else DispatchMessage(msg);
+    return;
+  }
+  Idle();
+  if (FTerminated) return;
+  if (!GetMessage(msg, nullptr, 0, 0)) {
+    FTerminated = true;
+    return;
+  }
+  DispatchMessage(msg);
+}
+
+void TApplication::Idle() {
+  bool done = true;
+  if (OnIdle) OnIdle(this, done);
+}
+
+void TApplication::HandleException(TPersistent* sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& error) {
+    if (OnException) OnException(sender, error);
+    else ShowException(error);
+  } catch (const std::exception& error) {
+    Exception wrapped(Utf8ToString(error.what()));
+    if (OnException) OnException(sender, wrapped);
+    else ShowException(wrapped);
+  }
+}
+
+void TApplication::ShowException(const Exception& error) {
+  String text = error.Message();
+  if (!text.empty() && text.back() > u'.') text += u'.';
+  // A window cannot be answered without a desktop: there the message goes to
+  // the error stream.
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    std::cerr << StringToUtf8(text) << std::endl;
+    return;
+  }
+  ShowMessageBox(FTitle, text);
+}
+
+int TApplication::MessageBox(const String& text, const String& caption, UINT flags) {
+  return ApplicationMessageBox(text, caption, flags);
+}
+
+// ---- hints ----
+
+void TApplication::SetShowHint(bool value) {
+  if (value == FShowHint) return;
+  FShowHint = value;
+  if (!value) CancelHint();
+}
+
+void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
+  if (!FShowHint) return;
+  TPoint local = PointFromLParam(message.LParam);
+  TPoint screen = control->ClientToScreen(local);
+  TWinControl* top = control->Parent() ? control->Parent() : dynamic_cast<TWinControl*>(control);
+  while (top && top->Parent()) top = top->Parent();
+  TControl* hintControl = top ? HintControlAt(DeepestControlAt(top, screen)) : nullptr;
+  if (!hintControl || hintControl->Hint().empty()) {
+    CancelHint();
+    return;
+  }
+  if (hintControl == FHintControl) return;
+  bool wasActive = FHintActive;
+  CancelHint();
+  FHintControl = hintControl;
+  hintControl->FreeNotification(this);
+  StartHintTimer(wasActive ? kHintShortPause : FHintPause);
+}
+
+void TApplication::StartHintTimer(int delay) {
+  SetTimer(FUtilWindow, kHintShowTimer, static_cast<UINT>(std::max(delay, 0)), nullptr);
+}
+
+void TApplication::StopHintTimer() {
+  KillTimer(FUtilWindow, kHintShowTimer);
+  KillTimer(FUtilWindow, kHintHideTimer);
+}
+
+void TApplication::WndProc(TMessage& message) {
+  if (message.Msg != WM_TIMER) {
+    message.Result = DefWindowProc(FUtilWindow, message.Msg, message.WParam, message.LParam);
+    return;
+  }
+  if (message.WParam == kHintShowTimer) {
+    KillTimer(FUtilWindow, kHintShowTimer);
+    POINT cursor;
+    GetCursorPos(cursor);
+    ActivateHint(cursor);
+  } else if (message.WParam == kHintHideTimer) {
+    CancelHint();
+  }
+}
+
+void TApplication::ActivateHint(TPoint cursorPos) {
+  TControl* control = FHintControl;
+  if (!control || !FShowHint) return;
+  THintInfo info;
+  info.HintControl = control;
+  info.HintMaxWidth = Screen ? Screen->Width() : 800;
+  info.HintColor = FHintColor;
+  info.CursorRect = control->ClientRect();
+  info.CursorPos = control->ScreenToClient(cursorPos);
+  info.HideTimeout = FHintHidePause;
+  info.HintStr = ShortHint(control->Hint());
+  bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+  if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  FHintActive = canShow && !info.HintStr.empty();
+  if (!FHintActive) return;
+  if (!FHintWindow) FHintWindow = HintWindowClass(this);
+  FHintWindow->SetColor(info.HintColor);
+  TRect rect = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+  int left = cursorPos.X;
+  int top = cursorPos.Y + kHintCursorOffset;
+  FHintWindow->ActivateHint(Bounds(left, top, rect.Width(), rect.Height()), info.HintStr);
+  if (info.HideTimeout > 0)
+    SetTimer(FUtilWindow, kHintHideTimer, static_cast<UINT>(info.HideTimeout), nullptr);
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::CancelHint() {
+  StopHintTimer();
+  if (FHintWindow && FHintWindow->IsHintShowing()) FHintWindow->ReleaseHandle();
+  FHintActive = false;
+  FHintControl = nullptr;
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FMainForm) FMainForm = nullptr;
+  if (component == FHintWindow) FHintWindow = nullptr;
+  if (component == FHintControl) CancelHint();
+}

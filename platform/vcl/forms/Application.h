@@ -1,0 +1,187 @@
+#pragma once
+// The application object (forms, the message loop, exceptions, hints) and
+// the screen object (forms, cursor, fonts, monitors).
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Resources.h"
+#include "platform/classes/StringLists.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/HintWindow.h"
+
+using TExceptionEvent = std::function<void(TPersistent* Sender, const Exception& E)>;
+using TIdleEvent = std::function<void(TPersistent* Sender, bool& Done)>;
+using TShowHintEvent =
+    std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+class TApplication : public TComponent {
+  KES_CLASS(TApplication, TComponent)
+
+ public:
+  // The first application made becomes Application and makes Screen (and the
+  // Qt application object when there is none yet).
+  explicit TApplication(TComponent* owner);
+  ~TApplication() override;
+
+  void Initialize() {}
+  // Makes a form owned by the application, reads its window description
+  // (the resource named like its class), then runs its OnCreate. The first
+  // form made becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto* form = new T(this);
+    reference = form;
+    LoadForm(*form);
+  }
+  // Shows the main form and runs the message loop until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  void ProcessMessages();
+  // Waits for one message and handles it; runs OnIdle when the queue is empty.
+  void HandleMessage();
+  // Shows the message of the exception in flight (or gives it to OnException).
+  void HandleException(TPersistent* sender);
+  void ShowException(const Exception& error);
+  // A message box over the active form: MB_* flags in, the ID* of the answer out.
+  int MessageBox(const String& text, const String& caption, UINT flags);
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  void ForgetMainForm() { FMainForm = nullptr; }
+  const String& Title() const { return FTitle; }
+  void SetTitle(const String& value) { FTitle = value; }
+  bool MainFormOnTaskbar() const { return FMainFormOnTaskbar; }
+  void SetMainFormOnTaskbar(bool value) { FMainFormOnTaskbar = value; }
+
+  // Hints.
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool value);
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int value) { FHintPause = value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int value) { FHintHidePause = value; }
+  TColor HintColor() const { return FHintColor; }
+  void SetHintColor(TColor value) { FHintColor = value; }
+  void CancelHint();
+  // Shows the hint of the control under the cursor now, without the pause.
+  void ActivateHint(TPoint cursorPos);
+  void HintMouseMessage(TControl* control, TMessage& message);
+  THintWindow* HintWindow() const { return FHintWindow; }
+  // Makes the hint window; a program may install its own hint window class.
+  std::function<THintWindow*(TComponent* owner)> HintWindowClass;
+
+  TExceptionEvent OnException;
+  TIdleEvent OnIdle;
+  TShowHintEvent OnShowHint;
+  TNotifyEvent OnHint;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void LoadForm(TCustomForm& form);
+  void Idle();
+  void HintTimerExpired();
+  void StartHintTimer(int delay);
+  void StopHintTimer();
+  void WndProc(TMessage& message);
+
+  TCustomForm* FMainForm = nullptr;
+  String FTitle;
+  bool FTerminated = false;
+  bool FMainFormOnTaskbar = false;
+  bool FShowHint = true;
+  int FHintPause = 500;
+  int FHintHidePause = 2500;
+  TColor FHintColor = clInfoBk;
+  TControl* FHintControl = nullptr;
+  THintWindow* FHintWindow = nullptr;
+  bool FHintActive = false;
+  HWND FUtilWindow = nullptr;
+  std::unique_ptr<class QApplication> FOwnQtApplication;
+};
+
+KES_PUBLISHED(TApplication) {}
+
+// One display area.
+class TMonitor {
+ public:
+  TMonitor(int index, const TRect& bounds, const TRect& workArea, bool primary)
+      : FIndex(index), FBounds(bounds), FWorkArea(workArea), FPrimary(primary) {}
+  int MonitorNum() const { return FIndex; }
+  TRect BoundsRect() const { return FBounds; }
+  TRect WorkareaRect() const { return FWorkArea; }
+  int Left() const { return FBounds.Left; }
+  int Top() const { return FBounds.Top; }
+  int Width() const { return FBounds.Width(); }
+  int Height() const { return FBounds.Height(); }
+  bool Primary() const { return FPrimary; }
+
+ private:
+  int FIndex;
+  TRect FBounds;
+  TRect FWorkArea;
+  bool FPrimary;
+};
+
+class TScreen : public TComponent {
+  KES_CLASS(TScreen, TComponent)
+
+ public:
+  explicit TScreen(TComponent* owner);
+  ~TScreen() override;
+
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* Forms(int index) const { return FForms.at(static_cast<size_t>(index)); }
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const { return FActiveControl; }
+
+  // While not crDefault, the cursor shown over every window.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor value);
+  // The program's own cursor pictures by cursor value (icons; nullptr for a
+  // stock shape, which the desktop draws). The icons stay the caller's.
+  HCURSOR Cursors(TCursor index) const;
+  void SetCursors(TCursor index, HCURSOR cursor);
+  TStrings* Fonts();
+  TFont* HintFont() const { return FHintFont.get(); }
+  TFont* MenuFont() const { return FMenuFont.get(); }
+  TFont* IconFont() const { return FIconFont.get(); }
+  int PixelsPerInch() const;
+  int Width() const;
+  int Height() const;
+  TRect WorkAreaRect() const;
+  int MonitorCount() const;
+  TMonitor* Monitors(int index);
+
+  // Bookkeeping of the forms.
+  void AddForm(TCustomForm* form);
+  void RemoveForm(TCustomForm* form);
+  void SetActiveForm(TCustomForm* form);
+  void SetActiveControl(TWinControl* control, TCustomForm* form);
+  void ActivateNextForm(TCustomForm* leaving);
+  std::vector<TCustomForm*> DisableOtherForms(TCustomForm* modal);
+  void EnableForms(const std::vector<TCustomForm*>& forms);
+
+  TNotifyEvent OnActiveFormChange;
+  TNotifyEvent OnActiveControlChange;
+
+ private:
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FActiveForm = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  TCursor FCursor = crDefault;
+  std::map<TCursor, HCURSOR> FCursors;
+  std::unique_ptr<TStringList> FFonts;
+  std::unique_ptr<TFont> FHintFont;
+  std::unique_ptr<TFont> FMenuFont;
+  std::unique_ptr<TFont> FIconFont;
+  std::vector<std::unique_ptr<TMonitor>> FMonitors;
+};
+
+KES_PUBLISHED(TScreen) {}
+
+extern TApplication* Application;
+extern TScreen* Screen;

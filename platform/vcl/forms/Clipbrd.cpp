@@ -1,0 +1,229 @@
+#include "platform/vcl/forms/Clipbrd.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/win/GlobalMemory.h"
+
+namespace {
+
+constexpr UINT FirstRegisteredFormat = 0xC000;
+
+std::mutex FormatsLock;
+std::map<String, UINT>& FormatNumbers() {
+  static std::map<String, UINT> numbers;
+  return numbers;
+}
+
+// The MIME type a format travels under on the desktop's clipboard.
+QString MimeTypeOf(UINT format) {
+  if (format == CF_TEXT || format == CF_UNICODETEXT) return QStringLiteral("text/plain");
+  std::lock_guard lock(FormatsLock);
+  for (const auto& [name, number] : FormatNumbers())
+    if (number == format)
+      return QStringLiteral("application/x-kes-clipboard;format=") +
+             QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+  return QString();
+}
+
+QClipboard* DesktopClipboard() { return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr; }
+
+TBytes ZeroTerminated(const void* data, size_t size, size_t terminator) {
+  TBytes bytes(size + terminator, 0);
+  if (size) std::memcpy(bytes.data(), data, size);
+  return bytes;
+}
+
+String TextOfUnits(const TBytes& data) {
+  String text(data.size() / 2, u'\0');
+  if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
+  return text.substr(0, text.find(u'\0'));
+}
+
+}  // namespace
+
+UINT RegisterClipboardFormat(const String& name) {
+  if (name.empty()) return 0;
+  const String key = UpperCase(name);
+  std::lock_guard lock(FormatsLock);
+  auto& numbers = FormatNumbers();
+  const auto found = numbers.find(key);
+  if (found != numbers.end()) return found->second;
+  const UINT number = FirstRegisteredFormat + static_cast<UINT>(numbers.size());
+  numbers[key] = number;
+  return number;
+}
+
+TClipboard::~TClipboard() { delete FPending; }
+
+void TClipboard::Open() {
+  if (FOpenCount++ == 0) FEmptied = false;
+}
+
+void TClipboard::Close() {
+  if (FOpenCount == 0 || --FOpenCount > 0) return;
+  Publish();
+}
+
+void TClipboard::Clear() {
+  Open();
+  delete FPending;
+  FPending = new QMimeData;
+  FEmptied = true;
+  Close();
+}
+
+void TClipboard::Adding() {
+  if (FEmptied && FPending) return;
+  delete FPending;
+  FPending = new QMimeData;
+  FEmptied = true;
+}
+
+void TClipboard::Publish() {
+  QClipboard* clipboard = DesktopClipboard();
+  if (!FPending || !clipboard) return;
+  clipboard->setMimeData(FPending);  // the clipboard takes it
+  FPending = nullptr;
+}
+
+bool TClipboard::HasFormat(UINT format) const {
+  const QClipboard* clipboard = DesktopClipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  const QString type = MimeTypeOf(format);
+  return data && !type.isEmpty() && data->hasFormat(type);
+}
+
+String TClipboard::AsText() const {
+  const QClipboard* clipboard = DesktopClipboard();
+  if (!clipboard) return String();
+  const QString text = clipboard->text();
+  return String(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+void TClipboard::SetAsText(const String& text) {
+  Open();
+  Adding();
+  FPending->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  Close();
+}
+
+TBytes TClipboard::GetBuffer(UINT format) const {
+  if (format == CF_UNICODETEXT) {
+    const String text = AsText();
+    return ZeroTerminated(text.data(), text.size() * 2, 2);
+  }
+  if (format == CF_TEXT) {
+    const AnsiString bytes = StringToAnsi(AsText());
+    return ZeroTerminated(bytes.data(), bytes.size(), 1);
+  }
+  const QClipboard* clipboard = DesktopClipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  const QString type = MimeTypeOf(format);
+  if (!data || type.isEmpty() || !data->hasFormat(type)) return TBytes();
+  const QByteArray bytes = data->data(type);
+  return TBytes(bytes.begin(), bytes.end());
+}
+
+void TClipboard::SetBuffer(UINT format, const TBytes& data) {
+  if (format == CF_UNICODETEXT) return SetAsText(TextOfUnits(data));
+  if (format == CF_TEXT) {
+    const AnsiString bytes(data.begin(), data.end());
+    return SetAsText(AnsiToString(bytes.substr(0, bytes.find('\0'))));
+  }
+  const QString type = MimeTypeOf(format);
+  if (type.isEmpty()) return;
+  Open();
+  Adding();
+  FPending->setData(type, QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+  Close();
+}
+
+TClipboard* Clipboard() {
+  static TClipboard clipboard;
+  return &clipboard;
+}
+
+// ---- the platform's functions ----
+
+namespace {
+
+bool gClipboardOpen = false;
+// Blocks the clipboard holds: given to SetClipboardData or handed out by GetClipboardData.
+std::vector<HANDLE> gClipboardBlocks;
+
+void FreeClipboardBlocks() {
+  for (HANDLE block : gClipboardBlocks) GlobalFree(block);
+  gClipboardBlocks.clear();
+}
+
+TBytes BytesOfBlock(HANDLE block) {
+  const size_t size = GlobalSize(block);
+  const auto* data = static_cast<const unsigned char*>(GlobalLock(block));
+  TBytes bytes = data ? TBytes(data, data + size) : TBytes();
+  GlobalUnlock(block);
+  return bytes;
+}
+
+HANDLE BlockOfBytes(const TBytes& bytes) {
+  HANDLE block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  void* data = block ? GlobalLock(block) : nullptr;
+  if (!data) {
+    if (block) GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+}  // namespace
+
+BOOL OpenClipboard(HWND) {
+  if (gClipboardOpen) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  gClipboardOpen = true;
+  Clipboard()->Open();
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  if (!gClipboardOpen) return FALSE;
+  gClipboardOpen = false;
+  Clipboard()->Close();
+  FreeClipboardBlocks();
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  if (!gClipboardOpen) return FALSE;
+  Clipboard()->Clear();
+  FreeClipboardBlocks();
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  if (!gClipboardOpen || GlobalSize(data) == 0) return nullptr;
+  Clipboard()->SetBuffer(format, BytesOfBlock(data));
+  gClipboardBlocks.push_back(data);
+  return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  if (!gClipboardOpen || !Clipboard()->HasFormat(format)) return nullptr;
+  HANDLE block = BlockOfBytes(Clipboard()->GetBuffer(format));
+  if (block) gClipboardBlocks.push_back(block);
+  return block;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) { return Clipboard()->HasFormat(format) ? TRUE : FALSE; }

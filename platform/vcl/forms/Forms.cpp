@@ -1,0 +1,454 @@
+#include "platform/vcl/forms/Forms.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/rtl/StrUtils.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/menus/MenusInternal.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+constexpr const char16_t* kCannotFocus =
+    u"Cannot focus a disabled or invisible window";
+
+}  // namespace
+
+TCustomForm* GetParentForm(const TControl* control) {
+  if (!control) return nullptr;
+  while (control->Parent()) control = control->Parent();
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(control));
+}
+
+TCustomForm* ValidParentForm(const TControl* control) {
+  TCustomForm* form = GetParentForm(control);
+  if (!form) throw EInvalidOperation(u"Control '" + control->Name() + u"' has no parent window");
+  return form;
+}
+
+TCustomForm* ParentFormOf(const TControl* control) { return GetParentForm(control); }
+
+TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TWinControl(owner) {}
+
+TFrame::TFrame(TComponent* owner) : TScrollingWinControl(owner) {
+  FControlStyle = FControlStyle + TControlStyle{csAcceptsControls, csSetCaption};
+  SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::TCustomForm(TComponent* owner)
+    : TScrollingWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                                csDoubleClicks};
+  FVisible = false;
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  SetParentColor(false);
+  SetColor(clBtnFace);
+  if (Screen) Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  BeforeDestruction();
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  delete FMenuBar;
+  if (Screen) Screen->RemoveForm(this);
+  if (Application && Application->MainForm() == this) Application->ForgetMainForm();
+}
+
+void TCustomForm::AfterConstruction() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (FDestroyed) return;
+  FDestroyed = true;
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.Style &= ~WS_CHILD;
+  if (FBorderStyle == bsNone) params.Style |= WS_POPUP;
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
+    params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+  params.WndParent = nullptr;
+}
+
+void TCustomForm::Loaded() {
+  TScrollingWinControl::Loaded();
+  int screenDpi = Screen ? Screen->PixelsPerInch() : 96;
+  if (FScaled && FPixelsPerInch != screenDpi && FPixelsPerInch > 0) {
+    ChangeScale(screenDpi, FPixelsPerInch);
+    FPixelsPerInch = screenDpi;
+  }
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::CMVisibleChanged(TMessage& message) {
+  if (FVisible) FFormState.Include(fsVisible);
+  else FFormState.Exclude(fsVisible);
+  TWinControl::CMVisibleChanged(message);
+}
+
+void TCustomForm::CMShowingChanged(TMessage&) {
+  if (!FHandle) return;
+  if (FShowing) {
+    FFormState.Include(fsShowing);
+    DoShow();
+    FFormState.Exclude(fsShowing);
+    ApplyPosition();
+    if (!FActiveControl) {
+      TWinControl* first = FindNextControl(nullptr, true, true, false);
+      if (first) FActiveControl = first;
+    }
+    int command = FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
+                  : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
+                                                : SW_SHOWNORMAL;
+    ShowWindow(FHandle, command);
+    SetActiveWindow(FHandle);
+  } else {
+    bool wasActive = GetActiveWindow() == FHandle;
+    DoHide();
+    ShowWindow(FHandle, SW_HIDE);
+    if (wasActive) {
+      SetActiveWindow(nullptr);
+      if (Screen) Screen->ActivateNextForm(this);
+    }
+  }
+}
+
+void TCustomForm::ApplyPosition() {
+  TRect area = Screen ? Screen->WorkAreaRect() : Rect(0, 0, 800, 600);
+  TCustomForm* center = nullptr;
+  switch (FPosition) {
+    case poMainFormCenter:
+      if (Application && Application->MainForm() != this) center = Application->MainForm();
+      break;
+    case poOwnerFormCenter: center = dynamic_cast<TCustomForm*>(Owner()); break;
+    case poScreenCenter:
+    case poDesktopCenter: break;
+    default: return;
+  }
+  if (center && center->Visible()) area = center->BoundsRect();
+  SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2,
+            FWidth, FHeight);
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (FVisible || !FEnabled || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
+    throw EInvalidOperation(u"Cannot make a visible window modal");
+  if (GetCapture()) ReleaseCapture();
+  FFormState.Include(fsModal);
+  HWND previousActive = GetActiveWindow();
+  std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this)
+                                              : std::vector<TCustomForm*>{};
+  FModalResult = mrNone;
+  try {
+    Show();
+    bool running = true;
+    if (FModalResult != mrNone) CloseModal();
+    if (FModalResult == mrNone)
+      running = RunNestedLoop([this] {
+        if (Application && Application->Terminated()) FModalResult = mrCancel;
+        else if (FModalResult != mrNone) CloseModal();
+        return FModalResult != mrNone;
+      });
+    if (!running) FModalResult = mrCancel;
+  } catch (...) {
+    FFormState.Exclude(fsModal);
+    if (Screen) Screen->EnableForms(disabled);
+    throw;
+  }
+  TModalResult result = FModalResult;
+  if (Screen) Screen->EnableForms(disabled);
+  Hide();
+  FFormState.Exclude(fsModal);
+  if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
+  return result;
+}
+
+void TCustomForm::CloseModal() {
+  TCloseAction action = caNone;
+  if (CloseQuery()) {
+    action = caHide;
+    DoClose(action);
+  }
+  if (action == caNone) FModalResult = mrNone;
+  else if (action == caFree) Release();
+}
+
+void TCustomForm::SetModalResult(TModalResult value) {
+  FModalResult = value;
+  // Wakes the modal loop so that it sees the result.
+  if (FFormState.Contains(fsModal) && FHandle) PostMessage(FHandle, WM_NULL, 0, 0);
+}
+
+void TCustomForm::Close() {
+  if (FFormState.Contains(fsModal)) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = FFormStyle == fsMDIChild ? caMinimize : caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else if (action == caHide) {
+    Hide();
+  } else if (action == caMinimize) {
+    SetWindowState(wsMinimized);
+  } else {
+    Release();
+  }
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
+void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE, 0, 0); }
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintWindow(HDC dc) {
+  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle value) {
+  if (value == FFormStyle) return;
+  bool topChanged = value == fsStayOnTop || FFormStyle == fsStayOnTop;
+  FFormStyle = value;
+  if (topChanged) RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState value) {
+  if (value == FWindowState) return;
+  FWindowState = value;
+  if (!FShowing || !FHandle) return;
+  ShowWindow(FHandle, value == wsMaximized   ? SW_SHOWMAXIMIZED
+                      : value == wsMinimized ? SW_MINIMIZE
+                                             : SW_RESTORE);
+}
+
+void TCustomForm::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_CLOSE: WMClose(message); break;
+    case WM_ACTIVATE: WMActivate(message); break;
+    case CM_RELEASE: CMRelease(message); break;
+    case WM_SYSCOLORCHANGE: Perform(CM_SYSCOLORCHANGE, 0, 0); break;
+    default: TScrollingWinControl::Dispatch(message); break;
+  }
+}
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::WMActivate(TMessage& message) {
+  bool active = LOWORD(message.WParam) != WA_INACTIVE;
+  if (active == FActive) return;
+  FActive = active;
+  if (active) {
+    if (Screen) Screen->SetActiveForm(this);
+    Activate();
+    SetWindowFocus();
+  } else {
+    Deactivate();
+  }
+}
+
+void TCustomForm::CMRelease(TMessage&) {
+  // A handler of one of its controls still running (in a nested loop) would find it gone.
+  if (MessagesInProgress(this) > 1) {
+    DeferRelease(this);
+    return;
+  }
+  BeforeDestruction();
+  FreeAfterMessage();
+}
+
+void TCustomForm::WMSize(TMessage& message) {
+  TScrollingWinControl::WMSize(message);
+  if (FMenuBar) FMenuBar->SetWidth(FWidth);
+  if (message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
+  else if (message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
+  else if (FShowing) FWindowState = wsNormal;
+}
+
+void TCustomForm::CMDialogKey(TMessage& message) {
+  if (GetKeyState(VK_MENU) >= 0) {
+    switch (message.WParam) {
+      case VK_TAB:
+        if (GetKeyState(VK_CONTROL) >= 0) {
+          SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+          message.Result = 1;
+          return;
+        }
+        break;
+      case VK_LEFT:
+      case VK_UP:
+      case VK_RIGHT:
+      case VK_DOWN:
+        if (FActiveControl && FActiveControl->Parent()) {
+          bool goForward = message.WParam == VK_RIGHT || message.WParam == VK_DOWN;
+          FActiveControl->Parent()->SelectNext(FActiveControl, goForward, false);
+          message.Result = 1;
+          return;
+        }
+        break;
+      default: break;
+    }
+  }
+  TScrollingWinControl::CMDialogKey(message);
+}
+
+// ---- focus ----
+
+bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
+
+void TCustomForm::SetFocus() {
+  if (FActive) return;
+  if (!FVisible || !FEnabled) throw EInvalidOperation(kCannotFocus);
+  SetActiveWindow(Handle());
+  SetWindowFocus();
+}
+
+void TCustomForm::SetWindowFocus() {
+  HWND target = FActiveControl ? FActiveControl->Handle() : Handle();
+  if (target) ::SetFocus(target);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  if (control == FActiveControl) return;
+  bool loading = ComponentState().Contains(csLoading);
+  if (control && (control == this || GetParentForm(control) != this ||
+                  (!loading && !control->CanFocus())))
+    throw EInvalidOperation(kCannotFocus);
+  FActiveControl = control;
+  if (!loading && FActive) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+  bool wasActive = FActive;
+  SetActiveControl(control);
+  if (!wasActive) SetFocus();
+}
+
+void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
+  if (removing && control->ContainsControl(FFocusedControl)) FFocusedControl = control->Parent();
+  if (control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* control) {
+  FActiveControl = control != this ? control : nullptr;
+  if (Screen) Screen->SetActiveControl(control, this);
+  if (control->ControlState().Contains(csFocusing)) return false;
+  control->SetControlState(control->ControlState() + TControlState{csFocusing});
+  try {
+    SendFocusChange(FFocusedControl ? FFocusedControl : this, control);
+  } catch (...) {
+    control->SetControlState(control->ControlState() - TControlState{csFocusing});
+    throw;
+  }
+  control->SetControlState(control->ControlState() - TControlState{csFocusing});
+  return true;
+}
+
+// CM_EXIT up from the old control to the common parent, CM_ENTER down to the new one.
+void TCustomForm::SendFocusChange(TWinControl* from, TWinControl* to) {
+  FFocusedControl = from;
+  if (from == to) return;
+  while (FFocusedControl && !FFocusedControl->ContainsControl(to)) {
+    TWinControl* leaving = FFocusedControl;
+    FFocusedControl = FFocusedControl->Parent();
+    leaving->Perform(CM_EXIT, 0, 0);
+  }
+  while (FFocusedControl != to) {
+    TWinControl* entering = to;
+    while (entering->Parent() != FFocusedControl) entering = entering->Parent();
+    FFocusedControl = entering;
+    entering->Perform(CM_ENTER, 0, 0);
+  }
+  Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(to));
+}
+
+// ---- main menu ----
+
+void TCustomForm::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  delete std::exchange(FMenuBar, nullptr);
+  FMenu = value;
+  if (FMenu) {
+    FMenu->FreeNotification(this);
+    FMenuBar = new TMenuBar(*this, *FMenu);
+  }
+  Realign();
+}
+
+int TCustomForm::MenuBarHeight() const { return FMenuBar ? FMenuBar->Height() : 0; }
+
+// The window has no frame of its own to hold the menu strip, so the client
+// area starts below the strip in the window's coordinates.
+TRect TCustomForm::ClientRect() const {
+  TRect rect = TScrollingWinControl::ClientRect();
+  rect.Top = std::min(rect.Bottom, rect.Top + MenuBarHeight());
+  return rect;
+}
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }
+
+// Alt with a character no control takes opens the menu item with that access key.
+void TCustomForm::CMDialogChar(TMessage& message) {
+  TScrollingWinControl::CMDialogChar(message);
+  if (message.Result != 0 || !FMenuBar || !KeyDataToShiftState(message.LParam).Contains(ssAlt)) return;
+  const char16_t key = UpperCase(String(1, static_cast<char16_t>(message.WParam)))[0];
+  if (FMenuBar->OpenByHotkey(key)) message.Result = 1;
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TScrollingWinControl::Notification(component, operation);
+  if (operation == opRemove && component == FMenu) SetMenu(nullptr);
+}
+
+bool TCustomForm::RenderToPng(const String& fileName) {
+  return RenderWindowToPng(Handle(), fileName);
+}

@@ -1,0 +1,225 @@
+#pragma once
+// Forms and frames: top-level windows made of controls, shown plainly or
+// modally, closed through CloseQuery and OnClose.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/menus/Menus.h"
+
+enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+KES_ENUM(TFormStyle, u"fsNormal", u"fsMDIChild", u"fsMDIForm", u"fsStayOnTop")
+
+enum TPosition : uint8_t {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
+KES_ENUM(TPosition, u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly",
+         u"poScreenCenter", u"poDesktopCenter", u"poMainFormCenter", u"poOwnerFormCenter")
+
+enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+KES_ENUM(TWindowState, u"wsNormal", u"wsMinimized", u"wsMaximized")
+
+enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+
+enum TFormStateItem : uint8_t { fsCreating, fsVisible, fsShowing, fsModal, fsActivated };
+using TFormState = Set<TFormStateItem, uint8_t>;
+
+using TCloseEvent = std::function<void(TPersistent* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TPersistent* Sender, bool& CanClose)>;
+
+// A windowed container that can scroll its contents (scrolling itself is not needed here).
+class TScrollingWinControl : public TWinControl {
+  KES_CLASS(TScrollingWinControl, TWinControl)
+
+ public:
+  explicit TScrollingWinControl(TComponent* owner);
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool value) { FAutoScroll = value; }
+
+ private:
+  bool FAutoScroll = false;
+};
+
+KES_PUBLISHED(TScrollingWinControl) {}
+
+class TCustomForm : public TScrollingWinControl {
+  KES_CLASS(TCustomForm, TScrollingWinControl)
+
+ public:
+  explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
+
+  // Runs OnCreate; CreateForm calls it once the form's stream is read.
+  virtual void AfterConstruction();
+  // Runs OnDestroy, once; the owner calls it before freeing the form, while
+  // the derived parts still exist.
+  void BeforeDestruction();
+
+  void Show();
+  // Shows the form and runs a nested loop until ModalResult is set; the other
+  // forms are disabled meanwhile. Calls sent from other threads are served.
+  virtual TModalResult ShowModal();
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once the message being handled is done.
+  void Release();
+  bool Active() const { return FActive; }
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* control);
+  void FocusControl(TWinControl* control);
+  // Records the focused control and sends CM_EXIT/CM_ENTER along the way.
+  bool SetFocusedControl(TWinControl* control);
+  void DefocusControl(TWinControl* control, bool removing);
+  bool CanFocus() const override;
+  void SetFocus() override;
+
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value);
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition value) { FPosition = value; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle value);
+  TFormState FormState() const { return FFormState; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool value) { FKeyPreview = value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool value) { FScaled = value; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+  int ClientWidthProp() const { return ClientWidth(); }
+  int ClientHeightProp() const { return ClientHeight(); }
+
+  // The main menu, shown as a strip at the top of the window; the client
+  // area is what lies below it.
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* value);
+  TRect ClientRect() const override;
+  // Runs the menu item with this short cut; false when none has it.
+  virtual bool IsShortCut(WORD key, TShiftState shift);
+
+  // Paints the form and its children into a PNG file at the form's size.
+  bool RenderToPng(const String& fileName);
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnPaint;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Loaded() override;
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& action);
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void Paint();
+  void PaintWindow(HDC dc) override;
+
+  virtual void WMClose(TMessage& message);
+  virtual void WMActivate(TMessage& message);
+  virtual void CMRelease(TMessage& message);
+  void CMShowingChanged(TMessage& message) override;
+  void CMDialogKey(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void CMVisibleChanged(TMessage& message) override;
+  void WMSize(TMessage& message) override;
+
+ private:
+  void CloseModal();
+  void ApplyPosition();
+  void SetWindowFocus();
+  void SendFocusChange(TWinControl* from, TWinControl* to);
+  int MenuBarHeight() const;
+
+  std::unique_ptr<TCanvas> FCanvas;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  TModalResult FModalResult = mrNone;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TPosition FPosition = poDefaultPosOnly;
+  TWindowState FWindowState = wsNormal;
+  TFormStyle FFormStyle = fsNormal;
+  TFormState FFormState;
+  bool FKeyPreview = false;
+  bool FScaled = true;
+  bool FOldCreateOrder = false;
+  int FPixelsPerInch = 96;
+  bool FActive = false;
+  bool FDestroyed = false;
+  TMainMenu* FMenu = nullptr;
+  class TMenuBar* FMenuBar = nullptr;
+};
+
+KES_PUBLISHED(TCustomForm) {}
+
+// The form with its published properties, as a window description names them.
+class TForm : public TCustomForm {
+  KES_CLASS(TForm, TCustomForm)
+
+ public:
+  explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+KES_PUBLISHED(TForm) {
+  b.Property(u"ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
+  b.Property(u"BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
+  b.Property(u"ClientHeight", &TForm::ClientHeightProp, &TForm::SetClientHeight);
+  b.Property(u"ClientWidth", &TForm::ClientWidthProp, &TForm::SetClientWidth);
+  b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
+  b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
+  b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
+  b.Property(u"OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder).Default(false);
+  b.Property(u"PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
+  b.Property(u"Position", &TForm::Position, &TForm::SetPosition).Default(poDefaultPosOnly);
+  b.Property(u"Scaled", &TForm::Scaled, &TForm::SetScaled).Default(true);
+  b.Property(u"WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
+  b.Property(u"OnActivate", &TForm::OnActivate, &TForm::OnActivate);
+  b.Property(u"OnClose", &TForm::OnClose, &TForm::OnClose);
+  b.Property(u"OnCloseQuery", &TForm::OnCloseQuery, &TForm::OnCloseQuery);
+  b.Property(u"OnCreate", &TForm::OnCreate, &TForm::OnCreate);
+  b.Property(u"OnDeactivate", &TForm::OnDeactivate, &TForm::OnDeactivate);
+  b.Property(u"OnDestroy", &TForm::OnDestroy, &TForm::OnDestroy);
+  b.Property(u"OnHide", &TForm::OnHide, &TForm::OnHide);
+  b.Property(u"OnPaint", &TForm::OnPaint, &TForm::OnPaint);
+  b.Property(u"OnShow", &TForm::OnShow, &TForm::OnShow);
+}
+
+// A group of controls made like a form, placed on a form as one control.
+class TFrame : public TScrollingWinControl {
+  KES_CLASS(TFrame, TScrollingWinControl)
+
+ public:
+  explicit TFrame(TComponent* owner);
+};
+
+KES_PUBLISHED(TFrame) {}
+
+// The form a control sits on, nullptr when it is on none.
+TCustomForm* GetParentForm(const TControl* control);
+// Like GetParentForm; raises EInvalidOperation "Control '%s' has no parent window" instead of nullptr.
+TCustomForm* ValidParentForm(const TControl* control);

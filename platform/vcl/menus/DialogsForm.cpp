@@ -1,0 +1,97 @@
+#include "platform/vcl/menus/DialogsForm.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/vcl/forms/Application.h"
+
+namespace {
+
+// A canvas in a font on a screen-compatible context, for measuring outside painting.
+class TMeasureCanvas : public TCanvas {
+ public:
+  explicit TMeasureCanvas(TFont* font) : FDC(GetDC(nullptr)) {
+    SetHandle(FDC);
+    SetFont(font);
+  }
+  ~TMeasureCanvas() override {
+    SetHandle(nullptr);
+    ReleaseDC(nullptr, FDC);
+  }
+
+ private:
+  HDC FDC;
+};
+
+}  // namespace
+
+TDialogForm::TDialogForm(TComponent* owner) : TForm(owner) {
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+}
+
+void TDialogForm::Place(TControl& control, const String& name, int id, const TRect& bounds,
+                        const String& caption) {
+  control.SetName(name);
+  control.SetParent(this);
+  control.SetBoundsRect(bounds);
+  control.SetCaption(caption);
+  if (id == 0) return;
+  FItems[id] = &control;
+  const auto pending = FPendingTexts.find(id);
+  if (pending != FPendingTexts.end()) control.SetCaption(pending->second);
+}
+
+TControl* TDialogForm::Item(int id) const {
+  const auto found = FItems.find(id);
+  return found == FItems.end() ? nullptr : found->second;
+}
+
+void TDialogForm::SetItemText(int id, const String& text) {
+  FPendingTexts[id] = text;
+  if (TControl* control = Item(id)) control->SetCaption(text);
+}
+
+void TDialogForm::DoShow() {
+  TForm::DoShow();
+  if (FInitialControl && FInitialControl->CanFocus()) SetActiveControl(FInitialControl);
+}
+
+void TDialogForm::WndProc(TMessage& message) {
+  if (message.Msg == CDM_SETCONTROLTEXT && message.LParam) {
+    SetItemText(static_cast<int>(message.WParam), *reinterpret_cast<const String*>(message.LParam));
+    message.Result = TRUE;
+    return;
+  }
+  TForm::WndProc(message);
+}
+
+TSize TDialogForm::AverageCharSize() {
+  const String letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  TMeasureCanvas canvas(Font());
+  const TSize size = canvas.TextExtent(letters);
+  return TSize{size.cx / 52, size.cy};
+}
+
+TSize TDialogForm::WrappedTextSize(const String& text, int maxWidth) {
+  TMeasureCanvas canvas(Font());
+  RECT rect{0, 0, maxWidth, 0};
+  DrawText(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &rect,
+           DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  return TSize{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+TControl* GetDlgItem(HWND dialog, int id) {
+  auto* form = dynamic_cast<TDialogForm*>(FindControl(dialog));
+  return form ? form->Item(id) : nullptr;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const String& text) {
+  auto* form = dynamic_cast<TDialogForm*>(FindControl(dialog));
+  if (!form || !form->Item(id)) return FALSE;
+  form->SetItemText(id, text);
+  return TRUE;
+}
+
+String GetDlgItemText(HWND dialog, int id) {
+  TControl* control = GetDlgItem(dialog, id);
+  return control ? control->Caption() : String();
+}

@@ -1,0 +1,278 @@
+#include "platform/vcl/menus/Menus.h"
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/MenusInternal.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+
+namespace {
+
+WORD NextCommand() {
+  static WORD last = 0;
+  if (++last == 0) last = 1;
+  return last;
+}
+
+String KeyName(WORD key) {
+  if ((key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9')) return String(1, char16_t(key));
+  if (key >= VK_F1 && key <= VK_F1 + 11) return u"F" + IntToStr(key - VK_F1 + 1);
+  switch (key) {
+    case VK_RETURN:
+      return u"Enter";
+    case VK_ESCAPE:
+      return u"Esc";
+    case VK_SPACE:
+      return u"Space";
+    case VK_BACK:
+      return u"BkSp";
+    case VK_TAB:
+      return u"Tab";
+    case VK_DELETE:
+      return u"Del";
+    case VK_INSERT:
+      return u"Ins";
+    default:
+      return String();
+  }
+}
+
+}  // namespace
+
+TShortCut ShortCut(WORD key, TShiftState shift) {
+  if (key & 0xFF00) return scNone;
+  TShortCut result = key;
+  if (shift.Contains(ssShift)) result |= scShift;
+  if (shift.Contains(ssCtrl)) result |= scCtrl;
+  if (shift.Contains(ssAlt)) result |= scAlt;
+  return result;
+}
+
+String ShortCutToText(TShortCut shortCut) {
+  const String name = KeyName(shortCut & 0xFF);
+  if (name.empty()) return String();
+  String text;
+  if (shortCut & scShift) text += u"Shift+";
+  if (shortCut & scCtrl) text += u"Ctrl+";
+  if (shortCut & scAlt) text += u"Alt+";
+  return text + name;
+}
+
+String StripHotkey(const String& caption) {
+  String text;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    else if (caption[i] == u'&') continue;
+    text += caption[i];
+  }
+  return text;
+}
+
+char16_t GetHotkey(const String& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] != u'&') return UpperCase(caption.substr(i + 1, 1))[0];
+    ++i;
+  }
+  return 0;
+}
+
+// Items.
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(NextCommand()) {}
+
+TMenuItem::~TMenuItem() {
+  Clear();
+  if (FParent) FParent->Remove(this);
+}
+
+TMenuItem* TMenuItem::Items(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return FItems[static_cast<size_t>(index)];
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (!item) return;
+  if (item->FParent) throw EInvalidOperation(u"Menu inserted twice");
+  if (index < 0 || index > Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  FItems.insert(FItems.begin() + index, item);
+  item->FParent = this;
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  const int index = IndexOf(item);
+  if (index < 0) return;
+  FItems.erase(FItems.begin() + index);
+  item->FParent = nullptr;
+}
+
+void TMenuItem::Delete(int index) {
+  TMenuItem* item = Items(index);
+  Remove(item);
+  delete item;
+}
+
+void TMenuItem::Clear() {
+  while (Count() > 0) Delete(Count() - 1);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == item) return static_cast<int>(i);
+  return -1;
+}
+
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* item = this;
+  while (item->FParent) item = item->FParent;
+  return item->FMenu;
+}
+
+TMenuItem* TMenuItem::Find(const std::function<bool(TMenuItem*)>& match) {
+  if (match(this)) return this;
+  for (TMenuItem* item : FItems)
+    if (TMenuItem* found = item->Find(match)) return found;
+  return nullptr;
+}
+
+void TMenuItem::SetChecked(bool value) {
+  if (FChecked == value) return;
+  FChecked = value;
+  if (value && FRadioItem) UncheckGroupSiblings();
+}
+
+void TMenuItem::SetRadioItem(bool value) {
+  FRadioItem = value;
+  if (FChecked && value) UncheckGroupSiblings();
+}
+
+void TMenuItem::UncheckGroupSiblings() {
+  if (!FParent) return;
+  for (TMenuItem* sibling : FParent->FItems)
+    if (sibling != this && sibling->FRadioItem && sibling->FGroupIndex == FGroupIndex)
+      sibling->FChecked = false;
+}
+
+void TMenuItem::Click() {
+  if (!FEnabled) return;
+  if (FAutoCheck) SetChecked(!FChecked || FRadioItem);
+  if (OnClick) OnClick(this);
+}
+
+void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
+  if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
+}
+
+void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, bool selected) {
+  if (OnDrawItem) OnDrawItem(this, canvas, rect, selected);
+  else DrawMenuItem(*this, *canvas, rect, selected);
+}
+
+void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  for (TMenuItem* item : FItems)
+    if (item->Owner() == root) proc(item);
+}
+
+TComponent* TMenuItem::GetParentComponent() const {
+  if (FParent && FParent->FMenu) return FParent->FMenu;
+  return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+  if (FParent) FParent->Remove(this);
+  if (auto* menu = dynamic_cast<TMenu*>(parent)) menu->Items()->Add(this);
+  else if (auto* item = dynamic_cast<TMenuItem*>(parent)) item->Add(this);
+}
+
+// Menus.
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {
+  FItems->FMenu = this;
+}
+
+TMenu::~TMenu() {
+  // Items a component owner holds are freed by it; take them out first.
+  FItems->Find([this](TMenuItem* item) {
+    for (int i = item->Count() - 1; i >= 0; --i)
+      if (item->Items(i)->Owner()) item->Remove(item->Items(i));
+    return false;
+  });
+}
+
+void TMenu::SetImages(TCustomImageList* value) {
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = value;
+  if (FImages) FImages->FreeNotification(this);
+}
+
+void TMenu::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FImages) FImages = nullptr;
+}
+
+TMenuItem* TMenu::FindItem(WORD command) const {
+  return FItems->Find([command](TMenuItem* item) { return item->Command() == command; });
+}
+
+bool TMenu::DispatchCommand(WORD command) {
+  TMenuItem* item = FindItem(command);
+  if (!item || item == FItems.get()) return false;
+  item->Click();
+  return true;
+}
+
+bool TMenu::IsShortCut(WORD key, TShiftState shift) {
+  const TShortCut wanted = ::ShortCut(key, shift);
+  if (wanted == scNone) return false;
+  TMenuItem* item = FItems->Find([wanted](TMenuItem* candidate) {
+    return candidate->ShortCut() == wanted && candidate->Enabled() && candidate->Visible();
+  });
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
+void TMenu::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+  FItems->GetChildren(proc, root);
+}
+
+TMenuItem* TMainMenu::PopupItem(TMenuItem* item, int x, int y) {
+  if (!item || item->Count() == 0) return nullptr;
+  TMenuItem* chosen = RunMenu(*this, *item, Point(x, y), paLeft);
+  if (chosen) chosen->Click();
+  return chosen;
+}
+
+namespace {
+
+bool PopupForControl(TControl& control, TPoint screenPos) {
+  TPopupMenu* menu = control.PopupMenu();
+  if (!menu || !menu->AutoPopup()) return false;
+  menu->SetPopupComponent(&control);
+  menu->Popup(screenPos.X, screenPos.Y);
+  return true;
+}
+
+}  // namespace
+
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {
+  static const bool supported = [] {
+    SetPopupMenuSupport({[](TComponent* component) { return dynamic_cast<TPopupMenu*>(component); },
+                         PopupForControl});
+    return true;
+  }();
+  static_cast<void>(supported);
+}
+
+void TPopupMenu::Popup(int x, int y) {
+  if (OnPopup) OnPopup(this);
+  TMenuItem* chosen = RunMenu(*this, *Items(), Point(x, y), FAlignment);
+  if (OnClose) OnClose(this);
+  if (chosen) chosen->Click();
+}
+
+void RegisterMenuClasses() { RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>(); }

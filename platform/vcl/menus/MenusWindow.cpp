@@ -1,0 +1,396 @@
+// The popup windows of an open menu: one frameless window per level, the
+// first holding the mouse capture so that every mouse message reaches the
+// menu, wherever it happens. A click outside every level cancels the menu.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/MenusInternal.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/win/HiddenWindow.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+constexpr int Border = 2;
+constexpr int Gutter = 24;
+constexpr int SeparatorHeight = 9;
+
+class TMenuSession;
+
+// A canvas on a screen-compatible context in the menu font, for measuring.
+class TMeasureCanvas : public TCanvas {
+ public:
+  TMeasureCanvas() : FDC(GetDC(nullptr)) {
+    SetHandle(FDC);
+    SetFont(Screen->MenuFont());
+  }
+  ~TMeasureCanvas() override {
+    SetHandle(nullptr);
+    ReleaseDC(nullptr, FDC);
+  }
+
+ private:
+  HDC FDC;
+};
+
+// One level of an open menu.
+class TMenuWindow : public TCustomForm {
+ public:
+  TMenuWindow(TMenuSession& session, TMenu& menu, TMenuItem& root)
+      : TCustomForm(nullptr), FSession(session), FMenu(menu), FRoot(root) {
+    SetBorderStyle(bsNone);
+    SetColor(clMenu);
+    Canvas()->SetFont(Screen->MenuFont());
+    Layout();
+  }
+
+  TMenuItem& Root() const { return FRoot; }
+  int Selected() const { return FSelected; }
+  int RowCount() const { return static_cast<int>(FRows.size()); }
+  TMenuItem* RowItem(int row) const { return FRows[static_cast<size_t>(row)].item; }
+  TRect RowRect(int row) const { return FRows[static_cast<size_t>(row)].rect; }
+  int RowAt(TPoint point) const {
+    for (int row = 0; row < RowCount(); ++row)
+      if (PtInRect(RowRect(row), point)) return row;
+    return -1;
+  }
+  void Select(int row) {
+    if (row == FSelected) return;
+    FSelected = row;
+    Invalidate();
+  }
+  // The next selectable row from the selection in a direction, wrapping.
+  int NextRow(int step) const {
+    for (int i = 1; i <= RowCount(); ++i) {
+      const int row = ((FSelected < 0 && step < 0 ? 0 : FSelected) + step * i + RowCount() * 2) % RowCount();
+      if (!RowItem(row)->IsLine()) return row;
+    }
+    return -1;
+  }
+
+  void WndProc(TMessage& message) override;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clMenu);
+    Canvas()->FillRect(ClientRect());
+    for (int row = 0; row < RowCount(); ++row) PaintRow(row);
+    Canvas()->Brush()->SetColor(clGrayText);
+    Canvas()->FrameRect(ClientRect());
+  }
+
+ private:
+  struct TRow {
+    TMenuItem* item;
+    TRect rect;
+  };
+
+  void Layout();
+  TSize DefaultSize(TMenuItem& item, TCanvas& canvas);
+  TSize MeasuredSize(TMenuItem& item, TCanvas& canvas);
+  void PaintRow(int row);
+
+  TMenuSession& FSession;
+  TMenu& FMenu;
+  TMenuItem& FRoot;
+  std::vector<TRow> FRows;
+  int FSelected = -1;
+};
+
+// The levels of one open menu and its outcome.
+class TMenuSession {
+ public:
+  explicit TMenuSession(TMenu& menu) : FMenu(menu) {}
+  ~TMenuSession() {
+    if (!FLevels.empty() && GetCapture() == FLevels.front()->Handle()) ReleaseCapture();
+    gSessions.erase(std::find(gSessions.begin(), gSessions.end(), this));
+  }
+
+  void Open(TMenuItem& root, TPoint at, TPopupAlignment alignment) {
+    gSessions.push_back(this);
+    auto* level = OpenLevel(root, at);
+    if (alignment == paRight) level->SetLeft(at.X - level->Width());
+    if (alignment == paCenter) level->SetLeft(at.X - level->Width() / 2);
+    SetCapture(level->Handle());
+  }
+  bool Done() const { return FDone; }
+  TMenuItem* Chosen() const { return FChosen; }
+  TMenuWindow* Innermost() const { return FLevels.empty() ? nullptr : FLevels.back().get(); }
+  const std::vector<std::unique_ptr<TMenuWindow>>& Levels() const { return FLevels; }
+
+  void Finish(TMenuItem* chosen) {
+    FChosen = chosen;
+    FDone = true;
+    for (auto& level : FLevels) level->Hide();
+  }
+
+  // Mouse messages arrive at the first level, in its client coordinates.
+  void Mouse(UINT message, TPoint point) {
+    const TPoint screen = FLevels.front()->ClientToScreen(point);
+    for (size_t i = FLevels.size(); i-- > 0;) {
+      TMenuWindow& level = *FLevels[i];
+      if (!PtInRect(level.BoundsRect(), screen)) continue;
+      const int row = level.RowAt(level.ScreenToClient(screen));
+      if (message == WM_MOUSEMOVE) Hover(i, row);
+      if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) Activate(i, row);
+      return;
+    }
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) Finish(nullptr);
+  }
+
+  void Key(WORD key) {
+    TMenuWindow& level = *FLevels.back();
+    const size_t depth = FLevels.size() - 1;
+    switch (key) {
+      case VK_DOWN:
+      case VK_UP:
+        level.Select(level.NextRow(key == VK_DOWN ? 1 : -1));
+        break;
+      case VK_RIGHT:
+        if (level.Selected() >= 0) OpenSubMenu(depth, level.Selected());
+        break;
+      case VK_LEFT:
+      case VK_ESCAPE:
+        if (depth == 0 && key == VK_ESCAPE) Finish(nullptr);
+        else if (depth > 0) CloseBelow(depth - 1);
+        break;
+      case VK_RETURN:
+        Activate(depth, level.Selected());
+        break;
+      default:
+        Mnemonic(depth, static_cast<char16_t>(key));
+    }
+  }
+
+  static TMenuSession* Current() { return gSessions.empty() ? nullptr : gSessions.back(); }
+
+ private:
+  TMenuWindow* OpenLevel(TMenuItem& root, TPoint at) {
+    FLevels.push_back(std::make_unique<TMenuWindow>(*this, FMenu, root));
+    TMenuWindow* level = FLevels.back().get();
+    const TRect screen = Screen->WorkAreaRect();
+    const int left = std::max(screen.Left, std::min(at.X, screen.Right - level->Width()));
+    const int top = std::max(screen.Top, std::min(at.Y, screen.Bottom - level->Height()));
+    level->SetBounds(left, top, level->Width(), level->Height());
+    ShowWindow(level->Handle(), SW_SHOWNOACTIVATE);
+    level->SetVisible(true);
+    return level;
+  }
+
+  // Closes the levels deeper than depth; they are freed with the session,
+  // as a message of theirs may still be running.
+  void CloseBelow(size_t depth) {
+    while (FLevels.size() > depth + 1) {
+      FLevels.back()->Hide();
+      FClosed.push_back(std::move(FLevels.back()));
+      FLevels.pop_back();
+    }
+  }
+
+  void OpenSubMenu(size_t depth, int row) {
+    TMenuWindow& level = *FLevels[depth];
+    TMenuItem* item = level.RowItem(row);
+    CloseBelow(depth);
+    if (!item->Enabled() || item->Count() == 0) return;
+    const TRect rect = level.RowRect(row);
+    OpenLevel(*item, level.ClientToScreen(Point(rect.Right - Border, rect.Top - Border)));
+  }
+
+  void Hover(size_t depth, int row) {
+    TMenuWindow& level = *FLevels[depth];
+    if (row < 0 || row == level.Selected()) return;
+    level.Select(row);
+    OpenSubMenu(depth, row);
+  }
+
+  void Activate(size_t depth, int row) {
+    if (row < 0) return;
+    TMenuItem* item = FLevels[depth]->RowItem(row);
+    if (!item->Enabled() || item->IsLine()) return;
+    if (item->Count() > 0) OpenSubMenu(depth, row);
+    else Finish(item);
+  }
+
+  void Mnemonic(size_t depth, char16_t key) {
+    TMenuWindow& level = *FLevels[depth];
+    for (int row = 0; row < level.RowCount(); ++row) {
+      if (GetHotkey(level.RowItem(row)->Caption()) != key) continue;
+      level.Select(row);
+      Activate(depth, row);
+      return;
+    }
+  }
+
+  static inline std::vector<TMenuSession*> gSessions;
+  TMenu& FMenu;
+  std::vector<std::unique_ptr<TMenuWindow>> FLevels;
+  std::vector<std::unique_ptr<TMenuWindow>> FClosed;
+  TMenuItem* FChosen = nullptr;
+  bool FDone = false;
+};
+
+void TMenuWindow::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      FSession.Mouse(message.Msg, Point(static_cast<int16_t>(LOWORD(message.LParam)),
+                                        static_cast<int16_t>(HIWORD(message.LParam))));
+      return;
+    case WM_KEYDOWN:
+      FSession.Key(static_cast<WORD>(message.WParam));
+      return;
+    case WM_CAPTURECHANGED:
+      if (!FSession.Done() && FSession.Levels().front().get() == this &&
+          reinterpret_cast<HWND>(message.LParam) != Handle())
+        FSession.Finish(nullptr);
+      return;
+    default:
+      TCustomForm::WndProc(message);
+  }
+}
+
+TSize TMenuWindow::DefaultSize(TMenuItem& item, TCanvas& canvas) {
+  if (item.IsLine()) return TSize{Gutter, SeparatorHeight};
+  const String shortCut = ShortCutToText(item.ShortCut());
+  const int text = canvas.TextWidth(StripHotkey(item.Caption()));
+  const int keys = shortCut.empty() ? 0 : canvas.TextWidth(shortCut) + 24;
+  return TSize{Gutter + text + keys + 24, std::max(canvas.TextHeight(u"Wg") + 8, 22)};
+}
+
+TSize TMenuWindow::MeasuredSize(TMenuItem& item, TCanvas& canvas) {
+  const TSize size = DefaultSize(item, canvas);
+  if (!FMenu.OwnerDraw()) return size;
+  MEASUREITEMSTRUCT measure;
+  measure.itemID = item.Command();
+  measure.itemWidth = static_cast<UINT>(size.cx);
+  measure.itemHeight = static_cast<UINT>(size.cy);
+  measure.itemData = reinterpret_cast<uintptr_t>(&item);
+  SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  return TSize{static_cast<int>(measure.itemWidth), static_cast<int>(measure.itemHeight)};
+}
+
+void TMenuWindow::Layout() {
+  int top = Border;
+  int width = 80;
+  TMeasureCanvas canvas;
+  for (int i = 0; i < FRoot.Count(); ++i) {
+    TMenuItem* item = FRoot.Items(i);
+    if (!item->Visible()) continue;
+    const TSize size = MeasuredSize(*item, canvas);
+    FRows.push_back(TRow{item, Rect(Border, top, Border, top + size.cy)});
+    width = std::max(width, size.cx);
+    top += size.cy;
+  }
+  for (TRow& row : FRows) row.rect.Right = Border + width;
+  SetBounds(Left(), Top(), width + 2 * Border, top + Border);
+}
+
+void TMenuWindow::PaintRow(int row) {
+  TMenuItem& item = *RowItem(row);
+  const bool selected = row == FSelected;
+  if (!FMenu.OwnerDraw()) {
+    DrawMenuItem(item, *Canvas(), RowRect(row), selected);
+    return;
+  }
+  DRAWITEMSTRUCT draw;
+  draw.itemID = item.Command();
+  draw.itemState = (selected ? ODS_SELECTED : 0) | (item.Enabled() ? 0 : ODS_GRAYED | ODS_DISABLED) |
+                   (item.Checked() ? ODS_CHECKED : 0) | (item.Default() ? ODS_DEFAULT : 0);
+  draw.hwndItem = Handle();
+  draw.hDC = Canvas()->Handle();
+  const TRect rect = RowRect(row);
+  draw.rcItem = RECT{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  draw.itemData = reinterpret_cast<uintptr_t>(&item);
+  SendMessage(PopupListWindow(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+}
+
+// The popup list window's procedure: owner-draw requests go to the items.
+void PopupListMessage(TMessage& message) {
+  if (message.Msg == WM_MEASUREITEM) {
+    auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+    auto* item = reinterpret_cast<TMenuItem*>(measure.itemData);
+    TMeasureCanvas canvas;
+    int width = static_cast<int>(measure.itemWidth), height = static_cast<int>(measure.itemHeight);
+    item->MeasureItem(&canvas, width, height);
+    measure.itemWidth = static_cast<UINT>(std::max(width, 0));
+    measure.itemHeight = static_cast<UINT>(std::max(height, 0));
+    message.Result = TRUE;
+  } else if (message.Msg == WM_DRAWITEM) {
+    auto& draw = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
+    TCanvas canvas;
+    canvas.SetHandle(draw.hDC);
+    canvas.SetFont(Screen->MenuFont());
+    const TRect rect = Rect(draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom);
+    reinterpret_cast<TMenuItem*>(draw.itemData)->DrawItem(&canvas, rect, draw.itemState & ODS_SELECTED);
+    canvas.SetHandle(nullptr);
+    message.Result = TRUE;
+  } else {
+    message.Result = DefWindowProc(nullptr, message.Msg, message.WParam, message.LParam);
+  }
+}
+
+}  // namespace
+
+TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment) {
+  TMenuSession session(menu);
+  session.Open(root, at, alignment);
+  RunNestedLoop([&session] { return session.Done(); });
+  return session.Chosen();
+}
+
+void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected) {
+  const bool highlighted = selected && item.Enabled() && !item.IsLine();
+  canvas.Brush()->SetColor(highlighted ? clHighlight : clMenu);
+  canvas.FillRect(rect);
+  if (item.IsLine()) {
+    const int middle = (rect.Top + rect.Bottom) / 2;
+    canvas.Brush()->SetColor(clGrayText);
+    canvas.FillRect(Rect(rect.Left + 4, middle, rect.Right - 4, middle + 1));
+    return;
+  }
+  canvas.Brush()->SetStyle(bsClear);
+  canvas.Font()->SetColor(!item.Enabled() ? clGrayText : highlighted ? clHighlightText : clMenuText);
+  const int textTop = rect.Top + (rect.Height() - canvas.TextHeight(u"Wg")) / 2;
+  TMenu* menu = item.GetParentMenu();
+  if (menu && menu->Images() && item.ImageIndex() >= 0)
+    menu->Images()->Draw(&canvas, rect.Left + 4, rect.Top + (rect.Height() - menu->Images()->Height()) / 2,
+                         item.ImageIndex(), item.Enabled());
+  else if (item.Checked())
+    canvas.TextOut(rect.Left + 6, textTop, item.RadioItem() ? u"\u25CF" : u"\u2713");
+  canvas.TextOut(rect.Left + Gutter, textTop, StripHotkey(item.Caption()));
+  const String shortCut = ShortCutToText(item.ShortCut());
+  if (!shortCut.empty()) canvas.TextOut(rect.Right - 12 - canvas.TextWidth(shortCut), textTop, shortCut);
+  if (item.Count() > 0) canvas.TextOut(rect.Right - 12, textTop, u"\u203A");
+  canvas.Brush()->SetStyle(bsSolid);
+}
+
+HWND PopupListWindow() {
+  static HWND window = AllocateHWnd(PopupListMessage);
+  return window;
+}
+
+TCustomForm* ActiveMenuWindow() {
+  TMenuSession* session = TMenuSession::Current();
+  return session ? session->Innermost() : nullptr;
+}
+
+TRect GetMenuItemRect(const TMenuItem* item) {
+  TMenuSession* session = TMenuSession::Current();
+  if (!session || !item) return MenuBarItemRect(item);
+  for (const auto& level : session->Levels()) {
+    for (int row = 0; row < level->RowCount(); ++row) {
+      if (level->RowItem(row) != item) continue;
+      const TRect rect = level->RowRect(row);
+      const TPoint origin = level->ClientToScreen(Point(rect.Left, rect.Top));
+      return Bounds(origin.X, origin.Y, rect.Width(), rect.Height());
+    }
+  }
+  return MenuBarItemRect(item);
+}

@@ -1,0 +1,572 @@
+#pragma once
+// The standard controls: label, push button, check box, radio button, group
+// box, radio group, edit, memo, list box and combo box. The buttons and boxes
+// paint themselves; edits and lists are drawn by their widgets. All take their
+// input as window messages, so the message layer drives them the way a person
+// would.
+#include <memory>
+#include <vector>
+
+#include "platform/classes/StringLists.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrlsWidget.h"
+
+// Button, list box and combo box messages and notifications.
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_CLICK = 0x00F5;
+constexpr WPARAM BST_UNCHECKED = 0;
+constexpr WPARAM BST_CHECKED = 1;
+constexpr WPARAM BST_INDETERMINATE = 2;
+constexpr UINT EM_GETSEL = 0x00B0;
+constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_REPLACESEL = 0x00C2;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT CB_GETCOUNT = 0x0146;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_SETCURSEL = 0x014E;
+
+enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
+KES_ENUM(TTextLayout, u"tlTop", u"tlCenter", u"tlBottom")
+
+enum TLeftRight : uint8_t { lrLeftJustify, lrRightJustify };
+KES_ENUM(TLeftRight, u"taLeftJustify", u"taRightJustify")
+
+enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
+KES_ENUM(TCheckBoxState, u"cbUnchecked", u"cbChecked", u"cbGrayed")
+
+enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+KES_ENUM(TScrollStyle, u"ssNone", u"ssHorizontal", u"ssVertical", u"ssBoth")
+
+enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+KES_ENUM(TEditCharCase, u"ecNormal", u"ecUpperCase", u"ecLowerCase")
+
+enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual,
+                               lbVirtualOwnerDraw };
+KES_ENUM(TListBoxStyle, u"lbStandard", u"lbOwnerDrawFixed", u"lbOwnerDrawVariable", u"lbVirtual",
+         u"lbVirtualOwnerDraw")
+
+enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
+                                csOwnerDrawVariable };
+KES_ENUM(TComboBoxStyle, u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed",
+         u"csOwnerDrawVariable")
+
+enum TOwnerDrawStateItem : uint8_t { odSelected, odGrayed, odDisabled, odChecked, odFocused,
+                                     odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect,
+                                     odReserved1, odReserved2, odComboBoxEdit };
+using TOwnerDrawState = Set<TOwnerDrawStateItem, uint16_t>;
+
+using TDrawItemEvent = std::function<void(TPersistent* Sender, int Index, TRect Rect,
+                                          TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TPersistent* Sender, int Index, int& Height)>;
+
+// A caption painted on the parent; a click on its accelerator focuses FocusControl.
+class TLabel : public TGraphicControl {
+  KES_CLASS(TLabel, TGraphicControl)
+
+ public:
+  explicit TLabel(TComponent* owner);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool value);
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* value);
+  // Sizes the label to its text (wrapped at its width when WordWrap is on).
+  void AdjustBounds();
+
+ protected:
+  void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void CMTextChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+
+ private:
+  UINT TextFlags() const;
+  void Changed();
+
+  TAlignment FAlignment = taLeftJustify;
+  bool FAutoSize = true;
+  TTextLayout FLayout = tlTop;
+  bool FWordWrap = false;
+  bool FTransparent = false;
+  bool FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
+};
+
+KES_PUBLISHED(TLabel) {
+  b.Property(u"Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
+  b.Property(u"AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
+  b.Property(u"FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
+  b.Property(u"Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
+  b.Property(u"ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
+  b.Property(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
+  b.Property(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
+}
+
+// The common part of push buttons, check boxes and radio buttons: a pressed
+// state while the left button is held, a click on release inside or on the
+// space bar, BM_CLICK from outside.
+class TButtonControl : public TCustomControl {
+  KES_CLASS(TButtonControl, TCustomControl)
+
+ public:
+  explicit TButtonControl(TComponent* owner);
+  bool Pressed() const { return FPressed; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+
+ protected:
+  void Dispatch(TMessage& message) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void KeyUp(WORD& key, TShiftState shift) override;
+  void CMEnabledChanged(TMessage& message) override;
+  void CMTextChanged(TMessage& message) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void SetPressed(bool value);
+  // The caption in rect, greyed when disabled.
+  void PaintCaption(const TRect& rect, UINT flags);
+
+ private:
+  bool FPressed = false;
+  bool FTracking = false;
+  bool FWordWrap = false;
+};
+
+KES_PUBLISHED(TButtonControl) {}
+
+class TButton : public TButtonControl {
+  KES_CLASS(TButton, TButtonControl)
+
+ public:
+  explicit TButton(TComponent* owner);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool value) { FCancel = value; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
+  // Fires OnClick, then hands ModalResult to the parent form.
+  void Click() override;
+
+ protected:
+  void Paint() override;
+  void CMDialogKey(TMessage& message) override;
+  void WMGetDlgCode(TMessage& message) override;
+
+ private:
+  bool FDefault = false;
+  bool FCancel = false;
+  TModalResult FModalResult = mrNone;
+};
+
+KES_PUBLISHED(TButton) {
+  b.Property(u"Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+  b.Property(u"Default", &TButton::Default, &TButton::SetDefault).Default(false);
+  b.Property(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+  b.Property(u"WordWrap", &TButton::WordWrap, &TButton::SetWordWrap).Default(false);
+}
+
+class TCheckBox : public TButtonControl {
+  KES_CLASS(TCheckBox, TButtonControl)
+
+ public:
+  explicit TCheckBox(TComponent* owner);
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+  TCheckBoxState State() const { return FState; }
+  // A change fires OnClick, whoever makes it.
+  void SetState(TCheckBoxState value);
+  bool AllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool value) { FAllowGrayed = value; }
+  TLeftRight Alignment() const { return FAlignment; }
+  void SetAlignment(TLeftRight value);
+  // Steps to the next state: unchecked, checked, then grayed when allowed.
+  void Toggle();
+  void Click() override;
+
+ protected:
+  void Paint() override;
+  void Dispatch(TMessage& message) override;
+
+ private:
+  TCheckBoxState FState = cbUnchecked;
+  bool FAllowGrayed = false;
+  TLeftRight FAlignment = lrRightJustify;
+  bool FClicking = false;
+};
+
+KES_PUBLISHED(TCheckBox) {
+  b.Property(u"Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
+      .Default(lrRightJustify);
+  b.Property(u"AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
+  b.Property(u"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
+  b.Property(u"State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
+  b.Property(u"WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap).Default(false);
+}
+
+// Checking one radio button unchecks the others of the same parent.
+class TRadioButton : public TButtonControl {
+  KES_CLASS(TRadioButton, TButtonControl)
+
+ public:
+  explicit TRadioButton(TComponent* owner);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value);
+  TLeftRight Alignment() const { return FAlignment; }
+  void SetAlignment(TLeftRight value);
+  void Click() override;
+
+ protected:
+  void Paint() override;
+  void Dispatch(TMessage& message) override;
+
+ private:
+  bool FChecked = false;
+  TLeftRight FAlignment = lrRightJustify;
+};
+
+KES_PUBLISHED(TRadioButton) {
+  b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
+      .Default(lrRightJustify);
+  b.Property(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
+  b.Property(u"WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);
+}
+
+// An etched frame with the caption on its top edge.
+class TGroupBox : public TCustomControl {
+  KES_CLASS(TGroupBox, TCustomControl)
+
+ public:
+  explicit TGroupBox(TComponent* owner);
+  void AdjustClientRect(TRect& rect) override;
+
+ protected:
+  void Paint() override;
+  void CMTextChanged(TMessage& message) override;
+};
+
+KES_PUBLISHED(TGroupBox) {}
+
+// A group box of radio buttons made from Items; ItemIndex is the checked one.
+class TRadioGroup : public TGroupBox {
+  KES_CLASS(TRadioGroup, TGroupBox)
+
+ public:
+  explicit TRadioGroup(TComponent* owner);
+  ~TRadioGroup() override;
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* value) { FItems->Assign(*value); }
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int value);
+  int Columns() const { return FColumns; }
+  void SetColumns(int value);
+  TRadioButton* Buttons(int index) const { return FButtons.at(static_cast<size_t>(index)); }
+
+ protected:
+  void Loaded() override;
+  void Resize() override;
+
+ private:
+  void ItemsChanged();
+  void ArrangeButtons();
+  void ButtonClick(TPersistent* sender);
+
+  std::unique_ptr<TStringList> FItems;
+  std::vector<TRadioButton*> FButtons;
+  int FItemIndex = -1;
+  int FColumns = 1;
+  bool FUpdating = false;
+};
+
+KES_PUBLISHED(TRadioGroup) {
+  b.Property(u"Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
+  b.Property(u"ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
+  b.Property(u"Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
+}
+
+// Text entry drawn by the edit widget: one line (TEdit) or several (TMemo).
+// Text set in code and text typed both fire OnChange.
+class TCustomEdit : public TWidgetControl {
+  KES_CLASS(TCustomEdit, TWidgetControl)
+
+ public:
+  explicit TCustomEdit(TComponent* owner);
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+  char16_t PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(char16_t value);
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase value);
+  bool Modified() const { return FModified; }
+  void SetModified(bool value) { FModified = value; }
+  // The selection, counted in UTF-16 units from 0.
+  int SelStart() const;
+  void SetSelStart(int value);
+  int SelLength() const;
+  void SetSelLength(int value);
+  String SelText() const;
+  // Replaces the selection (an insertion at the caret without one).
+  void SetSelText(const String& value);
+  void SelectAll();
+  void Clear() { SetText(u""); }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void BuildWidget() override;
+  void UpdateWidget() override;
+  void Dispatch(TMessage& message) override;
+  void CMTextChanged(TMessage& message) override;
+  virtual void Change();
+  // The user changed the widget's text.
+  void TextEdited(const String& text);
+  // The text within MaxLength and in CharCase.
+  String Limited(const String& text) const;
+
+ private:
+  int FMaxLength = 0;
+  bool FReadOnly = false;
+  char16_t FPasswordChar = 0;
+  TEditCharCase FCharCase = ecNormal;
+  bool FModified = false;
+  int FSelStart = 0;
+  int FSelLength = 0;
+};
+
+KES_PUBLISHED(TCustomEdit) {}
+
+class TEdit : public TCustomEdit {
+  KES_CLASS(TEdit, TCustomEdit)
+
+ public:
+  explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+};
+
+KES_PUBLISHED(TEdit) {
+  b.Property(u"CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
+  b.Property(u"MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
+  b.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
+  b.Property(u"ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
+  b.Property(u"Text", &TEdit::Text, &TEdit::SetTextProp);
+  b.Property(u"OnChange", &TEdit::OnChange, &TEdit::OnChange);
+}
+
+// Multi-line text; Lines and Text are two views of the same content.
+class TMemo : public TCustomEdit {
+  KES_CLASS(TMemo, TCustomEdit)
+
+ public:
+  explicit TMemo(TComponent* owner);
+  ~TMemo() override;
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(TStrings* value) { FLines->Assign(*value); }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool value) { FWantReturns = value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool value) { FWantTabs = value; }
+  String GetText() const override;
+  void SetText(const String& value) override;
+
+ protected:
+  void BuildWidget() override;
+  void UpdateWidget() override;
+  void WMGetDlgCode(TMessage& message) override;
+
+ private:
+  void LinesChanged();
+
+  std::unique_ptr<TStringList> FLines;
+  bool FWordWrap = true;
+  TScrollStyle FScrollBars = ssNone;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+};
+
+KES_PUBLISHED(TMemo) {
+  b.Property(u"Lines", &TMemo::Lines, &TMemo::SetLines);
+  b.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
+  b.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
+  b.Property(u"ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
+  b.Property(u"WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
+  b.Property(u"WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
+  b.Property(u"WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
+  b.Property(u"OnChange", &TMemo::OnChange, &TMemo::OnChange);
+}
+
+// A list of strings drawn by the list widget, one selected item (or several
+// with MultiSelect); a choice by the user fires OnClick. The owner-draw
+// styles paint each item through OnDrawItem on Canvas.
+class TListBox : public TWidgetControl {
+  KES_CLASS(TListBox, TWidgetControl)
+
+ public:
+  explicit TListBox(TComponent* owner);
+  ~TListBox() override;
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* value) { FItems->Assign(*value); }
+  int Count() const { return FItems->Count(); }
+  int ItemIndex() const { return FItemIndex; }
+  // Selects the item without firing OnClick; -1 selects none.
+  void SetItemIndex(int value);
+  bool Sorted() const { return FItems->Sorted(); }
+  void SetSorted(bool value);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool value);
+  bool Selected(int index) const;
+  void SetSelected(int index, bool value);
+  int SelCount() const;
+  void ClearSelection();
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int value);
+  int TopIndex() const;
+  void SetTopIndex(int value);
+  // The item at a client point; -1 outside the items (existing), else the
+  // index one past the last.
+  int ItemAtPos(TPoint pos, bool existing) const;
+  TRect ItemRect(int index) const;
+  void Clear() { FItems->Clear(); }
+  // Where OnDrawItem paints; only valid inside it.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+ protected:
+  void BuildWidget() override;
+  void UpdateWidget() override;
+  void Dispatch(TMessage& message) override;
+  void WMGetDlgCode(TMessage& message) override;
+
+ private:
+  friend class TListBoxDelegate;
+  void ItemsChanged();
+  void SelectionChanged();
+  bool OwnerDraw() const { return FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable; }
+
+  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TCanvas> FCanvas;
+  std::vector<bool> FSelected;
+  int FItemIndex = -1;
+  int FItemHeight = 16;
+  int FTopIndex = 0;
+  bool FMultiSelect = false;
+  TListBoxStyle FStyle = lbStandard;
+};
+
+KES_PUBLISHED(TListBox) {
+  b.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
+  b.Property(u"Items", &TListBox::Items, &TListBox::SetItems);
+  b.Property(u"MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
+  b.Property(u"Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false);
+  b.Property(u"Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
+  b.Property(u"OnDrawItem", &TListBox::OnDrawItem, &TListBox::OnDrawItem);
+  b.Property(u"OnMeasureItem", &TListBox::OnMeasureItem, &TListBox::OnMeasureItem);
+}
+
+// A text field with a drop-down list of Items, drawn by the combo widget.
+// csDropDownList allows only the items. A choice by the user (list, arrow
+// keys, typing) fires OnChange, a choice from the list also OnSelect;
+// setting ItemIndex or Text in code fires neither.
+class TCustomComboBox : public TWidgetControl {
+  KES_CLASS(TCustomComboBox, TWidgetControl)
+
+ public:
+  explicit TCustomComboBox(TComponent* owner);
+  ~TCustomComboBox() override;
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle value);
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* value) { FItems->Assign(*value); }
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int value);
+  bool Sorted() const { return FItems->Sorted(); }
+  void SetSorted(bool value);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int value);
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value);
+  bool DroppedDown() const;
+  void SetDroppedDown(bool value);
+  void Clear();
+  void SetText(const String& value) override;
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+ protected:
+  void BuildWidget() override;
+  void UpdateWidget() override;
+  void Dispatch(TMessage& message) override;
+  void WMGetDlgCode(TMessage& message) override;
+  virtual void Change();
+  virtual void Select();
+  // Fills the widget's rows; TComboBoxEx adds images and indents.
+  virtual void FillRows();
+  void UserChose(int index);
+  void UserTyped(const String& text);
+
+ private:
+  friend class TComboPopupWatch;
+  void ItemsChanged();
+
+  TComboBoxStyle FStyle = csDropDown;
+  std::unique_ptr<TStringList> FItems;
+  int FItemIndex = -1;
+  int FDropDownCount = 8;
+  int FMaxLength = 0;
+};
+
+KES_PUBLISHED(TCustomComboBox) {}
+
+class TComboBox : public TCustomComboBox {
+  KES_CLASS(TComboBox, TCustomComboBox)
+
+ public:
+  explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
+};
+
+KES_PUBLISHED(TComboBox) {
+  b.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
+      .Default(8);
+  b.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
+  b.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
+  b.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+  b.Property(u"Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
+  b.Property(u"Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
+  b.Property(u"Text", &TComboBox::Text, &TComboBox::SetTextProp);
+  b.Property(u"OnChange", &TComboBox::OnChange, &TComboBox::OnChange);
+  b.Property(u"OnCloseUp", &TComboBox::OnCloseUp, &TComboBox::OnCloseUp);
+  b.Property(u"OnDropDown", &TComboBox::OnDropDown, &TComboBox::OnDropDown);
+  b.Property(u"OnSelect", &TComboBox::OnSelect, &TComboBox::OnSelect);
+}
+
+// Registers the standard controls' classes with the component stream.
+void RegisterStdControls();

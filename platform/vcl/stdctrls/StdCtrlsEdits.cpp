@@ -1,0 +1,251 @@
+// Edits and memos over the line and text edit widgets.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "platform/rtl/StrUtils.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+namespace {
+
+// The selection of either widget, as start and length.
+struct TSelection {
+  int Start = 0;
+  int Length = 0;
+};
+
+TSelection SelectionOf(const QWidget* inner) {
+  if (auto* line = dynamic_cast<const QLineEdit*>(inner)) {
+    if (!line->hasSelectedText()) return {line->cursorPosition(), 0};
+    return {line->selectionStart(), line->selectionLength()};
+  }
+  if (auto* text = dynamic_cast<const QPlainTextEdit*>(inner)) {
+    QTextCursor cursor = text->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+  }
+  return {};
+}
+
+void Select(QWidget* inner, TSelection selection) {
+  if (auto* line = dynamic_cast<QLineEdit*>(inner)) {
+    line->setSelection(selection.Start, selection.Length);
+    if (selection.Length == 0) line->setCursorPosition(selection.Start);
+    return;
+  }
+  if (auto* text = dynamic_cast<QPlainTextEdit*>(inner)) {
+    QTextCursor cursor = text->textCursor();
+    int end = static_cast<int>(text->document()->characterCount()) - 1;
+    cursor.setPosition(std::clamp(selection.Start, 0, end));
+    cursor.setPosition(std::clamp(selection.Start + selection.Length, 0, end),
+                       QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+  }
+}
+
+}  // namespace
+
+// ---- TCustomEdit ----
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TWidgetControl(owner) {
+  SetBounds(0, 0, 121, 23);
+  SetParentColor(false);
+  SetColor(clWindow);
+}
+
+void TCustomEdit::BuildWidget() {
+  auto* line = new QLineEdit;
+  EmbedWidget(*this, line);
+  QObject::connect(line, &QLineEdit::textChanged, [this](const QString& text) {
+    if (!Updating()) TextEdited(FromQ(text));
+  });
+}
+
+void TCustomEdit::UpdateWidget() {
+  auto* line = InnerOf<QLineEdit>(*this);
+  if (!line) return;
+  line->setReadOnly(FReadOnly);
+  line->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+  line->setEchoMode(FPasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+  QString text = ToQ(GetText());
+  if (line->text() != text) line->setText(text);
+}
+
+String TCustomEdit::Limited(const String& text) const {
+  String result = text;
+  if (FMaxLength > 0 && static_cast<int>(result.size()) > FMaxLength) result.resize(FMaxLength);
+  if (FCharCase == ecUpperCase) return AnsiUpperCase(result);
+  if (FCharCase == ecLowerCase) return AnsiLowerCase(result);
+  return result;
+}
+
+void TCustomEdit::TextEdited(const String& text) {
+  FModified = true;
+  String limited = Limited(text);
+  if (limited != text) {
+    TSelection selection = SelectionOf(InnerWidgetOf(*this));
+    SetText(limited);
+    Quietly([&] { Select(InnerWidgetOf(*this), selection); });
+    return;
+  }
+  SetText(text);
+}
+
+void TCustomEdit::CMTextChanged(TMessage& message) {
+  TWidgetControl::CMTextChanged(message);
+  RefreshWidget();
+  if (!ComponentState().Contains(csLoading)) Change();
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::SetMaxLength(int value) {
+  FMaxLength = std::max(0, value);
+  RefreshWidget();
+}
+
+void TCustomEdit::SetReadOnly(bool value) {
+  FReadOnly = value;
+  RefreshWidget();
+}
+
+void TCustomEdit::SetPasswordChar(char16_t value) {
+  FPasswordChar = value;
+  RefreshWidget();
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase value) {
+  FCharCase = value;
+  SetText(Limited(GetText()));
+}
+
+int TCustomEdit::SelStart() const {
+  QWidget* inner = InnerWidgetOf(*this);
+  return inner ? SelectionOf(inner).Start : FSelStart;
+}
+
+int TCustomEdit::SelLength() const {
+  QWidget* inner = InnerWidgetOf(*this);
+  return inner ? SelectionOf(inner).Length : FSelLength;
+}
+
+void TCustomEdit::SetSelStart(int value) {
+  int length = static_cast<int>(GetText().size());
+  FSelStart = std::clamp(value, 0, length);
+  FSelLength = 0;
+  Quietly([&] { Select(InnerWidgetOf(*this), {FSelStart, 0}); });
+}
+
+void TCustomEdit::SetSelLength(int value) {
+  int length = static_cast<int>(GetText().size());
+  FSelStart = SelStart();
+  FSelLength = std::clamp(value, 0, length - FSelStart);
+  Quietly([&] { Select(InnerWidgetOf(*this), {FSelStart, FSelLength}); });
+}
+
+String TCustomEdit::SelText() const {
+  return GetText().substr(static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength()));
+}
+
+void TCustomEdit::SetSelText(const String& value) {
+  String text = GetText();
+  int start = SelStart();
+  text.replace(static_cast<size_t>(start), static_cast<size_t>(SelLength()), value);
+  SetText(Limited(text));
+  SetSelStart(start + static_cast<int>(value.size()));
+}
+
+void TCustomEdit::SelectAll() {
+  SetSelStart(0);
+  SetSelLength(static_cast<int>(GetText().size()));
+}
+
+void TCustomEdit::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case EM_GETSEL:
+      message.Result = MAKELPARAM(SelStart(), SelStart() + SelLength());
+      return;
+    case EM_SETSEL: {
+      int start = static_cast<int>(message.WParam);
+      int end = static_cast<int>(message.LParam);
+      if (end < 0) end = static_cast<int>(GetText().size());
+      SetSelStart(start);
+      SetSelLength(end - start);
+      return;
+    }
+    case EM_REPLACESEL:
+      SetSelText(reinterpret_cast<const char16_t*>(message.LParam));
+      return;
+    default: TWidgetControl::Dispatch(message);
+  }
+}
+
+// ---- TMemo ----
+
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TStringList>()) {
+  SetBounds(0, 0, 185, 89);
+  FLines->OnChange = [this](TPersistent*) { LinesChanged(); };
+}
+
+TMemo::~TMemo() { FLines->OnChange = nullptr; }
+
+void TMemo::BuildWidget() {
+  auto* text = new QPlainTextEdit;
+  EmbedWidget(*this, text);
+  QObject::connect(text, &QPlainTextEdit::textChanged, [this, text] {
+    if (!Updating()) TextEdited(FromQ(text->toPlainText()));
+  });
+}
+
+void TMemo::UpdateWidget() {
+  auto* text = InnerOf<QPlainTextEdit>(*this);
+  if (!text) return;
+  text->setReadOnly(ReadOnly());
+  text->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  bool vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  bool horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  text->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  text->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // The widget separates lines with LF; Lines ends every line with CR LF.
+  TStringList shown;
+  shown.SetText(FromQ(text->toPlainText()));
+  if (!shown.Equals(*FLines)) {
+    QString wanted = ToQ(GetText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (wanted.endsWith(QLatin1Char('\n'))) wanted.chop(1);
+    text->setPlainText(wanted);
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+  }
+}
+
+String TMemo::GetText() const { return FLines->Text(); }
+
+void TMemo::SetText(const String& value) {
+  if (value == GetText()) return;
+  FLines->SetText(value);
+}
+
+void TMemo::LinesChanged() {
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TMemo::SetWordWrap(bool value) {
+  FWordWrap = value;
+  RefreshWidget();
+}
+
+void TMemo::SetScrollBars(TScrollStyle value) {
+  FScrollBars = value;
+  RefreshWidget();
+}
+
+void TMemo::WMGetDlgCode(TMessage& message) {
+  TCustomEdit::WMGetDlgCode(message);
+  message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (FWantReturns) message.Result |= DLGC_WANTALLKEYS;
+  if (FWantTabs) message.Result |= DLGC_WANTTAB;
+}

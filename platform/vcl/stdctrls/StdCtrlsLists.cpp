@@ -1,0 +1,367 @@
+// List boxes and combo boxes over the list and combo widgets.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "platform/gdi/DcInternal.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+// Paints the rows of an owner-drawn list box through its OnDrawItem.
+class TListBoxDelegate : public QStyledItemDelegate {
+ public:
+  TListBoxDelegate(TListBox& list, QObject* parent) : QStyledItemDelegate(parent), FList(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (!FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ToQColor(FList.Color()));
+    HDC dc = CreateDcOnImage(&image);
+    TCanvas& canvas = *FList.Canvas();
+    canvas.SetHandle(dc);
+    canvas.Font()->Assign(*FList.Font());
+    canvas.Brush()->SetColor(FList.Color());
+    TOwnerDrawState state;
+    if (option.state & QStyle::State_Selected) state.Include(odSelected);
+    if (!FList.Enabled()) state.Include(odDisabled);
+    FList.OnDrawItem(&FList, index.row(), Rect(0, 0, image.width(), image.height()), state);
+    canvas.SetHandle(nullptr);
+    DeleteDC(dc);
+    painter->drawImage(option.rect.topLeft(), image);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int height = FList.ItemHeight();
+    if (FList.Style() == lbOwnerDrawVariable && FList.OnMeasureItem)
+      FList.OnMeasureItem(&FList, index.row(), height);
+    return QSize(option.rect.width(), height);
+  }
+
+ private:
+  TListBox& FList;
+};
+
+// ---- TListBox ----
+
+TListBox::TListBox(TComponent* owner)
+    : TWidgetControl(owner),
+      FItems(std::make_unique<TStringList>()),
+      FCanvas(std::make_unique<TCanvas>()) {
+  // OnClick comes from a change of selection, not from every click.
+  FControlStyle.Exclude(csClickEvents);
+  SetBounds(0, 0, 121, 97);
+  SetParentColor(false);
+  SetColor(clWindow);
+  FItems->OnChange = [this](TPersistent*) { ItemsChanged(); };
+}
+
+TListBox::~TListBox() { FItems->OnChange = nullptr; }
+
+void TListBox::BuildWidget() {
+  auto* list = new QListWidget;
+  list->setItemDelegate(new TListBoxDelegate(*this, list));
+  EmbedWidget(*this, list);
+  QObject::connect(list, &QListWidget::itemSelectionChanged, [this] {
+    if (!Updating()) SelectionChanged();
+  });
+}
+
+void TListBox::UpdateWidget() {
+  auto* list = InnerOf<QListWidget>(*this);
+  if (!list) return;
+  list->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
+                                      : QAbstractItemView::SingleSelection);
+  list->setUniformItemSizes(FStyle != lbOwnerDrawVariable);
+  list->clear();
+  for (int i = 0; i < FItems->Count(); ++i) {
+    auto* item = new QListWidgetItem(ToQ(FItems->Get(i)), list);
+    if (OwnerDraw()) item->setSizeHint(QSize(0, FItemHeight));
+    item->setSelected(FMultiSelect ? FSelected[static_cast<size_t>(i)] : i == FItemIndex);
+  }
+  if (FItemIndex >= 0) list->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
+  list->verticalScrollBar()->setValue(FTopIndex);
+}
+
+void TListBox::ItemsChanged() {
+  FSelected.assign(static_cast<size_t>(FItems->Count()), false);
+  if (FItemIndex >= FItems->Count()) FItemIndex = -1;
+  RefreshWidget();
+}
+
+// The user changed the selection: keep it, then OnClick.
+void TListBox::SelectionChanged() {
+  auto* list = InnerOf<QListWidget>(*this);
+  std::fill(FSelected.begin(), FSelected.end(), false);
+  for (QListWidgetItem* item : list->selectedItems())
+    FSelected[static_cast<size_t>(list->row(item))] = true;
+  FItemIndex = list->currentRow();
+  if (!FMultiSelect && list->selectedItems().isEmpty()) FItemIndex = -1;
+  Click();
+}
+
+void TListBox::SetItemIndex(int value) {
+  if (value < -1 || value >= Count()) value = -1;
+  FItemIndex = value;
+  if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
+  if (value >= 0) FSelected[static_cast<size_t>(value)] = true;
+  RefreshWidget();
+}
+
+void TListBox::SetSorted(bool value) {
+  FItems->SetSorted(value);
+}
+
+void TListBox::SetMultiSelect(bool value) {
+  FMultiSelect = value;
+  RefreshWidget();
+}
+
+bool TListBox::Selected(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
+  return FMultiSelect ? FSelected[static_cast<size_t>(index)] : index == FItemIndex;
+}
+
+void TListBox::SetSelected(int index, bool value) {
+  Selected(index);  // checks the index
+  if (!FMultiSelect) {
+    SetItemIndex(value ? index : (index == FItemIndex ? -1 : FItemIndex));
+    return;
+  }
+  FSelected[static_cast<size_t>(index)] = value;
+  RefreshWidget();
+}
+
+int TListBox::SelCount() const {
+  if (!FMultiSelect) return -1;
+  return static_cast<int>(std::count(FSelected.begin(), FSelected.end(), true));
+}
+
+void TListBox::ClearSelection() {
+  std::fill(FSelected.begin(), FSelected.end(), false);
+  FItemIndex = -1;
+  RefreshWidget();
+}
+
+void TListBox::SetStyle(TListBoxStyle value) {
+  FStyle = value;
+  RefreshWidget();
+}
+
+void TListBox::SetItemHeight(int value) {
+  if (value <= 0) return;
+  FItemHeight = value;
+  RefreshWidget();
+}
+
+int TListBox::TopIndex() const {
+  auto* list = InnerOf<QListWidget>(*this);
+  if (!list) return FTopIndex;
+  QModelIndex top = list->indexAt(QPoint(1, 1));
+  return top.isValid() ? top.row() : 0;
+}
+
+void TListBox::SetTopIndex(int value) {
+  FTopIndex = std::max(0, value);
+  if (auto* list = InnerOf<QListWidget>(*this); list && FTopIndex < Count())
+    list->scrollToItem(list->item(FTopIndex), QAbstractItemView::PositionAtTop);
+}
+
+int TListBox::ItemAtPos(TPoint pos, bool existing) const {
+  auto* list = InnerOf<QListWidget>(*this);
+  if (!list) return -1;
+  QPoint inView = list->viewport()->mapFrom(list, QPoint(pos.X, pos.Y));
+  QModelIndex index = list->indexAt(inView);
+  if (index.isValid()) return index.row();
+  return existing ? -1 : Count();
+}
+
+TRect TListBox::ItemRect(int index) const {
+  auto* list = InnerOf<QListWidget>(*this);
+  if (!list || index < 0 || index >= Count()) return TRect{};
+  QRect rect = list->visualItemRect(list->item(index));
+  rect.translate(list->viewport()->mapTo(list, QPoint(0, 0)));
+  return Rect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+}
+
+void TListBox::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case LB_GETCOUNT: message.Result = Count(); return;
+    case LB_GETCURSEL: message.Result = FItemIndex; return;
+    case LB_SETCURSEL:
+      SetItemIndex(static_cast<int>(message.WParam));
+      message.Result = FItemIndex;
+      return;
+    default: TWidgetControl::Dispatch(message);
+  }
+}
+
+void TListBox::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+// ---- TCustomComboBox ----
+
+// Reports the drop-down list opening and closing.
+class TComboPopupWatch : public QObject {
+ public:
+  TComboPopupWatch(TCustomComboBox& combo, QObject* parent) : QObject(parent), FCombo(combo) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && FCombo.OnDropDown) FCombo.OnDropDown(&FCombo);
+    if (event->type() == QEvent::Hide && FCombo.OnCloseUp) FCombo.OnCloseUp(&FCombo);
+    return false;
+  }
+
+ private:
+  TCustomComboBox& FCombo;
+};
+
+TCustomComboBox::TCustomComboBox(TComponent* owner)
+    : TWidgetControl(owner), FItems(std::make_unique<TStringList>()) {
+  FControlStyle.Exclude(csClickEvents);
+  SetBounds(0, 0, 145, 23);
+  SetParentColor(false);
+  SetColor(clWindow);
+  FItems->OnChange = [this](TPersistent*) { ItemsChanged(); };
+}
+
+TCustomComboBox::~TCustomComboBox() { FItems->OnChange = nullptr; }
+
+void TCustomComboBox::BuildWidget() {
+  auto* combo = new QComboBox;
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  EmbedWidget(*this, combo);
+  QObject::connect(combo, &QComboBox::activated, [this](int index) {
+    if (!Updating()) UserChose(index);
+  });
+  combo->view()->window()->installEventFilter(new TComboPopupWatch(*this, combo));
+}
+
+void TCustomComboBox::FillRows() {
+  auto* combo = InnerOf<QComboBox>(*this);
+  for (int i = 0; i < FItems->Count(); ++i) combo->addItem(ToQ(FItems->Get(i)));
+}
+
+void TCustomComboBox::UpdateWidget() {
+  auto* combo = InnerOf<QComboBox>(*this);
+  if (!combo) return;
+  bool editable = FStyle == csDropDown || FStyle == csSimple;
+  if (combo->isEditable() != editable) {
+    combo->setEditable(editable);
+    if (QLineEdit* line = combo->lineEdit()) {
+      line->setFocusPolicy(Qt::NoFocus);
+      QObject::connect(line, &QLineEdit::textEdited, [this](const QString& text) {
+        if (!Updating()) UserTyped(FromQ(text));
+      });
+    }
+  }
+  combo->clear();
+  FillRows();
+  combo->setMaxVisibleItems(std::max(1, FDropDownCount));
+  combo->setCurrentIndex(FItemIndex);
+  if (QLineEdit* line = combo->lineEdit()) {
+    line->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    line->setText(ToQ(GetText()));
+  }
+}
+
+void TCustomComboBox::ItemsChanged() {
+  if (FItemIndex >= FItems->Count()) FItemIndex = -1;
+  RefreshWidget();
+}
+
+void TCustomComboBox::UserChose(int index) {
+  FItemIndex = index;
+  TWidgetControl::SetText(index >= 0 ? FItems->Get(index) : String());
+  Change();
+  Select();
+}
+
+void TCustomComboBox::UserTyped(const String& text) {
+  TWidgetControl::SetText(text);
+  FItemIndex = FItems->IndexOf(text);
+  Change();
+}
+
+void TCustomComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select() {
+  if (OnSelect) OnSelect(this);
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle value) {
+  FStyle = value;
+  RefreshWidget();
+}
+
+void TCustomComboBox::SetItemIndex(int value) {
+  if (value < -1 || value >= FItems->Count()) value = -1;
+  FItemIndex = value;
+  TWidgetControl::SetText(value >= 0 ? FItems->Get(value) : String());
+  RefreshWidget();
+}
+
+void TCustomComboBox::SetText(const String& value) {
+  int index = FItems->IndexOf(value);
+  if (FStyle == csDropDownList && index < 0 && !value.empty()) return;
+  FItemIndex = index;
+  TWidgetControl::SetText(value);
+  RefreshWidget();
+}
+
+void TCustomComboBox::SetSorted(bool value) { FItems->SetSorted(value); }
+
+void TCustomComboBox::SetDropDownCount(int value) {
+  FDropDownCount = value;
+  RefreshWidget();
+}
+
+void TCustomComboBox::SetMaxLength(int value) {
+  FMaxLength = std::max(0, value);
+  RefreshWidget();
+}
+
+bool TCustomComboBox::DroppedDown() const {
+  auto* combo = InnerOf<QComboBox>(*this);
+  return combo && combo->view()->isVisible();
+}
+
+void TCustomComboBox::SetDroppedDown(bool value) {
+  auto* combo = InnerOf<QComboBox>(*this);
+  if (!combo) return;
+  if (value) combo->showPopup();
+  else combo->hidePopup();
+}
+
+void TCustomComboBox::Clear() {
+  FItems->Clear();
+  SetItemIndex(-1);
+}
+
+void TCustomComboBox::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case CB_GETCOUNT: message.Result = FItems->Count(); return;
+    case CB_GETCURSEL: message.Result = FItemIndex; return;
+    case CB_SETCURSEL:
+      SetItemIndex(static_cast<int>(message.WParam));
+      message.Result = FItemIndex;
+      return;
+    default: TWidgetControl::Dispatch(message);
+  }
+}
+
+void TCustomComboBox::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}

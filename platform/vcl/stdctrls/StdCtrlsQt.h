@@ -1,0 +1,25 @@
+#pragma once
+// Private: how the widget-drawn controls reach their widget.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include "platform/vcl/stdctrls/StdCtrlsWidget.h"
+#include "platform/vcl/controls/WidgetBacking.h"
+
+inline QString ToQ(const String& text) { return QString::fromStdU16String(text); }
+inline String FromQ(const QString& text) { return text.toStdU16String(); }
+QColor ToQColor(TColor color);
+
+// The widget of the control's window; nullptr before the window exists.
+QWidget* InnerWidgetOf(const TWinControl& control);
+
+template <class W>
+W* InnerOf(const TWinControl& control) {
+  return dynamic_cast<W*>(InnerWidgetOf(control));
+}
+
+// Puts widget into the control's window, filling it (or along its top edge,
+// at the widget's own height); it takes no focus and its mouse and key events
+// become window messages of the control.
+void EmbedWidget(TWinControl& control, QWidget* widget, bool fill = true);

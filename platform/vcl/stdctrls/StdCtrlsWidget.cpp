@@ -1,0 +1,307 @@
+// Widget-drawn controls: the widget inside the window, input replayed to it.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QWheelEvent>
+
+#include "platform/gdi/DcInternal.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
+
+namespace {
+
+const char* const kInnerName = "kesInner";
+
+// True while an event of ours is being handed to a widget.
+bool gReplaying = false;
+// The widget a replayed press went to; moves and the release follow it.
+QPointer<QWidget> gPressTarget;
+
+TBackingWidget* HostOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (w->objectName() == QLatin1String(kInnerName))
+      return dynamic_cast<TBackingWidget*>(w->parentWidget());
+    if (w->isWindow()) return nullptr;
+  }
+  return nullptr;
+}
+
+bool IsMouse(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||
+         type == QEvent::Wheel;
+}
+
+bool IsKey(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
+// Hands the inner widgets' own input to their host window, which turns it
+// into messages; the messages come back through ReplayInput.
+class TInputRedirect : public QObject {
+ public:
+  explicit TInputRedirect(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    QEvent::Type type = event->type();
+    if (!IsMouse(type) && !IsKey(type)) return false;
+    // What the widget leaves of a replayed event would climb to the host
+    // window and come back as a message again.
+    if (gReplaying) return dynamic_cast<TBackingWidget*>(watched) != nullptr;
+    TBackingWidget* host = HostOf(static_cast<QWidget*>(watched));
+    if (!host) return false;
+    if (IsKey(type)) return QApplication::sendEvent(host, event), true;
+    return Redirect(*host, *event);
+  }
+
+ private:
+  static bool Redirect(TBackingWidget& host, QEvent& event) {
+    if (event.type() == QEvent::Wheel) {
+      auto& wheel = static_cast<QWheelEvent&>(event);
+      QWheelEvent copy(host.mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(),
+                       wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(), wheel.modifiers(),
+                       wheel.phase(), wheel.inverted());
+      QApplication::sendEvent(&host, &copy);
+      return true;
+    }
+    auto& mouse = static_cast<QMouseEvent&>(event);
+    QPointF local = host.mapFromGlobal(mouse.globalPosition());
+    QMouseEvent copy(mouse.type(), local, mouse.scenePosition(), mouse.globalPosition(),
+                     mouse.button(), mouse.buttons(), mouse.modifiers());
+    QApplication::sendEvent(&host, &copy);
+    return true;
+  }
+};
+
+// One filter for the application, freed with it.
+void InstallRedirect() {
+  static QPointer<TInputRedirect> redirect;
+  if (redirect) return;
+  redirect = new TInputRedirect(qApp);
+  qApp->installEventFilter(redirect);
+}
+
+void SendReplayed(QWidget* target, QEvent& event) {
+  gReplaying = true;
+  QApplication::sendEvent(target, &event);
+  gReplaying = false;
+}
+
+Qt::MouseButtons ButtonsOf(WPARAM keys) {
+  Qt::MouseButtons buttons;
+  if (keys & MK_LBUTTON) buttons |= Qt::LeftButton;
+  if (keys & MK_RBUTTON) buttons |= Qt::RightButton;
+  if (keys & MK_MBUTTON) buttons |= Qt::MiddleButton;
+  return buttons;
+}
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
+  Qt::KeyboardModifiers modifiers;
+  if (shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+struct TMouseKind {
+  QEvent::Type Type;
+  Qt::MouseButton Button;
+};
+
+bool MouseKindOf(UINT msg, TMouseKind& kind) {
+  switch (msg) {
+    case WM_MOUSEMOVE: kind = {QEvent::MouseMove, Qt::NoButton}; return true;
+    case WM_LBUTTONDOWN: kind = {QEvent::MouseButtonPress, Qt::LeftButton}; return true;
+    case WM_LBUTTONUP: kind = {QEvent::MouseButtonRelease, Qt::LeftButton}; return true;
+    case WM_LBUTTONDBLCLK: kind = {QEvent::MouseButtonDblClick, Qt::LeftButton}; return true;
+    case WM_RBUTTONDOWN: kind = {QEvent::MouseButtonPress, Qt::RightButton}; return true;
+    case WM_RBUTTONUP: kind = {QEvent::MouseButtonRelease, Qt::RightButton}; return true;
+    case WM_RBUTTONDBLCLK: kind = {QEvent::MouseButtonDblClick, Qt::RightButton}; return true;
+    default: return false;
+  }
+}
+
+// The deepest widget under a point of the host, within the inner widget.
+QWidget* TargetAt(QWidget& inner, QPoint hostPoint) {
+  QPoint local = inner.mapFromParent(hostPoint);
+  QWidget* child = inner.childAt(local);
+  return child ? child : &inner;
+}
+
+void ReplayMouse(QWidget& inner, const TMessage& message, const TMouseKind& kind) {
+  QPoint hostPoint(static_cast<int16_t>(LOWORD(message.LParam)),
+                   static_cast<int16_t>(HIWORD(message.LParam)));
+  bool tracking = gPressTarget && inner.isAncestorOf(gPressTarget);
+  if (!tracking && !inner.geometry().contains(hostPoint)) return;
+  QWidget* target = TargetAt(inner, hostPoint);
+  if (kind.Type != QEvent::MouseButtonPress && kind.Type != QEvent::MouseButtonDblClick &&
+      tracking)
+    target = gPressTarget;
+  if (kind.Type == QEvent::MouseButtonPress) gPressTarget = target;
+  QPoint global = inner.parentWidget()->mapToGlobal(hostPoint);
+  QPointF local = target->mapFromGlobal(QPointF(global));
+  Qt::MouseButtons buttons = ButtonsOf(message.WParam);
+  if (kind.Type == QEvent::MouseButtonPress || kind.Type == QEvent::MouseButtonDblClick)
+    buttons |= kind.Button;
+  QMouseEvent event(kind.Type, local, local, QPointF(global), kind.Button, buttons,
+                    ModifiersOf(KeysToShiftState(message.WParam)));
+  SendReplayed(target, event);
+  if (kind.Type == QEvent::MouseButtonRelease && !(buttons & Qt::LeftButton)) gPressTarget = nullptr;
+}
+
+// Keys go to the widget, or to the part of it that holds the focus (the
+// editor of a list's label).
+QWidget* KeyTarget(QWidget& inner) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && inner.isAncestorOf(focus) ? focus : &inner;
+}
+
+void ReplayKey(QWidget& inner, const TMessage& message) {
+  Qt::KeyboardModifiers modifiers = ModifiersOf(KeyboardStateToShiftState());
+  bool down = message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN || message.Msg == WM_CHAR;
+  QEvent::Type type = down ? QEvent::KeyPress : QEvent::KeyRelease;
+  int key = Qt::Key_unknown;
+  QString text;
+  if (message.Msg == WM_CHAR) {
+    char16_t ch = static_cast<char16_t>(message.WParam);
+    if (ch < 0x20 || ch == 0x7F) return;  // control characters act through their key
+    text = QString(QChar(ch));
+  } else {
+    key = QtKeyFromVirtualKey(static_cast<WORD>(message.WParam));
+    if (key == 0 || (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde &&
+                     !(modifiers & Qt::ControlModifier)))
+      return;  // printable keys act through WM_CHAR
+  }
+  QKeyEvent event(type, key, modifiers, text);
+  SendReplayed(KeyTarget(inner), event);
+}
+
+}  // namespace
+
+QColor ToQColor(TColor color) {
+  COLORREF rgb = ColorToRGB(color);
+  return QColor::fromRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+QWidget* InnerWidgetOf(const TWinControl& control) {
+  if (!control.HandleAllocated()) return nullptr;
+  TBackingWidget* host = WidgetOf(const_cast<TWinControl&>(control).Handle());
+  if (!host) return nullptr;
+  return host->findChild<QWidget*>(QLatin1String(kInnerName), Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+
+// Keeps the inner widget over the whole host, or along its top.
+class TFillHost : public QObject {
+ public:
+  TFillHost(QWidget* host, QWidget* inner, bool fill) : QObject(inner), FInner(inner), FFill(fill) {
+    host->installEventFilter(this);
+    Place(*host);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Place(*static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  void Place(const QWidget& host) {
+    int height = FFill ? host.height() : FInner->sizeHint().height();
+    FInner->setGeometry(0, 0, host.width(), height);
+  }
+
+  QWidget* FInner;
+  bool FFill;
+};
+
+void NoFocusAnywhere(QWidget& widget) {
+  widget.setFocusPolicy(Qt::NoFocus);
+  for (QWidget* child : widget.findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace
+
+void EmbedWidget(TWinControl& control, QWidget* widget, bool fill) {
+  InstallRedirect();
+  TBackingWidget* host = WidgetOf(control.Handle());
+  widget->setObjectName(QLatin1String(kInnerName));
+  widget->setParent(host);
+  new TFillHost(host, widget, fill);
+  NoFocusAnywhere(*widget);
+  widget->setAttribute(Qt::WA_NoMousePropagation);
+  widget->show();
+}
+
+// ---- TWidgetControl ----
+
+TWidgetControl::TWidgetControl(TComponent* owner) : TWinControl(owner) {
+  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
+  SetTabStop(true);
+}
+
+bool TWidgetControl::HasWidget() const { return InnerWidgetOf(*this) != nullptr; }
+
+void TWidgetControl::CreateWnd() {
+  TWinControl::CreateWnd();
+  BuildWidget();
+  ApplyLook();
+  RefreshWidget();
+}
+
+void TWidgetControl::RefreshWidget() {
+  if (!HasWidget()) return;
+  Quietly([this] { UpdateWidget(); });
+}
+
+void TWidgetControl::ApplyLook() {
+  QWidget* inner = InnerWidgetOf(*this);
+  if (!inner) return;
+  inner->setEnabled(Enabled());
+  inner->setFont(FontOfHandle(Font()->Handle()));
+  QPalette palette = inner->palette();
+  palette.setColor(QPalette::Text, ToQColor(Font()->Color()));
+  palette.setColor(QPalette::Base, ToQColor(Color()));
+  inner->setPalette(palette);
+}
+
+void TWidgetControl::DefaultHandler(TMessage& message) {
+  QWidget* inner = InnerWidgetOf(*this);
+  if (inner) {
+    TMouseKind kind{};
+    if (MouseKindOf(message.Msg, kind)) {
+      ReplayMouse(*inner, message, kind);
+      return;
+    }
+    switch (message.Msg) {
+      case WM_KEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYDOWN:
+      case WM_SYSKEYUP:
+      case WM_CHAR:
+        ReplayKey(*inner, message);
+        return;
+      default: break;
+    }
+  }
+  TWinControl::DefaultHandler(message);
+}
+
+void TWidgetControl::CMEnabledChanged(TMessage& message) {
+  TWinControl::CMEnabledChanged(message);
+  ApplyLook();
+}
+
+void TWidgetControl::CMFontChanged(TMessage& message) {
+  TWinControl::CMFontChanged(message);
+  ApplyLook();
+}
+
+void TWidgetControl::CMColorChanged(TMessage& message) {
+  TWinControl::CMColorChanged(message);
+  ApplyLook();
+}

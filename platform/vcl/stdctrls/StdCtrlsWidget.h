@@ -1,0 +1,46 @@
+#pragma once
+// The base of the controls drawn by a ready-made widget (edit, list, tree,
+// progress bar, ...). The widget lives inside the control's window and takes
+// no input of its own: mouse and keys arrive as window messages, pass the
+// control's handlers and hooks, and only what reaches DefaultHandler is
+// handed on to the widget, as a native control's window procedure would.
+#include "platform/vcl/controls/Controls.h"
+
+class TWidgetControl : public TWinControl {
+  KES_CLASS(TWidgetControl, TWinControl)
+
+ public:
+  explicit TWidgetControl(TComponent* owner);
+  void DefaultHandler(TMessage& message) override;
+
+ protected:
+  void CreateWnd() override;
+  // Makes the widget inside the freshly made window.
+  virtual void BuildWidget() = 0;
+  // Hands the control's state to the widget; called after BuildWidget and
+  // whenever the state changes while the window exists.
+  virtual void UpdateWidget() {}
+  // True while the control writes to its widget, so the widget's signals
+  // are not taken for the user's doing.
+  bool Updating() const { return FUpdating > 0; }
+  // Runs change with the widget's notifications held back.
+  template <class F>
+  void Quietly(F change) {
+    ++FUpdating;
+    change();
+    --FUpdating;
+  }
+  // UpdateWidget, quietly, when the widget exists.
+  void RefreshWidget();
+  bool HasWidget() const;
+  void CMEnabledChanged(TMessage& message) override;
+  void CMFontChanged(TMessage& message) override;
+  void CMColorChanged(TMessage& message) override;
+
+ private:
+  void ApplyLook();
+
+  int FUpdating = 0;
+};
+
+KES_PUBLISHED(TWidgetControl) {}
