@@ -33,6 +33,7 @@ std::u16string CodeText(int32_t code) {
     case cdNotPrepared: return u"The project is not prepared";
     case cdImageError: return u"The image could not be built";
     case cdMediumDamaged: return u"The medium's state file is damaged";
+    case cdDriveInUse: return u"The drive is in use by another program";
     case cdDataTooLarge: return u"The burning data is large";
     case cdNestingTooDeep: return u"Too long directory nesting, maximum is 8 directory levels";
     case cdMediumNotEmpty: return u"Current program area is not empty";

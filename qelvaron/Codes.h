@@ -32,6 +32,7 @@ inline constexpr int32_t cdVerifyFailed = 36;
 inline constexpr int32_t cdNotPrepared = 37;
 inline constexpr int32_t cdImageError = 38;
 inline constexpr int32_t cdMediumDamaged = 39;
+inline constexpr int32_t cdDriveInUse = 40;
 inline constexpr int32_t cdDataTooLarge = 145;
 inline constexpr int32_t cdNestingTooDeep = 171;
 inline constexpr int32_t cdMediumNotEmpty = 326;

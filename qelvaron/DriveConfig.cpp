@@ -1,9 +1,11 @@
 #include "qelvaron/DriveConfig.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "qelvaron/Medium.h"
 #include "qelvaron/MediumKinds.h"
 
 namespace qel {
@@ -27,10 +29,18 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 bool ParseNumber(const std::string& text, int64_t& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtoll(text.c_str(), &end, 10);
-  return *end == '\0' && value >= 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= 0;
+}
+
+// A capacity the drive's medium kind can hold; checked both when the capacity
+// and when the kind is read, as either may come first.
+bool CapacityFits(const DriveSpec& drive, std::string& error) {
+  const MediumKind* kind = FindMediumKind(drive.MediumKind);
+  if (drive.Capacity > kMaxMediumSectors) error = "capacity above " + std::to_string(kMaxMediumSectors) + " sectors";
+  else if (kind != nullptr && drive.Capacity > kind->Sectors)
+    error = "capacity beyond the " + drive.MediumKind + " maximum of " + std::to_string(kind->Sectors) + " sectors";
+  return error.empty();
 }
 
 std::bitset<CapabilityCount> ReaderProfile() {
@@ -81,8 +91,10 @@ bool ApplyDriveKey(DriveSpec& drive, const std::string& key, const std::string& 
   } else if (key == "Medium") {
     drive.MediumKind = value == "none" ? std::string() : value;
     if (!drive.MediumKind.empty() && FindMediumKind(value) == nullptr) error = "unknown medium kind " + value;
+    else CapacityFits(drive, error);
   } else if (key == "Capacity") {
     if (!ParseNumber(value, drive.Capacity) || drive.Capacity == 0) error = "bad capacity";
+    else CapacityFits(drive, error);
   } else if (key == "Status") {
     drive.Status = value;
     if (value != "blank" && value != "appendable" && value != "complete") error = "bad status " + value;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DriveLock.h"
 #include "qelvaron/MediumKinds.h"
 
 namespace rec = EngineRecords;
@@ -168,18 +169,28 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     }
     return cdOk;
   }
-  if (LoadMedium(drive.Files.StatePath, medium)) return cdOk;
-  // A damaged state file is kept for the user to look at: replacing it with a
-  // fresh medium would forget what was burnt.
-  std::error_code error;
-  if (std::filesystem::exists(drive.Files.StatePath, error)) return cdMediumDamaged;
+  switch (LoadMedium(drive.Files, medium)) {
+    case StateRead::Loaded: return cdOk;
+    // A damaged state file is kept for the user to look at: replacing it with
+    // a fresh medium would forget what was burnt.
+    case StateRead::Damaged: return cdMediumDamaged;
+    case StateRead::Missing: break;
+  }
   medium = InitialMedium(drive.Spec);
-  return SaveMedium(drive.Files.StatePath, medium) ? cdOk : cdIoError;
+  return SaveMedium(drive.Files, medium) ? cdOk : cdIoError;
 }
 
-int32_t Engine::SaveMediumOf(const Drive& drive, const MediumState& medium) {
-  if (drive.IsImageDevice) return cdOk;
-  return SaveMedium(drive.Files.StatePath, medium) ? cdOk : cdIoError;
+int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock) {
+  if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
+  lock = DriveLock::Take(drive.Files);
+  if (lock == nullptr) return cdDriveInUse;
+  int32_t code = LoadMediumOf(drive, medium);
+  if (code == cdOk) RecoverMedium(drive.Files, medium);
+  return code;
+}
+
+std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) const {
+  return drive.IsImageDevice ? StringToUtf8(ImageFilePath) : drive.Files.SectorPath(medium);
 }
 
 int32_t Engine::Fail(int32_t code, const Drive* drive) {

@@ -14,6 +14,7 @@
 #include "qelvaron/Audio.h"
 #include "qelvaron/Callbacks.h"
 #include "qelvaron/DriveConfig.h"
+#include "qelvaron/DriveLock.h"
 #include "qelvaron/IsoBuilder.h"
 #include "qelvaron/Job.h"
 #include "qelvaron/Medium.h"
@@ -47,7 +48,11 @@ class Engine {
   // The medium in a drive, created from the configuration when first seen.
   // The image device presents the image file as a complete disc.
   int32_t LoadMediumOf(const Drive& drive, MediumState& medium);
-  int32_t SaveMediumOf(const Drive& drive, const MediumState& medium);
+  // Takes the drive for a job (code cdDriveInUse while another program's job
+  // has it), loads its medium and clears what a killed job left behind.
+  int32_t TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock);
+  // The file holding the medium's sectors (the image file for the image device).
+  std::string SectorPathOf(const Drive& drive, const MediumState& medium) const;
 
   // The letters of the last device listing; device numbers count in it.
   std::vector<char16_t> Listed;

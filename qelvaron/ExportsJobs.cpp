@@ -25,7 +25,9 @@ bool IsDataProject(ProjectType type) {
 // Where the burn device writes, and whether its medium takes a new session.
 // With auto erase a written rewritable medium is erased first, unless the job
 // continues a session on it.
-int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, bool continuesSession = false) {
+// The drive stays taken while `lock` lives.
+int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared_ptr<DriveLock>& lock,
+                 bool continuesSession = false) {
   drive = engine.ResolveDevice(-1);
   if (drive == nullptr) return cdInvalidDevice;
   if (drive->IsImageDevice) {
@@ -34,7 +36,7 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, bool contin
     target.OutputPath = StringToUtf8(engine.ImageFilePath);
     return cdOk;
   }
-  if (int32_t code = engine.LoadMediumOf(*drive, target.Medium); code != cdOk) return code;
+  if (int32_t code = engine.TakeDrive(*drive, target.Medium, lock); code != cdOk) return code;
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
@@ -43,8 +45,8 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, bool contin
     target.EraseFirst = true;
   else if (target.Medium.Status == msComplete)
     return cdMediumNotEmpty;
-  target.OutputPath = drive->Files.ImagePath;
-  target.StatePath = drive->Files.StatePath;
+  target.OutputPath = drive->Files.SectorPath(target.Medium);
+  target.Files = drive->Files;
   return cdOk;
 }
 
@@ -109,7 +111,12 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.TotalBytes = image->SizeBytes();
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
-  plan.Read = [image](JobControl&, uint8_t* buffer, int size) { return image->Read(buffer, size); };
+  // The image library fills a source that shrank with zeros and takes only the
+  // planned bytes of one that grew: either is a failed read.
+  plan.Read = [image](JobControl&, uint8_t* buffer, int size) {
+    int got = image->Read(buffer, size);
+    return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
+  };
   int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
                     (Switch(engine.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
   plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
@@ -132,7 +139,8 @@ QEL_EXPORT int32_t Prepare() {
     engine.Unprepare();
     WriteTarget target;
     Drive* drive = nullptr;
-    int32_t code = TargetOf(engine, target, drive, engine.CurrentProject->SessionToContinue() >= 0);
+    std::shared_ptr<DriveLock> lock;
+    int32_t code = TargetOf(engine, target, drive, lock, engine.CurrentProject->SessionToContinue() >= 0);
     ProjectType type = engine.CurrentProject->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
@@ -152,7 +160,9 @@ QEL_EXPORT int32_t Burn() {
     if (!raw && !audio && !engine.Prepared) return cdNotPrepared;
     WriteTarget target;
     Drive* drive = nullptr;
-    if (int32_t code = TargetOf(engine, target, drive, engine.CurrentProject->SessionToContinue() >= 0); code != cdOk)
+    std::shared_ptr<DriveLock> lock;
+    if (int32_t code = TargetOf(engine, target, drive, lock, engine.CurrentProject->SessionToContinue() >= 0);
+        code != cdOk)
       return engine.Fail(code, drive);
     WritePlan plan;
     if (raw) {
@@ -172,7 +182,7 @@ QEL_EXPORT int32_t Burn() {
     }
     ApplySwitches(engine, plan);
     plan.Finalize = plan.Finalize || audio;  // an audio disc is written at once and closed
-    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); });
+    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
@@ -185,14 +195,15 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
     std::copy(options, options + rec::Options::Size, engine.Options.begin());
     WriteTarget target;
     Drive* drive = nullptr;
-    if (int32_t code = TargetOf(engine, target, drive); code != cdOk) return engine.Fail(code, drive);
+    std::shared_ptr<DriveLock> lock;
+    if (int32_t code = TargetOf(engine, target, drive, lock); code != cdOk) return engine.Fail(code, drive);
     if (!target.ImageFile && !target.EraseFirst && target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
     WritePlan plan;
     if (int32_t code = IsoFilePlan(StringToUtf8(TextOf(path)), target, plan); code != cdOk)
       return engine.Fail(code, drive);
     ApplySwitches(engine, plan);
-    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); });
+    engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });
 }
@@ -211,7 +222,7 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
     if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
     if (request.Medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (request.Medium.Sessions.empty()) return engine.Fail(cdInvalidFormat, drive);
-    request.SourcePath = drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath;
+    request.SourcePath = engine.SectorPathOf(*drive, request.Medium);
     engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunImageJob(job, request); });
     return cdOk;
   });
@@ -224,13 +235,14 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     Drive* drive = engine.ResolveDevice(-1);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     EraseRequest request;
-    if (int32_t code = engine.LoadMediumOf(*drive, request.Medium); code != cdOk) return engine.Fail(code, drive);
+    std::shared_ptr<DriveLock> lock;
+    if (int32_t code = engine.TakeDrive(*drive, request.Medium, lock); code != cdOk) return engine.Fail(code, drive);
     const MediumKind* kind = FindMediumKind(request.Medium.Kind);
     if (kind == nullptr || drive->IsImageDevice) return engine.Fail(kind == nullptr ? cdNoMedium : cdNotErasable, drive);
     if (!kind->Rewritable) return engine.Fail(cdNotErasable, drive);
     request.Files = drive->Files;
     request.Fast = fast != 0;
-    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunEraseJob(job, request); });
+    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunEraseJob(job, request); }, lock);
     return cdOk;
   });
 }
@@ -242,16 +254,20 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
     Drive* drive = engine.ResolveDevice(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
-    if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
+    std::shared_ptr<DriveLock> lock;
+    if (int32_t code = engine.TakeDrive(*drive, medium, lock); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
-    if (medium.Status != msAppendable) return engine.Fail(cdNotAllowed, drive);
+    if (medium.Status != msAppendable || drive->IsImageDevice) return engine.Fail(cdNotAllowed, drive);
     MediumFiles files = drive->Files;
-    engine.Jobs.Start(engine.Registered, [files, medium](JobControl& job) mutable {
-      medium.Status = msComplete;
-      job.Notify(job.Registered().Finalize);
-      bool saved = SaveMedium(files.StatePath, medium);
-      job.Text(job.Registered().BurnDone, saved ? u"" : CodeText(cdIoError));
-    });
+    engine.Jobs.Start(
+        engine.Registered,
+        [files, medium](JobControl& job) mutable {
+          medium.Status = msComplete;
+          job.Notify(job.Registered().Finalize);
+          bool saved = SaveMedium(files, medium);
+          job.Text(job.Registered().BurnDone, saved ? u"" : CodeText(cdIoError));
+        },
+        lock);
     return cdOk;
   });
 }
@@ -285,9 +301,10 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
     if (int32_t code = engine.LoadMediumOf(*source, request.Source); code != cdOk) return engine.Fail(code, source);
     if (request.Source.Kind.empty()) return engine.Fail(cdNoMedium, source);
     if (request.Source.Sessions.empty()) return engine.Fail(cdInvalidFormat, source);
-    request.SourcePath = source->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : source->Files.ImagePath;
+    request.SourcePath = engine.SectorPathOf(*source, request.Source);
     Drive* drive = nullptr;
-    if (int32_t code = TargetOf(engine, request.Target, drive); code != cdOk) return engine.Fail(code, drive);
+    std::shared_ptr<DriveLock> lock;
+    if (int32_t code = TargetOf(engine, request.Target, drive, lock); code != cdOk) return engine.Fail(code, drive);
     if (drive == source) return engine.Fail(cdNotAllowed, drive);
     if (!request.Target.ImageFile && !request.Target.EraseFirst && request.Target.Medium.Status != msBlank)
       return engine.Fail(cdMediumNotEmpty, drive);
@@ -297,7 +314,7 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
                                                      : StringToUtf8(engine.TmpPath);
     request.Verify = rec::GetU8(record, rec::CopyDiskRec::Verify) == 1;
     request.SourceName = DeviceName(*source);
-    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); });
+    engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); }, lock);
     return cdOk;
   });
 }

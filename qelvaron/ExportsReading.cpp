@@ -31,7 +31,7 @@ int32_t OpenMediumSession(Engine& engine, int32_t device, int32_t session, int32
   if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
   if (session > static_cast<int32_t>(medium.Sessions.size())) return engine.Fail(cdBadParameter, drive);
   if (medium.SectorSize != kUserSector) return engine.Fail(cdInvalidFormat, drive);
-  std::string image = drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath;
+  std::string image = engine.SectorPathOf(*drive, medium);
   int64_t start = medium.Sessions[static_cast<std::size_t>(session - 1)].StartLba;
   int32_t code = OpenDiscSession(image, start, fileSystem, reader);
   return code == cdOk ? code : engine.Fail(code, drive);
@@ -241,7 +241,7 @@ QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (static_cast<int64_t>(lba) + count > medium.UsedSectors()) return engine.Fail(cdBadParameter, drive);
-    std::ifstream file(drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath,
+    std::ifstream file(engine.SectorPathOf(*drive, medium),
                        std::ios::binary);
     for (int32_t i = 0; i < count; ++i)
       ReadMediumSector(file, medium, lba + i, raw != 0, buffer + static_cast<std::size_t>(i) * sectorSize);
@@ -261,7 +261,7 @@ QEL_EXPORT int32_t SaveTrackToFile(int32_t device, uint16_t track, const char16_
     auto entry = std::find_if(medium.Tracks.begin(), medium.Tracks.end(),
                               [track](const TrackEntry& t) { return t.Number == track; });
     if (entry == medium.Tracks.end()) return engine.Fail(cdBadParameter, drive);
-    std::ifstream source(drive->IsImageDevice ? StringToUtf8(engine.ImageFilePath) : drive->Files.ImagePath,
+    std::ifstream source(engine.SectorPathOf(*drive, medium),
                          std::ios::binary);
     std::string target = StringToUtf8(TextOf(fileName));
     std::ofstream output(PartialPath(target), std::ios::binary | std::ios::trunc);

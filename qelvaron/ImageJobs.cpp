@@ -11,6 +11,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 
 namespace qel {
@@ -80,7 +81,7 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   }
   output.close();
   if (code == cdOk && output.fail()) code = cdIoError;
-  if (code == cdOk && std::rename(partial.c_str(), request.OutputPath.c_str()) != 0) code = cdIoError;
+  if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));
 }
@@ -146,9 +147,11 @@ void RunEraseJob(JobControl& job, const EraseRequest& request) {
   MediumState blank;
   blank.Kind = request.Medium.Kind;
   blank.Capacity = request.Medium.Capacity;
-  std::error_code error;
-  std::filesystem::remove(request.Files.ImagePath, error);
-  bool saved = SaveMedium(request.Files.StatePath, blank);
+  blank.SectorFile = request.Medium.SectorFile;
+  // The blank state comes first: until it is in place the old disc is whole,
+  // and sectors it leaves behind are trimmed at the drive's next use.
+  bool saved = SaveMedium(request.Files, blank);
+  if (saved) TrimFile(request.Files.SectorPath(blank), 0);
   job.Text(job.Registered().EraseDone, saved ? std::u16string() : CodeText(cdIoError));
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/EngineRecords.h"
@@ -90,7 +91,9 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     if (iso_tree_add_new_node(image, target, name.c_str(), child->Source.c_str(), &node) < 0)
       return cdInvalidSourcePath;
     ApplyTimes(node, *child);
-    files.push_back({{path, child->Source, child->Size}, child.get(), dirPath + u"\\", node});
+    auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
+                                          : child->Size;
+    files.push_back({{path, child->Source, laidOut}, child.get(), dirPath + u"\\", node});
   }
   return cdOk;
 }
@@ -248,6 +251,14 @@ int PreparedImage::Read(uint8_t* buffer, int size) {
     filled += got;
   }
   return filled;
+}
+
+bool PreparedImage::SourcesAsPlanned() const {
+  return std::all_of(files_.begin(), files_.end(), [](const PlannedFile& file) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(file.Source, error)) return true;  // the disc holds the link, not its target
+    return std::filesystem::file_size(file.Source, error) == file.Size && !error;
+  });
 }
 
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,

@@ -43,6 +43,8 @@ class PreparedImage {
   const std::vector<PlannedFile>& Files() const { return files_; }
   // Reads the next block of the image; 0 at the end, -1 on failure.
   int Read(uint8_t* buffer, int size);
+  // Whether every source file still has the size it was laid out with.
+  bool SourcesAsPlanned() const;
 
  private:
   friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,

@@ -27,13 +27,15 @@ void JobControl::InfoText(const std::u16string& text, int32_t level) {
 
 JobRunner::~JobRunner() { ShutDown(); }
 
-void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body) {
+void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body, std::shared_ptr<void> held) {
   // The previous job has finished its work; it may still be in its job-done
   // callback, whose handler may be the caller itself, so it is not waited for.
   if (thread_.joinable()) thread_.detach();
   control_ = std::make_shared<JobControl>(callbacks);
-  thread_ = std::thread([control = control_, body = std::move(body)] {
+  thread_ = std::thread([control = control_, body = std::move(body), held = std::move(held)]() mutable {
     body(*control);
+    body = nullptr;
+    held.reset();
     control->MarkFinished();
     control->Notify(control->Registered().JobDone);
   });

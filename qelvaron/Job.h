@@ -64,7 +64,9 @@ class JobRunner {
   bool Busy() const { return control_ != nullptr && !control_->Finished(); }
   // Runs the body on a new thread, then reports job done. The body must hold
   // its own copies of everything it uses: it may outlive the engine state.
-  void Start(Callbacks callbacks, std::function<void(JobControl&)> body);
+  // What `held` keeps (the drive's lock) is let go before job done, so the
+  // job-done handler may start the next job on the drive.
+  void Start(Callbacks callbacks, std::function<void(JobControl&)> body, std::shared_ptr<void> held = nullptr);
   void Abort();
   // Stops the running job: joins it, or leaves it when it is inside a callback.
   void ShutDown();

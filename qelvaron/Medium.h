@@ -1,6 +1,6 @@
 #pragma once
 // A virtual medium: its kind, state, sessions and tracks, kept in a state
-// file beside an image file that holds its sectors (sector n at byte
+// file that names the sector file holding its sectors (sector n at byte
 // n * SectorSize), so that what was burnt stays between runs.
 #include <array>
 #include <cstdint>
@@ -10,6 +10,9 @@
 namespace qel {
 
 enum MediumStatus : int { msBlank = 0, msAppendable = 1, msComplete = 2 };
+
+// No medium has more sectors; every byte count of one fits in 64 bits.
+inline constexpr int64_t kMaxMediumSectors = int64_t{1} << 40;
 
 struct TrackEntry {
   int Number = 1;
@@ -33,6 +36,7 @@ struct MediumState {
   int64_t Capacity = 0;    // sectors
   int Status = msBlank;
   int SectorSize = 2048;
+  std::string SectorFile;  // name in the media folder; empty: "<letter>.img"
   std::vector<SessionEntry> Sessions;
   std::vector<TrackEntry> Tracks;
   // CD-Text: entry 0 the disc, entry n track n; six texts each (arranger,
@@ -42,18 +46,33 @@ struct MediumState {
   int64_t UsedSectors() const;
   // Where a new session starts on an appendable medium.
   int64_t NextSessionLba() const;
+  // The bytes of the sector file the state describes; anything beyond is left over.
+  int64_t UsedBytes() const { return UsedSectors() * SectorSize; }
 };
 
+// The files of one drive's medium in the media folder.
 struct MediumFiles {
-  std::string StatePath;
-  std::string ImagePath;
+  std::string Folder;
+  char Letter = 'E';
+
+  std::string StatePath() const;
+  std::string SectorPath(const MediumState& medium) const;
+  std::string LockPath() const;
+  // The name a rewritten medium's sectors go to, so the old ones stay whole until the new state names it.
+  std::string NextSectorFile(const MediumState& medium) const;
+  std::string SectorFileOf(const MediumState& medium) const;
 };
 
 MediumFiles MediumFilesFor(const std::string& mediaFolder, char16_t letter);
 
-// False when the file is missing, unreadable or holds what no medium can be.
-bool LoadMedium(const std::string& statePath, MediumState& medium);
-// Writes the state file through a temporary file and a rename, so it is never half written.
-bool SaveMedium(const std::string& statePath, const MediumState& medium);
+// Parses state-file text; false when it is damaged or describes no possible medium.
+bool ParseMedium(const std::string& text, MediumState& medium);
+std::string FormatMedium(const MediumState& medium);
+
+enum class StateRead { Loaded, Missing, Damaged };
+StateRead LoadMedium(const MediumFiles& files, MediumState& medium);
+// Replaces the state file through a durable temporary file; false when any
+// step failed, in which case the old state file is as it was.
+bool SaveMedium(const MediumFiles& files, const MediumState& medium);
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DurableFile.h"
 #include "qelvaron/Sessions.h"
 
 namespace qel {
@@ -16,46 +17,46 @@ constexpr int kChunk = 32 * 2048;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
+// Where the job's bytes go: an image file's partial file, a new sector file
+// for a medium written afresh, or the present sector file for an appended session.
+std::string WrittenPath(const WriteTarget& target) {
+  if (target.ImageFile) return PartialPath(target.OutputPath);
+  if (target.EraseFirst) return target.Files.Folder + "/" + target.Files.NextSectorFile(target.Medium);
+  return target.OutputPath;
+}
+
 class Output {
  public:
-  Output(const WriteTarget& target, const WritePlan& plan) : target_(target), plan_(plan) {}
+  Output(const WriteTarget& target, const WritePlan& plan)
+      : target_(target), plan_(plan), path_(WrittenPath(target)) {}
 
-  // A new image file, or a medium erased before writing, is written aside and
-  // only takes its place at commit; an appended session goes in place.
+  // An appended session starts past everything the old state describes, so
+  // the old medium stays whole however the job ends.
   bool Open() {
     if (plan_.Simulate) return true;
-    path_ = WritesAside(target_) ? PartialPath(target_.OutputPath) : target_.OutputPath;
-    std::error_code error;
-    oldSize_ = WritesAside(target_) ? 0 : std::filesystem::file_size(path_, error);
-    if (error) oldSize_ = 0;
-    if (WritesAside(target_) || !std::filesystem::exists(path_, error))
-      std::ofstream(path_, std::ios::binary | std::ios::trunc);
-    file_.open(path_, std::ios::binary | std::ios::in | std::ios::out);
-    file_.seekp(target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize);
-    return static_cast<bool>(file_);
+    if (!WritesAside(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
+    offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
+    return file_.Open(path_, WritesAside(target_));
   }
 
   bool Write(const uint8_t* data, int size) {
     if (plan_.Simulate) return true;
-    file_.write(reinterpret_cast<const char*>(data), size);
-    return static_cast<bool>(file_);
+    if (!file_.WriteAt(data, static_cast<std::size_t>(size), offset_)) return false;
+    offset_ += size;
+    return true;
   }
 
-  bool Close() {
-    if (plan_.Simulate) return true;
-    file_.close();
-    return !file_.fail();
-  }
+  bool Close() { return plan_.Simulate || file_.SyncAndClose(); }
 
-  // Takes back everything written: the medium's sector file returns to its old length.
+  // Takes back everything written: the medium's sector file returns to what its state describes.
   void Discard() {
     if (plan_.Simulate) return;
-    if (file_.is_open()) file_.close();
+    file_.Close();
     std::error_code error;
     if (WritesAside(target_))
       std::filesystem::remove(path_, error);
     else
-      std::filesystem::resize_file(path_, oldSize_, error);
+      TrimFile(path_, target_.Medium.UsedBytes());
   }
 
   const std::string& Path() const { return path_; }
@@ -64,8 +65,8 @@ class Output {
   const WriteTarget& target_;
   const WritePlan& plan_;
   std::string path_;
-  std::uintmax_t oldSize_ = 0;
-  std::fstream file_;
+  int64_t offset_ = 0;
+  WritableFile file_;
 };
 
 // Streams the session; returns a code (cdAborted when asked to stop).
@@ -157,14 +158,12 @@ int32_t Verify(JobControl& job, const WritePlan& plan, const std::string& path, 
   return errors == 0 ? cdOk : cdVerifyFailed;
 }
 
-int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
-  if (plan.Simulate) return cdOk;
-  if (WritesAside(target) && std::rename(writtenPath.c_str(), target.OutputPath.c_str()) != 0) return cdIoError;
-  if (target.ImageFile) return cdOk;
+MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan) {
   MediumState medium = target.Medium;
   if (target.EraseFirst) {
     medium.Sessions.clear();
     medium.Tracks.clear();
+    medium.SectorFile = target.Files.NextSectorFile(target.Medium);
   }
   medium.SectorSize = plan.SectorSize;
   int session = static_cast<int>(medium.Sessions.size()) + 1;
@@ -181,7 +180,18 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
     medium.Sessions = plan.Sessions;
   medium.Status = plan.Finalize ? msComplete : msAppendable;
   if (!plan.CdText.empty()) medium.CdText = plan.CdText;
-  return SaveMedium(target.StatePath, medium) ? cdOk : cdIoError;
+  return medium;
+}
+
+// The written bytes are on the disk already; replacing the state file is the
+// one step that makes them the medium. Only then is an old sector file dropped.
+int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
+  if (plan.Simulate) return cdOk;
+  if (target.ImageFile) return RenameDurably(writtenPath, target.OutputPath) ? cdOk : cdIoError;
+  if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
+  std::error_code error;
+  if (target.EraseFirst) std::filesystem::remove(target.Files.SectorPath(target.Medium), error);
+  return cdOk;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // Writing a session to a medium or an image file on the job's thread, with
 // progress, file events, optional verification, finalize and burn-done. Until
 // the very end nothing is committed: an aborted or failed write leaves the
-// medium as it was and no image file behind.
+// medium as it was and no image file behind. A session appended to a medium
+// goes past the end its state describes; a medium written afresh goes to a
+// new sector file. Both are flushed to the disk before the new state file,
+// which names the sector file, replaces the old one.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,8 +21,8 @@ namespace qel {
 
 struct WriteTarget {
   bool ImageFile = false;        // an image file (image device, created image) rather than a medium
-  std::string OutputPath;        // the image file, or the medium's sector file
-  std::string StatePath;         // the medium's state file
+  std::string OutputPath;        // the image file, or the medium's present sector file
+  MediumFiles Files;             // the medium's files
   MediumState Medium;            // the medium before writing
   bool EraseFirst = false;       // a complete rewritable medium, erased before writing
 };
@@ -31,7 +34,7 @@ struct WritePiece {
 };
 
 // Delivers the next bytes of a session in order, on the job's thread; 0 at the
-// end, -1 on failure.
+// end, -1 on failure (a source that is not what was planned is a failure).
 using ReadFunction = std::function<int(JobControl&, uint8_t*, int)>;
 
 struct WritePlan {

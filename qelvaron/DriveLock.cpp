@@ -1,0 +1,49 @@
+#include "qelvaron/DriveLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "qelvaron/DurableFile.h"
+
+namespace qel {
+
+std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) {
+  int descriptor = ::open(files.LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) return nullptr;
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  return std::shared_ptr<DriveLock>(new DriveLock(descriptor));
+}
+
+DriveLock::~DriveLock() { ::close(descriptor_); }
+
+namespace {
+
+bool IsLeftOver(const std::filesystem::directory_entry& entry, const MediumFiles& files, const std::string& current) {
+  std::string name = entry.path().filename().string();
+  std::string prefix = std::string(1, files.Letter) + ".";
+  bool sectorFile = name.starts_with(prefix) && name.ends_with(".img") &&
+                    (name.size() == 5 || (name.size() > 6 && name.find_first_not_of("0123456789", 2) == name.size() - 4));
+  bool temporary = name == prefix + "medium.tmp";
+  std::error_code error;
+  return (temporary || (sectorFile && name != current)) && entry.is_regular_file(error);
+}
+
+}  // namespace
+
+void RecoverMedium(const MediumFiles& files, const MediumState& medium) {
+  std::string current = files.SectorFileOf(medium);
+  TrimFile(files.SectorPath(medium), medium.UsedBytes());
+  std::error_code error;
+  std::vector<std::filesystem::path> leftOvers;
+  for (const auto& entry : std::filesystem::directory_iterator(files.Folder, error))
+    if (IsLeftOver(entry, files, current)) leftOvers.push_back(entry.path());
+  for (const auto& path : leftOvers) std::filesystem::remove(path, error);
+}
+
+}  // namespace qel

@@ -1,0 +1,28 @@
+#pragma once
+// A drive's medium is changed by one job at a time, across programs: a job
+// holds the drive's lock file (flock) beside the medium from start to end.
+#include <memory>
+
+#include "qelvaron/Medium.h"
+
+namespace qel {
+
+class DriveLock {
+ public:
+  // Takes the lock without waiting; null while another job (of any program) holds it.
+  static std::shared_ptr<DriveLock> Take(const MediumFiles& files);
+  DriveLock(const DriveLock&) = delete;
+  DriveLock& operator=(const DriveLock&) = delete;
+  ~DriveLock();
+
+ private:
+  explicit DriveLock(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_;
+};
+
+// Run under the lock before a job: what a killed job left behind goes. The
+// sector file is cut back to what the state describes; temporary files and
+// sector files the state does not name are removed.
+void RecoverMedium(const MediumFiles& files, const MediumState& medium);
+
+}  // namespace qel

@@ -1,0 +1,90 @@
+#include "qelvaron/DurableFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace qel {
+
+namespace {
+
+bool SyncPath(const std::string& path, int flags) {
+  int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool synced = ::fsync(descriptor) == 0;
+  return ::close(descriptor) == 0 && synced;
+}
+
+}  // namespace
+
+WritableFile::~WritableFile() { Close(); }
+
+bool WritableFile::Open(const std::string& path, bool truncate) {
+  Close();
+  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
+  return descriptor_ >= 0;
+}
+
+bool WritableFile::WriteAt(const uint8_t* data, std::size_t size, int64_t offset) {
+  while (size > 0) {
+    ssize_t written = ::pwrite(descriptor_, data, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return true;
+}
+
+bool WritableFile::SyncAndClose() {
+  if (descriptor_ < 0) return false;
+  bool synced = ::fsync(descriptor_) == 0;
+  bool closed = ::close(descriptor_) == 0;
+  descriptor_ = -1;
+  return synced && closed;
+}
+
+void WritableFile::Close() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+}
+
+bool RenameDurably(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 && SyncFolderOf(to);
+}
+
+bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".tmp";
+  WritableFile file;
+  bool written = file.Open(temporary, true) &&
+                 file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) &&
+                 file.SyncAndClose();
+  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) {
+    // Renamed, the new file is in force: a failed folder flush cannot take that back.
+    SyncFolderOf(path);
+    return true;
+  }
+  file.Close();
+  std::error_code error;
+  if (!std::filesystem::is_directory(temporary, error)) std::filesystem::remove(temporary, error);
+  return false;
+}
+
+bool TrimFile(const std::string& path, int64_t length) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (info.st_size <= length) return true;
+  return ::truncate(path.c_str(), length) == 0 && SyncPath(path, O_WRONLY);
+}
+
+}  // namespace qel

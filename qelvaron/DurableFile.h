@@ -1,0 +1,38 @@
+#pragma once
+// Files written so that a failure at any step is seen and a crash leaves
+// either the old or the new contents: every write, flush and close is checked.
+#include <cstdint>
+#include <string>
+
+namespace qel {
+
+// An open file written at chosen offsets; closing it flushes it to the disk.
+class WritableFile {
+ public:
+  WritableFile() = default;
+  WritableFile(const WritableFile&) = delete;
+  WritableFile& operator=(const WritableFile&) = delete;
+  ~WritableFile();
+
+  // Opens for writing, created when missing; `truncate` empties it first.
+  bool Open(const std::string& path, bool truncate);
+  bool IsOpen() const { return descriptor_ >= 0; }
+  bool WriteAt(const uint8_t* data, std::size_t size, int64_t offset);
+  // Flushes to the disk and closes; false when either failed.
+  bool SyncAndClose();
+  void Close();
+
+ private:
+  int descriptor_ = -1;
+};
+
+// Writes the bytes to "<path>.tmp", flushes it, renames it over the path and
+// flushes the folder. On failure the old file is untouched and the temporary removed.
+bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
+// Renames a finished file over another and flushes the folder.
+bool RenameDurably(const std::string& from, const std::string& to);
+// Cuts a file to a length (never lengthens it) and flushes it.
+bool TrimFile(const std::string& path, int64_t length);
+bool SyncFolderOf(const std::string& path);
+
+}  // namespace qel
