@@ -35,6 +35,8 @@ class Output {
   bool Open() {
     if (plan_.Simulate) return true;
     if (!WritesAside(target_) && !TrimFile(path_, target_.Medium.UsedBytes())) return false;
+    std::error_code error;
+    existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
     return file_.Open(path_, WritesAside(target_));
   }
@@ -53,7 +55,7 @@ class Output {
     if (plan_.Simulate) return;
     file_.Close();
     std::error_code error;
-    if (WritesAside(target_))
+    if (WritesAside(target_) || !existed_)
       std::filesystem::remove(path_, error);
     else
       TrimFile(path_, target_.Medium.UsedBytes());
@@ -66,6 +68,7 @@ class Output {
   const WritePlan& plan_;
   std::string path_;
   int64_t offset_ = 0;
+  bool existed_ = false;
   WritableFile file_;
 };
 

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386
+  genisoimage
 )
 
 missing=()
