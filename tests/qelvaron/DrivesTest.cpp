@@ -81,6 +81,10 @@ TEST_F(DrivesTest, CorruptConfigurationFailsInitialisationWithItsText) {
       "[Drive E]\n[Drive E]\n",
       "[Drive 7]\n",
       "[Drive E]\nProfile=ReadEverything\n",
+      "[Drive E]\nMedium=CD-R\nCapacity=400000\n",
+      "[Drive E]\nCapacity=400000\nMedium=CD-R\n",
+      "[Drive E]\nCapacity=2000000000000\n",
+      "[Drive E]\nCapacity=99999999999999999999\n",
   };
   for (const char* text : corrupt) {
     SCOPED_TRACE(text);
@@ -92,8 +96,18 @@ TEST_F(DrivesTest, CorruptConfigurationFailsInitialisationWithItsText) {
 }
 
 TEST_F(DrivesTest, ADamagedMediumStateFileIsReportedAndKept) {
-  const char* damaged[] = {"Kind=DVD+RW\nStatus=banana\n", "Kind=DVD+RW\nSectorSize=0\n",
-                           "Kind=DVD+RW\nSession=-5,10,1,1\n", "Kind=DVD+RW\nWhat=ever\n"};
+  const char* damaged[] = {
+      "Kind=DVD+RW\nStatus=banana\n", "Kind=DVD+RW\nSectorSize=0\n", "Kind=DVD+RW\nSession=-5,10,1,1\n",
+      "Kind=DVD+RW\nWhat=ever\n", "",
+      // Sessions and tracks beyond the medium, that is negative free space.
+      "Kind=DVD+RW\nCapacity=2295104\nSession=0,2295105,1,1\nTrack=1,1,0,2295105,1,1,3\n",
+      "Kind=DVD+RW\nCapacity=1000\nSession=990,20,1,1\nTrack=1,1,990,20,1,1,3\n",
+      // Sizes whose sums or byte counts overflow 64 bits.
+      "Kind=DVD+RW\nCapacity=2295104\nSession=9223372036854775800,100,1,1\nTrack=1,1,0,10,1,1,3\n",
+      "Kind=DVD+RW\nCapacity=99999999999999999999\n", "Kind=DVD+RW\nCapacity=4611686018427387904\n",
+      // A medium larger than its kind, a session naming no track, sectors outside the media folder.
+      "Kind=CD-R\nCapacity=2295104\n", "Kind=DVD+RW\nCapacity=2295104\nSession=0,10,1,1\n",
+      "Kind=DVD+RW\nCapacity=2295104\nSectors=../E.img\n"};
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     std::ofstream(root / "media" / "E.medium") << text;

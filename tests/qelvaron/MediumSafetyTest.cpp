@@ -42,12 +42,16 @@ int ExitStatusOf(pid_t child) {
 
 class MediumSafetyTest : public BurnFixture {
  protected:
-  // Every file of the media folder but the lock file, by name.
+  // Every file of the media folder but the lock file, by name: its size and a
+  // hash of its bytes, so that a difference prints short.
   std::map<std::string, std::string> MediaFiles() {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(root / "media"))
-      if (entry.is_regular_file() && entry.path().filename() != "E.lock")
-        files[entry.path().filename().string()] = ReadAll(entry.path());
+      if (entry.is_regular_file() && entry.path().filename() != "E.lock") {
+        std::string bytes = ReadAll(entry.path());
+        files[entry.path().filename().string()] =
+            std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+      }
     return files;
   }
 
