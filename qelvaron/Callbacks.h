@@ -1,30 +1,25 @@
 #pragma once
-// Callback types the engine calls back with; the user value given at
+// The callbacks registered with the engine; the user value given at
 // registration comes back as the last argument of every call.
 #include <cstdint>
 
-extern "C" {
-typedef void (*QelInfoTextCallback)(const char16_t* text, int32_t level, void* user);
-typedef void (*QelProcessCallback)(float percent, float deviceBuffer, float cache, double bytesWritten,
-                                   double imageSize, void* user);
-typedef void (*QelTextCallback)(const char16_t* text, void* user);  // burn file, erase done, burn done, verify file
-typedef void (*QelNotifyCallback)(void* user);                        // finalize, job done, start verify
-typedef void (*QelAddFileCallback)(const char16_t* fullPath, const char16_t* jolietName, const char16_t* isoName,
-                                   const char16_t* udfName, double dateTime, double fileSize, void* user);
-typedef void (*QelCreateDirCallback)(const char16_t* fullName, const char16_t* jolietName, const char16_t* isoName,
-                                     const char16_t* udfName, void* user);
-typedef void (*QelRemoveFileCallback)(const char16_t* fullPath, const char16_t* destinationPath,
-                                      const char16_t* file, void* user);
-typedef void (*QelAudioDecodeDoneCallback)(const char16_t* fileName, const char16_t* error, int32_t errorCode,
-                                           void* user);
-typedef void (*QelVideoScannerCallback)(float percent, const char16_t* fileName, void* user);
-typedef void (*QelVideoScanDoneCallback)(const char16_t* fileName, const char16_t* error, int32_t errorCode,
-                                         const uint8_t* videoFormat, void* user);
-typedef void (*QelVerifyErrorCallback)(const char16_t* fileName, const char16_t* error, void* user);
-typedef void (*QelVerifyDoneCallback)(int32_t numErrors, void* user);
-typedef int32_t (*QelRawDataCallback)(int32_t lba, void* buffer, int32_t bufferSize, int32_t* read, void* user);
-typedef int32_t (*QelCompareFilesCallback)(const uint8_t* entry1, const uint8_t* entry2, void* user);
-}
+#include "engine/EngineInterface.h"
+
+// The engine's names for the interface's callback types.
+using QelInfoTextCallback = EngineInfoTextCallback;
+using QelProcessCallback = EngineProcessCallback;
+using QelTextCallback = EngineTextCallback;      // burn file, erase done, burn done, verify file
+using QelNotifyCallback = EngineNotifyCallback;  // finalize, job done, start verify
+using QelAddFileCallback = EngineAddFileCallback;
+using QelCreateDirCallback = EngineCreateDirCallback;
+using QelRemoveFileCallback = EngineRemoveFileCallback;
+using QelAudioDecodeDoneCallback = EngineAudioDecodeDoneCallback;
+using QelVideoScannerCallback = EngineVideoScannerCallback;
+using QelVideoScanDoneCallback = EngineVideoScanDoneCallback;
+using QelVerifyErrorCallback = EngineVerifyErrorCallback;
+using QelVerifyDoneCallback = EngineVerifyDoneCallback;
+using QelRawDataCallback = EngineRawDataCallback;
+using QelCompareFilesCallback = EngineCompareFilesCallback;
 
 namespace qel {
 

@@ -3,11 +3,18 @@
 #include <cstring>
 #include <string>
 
+#include "engine/EngineInterface.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Engine.h"
 #include "qelvaron/Journal.h"
 
 #define QEL_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Every export declared from the interface's list: a definition with other
+// parameters conflicts with its declaration and does not compile.
+#define QEL_DECLARE_EXPORT(name, params) QEL_EXPORT int32_t name params;
+ENGINE_EXPORTS(QEL_DECLARE_EXPORT)
+#undef QEL_DECLARE_EXPORT
 
 namespace qel {
 
