@@ -1,0 +1,97 @@
+#pragma once
+// Private to the caption renderer: the state of one DrawHTMLText call, shared
+// by both passes of every line, and the per-line values.
+#include <memory>
+
+#include "graphics/HTMLText.h"
+
+namespace HTMLText {
+
+// What the caller passed in and gets back.
+struct TCallArguments {
+  TCustomImageList* Images;
+  int MouseX, MouseY;
+  int FocusedLinkIndex, HoverLinkIndex, ShadowOffset;
+  bool HitTestOnly, MeasureOnly, ScaledOutput, KeepColors, BlinkVisible, UnderlineHoveredOnly, WordWrap;
+  double ScaleFactor;
+  TColor LinkColor, HoverLinkBackColor, HoverLinkTextColor, ShadowColor;
+  THTMLPictureCache* PictureCache;
+  TPictureContainer* PictureContainer;
+  String& HitAnchor;
+  String& PlainText;
+  String& LinkTitleOrFocus;
+  int& MeasuredWidth;
+  int& LinkCount;
+  int& HitLinkIndex;
+  TRect& HitLinkRect;
+};
+
+struct TCallState {
+  TCanvas* Canvas = nullptr;
+  TRect CallRect;
+  TColor CallBkColor = clNone;
+  UINT Flags = 0;
+  std::unique_ptr<TFont> PrevFont = std::make_unique<TFont>();
+  bool InLink = false, Hidden = false, Shadow = false, ErrorMark = false, Superscript = false, Subscript = false;
+  bool ParagraphBackground = false, OrderedList = false;
+  int ListLevel = 0, ItemCounter = 0;
+  String Reference, Title;
+  int LinkCounter = 0;
+  TColor HoverSavedBrush = clNone, HoverSavedText = clNone;
+  TColor HighlightSavedText = clNone, HighlightSavedBrush = clNone;
+  TColor FontSavedBrush = clNone, ParagraphSavedBrush = clNone, SavedPen = clNone;
+  HFONT RotatedFont = nullptr;
+  HGDIOBJ KeptFont = nullptr;
+  int ParagraphAlignment = 0, ParagraphIndent = 0, CarriedOffset = 0;
+  int ImageCounter = 0, ImageUnderPoint = -1;
+  bool HitPending = false;
+  int HitLeft = 0, HitTop = 0, HitLine = -1;
+  int LineNumber = 0;
+  TRect FocusRect;
+};
+
+struct TLineValues {
+  String Text;
+  int Height = 0, Width = 0;
+  int SuperscriptExtra = 0, SubscriptExtra = 0, BaselineRaise = 0;
+  bool TextHit = false, ImageHit = false;
+};
+
+// One pass over one line.
+struct TLinePass {
+  TCallArguments& A;
+  TCallState& S;
+  TLineValues& L;
+  bool Measuring;   // measure and hit-test; else draw
+  bool FirstPass;   // the line's measuring pass, which builds PlainText
+  TRect Box;        // the line box
+  TRect RunBox;     // its Left is the current x
+  int IncomingHeight = 0;
+  int TrailingBlank = 0;
+  bool LineFull = false, ImageOverflow = false, ListItemSeen = false, LineEnds = false;
+
+  TCanvas& C() { return *S.Canvas; }
+  bool Drawing() const { return !Measuring; }
+  int TextHeightGh() { return C().TextHeight(u"gh"); }
+};
+
+void PaintHTMLText(TLinePass& P, String& Text);
+// Tag handlers: Text starts with the tag; Tag is the tag up to and including ">".
+void HandleOpeningTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next, const String& Text);
+void HandleClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next);
+void HandleBlockTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next);
+void HandleBlockClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next);
+void HandleImage(TLinePass& P, const String& Tag);
+void HandleBody(TLinePass& P, const String& Tag);
+void FillParagraphBand(TLinePass& P);
+
+// Attribute values: the text between the first two double quotes after Name
+// in the upper-cased Tag (the value keeps Tag's own case); empty when absent.
+String AttributeValue(const String& Tag, const String& Name);
+bool HasAttribute(const String& Tag, const String& Name);
+// A colour attribute: "#" and hex digits, or a colour name in any case.
+TColor ColourValue(const String& Value);
+void SetBrushOrClear(TCanvas& Canvas, TColor Color);
+TColor BrushOrUnset(TCanvas& Canvas);
+
+}  // namespace HTMLText

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "graphics/HTMLText.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/vcl/GraphicsPictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One DrawHTMLText call with the tile button's settings unless a test changes them.
+struct Caption {
+  Caption(TCanvas* canvas, String text, TRect box) : Canvas(canvas), Text(std::move(text)), Box(box) {}
+  TCanvas* Canvas;
+  String Text;
+  TRect Box;
+  TCustomImageList* Images = nullptr;
+  int MouseX = -1, MouseY = -1;
+  int HoverLink = -1;
+  bool HitTestOnly = false, MeasureOnly = false, WordWrap = true, UnderlineHoveredOnly = false;
+  TColor HoverText = clNone;
+
+  String HitAnchor, PlainText, TitleOrFocus;
+  int Width = 0, Height = 0, Links = 0, HitIndex = -1;
+  TRect HitRect;
+  bool Result = false;
+
+  Caption& Run() {
+    Result = DrawHTMLText(Canvas, Text, Box, Images, MouseX, MouseY, -1, HoverLink, 2, HitTestOnly, MeasureOnly,
+                          false, false, true, UnderlineHoveredOnly, WordWrap, 1.0, clBlue, clNone, HoverText, clGray,
+                          HitAnchor, PlainText, TitleOrFocus, Width, Height, Links, HitIndex, HitRect, nullptr,
+                          nullptr, 2, bdLeftToRight);
+    return *this;
+  }
+};
+
+class CaptionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    bitmap_.SetSize(320, 240);
+    Canvas()->Brush()->SetColor(clWhite);
+    Canvas()->FillRect(TRect(0, 0, 320, 240));
+    Canvas()->Font()->SetName(u"Arial");
+    Canvas()->Font()->SetSize(10);
+    Canvas()->Font()->SetColor(clBlack);
+  }
+  TCanvas* Canvas() { return bitmap_.Canvas(); }
+  Caption Make(const String& text, TRect box = TRect(0, 0, 320, 240)) { return Caption(Canvas(), text, box); }
+  TColor Pixel(int x, int y) { return Canvas()->Pixels(x, y); }
+  // Pixels of the colour inside the rectangle.
+  int Count(TColor colour, const TRect& r) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += Pixel(x, y) == colour ? 1 : 0;
+    return n;
+  }
+  // Pixels near the colour (anti-aliased text has few exact ones).
+  int CountNear(TColor colour, const TRect& r) {
+    int n = 0;
+    auto near = [](int a, int b) { return std::abs(a - b) < 90; };
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        TColor p = Pixel(x, y);
+        n += near(p & 0xFF, colour & 0xFF) && near((p >> 8) & 0xFF, (colour >> 8) & 0xFF) &&
+                     near((p >> 16) & 0xFF, (colour >> 16) & 0xFF)
+                 ? 1
+                 : 0;
+      }
+    return n;
+  }
+  int CountNonWhite(const TRect& r) {
+    return r.Width() * r.Height() - Count(clWhite, r);
+  }
+  void SavePng(const std::string& name) {
+    TPngImage png;
+    png.Assign(bitmap_);
+    const fs::path folder = fs::temp_directory_path() / "kes-captions";  // for a person to look at
+    fs::create_directories(folder);
+    png.SaveToFile(Utf8ToString((folder / name).string()));
+  }
+
+  TBitmap bitmap_;
+};
+
+}  // namespace
+
+TEST_F(CaptionTest, PlainTextAndLinkCount) {
+  Caption c = Make(u"Burn <b>fast</b><br>see <a href=\"https://example.org\">site</a> and <a>help</a>");
+  c.MeasureOnly = true;
+  c.Run();
+  EXPECT_EQ(c.PlainText, u"Burn fast\rsee site and help");
+  EXPECT_EQ(c.Links, 2);
+  EXPECT_FALSE(c.Result);
+  EXPECT_EQ(c.HitIndex, -1);
+}
+
+TEST_F(CaptionTest, EntitiesAreDecoded) {
+  struct Case {
+    String text;
+    String plain;
+  };
+  const Case cases[] = {
+      {u"Tom &amp; Jerry", u"Tom && Jerry"},  // drawn with prefix processing as one "&"
+      {u"a &lt;b&gt; c", u"a <b> c"},
+      {u"&COPY; 2024 &euro;5 &sect;&para;&trade;&reg;&permil;&quot;", u"\u00A9 2024 \u20AC5 \u00A7\u00B6\u2122\u00AE\u2030\""},
+      {u"one&nbsp;two", u"one two"},
+  };
+  for (const Case& k : cases) {
+    Caption c = Make(k.text);
+    c.MeasureOnly = true;
+    EXPECT_EQ(c.Run().PlainText, k.plain) << StringToUtf8(k.text);
+  }
+}
+
+TEST(CaptionColours, HexAndNames) {
+  EXPECT_EQ(HexToColor(u"#FF8000"), 0x0080FF);
+  EXPECT_EQ(HexToColor(u"#0000FF"), 0xFF0000);
+  EXPECT_EQ(HexToColor(u"#FF"), 0x0000FF);  // missing pairs count 0
+  EXPECT_EQ(HexPairValue(u"A"), 0);
+  EXPECT_EQ(HTMLColorNameToColor(u"clred"), 0x0000FF);
+  EXPECT_EQ(HTMLColorNameToColor(u"cl3ddkshadow"), static_cast<TColor>(0xFF000015));
+  EXPECT_EQ(HTMLColorNameToColor(u"clinfobk"), static_cast<TColor>(0xFF000018));
+  EXPECT_EQ(HTMLColorNameToColor(u"mauve"), 0);
+}
+
+TEST(CaptionSupport, TextRoutines) {
+  EXPECT_EQ(PosNoCase(u"href", u"<A HREF=\"x\">"), 4);
+  EXPECT_EQ(PosNoCase(u"zz", u"abc"), 0);
+  String s = u"a &AMP; b";
+  EXPECT_TRUE(ReplaceNoCase(u"&amp;", u"&&", s));
+  EXPECT_EQ(s, u"a && b");
+  EXPECT_FALSE(ReplaceNoCase(u"&lt;", u"<", s));
+  EXPECT_EQ(StrToIntLoose(u" 14pt"), 14);
+  EXPECT_EQ(StrToIntLoose(u"-3x"), -3);
+  EXPECT_EQ(StrToIntLoose(u"x"), 0);
+  EXPECT_EQ(StrToIntLoose(u"99999999999"), INT32_MAX);
+  EXPECT_EQ(UnwrapHashTags(u"a <#name> b"), u"a #name b");
+  EXPECT_EQ(LineBreaksToBR(u"a\r\nb", true), u"a<BR>b");
+  EXPECT_EQ(LineBreaksToBR(u"a\r\nb", false), u"ab");
+  int index = 0;
+  EXPECT_EQ(PosWithIndex(u"b", u"abc", index), 2);
+  EXPECT_EQ(index, 2);
+}
+
+TEST_F(CaptionTest, FontSizesFromSizeAndStyle) {
+  auto heightAt = [&](int points) {
+    TFont saved;
+    saved.Assign(*Canvas()->Font());
+    Canvas()->Font()->SetSize(points);
+    int h = Canvas()->TextHeight(u"gh");
+    Canvas()->Font()->Assign(saved);
+    return h;
+  };
+  struct Case {
+    String tag;
+    int points;
+  };
+  const Case cases[] = {
+      {u"<font size=\"1\">", 8},  {u"<font size=\"2\">", 10}, {u"<font size=\"3\">", 12},
+      {u"<font size=\"4\">", 14}, {u"<font size=\"5\">", 16}, {u"<font size=\"20\">", 20},
+      {u"<font style=\"font-size:14pt\">", 14},
+  };
+  Canvas()->Font()->SetSize(6);  // a line is never lower than the caption font's
+  for (const Case& k : cases) {
+    Caption c = Make(k.tag + u"gh</font>");
+    c.MeasureOnly = true;
+    c.Run();
+    EXPECT_EQ(c.Height, heightAt(k.points) + 2) << StringToUtf8(k.tag);  // plus the line spacing
+  }
+}
+
+TEST_F(CaptionTest, EmptyTextMeasuresOneLineOfNothing) {
+  Caption c = Make(u"");
+  c.Run();
+  EXPECT_EQ(c.Width, 0);
+  EXPECT_EQ(c.Height, Canvas()->TextHeight(u"gh"));
+  EXPECT_EQ(CountNonWhite(TRect(0, 0, 320, 240)), 0);
+}
+
+TEST_F(CaptionTest, GradientRectBandByBand) {
+  DrawGradientRect(Canvas(), clRed, clBlue, true, TRect(0, 0, 40, 10), 4, clNone);
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000 * 0 + 0x0000FF);
+  EXPECT_EQ(Pixel(15, 5), 0x4000BF);  // red 255 - 64, blue 64
+  EXPECT_EQ(Pixel(25, 5), 0x80007F);  // halves round to even: red 127, blue 128
+  EXPECT_EQ(Pixel(35, 5), 0xBF0040);
+  DrawGradientRect(Canvas(), clBlack, clWhite, false, TRect(50, 0, 60, 20), 2, clLime);
+  EXPECT_EQ(Pixel(55, 5), 0x000000);
+  EXPECT_EQ(Pixel(55, 15), 0x808080);
+  EXPECT_EQ(Pixel(50, 10), clLime);  // the frame
+}
+
+TEST_F(CaptionTest, RuleColoursIgnoreHexCase) {
+  Caption c = Make(u"above<hr color=\"#ff0000\">below");
+  c.Run();
+  int lineBottom = Canvas()->TextHeight(u"gh") + 2;
+  EXPECT_GT(Count(clRed, TRect(0, lineBottom + 1, 320, lineBottom + 2)), 300);
+}
+
+TEST_F(CaptionTest, LinksAreHitOnTheirTextOnly) {
+  const String text = u"Open <a href=\"https://example.org\" title=\"Site\">the site</a> now";
+  Caption measure = Make(text);
+  measure.MeasureOnly = true;
+  measure.Run();
+  const int linkLeft = Canvas()->TextWidth(u"Open ");
+  const int y = Canvas()->TextHeight(u"gh") / 2 + 1;
+
+  Caption hit = Make(text);
+  hit.HitTestOnly = true;
+  hit.MouseX = linkLeft + 5;
+  hit.MouseY = y;
+  hit.Run();
+  EXPECT_TRUE(hit.Result);
+  EXPECT_EQ(hit.HitAnchor, u"https://example.org");
+  EXPECT_EQ(hit.TitleOrFocus, u"Site");
+  EXPECT_EQ(hit.HitIndex, 1);
+  EXPECT_EQ(hit.HitRect.Left, linkLeft);
+
+  Caption miss = Make(text);
+  miss.HitTestOnly = true;
+  miss.MouseX = 2;
+  miss.MouseY = y;
+  EXPECT_FALSE(miss.Run().Result);
+  EXPECT_EQ(miss.HitIndex, -1);
+}
+
+TEST(CaptionLinks, OnlyWebAndMailLinksReachTheShell) {
+  std::vector<String> opened;
+  TUrlOpener previous = SetUrlOpener([&](const String& url) {
+    opened.push_back(url);
+    return true;
+  });
+  std::vector<String> anchors;
+  for (const char16_t* reference : {u"https://example.org", u"HTTP://example.org", u"mailto:me@example.org",
+                                    u"file:///etc/passwd", u"javascript:alert(1)", u"#chapter", u"ftp://x"}) {
+    FollowHTMLLink(reference, [&](const String& anchor) { anchors.push_back(anchor); });
+  }
+  SetUrlOpener(previous);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(anchors, (std::vector<String>{u"file:///etc/passwd", u"javascript:alert(1)", u"#chapter", u"ftp://x"}));
+}
+
+TEST_F(CaptionTest, WrapAndEllipsisInANarrowBox) {
+  const String text = u"Burn a data disc from files and folders";
+  const TRect narrow(10, 10, 90, 200);
+  Caption wrapped = Make(text, narrow);
+  wrapped.Run();
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  EXPECT_GE(wrapped.Height, 3 * line);
+  EXPECT_LE(wrapped.Width, narrow.Width() + 2);
+  EXPECT_EQ(CountNonWhite(TRect(90, 0, 320, 240)), 0);  // nothing drawn beyond the box
+
+  SetUp();
+  Caption single = Make(text, TRect(10, 10, 90, 200));
+  single.WordWrap = false;
+  single.Run();
+  EXPECT_EQ(single.Height, line);
+  EXPECT_EQ(CountNonWhite(TRect(90, 0, 320, 240)), 0);
+  EXPECT_GT(CountNonWhite(TRect(70, 10, 90, 10 + line)), 0);  // the ellipsis at the end
+}
+
+// The list kind of a line is put back before it is drawn, so an ordered list
+// starting at the end of a bulleted line does not number that line.
+TEST_F(CaptionTest, AListStartingOnALineLeavesItsBulletAlone) {
+  Caption c = Make(u"<ul><li>dot</ul><ol><li>first");
+  c.Run();
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  EXPECT_LE(CountNonWhite(TRect(0, 0, 12, line)), 12);  // a small dot, not "1."
+  EXPECT_GT(CountNonWhite(TRect(0, line, 12, 2 * line)), 12);
+}
+
+TEST_F(CaptionTest, ListsIndentAndNumber) {
+  Caption c = Make(u"<ul><li>one<li>two</ul><ol><li>first<li>second</ol>");
+  c.MeasureOnly = true;
+  c.Run();
+  EXPECT_EQ(c.PlainText, u"onetwofirstsecond");
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  EXPECT_EQ(c.Height, 4 * line);
+}
+
+TEST_F(CaptionTest, ImagesFromAnImageListAlignToTheText) {
+  TCustomImageList images(nullptr);
+  images.SetSize(16, 16);
+  TBitmap square;
+  square.SetSize(16, 16);
+  square.Canvas()->Brush()->SetColor(clLime);
+  square.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  images.Add(&square, nullptr);
+  Canvas()->Font()->SetSize(20);
+  const int th = Canvas()->TextHeight(u"gh");
+  ASSERT_GT(th, 16);
+  struct Case {
+    String tag;
+    int offset;
+  };
+  for (const Case& k : {Case{u"<img src=\"idx:0\">", th - 16}, Case{u"<img src=\"IDX:0\" align=\"middle\">",
+                                                                  (th - 16) / 2}}) {
+    SetUp();
+    Canvas()->Font()->SetSize(20);
+    Caption c = Make(k.tag + u"x");
+    c.Images = &images;
+    c.Run();
+    EXPECT_EQ(Pixel(8, k.offset), clLime) << StringToUtf8(k.tag);
+    EXPECT_NE(Pixel(8, k.offset - 1), clLime) << StringToUtf8(k.tag);
+  }
+  Caption missing = Make(u"<img src=\"idx:5\">x");
+  missing.Images = &images;
+  missing.MeasureOnly = true;
+  EXPECT_EQ(missing.Run().Width, Canvas()->TextWidth(u"x") + 2);
+}
+
+TEST_F(CaptionTest, RichCaptionRendersAsSeen) {
+  TCustomImageList images(nullptr);
+  images.SetSize(16, 16);
+  TBitmap square;
+  square.SetSize(16, 16);
+  square.Canvas()->Brush()->SetColor(clFuchsia);
+  square.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  images.Add(&square, nullptr);
+  const String text =
+      u"<b>Bold</b> <i>italic</i> <u>under</u> <font color=\"clRed\">red</font> "
+      u"<font color=\"#008000\">green</font><br>"
+      u"<ul><li>bullet one</li><li>bullet two</li></ul>"
+      u"<ol><li>number one</li><li>number two</li></ol>"
+      u"<img src=\"idx:0\"> picture and <a href=\"https://example.org\">a hovered link</a>";
+  Caption c = Make(text, TRect(4, 4, 316, 236));
+  c.Images = &images;
+  c.HoverLink = 1;
+  c.HoverText = clFuchsia;
+  c.UnderlineHoveredOnly = true;
+  c.Run();
+  SavePng("rich.png");
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  EXPECT_EQ(c.Height, 5 * line + std::max(line, 16 + 2));  // the picture makes its line taller
+  EXPECT_GT(CountNear(clRed, TRect(0, 4, 320, 4 + line)), 10);
+  EXPECT_GT(CountNear(clGreen, TRect(0, 4, 320, 4 + line)), 10);
+  EXPECT_GT(CountNonWhite(TRect(4, 4 + line, 4 + 12, 4 + 2 * line)), 0);  // the first bullet
+  EXPECT_EQ(CountNonWhite(TRect(4 + 12, 4 + line, 4 + 24, 4 + line + 4)), 0);  // text starts 12 in
+  EXPECT_EQ(Pixel(12, 4 + 5 * line + 2), clFuchsia);  // the picture
+  EXPECT_GT(CountNear(clFuchsia, TRect(100, 4 + 5 * line, 320, 4 + 6 * line)), 20);  // the hovered link
+  EXPECT_EQ(CountNear(clBlue, TRect(0, 0, 320, 240)), 0);  // hover colour replaces the link colour
+
+  SetUp();
+  Caption narrow = Make(u"A long caption wraps in a <b>narrow</b> box", TRect(4, 4, 70, 236));
+  narrow.Run();
+  Caption clipped = Make(u"A long caption with an ellipsis", TRect(4, 150, 70, 236));
+  clipped.WordWrap = false;
+  clipped.Run();
+  SavePng("narrow.png");
+  EXPECT_GT(narrow.Height, 3 * line);
+  EXPECT_EQ(CountNonWhite(TRect(72, 0, 320, 240)), 0);
+}
