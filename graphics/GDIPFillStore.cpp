@@ -3,7 +3,7 @@
 
 #include "graphics/GDIPFill.h"
 #include "platform/classes/Filer.h"
-#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/forms/Clipbrd.h"
 #include "platform/win/GlobalMemory.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "graphics/HTMLPicture.h"
 #include "graphics/PictureContainer.h"
-#include "platform/vcl/ControlTypes.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/vcl/GraphicsImageList.h"
+#include "platform/vcl/controls/ControlTypes.h"
+#include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 
 // Lays Text out in Rect and draws it (or, with HitTestOnly, hit-tests the
 // aligned lines; with MeasureOnly, only measures). True when a link lies

@@ -6,7 +6,7 @@
 #include "graphics/HTMLText.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ShellExecute.h"
-#include "platform/vcl/Windowing.h"
+#include "platform/vcl/controls/Windowing.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Libraries.h"
 #include "platform/win/MessageLoop.h"

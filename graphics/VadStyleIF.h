@@ -10,8 +10,8 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Lists.h"
 #include "platform/gdiplus/GdiplusTypes.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/GraphicsColors.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Threads.h"
 

@@ -6,7 +6,7 @@
 #include "graphics/HTMLText.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellExecute.h"
-#include "platform/vcl/GraphicsPictures.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/VadGDIP.h"
-#include "platform/vcl/Application.h"
+#include "platform/vcl/forms/Application.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

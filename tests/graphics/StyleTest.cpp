@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "graphics/VadStyleIF.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/win/Environment.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/HiddenWindow.h"
