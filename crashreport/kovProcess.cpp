@@ -1,6 +1,7 @@
 #include "crashreport/kovProcess.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "crashreport/kovPeLayout.h"
@@ -199,4 +200,9 @@ const TModuleEntry* TTargetProcess::Module(uint32_t handle) const {
   for (const TModuleEntry& module : FModules)
     if (module.Handle == handle) return &module;
   return nullptr;
+}
+
+uint64_t TTargetProcess::NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
 }

@@ -91,6 +91,11 @@ class TTargetProcess : public TAddressSpace {
   uint32_t GetModuleHandle(const String& name) const;
   const TModuleEntry* Module(uint32_t handle) const;
 
+  // Tells analysed processes apart for caches that outlive one analysis.
+  uint64_t Serial() const { return FSerial; }
+
  private:
+  static uint64_t NextSerial();
   std::vector<TModuleEntry> FModules;
+  uint64_t FSerial = NextSerial();
 };
