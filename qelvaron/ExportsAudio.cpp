@@ -30,10 +30,9 @@ std::u16string TextAt(const uint8_t* record, EngineRecords::Field field) {
 int32_t CdTextTag(int32_t handle, int32_t entry, int32_t number, char16_t* text, int32_t* length) {
   if (length == nullptr || number < 0 || number > 5) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    auto found = engine.CdTextHandles.find(handle);
-    if (found == engine.CdTextHandles.end() || entry < 0 || entry >= static_cast<int32_t>(found->second.size()))
-      return cdBadParameter;
-    const std::u16string& value = found->second[static_cast<std::size_t>(entry)][static_cast<std::size_t>(number)];
+    CdTextSet* texts = engine.Handles.Find<CdTextSet>(handle);
+    if (texts == nullptr || entry < 0 || entry >= static_cast<int32_t>(texts->size())) return cdBadParameter;
+    const std::u16string& value = (*texts)[static_cast<std::size_t>(entry)][static_cast<std::size_t>(number)];
     if (text == nullptr) {
       *length = static_cast<int32_t>(value.size()) + 1;
       return cdOk;
@@ -94,10 +93,10 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     using namespace EngineRecords::AudioFileProperty;
-    if (!engine.CurrentProject || engine.CurrentProject->Type() != ptAudio) return cdNoProject;
+    if (!engine.Project.Tree || engine.Project.Tree->Type() != ptAudio) return cdNoProject;
     std::string source = StringToUtf8(TextAt(record, Source));
     bool inProject = false;
-    engine.CurrentProject->ForEachFile([&](const std::u16string&, const TreeNode& node) {
+    engine.Project.Tree->ForEachFile([&](const std::u16string&, const TreeNode& node) {
       inProject = inProject || node.Source == source;
     });
     if (!inProject) return cdItemNotFound;
@@ -105,7 +104,7 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
     const EngineRecords::Field fields[6] = {Arranger, Composer, Title, Message, Performer, SongWriter};
     for (std::size_t i = 0; i < 6; ++i) properties.Text[i] = TextAt(record, fields[i]);
     properties.Pause = EngineRecords::GetI32(record, Pause);
-    engine.AudioProperties[source] = properties;
+    engine.Project.AudioProperties[source] = properties;
     return cdOk;
   });
 }
@@ -134,25 +133,24 @@ QEL_EXPORT int32_t ReadCDText(int32_t device, int32_t* handle) {
   QEL_JOURNAL("ReadCDText", device, static_cast<const void*>(handle));
   if (handle == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.ResolveDevice(device);
+    Drive* drive = engine.Drives.Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     if (int32_t code = engine.LoadMediumOf(*drive, medium); code != cdOk) return engine.Fail(code, drive);
     if (medium.CdText.empty()) return engine.Fail(cdItemNotFound, drive);
-    std::vector<CdTextFields> texts;
+    CdTextSet texts;
     for (const auto& entry : medium.CdText) {
       CdTextFields& fields = texts.emplace_back();
       for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = Utf8ToString(entry[i]);
     }
-    *handle = engine.NextHandle++;
-    engine.CdTextHandles[*handle] = std::move(texts);
+    *handle = engine.Handles.Add(std::move(texts));
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t CloseCDTextHandle(int32_t handle) {
   QEL_JOURNAL("CloseCDTextHandle", handle);
-  return WithEngine([&](Engine& engine) { return engine.CdTextHandles.erase(handle) == 1 ? cdOk : cdBadParameter; });
+  return WithEngine([&](Engine& engine) { return engine.Handles.Remove<CdTextSet>(handle) ? cdOk : cdBadParameter; });
 }
 
 QEL_EXPORT int32_t GetCDTextDiskTagString(int32_t handle, int32_t number, char16_t* text, int32_t* length) {

@@ -45,8 +45,8 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
   }
   try {
     InitIsoLibrary();
-    engine = std::make_unique<Engine>(std::move(config), imageDevice != 0);
-    engine->AspiType = aspiType;
+    engine = std::make_unique<Engine>(config, imageDevice != 0);
+    engine->Settings.AspiType = aspiType;
   } catch (const std::exception& failure) {
     lastInitError = Utf8ToString(failure.what());
     return cdIoError;
@@ -81,7 +81,7 @@ QEL_EXPORT int32_t GetErrorDeviceName(char16_t* buffer, int32_t length) {
   QEL_JOURNAL("GetErrorDeviceName", static_cast<const void*>(buffer), length);
   if (buffer == nullptr || length <= 0) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    CopyText(engine.ErrorDevice, buffer, static_cast<std::size_t>(length));
+    CopyText(engine.ErrorDevice(), buffer, static_cast<std::size_t>(length));
     return cdOk;
   });
 }
@@ -89,7 +89,7 @@ QEL_EXPORT int32_t GetErrorDeviceName(char16_t* buffer, int32_t length) {
 QEL_EXPORT int32_t SetTmpPath(const char16_t* path) {
   QEL_JOURNAL("SetTmpPath", TextArg{path});
   return WithEngine([&](Engine& engine) {
-    engine.TmpPath = TextOf(path);
+    engine.Settings.TmpPath = TextOf(path);
     return cdOk;
   });
 }
@@ -97,7 +97,7 @@ QEL_EXPORT int32_t SetTmpPath(const char16_t* path) {
 QEL_EXPORT int32_t GetTmpPath(char16_t* buffer, int32_t length) {
   QEL_JOURNAL("GetTmpPath", static_cast<const void*>(buffer), length);
   return WithEngine([&](Engine& engine) {
-    CopyText(engine.TmpPath, buffer, static_cast<std::size_t>(std::max(length, 0)));
+    CopyText(engine.Settings.TmpPath, buffer, static_cast<std::size_t>(std::max(length, 0)));
     return cdOk;
   });
 }
@@ -106,8 +106,8 @@ QEL_EXPORT int32_t GetTmpPath(char16_t* buffer, int32_t length) {
 QEL_EXPORT int32_t SetLanguage(const char16_t* language, const char16_t* languageFile) {
   QEL_JOURNAL("SetLanguage", TextArg{language}, TextArg{languageFile});
   return WithEngine([&](Engine& engine) {
-    engine.Language = TextOf(language);
-    engine.LanguageFile = TextOf(languageFile);
+    engine.Settings.Language = TextOf(language);
+    engine.Settings.LanguageFile = TextOf(languageFile);
     return cdOk;
   });
 }
@@ -115,7 +115,7 @@ QEL_EXPORT int32_t SetLanguage(const char16_t* language, const char16_t* languag
 QEL_EXPORT int32_t GetLanguage(char16_t* buffer, int32_t length) {
   QEL_JOURNAL("GetLanguage", static_cast<const void*>(buffer), length);
   return WithEngine([&](Engine& engine) {
-    CopyText(engine.Language, buffer, static_cast<std::size_t>(std::max(length, 0)));
+    CopyText(engine.Settings.Language, buffer, static_cast<std::size_t>(std::max(length, 0)));
     return cdOk;
   });
 }
@@ -123,7 +123,7 @@ QEL_EXPORT int32_t GetLanguage(char16_t* buffer, int32_t length) {
 QEL_EXPORT int32_t EnableImageDevice(uint8_t enable) {
   QEL_JOURNAL("EnableImageDevice", enable);
   return WithEngine([&](Engine& engine) {
-    engine.SetImageDevice(enable != 0);
+    engine.Drives.SetImageDevice(enable != 0);
     return cdOk;
   });
 }
@@ -131,7 +131,7 @@ QEL_EXPORT int32_t EnableImageDevice(uint8_t enable) {
 QEL_EXPORT int32_t EnableMCNDisabling(uint8_t enable) {
   QEL_JOURNAL("EnableMCNDisabling", enable);
   return WithEngine([&](Engine& engine) {
-    engine.McnDisabling = enable != 0;
+    engine.Settings.McnDisabling = enable != 0;
     return cdOk;
   });
 }
@@ -139,7 +139,7 @@ QEL_EXPORT int32_t EnableMCNDisabling(uint8_t enable) {
 QEL_EXPORT int32_t SetASPI(int32_t aspiType) {
   QEL_JOURNAL("SetASPI", aspiType);
   return WithEngine([&](Engine& engine) {
-    engine.AspiType = aspiType;
+    engine.Settings.AspiType = aspiType;
     return cdOk;
   });
 }
@@ -148,7 +148,7 @@ QEL_EXPORT int32_t GetASPI(int32_t* aspiType) {
   QEL_JOURNAL("GetASPI", static_cast<const void*>(aspiType));
   return WithEngine([&](Engine& engine) {
     if (aspiType == nullptr) return cdBadParameter;
-    *aspiType = engine.AspiType;
+    *aspiType = engine.Settings.AspiType;
     return cdOk;
   });
 }
@@ -156,7 +156,7 @@ QEL_EXPORT int32_t GetASPI(int32_t* aspiType) {
 QEL_EXPORT int32_t SetVerify(uint8_t verify) {
   QEL_JOURNAL("SetVerify", verify);
   return WithEngine([&](Engine& engine) {
-    engine.Verify = verify != 0;
+    engine.Settings.Verify = verify != 0;
     return cdOk;
   });
 }
@@ -165,7 +165,7 @@ QEL_EXPORT int32_t GetVerify(uint8_t* verify) {
   QEL_JOURNAL("GetVerify", static_cast<const void*>(verify));
   return WithEngine([&](Engine& engine) {
     if (verify == nullptr) return cdBadParameter;
-    *verify = engine.Verify ? 1 : 0;
+    *verify = engine.Settings.Verify ? 1 : 0;
     return cdOk;
   });
 }

@@ -11,19 +11,10 @@ namespace {
 template <typename Work>
 int32_t WithDrive(int32_t device, Work work) {
   return WithEngine([&](Engine& engine) {
-    Drive* drive = engine.ResolveDevice(device);
+    Drive* drive = engine.Drives.Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     int32_t code = work(engine, *drive);
     return code == cdOk ? code : engine.Fail(code, drive);
-  });
-}
-
-int32_t SelectLetter(char16_t letter, std::vector<char16_t>& into, bool add) {
-  return WithEngine([&](Engine& engine) {
-    if (engine.DriveByLetter(letter) == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
-    if (!add) into.clear();
-    if (std::find(into.begin(), into.end(), letter) == into.end()) into.push_back(letter);
-    return cdOk;
   });
 }
 
@@ -42,11 +33,11 @@ QEL_EXPORT int32_t GetDevices(char16_t* table, int32_t* count, uint8_t writersOn
   QEL_JOURNAL("GetDevices", static_cast<const void*>(table), static_cast<const void*>(count), writersOnly);
   if (table == nullptr || count == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    engine.ListDevices(writersOnly != 0);
+    const std::vector<char16_t>& letters = engine.Drives.List(writersOnly != 0);
     std::fill(table, table + rec::DeviceList::Entries * rec::DeviceList::EntryChars, u'\0');
-    std::size_t listed = std::min(engine.Listed.size(), rec::DeviceList::Entries);
+    std::size_t listed = std::min(letters.size(), rec::DeviceList::Entries);
     for (std::size_t i = 0; i < listed; ++i)
-      CopyText(DeviceName(*engine.DriveByLetter(engine.Listed[i])), table + i * rec::DeviceList::EntryChars,
+      CopyText(DeviceName(*engine.Drives.ByLetter(letters[i])), table + i * rec::DeviceList::EntryChars,
                rec::DeviceList::EntryChars);
     *count = static_cast<int32_t>(listed);
     return cdOk;
@@ -57,7 +48,7 @@ QEL_EXPORT int32_t GetActiveDevicesCount(int32_t* count) {
   QEL_JOURNAL("GetActiveDevicesCount", static_cast<const void*>(count));
   if (count == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    *count = static_cast<int32_t>(engine.Listed.size());
+    *count = static_cast<int32_t>(engine.Drives.Listed().size());
     return cdOk;
   });
 }
@@ -66,32 +57,33 @@ QEL_EXPORT int32_t GetBurnDevice(char16_t* letters, int32_t* count) {
   QEL_JOURNAL("GetBurnDevice", static_cast<const void*>(letters), count != nullptr ? *count : 0);
   if (letters == nullptr || count == nullptr || *count <= 0) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    CopyText(std::u16string(engine.BurnLetters.begin(), engine.BurnLetters.end()), letters,
-             static_cast<std::size_t>(*count));
-    *count = static_cast<int32_t>(std::min<std::size_t>(engine.BurnLetters.size(), static_cast<std::size_t>(*count - 1)));
+    const std::vector<char16_t>& selected = engine.Drives.BurnDevices();
+    CopyText(std::u16string(selected.begin(), selected.end()), letters, static_cast<std::size_t>(*count));
+    *count = static_cast<int32_t>(std::min<std::size_t>(selected.size(), static_cast<std::size_t>(*count - 1)));
     return cdOk;
   });
 }
 
 QEL_EXPORT int32_t SetBurnDevice(char16_t letter) {
   QEL_JOURNAL("SetBurnDevice", letter);
-  return WithEngine([&](Engine& engine) { return SelectLetter(letter, engine.BurnLetters, false); });
+  return WithEngine([&](Engine& engine) {
+    return engine.Drives.SelectBurnDevice(letter, false) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
+  });
 }
 
 QEL_EXPORT int32_t AddBurnDevice(char16_t letter) {
   QEL_JOURNAL("AddBurnDevice", letter);
-  return WithEngine([&](Engine& engine) { return SelectLetter(letter, engine.BurnLetters, true); });
+  return WithEngine([&](Engine& engine) {
+    return engine.Drives.SelectBurnDevice(letter, true) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
+  });
 }
 
 // The last selected burn device cannot be removed: a job needs a burn device.
 QEL_EXPORT int32_t RemoveBurnDevice(char16_t letter) {
   QEL_JOURNAL("RemoveBurnDevice", letter);
   return WithEngine([&](Engine& engine) {
-    auto found = std::find(engine.BurnLetters.begin(), engine.BurnLetters.end(), letter);
-    if (found == engine.BurnLetters.end()) return engine.Fail(cdInvalidDevice, nullptr);
-    if (engine.BurnLetters.size() == 1) return cdNotAllowed;
-    engine.BurnLetters.erase(found);
-    return cdOk;
+    int32_t code = engine.Drives.RemoveBurnDevice(letter);
+    return code == cdInvalidDevice ? engine.Fail(code, nullptr) : code;
   });
 }
 
@@ -99,9 +91,7 @@ QEL_EXPORT int32_t RemoveBurnDevice(char16_t letter) {
 QEL_EXPORT int32_t MultiDeviceDialog() {
   QEL_JOURNAL("MultiDeviceDialog");
   return WithEngine([](Engine& engine) {
-    engine.BurnLetters.clear();
-    for (const Drive& drive : engine.Drives())
-      if (!drive.IsImageDevice) engine.BurnLetters.push_back(drive.Spec.Letter);
+    engine.Drives.SelectEveryWriter();
     return cdOk;
   });
 }
@@ -109,9 +99,7 @@ QEL_EXPORT int32_t MultiDeviceDialog() {
 QEL_EXPORT int32_t SetReadDevice(char16_t letter) {
   QEL_JOURNAL("SetReadDevice", letter);
   return WithEngine([&](Engine& engine) {
-    if (engine.DriveByLetter(letter) == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
-    engine.ReadLetter = letter;
-    return cdOk;
+    return engine.Drives.SelectReadDevice(letter) ? cdOk : engine.Fail(cdInvalidDevice, nullptr);
   });
 }
 
@@ -184,8 +172,7 @@ QEL_EXPORT int32_t GetDeviceCapabilitiesHandle(int32_t device, int32_t* handle) 
   QEL_JOURNAL("GetDeviceCapabilitiesHandle", device, static_cast<const void*>(handle));
   if (handle == nullptr) return cdBadParameter;
   return WithDrive(device, [&](Engine& engine, Drive& drive) {
-    *handle = engine.NextHandle++;
-    engine.CapabilityHandles[*handle] = drive.Spec.Capabilities;
+    *handle = engine.Handles.Add(CapabilitySet(drive.Spec.Capabilities));
     return cdOk;
   });
 }
@@ -194,10 +181,10 @@ QEL_EXPORT int32_t AnalyseDeviceCapability(int32_t handle, uint32_t first, uint3
   QEL_JOURNAL("AnalyseDeviceCapability", handle, first, second, static_cast<const void*>(flag));
   if (flag == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    auto held = engine.CapabilityHandles.find(handle);
+    CapabilitySet* held = engine.Handles.Find<CapabilitySet>(handle);
     auto index = FindCapability(first, second);
-    if (held == engine.CapabilityHandles.end() || !index) return cdBadParameter;
-    *flag = held->second[*index] ? 1 : 0;
+    if (held == nullptr || !index) return cdBadParameter;
+    *flag = (*held)[*index] ? 1 : 0;
     return cdOk;
   });
 }
@@ -205,7 +192,7 @@ QEL_EXPORT int32_t AnalyseDeviceCapability(int32_t handle, uint32_t first, uint3
 QEL_EXPORT int32_t ReleaseDeviceCapabilities(int32_t handle) {
   QEL_JOURNAL("ReleaseDeviceCapabilities", handle);
   return WithEngine([&](Engine& engine) {
-    return engine.CapabilityHandles.erase(handle) == 1 ? cdOk : cdBadParameter;
+    return engine.Handles.Remove<CapabilitySet>(handle) ? cdOk : cdBadParameter;
   });
 }
 

@@ -28,19 +28,19 @@ bool IsDataProject(ProjectType type) {
 // The drive stays taken while `lock` lives.
 int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared_ptr<DriveLock>& lock,
                  bool continuesSession = false) {
-  drive = engine.ResolveDevice(-1);
+  drive = engine.Drives.Resolve(-1);
   if (drive == nullptr) return cdInvalidDevice;
   if (drive->IsImageDevice) {
-    if (engine.ImageFilePath.empty()) return cdNoImageFile;
+    if (engine.Settings.ImageFilePath.empty()) return cdNoImageFile;
     target.ImageFile = true;
-    target.OutputPath = StringToUtf8(engine.ImageFilePath);
+    target.OutputPath = StringToUtf8(engine.Settings.ImageFilePath);
     return cdOk;
   }
   if (int32_t code = engine.TakeDrive(*drive, target.Medium, lock); code != cdOk) return code;
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
-  bool autoErase = kind->Rewritable && Switch(engine.Options, rec::Options::AutoErase) && !continuesSession;
+  bool autoErase = kind->Rewritable && Switch(engine.Settings.Options, rec::Options::AutoErase) && !continuesSession;
   if (target.Medium.Status != msBlank && autoErase)
     target.EraseFirst = true;
   else if (target.Medium.Status == msComplete)
@@ -56,7 +56,7 @@ int64_t StartLbaOf(const WriteTarget& target) {
 
 // The session an appended data session continues, when the project asks for one.
 std::optional<ImportSource> ImportOf(const Engine& engine, const WriteTarget& target) {
-  int32_t wanted = engine.CurrentProject->SessionToContinue();
+  int32_t wanted = engine.Project.Tree->SessionToContinue();
   const auto& sessions = target.Medium.Sessions;
   if (wanted < 0 || target.ImageFile || target.EraseFirst || sessions.empty() || target.Medium.SectorSize != 2048)
     return std::nullopt;
@@ -74,18 +74,18 @@ int32_t CheckVideoFolders(const Project& project) {
 }
 
 int32_t PrepareData(Engine& engine, const WriteTarget& target) {
-  if (int32_t code = CheckVideoFolders(*engine.CurrentProject); code != cdOk) return code;
+  if (int32_t code = CheckVideoFolders(*engine.Project.Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
-  ImageSettings settings{engine.Options, engine.IsoInfo, engine.BootInfo, engine.Registered.CompareFiles};
+  ImageSettings settings{engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles};
   std::unique_ptr<PreparedImage> prepared;
   int64_t startLba = StartLbaOf(target);
-  if (int32_t code = BuildImage(*engine.CurrentProject, settings, import ? &*import : nullptr, startLba, prepared);
+  if (int32_t code = BuildImage(*engine.Project.Tree, settings, import ? &*import : nullptr, startLba, prepared);
       code != cdOk)
     return code;
   int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
   if (!target.ImageFile && startLba + sectors > target.Medium.Capacity) return cdDataTooLarge;
-  engine.Prepared = std::move(prepared);
-  engine.PreparedTarget = target.OutputPath;
+  engine.Project.Prepared = std::move(prepared);
+  engine.Project.PreparedTarget = target.OutputPath;
   return cdOk;
 }
 
@@ -97,13 +97,13 @@ int32_t CheckSources(const PreparedImage& image) {
   return cdOk;
 }
 
-RawSource RawSourceOf(const Engine& engine) { return {engine.CurrentProject->RawDataFile(), engine.Registered.RawData}; }
+RawSource RawSourceOf(const Engine& engine) { return {engine.Project.Tree->RawDataFile(), engine.Registered.RawData}; }
 
 // The audio disc is laid out once here to check formats and room; Burn lays it out again.
 int32_t PrepareAudio(Engine& engine, const WriteTarget& target) {
   WritePlan plan;
-  std::u16string title = rec::GetText(engine.Options.data(), rec::Options::VolumeLabel);
-  return AudioPlan(*engine.CurrentProject, engine.AudioProperties, title, target, plan);
+  std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::Options::VolumeLabel);
+  return AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan);
 }
 
 WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
@@ -117,16 +117,16 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
     int got = image->Read(buffer, size);
     return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
   };
-  int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
-                    (Switch(engine.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
+  int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Settings.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
+                    (Switch(engine.Settings.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
   plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
   return plan;
 }
 
 void ApplySwitches(const Engine& engine, WritePlan& plan) {
-  plan.Finalize = Switch(engine.Options, rec::Options::Finalize);
-  plan.Simulate = Switch(engine.Options, rec::Options::TestBurn);
-  plan.Verify = engine.Verify || Switch(engine.Options, rec::Options::VerifyAfterBurn);
+  plan.Finalize = Switch(engine.Settings.Options, rec::Options::Finalize);
+  plan.Simulate = Switch(engine.Settings.Options, rec::Options::TestBurn);
+  plan.Verify = engine.Settings.Verify || Switch(engine.Settings.Options, rec::Options::VerifyAfterBurn);
 }
 
 }  // namespace
@@ -134,15 +134,15 @@ void ApplySwitches(const Engine& engine, WritePlan& plan) {
 QEL_EXPORT int32_t Prepare() {
   QEL_JOURNAL("Prepare");
   return WithEngine([](Engine& engine) {
-    if (!engine.CurrentProject) return cdNoProject;
+    if (!engine.Project.Tree) return cdNoProject;
     if (engine.Jobs.Busy()) return cdBusy;
-    engine.Unprepare();
+    engine.Project.Unprepare();
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
-    int32_t code = TargetOf(engine, target, drive, lock, engine.CurrentProject->SessionToContinue() >= 0);
-    ProjectType type = engine.CurrentProject->Type();
-    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.RawTracks, RawSourceOf(engine));
+    int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0);
+    ProjectType type = engine.Project.Tree->Type();
+    if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project.RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
     else if (code == cdOk && IsDataProject(type)) code = PrepareData(engine, target);
     else if (code == cdOk) code = cdNotSupported;
@@ -153,32 +153,32 @@ QEL_EXPORT int32_t Prepare() {
 QEL_EXPORT int32_t Burn() {
   QEL_JOURNAL("Burn");
   return WithEngine([](Engine& engine) {
-    if (!engine.CurrentProject) return cdNoProject;
+    if (!engine.Project.Tree) return cdNoProject;
     if (engine.Jobs.Busy()) return cdBusy;
-    ProjectType type = engine.CurrentProject->Type();
+    ProjectType type = engine.Project.Tree->Type();
     bool raw = type == ptRaw, audio = type == ptAudio;
-    if (!raw && !audio && !engine.Prepared) return cdNotPrepared;
+    if (!raw && !audio && !engine.Project.Prepared) return cdNotPrepared;
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
-    if (int32_t code = TargetOf(engine, target, drive, lock, engine.CurrentProject->SessionToContinue() >= 0);
+    if (int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0);
         code != cdOk)
       return engine.Fail(code, drive);
     WritePlan plan;
     if (raw) {
-      if (int32_t code = RawPlan(engine.RawTracks, RawSourceOf(engine), target, plan); code != cdOk)
+      if (int32_t code = RawPlan(engine.Project.RawTracks, RawSourceOf(engine), target, plan); code != cdOk)
         return engine.Fail(code, drive);
     } else if (audio) {
-      std::u16string title = rec::GetText(engine.Options.data(), rec::Options::VolumeLabel);
-      if (int32_t code = AudioPlan(*engine.CurrentProject, engine.AudioProperties, title, target, plan); code != cdOk)
+      std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::Options::VolumeLabel);
+      if (int32_t code = AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan); code != cdOk)
         return engine.Fail(code, drive);
     } else {
       // The layout holds sector addresses for one medium in one state; it is
       // written nowhere else, or it would land over sectors already used.
-      if (engine.PreparedTarget != target.OutputPath || engine.Prepared->StartLba() != StartLbaOf(target))
+      if (engine.Project.PreparedTarget != target.OutputPath || engine.Project.Prepared->StartLba() != StartLbaOf(target))
         return engine.Fail(cdNotPrepared, drive);
-      if (int32_t code = CheckSources(*engine.Prepared); code != cdOk) return engine.Fail(code, nullptr);
-      plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Prepared)));
+      if (int32_t code = CheckSources(*engine.Project.Prepared); code != cdOk) return engine.Fail(code, nullptr);
+      plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Project.Prepared)));
     }
     ApplySwitches(engine, plan);
     plan.Finalize = plan.Finalize || audio;  // an audio disc is written at once and closed
@@ -192,7 +192,7 @@ QEL_EXPORT int32_t BurnISO(const char16_t* path, const uint8_t* options) {
   if (options == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    std::copy(options, options + rec::Options::Size, engine.Options.begin());
+    std::copy(options, options + rec::Options::Size, engine.Settings.Options.begin());
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
@@ -213,7 +213,7 @@ QEL_EXPORT int32_t CreateImage(const uint8_t* record, uint8_t flag) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    Drive* drive = engine.ResolveDevice(-2);
+    Drive* drive = engine.Drives.Resolve(-2);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     ImageRequest request;
     request.OutputPath = StringToUtf8(rec::GetText(record, rec::CreateImageRec::ImagePath));
@@ -232,7 +232,7 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
   QEL_JOURNAL("Erase", fast, eject);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    Drive* drive = engine.ResolveDevice(-1);
+    Drive* drive = engine.Drives.Resolve(-1);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     EraseRequest request;
     std::shared_ptr<DriveLock> lock;
@@ -251,7 +251,7 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
   QEL_JOURNAL("CloseSession", device);
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    Drive* drive = engine.ResolveDevice(device);
+    Drive* drive = engine.Drives.Resolve(device);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     std::shared_ptr<DriveLock> lock;
@@ -284,7 +284,7 @@ QEL_EXPORT int32_t Abort() {
 QEL_EXPORT int32_t SetImageFilePath(const char16_t* path) {
   QEL_JOURNAL("SetImageFilePath", TextArg{path});
   return WithEngine([&](Engine& engine) {
-    engine.ImageFilePath = TextOf(path);
+    engine.Settings.ImageFilePath = TextOf(path);
     return cdOk;
   });
 }
@@ -295,7 +295,7 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    Drive* source = engine.ResolveDevice(-2);
+    Drive* source = engine.Drives.Resolve(-2);
     if (source == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     CopyRequest request;
     if (int32_t code = engine.LoadMediumOf(*source, request.Source); code != cdOk) return engine.Fail(code, source);
@@ -310,8 +310,8 @@ QEL_EXPORT int32_t CopyDisk(const uint8_t* record) {
       return engine.Fail(cdMediumNotEmpty, drive);
     int64_t bytes = request.Source.UsedSectors() * request.Source.SectorSize;
     if (!request.Target.ImageFile && bytes > request.Target.Medium.Capacity * 2048) return engine.Fail(cdDataTooLarge, drive);
-    request.TemporaryFolder = engine.TmpPath.empty() ? std::filesystem::temp_directory_path().string()
-                                                     : StringToUtf8(engine.TmpPath);
+    request.TemporaryFolder = engine.Settings.TmpPath.empty() ? std::filesystem::temp_directory_path().string()
+                                                     : StringToUtf8(engine.Settings.TmpPath);
     request.Verify = rec::GetU8(record, rec::CopyDiskRec::Verify) == 1;
     request.SourceName = DeviceName(*source);
     engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunCopyJob(job, request); }, lock);

@@ -6,21 +6,21 @@ namespace rec = EngineRecords;
 
 namespace {
 
-int32_t ReadRecord(const std::vector<uint8_t> Engine::*slot, uint8_t* record) {
+int32_t ReadRecord(const std::vector<uint8_t> EngineSettings::*slot, uint8_t* record) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    const std::vector<uint8_t>& held = engine.*slot;
+    const std::vector<uint8_t>& held = engine.Settings.*slot;
     std::copy(held.begin(), held.end(), record);
     return cdOk;
   });
 }
 
-int32_t WriteRecord(std::vector<uint8_t> Engine::*slot, const uint8_t* record, bool changesImage) {
+int32_t WriteRecord(std::vector<uint8_t> EngineSettings::*slot, const uint8_t* record, bool changesImage) {
   if (record == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    std::vector<uint8_t>& held = engine.*slot;
+    std::vector<uint8_t>& held = engine.Settings.*slot;
     std::copy(record, record + held.size(), held.begin());
-    if (changesImage) engine.Unprepare();
+    if (changesImage) engine.Project.Unprepare();
     return cdOk;
   });
 }
@@ -29,17 +29,17 @@ int32_t WriteRecord(std::vector<uint8_t> Engine::*slot, const uint8_t* record, b
 
 QEL_EXPORT int32_t GetOptions(uint8_t* record) {
   QEL_JOURNAL("GetOptions", static_cast<const void*>(record));
-  return ReadRecord(&Engine::Options, record);
+  return ReadRecord(&EngineSettings::Options, record);
 }
 
 QEL_EXPORT int32_t SetOptions(const uint8_t* record) {
   QEL_JOURNAL("SetOptions", RecordArg{record, rec::Options::Size});
-  return WriteRecord(&Engine::Options, record, true);
+  return WriteRecord(&EngineSettings::Options, record, true);
 }
 
 QEL_EXPORT int32_t GetISOInfoEx(uint8_t* record) {
   QEL_JOURNAL("GetISOInfoEx", static_cast<const void*>(record));
-  return ReadRecord(&Engine::IsoInfo, record);
+  return ReadRecord(&EngineSettings::IsoInfo, record);
 }
 
 QEL_EXPORT int32_t SetISOInfoEx(const uint8_t* record) {
@@ -48,31 +48,31 @@ QEL_EXPORT int32_t SetISOInfoEx(const uint8_t* record) {
     int32_t level = rec::GetI32(record, rec::IsoInfo::Level);
     if (level < 1 || level > 4) return cdBadParameter;
   }
-  return WriteRecord(&Engine::IsoInfo, record, true);
+  return WriteRecord(&EngineSettings::IsoInfo, record, true);
 }
 
 QEL_EXPORT int32_t GetBootInfoEx(uint8_t* record) {
   QEL_JOURNAL("GetBootInfoEx", static_cast<const void*>(record));
-  return ReadRecord(&Engine::BootInfo, record);
+  return ReadRecord(&EngineSettings::BootInfo, record);
 }
 
 QEL_EXPORT int32_t SetBootInfoEx(const uint8_t* record) {
   QEL_JOURNAL("SetBootInfoEx", RecordArg{record, rec::BootInfo::Size});
-  return WriteRecord(&Engine::BootInfo, record, true);
+  return WriteRecord(&EngineSettings::BootInfo, record, true);
 }
 
 // The password pointer is only valid during the call, so it is not kept.
 QEL_EXPORT int32_t GetCompressEncrypt(uint8_t* record) {
   QEL_JOURNAL("GetCompressEncrypt", static_cast<const void*>(record));
-  return ReadRecord(&Engine::CompressEncrypt, record);
+  return ReadRecord(&EngineSettings::CompressEncrypt, record);
 }
 
 QEL_EXPORT int32_t SetCompressEncrypt(const uint8_t* record) {
   QEL_JOURNAL("SetCompressEncrypt", RecordArg{record, rec::CompressEncrypt::Size});
-  int32_t code = WriteRecord(&Engine::CompressEncrypt, record, false);
+  int32_t code = WriteRecord(&EngineSettings::CompressEncrypt, record, false);
   if (code == cdOk)
     WithEngine([](Engine& engine) {
-      rec::PutPtr(engine.CompressEncrypt.data(), rec::CompressEncrypt::Password, nullptr);
+      rec::PutPtr(engine.Settings.CompressEncrypt.data(), rec::CompressEncrypt::Password, nullptr);
       return cdOk;
     });
   return code;
@@ -80,32 +80,32 @@ QEL_EXPORT int32_t SetCompressEncrypt(const uint8_t* record) {
 
 QEL_EXPORT int32_t GetDVDVideoOptions(uint8_t* record) {
   QEL_JOURNAL("GetDVDVideoOptions", static_cast<const void*>(record));
-  return ReadRecord(&Engine::DvdVideo, record);
+  return ReadRecord(&EngineSettings::DvdVideo, record);
 }
 
 QEL_EXPORT int32_t SetDVDVideoOptions(const uint8_t* record) {
   QEL_JOURNAL("SetDVDVideoOptions", RecordArg{record, rec::DvdVideo::Size});
-  return WriteRecord(&Engine::DvdVideo, record, false);
+  return WriteRecord(&EngineSettings::DvdVideo, record, false);
 }
 
 QEL_EXPORT int32_t GetUDFOptions(uint8_t* record) {
   QEL_JOURNAL("GetUDFOptions", static_cast<const void*>(record));
-  return ReadRecord(&Engine::UdfOptions, record);
+  return ReadRecord(&EngineSettings::UdfOptions, record);
 }
 
 QEL_EXPORT int32_t SetUDFOptions(const uint8_t* record) {
   QEL_JOURNAL("SetUDFOptions", RecordArg{record, rec::UdfOptions::Size});
-  return WriteRecord(&Engine::UdfOptions, record, false);
+  return WriteRecord(&EngineSettings::UdfOptions, record, false);
 }
 
 QEL_EXPORT int32_t GetUDFOptionsEx(uint8_t* record) {
   QEL_JOURNAL("GetUDFOptionsEx", static_cast<const void*>(record));
-  return ReadRecord(&Engine::UdfOptions, record);
+  return ReadRecord(&EngineSettings::UdfOptions, record);
 }
 
 QEL_EXPORT int32_t SetUDFOptionsEx(const uint8_t* record) {
   QEL_JOURNAL("SetUDFOptionsEx", RecordArg{record, rec::UdfOptions::Size});
   if (record != nullptr && rec::GetI32(record, rec::UdfOptions::RecordSize) != static_cast<int32_t>(rec::UdfOptions::Size))
     return cdBadParameter;
-  return WriteRecord(&Engine::UdfOptions, record, false);
+  return WriteRecord(&EngineSettings::UdfOptions, record, false);
 }

@@ -12,9 +12,9 @@ std::u16string TextAt(const uint8_t* record, rec::Field field) { return TextOf(r
 template <typename Edit>
 int32_t EditTree(Edit edit) {
   return WithEngine([&](Engine& engine) {
-    if (!engine.CurrentProject) return cdNoProject;
-    engine.Unprepare();
-    return edit(*engine.CurrentProject);
+    if (!engine.Project.Tree) return cdNoProject;
+    engine.Project.Unprepare();
+    return edit(*engine.Project.Tree);
   });
 }
 
@@ -32,7 +32,6 @@ QEL_EXPORT int32_t CreateProject(int32_t type, int32_t sessionToContinue) {
   return WithEngine([&](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
     engine.NewProject(static_cast<ProjectType>(type), sessionToContinue);
-    engine.RawTracks.clear();
     return cdOk;
   });
 }
@@ -41,9 +40,7 @@ QEL_EXPORT int32_t DeleteProject() {
   QEL_JOURNAL("DeleteProject");
   return WithEngine([](Engine& engine) {
     if (engine.Jobs.Busy()) return cdBusy;
-    engine.Unprepare();
-    engine.CurrentProject.reset();
-    engine.RawTracks.clear();
+    engine.Project.Drop();
     return cdOk;
   });
 }
@@ -52,7 +49,7 @@ QEL_EXPORT int32_t GetProjectType(int32_t* type) {
   QEL_JOURNAL("GetProjectType", static_cast<const void*>(type));
   if (type == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    *type = engine.CurrentProject ? engine.CurrentProject->Type() : ptNone;
+    *type = engine.Project.Tree ? engine.Project.Tree->Type() : ptNone;
     return cdOk;
   });
 }
@@ -131,8 +128,8 @@ QEL_EXPORT int32_t ClearAll() {
 QEL_EXPORT int32_t DirExists(const char16_t* path) {
   QEL_JOURNAL("DirExists", TextArg{path});
   return WithEngine([&](Engine& engine) {
-    if (!engine.CurrentProject) return cdNoProject;
-    return engine.CurrentProject->DirExists(TextOf(path));
+    if (!engine.Project.Tree) return cdNoProject;
+    return engine.Project.Tree->DirExists(TextOf(path));
   });
 }
 
@@ -160,12 +157,12 @@ QEL_EXPORT int32_t SetRAWStructure(const uint8_t* tracks, int32_t count) {
               count);
   if (count < 0 || (count > 0 && tracks == nullptr)) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (!engine.CurrentProject || engine.CurrentProject->Type() != ptRaw) return cdNoProject;
-    engine.Unprepare();
-    engine.RawTracks.assign(static_cast<std::size_t>(count), {});
+    if (!engine.Project.Tree || engine.Project.Tree->Type() != ptRaw) return cdNoProject;
+    engine.Project.Unprepare();
+    engine.Project.RawTracks.assign(static_cast<std::size_t>(count), {});
     for (int32_t i = 0; i < count; ++i)
       std::copy(tracks + i * rec::RawTrack::Size, tracks + (i + 1) * rec::RawTrack::Size,
-                engine.RawTracks[static_cast<std::size_t>(i)].begin());
+                engine.Project.RawTracks[static_cast<std::size_t>(i)].begin());
     return cdOk;
   });
 }
@@ -174,8 +171,8 @@ QEL_EXPORT int32_t GetImageSize(double* size) {
   QEL_JOURNAL("GetImageSize", static_cast<const void*>(size));
   if (size == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
-    if (engine.Prepared) *size = static_cast<double>(engine.Prepared->SizeBytes());
-    else *size = engine.CurrentProject ? static_cast<double>(engine.CurrentProject->TotalSize()) : 0.0;
+    if (engine.Project.Prepared) *size = static_cast<double>(engine.Project.Prepared->SizeBytes());
+    else *size = engine.Project.Tree ? static_cast<double>(engine.Project.Tree->TotalSize()) : 0.0;
     return cdOk;
   });
 }

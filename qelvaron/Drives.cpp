@@ -1,0 +1,96 @@
+#include "qelvaron/Drives.h"
+
+#include <algorithm>
+
+#include "qelvaron/Codes.h"
+
+namespace qel {
+
+DriveTable::DriveTable(const DriveConfig& config, bool imageDevice) {
+  for (const DriveSpec& spec : config.Drives)
+    drives_.push_back({spec, false, MediumFilesFor(config.MediaFolder, spec.Letter)});
+  if (imageDevice) AddImageDevice();
+  List(false);
+  const Drive& first = drives_.front();
+  burnLetters_ = {first.Spec.Letter};
+  readLetter_ = first.Spec.Letter;
+}
+
+void DriveTable::AddImageDevice() {
+  char16_t letter = u'Z';
+  while (ByLetter(letter) != nullptr) --letter;
+  Drive image;
+  image.Spec.Letter = letter;
+  image.Spec.Product = "Image Writer";
+  image.Spec.Capabilities = WriterProfile();
+  image.IsImageDevice = true;
+  drives_.insert(drives_.begin(), image);
+}
+
+void DriveTable::SetImageDevice(bool on) {
+  bool present = !drives_.empty() && drives_.front().IsImageDevice;
+  if (on && !present) AddImageDevice();
+  if (!on && present) {
+    char16_t letter = drives_.front().Spec.Letter;
+    drives_.erase(drives_.begin());
+    std::erase(burnLetters_, letter);
+    if (burnLetters_.empty()) burnLetters_.push_back(drives_.front().Spec.Letter);
+    if (readLetter_ == letter) readLetter_ = drives_.front().Spec.Letter;
+  }
+  List(false);
+}
+
+const std::vector<char16_t>& DriveTable::List(bool writersOnly) {
+  listed_.clear();
+  for (const Drive& drive : drives_) {
+    bool writes = false;
+    for (std::size_t i = 0; i < CapabilityCount; ++i)
+      writes = writes || (drive.Spec.Capabilities[i] && CapabilityTable()[i].Name.starts_with("Write"));
+    if (writes || !writersOnly) listed_.push_back(drive.Spec.Letter);
+  }
+  return listed_;
+}
+
+Drive* DriveTable::ByLetter(char16_t letter) {
+  for (Drive& drive : drives_)
+    if (drive.Spec.Letter == letter) return &drive;
+  return nullptr;
+}
+
+Drive* DriveTable::Resolve(int32_t device) {
+  if (device == -1 || device == 0) return burnLetters_.empty() ? nullptr : ByLetter(burnLetters_.front());
+  if (device == -2) return ByLetter(readLetter_);
+  if (device >= 1 && device <= static_cast<int32_t>(listed_.size()))
+    return ByLetter(listed_[static_cast<size_t>(device - 1)]);
+  return nullptr;
+}
+
+bool DriveTable::SelectBurnDevice(char16_t letter, bool add) {
+  if (ByLetter(letter) == nullptr) return false;
+  if (!add) burnLetters_.clear();
+  if (std::find(burnLetters_.begin(), burnLetters_.end(), letter) == burnLetters_.end())
+    burnLetters_.push_back(letter);
+  return true;
+}
+
+int32_t DriveTable::RemoveBurnDevice(char16_t letter) {
+  auto found = std::find(burnLetters_.begin(), burnLetters_.end(), letter);
+  if (found == burnLetters_.end()) return cdInvalidDevice;
+  if (burnLetters_.size() == 1) return cdNotAllowed;
+  burnLetters_.erase(found);
+  return cdOk;
+}
+
+void DriveTable::SelectEveryWriter() {
+  burnLetters_.clear();
+  for (const Drive& drive : drives_)
+    if (!drive.IsImageDevice) burnLetters_.push_back(drive.Spec.Letter);
+}
+
+bool DriveTable::SelectReadDevice(char16_t letter) {
+  if (ByLetter(letter) == nullptr) return false;
+  readLetter_ = letter;
+  return true;
+}
+
+}  // namespace qel

@@ -1,0 +1,32 @@
+#pragma once
+// The current project tree and what was worked out for it: the prepared image
+// layout (made for one sector file at one start), the audio properties by
+// source, the raw track table. A new or deleted project drops them all.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EngineRecords.h"
+#include "qelvaron/Audio.h"
+#include "qelvaron/Callbacks.h"
+#include "qelvaron/IsoBuilder.h"
+#include "qelvaron/Project.h"
+
+namespace qel {
+
+struct ProjectState {
+  std::unique_ptr<Project> Tree;
+  std::unique_ptr<PreparedImage> Prepared;
+  std::string PreparedTarget;  // where the prepared image was laid out to go
+  std::map<std::string, AudioTrackProperties> AudioProperties;
+  std::vector<std::array<uint8_t, EngineRecords::RawTrack::Size>> RawTracks;
+
+  // A new project whose tree events reach the registered callbacks.
+  void Replace(ProjectType type, int32_t sessionToContinue, Callbacks& registered);
+  void Drop();
+  void Unprepare() { Prepared.reset(); }
+};
+
+}  // namespace qel
