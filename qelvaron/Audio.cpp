@@ -77,18 +77,23 @@ class AudioStream {
     return true;
   }
 
+  // A file whose length changed since the disc was laid out fails the write,
+  // as does one that ends before its length.
   void OpenFile(const AudioFile& audio) {
     reader_ = std::make_unique<CdAudioReader>();
-    failed_ = !reader_->Open(audio.Path);
-    remaining_ = SectorsFor(reader_->Frames());
+    failed_ = !reader_->Open(audio.Path) || reader_->Frames() != audio.Frames;
+    framesLeft_ = audio.Frames;
+    remaining_ = SectorsFor(audio.Frames);
     silence_ = audio.Pause;
   }
 
   void ReadFrames() {
     constexpr int kFrames = kRawSector / kFrameBytes;
     std::array<int16_t, 2 * kFrames> samples{};
-    int got = reader_->Read(samples.data(), kFrames);
-    failed_ = got < 0;
+    int expected = static_cast<int>(std::min<int64_t>(kFrames, framesLeft_));
+    int got = reader_->Read(samples.data(), expected);
+    failed_ = got != expected;
+    framesLeft_ -= expected;
     for (int i = 0; i < 2 * std::max(got, 0); ++i) {
       auto sample = static_cast<uint16_t>(samples[static_cast<std::size_t>(i)]);
       pending_[static_cast<std::size_t>(2 * i)] = static_cast<uint8_t>(sample);
@@ -102,7 +107,7 @@ class AudioStream {
   std::vector<AudioFile> files_;
   std::size_t next_ = 0;
   std::unique_ptr<CdAudioReader> reader_;
-  int64_t remaining_ = 0;
+  int64_t remaining_ = 0, framesLeft_ = 0;
   int32_t silence_ = 0;
   bool failed_ = false;
   std::vector<uint8_t> pending_;

@@ -21,20 +21,23 @@ bool CdAudioReader::Open(const std::string& path) {
     return false;
   channels_ = info.channels;
   rate_ = info.samplerate;
+  sourceFrames_ = info.frames;
   frames_ = (info.frames * kCdSampleRate + rate_ - 1) / rate_;
   block_.resize(kBlockFrames * static_cast<std::size_t>(channels_));
   return true;
 }
 
 // The last frame repeats past the end of the file, so the final output frames
-// interpolate towards it rather than towards silence.
+// interpolate towards it rather than towards silence. A file that ends before
+// the length it had when opened has been cut short: that is a failed read.
 bool CdAudioReader::NextSourceFrame(std::array<int, 2>& frame) {
   if (blockAt_ == blockFrames_) {
     sf_count_t got = sf_readf_short(file_, block_.data(), static_cast<sf_count_t>(kBlockFrames));
     if (got < 0) return false;
     blockFrames_ = static_cast<std::size_t>(got);
     blockAt_ = 0;
-    if (got == 0) return true;
+    sourceRead_ += got;
+    if (got == 0) return sourceRead_ >= sourceFrames_;
   }
   const short* samples = block_.data() + blockAt_++ * static_cast<std::size_t>(channels_);
   frame = {samples[0], samples[channels_ - 1]};

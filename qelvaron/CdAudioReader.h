@@ -36,6 +36,7 @@ class CdAudioReader {
   int channels_ = 2;
   int64_t rate_ = kCdSampleRate;
   int64_t frames_ = 0, produced_ = 0;
+  int64_t sourceFrames_ = 0, sourceRead_ = 0;  // at the file's own rate
   std::vector<short> block_;
   std::size_t blockFrames_ = 0, blockAt_ = 0;
   // The two source frames around the next output frame; `following_` is

@@ -124,6 +124,31 @@ TEST_F(AudioTest, AudioTheDiscCannotHoldIsRefused) {
   EXPECT_EQ(engine.Call<int32_t>("Prepare"), 15);
 }
 
+// Silence in place of sound the file no longer has would be a disc reported as written.
+TEST_F(AudioTest, ASoundFileCutShortWhileReadFailsTheBurnAndTheDiscStaysBlank) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
+  recorder.Register(engine);
+  fs::path wav = WriteSource("long.wav", Wav(Ramp(2 * 44100 * 20, 0), 44100, 2));
+  ASSERT_EQ(CreateProject(ptAudio), 0);
+  ASSERT_EQ(AddFile(wav, u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  bool cut = false;
+  recorder.Hook = [&](const std::string& event) {
+    if (event == "process" && !cut) fs::resize_file(wav, 44 + 4 * 44100);
+    cut = cut || event == "process";
+  };
+  ASSERT_EQ(engine.Call<int32_t>("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  recorder.Hook = nullptr;
+  EXPECT_TRUE(cut);
+  EXPECT_NE(std::find(recorder.Events.begin(), recorder.Events.end(), "burndone:Read or write error"),
+            recorder.Events.end())
+      << ::testing::PrintToString(recorder.Events);
+  std::vector<uint8_t> medium(rec::Medium::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, medium.data()), 0);
+  EXPECT_EQ(rec::GetU8(medium.data(), rec::Medium::Status), 0) << "blank";
+}
+
 TEST_F(AudioTest, PlayTimeIsMeasured) {
   ASSERT_EQ(Start(kOneWriter), 0);
   fs::path wav = WriteSource("long.wav", Wav(std::vector<int16_t>(2 * 44100 * 3 / 2), 44100, 2));
