@@ -130,7 +130,8 @@ String TDiscBurnerSDK::LastErrorText() const {
     case SDK_DLL_STRUCTURE: return u"Structure error in SDK DLL: functions not found";
     default: break;
   }
-  if (!FActive) return String();
+  // Success has no text, whatever the engine would say for code 0.
+  if (FLastError == 0 || !FActive) return String();
   char16_t buffer[kLastErrorTextChars] = {};
   int32_t length = kLastErrorTextChars;
   if (Engine().GetText(FLastError, buffer, &length) != 0) return String();

@@ -261,7 +261,8 @@ class TDiscBurnerSDK : public TComponent {
   void SetReadFileSystem(TFileSystemType value) { FReadFileSystem = value; }
   bool LoadDirectory(const String& DirectoryName);
   bool LoadDirectory(const String& DirectoryName, PFileEntryArray Contents);
-  TFileEntry DirectoryContents(int32_t Index) const;
+  TFileEntry GetDirectoryContents(int32_t Index) const;
+  TFileEntry DirectoryContents(int32_t Index) const { return GetDirectoryContents(Index); }
   int32_t DirectoryCount() const { return static_cast<int32_t>(FDirectoryContents.size()); }
   bool ImportFile(const String& SourcePath, const String& DestFolderPath);
   bool VerifyFile(const String& SourcePath);

@@ -80,9 +80,10 @@ bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName, PFileEntryArray 
   bool ok = CheckResult(Engine().GetNumberOfFiles(directory, &count));
   if (ok) {
     std::vector<uint8_t> entry(rec::FileEntry::Size);
+    // The count is the engine's claim; an entry it refuses ends the listing.
     for (int32_t i = 0; i < count; ++i) {
       std::fill(entry.begin(), entry.end(), 0);
-      Engine().ReadDirectory(directory, i, entry.data());
+      if (Engine().ReadDirectory(directory, i, entry.data()) != 0) break;
       Contents->push_back(EngineEntryToFileEntry(entry.data()));
     }
   }
@@ -91,7 +92,7 @@ bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName, PFileEntryArray 
   return ok;
 }
 
-TFileEntry TDiscBurnerSDK::DirectoryContents(int32_t Index) const {
+TFileEntry TDiscBurnerSDK::GetDirectoryContents(int32_t Index) const {
   if (Index < 1 || Index > DirectoryCount()) throw EDiscBurnerSDK(u"DirectoryContents index out of bounds");
   return FDirectoryContents[Index - 1];
 }

@@ -129,7 +129,7 @@ TEST_F(DevicesTest, MediumInformationOfABlankDisc) {
   EXPECT_TRUE(sdk->DeviceReady(1));
 }
 
-TEST_F(DevicesTest, SpeedsAndTheirTextRoundHalvesToEven) {
+TEST_F(DevicesTest, SpeedsAndTheirText) {
   ActivateWithDevices();
   sdk->SetBurnDevice(1);
   sdk->SetReadDevice(1);

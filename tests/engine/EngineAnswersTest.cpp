@@ -84,6 +84,84 @@ TEST_F(EngineAnswersTest, AllocationTableTakesOnlyTheExtentsInItsBuffer) {
   }
 }
 
+// Success has no text, whatever the engine answers for code 0.
+TEST_F(EngineAnswersTest, LastErrorTextIsEmptyForSuccessOnly) {
+  Engine().GetText = [](int32_t, char16_t* buffer, int32_t* length) {
+    const std::u16string text = u"engine says";
+    std::copy(text.begin(), text.end(), buffer);
+    *length = static_cast<int32_t>(text.size());
+    return 0;
+  };
+  sdk->SetDiskSession(-1);
+  ASSERT_EQ(sdk->LastError(), 0);
+  EXPECT_EQ(sdk->LastErrorText(), u"");
+  sdk->DirExists(u"\\none");
+  ASSERT_NE(sdk->LastError(), 0);
+  EXPECT_EQ(sdk->LastErrorText(), u"engine says");
+}
+
+// Exact halves of the engine's factor round to the even neighbour.
+TEST_F(EngineAnswersTest, SpeedTextRoundsExactHalvesToEven) {
+  Engine().ConvertSpeedFromKBPerSec = [](int32_t speed, float* factor) {
+    *factor = static_cast<float>(speed) / 10.0f;
+    return speed < 0 ? 26 : 0;
+  };
+  const std::pair<int32_t, String> cases[] = {{25, u"2x"}, {35, u"4x"}, {5, u"0x"}, {15, u"2x"},
+                                              {160, u"16x"}, {-10, u""}};
+  for (const auto& [speed, text] : cases) EXPECT_EQ(sdk->SpeedToText(speed), text) << speed;
+}
+
+// A negative count lists nothing; a count beyond what the engine hands out
+// ends at the first entry it refuses.
+TEST_F(EngineAnswersTest, ListingsTakeOnlyTheEntriesTheEngineHandsOut) {
+  Engine().OpenDiskSession = &EngineAnswersTest::OpenAnySession;
+  sdk->SetDiskSession(1);
+  Engine().OpenDirectory = [](EngineHandle, EngineText, EngineHandle* directory) {
+    *directory = 4;
+    return 0;
+  };
+  static int32_t claimed = 0;
+  Engine().GetNumberOfFiles = [](EngineHandle, int32_t* count) {
+    *count = claimed;
+    return 0;
+  };
+  Engine().ReadDirectory = [](EngineHandle, int32_t index, uint8_t* entry) {
+    if (index >= 2) return 26;
+    rec::PutText(entry, rec::FileEntry::FileName, index == 0 ? u"a" : u"b", 260);
+    return 0;
+  };
+  for (const auto& [count, listed] : {std::pair<int32_t, int32_t>{-5, 0}, {1, 1}, {1 << 30, 2}}) {
+    claimed = count;
+    EXPECT_TRUE(sdk->LoadDirectory(u"\\"));
+    EXPECT_EQ(sdk->DirectoryCount(), listed) << count;
+  }
+  EXPECT_EQ(sdk->GetDirectoryContents(2).FileName, u"b");
+  EXPECT_THROW(sdk->GetDirectoryContents(3), EDiscBurnerSDK);
+}
+
+// Track format bytes outside their enumerations fall back to the data-track values.
+TEST_F(EngineAnswersTest, TrackFormatBytesAreRangeChecked) {
+  static uint8_t format = 0, formatEx = 0;
+  Engine().GetTrackInformation = [](int32_t, int32_t, uint8_t* record) {
+    rec::PutU8(record, rec::Track::Format, format);
+    return 0;
+  };
+  Engine().GetTrackFormatEx = [](int32_t, int32_t, uint8_t* value) {
+    *value = formatEx;
+    return 0;
+  };
+  struct Case { uint8_t Format, FormatEx; TTrackFormatType Type; TRawwriteTrackFormat TypeEx; };
+  const Case cases[] = {{0, 0, tftAudio, rtfAudio}, {2, 4, tftDataMode2, rtfMode2Form2},
+                        {3, 5, tftDataMode1, rtfMode1}, {0xFF, 0xFF, tftDataMode1, rtfMode1}};
+  for (const Case& c : cases) {
+    format = c.Format;
+    formatEx = c.FormatEx;
+    ASSERT_TRUE(sdk->GetTrackInformation(-1, 1));
+    EXPECT_EQ(sdk->TrackInformation().Format, c.Type) << int{c.Format};
+    EXPECT_EQ(sdk->TrackInformation().FormatEx, c.TypeEx) << int{c.FormatEx};
+  }
+}
+
 // The first call gives the length; the text written with its zero must fit.
 TEST_F(EngineAnswersTest, TagTextsGetRoomForTheirTerminatorAndTrackCountsAreBounded) {
   Engine().ReadCDText = [](int32_t, EngineHandle* handle) {

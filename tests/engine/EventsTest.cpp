@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/EngineRecords.h"
 #include "platform/win/Libraries.h"
 #include "tests/engine/SdkFixture.h"
 
@@ -236,23 +237,31 @@ TEST_F(EventsTest, JobPropertiesAndJobRecords) {
   EXPECT_EQ(copied[23], 1);
 }
 
-// The stand-in engine under another name, catching the info-text registration
-// on its way, so that a test can send texts of any level to the component.
+// The stand-in engine registered as "CatchingEngine.dll", with one export
+// replaced; the replacement forwards to the stand-in's own.
+HMODULE RegisterCatchingEngine(const std::string& replacedName, FARPROC replacement) {
+  HMODULE standIn = LoadLibrary(u"Qelvaron.dll");
+  if (standIn == nullptr) return nullptr;
+  std::vector<std::pair<std::string, FARPROC>> exports;
+#define FORWARD_EXPORT(name, params) exports.emplace_back(#name, GetProcAddress(standIn, #name));
+  ENGINE_EXPORTS(FORWARD_EXPORT)
+#undef FORWARD_EXPORT
+  for (auto& [name, entry] : exports)
+    if (name == replacedName) entry = replacement;
+  RegisterBuiltinModule(u"CatchingEngine.dll", std::move(exports));
+  return standIn;
+}
+
+// Catches the info-text registration on its way, so that a test can send
+// texts of any level to the component.
 class InfoTextLevelsTest : public SdkTest {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
-    standIn = LoadLibrary(u"Qelvaron.dll");
+    standIn = RegisterCatchingEngine("SetInfoTextEventCallback", reinterpret_cast<FARPROC>(&CatchRegistration));
     ASSERT_NE(standIn, nullptr);
-    std::vector<std::pair<std::string, FARPROC>> exports;
-#define FORWARD_EXPORT(name, params) exports.emplace_back(#name, GetProcAddress(standIn, #name));
-    ENGINE_EXPORTS(FORWARD_EXPORT)
-#undef FORWARD_EXPORT
     forwardRegistration =
         reinterpret_cast<decltype(forwardRegistration)>(GetProcAddress(standIn, "SetInfoTextEventCallback"));
-    for (auto& [name, entry] : exports)
-      if (name == "SetInfoTextEventCallback") entry = reinterpret_cast<FARPROC>(&CatchRegistration);
-    RegisterBuiltinModule(u"CatchingEngine.dll", std::move(exports));
     sdk->SetDLLName(u"CatchingEngine.dll");
   }
 
@@ -301,6 +310,54 @@ TEST_F(InfoTextLevelsTest, TextsAboveTheChosenLevelRaiseNothing) {
     raised.clear();
     registered(u"note", c.Sent, registeredUser);
     EXPECT_EQ(raised, c.Raised) << "chosen " << static_cast<int>(c.Chosen) << ", sent " << c.Sent;
+  }
+}
+
+// Catches the video-scan-done registration, so that a test can hand the
+// component video format records of its own.
+class VideoScanDoneTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    standIn = RegisterCatchingEngine("SetVideoScanDoneEventCallback", reinterpret_cast<FARPROC>(&CatchRegistration));
+    ASSERT_NE(standIn, nullptr);
+    sdk->SetDLLName(u"CatchingEngine.dll");
+  }
+
+  void TearDown() override {
+    SdkTest::TearDown();
+    FreeLibrary(standIn);
+  }
+
+  static int32_t CatchRegistration(EngineVideoScanDoneCallback callback, void* user) {
+    registered = callback;
+    registeredUser = user;
+    return 0;
+  }
+
+  HMODULE standIn = nullptr;
+  static inline EngineVideoScanDoneCallback registered = nullptr;
+  static inline void* registeredUser = nullptr;
+};
+
+// An aspect-ratio byte outside the enumeration is reported as unknown.
+TEST_F(VideoScanDoneTest, AspectRatioByteIsRangeChecked) {
+  Activate();
+  ASSERT_NE(registered, nullptr);
+  TVideoFormat reported;
+  sdk->OnVideoScanDone = [&](TComponent*, const String&, const String&, int32_t, const TVideoFormat& format) {
+    reported = format;
+  };
+  const std::pair<uint8_t, TAspectRatio> cases[] = {
+      {0, arSquarePixels}, {3, ar221x2Display}, {4, arUnknown}, {5, arUnknown}, {0xFF, arUnknown}};
+  for (const auto& [stored, expected] : cases) {
+    std::vector<uint8_t> record(EngineRecords::VideoFormat::Size, 0);
+    EngineRecords::PutU8(record.data(), EngineRecords::VideoFormat::AspectRatio, stored);
+    EngineRecords::PutI32(record.data(), EngineRecords::VideoFormat::Width, 720);
+    reported = TVideoFormat{};
+    registered(u"movie.mpg", u"", 0, record.data(), registeredUser);
+    EXPECT_EQ(reported.AspectRatio, expected) << int{stored};
+    EXPECT_EQ(reported.Width, 720);
   }
 }
 
