@@ -11,6 +11,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Unicode.h"
 
 namespace {
 
@@ -31,6 +32,81 @@ String DecodeWithBom(const TBytes& bytes) {
   size_t bomLength = 0;
   TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
   return DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding);
+}
+
+// Whole numbers separated by one character, as in "12.4.2024" or "10:30".
+bool SplitNumbers(const String& text, WideChar separator, std::vector<int32_t>& numbers) {
+  numbers.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(separator, start);
+    int32_t value = 0;
+    const String piece = text.substr(start, end == String::npos ? String::npos : end - start);
+    if (piece.empty() || piece[0] == u'$' || !TryStrToInt(piece, value) || value < 0) return false;
+    numbers.push_back(value);
+    if (end == String::npos) return true;
+    start = end + 1;
+  }
+}
+
+// A date in the order of the short date format (day, month and year, or two of them in the
+// current year); a two-digit year lies in 1950 to 2049.
+bool TryTextToDate(const String& text, TDateTime& value) {
+  std::vector<int32_t> numbers;
+  if (!SplitNumbers(text, FormatSettings.DateSeparator, numbers) || numbers.size() < 2 || numbers.size() > 3)
+    return false;
+  const String order = UpperCase(FormatSettings.ShortDateFormat);
+  auto rank = [&order](char16_t part) {
+    size_t at = order.find(part);
+    return at == String::npos ? order.size() : at;
+  };
+  std::vector<std::pair<size_t, char16_t>> parts{{rank(u'D'), u'D'}, {rank(u'M'), u'M'}, {rank(u'Y'), u'Y'}};
+  std::sort(parts.begin(), parts.end());
+  uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(Date(), year, month, day);
+  if (numbers.size() == 2) std::erase_if(parts, [](const auto& part) { return part.second == u'Y'; });
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const int32_t number = numbers[i];
+    if (number > 0xFFFF) return false;
+    if (parts[i].second == u'D') day = static_cast<uint16_t>(number);
+    if (parts[i].second == u'M') month = static_cast<uint16_t>(number);
+    if (parts[i].second == u'Y') year = static_cast<uint16_t>(number < 100 ? (number < 50 ? 2000 : 1900) + number : number);
+  }
+  return TryEncodeDate(year, month, day, value);
+}
+
+// Hours, minutes and seconds with the time separator, with an optional AM or PM after a blank.
+bool TryTextToTime(String text, TDateTime& value) {
+  int32_t shift = -1;
+  for (const auto& [marker, hours] : {std::pair{FormatSettings.TimeAMString, 0}, {FormatSettings.TimePMString, 12}}) {
+    if (text.size() > marker.size() && AnsiSameText(text.substr(text.size() - marker.size()), marker)) {
+      text = Trim(text.substr(0, text.size() - marker.size()));
+      shift = hours;
+    }
+  }
+  std::vector<int32_t> numbers;
+  if (!SplitNumbers(text, FormatSettings.TimeSeparator, numbers) || numbers.size() > 3) return false;
+  numbers.resize(3, 0);
+  if (shift >= 0) {
+    if (numbers[0] < 1 || numbers[0] > 12) return false;
+    numbers[0] = numbers[0] % 12 + shift;
+  }
+  if (numbers[0] > 23 || numbers[1] > 59 || numbers[2] > 59) return false;
+  return TryEncodeTime(static_cast<uint16_t>(numbers[0]), static_cast<uint16_t>(numbers[1]),
+                       static_cast<uint16_t>(numbers[2]), 0, value);
+}
+
+// A date, a time, or a date and a time after a blank.
+bool TryTextToDateTime(const String& text, TDateTime& value) {
+  if (TryTextToDate(text, value)) return true;
+  const size_t blank = text.find(u' ');
+  TDateTime date = 0, time = 0;
+  if (blank != String::npos && TryTextToDate(text.substr(0, blank), date) &&
+      TryTextToTime(Trim(text.substr(blank + 1)), time)) {
+    value = date < 0 ? date - time : date + time;
+    return true;
+  }
+  return text.find(FormatSettings.TimeSeparator) != String::npos && TryTextToTime(text, value);
 }
 
 }  // namespace
@@ -56,6 +132,21 @@ bool TlxCustomIniFile::ReadBool(const String& section, const String& ident, bool
 
 void TlxCustomIniFile::WriteBool(const String& section, const String& ident, bool value) {
   WriteString(section, ident, value ? u"1" : u"0");
+}
+
+double TlxCustomIniFile::ReadDate(const String& section, const String& name, double defaultValue) {
+  TDateTime value = 0;
+  return TryTextToDate(ReadString(section, name, u""), value) ? value : defaultValue;
+}
+
+double TlxCustomIniFile::ReadDateTime(const String& section, const String& name, double defaultValue) {
+  TDateTime value = 0;
+  return TryTextToDateTime(ReadString(section, name, u""), value) ? value : defaultValue;
+}
+
+double TlxCustomIniFile::ReadTime(const String& section, const String& name, double defaultValue) {
+  TDateTime value = 0;
+  return TryTextToTime(ReadString(section, name, u""), value) ? value : defaultValue;
 }
 
 double TlxCustomIniFile::ReadFloat(const String& section, const String& name,
@@ -99,21 +190,24 @@ bool TlxCustomIniFile::ValueExists(const String& section, const String& ident) {
 // ---- TMemIniEntry ----
 
 bool TMemIniEntry::Find(const String& key, int& index) const {
-  auto first = std::lower_bound(FKeys.begin(), FKeys.end(), key, [](const TKey& k, const String& s) {
-    return AnsiCompareText(k.Key, s) < 0;
-  });
-  index = static_cast<int>(first - FKeys.begin());
-  return first != FKeys.end() && AnsiCompareText(first->Key, key) == 0;
+  int low = 0, high = Count();
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (AnsiCompareText(FKeys.Strings(middle), key) < 0) low = middle + 1;
+    else high = middle;
+  }
+  index = low;
+  return low < Count() && AnsiCompareText(FKeys.Strings(low), key) == 0;
 }
 
 int TMemIniEntry::Add(const String& key, const String& value) {
   // Equal keys go after the ones already there, so the first written stays first.
-  auto place = std::upper_bound(FKeys.begin(), FKeys.end(), key, [](const String& s, const TKey& k) {
-    return AnsiCompareText(s, k.Key) < 0;
-  });
-  auto inserted =
-      FKeys.insert(place, TKey{key, std::make_unique<TMemIniValue>(TMemIniValue{value})});
-  return static_cast<int>(inserted - FKeys.begin());
+  int place = 0;
+  Find(key, place);
+  while (place < Count() && AnsiCompareText(FKeys.Strings(place), key) == 0) ++place;
+  FValues.push_back(std::make_unique<TMemIniValue>(TMemIniValue{value}));
+  FKeys.InsertObject(place, key, FValues.back().get());
+  return place;
 }
 
 int TMemIniEntry::Add(const String& keyValue) {
@@ -122,9 +216,19 @@ int TMemIniEntry::Add(const String& keyValue) {
   return Add(keyValue.substr(0, equals), keyValue.substr(equals + 1));
 }
 
+// The key list checks the index.
+TMemIniValue& TMemIniEntry::ValueAt(int index) const { return *static_cast<TMemIniValue*>(FKeys.Objects(index)); }
+
 void TMemIniEntry::Delete(int index) {
   if (index < 0 || index >= Count()) return;
-  FKeys.erase(FKeys.begin() + index);
+  const TMemIniValue* holder = &ValueAt(index);
+  FKeys.Delete(index);
+  std::erase_if(FValues, [holder](const std::unique_ptr<TMemIniValue>& value) { return value.get() == holder; });
+}
+
+void TMemIniEntry::Clear() {
+  FKeys.Clear();
+  FValues.clear();
 }
 
 void TMemIniEntry::Assign(const TPersistent& source) {
@@ -290,10 +394,15 @@ void TlxMemIniFile::DeleteKey(const String& section, const String& ident) {
   FChanged = true;
 }
 
+// A file that says it is UTF-8 is written as UTF-8 behind its byte-order mark, so that every
+// reader takes it as such; any other as system-ANSI text.
 void TlxMemIniFile::UpdateFile() {
   TStringList lines;
   GetStrings(lines);
-  const AnsiString bytes = StringToAnsi(lines.Text());
+  const bool utf8 = ReadBool(u"OPTIONS", u"IsUTF8File", false);
+  TBytes bytes = utf8 ? Bom(teUtf8) : TBytes();
+  const AnsiString text = utf8 ? StringToUtf8(lines.Text()) : StringToAnsi(lines.Text());
+  bytes.insert(bytes.end(), text.begin(), text.end());
   TFileStream file(FFileName, fmCreate);
   if (!bytes.empty()) file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   FChanged = false;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/classes/Persistent.h"
+#include "platform/classes/StringLists.h"
 #include "platform/rtl/RtlTypes.h"
 
-class TStrings;
 class TStream;
 
 // The INI interface; the typed readers and writers are built on the string ones.
@@ -24,7 +24,10 @@ class TlxCustomIniFile {
   virtual void WriteInteger(const String& section, const String& ident, int32_t value);
   virtual bool ReadBool(const String& section, const String& ident, bool defaultValue);
   virtual void WriteBool(const String& section, const String& ident, bool value);
+  virtual double ReadDate(const String& section, const String& name, double defaultValue);
+  virtual double ReadDateTime(const String& section, const String& name, double defaultValue);
   virtual double ReadFloat(const String& section, const String& name, double defaultValue);
+  virtual double ReadTime(const String& section, const String& name, double defaultValue);
   virtual void WriteDate(const String& section, const String& name, double value);
   virtual void WriteDateTime(const String& section, const String& name, double value);
   virtual void WriteFloat(const String& section, const String& name, double value);
@@ -47,28 +50,29 @@ struct TMemIniValue {
   String Value;
 };
 
-// One section: keys sorted without regard to case; equal keys are kept.
+// One section: keys sorted without regard to case; equal keys are kept. The key list
+// carries each key's value holder as its object; the entry owns the holders.
 class TMemIniEntry : public TPersistent {
  public:
-  int Count() const { return static_cast<int>(FKeys.size()); }
+  int Count() const { return FKeys.Count(); }
+  const TStringList& StringList() const { return FKeys; }
   int Add(const String& key, const String& value);
   int Add(const String& keyValue);  // split at the first "="
-  const String& getKey(int index) const { return FKeys.at(index).Key; }
-  const String& GetValue(int index) const { return FKeys.at(index).Value->Value; }
-  void SetValue(int index, const String& value) { FKeys.at(index).Value->Value = value; }
+  String getKey(int index) const { return FKeys.Strings(index); }
+  const String& GetValue(int index) const { return ValueAt(index).Value; }
+  void SetValue(int index, const String& value) { ValueAt(index).Value = value; }
   String getEntry(int index) const { return getKey(index) + u"=" + GetValue(index); }
   // Binary search; index is the first match or the insertion point.
   bool Find(const String& key, int& index) const;
   void Delete(int index);
-  void Clear() { FKeys.clear(); }
+  void Clear();
   void Assign(const TPersistent& source) override;
 
  private:
-  struct TKey {
-    String Key;
-    std::unique_ptr<TMemIniValue> Value;
-  };
-  std::vector<TKey> FKeys;
+  TMemIniValue& ValueAt(int index) const;
+
+  TStringList FKeys;
+  std::vector<std::unique_ptr<TMemIniValue>> FValues;
 };
 
 class TlxMemIniFile : public TlxCustomIniFile {

@@ -101,6 +101,10 @@ struct TCharsetRow {
 extern const std::array<TCharsetRow, 19> kCharsetTable;
 String StringsTypeName(TStringsType kind);  // "stCaptions", ...
 uint32_t CodePageOfCharset(uint8_t charset);  // 0: the system ANSI code page
+// Text of the system ANSI code page, both ways without loss: a byte the code page leaves
+// undefined stands for itself (U+0080-U+009F), as the system's own conversion keeps it.
+String SystemAnsiToString(const AnsiString& bytes);
+AnsiString StringToSystemAnsi(const String& text);
 
 // Measures a text for the test-mode widening; by default on the screen in Tahoma 8 pt.
 using TTextWidthFunc = std::function<int(const String& text)>;
@@ -124,12 +128,17 @@ class TlxStringsCollection {
   int GetIDIndex(const String& textID) const;
   // Value retLang of the item with that identifier; empty when absent or out of range.
   String GetTranslationByID(const String& id, int retLang) const;
+  // In a collection sorted by language SortID: value retLang of the item whose text is
+  // langValue; langValue itself when none has it (GetTranslationByLang2: empty).
+  String GetTranslationByLang(const String& langValue, int retLang) const;
+  String GetTranslationByLang2(const String& langValue, int retLang) const;
   void Sort(bool forceSort);
   bool Sorted() const { return FSorted; }
   int SortID = 0;
 
  private:
   int Compare(const TlxStringsCollectionItem& a, const TlxStringsCollectionItem& b) const;
+  const TlxStringsCollectionItem* FindByLang(const String& langValue) const;
   String SortKey(const TlxStringsCollectionItem& item) const;
   void QuickSort(int left, int right);
   static String ValueAt(const TlxStringsCollectionItem& item, int retLang);
@@ -393,6 +402,7 @@ class TlxCustomLang : public TComponent {
   void ReplaceCollectionValue(const String& name, const String& value, int32_t lang);
   String RangeErrorText(int32_t language) const;
   void ClampLanguages();
+  void FollowActiveLanguage(int32_t active);
   void ReplaceTabDelimiters();
   void CompleteLocales();
   void ReadSection(TStringList* list, const std::vector<String>& lines, size_t& index,

@@ -40,12 +40,12 @@ String DecodeUtf16(const TBytes& bytes) {
   return text;
 }
 
-// Lines end at CR LF, a lone CR or a lone LF; a NUL ends the text.
+// Lines end at CR LF, a lone CR or a lone LF. A NUL is kept: a stored value may hold one,
+// and the entries after it are still data.
 std::vector<String> SplitLines(const String& text) {
   std::vector<String> lines;
   String line;
-  size_t i = 0;
-  for (; i < text.size() && text[i] != 0; ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     const WideChar c = text[i];
     if (c != u'\r' && c != u'\n') {
       line += c;
@@ -162,7 +162,7 @@ void TlxCustomLang::ReadTranslationData(TStream& stream) {
   String text;
   if (bytes[1] == 0) text = DecodeUtf16(bytes);
   else if (StoreAsUTF8) text = Utf8ToString(std::string(bytes.begin(), bytes.end()));
-  else text = AnsiToString(AnsiString(bytes.begin(), bytes.end()));
+  else text = SystemAnsiToString(AnsiString(bytes.begin(), bytes.end()));
   const std::vector<String> lines = SplitLines(text);
   const bool mergeMode = IsInheritedOwner && !FLXBLoading;
   const bool emptyFirst = IsDesigning() || !IsInheritedOwner || FLXBLoading;
@@ -193,7 +193,7 @@ void TlxCustomLang::ReadTranslationData(TStream& stream) {
 }
 
 String TlxCustomLang::DecodeEntryCharsets(const String& entry, bool withoutPath) {
-  AnsiString bytes = StringToAnsi(entry);
+  AnsiString bytes = StringToSystemAnsi(entry);
   std::erase(bytes, '\0');
   if (static_cast<int>(CS_Array.size()) < FNumLang) UpdateCurrentCharset();
   const char delim = static_cast<char>(FLangDelim);
@@ -202,7 +202,7 @@ String TlxCustomLang::DecodeEntryCharsets(const String& entry, bool withoutPath)
                                                                     : uint8_t{1};
   };
   String out;
-  if (!withoutPath) out = AnsiToString(ByteField(bytes, 0, delim)) + Delim();
+  if (!withoutPath) out = SystemAnsiToString(ByteField(bytes, 0, delim)) + Delim();
   for (int lang = 1; lang <= FNumLang; ++lang) {
     const int field = withoutPath ? lang - 1 : lang;
     out += DecodeBytes(ByteField(bytes, field, delim), StoreAsUTF8, charsetOf(lang)) + Delim();

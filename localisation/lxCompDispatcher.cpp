@@ -3,6 +3,7 @@
 
 #include "localisation/lxComp.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -72,7 +73,13 @@ bool TlxLangDispatcher::AllowedByEvents(int32_t language) {
 }
 
 void TlxLangDispatcher::SetActiveLanguage(int32_t language) {
-  if (language == FActiveLanguage || !AllowedByEvents(language)) return;
+  if (language == FActiveLanguage) return;
+  // Refused before anything changes: a number the components refuse would also stop every
+  // window linked later from being created.
+  if (!IsLoading() && (language < 1 || language > FNumOfLanguages))
+    throw ELanguageError(Format(u"%d - is not a valid property value!", {language}) + u"\r" +
+                         Format(u"Value must be within [1..%d]!", {FNumOfLanguages}));
+  if (!AllowedByEvents(language)) return;
   FActiveLanguage = language;
   for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents)) {
     TDispatcherSwitch mark(lang->FDontFireChanging);

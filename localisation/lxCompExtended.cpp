@@ -101,7 +101,7 @@ void TlxExtendedItem::ReadValuesEx(TStream& stream) {
       text += static_cast<WideChar>(bytes[i] | (bytes[i + 1] << 8));
     FValues = text;
   } else {
-    FValues = AnsiToString(AnsiString(bytes.begin(), bytes.end()));
+    FValues = SystemAnsiToString(AnsiString(bytes.begin(), bytes.end()));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localisation/lxComp.h"
+#include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/forms/Application.h"
@@ -28,6 +29,12 @@ class TChangingCursor {
  private:
   bool FActive = false;
 };
+
+// A window resource names the unit's components; the stream finds them from the start.
+const bool kClassesRegistered = [] {
+  RegisterClasses<TlxLang, TlxLangDispatcher>();
+  return true;
+}();
 
 }  // namespace
 
@@ -90,6 +97,14 @@ void TlxCustomLang::ClampLanguages() {
   FDefaultLanguage = std::clamp(FDefaultLanguage, 1, FNumLang);
   const int32_t active = std::clamp(FActLang, 1, FNumLang);
   if (active == FActLang) return;
+  FActLang = active;
+  if (FLangNames->Count() >= active) FLanguage = FLangNames->Strings(active - 1);
+  if (!IsLoading() && !IsDesigning()) ChangeLanguage();
+}
+
+// The columns moved: the active number goes where its language went (or to the language
+// now at its place when it was deleted), and the window shows the columns' new contents.
+void TlxCustomLang::FollowActiveLanguage(int32_t active) {
   FActLang = active;
   if (FLangNames->Count() >= active) FLanguage = FLangNames->Strings(active - 1);
   if (!IsLoading() && !IsDesigning()) ChangeLanguage();

@@ -299,6 +299,11 @@ void TlxCustomLang::MoveLanguage(int32_t fromIndex, int32_t toIndex) {
     MoveField(fields, fromIndex - 1 + first, toIndex - 1 + first);
   });
   FLangNames->Move(fromIndex - 1, toIndex - 1);
+  int32_t active = FActLang;
+  if (active == fromIndex) active = toIndex;
+  else if (fromIndex < active && active <= toIndex) --active;
+  else if (toIndex <= active && active < fromIndex) ++active;
+  FollowActiveLanguage(active);
 }
 
 void TlxCustomLang::DeleteLanguage(int32_t index) {
@@ -310,7 +315,8 @@ void TlxCustomLang::DeleteLanguage(int32_t index) {
   });
   if (index <= FLangNames->Count()) FLangNames->Delete(index - 1);
   --FNumLang;
-  ClampLanguages();
+  FDefaultLanguage = std::clamp(FDefaultLanguage, 1, FNumLang);
+  FollowActiveLanguage(std::min(FActLang > index ? FActLang - 1 : FActLang, FNumLang));
 }
 
 void TlxCustomLang::InsertLanguage(int32_t index, const String& language) {

@@ -124,6 +124,44 @@ String TlxStringsCollection::GetTranslationByID(const String& id, int retLang) c
   return String();
 }
 
+const TlxStringsCollectionItem* TlxStringsCollection::FindByLang(const String& langValue) const {
+  if (FItems.empty()) return nullptr;
+  auto order = [&](int index) {
+    const String text = SortKey(FItems[index]);
+    return text < langValue ? -1 : (text == langValue ? 0 : 1);
+  };
+  int lo = 0, hi = Count() - 1;
+  do {
+    const int mid = (lo + hi) / 2;
+    const int found = order(mid);
+    if (found == 0) return &FItems[mid];
+    if (found < 0) {
+      if (lo == mid) return mid + 1 < Count() && order(mid + 1) == 0 ? &FItems[mid + 1] : nullptr;
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  } while (lo < hi);
+  return nullptr;
+}
+
+String TlxStringsCollection::GetTranslationByLang(const String& langValue, int retLang) const {
+  const TlxStringsCollectionItem* item = FindByLang(langValue);
+  String result = langValue;
+  if (item) {
+    result = ValueAt(*item, retLang);
+    if (result.empty() && retLang > 1 && FOwner && FOwner->TestModeActive())
+      result = FOwner->ApplyTestMode(ValueAt(*item, 1));
+  }
+  return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(result) : result;
+}
+
+String TlxStringsCollection::GetTranslationByLang2(const String& langValue, int retLang) const {
+  const TlxStringsCollectionItem* item = FindByLang(langValue);
+  const String result = item ? ValueAt(*item, retLang) : String();
+  return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(result) : result;
+}
+
 String TlxStringsCollection::SortKey(const TlxStringsCollectionItem& item) const {
   const String text = ValueAt(item, SortID);
   return FOwner && FOwner->UsedInCPP ? DecodeCppEscapes(text) : text;
@@ -495,5 +533,10 @@ String TlxCustomLang::GetButtonCaption(TMsgDlgBtn button) {
   if (button >= std::size(kButtonNames)) return String();
   String name = kButtonNames[button];
   std::replace(name.begin(), name.end(), u'_', u' ');
-  return GetTextFrom(DlgsCaptions(), name, true);
+  const String caption = GetTextFrom(DlgsCaptions(), name, true);
+  if (!caption.empty()) return caption;
+  // The short dialog list lacks some buttons; they keep the untranslated text.
+  for (size_t k = 0; k < kDialogCaptions.size(); ++k)
+    if (AnsiSameText(WithoutAmpersands(kDialogCaptions[k]), name)) return DialogCaptionDefault(static_cast<int>(k));
+  return String();
 }

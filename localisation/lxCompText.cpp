@@ -237,3 +237,32 @@ uint32_t CodePageOfCharset(uint8_t charset) {
   return CP_ACP;
 }
 
+
+namespace {
+bool IsSingleByteCodePage(uint32_t codePage) { return codePage == 874 || (codePage >= 1250 && codePage <= 1258); }
+bool IsUndefinedByteChar(WideChar c) { return c >= 0x80 && c <= 0x9F && !FitsCodePage(String(1, c)); }
+}  // namespace
+
+String SystemAnsiToString(const AnsiString& bytes) {
+  if (!IsSingleByteCodePage(SystemAnsiCodePage())) return AnsiToString(bytes);
+  String text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) {
+    const auto code = static_cast<uint8_t>(byte);
+    const String decoded = code < 0x80 ? String(1, WideChar(code)) : AnsiToString(AnsiString(1, byte));
+    text += decoded == u"?" && code != '?' ? String(1, WideChar(code)) : decoded;
+  }
+  return text;
+}
+
+AnsiString StringToSystemAnsi(const String& text) {
+  if (!IsSingleByteCodePage(SystemAnsiCodePage())) return StringToAnsi(text);
+  AnsiString bytes;
+  bytes.reserve(text.size());
+  for (WideChar c : text) {
+    if (c < 0x80) bytes += static_cast<char>(c);
+    else if (IsUndefinedByteChar(c)) bytes += static_cast<char>(c);
+    else bytes += StringToAnsi(String(1, c));
+  }
+  return bytes;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Application.h"
 #include "tests/localisation/LxFixture.h"
@@ -99,6 +100,23 @@ TEST_F(Dispatcher, WindowCreatedLaterTakesTheLanguage) {
   RemoveGlobalComponent(Main.Form.get());
 }
 
+// The unit makes its classes known itself: a stream naming the dispatcher loads without the
+// caller registering it.
+TEST(DispatcherStream, LoadsWithoutTheCallerRegisteringTheUnitsClasses) {
+  RegisterClasses<TFrmMain>();
+  TFrmMain form(nullptr);
+  form.SetName(u"FrmMain");
+  MakeNamed<TlxLangDispatcher>(&form, u"Dispatcher")->SetNumOfLanguages(2);
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(form);
+  stream.SetPosition(0);
+  std::unique_ptr<TComponent> read(TReader(stream).ReadRootComponent(nullptr));
+  auto* dispatcher = dynamic_cast<TlxLangDispatcher*>(read->FindComponent(u"Dispatcher"));
+  ASSERT_NE(dispatcher, nullptr);
+  EXPECT_EQ(dispatcher->NumOfLanguages(), 2);
+  EXPECT_NE(GetClass(u"TlxLang"), nullptr);
+}
+
 TEST_F(Dispatcher, SharedListsServeOtherWindows) {
   About.Lang->Options = TlxLangOptions{loUseExtUDStrings, loUseExtCommonStrings};
   About.Lang->DlgsCaptions()->Clear();
@@ -154,6 +172,22 @@ TEST_F(Dispatcher, ErrorTextsAreExact) {
   EXPECT_EQ(Switch->NumOfLanguages(), 2);
   EXPECT_EQ(Main.Lang->ActiveLanguage(), 2);
   EXPECT_THROW(std::make_unique<TlxLang>(Main.Form.get()), Exception);
+}
+
+// A number outside the languages is refused before any window or the dispatcher changes,
+// so a window linked afterwards still takes the active language.
+TEST_F(Dispatcher, OutOfRangeLanguageChangesNothing) {
+  for (int32_t language : {0, 3}) {
+    EXPECT_EQ(ErrorOf([&] { Switch->SetActiveLanguage(language); }),
+              IntToStr(language) + u" - is not a valid property value!\rValue must be within [1..2]!");
+    EXPECT_EQ(Switch->ActiveLanguage(), 2);
+    EXPECT_EQ(Main.Lang->ActiveLanguage(), 2);
+  }
+  EXPECT_EQ(DispatcherChanges, 0);
+  TAboutWindow later;
+  EXPECT_NO_THROW(later.Lang->SetLangDispatcher(Switch));
+  EXPECT_EQ(later.Lang->ActiveLanguage(), 2);
+  later.Lang->SetLangDispatcher(nullptr);
 }
 
 TEST_F(Dispatcher, FewerLanguagesKeepTheActiveOneInRange) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/vcl/controls/ActnList.h"
 #include "tests/localisation/LxFixture.h"
 
@@ -33,7 +35,10 @@ TEST_F(Lists, DeleteAndMoveLanguageColumns) {
   EXPECT_EQ(Lang->Captions()->Strings(1), u"btnSave\x01Uložit\x01Speichern\x01Save\x01");
   EXPECT_EQ(item->Values(), u"b\x01" u"c\x01" u"a\x01") << "moved like the columns";
   EXPECT_EQ(Lang->LangNames()->Text(), u"Czech\r\nGerman\r\nEnglish\r\n");
-  EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_1"), u"Ano") << "language 1 is Czech now";
+  EXPECT_EQ(Lang->ActiveLanguage(), 1) << "the active number follows Czech";
+  EXPECT_EQ(Lang->Language(), u"Czech");
+  EXPECT_EQ(Lang->GetTextOrDefault(u"IDS_1"), u"Ano");
+  EXPECT_EQ(Save->Caption(), u"Uložit") << "the window shows Czech still";
 
   Lang->SetActiveLanguage(3);
   Lang->DeleteLanguage(3);
@@ -47,6 +52,32 @@ TEST_F(Lists, DeleteAndMoveLanguageColumns) {
   EXPECT_THROW(Lang->MoveLanguage(1, 2), ELanguageError);
   EXPECT_EQ(Lang->Captions()->Text(), u"btnSave\x01Speichern\x01\r\n") << "the rest had no values";
   EXPECT_EQ(Lang->ActiveLanguage(), 1);
+}
+
+// The active number follows its language through moves and deletions of other columns.
+TEST_F(Lists, ActiveLanguageFollowsItsColumn) {
+  Lang->InsertLanguage(3, u"German");
+  Lang->ReplaceStringValue(Lang->Captions(), u"Speichern", u"btnSave", 3);
+  Lang->SetActiveLanguage(2);
+  struct Step {
+    std::function<void()> Change;
+    int32_t Active;
+    const char16_t* Caption;
+  };
+  const Step steps[] = {
+      {[&] { Lang->MoveLanguage(2, 1); }, 1, u"Uložit"},    // Czech, English, German
+      {[&] { Lang->MoveLanguage(3, 1); }, 2, u"Uložit"},    // German, Czech, English
+      {[&] { Lang->MoveLanguage(1, 3); }, 1, u"Uložit"},    // Czech, English, German
+      {[&] { Lang->DeleteLanguage(2); }, 1, u"Uložit"},     // Czech, German
+      {[&] { Lang->SetActiveLanguage(2); }, 2, u"Speichern"},
+      {[&] { Lang->DeleteLanguage(1); }, 1, u"Speichern"},  // German
+  };
+  for (const Step& step : steps) {
+    step.Change();
+    EXPECT_EQ(Lang->ActiveLanguage(), step.Active) << Utf8(Lang->LangNames()->CommaText());
+    EXPECT_EQ(Save->Caption(), step.Caption) << Utf8(Lang->LangNames()->CommaText());
+  }
+  EXPECT_EQ(Lang->Language(), u"German");
 }
 
 TEST_F(Lists, AddAndDeleteSingleTexts) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/vcl/menus/Dialogs.h"
 #include "tests/localisation/LxFixture.h"
@@ -128,9 +129,33 @@ TEST_F(Lookup, ButtonCaptionsComeFromTheDialogTexts) {
   EXPECT_EQ(Lang->GetButtonCaption(mbNoToAll), u"N&o to All");
   Lang->DlgsCaptions()->SetStrings(4, Entry(u"Yes", u"&Yes", u"&Ano"));
   EXPECT_EQ(Lang->GetButtonCaption(mbYes), u"&Ano");
-  EXPECT_EQ(Lang->GetButtonCaption(mbClose), u"") << "only with all dialog texts";
+  EXPECT_EQ(Lang->GetButtonCaption(mbClose), u"Close") << "the untranslated text without all dialog texts";
   Lang->SetNeedAllDlgs(true);
-  EXPECT_EQ(Lang->GetButtonCaption(mbClose), u"Close");
+  Lang->ReplaceStringValue(Lang->DlgsCaptions(), u"Zavřít", u"Close", 2);
+  EXPECT_EQ(Lang->GetButtonCaption(mbClose), u"Zavřít");
+}
+
+// Finding an item by its text in one language, in a collection sorted by that language.
+TEST_F(Lookup, TranslationByAnotherLanguagesText) {
+  TlxStringsCollection collection(Lang);
+  for (const auto& [id, english, czech] : {std::tuple{u"IDS_1", u"Yes", u"Ano"}, {u"IDS_2", u"No", u"Ne"},
+                                           {u"IDS_3", u"Open", u""}, {u"IDS_4", u"Close", u"Zavřít"}}) {
+    TlxStringsCollectionItem& item = collection.Add(id);
+    item.Values = {english, czech};
+  }
+  collection.SortID = 1;
+  collection.Sort(true);
+  struct Case {
+    String Text;
+    String ByLang, ByLang2;
+  };
+  const Case cases[] = {{u"Yes", u"Ano", u"Ano"}, {u"Close", u"Zavřít", u"Zavřít"}, {u"No", u"Ne", u"Ne"},
+                        {u"Open", u"", u""},      {u"yes", u"yes", u""},          {u"Maybe", u"Maybe", u""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(collection.GetTranslationByLang(c.Text, 2), c.ByLang) << Utf8(c.Text);
+    EXPECT_EQ(collection.GetTranslationByLang2(c.Text, 2), c.ByLang2) << Utf8(c.Text);
+  }
+  EXPECT_EQ(TlxStringsCollection(Lang).GetTranslationByLang(u"Yes", 2), u"Yes");
 }
 
 TEST_F(Lookup, EscapesDecodedOnlyForCppUse) {

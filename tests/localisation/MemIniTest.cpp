@@ -3,6 +3,7 @@
 #include "localisation/MemIni.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
@@ -16,6 +17,8 @@ void Parse(TlxMemIniFile& ini, const String& text) {
 }
 
 String Lines(const TStrings& list) { return list.Text(); }
+
+std::string Utf8(const String& text) { return StringToUtf8(text); }
 
 TEST(MemIniTest, ParsesLinesAsTheFormatDefines) {
   TlxMemIniFile ini(u"");
@@ -97,6 +100,69 @@ TEST(MemIniTest, UpdateFileWritesAnsiAndClearsChanged) {
   again.GetStrings(out);
   EXPECT_EQ(Lines(out), u"[S]\r\nk=v\r\n\r\n");
   DeleteFile(name);
+}
+
+// A file that says it is UTF-8 is written as UTF-8, so its Czech texts survive saving and
+// reading again, by name and from a stream.
+TEST(MemIniTest, Utf8FileStaysUtf8WhenWritten) {
+  const String name = GetTempPath() + u"lx_memini_utf8.ini";
+  {
+    TlxMemIniFile ini(u"");
+    Parse(ini, u"[OPTIONS]\r\nIsUTF8File=1\r\n[T]\r\nk=Otevřít\r\n");
+    ini.Rename(name, false);
+    ini.UpdateFile();
+  }
+  TlxMemIniFile again(name);
+  EXPECT_EQ(again.ReadString(u"T", u"k", u""), u"Otevřít");
+  TlxMemIniFile streamed(u"");
+  streamed.LoadFromFile(name);
+  EXPECT_EQ(streamed.ReadString(u"T", u"k", u""), u"Otevřít");
+  DeleteFile(name);
+}
+
+// Dates and times read back what the writers wrote, with the process's format settings.
+TEST(MemIniTest, DatesAndTimesReadBackWhatWasWritten) {
+  TlxMemIniFile ini(u"");
+  const TDateTime date = EncodeDate(2024, 4, 12), time = EncodeTime(18, 5, 9, 0);
+  ini.WriteDate(u"D", u"date", date);
+  ini.WriteTime(u"D", u"time", time);
+  ini.WriteDateTime(u"D", u"both", date + time);
+  EXPECT_EQ(ini.ReadDate(u"D", u"date", -1), date);
+  EXPECT_DOUBLE_EQ(ini.ReadTime(u"D", u"time", -1), time);
+  EXPECT_DOUBLE_EQ(ini.ReadDateTime(u"D", u"both", -1), date + time);
+  struct Case {
+    String Text;
+    double Date, Time, DateTime;
+  };
+  const Case cases[] = {
+      {u"", -1, -1, -1},
+      {u"31.2.2024", -1, -1, -1},
+      {u"word", -1, -1, -1},
+      {u"1.1.99", EncodeDate(1999, 1, 1), -1, EncodeDate(1999, 1, 1)},
+      {u"7:30", -1, EncodeTime(7, 30, 0, 0), EncodeTime(7, 30, 0, 0)},
+      {u"7:30 PM", -1, EncodeTime(19, 30, 0, 0), EncodeTime(19, 30, 0, 0)},
+      {u"25:00", -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    ini.WriteString(u"D", u"v", c.Text);
+    EXPECT_DOUBLE_EQ(ini.ReadDate(u"D", u"v", -1), c.Date) << Utf8(c.Text);
+    EXPECT_DOUBLE_EQ(ini.ReadTime(u"D", u"v", -1), c.Time) << Utf8(c.Text);
+    EXPECT_DOUBLE_EQ(ini.ReadDateTime(u"D", u"v", -1), c.DateTime) << Utf8(c.Text);
+  }
+}
+
+// The key list of a section, sorted without regard to case, each key with its value holder.
+TEST(MemIniTest, EntryKeyListCarriesTheValueHolders) {
+  TMemIniEntry entry;
+  entry.Add(u"b=2");
+  entry.Add(u"A=1");
+  entry.Add(u"a=again");
+  const TStringList& keys = entry.StringList();
+  EXPECT_EQ(keys.Text(), u"A\r\na\r\nb\r\n");
+  EXPECT_EQ(static_cast<TMemIniValue*>(keys.Objects(1))->Value, u"again");
+  entry.Delete(0);
+  EXPECT_EQ(static_cast<TMemIniValue*>(entry.StringList().Objects(0))->Value, u"again");
+  EXPECT_EQ(entry.GetValue(1), u"2");
 }
 
 TEST(MemIniTest, MalformedLinesNeverFail) {

@@ -143,6 +143,11 @@ TEST_F(TranslationData, OlderEightBitForms) {
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOpen", u"Opén", u"Otevřít"));
   EXPECT_EQ(Lang->CurrentCharset, 238);
 
+  // Bytes the system code page leaves undefined still reach the language's own code page.
+  Read(Ansi("stCharSets\r\nTFrmAbout\x01" "DEFAULT_CHARSET\x01" "EASTEUROPE_CHARSET\x01\r\n"
+            "stCaptions\r\nbtnBack\x01" "Back\x01" "Vra\x9Dte \x8D\x8F\x01\r\n"));
+  EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnBack", u"Back", u"Vraťte ŤŹ"));
+
   // New headers in 8-bit data: no per-language conversion.
   Read(Ansi("stCaptions_Unicode\r\nbtnOpen\x01Op\xE9n\x01\x01\r\n"));
   EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOpen", u"Opén", u""));
@@ -168,9 +173,26 @@ TEST_F(TranslationData, MalformedDataNeverBreaksTheLists) {
     for (const TBytes& bytes : cases) {
       EXPECT_NO_THROW(Read(bytes));
       EXPECT_NO_THROW(Lang->GetTextOrDefault(u"IDS_1"));
+      if (&bytes == &cases[3]) {
+        EXPECT_EQ(Lang->Hints()->Strings(0), u"x\x01y");
+      }
     }
   }
-  EXPECT_EQ(Lang->Hints()->Strings(0), u"x\x01y");
+}
+
+// A value holding U+0000 travels whole, and so does everything after it.
+TEST_F(TranslationData, NulInsideAValueKeepsTheRestOfTheData) {
+  const String withNul = String(u"Two") + u'\0' + u"parts";
+  Lang->Captions()->Clear();
+  Lang->Captions()->Add(Entry(u"btnOK", withNul, u"OK"));
+  Lang->Strings()->Clear();
+  Lang->Strings()->Add(Entry(u"IDS_1", u"One", u"Jedna"));
+  Lang->IsInheritedOwner = false;
+  Read(Written());
+  ASSERT_EQ(Lang->Captions()->Count(), 1);
+  EXPECT_EQ(Lang->Captions()->Strings(0), Entry(u"btnOK", withNul, u"OK"));
+  ASSERT_EQ(Lang->Strings()->Count(), 1);
+  EXPECT_EQ(Lang->Strings()->Strings(0), Entry(u"IDS_1", u"One", u"Jedna"));
 }
 
 TEST(ValuesEx, RoundTripAndOlderForms) {
