@@ -69,18 +69,19 @@ int32_t Search(const S& sub, const S& text, int32_t start, int32_t end, bool noC
 }
 
 // Whether resuming inside the replacement would find the searched text again
-// without end; such a call falls back to resuming after the replacement.
+// without end, compared as the search compares; such a call falls back to
+// resuming after the replacement.
 template <class S>
-bool ResumeWouldLoop(const S& searched, const S& replacement) {
-  const size_t from = replacement.size() > searched.size() ? 1 : 0;
-  return from < replacement.size() && replacement.find(searched, from) != S::npos;
+bool ResumeWouldLoop(const S& searched, const S& replacement, bool noCase) {
+  const int32_t from = replacement.size() > searched.size() ? 2 : 1;
+  return from <= int32_t(replacement.size()) && Search(searched, replacement, from, kMaxPos, noCase) != 0;
 }
 
 template <class S>
 bool ReplaceEvery(S& text, const S& searched, const S& replacement, bool noCase, bool resume) {
   int32_t at = Search(searched, text, 1, kMaxPos, noCase);
   if (at == 0) return false;
-  if (resume && ResumeWouldLoop(searched, replacement)) resume = false;
+  if (resume && ResumeWouldLoop(searched, replacement, noCase)) resume = false;
   const bool longer = replacement.size() > searched.size();
   while (at != 0) {
     text.replace(size_t(at - 1), searched.size(), replacement);

@@ -1,16 +1,20 @@
 #include "crashreport/kovToolsMsgWindows.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <vector>
 
+#include "crashreport/kovStrings.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Window.h"
+
 namespace {
 
-constexpr uint32_t kFirstFreeMessage = 1024;
+constexpr UINT kFirstFreeMessage = 1024;
 
 struct THandlerEntry {
-  uint32_t message;
+  UINT message;
   TMsgHandler routine;
   TMsgHandlerOO method;
   void* object;
@@ -20,110 +24,114 @@ struct THandlerEntry {
 };
 
 struct TWindowEntry {
-  uint32_t threadId;
-  TMsgWindow window;
+  DWORD threadId;
+  HWND window;
+  String className;
   std::vector<THandlerEntry> handlers;
-};
-
-class TStandaloneBackend : public IMsgWindowBackend {
- public:
-  TMsgWindow CreateMsgWindow() override { return ++FNext; }
-  void DestroyMsgWindow(TMsgWindow) override {}
-  void PostClose(TMsgWindow) override {}
-  void AllowMessageThroughFilter(TMsgWindow, uint32_t) override {}
-
- private:
-  std::atomic<TMsgWindow> FNext{0x10000};
 };
 
 std::mutex gLock;
 std::vector<TWindowEntry> gWindows;
-TStandaloneBackend gStandalone;
-std::atomic<IMsgWindowBackend*> gBackend{&gStandalone};
-std::atomic<uint32_t> gNextThreadId{1};
 
-TWindowEntry* FindByThread(uint32_t threadId) {
+TWindowEntry* FindByThread(DWORD threadId) {
   for (TWindowEntry& entry : gWindows)
     if (entry.threadId == threadId) return &entry;
   return nullptr;
 }
 
-bool IsDispatched(uint32_t message) {
-  static constexpr uint32_t kSystemMessages[] = {0x11, 0x12, 0x15, 0x16, 0x17, 0x1A,
-                                                 0x1B, 0x1C, 0x1D, 0x1E, 0x2A, 0x41,
-                                                 0x48, 0x4A, 0x50, 0x51, 0x54, 0x7E};
-  return message >= 0x218 || std::find(std::begin(kSystemMessages), std::end(kSystemMessages),
-                                       message) != std::end(kSystemMessages);
+bool IsDispatched(UINT message) {
+  static constexpr UINT kSystemMessages[] = {0x11, 0x12, 0x15, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D,
+                                             0x1E, 0x2A, 0x41, 0x48, 0x4A, 0x50, 0x51, 0x54, 0x7E};
+  return message >= 0x218 || std::find(std::begin(kSystemMessages), std::end(kSystemMessages), message) !=
+                                 std::end(kSystemMessages);
+}
+
+String AsciiText(const AnsiString& text) { return String(text.begin(), text.end()); }
+
+// A class per thread and per copy of this library, as several copies may run in one process.
+String ClassNameFor(DWORD threadId) {
+  const auto self = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&GetThreadMsgWindow));
+  return u"kovToolsMsgHandlerWindow" + AsciiText(FmtHexCardA(threadId)) + AsciiText(FmtHexCardA(self));
+}
+
+// A hidden tool window of its own class on the calling thread.
+TWindowEntry CreateOwnWindow(DWORD threadId) {
+  WNDCLASS windowClass;
+  windowClass.lpfnWndProc = &ThreadMsgWindowProc;
+  windowClass.lpszClassName = ClassNameFor(threadId);
+  // A window closed from another thread leaves its class behind; it is taken again.
+  WNDCLASS registered;
+  if (RegisterClass(windowClass) == 0 && !GetClassInfo(nullptr, windowClass.lpszClassName, registered)) return {};
+  HWND window = CreateWindowEx(WS_EX_TOOLWINDOW, windowClass.lpszClassName, String(), WS_POPUP, 0, 0, 0, 0,
+                               nullptr, 0, nullptr, 0);
+  if (!window) {
+    UnregisterClass(windowClass.lpszClassName, nullptr);
+    return {};
+  }
+  return {threadId, window, windowClass.lpszClassName, {}};
+}
+
+// A window destroyed by a close request leaves the list, so its thread gets a new one.
+void Forget(HWND window) {
+  std::lock_guard lock(gLock);
+  std::erase_if(gWindows, [window](const TWindowEntry& entry) { return entry.window == window; });
 }
 
 }  // namespace
 
-void SetMsgWindowBackend(IMsgWindowBackend* backend) {
-  gBackend = backend ? backend : &gStandalone;
-}
-
-uint32_t CurrentThreadId() {
-  thread_local const uint32_t id = gNextThreadId++;
-  return id;
-}
-
-TMsgWindow GetThreadMsgWindow(uint32_t threadId) {
-  const uint32_t self = CurrentThreadId();
+HWND GetThreadMsgWindow(DWORD threadId) {
+  const DWORD self = GetCurrentThreadId();
   if (threadId == 0) threadId = self;
   {
     std::lock_guard lock(gLock);
     if (const TWindowEntry* entry = FindByThread(threadId)) return entry->window;
   }
-  if (threadId != self) return 0;
-  const TMsgWindow window = gBackend.load()->CreateMsgWindow();
-  if (window == 0) return 0;
+  if (threadId != self) return nullptr;
+  TWindowEntry created = CreateOwnWindow(threadId);
+  if (!created.window) return nullptr;
   std::lock_guard lock(gLock);
-  gWindows.push_back({threadId, window, {}});
-  return window;
+  gWindows.push_back(std::move(created));
+  return gWindows.back().window;
 }
 
-uint32_t AddThreadMsgHandler(TMsgHandler handler, uint32_t message, uint32_t threadId) {
+UINT AddThreadMsgHandler(TMsgHandler handler, UINT message, DWORD threadId) {
   return AddThreadMsgHandlerEx(handler, message, threadId, nullptr, nullptr);
 }
 
-uint32_t AddThreadMsgHandlerEx(TMsgHandler handler, uint32_t message, uint32_t threadId,
-                               TMsgHandlerOO method, void* object) {
-  const TMsgWindow window = GetThreadMsgWindow(threadId);
-  if (window == 0) return 0;
+// The platform lets every message through to a window, so no filter needs opening.
+UINT AddThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TMsgHandlerOO method,
+                           void* object) {
+  const HWND window = GetThreadMsgWindow(threadId);
+  if (!window) return 0;
   const THandlerEntry wanted{message, handler, method, object};
-  {
-    std::lock_guard lock(gLock);
-    auto entry = std::find_if(gWindows.begin(), gWindows.end(),
-                              [window](const TWindowEntry& e) { return e.window == window; });
-    if (entry == gWindows.end()) return 0;
-    auto& handlers = entry->handlers;
-    if (message != 0) {
-      const bool duplicate = std::any_of(handlers.begin(), handlers.end(), [&](const auto& h) {
-        return h.message == message && h.Same(wanted);
-      });
-      if (duplicate) return 0;
-    } else {
-      message = kFirstFreeMessage;
-      while (std::any_of(handlers.begin(), handlers.end(),
-                         [message](const auto& h) { return h.message == message; }))
-        ++message;
-    }
-    handlers.push_back({message, handler, method, object});
+  std::lock_guard lock(gLock);
+  auto entry =
+      std::find_if(gWindows.begin(), gWindows.end(), [window](const TWindowEntry& e) { return e.window == window; });
+  if (entry == gWindows.end()) return 0;
+  auto& handlers = entry->handlers;
+  if (message != 0) {
+    const bool duplicate = std::any_of(handlers.begin(), handlers.end(),
+                                       [&](const auto& h) { return h.message == message && h.Same(wanted); });
+    if (duplicate) return 0;
+  } else {
+    message = kFirstFreeMessage;
+    while (std::any_of(handlers.begin(), handlers.end(), [message](const auto& h) { return h.message == message; }))
+      ++message;
   }
-  gBackend.load()->AllowMessageThroughFilter(window, message);
+  handlers.push_back({message, handler, method, object});
   return message;
 }
 
-void RemoveThreadMsgHandler(TMsgHandler handler, uint32_t message, uint32_t threadId) {
+void RemoveThreadMsgHandler(TMsgHandler handler, UINT message, DWORD threadId) {
   RemoveThreadMsgHandlerEx(handler, message, threadId, nullptr, nullptr);
 }
 
-void RemoveThreadMsgHandlerEx(TMsgHandler handler, uint32_t message, uint32_t threadId,
-                              TMsgHandlerOO method, void* object) {
-  const uint32_t self = CurrentThreadId();
+void RemoveThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TMsgHandlerOO method,
+                              void* object) {
+  const DWORD self = GetCurrentThreadId();
   if (threadId == 0) threadId = self;
   const THandlerEntry wanted{message, handler, method, object};
-  TMsgWindow emptied = 0;
+  TWindowEntry emptied;
   {
     std::lock_guard lock(gLock);
     TWindowEntry* entry = FindByThread(threadId);
@@ -135,19 +143,22 @@ void RemoveThreadMsgHandlerEx(TMsgHandler handler, uint32_t message, uint32_t th
       handlers.pop_back();
     }
     if (!handlers.empty()) return;
-    emptied = entry->window;
-    *entry = gWindows.back();
+    emptied = std::move(*entry);
+    *entry = std::move(gWindows.back());
     gWindows.pop_back();
   }
-  if (threadId == self)
-    gBackend.load()->DestroyMsgWindow(emptied);
-  else
-    gBackend.load()->PostClose(emptied);
+  if (!IsWindow(emptied.window)) return;
+  if (threadId == self) {
+    DestroyWindow(emptied.window);
+    UnregisterClass(emptied.className, nullptr);
+  } else {
+    PostMessage(emptied.window, WM_CLOSE, 0, 0);
+  }
 }
 
-TMsgResult ThreadMsgWindowProc(TMsgWindow window, uint32_t message, uintptr_t wParam,
-                               intptr_t lParam, TMsgResult defaultResult) {
-  TMsgResult result = defaultResult;
+LRESULT ThreadMsgWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = DefWindowProc(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) Forget(window);
   if (!IsDispatched(message)) return result;
   std::vector<THandlerEntry> handlers;
   {

@@ -50,9 +50,15 @@ void PutFileInfo(AnsiString& out, const TZipEntry& e) {
 void SetDosTime(TZipEntry& e, time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  if (local.tm_year < 80) {  // the format starts in 1980
+  // The format holds 1980 to 2107; other times take the nearest end.
+  if (local.tm_year < 80) {
     e.date = 1 << 5 | 1;
     e.time = 0;
+    return;
+  }
+  if (local.tm_year > 207) {
+    e.date = uint16_t(127 << 9 | 12 << 5 | 31);
+    e.time = uint16_t(23 << 11 | 59 << 5 | 29);
     return;
   }
   e.date = uint16_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);

@@ -68,6 +68,18 @@ TEST(KovStrings, ReplaceEvery) {
   String text = u"xAx";
   EXPECT_TRUE(ReplaceEveryNoCaseW(text, u"a", u"bb"));
   EXPECT_EQ(text, u"xbbx");
+  // Ignoring case, a replacement that differs only in case would be found again for ever.
+  const Case noCase[] = {{u"xAx", u"A", u"a", true, u"xax"}, {u"xAAx", u"AA", u"aaa", true, u"xaaax"},
+                         {u"x  x", u"  ", u" ", true, u"x x"}};
+  auto narrow = [](const String& wide) { return AnsiString(wide.begin(), wide.end()); };
+  for (const Case& c : noCase) {
+    String wide = c.text;
+    EXPECT_TRUE(ReplaceEveryNoCaseW(wide, c.searched, c.replacement, c.resume));
+    EXPECT_EQ(wide, c.expected);
+    AnsiString bytes = narrow(c.text);
+    EXPECT_TRUE(ReplaceEveryNoCaseA(bytes, narrow(c.searched), narrow(c.replacement), c.resume));
+    EXPECT_EQ(bytes, narrow(c.expected));
+  }
   AnsiString none = "abc";
   EXPECT_FALSE(ReplaceEveryA(none, "z", "y"));
   String blanks = u"a::b::c";

@@ -1,64 +1,65 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "crashreport/kovToolsMsgWindows.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
+#include "platform/win/Window.h"
 
 namespace {
 
 std::vector<std::string> gCalls;
 
-void First(TMsgWindow, uint32_t, uintptr_t, intptr_t, TMsgResult& result) {
+void First(HWND, UINT, WPARAM, LPARAM, LRESULT& result) {
   gCalls.push_back("first");
   result += 1;
 }
-void Second(TMsgWindow, uint32_t, uintptr_t, intptr_t, TMsgResult& result) {
+void Second(HWND, UINT, WPARAM, LPARAM, LRESULT& result) {
   gCalls.push_back("second");
   result *= 10;
 }
-void Method(void* object, TMsgWindow, uint32_t, uintptr_t, intptr_t, TMsgResult&) {
+void Method(void* object, HWND, UINT, WPARAM, LPARAM, LRESULT&) {
   gCalls.push_back(*static_cast<std::string*>(object));
 }
 // Removes itself while the window dispatches to a copy of its handlers.
-void SelfRemoving(TMsgWindow, uint32_t message, uintptr_t, intptr_t, TMsgResult&) {
+void SelfRemoving(HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
   gCalls.push_back("self");
   RemoveThreadMsgHandler(&SelfRemoving, message);
 }
 
-struct TRecordingBackend : IMsgWindowBackend {
-  TMsgWindow CreateMsgWindow() override { return ++created + 500; }
-  void DestroyMsgWindow(TMsgWindow window) override { destroyed.push_back(window); }
-  void PostClose(TMsgWindow window) override { closed.push_back(window); }
-  void AllowMessageThroughFilter(TMsgWindow, uint32_t message) override {
-    allowed.push_back(message);
-  }
-  TMsgWindow created = 0;
-  std::vector<TMsgWindow> destroyed, closed;
-  std::vector<uint32_t> allowed;
-};
-
 class KovMsgWindows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetMsgWindowBackend(&backend);
-    gCalls.clear();
-  }
-  void TearDown() override { SetMsgWindowBackend(nullptr); }
-  TRecordingBackend backend;
+  void SetUp() override { gCalls.clear(); }
 };
 
-TEST_F(KovMsgWindows, NumbersAndDuplicates) {
+// The thread's window is a real window of its own class, reached by sent, posted and
+// registered messages.
+TEST_F(KovMsgWindows, NumbersDuplicatesAndMessagesThroughThePlatform) {
   EXPECT_EQ(AddThreadMsgHandler(&First, 0), 1024u);
   EXPECT_EQ(AddThreadMsgHandler(&Second, 0), 1025u);
   EXPECT_EQ(AddThreadMsgHandler(&First, 0), 1026u);
   EXPECT_EQ(AddThreadMsgHandler(&Second, 0x500), 0x500u);
   EXPECT_EQ(AddThreadMsgHandler(&Second, 0x500), 0u);  // the same entry again
-  EXPECT_EQ(backend.allowed, (std::vector<uint32_t>{1024, 1025, 1026, 0x500}));
-  const TMsgWindow window = GetThreadMsgWindow();
-  EXPECT_EQ(ThreadMsgWindowProc(window, 1025, 0, 0, 4), 40);
+  EXPECT_EQ(AddThreadMsgHandler(&First, 0x500), 0x500u);
+  const HWND window = GetThreadMsgWindow();
+  ASSERT_TRUE(IsWindow(window));
+  EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+  EXPECT_TRUE(GetClassName(window).starts_with(u"kovToolsMsgHandlerWindow"));
+  EXPECT_EQ(SendMessage(window, 0x500, 0, 0), 1) << "in order of registration";
+  gCalls.clear();
+  ASSERT_TRUE(PostMessage(window, 1025, 0, 0));
+  for (MSG msg; PeekMessage(msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(msg);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"second"});
+
+  const UINT registered = RegisterWindowMessage(u"kovMsgWindowsTest");
+  EXPECT_EQ(AddThreadMsgHandler(&First, registered), registered);
+  EXPECT_EQ(SendMessage(window, registered, 0, 0), 1);
   RemoveThreadMsgHandler(&First);
+  EXPECT_TRUE(IsWindow(window));
   RemoveThreadMsgHandler(&Second);
-  EXPECT_EQ(backend.destroyed, std::vector<TMsgWindow>{window});
+  EXPECT_FALSE(IsWindow(window)) << "gone with its last handler";
 }
 
 TEST_F(KovMsgWindows, DispatchOrderAndFilteredMessages) {
@@ -67,38 +68,43 @@ TEST_F(KovMsgWindows, DispatchOrderAndFilteredMessages) {
   ASSERT_EQ(AddThreadMsgHandlerEx(nullptr, 0x11, 0, &Method, &name), 0x11u);
   ASSERT_EQ(AddThreadMsgHandler(&Second, 0x11), 0x11u);
   ASSERT_EQ(AddThreadMsgHandler(&First, 0x20), 0x20u);
-  const TMsgWindow window = GetThreadMsgWindow();
-  EXPECT_EQ(ThreadMsgWindowProc(window, 0x11, 0, 0, 1), 20);
+  const HWND window = GetThreadMsgWindow();
+  EXPECT_EQ(SendMessage(window, 0x11, 0, 0), 10);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"first", "method", "second"}));
   gCalls.clear();
-  EXPECT_EQ(ThreadMsgWindowProc(window, 0x20, 0, 0, 7), 7);  // not a dispatched message
+  EXPECT_EQ(SendMessage(window, 0x20, 0, 0), 0);  // not a dispatched message
   EXPECT_TRUE(gCalls.empty());
   RemoveThreadMsgHandlerEx(nullptr, 0, 0, &Method, &name);
   RemoveThreadMsgHandler(&First);
   RemoveThreadMsgHandler(&Second);
 }
 
+// Removing the last handler of another thread's window asks that window to close; the
+// close arrives in its thread's message loop.
 TEST_F(KovMsgWindows, WindowsComeAndGo) {
-  const uint32_t message = AddThreadMsgHandler(&SelfRemoving, 0);
-  const TMsgWindow window = GetThreadMsgWindow();
-  ThreadMsgWindowProc(window, message, 0, 0);
-  ThreadMsgWindowProc(window, message, 0, 0);
+  const UINT message = AddThreadMsgHandler(&SelfRemoving, 0);
+  const HWND window = GetThreadMsgWindow();
+  SendMessage(window, message, 0, 0);
   EXPECT_EQ(gCalls, std::vector<std::string>{"self"});
-  EXPECT_EQ(backend.destroyed, std::vector<TMsgWindow>{window});
-  const TMsgWindow renewed = GetThreadMsgWindow();
-  EXPECT_NE(renewed, window);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(IsWindow(GetThreadMsgWindow())) << "a new window on first use";
 
-  uint32_t otherThread = 0;
-  TMsgWindow otherWindow = 0;
-  std::thread([&] {
-    otherThread = CurrentThreadId();
-    otherWindow = GetThreadMsgWindow();
+  std::promise<std::pair<DWORD, HWND>> ready;
+  std::thread other([&ready] {
+    const HWND own = GetThreadMsgWindow();
     AddThreadMsgHandler(&First, 0x600);
-  }).join();
+    ready.set_value({GetCurrentThreadId(), own});
+    MSG msg;
+    while (IsWindow(own) && GetMessage(msg, nullptr, 0, 0)) DispatchMessage(msg);
+  });
+  const auto [otherThread, otherWindow] = ready.get_future().get();
+  EXPECT_NE(otherThread, GetCurrentThreadId());
   EXPECT_EQ(GetThreadMsgWindow(otherThread), otherWindow);
-  EXPECT_EQ(GetThreadMsgWindow(otherThread + 1000), 0u);  // never created elsewhere
+  EXPECT_EQ(GetThreadMsgWindow(otherThread + 1000), nullptr);  // never created elsewhere
   RemoveThreadMsgHandler(&First, 0, otherThread);
-  EXPECT_EQ(backend.closed, std::vector<TMsgWindow>{otherWindow});
+  other.join();
+  EXPECT_FALSE(IsWindow(otherWindow));
+  EXPECT_EQ(GetThreadMsgWindow(otherThread), nullptr);
 }
 
 }  // namespace

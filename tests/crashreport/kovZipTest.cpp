@@ -119,6 +119,23 @@ TEST_F(KovZipFiles, ArchiveOpensWithAnIndependentReader) {
                 std::to_string(secondOffset) + " second\n");
 }
 
+// Times outside what the format holds (1980 to 2107) are clamped to its nearest end.
+TEST_F(KovZipFiles, TimesOutsideTheFormatAreClamped) {
+  std::tm future{};
+  future.tm_year = 250;
+  future.tm_mon = 6;
+  future.tm_mday = 1;
+  future.tm_hour = 12;
+  future.tm_isdst = -1;
+  const String early = Write("early.txt", "a", 86400 * 365);
+  const String late = Write("late.txt", "b", mktime(&future));
+  const fs::path archive = dir / "times.zip";
+  ASSERT_TRUE(WriteZipFile(Utf8ToString(archive.string()), {early, late}));
+  const std::string listing = ListWithPython(archive);
+  EXPECT_NE(listing.find("early.txt (1980, 1, 1, 0, 0, 0)"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("late.txt (2107, 12, 31, 23, 59, 58)"), std::string::npos) << listing;
+}
+
 TEST_F(KovZipFiles, FilesTheFormatCannotHoldAreLeftOut) {
   const fs::path huge = dir / "huge.bin";
   std::ofstream(huge).close();

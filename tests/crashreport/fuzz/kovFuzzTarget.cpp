@@ -1,19 +1,30 @@
 #include "tests/crashreport/fuzz/kovFuzzTarget.h"
 
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
 #include "crashreport/kovCrypt.h"
 #include "crashreport/kovDisAsmParse.h"
 #include "crashreport/kovTools.h"
 #include "crashreport/kovZip.h"
+#include "tests/crashreport/fuzz/kovFuzzRoutines.h"
 #include "tests/crashreport/support/PeBuilder.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr uint32_t kCode = 0x00401000;
 constexpr uint32_t kImage = 0x00400000;
 constexpr uint32_t kOther = 0x10000000;
 constexpr size_t kMaxCode = 0x4000;
+// Where the parser image keeps its run-time helpers, as the parser fixture does.
+constexpr uint32_t kAnyHandler = kCode + 0xF00, kFinallyHandler = kCode + 0xF10, kOnHandler = kCode + 0xF20,
+                   kAutoHandler = kCode + 0xF30, kHaltRoutine = kCode + 0xF40, kCxxBlockRoutine = kCode + 0xF50;
+constexpr uint32_t kParsedArea = 0x600;
 
-enum TFuzzMode : uint8_t { fmCode, fmPeFile, fmRawImage, fmModeCount };
+enum TFuzzMode : uint8_t { fmCode, fmPeFile, fmRawImage, fmText, fmCrypt, fmZip, fmParserImage, fmModeCount };
 
 void FuzzCode(const TBytes& bytes) {
   TAddressSpace space;
@@ -41,6 +52,23 @@ void FuzzParser(const TBytes& bytes) {
   for (uint32_t offset = 0; offset < code.size(); offset += 97)
     ParseFunctionInfoFull(process, kCode + offset, &snapshot, kCode + 0x10, info, kCode + 0x20,
                           kCode + 0x30, kCode + 0x40, kCode + 0x50);
+}
+
+// Code with the run-time helpers at fixed places, parsed from every 16th byte, so that
+// case tables, exception frames and C++ exception blocks are followed.
+void FuzzParserImage(const TBytes& bytes) {
+  TTargetProcess process;
+  const TBytes code(bytes.begin(), bytes.begin() + ptrdiff_t(std::min(bytes.size(), kMaxCode)));
+  if (process.LoadImage(u"fuzz.exe", TPeBuilder(kImage).Code(code).Build()) == 0) return;
+  TRuntimeHelpers helpers;
+  helpers.cxxBlockRoutine = kCxxBlockRoutine;
+  SetDefaultRuntimeHelpers(helpers);
+  const TDATryRead snapshot = TakeReadSnapshot(process);
+  TFunctionInfo info;
+  for (uint32_t offset = 0; offset < std::min<size_t>(code.size(), kParsedArea); offset += 0x10)
+    ParseFunctionInfoFull(process, kCode + offset, &snapshot, kAnyHandler, info, kHaltRoutine, kFinallyHandler,
+                          kAutoHandler, kOnHandler);
+  SetDefaultRuntimeHelpers(TRuntimeHelpers{});
 }
 
 void QueryModule(const TTargetProcess& process, uint32_t module) {
@@ -89,6 +117,23 @@ void FuzzRawImage(const TBytes& bytes) {
   Base64DecodeStr(text);
 }
 
+std::vector<uint8_t> Seed(uint8_t mode, std::string_view body) {
+  std::vector<uint8_t> seed{mode};
+  seed.insert(seed.end(), body.begin(), body.end());
+  return seed;
+}
+
+// The parser tests' functions (case tables, exception frames, C++ exception blocks), when
+// the build made them.
+std::vector<TBytes> ParserFixture() {
+#ifdef KOV_FIXTURE_DIR
+  std::ifstream in(KOV_FIXTURE_DIR "/functions.bin", std::ios::binary);
+  TBytes code{std::istreambuf_iterator<char>(in), {}};
+  if (!code.empty()) return {code};
+#endif
+  return {};
+}
+
 }  // namespace
 
 int KovFuzzOneInput(const uint8_t* data, size_t size) {
@@ -102,8 +147,20 @@ int KovFuzzOneInput(const uint8_t* data, size_t size) {
     case fmPeFile:
       FuzzPeFile(bytes);
       break;
-    default:
+    case fmRawImage:
       FuzzRawImage(bytes);
+      break;
+    case fmText:
+      FuzzTextRoutines(bytes);
+      break;
+    case fmCrypt:
+      FuzzCrypt(bytes);
+      break;
+    case fmZip:
+      FuzzZip(bytes);
+      break;
+    default:
+      FuzzParserImage(bytes);
       break;
   }
   return 0;
@@ -130,5 +187,14 @@ std::vector<std::vector<uint8_t>> KovFuzzSeeds() {
   }
   seeds.push_back({fmCode, 0x55, 0x8B, 0xEC, 0x33, 0xC0, 0x55, 0x68, 0x20, 0x10, 0x40, 0x00, 0x64,
                    0xFF,   0x30, 0x64, 0x89, 0x20, 0xB8, 0x00, 0x10, 0x40, 0x00, 0xFF, 0xD0, 0xC3});
+  // Bodies laid out as the routine modes read them (numbers big-endian, lengths before texts).
+  seeds.push_back(Seed(fmText, "\0\0\0\x01\x7F\xFF\xFF\xFF\x05|\x02" "AA\x03" "aaaxAAx|  a  b|c:\\dir\\file.txt"sv));
+  seeds.push_back(Seed(fmCrypt, "\x03\x08password plain text of more than one block"sv));
+  seeds.push_back(Seed(fmZip, "\x04name\x02" "first file, first file, second file"sv));
+  for (const TBytes& functions : ParserFixture()) {
+    std::vector<uint8_t> seed{fmParserImage};
+    seed.insert(seed.end(), functions.begin(), functions.end());
+    seeds.push_back(seed);
+  }
   return seeds;
 }
