@@ -143,7 +143,8 @@ QEL_EXPORT int32_t SetFileTimes(const char16_t* path, const uint8_t* creation, c
   QEL_JOURNAL("SetFileTimes", TextArg{path}, RecordArg{creation, 14}, RecordArg{modification, 14},
               RecordArg{access, 14});
   return EditTree([&](Project& project) {
-    return project.SetTimes(TextOf(path), DateAt(creation), DateAt(modification), DateAt(access));
+    return project.SetTimes(TextOf(path), InstantOf(DateAt(creation)), InstantOf(DateAt(modification)),
+                            InstantOf(DateAt(access)));
   });
 }
 

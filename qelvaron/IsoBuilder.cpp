@@ -26,28 +26,17 @@ std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
 
 bool Flag(const std::vector<uint8_t>& record, rec::Field field) { return rec::GetU8(record.data(), field) == 1; }
 
-// An engine date as local time; 0 for an empty date.
-time_t TimeOf(const uint8_t* date) {
-  if (date[1] == 0) return 0;
-  std::tm local{};
-  local.tm_year = date[0];
-  local.tm_mon = date[1] - 1;
-  local.tm_mday = date[2];
-  local.tm_hour = date[3];
-  local.tm_min = date[4];
-  local.tm_sec = date[5];
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
-
 time_t VolumeTime(const std::vector<uint8_t>& iso, rec::Field use, rec::Field date) {
-  return Flag(iso, use) ? TimeOf(iso.data() + date.Offset) : 0;
+  if (!Flag(iso, use)) return 0;
+  EngineDateBytes bytes{};
+  std::copy_n(iso.data() + date.Offset, bytes.size(), bytes.begin());
+  return static_cast<time_t>(InstantOf(bytes).value_or(0));
 }
 
 void ApplyTimes(IsoNode* node, const TreeNode& item) {
-  if (time_t modification = TimeOf(item.Modification.data()); modification != 0) iso_node_set_mtime(node, modification);
-  if (time_t access = TimeOf(item.Access.data()); access != 0) iso_node_set_atime(node, access);
-  if (time_t creation = TimeOf(item.Creation.data()); creation != 0) iso_node_set_ctime(node, creation);
+  if (item.Modification) iso_node_set_mtime(node, static_cast<time_t>(*item.Modification));
+  if (item.Access) iso_node_set_atime(node, static_cast<time_t>(*item.Access));
+  if (item.Creation) iso_node_set_ctime(node, static_cast<time_t>(*item.Creation));
 }
 
 void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
@@ -209,6 +198,9 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   iso_write_opts_set_pvd_times(options, VolumeTime(iso, UseCreation, Creation), VolumeTime(iso, UseModification, Modification),
                                VolumeTime(iso, UseExpiration, Expiration), VolumeTime(iso, UseEffective, Effective),
                                noUuid);
+  // Every directory record, not only Rock Ridge's, carries the item's own
+  // modification time (ISO 9660, Joliet and ISO 9660:1999 trees).
+  iso_write_opts_set_dir_rec_mtime(options, 1 | 2 | 4);
   iso_write_opts_set_appendable(options, appending ? 1 : 0);
   iso_write_opts_set_ms_block(options, static_cast<uint32_t>(startLba));
   return options;

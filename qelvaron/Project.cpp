@@ -49,9 +49,9 @@ uint32_t SourceAttributes(const fs::path& path, bool dir) {
 void FillFromSource(TreeNode& node, const fs::path& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0) {
-    node.Modification = EngineDateOf(info.st_mtime);
-    node.Creation = EngineDateOf(info.st_ctime);
-    node.Access = EngineDateOf(info.st_atime);
+    node.Modification = info.st_mtime;
+    node.Creation = info.st_ctime;
+    node.Access = info.st_atime;
     if (!node.IsDir) node.Size = static_cast<uint64_t>(info.st_size);
   }
   node.Attributes = SourceAttributes(path, node.IsDir);
@@ -125,9 +125,10 @@ std::u16string IsoName(std::u16string_view name, bool dir) {
 
 std::u16string JolietName(std::u16string_view name) { return std::u16string(name.substr(0, 64)); }
 
-EngineDateBytes EngineDateOf(int64_t unixTime) {
+EngineDateBytes EngineDateOf(Instant instant) {
   EngineDateBytes date{};
-  std::time_t t = static_cast<std::time_t>(unixTime);
+  if (!instant) return date;
+  std::time_t t = static_cast<std::time_t>(*instant);
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return date;
   date[0] = static_cast<uint8_t>(local.tm_year);
@@ -139,15 +140,34 @@ EngineDateBytes EngineDateOf(int64_t unixTime) {
   return date;
 }
 
-double OleDateOf(const EngineDateBytes& date) {
-  if (date[1] == 0) return 0;
-  std::tm tm{};
-  tm.tm_year = date[0];
-  tm.tm_mon = date[1] - 1;
-  tm.tm_mday = date[2];
-  std::time_t days = timegm(&tm) / 86400;
+Instant InstantOf(const EngineDateBytes& date) {
+  if (date[1] == 0) return std::nullopt;
+  auto clock = [&](int isdst) {
+    std::tm local{};
+    local.tm_year = date[0];
+    local.tm_mon = date[1] - 1;
+    local.tm_mday = date[2];
+    local.tm_hour = date[3];
+    local.tm_min = date[4];
+    local.tm_sec = date[5];
+    local.tm_isdst = isdst;
+    return std::mktime(&local);
+  };
+  // Summer time comes first in the repeated hour; elsewhere it may not exist.
+  std::time_t summer = clock(1);
+  EngineDateBytes back = EngineDateOf(static_cast<int64_t>(summer));
+  if (std::equal(back.begin(), back.begin() + 6, date.begin())) return static_cast<int64_t>(summer);
+  return static_cast<int64_t>(clock(-1));
+}
+
+// A date-time value counts days from 1899-12-30 in local clock time.
+double OleDateOf(Instant instant) {
+  if (!instant) return 0;
+  std::time_t t = static_cast<std::time_t>(*instant);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return 0;
   constexpr double kOleEpochDays = 25569;  // 1899-12-30 to 1970-01-01
-  return static_cast<double>(days) + kOleEpochDays + (date[3] * 3600 + date[4] * 60 + date[5]) / 86400.0;
+  return static_cast<double>(timegm(&local)) / 86400.0 + kOleEpochDays;
 }
 
 Project::Project(ProjectType type, int32_t sessionToContinue) : type_(type), sessionToContinue_(sessionToContinue) {
@@ -186,7 +206,7 @@ int32_t Project::CreateDir(std::u16string_view name, std::u16string_view destina
   node->Name = std::u16string(name);
   node->IsDir = true;
   node->Attributes = eaDirectory;
-  node->Modification = node->Creation = node->Access = EngineDateOf(std::time(nullptr));
+  node->Modification = node->Creation = node->Access = static_cast<int64_t>(std::time(nullptr));
   parent->Children.push_back(std::move(node));
   if (events_.DirCreated) events_.DirCreated(JoinTreePath(names));
   return cdOk;
@@ -342,8 +362,7 @@ int32_t Project::SetAttributes(std::u16string_view path, uint32_t attributes) {
   return cdOk;
 }
 
-int32_t Project::SetTimes(std::u16string_view path, const EngineDateBytes& creation,
-                          const EngineDateBytes& modification, const EngineDateBytes& access) {
+int32_t Project::SetTimes(std::u16string_view path, Instant creation, Instant modification, Instant access) {
   auto* node = const_cast<TreeNode*>(Find(path));
   if (node == nullptr || node == &root_) return cdItemNotFound;
   node->Creation = creation;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ enum ProjectType : int32_t {
 inline constexpr int kMaxNesting = 8;
 
 using EngineDateBytes = std::array<uint8_t, 14>;
+// A moment, in seconds since 1970 UTC; none where a date was given empty.
+// Times are kept as instants; engine dates (local clock time without an
+// offset) are made only where a record asks for one.
+using Instant = std::optional<int64_t>;
 
 struct TreeNode {
   std::u16string Name;
@@ -24,7 +29,7 @@ struct TreeNode {
   std::string Source;          // UTF-8 path of the file on the PC (files only)
   uint64_t Size = 0;
   uint32_t Attributes = 0;     // engine attribute bits (directory bit kept for folders)
-  EngineDateBytes Modification{}, Creation{}, Access{};
+  Instant Modification, Creation, Access;
   void* UserParam = nullptr;
   std::vector<std::unique_ptr<TreeNode>> Children;
 
@@ -68,8 +73,7 @@ class Project {
   void ClearAll();
 
   int32_t SetAttributes(std::u16string_view path, uint32_t attributes);
-  int32_t SetTimes(std::u16string_view path, const EngineDateBytes& creation, const EngineDateBytes& modification,
-                   const EngineDateBytes& access);
+  int32_t SetTimes(std::u16string_view path, Instant creation, Instant modification, Instant access);
   int32_t SetUserParam(std::u16string_view path, void* param);
 
   const TreeNode* Find(std::u16string_view path) const;
@@ -102,7 +106,10 @@ bool SameName(std::u16string_view a, std::u16string_view b);
 std::u16string IsoName(std::u16string_view name, bool dir);
 std::u16string JolietName(std::u16string_view name);
 // Engine date of a time_t (local time), and the OLE date-time of one.
-EngineDateBytes EngineDateOf(int64_t unixTime);
-double OleDateOf(const EngineDateBytes& date);
+EngineDateBytes EngineDateOf(Instant instant);
+// The instant an engine date names; in the repeated hour of a clock change
+// the date itself cannot tell which, and the first is taken.
+Instant InstantOf(const EngineDateBytes& date);
+double OleDateOf(Instant instant);
 
 }  // namespace qel

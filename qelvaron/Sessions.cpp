@@ -162,9 +162,9 @@ class DiscSession : public SessionReader {
     EntryInfo entry;
     entry.Name = Utf8ToString(iso_node_get_name(node));
     entry.Path = folder;
-    entry.Modification = EngineDateOf(iso_node_get_mtime(node));
-    entry.Creation = EngineDateOf(iso_node_get_ctime(node));
-    entry.Access = EngineDateOf(iso_node_get_atime(node));
+    entry.Modification = iso_node_get_mtime(node);
+    entry.Creation = iso_node_get_ctime(node);
+    entry.Access = iso_node_get_atime(node);
     if (ISO_NODE_IS_DIR(node)) {
       entry.Attributes = rec::eaDirectory;
       return entry;
@@ -271,10 +271,14 @@ void WriteEntryRecord(const EntryInfo& entry, uint8_t* record) {
   rec::PutText(record, Origin, entry.Origin, 259);
   rec::PutI32(record, Address, static_cast<int32_t>(entry.Address));
   rec::PutI64(record, FileSize, static_cast<int64_t>(entry.Size));
-  std::copy(entry.Modification.begin(), entry.Modification.end(), record + Modification.Offset);
+  auto putDate = [record](rec::Field field, Instant instant) {
+    EngineDateBytes date = EngineDateOf(instant);
+    std::copy(date.begin(), date.end(), record + field.Offset);
+  };
+  putDate(Modification, entry.Modification);
   rec::PutI32(record, Attributes, static_cast<int32_t>(entry.Attributes));
-  std::copy(entry.Creation.begin(), entry.Creation.end(), record + Creation.Offset);
-  std::copy(entry.Access.begin(), entry.Access.end(), record + Access.Offset);
+  putDate(Creation, entry.Creation);
+  putDate(Access, entry.Access);
   rec::PutPtr(record, UserParam, entry.UserParam);
 }
 

@@ -18,7 +18,7 @@ struct EntryInfo {
   std::u16string Name, Path, Origin;
   uint32_t Address = 0;
   uint64_t Size = 0;
-  EngineDateBytes Modification{}, Creation{}, Access{};
+  Instant Modification, Creation, Access;
   uint32_t Attributes = 0;
   void* UserParam = nullptr;
 };

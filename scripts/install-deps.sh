@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386
-  genisoimage
+  genisoimage python3-pycdlib
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // Data discs burnt from a project: what reaches the disc, sessions, callbacks and refusals.
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "BurnFixture.h"
 
@@ -212,6 +214,77 @@ TEST_F(BurnTest, FileTimesReachTheDisc) {
   ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, u"\\dated.txt", entry.data()), 0);
   EXPECT_TRUE(std::equal(modification, modification + 14, entry.begin() + rec::FileEntry::Modification.Offset));
   EXPECT_TRUE(std::equal(access, access + 14, entry.begin() + rec::FileEntry::Access.Offset));
+}
+
+// The clock of a zone that repeats an hour in autumn, for the length of a test.
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* zone) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneForTest() {
+    if (saved_) setenv("TZ", saved_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// Reads every root record's date as an instant, from the ISO 9660 and the
+// Joliet tree, with an ISO reader of its own: "<tree> <name> <seconds>" lines.
+std::string RecordInstants(const fs::path& image) {
+  const char* script =
+      "import sys, calendar, pycdlib\n"
+      "iso = pycdlib.PyCdlib(); iso.open(sys.argv[1])\n"
+      "for tree in ('iso_path', 'joliet_path'):\n"
+      "  for r in iso.list_children(**{tree: '/'}):\n"
+      "    if r.is_dot() or r.is_dotdot(): continue\n"
+      "    d = r.date\n"
+      "    t = calendar.timegm((d.years_since_1900 + 1900, d.month, d.day_of_month, d.hour, d.minute, d.second))\n"
+      "    name = r.file_identifier().decode('utf-16-be' if tree == 'joliet_path' else 'ascii')\n"
+      "    print(tree, name, t - d.gmtoffset * 15 * 60)\n";
+  std::ofstream(image.parent_path() / "dates.py") << script;
+  std::string command = "/usr/bin/python3 " + (image.parent_path() / "dates.py").string() + " " + image.string();
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  char line[512];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) output += line;
+  if (pipe != nullptr) pclose(pipe);
+  return output;
+}
+
+// Without Rock Ridge (the program's own setting) readers see only the plain
+// records; each must carry its file's own instant, also in the hour an autumn
+// clock change repeats.
+TEST_F(BurnTest, EveryTreeCarriesEachFilesOwnInstant) {
+  ZoneForTest zone("Europe/Prague");
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  fs::path image = root / "dates.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  SetSwitch(rec::Options::RockRidge, 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  struct Dated { const char* Name; int64_t Instant; };
+  const Dated files[] = {
+      {"A.TXT", 1698539400},  // 2023-10-29 02:30 summer time, the first of the two
+      {"B.TXT", 1698543000},  // 2023-10-29 02:30 winter time, an hour later
+      {"C.TXT", 981173106},   // 2001-02-03 04:05:06 UTC
+  };
+  std::string expected;
+  for (const char* tree : {"iso_path", "joliet_path"})
+    for (const Dated& file : files) expected += std::string(tree) + " " + file.Name + " " + std::to_string(file.Instant) + "\n";
+  for (const Dated& file : files) {
+    fs::path source = WriteSource(file.Name, file.Name);
+    fs::last_write_time(source, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(file.Instant))));
+    ASSERT_EQ(AddFile(source, u"\\"), 0);
+  }
+  ASSERT_EQ(BurnProject(), "");
+  EXPECT_EQ(RecordInstants(image), expected);
 }
 
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
