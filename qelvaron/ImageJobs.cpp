@@ -61,6 +61,50 @@ int32_t IsoFilePlan(const std::string& isoPath, const WriteTarget& target, Write
   return cdOk;
 }
 
+namespace {
+
+constexpr int64_t kDescriptorStart = 16;
+
+// How many volume descriptors (up to the set terminator) begin at an address; 0 for none.
+int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_t lba) {
+  std::vector<uint8_t> sector(kUserSector);
+  for (int64_t count = 0; count < 32; ++count) {
+    ReadMediumSector(source, medium, lba + count, false, sector.data());
+    if (std::string(sector.begin() + 1, sector.begin() + 6) != "CD001") return 0;
+    if (sector[0] == 255) return count + 1;
+  }
+  return 0;
+}
+
+// A disc of several data sessions is seen through its last one: that
+// session's volume descriptors name a tree reaching the files of every
+// session, so in the image they take the place of the first session's.
+struct DescriptorOverlay {
+  int64_t From = 0, Count = 0;
+  int64_t SourceOf(int64_t lba) const {
+    return lba >= kDescriptorStart && lba < kDescriptorStart + Count ? From + lba - kDescriptorStart : lba;
+  }
+};
+
+DescriptorOverlay OverlayOf(std::ifstream& source, const MediumState& medium) {
+  if (medium.Sessions.size() < 2 || medium.SectorSize != kUserSector) return {};
+  int64_t from = medium.Sessions.back().StartLba + kDescriptorStart;
+  return {from, DescriptorCount(source, medium, from)};
+}
+
+bool ReadImageSector(std::ifstream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
+                     bool raw, uint8_t* out) {
+  int64_t from = overlay.SourceOf(lba);
+  if (from == lba) return ReadMediumSector(source, medium, lba, raw, out);
+  if (!raw) return ReadMediumSector(source, medium, from, false, out);
+  std::vector<uint8_t> data(kUserSector);
+  ReadMediumSector(source, medium, from, false, data.data());
+  WrapMode1(data.data(), lba, out);
+  return true;
+}
+
+}  // namespace
+
 void RunImageJob(JobControl& job, const ImageRequest& request) {
   std::ifstream source(request.SourcePath, std::ios::binary);
   std::string partial = PartialPath(request.OutputPath);
@@ -69,10 +113,11 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   int sectorSize = request.Bin ? kRawSector : kUserSector;
   std::vector<uint8_t> sector(kRawSector);
   int32_t code = source && output ? cdOk : cdIoError;
+  DescriptorOverlay overlay = OverlayOf(source, request.Medium);
   int lastPercent = -1;
   for (int64_t lba = 0; code == cdOk && lba < sectors; ++lba) {
     if (job.AbortRequested()) code = cdAborted;
-    else if (!ReadMediumSector(source, request.Medium, lba, request.Bin, sector.data())) code = cdIoError;
+    else if (!ReadImageSector(source, request.Medium, overlay, lba, request.Bin, sector.data())) code = cdIoError;
     else if (!output.write(reinterpret_cast<const char*>(sector.data()), sectorSize)) code = cdIoError;
     int percent = static_cast<int>((lba + 1) * 100 / sectors);
     if (code == cdOk && percent != lastPercent)

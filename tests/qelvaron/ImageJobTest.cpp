@@ -97,6 +97,44 @@ TEST_F(ImageJobTest, AnIsoImageOfADiscReadsBackAndBurnsBack) {
   EXPECT_EQ(List(OpenSession(1), u"\\"), std::vector<std::u16string>{u"disc.bin"});
 }
 
+// Readers of the image see what the disc shows: the last session's tree with
+// the files of every session.
+TEST_F(ImageJobTest, AnImageOfAMultisessionDiscShowsItsLastSession) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  const std::string first = RandomBytes(70000, 31), second = RandomBytes(50000, 32);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("first.bin", first), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(CreateProject(ptData, 0), 0);
+  ASSERT_EQ(AddFile(WriteSource("second.bin", second), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(LastSession(), 2);
+
+  fs::path image = root / "disc.iso";
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 1);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(DoneText("burndone:"), "");
+  auto isoinfo = [&](const std::string& arguments) {
+    std::string output, command = "isoinfo -i " + image.string() + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t got; pipe != nullptr && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    if (pipe != nullptr) pclose(pipe);
+    return output;
+  };
+  for (const char* tree : {"-R", "-J"}) {
+    SCOPED_TRACE(tree);
+    EXPECT_EQ(isoinfo(std::string(tree) + " -f"), "/first.bin\n/second.bin\n");
+    EXPECT_EQ(isoinfo(std::string(tree) + " -x /first.bin"), first);
+    EXPECT_EQ(isoinfo(std::string(tree) + " -x /second.bin"), second);
+  }
+}
+
 // An image burnt as it is has no files to compare: its bytes are compared instead.
 TEST_F(ImageJobTest, ABurntIsoImageIsVerifiedByteForByte) {
   ASSERT_EQ(Start(kOneWriter), 0);
