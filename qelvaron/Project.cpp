@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
@@ -255,17 +256,55 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
   return cdOk;
 }
 
-int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
-                                   const AddDirRequest& request) {
+namespace {
+
+std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
   std::vector<fs::directory_entry> entries;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) entries.push_back(entry);
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) entries.push_back(entry);
   std::sort(entries.begin(), entries.end());
-  for (const fs::directory_entry& entry : entries) {
+  return entries;
+}
+
+// Whether the request's attribute filter lets an entry of the folder in.
+bool Admitted(const fs::directory_entry& entry, bool isDir, const AddDirRequest& request) {
+  uint32_t attributes = SourceAttributes(entry.path(), isDir);
+  return request.Attributes == 127 || (attributes & ~request.Attributes & ~eaDirectory) == 0;
+}
+
+std::u16string Folded(std::u16string name) {
+  std::transform(name.begin(), name.end(), name.begin(), FoldAscii);
+  return name;
+}
+
+// Whether the folder holds names the tree cannot tell apart (differing only
+// in case), among themselves or from what the tree folder has under another
+// spelling: adding it would lose one of them.
+bool HasCaseClash(const fs::path& source, const TreeNode* dir, const AddDirRequest& request) {
+  std::map<std::u16string, std::u16string> spellings;
+  if (dir != nullptr)
+    for (const auto& child : dir->Children) spellings.emplace(Folded(child->Name), child->Name);
+  std::error_code error;
+  for (const fs::directory_entry& entry : SortedEntries(source)) {
     std::u16string name = Utf8ToString(entry.path().filename().string());
     bool isDir = entry.is_directory(error);
-    uint32_t attributes = SourceAttributes(entry.path(), isDir);
-    if (request.Attributes != 127 && (attributes & ~request.Attributes & ~eaDirectory) != 0) continue;
+    if (!Admitted(entry, isDir, request) || (isDir ? !request.Recursive : !MatchesSpec(request.FileSpec, name))) continue;
+    auto [spelling, fresh] = spellings.emplace(Folded(name), name);
+    if (!fresh && spelling->second != name) return true;
+    if (isDir && HasCaseClash(entry.path(), dir != nullptr ? dir->Child(name) : nullptr, request)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t Project::AddFolderContents(const std::string& source, TreeNode* dir, const std::u16string& dirPath,
+                                   const AddDirRequest& request) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : SortedEntries(source)) {
+    std::u16string name = Utf8ToString(entry.path().filename().string());
+    bool isDir = entry.is_directory(error);
+    if (!Admitted(entry, isDir, request)) continue;
     int32_t code = cdOk;
     if (isDir && request.Recursive) {
       TreeNode* subDir = dir;
@@ -295,6 +334,9 @@ int32_t Project::AddDir(const AddDirRequest& request) {
     keep.push_back(Utf8ToString(sourcePath.filename().string()));
   int depth = static_cast<int>(SplitTreePath(dirPath).size() + keep.size()) + FolderDepth(sourcePath, request.Recursive);
   if (depth > kMaxNesting) return cdNestingTooDeep;
+  const TreeNode* target = dir;
+  for (const std::u16string& part : keep) target = target != nullptr ? target->Child(part) : nullptr;
+  if (HasCaseClash(sourcePath, target, request)) return cdNameExists;
   if (int32_t code = MakeDirChain(dir, dirPath, keep); code != cdOk) return code;
   return AddFolderContents(sourcePath.string(), dir, dirPath, request);
 }

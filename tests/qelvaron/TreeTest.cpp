@@ -91,6 +91,33 @@ TEST_F(TreeTest, NestingDeeperThanEightLevelsIsRefusedWholesale) {
   EXPECT_EQ(AddDir(root / "src" / "deep", u"\\", 0), 0) << "eight levels fit";
 }
 
+// The tree tells names apart without regard to case: a folder holding two
+// such names is refused whole rather than added with one of them missing.
+TEST_F(TreeTest, NamesDifferingOnlyInCaseAreRefusedNotDropped) {
+  struct Case { const char* What; std::vector<const char*> Files; const char* Existing; int32_t Code; };
+  const Case cases[] = {
+      {"two files", {"pair/readme.txt", "pair/README.TXT"}, nullptr, 12},
+      {"two folders", {"pair/Docs/a.txt", "pair/docs/b.txt"}, nullptr, 12},
+      {"deep inside", {"pair/sub/x.bin", "pair/sub/X.bin"}, nullptr, 12},
+      {"against the tree", {"pair/Notes.txt"}, "notes.txt", 12},
+      {"the same name again merges", {"pair/notes.txt"}, "notes.txt", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(root / "src");
+    ASSERT_EQ(CreateProject(ptData), 0);
+    for (const char* file : c.Files) WriteSource(file, file);
+    if (c.Existing != nullptr) {
+      ASSERT_EQ(AddFile(WriteSource(c.Existing, "existing"), u"\\"), 0);
+    }
+    EXPECT_EQ(AddDir(root / "src" / "pair", u"\\"), c.Code);
+    int32_t project = 0;
+    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{0}, &project, int32_t{0}), 0);
+    EXPECT_EQ(List(project, u"\\").size(), c.Existing != nullptr ? 1u : 0u) << "nothing was added";
+    engine.Call<int32_t>("CloseDiskSession", project);
+  }
+}
+
 TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
   TreeEvents events;
   engine.Call<int32_t>("SetAddFileEventCallback", &OnAddFile, static_cast<void*>(&events));
