@@ -201,6 +201,8 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   // Every directory record, not only Rock Ridge's, carries the item's own
   // modification time (ISO 9660, Joliet and ISO 9660:1999 trees).
   iso_write_opts_set_dir_rec_mtime(options, 1 | 2 | 4);
+  // The tree's nesting limit is the engine's own; no folder is moved away.
+  iso_write_opts_set_allow_deep_paths(options, 1);
   iso_write_opts_set_appendable(options, appending ? 1 : 0);
   iso_write_opts_set_ms_block(options, static_cast<uint32_t>(startLba));
   return options;

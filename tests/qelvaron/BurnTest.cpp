@@ -287,6 +287,38 @@ TEST_F(BurnTest, EveryTreeCarriesEachFilesOwnInstant) {
   EXPECT_EQ(RecordInstants(image), expected);
 }
 
+// The deepest nesting the tree allows is written in place, not relocated.
+TEST_F(BurnTest, TheDeepestFoldersStayInPlaceInEveryTree) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  fs::path image = root / "deep.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  std::u16string folder = u"\\";
+  std::string path;
+  for (int level = 1; level <= 8; ++level) {
+    std::u16string name = u"D" + U16(std::to_string(level));
+    ASSERT_EQ(CreateDir(name, folder), 0);
+    folder += name + u"\\";
+    path += "/D" + std::to_string(level);
+  }
+  ASSERT_EQ(AddFile(WriteSource("F.TXT", "deep"), folder), 0);
+  ASSERT_EQ(BurnProject(), "");
+  for (const char* tree : {"", "-J", "-R"}) {
+    SCOPED_TRACE(tree);
+    std::string command = "isoinfo -i " + image.string() + " " + tree + " -f 2>/dev/null";
+    std::string listing;
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[512];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) listing += line;
+    if (pipe != nullptr) pclose(pipe);
+    EXPECT_NE(listing.find(path + "/F.TXT"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("RR_MOVED"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("rr_moved"), std::string::npos) << listing;
+  }
+}
+
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
