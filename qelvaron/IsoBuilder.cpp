@@ -191,6 +191,7 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   iso_write_opts_set_allow_lowercase(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLowercaseNames));
   iso_write_opts_set_max_37_char_filenames(options, romeo || Flag(settings.IsoInfo, rec::IsoInfo::AllowLongIso9660Names));
   iso_write_opts_set_joliet_long_names(options, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames));
+  iso_write_opts_set_no_force_dots(options, 2);  // Joliet names stay as given; ISO 9660 ones need the dot
   iso_write_opts_set_omit_version_numbers(options, Flag(settings.IsoInfo, rec::IsoInfo::AddSuffix) ? 0 : 1);
   using namespace rec::IsoInfo;
   const std::vector<uint8_t>& iso = settings.IsoInfo;

@@ -319,6 +319,24 @@ TEST_F(BurnTest, TheDeepestFoldersStayInPlaceInEveryTree) {
   }
 }
 
+TEST_F(BurnTest, JolietNamesWithoutAnExtensionGetNoDot) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  fs::path image = root / "dots.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("Makefile", "all:"), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("notes.txt", "notes"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  std::string command = "isoinfo -i " + image.string() + " -J -f 2>/dev/null", listing;
+  FILE* pipe = popen(command.c_str(), "r");
+  char line[512];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) listing += line;
+  if (pipe != nullptr) pclose(pipe);
+  EXPECT_EQ(listing, "/Makefile\n/notes.txt\n");
+}
+
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
