@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "crashreport/kovDisAsmHooks.h"
@@ -167,6 +168,31 @@ TEST_F(KovListing, LabelsDelimitersAndLineNumbers) {
             "0040100a    loc_40100a:\r\n"
             "0040100a 12 > xor     eax, eax\r\n"
             "0040100c      ret");
+}
+
+TEST_F(KovListing, CaseAndExceptionTables) {
+  std::ifstream in(KOV_FIXTURE_DIR "/functions.bin", std::ios::binary);
+  const TBytes code{std::istreambuf_iterator<char>(in), {}};
+  Load(code);
+  const TRuntimeHelpers saved = DefaultRuntimeHelpers();
+  TRuntimeHelpers helpers;
+  helpers.anyHandler = kCode + 0xF00;
+  helpers.finallyHandler = kCode + 0xF10;
+  helpers.onHandler = kCode + 0xF20;
+  helpers.autoHandler = kCode + 0xF30;
+  helpers.haltRoutine = kCode + 0xF40;
+  SetDefaultRuntimeHelpers(helpers);
+  const AnsiString cases = Function(kCode + 0x100, 0, true, 0);
+  const AnsiString handlers = Function(kCode + 0x280, 0, true, 0);
+  SetDefaultRuntimeHelpers(saved);
+
+  const AnsiString firstEntry = "00401110   dd loc_401128" + AnsiString(16, ' ');
+  EXPECT_NE(cases.find(firstEntry + "  ; case jump table\r\n00401114   dd loc_40112e\r\n"),
+            AnsiString::npos)
+      << cases;
+  // The class reference points nowhere readable.
+  EXPECT_NE(handlers.find("004012c9   on EUnknown do loc_4012e0\r\n"), AnsiString::npos)
+      << handlers;
 }
 
 TEST_F(KovListing, LinkUnitStoresTheHook) {

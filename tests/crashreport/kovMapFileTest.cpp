@@ -284,6 +284,7 @@ TEST_F(KovMapFile, MinimalInformationWithoutKovFile) {
   const TMapFileRef map = Map();
   ASSERT_TRUE(map->IsValid());
   EXPECT_EQ(map->FindSegment(true, kCode).Unit_, u"segment%0");
+  EXPECT_EQ(map->FindPublic(kCode).Name, u"public%0");
   EXPECT_EQ(map->FindPublic(kCode + 0x12).Name, u"public%1");
   EXPECT_EQ(map->FindLine(kCode + 0x12), -1);  // the unit has lines, not loaded here
   String name;
