@@ -161,7 +161,8 @@ class TListing {
       if (text.empty() || info.InstrNext <= at) return;
       if (info.TargetIsRelative && IsAreaBegin(info.TargetAddr)) {
         const size_t blank = text.find(' ', 11);
-        if (blank != AnsiString::npos) text = PadTo(text.substr(0, blank), 19) + NameFor(info.TargetAddr);
+        if (blank != AnsiString::npos)
+          text = PadTo(text.substr(0, blank), 19) + NameFor(info.TargetAddr);
       }
       Add(at, text, true);
       const bool last = lastArea && info.InstrNext > area.AreaEnd;
@@ -169,7 +170,8 @@ class TListing {
       const bool ret = op == 0xC2 || op == 0xC3 || op == 0xCA || op == 0xCB || op == 0xCF;
       if (FDelimiters && !last && (info.IsCall || info.IsJump || ret)) {
         Add(at, AnsiString());
-        const bool unconditional = op == 0xE9 || op == 0xEA || op == 0xEB || (op == 0xFF && info.IsJump);
+        const bool unconditional =
+            op == 0xE9 || op == 0xEA || op == 0xEB || (op == 0xFF && info.IsJump);
         const bool toHelper = info.TargetAddr != 0 &&
                               (info.TargetAddr == helpers.anyHandler ||
                                info.TargetAddr == helpers.onHandler ||
@@ -212,8 +214,8 @@ int32_t LineNumberWidth(const TTargetProcess& process, const TFunctionInfo& info
 // lines their source line where it changes.
 AnsiString Render(const TTargetProcess& process, const TListingLine& line, uint32_t exceptAddr,
                   int32_t width, int32_t& previousLine) {
-  AnsiString text = line.instruction ? line.text
-                                     : Hex8(line.address) + (line.text.empty() ? "" : " " + line.text);
+  AnsiString text = line.text;
+  if (!line.instruction) text = Hex8(line.address) + (text.empty() ? "" : " " + text);
   if (line.instruction && line.address == exceptAddr && text.size() > 9) text[9] = '>';
   if (width == 0) return text;
   const int32_t number = line.instruction ? LineOf(process, line.address) : previousLine;

@@ -171,7 +171,8 @@ AnsiString ByPrefix(const AnsiString& entry, const TMnemonicContext& context) {
   return choice < byPrefix.size() && !byPrefix[choice].empty() ? byPrefix[choice] : byPrefix[0];
 }
 
-AnsiString ByModRm(const AnsiString& text, const TMnemonicContext& context, bool& implicitOperands) {
+AnsiString ByModRm(const AnsiString& text, const TMnemonicContext& context,
+                   bool& implicitOperands) {
   if (!context.hasModRm) return text;
   AnsiString chosen = text;
   const std::vector<AnsiString> byReg = Split(text, '|');

@@ -103,7 +103,8 @@ bool Parse(const TBytes& b, uint32_t start, TParsed& p) {
     else if (c == 0xF0) p.lock = true;
     else if (c == 0xF2) p.repne = true;
     else if (c == 0xF3) p.rep = true;
-    else if (c == 0x26 || c == 0x2E || c == 0x36 || c == 0x3E) p.segment = uint8_t(1 + ((c >> 3) & 3));
+    else if (c == 0x26 || c == 0x2E || c == 0x36 || c == 0x3E)
+      p.segment = uint8_t(1 + ((c >> 3) & 3));
     else if (c == 0x64 || c == 0x65) p.segment = uint8_t(c - 0x64 + 5);
     else break;
   }

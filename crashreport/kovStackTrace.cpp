@@ -58,7 +58,8 @@ uint32_t NearestExportBelow(const TTargetProcess& process, uint32_t module, uint
   if (directory == 0) return best;
   const uint32_t count = std::min<uint32_t>(
       process.ReadU32(directory + pe::kExpNumberOfFunctions).value_or(0), 0x10000);
-  const uint32_t table = module + process.ReadU32(directory + pe::kExpAddressOfFunctions).value_or(0);
+  const uint32_t table =
+      module + process.ReadU32(directory + pe::kExpAddressOfFunctions).value_or(0);
   for (uint32_t i = 0; i < count; ++i) {
     const auto rva = process.ReadU32(table + 4 * i);
     if (!rva) break;
@@ -205,9 +206,11 @@ int32_t TTracer::CacheFunction(uint32_t address, const String& name, int32_t mod
     function.fi.EntryPoint = function.fi.CodeBegin = address;
   }
   for (const TFarCall& far : function.fi.FarCalls)
-    if (far.Call) function.callsByNext[far.CodeAddr2] = {far.CodeAddr2, far.Target, far.CodeAddr1, true};
+    if (far.Call)
+      function.callsByNext[far.CodeAddr2] = {far.CodeAddr2, far.Target, far.CodeAddr1, true};
   for (const TUnknownTarget& unknown : function.fi.UnknownTargets)
-    if (unknown.Call) function.callsByNext[unknown.CodeAddr2] = {unknown.CodeAddr2, 0, unknown.CodeAddr1, false};
+    if (unknown.Call)
+      function.callsByNext[unknown.CodeAddr2] = {unknown.CodeAddr2, 0, unknown.CodeAddr1, false};
   function.name = name;
   if (function.name.empty() && owner && owner->mapFile) {
     const TMfPublic pub = owner->mapFile->FindPublic(address);

@@ -240,7 +240,8 @@ void TTracer::ChooseChain(int32_t a, int32_t b) {
 
 bool TTracer::HasLine(int32_t item) const {
   const TTraceModule* module = ModuleAt(items[size_t(item)].Module);
-  return module && module->mapFile && module->mapFile->FindLine(items[size_t(item)].AfterInstr - 1) > 0;
+  return module && module->mapFile &&
+         module->mapFile->FindLine(items[size_t(item)].AfterInstr - 1) > 0;
 }
 
 int32_t TTracer::DebugBonus(int32_t from, int32_t linked) const {

@@ -55,7 +55,8 @@ void TTracer::FillItem(TInternalStackItem& item) {
       if (DemangleNameW(out.PublicName, unit)) out.UnitName = unit;
       break;
     }
-  for (size_t k = 0; out.Addr == 0 && k < outer.Links.size(); ++k) out.Addr = outer.Links[k].CodeAddr;
+  for (size_t k = 0; out.Addr == 0 && k < outer.Links.size(); ++k)
+    out.Addr = outer.Links[k].CodeAddr;
   if (out.Addr == 0 && inner.Best >= 0) out.Addr = inner.Links[size_t(inner.Best)].CodeAddr;
   if (out.Addr == 0) out.Addr = item.AfterInstr;
 

@@ -1,12 +1,15 @@
 #include "tests/crashreport/fuzz/kovDebugInfoFuzzTarget.h"
 
+#include "crashreport/kovCrypt.h"
 #include "crashreport/kovMapFile.h"
 #include "crashreport/kovMapFileBuild.h"
+#include "crashreport/kovZip.h"
 #include "tests/crashreport/support/DebugInfoWriters.h"
 
 namespace {
 
-enum TFormat : uint8_t { dfTextMap, dfTd32, dfJdbg, dfPacked, dfFormatCount };
+// The packed streams are also read without their cipher, which mutations rarely get past.
+enum TFormat : uint8_t { dfTextMap, dfTd32, dfJdbg, dfPacked, dfStream, dfMinimalStream, dfFormatCount };
 
 void Query(const TMapFile& map) {
   for (uint32_t address = 0; address < 0x200; address += 7) {
@@ -26,6 +29,8 @@ void ReadAs(TFormat format, const AnsiString& data) {
     case dfTextMap: builder.ReadTextMap(data); break;
     case dfTd32: builder.ReadTd32(data, true); break;
     case dfJdbg: builder.ReadJdbg(data); break;
+    case dfStream: builder.ReadPackedStream(data, false); break;
+    case dfMinimalStream: builder.ReadPackedStream(data, true); break;
     default: builder.ImportPacked(data, false); break;
   }
   builder.SortLines();
@@ -45,6 +50,17 @@ std::vector<uint8_t> Seed(TFormat format, const AnsiString& data) {
   std::vector<uint8_t> seed{format};
   seed.insert(seed.end(), data.begin(), data.end());
   return seed;
+}
+
+// The stream inside a version-3 block.
+AnsiString StreamOf(const AnsiString& block) {
+  const size_t offset = kPackedMarkerLength + 20;
+  if (block.size() < offset) return AnsiString();
+  uint32_t length = 0;
+  for (int i = 3; i >= 0; --i) length = length << 8 | uint8_t(block[kPackedMarkerLength + size_t(i)]);
+  AnsiString payload = block.substr(offset, length);
+  DecipherLegacyStr(payload, BuildPackedInfoPassword(length));
+  return UnpackStr(payload);
 }
 
 }  // namespace
@@ -70,5 +86,7 @@ std::vector<std::vector<uint8_t>> KovDebugInfoFuzzSeeds() {
   TMapFile map(nullptr, true, AnsiString(), tool.Path("fuzz.exe"), 0, true, false);
   return {Seed(dfTextMap, WriteTextMap(f)),        Seed(dfTd32, WriteTd32(f, true)),
           Seed(dfTd32, WriteTd32(f, false)),       Seed(dfJdbg, WriteJdbg(f, true)),
-          Seed(dfPacked, map.Export(true, false, false)), Seed(dfPacked, map.Export(false, true, false))};
+          Seed(dfPacked, map.Export(true, false, false)), Seed(dfPacked, map.Export(false, true, false)),
+          Seed(dfStream, StreamOf(map.Export(true, false, false))),
+          Seed(dfMinimalStream, StreamOf(map.Export(true, true, false)))};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One fuzz input over the debug-information readers: the first byte chooses
-// the format the rest is read as (text map, TD32, JDBG or packed), and the
-// tables read are then looked up, exported and imported again.
+// the format the rest is read as (text map, TD32, JDBG, packed, or a packed
+// stream without its cipher), and the tables read are then looked up,
+// exported and imported again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
