@@ -7,9 +7,14 @@ root="$(cd "$(dirname "$0")/../../.." && pwd)"
 seconds="${1:-180}"
 work="${2:-/tmp/kov-debuginfo-fuzz}"
 mkdir -p "$work/corpus"
-sources=("$root"/crashreport/*.cpp "$root"/platform/rtl/*.cpp
-         "$root"/tests/crashreport/support/*.cpp
-         "$root"/tests/crashreport/fuzz/kovDebugInfoFuzzTarget.cpp)
+# The message windows need the platform's window layer, which the readers never use.
+sources=()
+for file in "$root"/crashreport/*.cpp; do
+  [[ "$file" == */kovToolsMsgWindows.cpp ]] || sources+=("$file")
+done
+sources+=("$root"/platform/rtl/*.cpp
+          "$root"/tests/crashreport/support/*.cpp
+          "$root"/tests/crashreport/fuzz/kovDebugInfoFuzzTarget.cpp)
 cat > "$work/entry.cpp" <<'CPP'
 #include "tests/crashreport/fuzz/kovDebugInfoFuzzTarget.h"
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
