@@ -104,13 +104,13 @@ class TGPBrush : public TGdiplusBase {
 
 class TGPSolidBrush : public TGPBrush {
  public:
-  TGPSolidBrush() = default;
+  TGPSolidBrush() : TGPBrush(nullptr, Ok) {}  // empty, status Ok
   explicit TGPSolidBrush(ARGB color);
 };
 
 class TGPHatchBrush : public TGPBrush {
  public:
-  TGPHatchBrush() = default;
+  TGPHatchBrush() : TGPBrush(nullptr, Ok) {}  // empty, status Ok
   TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor = 0xFF000000);
   HatchStyle GetHatchStyle();
   Status GetForegroundColor(ARGB& color);
@@ -122,7 +122,7 @@ class TGPImageAttributes;
 
 class TGPTextureBrush : public TGPBrush {
  public:
-  TGPTextureBrush() = default;
+  TGPTextureBrush() : TGPBrush(nullptr, Ok) {}  // empty, status Ok
   TGPTextureBrush(TGPImage* image, WrapMode wrapMode = WrapModeTile);
   TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect);
   TGPTextureBrush(TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth, float dstHeight);
@@ -141,7 +141,7 @@ class TGPTextureBrush : public TGPBrush {
 
 class TGPLinearGradientBrush : public TGPBrush {
  public:
-  TGPLinearGradientBrush() = default;
+  TGPLinearGradientBrush() : TGPBrush(nullptr, Ok) {}  // empty, status Ok
   TGPLinearGradientBrush(const TGPPointF& point1, const TGPPointF& point2, ARGB color1, ARGB color2);
   TGPLinearGradientBrush(const TGPPoint& point1, const TGPPoint& point2, ARGB color1, ARGB color2);
   TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, LinearGradientMode mode);
@@ -541,6 +541,9 @@ Byte ARGBBlue(ARGB color);
 TGPPoint BuildPoint(int X, int Y);
 TGPPointF BuildPointF(float X, float Y);
 TGPRectF BuildRectF(float X, float Y, float Width, float Height);
+// A caller's text length as the flat interface may take it: at most the
+// string's own length (-1, up to the terminating zero, stays).
+int ClampTextLength(const String& text, int length);
 
 // The device's horizontal pixels per inch over 96 (the screen's when DC is
 // null); 1.0 when flag is false. The result is kept as the last DPI factor.

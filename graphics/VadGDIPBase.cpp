@@ -69,6 +69,10 @@ void TGdiplusBase::operator delete(void* ptr) { GdipFree(ptr); }
 
 TGdiplusBase::TGdiplusBase() { StartGdiplusLayer(); }
 
+int ClampTextLength(const String& text, int length) {
+  return std::min(length, static_cast<int>(text.size()));
+}
+
 ARGB BuildARGB(Byte a, Byte r, Byte g, Byte b) {
   return (ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | ARGB(b);
 }

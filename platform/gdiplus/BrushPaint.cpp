@@ -1,10 +1,12 @@
 // Brushes as painter brushes; path gradients are computed per pixel along
-// the ray from the centre to the boundary.
+// the ray from the centre to the boundary, tiled over the fill when their
+// wrap mode tiles.
 #include "platform/gdiplus/BrushPaint.h"
 
 #include <QLinearGradient>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -85,9 +87,9 @@ QBrush LinearBrush(const GpBrush& brush) {
   return out;
 }
 
-QBrush TextureBrush(const GpBrush& brush) {
+QBrush TextureBrush(const GpBrush& brush, const GpBrushSpace& space) {
   QBrush out(FlippedTile(brush.textureImage.image, brush.wrapMode));
-  out.setTransform(brush.transform);
+  out.setTransform(brush.transform * space.pictures * space.device.inverted());
   return out;
 }
 
@@ -137,9 +139,65 @@ std::optional<BoundaryHit> HitBoundary(const GpBrush& brush, const QPointF& poin
   return best;
 }
 
+// The colour on the ray through a point, taken at the boundary for points beyond
+// it, so that pixels the fill's edge only partly covers get the edge colour.
+std::optional<ARGB> PathGradientFill(const GpBrush& brush, const QPointF& point) {
+  const QPointF offset = point - brush.center;
+  if (std::hypot(offset.x(), offset.y()) < 1e-9) return BlendColorAt(brush, brush.centerColor, brush.centerColor, 1.0);
+  const auto hit = HitBoundary(brush, point);
+  if (!hit) return std::nullopt;
+  return BlendColorAt(brush, hit->surround, brush.centerColor, 1.0 - std::min(hit->distanceRatio, 1.0));
+}
+
+bool FlipsX(WrapMode mode) { return mode == WrapModeTileFlipX || mode == WrapModeTileFlipXY; }
+bool FlipsY(WrapMode mode) { return mode == WrapModeTileFlipY || mode == WrapModeTileFlipXY; }
+
+// One coordinate brought into the tile [start, start + size), mirrored in odd tiles when flipping.
+double WrapCoordinate(double value, double start, double size, bool flip) {
+  if (!(size > 0)) return value;
+  const double tile = std::floor((value - start) / size);
+  double within = value - start - tile * size;
+  if (flip && std::fmod(std::abs(tile), 2.0) == 1.0) within = size - within;
+  return start + within;
+}
+
+QPointF WrapIntoTile(const GpBrush& brush, const QPointF& point) {
+  if (brush.wrapMode == WrapModeClamp) return point;
+  return QPointF(WrapCoordinate(point.x(), brush.rect.X, brush.rect.Width, FlipsX(brush.wrapMode)),
+                 WrapCoordinate(point.y(), brush.rect.Y, brush.rect.Height, FlipsY(brush.wrapMode)));
+}
+
+// Where the brush paints: its boundary, or with a tiling wrap mode the boundary
+// repeated (and mirrored) over the area to fill.
+QPainterPath PaintedArea(const GpBrush& brush, const QRectF& fillBox) {
+  QPainterPath boundary;
+  boundary.addPolygon(QPolygonF(QList<QPointF>(brush.boundary.begin(), brush.boundary.end())));
+  boundary.closeSubpath();
+  const QRectF tile(brush.rect.X, brush.rect.Y, brush.rect.Width, brush.rect.Height);
+  if (brush.wrapMode == WrapModeClamp || !(tile.width() > 0) || !(tile.height() > 0)) return boundary;
+  constexpr int kMaxTiles = 4096;
+  const int first[2] = {int(std::floor((fillBox.left() - tile.left()) / tile.width())),
+                        int(std::floor((fillBox.top() - tile.top()) / tile.height()))};
+  const int last[2] = {int(std::floor((fillBox.right() - tile.left()) / tile.width())),
+                       int(std::floor((fillBox.bottom() - tile.top()) / tile.height()))};
+  if (double(last[0] - first[0] + 1) * (last[1] - first[1] + 1) > kMaxTiles) return QPainterPath();
+  QPainterPath area;
+  for (int j = first[1]; j <= last[1]; ++j) {
+    for (int i = first[0]; i <= last[0]; ++i) {
+      const bool mirrorX = FlipsX(brush.wrapMode) && (i & 1) != 0, mirrorY = FlipsY(brush.wrapMode) && (j & 1) != 0;
+      const double dx = mirrorX ? 2 * tile.left() + (i + 1) * tile.width() : i * tile.width();
+      const double dy = mirrorY ? 2 * tile.top() + (j + 1) * tile.height() : j * tile.height();
+      area.addPath(QTransform(mirrorX ? -1 : 1, 0, 0, mirrorY ? -1 : 1, dx, dy).map(boundary));
+    }
+  }
+  return area;
+}
+
 void PaintPathGradient(QPainter& painter, const QTransform& device, const QPainterPath& worldShape,
                        const GpBrush& brush) {
-  const QPainterPath deviceShape = device.map(worldShape);
+  if (brush.boundary.size() < 3) return;
+  const QPainterPath shape = worldShape.intersected(PaintedArea(brush, worldShape.boundingRect()));
+  const QPainterPath deviceShape = device.map(shape);
   QRect box = deviceShape.boundingRect().toAlignedRect();
   if (painter.device() != nullptr) box &= QRect(0, 0, painter.device()->width(), painter.device()->height());
   if (box.isEmpty()) return;
@@ -150,7 +208,7 @@ void PaintPathGradient(QPainter& painter, const QTransform& device, const QPaint
     auto* line = reinterpret_cast<QRgb*>(colors.scanLine(y));
     for (int x = 0; x < box.width(); ++x) {
       const QPointF world = toWorld.map(QPointF(box.x() + x + 0.5, box.y() + y + 0.5));
-      if (auto color = PathGradientColor(brush, world)) line[x] = *color;
+      if (auto color = PathGradientFill(brush, WrapIntoTile(brush, world))) line[x] = *color;
     }
   }
   painter.save();
@@ -179,17 +237,6 @@ ARGB LerpColor(ARGB from, ARGB to, double f, bool gamma) {
   return out;
 }
 
-std::optional<ARGB> PathGradientColor(const GpBrush& brush, const QPointF& point) {
-  if (brush.boundary.size() < 3) return std::nullopt;
-  const QPointF offset = point - brush.center;
-  if (std::hypot(offset.x(), offset.y()) < 1e-9) return BlendColorAt(brush, brush.centerColor, brush.centerColor, 1.0);
-  const auto hit = HitBoundary(brush, point);
-  if (!hit || hit->distanceRatio > 1.0 + 1e-9) return std::nullopt;
-  // Blend positions run from 0 at the boundary to 1 at the centre.
-  const double at = 1.0 - hit->distanceRatio;
-  return BlendColorAt(brush, hit->surround, brush.centerColor, at);
-}
-
 void SetPathGradientBoundary(GpBrush& brush, const GpPath& path) {
   const QPainterPath shape = ToPainterPath(path);
   const QList<QPolygonF> figures = shape.toSubpathPolygons();
@@ -216,19 +263,19 @@ void SetPathGradientBoundary(GpBrush& brush, const GpPath& path) {
   }
 }
 
-QBrush ToQBrush(const GpBrush& brush, const QTransform& device) {
+QBrush ToQBrush(const GpBrush& brush, const GpBrushSpace& space) {
   switch (brush.type) {
-    case BrushTypeHatchFill: return HatchBrush(brush, device);
-    case BrushTypeTextureFill: return TextureBrush(brush);
+    case BrushTypeHatchFill: return HatchBrush(brush, space.device);
+    case BrushTypeTextureFill: return TextureBrush(brush, space);
     case BrushTypeLinearGradient: return LinearBrush(brush);
     case BrushTypePathGradient: return QBrush(ArgbToQColor(brush.centerColor));
     default: return QBrush(ArgbToQColor(brush.color));
   }
 }
 
-void FillShape(QPainter& painter, const QTransform& device, const QPainterPath& worldShape, const GpBrush& brush) {
+void FillShape(QPainter& painter, const GpBrushSpace& space, const QPainterPath& worldShape, const GpBrush& brush) {
   if (brush.type == BrushTypePathGradient) {
-    PaintPathGradient(painter, device, worldShape, brush);
+    PaintPathGradient(painter, space.device, worldShape, brush);
     return;
   }
   QPainterPath shape = worldShape;
@@ -237,5 +284,5 @@ void FillShape(QPainter& painter, const QTransform& device, const QPainterPath& 
     imageArea.addRect(QRectF(brush.textureImage.image.rect()));
     shape = shape.intersected(brush.transform.map(imageArea));
   }
-  painter.fillPath(shape, ToQBrush(brush, device));
+  painter.fillPath(shape, ToQBrush(brush, space));
 }

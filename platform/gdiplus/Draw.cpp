@@ -22,12 +22,14 @@ Status Stroke(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape) {
   GpPaintScope scope(*graphics, GpPixelGrid::Centres);
   if (!scope.Visible()) return Ok;
   const GpPen drawn = VisiblePen(*pen, scope.Device());
-  if (drawn.fill.type == BrushTypeSolidColor || drawn.width == 0.0f) {
-    scope.Painter().strokePath(shape, ToQPen(drawn, ToQBrush(drawn.fill, scope.Device())));
+  // The painter's pen has one cap for both ends; other pens are drawn as their outline.
+  const bool plainPen = drawn.fill.type == BrushTypeSolidColor && drawn.startCap == drawn.endCap;
+  if (plainPen || drawn.width == 0.0f) {
+    scope.Painter().strokePath(shape, ToQPen(drawn, ToQBrush(drawn.fill, scope.BrushSpace())));
   } else {
     QPainterPath outline = StrokeOutline(shape, drawn);
     outline.setFillRule(Qt::WindingFill);
-    FillShape(scope.Painter(), scope.Device(), outline, drawn.fill);
+    FillShape(scope.Painter(), scope.BrushSpace(), outline, drawn.fill);
   }
   return Ok;
 }
@@ -35,7 +37,7 @@ Status Stroke(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape) {
 Status Fill(GpGraphics* graphics, GpBrush* brush, const QPainterPath& shape) {
   if (graphics == nullptr || brush == nullptr) return InvalidParameter;
   GpPaintScope scope(*graphics, GpPixelGrid::Centres);
-  if (scope.Visible()) FillShape(scope.Painter(), scope.Device(), shape, *brush);
+  if (scope.Visible()) FillShape(scope.Painter(), scope.BrushSpace(), shape, *brush);
   return Ok;
 }
 

@@ -1,5 +1,5 @@
-// Drawing images: natural size from the resolutions, source rectangles in
-// any unit, and image attributes applied to the source pixels.
+// Drawing images: at their pixel size, source rectangles in any unit, and
+// image attributes applied to the source pixels.
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/GraphicsPaint.h"
 
@@ -17,18 +17,18 @@ Status Paint(GpGraphics* graphics, GpImage* image, const QRectF& dest, const QRe
   return Ok;
 }
 
-// The size in world units at which an image shows its physical size.
-QSizeF NaturalSize(const GpGraphics& graphics, const GpImage& image) {
+// The size in world units at which an image covers one device pixel per image
+// pixel, whatever resolution its file records.
+QSizeF PixelSize(const GpGraphics& graphics, const GpImage& image) {
   const QTransform page = PageTransform(graphics);
-  return QSizeF(image.image.width() * graphics.dpiX / image.dpiX / page.m11(),
-                image.image.height() * graphics.dpiY / image.dpiY / page.m22());
+  return QSizeF(image.image.width() / page.m11(), image.image.height() / page.m22());
 }
 
 }  // namespace
 
 Status GdipDrawImage(GpGraphics* graphics, GpImage* image, REAL x, REAL y) {
   if (graphics == nullptr || image == nullptr) return InvalidParameter;
-  return Paint(graphics, image, QRectF(QPointF(x, y), NaturalSize(*graphics, *image)), image->image.rect(), nullptr);
+  return Paint(graphics, image, QRectF(QPointF(x, y), PixelSize(*graphics, *image)), image->image.rect(), nullptr);
 }
 
 Status GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y) {

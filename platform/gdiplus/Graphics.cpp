@@ -15,10 +15,14 @@ bool AntiAliased(SmoothingMode mode) {
 // The painter samples aliased shapes at integer coordinates, which are GDI+'s
 // pixel centres; anti-aliased shapes it covers around centres half a pixel
 // further on. A half-pixel offset mode moves GDI+'s centres by half a pixel.
-double GridShift(const GpGraphics& graphics) {
+double SmoothingShift(const GpGraphics& graphics) { return AntiAliased(graphics.smoothing) ? 0.5 : 0.0; }
+
+double OffsetShift(const GpGraphics& graphics) {
   const bool half = graphics.pixelOffset == PixelOffsetModeHalf || graphics.pixelOffset == PixelOffsetModeHighQuality;
-  return (AntiAliased(graphics.smoothing) ? 0.5 : 0.0) - (half ? 0.5 : 0.0);
+  return half ? -0.5 : 0.0;
 }
+
+double GridShift(const GpGraphics& graphics) { return SmoothingShift(graphics) + OffsetShift(graphics); }
 
 // World to device without the pixel-grid shift (the clip lives in device units).
 QTransform WorldToDevice(const GpGraphics& graphics) { return graphics.world * PageTransform(graphics); }
@@ -89,22 +93,32 @@ GpPaintScope::GpPaintScope(GpGraphics& graphics, GpPixelGrid grid) : graphics_(g
   }
   // A device context's painter may carry its own origin: device units sit on top of it.
   const QTransform base = painter.transform();
-  const double shift = grid == GpPixelGrid::Centres ? GridShift(graphics) : 0.0;
-  device_ = WorldToDevice(graphics) * QTransform::fromTranslate(shift, shift) * base;
+  const bool centres = grid == GpPixelGrid::Centres;
+  const double shift = centres ? GridShift(graphics) : 0.0;
+  const double pictureShift = centres ? OffsetShift(graphics) : 0.0;
+  space_.device = WorldToDevice(graphics) * QTransform::fromTranslate(shift, shift) * base;
+  space_.pictures = WorldToDevice(graphics) * QTransform::fromTranslate(pictureShift, pictureShift) * base;
   if (!graphics.clip.infinite) {
     const Qt::ClipOperation operation = painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
     painter.setClipPath(graphics.clip.path, operation);
   }
-  painter.setTransform(device_);
+  painter.setTransform(space_.device);
   painter.setRenderHint(QPainter::Antialiasing, AntiAliased(graphics.smoothing));
   painter.setRenderHint(QPainter::SmoothPixmapTransform,
                         graphics.interpolation != InterpolationModeNearestNeighbor &&
                             graphics.interpolation != InterpolationModeLowQuality);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::NoBrush);
+  if (GammaCorrectedCompositing(graphics) && graphics.targetImage != nullptr)
+    layer_ = std::make_unique<GpLinearLayer>(painter, *graphics.targetImage);
 }
 
-GpPaintScope::~GpPaintScope() { graphics_.painter->restore(); }
+GpPaintScope::~GpPaintScope() {
+  layer_.reset();
+  graphics_.painter->restore();
+}
+
+QPainter& GpPaintScope::Painter() { return layer_ ? layer_->Painter() : *graphics_.painter; }
 
 GpGraphics* NewGraphicsOnPainter(QPainter* painter, QImage* target, float dpi) {
   auto* graphics = new GpGraphics;

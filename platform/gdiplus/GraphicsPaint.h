@@ -1,9 +1,33 @@
 #pragma once
 // Private: one drawing call's painter state (clip, transform, hints), put
 // back as it was when the call ends.
+#include <memory>
+
+#include "platform/gdiplus/BrushPaint.h"
 #include "platform/gdiplus/GdiplusInternal.h"
 
 enum class GpPixelGrid { Centres, Edges };
+
+// Whether the graphics blends in linear light (gamma-corrected compositing).
+bool GammaCorrectedCompositing(const GpGraphics& graphics);
+
+// A transparent layer over a target image, painted with the target painter's
+// transform, clip and hints; when it goes, what was painted on it is blended
+// onto the target in linear light.
+class GpLinearLayer {
+ public:
+  GpLinearLayer(QPainter& target, const QImage& targetImage);
+  ~GpLinearLayer();
+  GpLinearLayer(const GpLinearLayer&) = delete;
+  GpLinearLayer& operator=(const GpLinearLayer&) = delete;
+  QPainter& Painter() { return painter_; }
+
+ private:
+  QPainter& target_;
+  const QImage& targetImage_;
+  QImage layer_;
+  QPainter painter_;
+};
 
 class GpPaintScope {
  public:
@@ -16,11 +40,13 @@ class GpPaintScope {
 
   // False when the clip leaves nothing to paint.
   bool Visible() const { return visible_; }
-  QPainter& Painter() { return *graphics_.painter; }
-  const QTransform& Device() const { return device_; }
+  QPainter& Painter();
+  const QTransform& Device() const { return space_.device; }
+  const GpBrushSpace& BrushSpace() const { return space_; }
 
  private:
   GpGraphics& graphics_;
-  QTransform device_;
+  GpBrushSpace space_;
   bool visible_ = true;
+  std::unique_ptr<GpLinearLayer> layer_;
 };

@@ -1,6 +1,7 @@
 // Pens: width in world units, GDI+'s own dash patterns (in pen widths), caps
 // and joins, and a fill that is any brush.
 #include <QPainterPathStroker>
+#include <cmath>
 
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/PenStyle.h"
@@ -62,9 +63,50 @@ QPen ToQPen(const GpPen& pen, const QBrush& brush) {
   return out;
 }
 
+namespace {
+
+// The cap drawn at an open figure's end point p whose line arrives from the
+// direction `along` (a unit vector pointing out of the figure).
+QPainterPath CapShape(LineCap cap, const QPointF& p, const QPointF& along, double width) {
+  QPainterPath shape;
+  const double half = width / 2;
+  if (cap == LineCapSquare) {
+    const QPointF across(-along.y() * half, along.x() * half);
+    const QPointF out = along * half;
+    shape.addPolygon(QPolygonF({p + across, p + across + out, p - across + out, p - across, p + across}));
+  } else if (cap == LineCapRound || cap == LineCapTriangle) {
+    shape.addEllipse(p, half, half);
+  }
+  return shape;
+}
+
+QPointF Normalized(const QPointF& v) {
+  const double length = std::hypot(v.x(), v.y());
+  return length > 0 ? v / length : QPointF();
+}
+
+// Adds the start and end caps of every open figure to a flat-capped stroke.
+QPainterPath WithSeparateCaps(QPainterPath outline, const QPainterPath& path, const GpPen& pen) {
+  for (const QPolygonF& figure : path.toSubpathPolygons()) {
+    if (figure.size() < 2 || figure.isClosed()) continue;
+    qsizetype second = 1, beforeLast = figure.size() - 2;
+    while (second + 1 < figure.size() && figure[second] == figure.front()) ++second;
+    while (beforeLast > 0 && figure[beforeLast] == figure.back()) --beforeLast;
+    const QPointF startOut = Normalized(figure.front() - figure[second]);
+    const QPointF endOut = Normalized(figure.back() - figure[beforeLast]);
+    outline = outline.united(CapShape(pen.startCap, figure.front(), startOut, pen.width));
+    outline = outline.united(CapShape(pen.endCap, figure.back(), endOut, pen.width));
+  }
+  return outline;
+}
+
+}  // namespace
+
 QPainterPath StrokeOutline(const QPainterPath& path, const GpPen& pen) {
-  QPainterPathStroker stroker(ToQPen(pen, QBrush(Qt::black)));
-  return stroker.createStroke(path);
+  if (pen.startCap == pen.endCap) return QPainterPathStroker(ToQPen(pen, QBrush(Qt::black))).createStroke(path);
+  QPen flat = ToQPen(pen, QBrush(Qt::black));
+  flat.setCapStyle(Qt::FlatCap);
+  return WithSeparateCaps(QPainterPathStroker(flat).createStroke(path), path, pen);
 }
 
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {

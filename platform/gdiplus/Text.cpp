@@ -86,11 +86,16 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   ApplyTextHint(qfont, graphics->textHint);
   painter.setRenderHint(QPainter::TextAntialiasing, qfont.styleStrategy() != QFont::NoAntialias);
   painter.setFont(qfont);
-  painter.setPen(QPen(ToQBrush(*brush, scope.Device()), 0));
+  const QBrush worldBrush = ToQBrush(*brush, scope.BrushSpace());
   for (const GpTextLine& line : layout.lines) {
+    // Glyphs are drawn in the line's own scaled space; the brush stays in world space.
+    const QTransform glyphsToWorld = QTransform::fromScale(layout.scale, layout.scale) *
+                                     QTransform::fromTranslate(line.origin.x(), line.origin.y() + layout.ascent);
+    QBrush lineBrush = worldBrush;
+    lineBrush.setTransform(worldBrush.transform() * glyphsToWorld.inverted());
     painter.save();
-    painter.translate(line.origin.x(), line.origin.y() + layout.ascent);
-    painter.scale(layout.scale, layout.scale);
+    painter.setTransform(glyphsToWorld * painter.transform());
+    painter.setPen(QPen(lineBrush, 0));
     DrawLine(painter, qfont, line);
     painter.restore();
   }

@@ -84,13 +84,28 @@ QString CutToWidth(const QString& text, const QFontMetricsF& metrics, double wid
   return out;
 }
 
+// A path keeps its last segment: the ellipsis replaces as much of what comes
+// before it as needed; when even the segment alone is too wide, its end goes.
+QString ElidePath(const QString& text, const QFontMetricsF& metrics, double widthRef) {
+  const QString ellipsis(QChar(0x2026));
+  if (metrics.horizontalAdvance(text) <= widthRef) return text;
+  const qsizetype separator = std::max(text.lastIndexOf(u'\\'), text.lastIndexOf(u'/'));
+  if (separator < 0) return metrics.elidedText(text, Qt::ElideRight, widthRef);
+  const QString segment = text.mid(separator);
+  for (qsizetype kept = separator; kept >= 0; --kept) {
+    const QString candidate = text.left(kept) + ellipsis + segment;
+    if (metrics.horizontalAdvance(candidate) <= widthRef) return candidate;
+  }
+  return CutToWidth(ellipsis + segment, metrics, widthRef, false);
+}
+
 QString Trim(const QString& text, const QFontMetricsF& metrics, double widthRef, StringTrimming trimming) {
   const QString ellipsis(QChar(0x2026));
   switch (trimming) {
     case StringTrimmingCharacter: return CutToWidth(text, metrics, widthRef, false);
     case StringTrimmingWord: return CutToWidth(text, metrics, widthRef, true);
     case StringTrimmingEllipsisCharacter: return metrics.elidedText(text, Qt::ElideRight, widthRef);
-    case StringTrimmingEllipsisPath: return metrics.elidedText(text, Qt::ElideMiddle, widthRef);
+    case StringTrimmingEllipsisPath: return ElidePath(text, metrics, widthRef);
     case StringTrimmingEllipsisWord: {
       if (metrics.horizontalAdvance(text) <= widthRef) return text;
       const double room = widthRef - metrics.horizontalAdvance(ellipsis);

@@ -43,6 +43,16 @@ TEST_F(VadGDIPTest, FailedCreationKeepsANullHandleAndItsStatus) {
 
   TGPBrush empty;
   EXPECT_EQ(empty.lastResult, NotImplemented);
+  // Only the base brush is unimplemented; the empty kinds are merely without a handle yet.
+  TGPSolidBrush solid;
+  TGPHatchBrush hatch;
+  TGPTextureBrush texture;
+  TGPLinearGradientBrush linear;
+  for (const TGPBrush* brush : {static_cast<TGPBrush*>(&solid), static_cast<TGPBrush*>(&hatch),
+                                static_cast<TGPBrush*>(&texture), static_cast<TGPBrush*>(&linear)}) {
+    EXPECT_EQ(brush->lastResult, Ok);
+    EXPECT_EQ(brush->nativeBrush, nullptr);
+  }
 }
 
 TEST_F(VadGDIPTest, AllocationRetriesOnceAfterStartingAgain) {
@@ -231,6 +241,26 @@ TEST_F(VadGDIPTextTest, TrailingSpaceIsMeasuredAsALetter) {
   graphics_.DrawText(u"i", 1, letter, font_, DT_CALCRECT_FLAG, clNoneColor);
   EXPECT_LT(lone.right, letter.right);  // a lone space stays a space
   EXPECT_EQ(graphics_.TextWidth(u"", font_), 0);
+}
+
+// A length beyond the string counts only the string.
+TEST_F(VadGDIPTextTest, LengthsBeyondTheStringAreClamped) {
+  const String text = u"A caption longer than any short string";
+  std::unique_ptr<TGPFont> font(TGPGraphics::MakeFont(font_));
+  const TGPRectF layout = BuildRectF(0, 0, 1000, 100);
+  TGPRectF exact{}, beyond{};
+  ASSERT_EQ(graphics_.MeasureString(text, static_cast<int>(text.size()), font.get(), layout, exact), Ok);
+  ASSERT_EQ(graphics_.MeasureString(text, static_cast<int>(text.size()) + 40, font.get(), layout, beyond), Ok);
+  EXPECT_EQ(beyond.Width, exact.Width);
+  RECT drawn{0, 0, 1, 40}, measured{0, 0, 1, 40};
+  graphics_.DrawText(text, 500, drawn, font_, DT_CALCRECT_FLAG, clNoneColor);
+  graphics_.DrawText(text, static_cast<int>(text.size()), measured, font_, DT_CALCRECT_FLAG, clNoneColor);
+  EXPECT_EQ(drawn.right, measured.right);
+  TGPFontFamily family(u"Arial");
+  TGPGraphicsPath whole, clamped;
+  ASSERT_EQ(whole.AddString(text, static_cast<int>(text.size()), &family, 0, 12, layout, nullptr), Ok);
+  ASSERT_EQ(clamped.AddString(text, 1000, &family, 0, 12, layout, nullptr), Ok);
+  EXPECT_EQ(clamped.GetPointCount(), whole.GetPointCount());
 }
 
 TEST_F(VadGDIPTextTest, MissingFamilyFallsBackToArial) {

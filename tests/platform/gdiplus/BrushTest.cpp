@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <vector>
 
 #include "tests/platform/gdiplus/GdiplusFixture.h"
 
@@ -150,4 +151,83 @@ TEST_F(BrushTest, PenWithBrushFillReportsItsFillType) {
   EXPECT_EQ(color, 7u);
   GdipDeletePen(pen);
   GdipDeleteBrush(hatch);
+}
+
+// Smoothing moves shapes' pixel centres, not the pictures painted in them.
+TEST_F(BrushTest, TextureLandsOnTheSamePixelsWithSmoothing) {
+  std::vector<ARGB> rows[2];
+  for (SmoothingMode mode : {SmoothingModeNone, SmoothingModeAntiAlias}) {
+    DropCanvas();
+    GpGraphics* g = Canvas(8, 4);
+    GpBitmap* tile = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(2, 1, 0, PixelFormat32bppARGB, nullptr, &tile), Ok);
+    ASSERT_EQ(GdipBitmapSetPixel(tile, 0, 0, 0xFFFF0000), Ok);
+    ASSERT_EQ(GdipBitmapSetPixel(tile, 1, 0, 0xFF0000FF), Ok);
+    GpTexture* texture = nullptr;
+    ASSERT_EQ(GdipCreateTexture(tile, WrapModeTile, &texture), Ok);
+    ASSERT_EQ(GdipSetSmoothingMode(g, mode), Ok);
+    ASSERT_EQ(GdipFillRectangle(g, texture, 0, 0, 8, 4), Ok);
+    for (int x = 1; x < 7; ++x) rows[mode == SmoothingModeAntiAlias].push_back(Pixel(x, 1));  // wholly covered
+    GdipDeleteBrush(texture);
+    GdipDisposeImage(tile);
+  }
+  EXPECT_EQ(rows[0], rows[1]);
+  EXPECT_EQ(rows[0][0], 0xFF0000FFu) << "pixel 1 shows the tile's second pixel";
+}
+
+// A path gradient's anti-aliased edge covers pixels as a solid fill of the same path does.
+TEST_F(BrushTest, PathGradientEdgeCoverageMatchesASolidFill) {
+  std::vector<int> blues[2];
+  for (bool gradient : {false, true}) {
+    DropCanvas();
+    GpGraphics* g = Canvas(40, 40);
+    ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+    GpPath* path = nullptr;
+    ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+    ASSERT_EQ(GdipAddPathEllipse(path, 5.3f, 5.3f, 29, 29), Ok);
+    GpBrush* brush = nullptr;
+    if (gradient) {
+      GpPathGradient* pathBrush = nullptr;
+      ASSERT_EQ(GdipCreatePathGradientFromPath(path, &pathBrush), Ok);
+      ASSERT_EQ(GdipSetPathGradientCenterColor(pathBrush, 0xFF0000FF), Ok);
+      INT count = 1;
+      const ARGB surround = 0xFF0000FF;
+      ASSERT_EQ(GdipSetPathGradientSurroundColorsWithCount(pathBrush, &surround, &count), Ok);
+      brush = pathBrush;
+    } else {
+      GpSolidFill* solid = nullptr;
+      ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &solid), Ok);
+      brush = solid;
+    }
+    ASSERT_EQ(GdipFillPath(g, brush, path), Ok);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) blues[gradient].push_back(255 - Red(Pixel(x, y)));
+    GdipDeleteBrush(brush);
+    GdipDeletePath(path);
+  }
+  int differing = 0;
+  for (size_t i = 0; i < blues[0].size(); ++i) differing += std::abs(blues[0][i] - blues[1][i]) > 3;
+  EXPECT_EQ(differing, 0);
+}
+
+// A tiling wrap mode repeats the gradient beyond its boundary; clamping paints nothing there.
+TEST_F(BrushTest, PathGradientWrapModeTilesBeyondTheBoundary) {
+  struct Case {
+    WrapMode mode;
+    bool painted;
+  };
+  for (const Case& c : {Case{WrapModeClamp, false}, Case{WrapModeTile, true}, Case{WrapModeTileFlipXY, true}}) {
+    DropCanvas();
+    GpGraphics* g = Canvas(60, 20);
+    const GpPointF square[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    GpPathGradient* brush = nullptr;
+    ASSERT_EQ(GdipCreatePathGradient(square, 4, WrapModeClamp, &brush), Ok);
+    ASSERT_EQ(GdipSetPathGradientCenterColor(brush, 0xFFFF0000), Ok);
+    ASSERT_EQ(GdipSetPathGradientWrapMode(brush, c.mode), Ok);
+    ASSERT_EQ(GdipFillRectangle(g, brush, 0, 0, 60, 20), Ok);
+    EXPECT_GE(Red(Pixel(10, 10)), 240) << c.mode;
+    EXPECT_EQ(Red(Pixel(30, 10)) >= 240 && Green(Pixel(30, 10)) <= 40, c.painted) << c.mode;
+    EXPECT_EQ(Pixel(50, 10) != 0xFFFFFFFFu, c.painted) << c.mode;
+    GdipDeleteBrush(brush);
+  }
 }

@@ -135,3 +135,53 @@ TEST_F(GraphicsTest, DashedPenFollowsItsPattern) {
   EXPECT_EQ(RowAt(1, 16), "###.###.###.###.");
   GdipDeletePen(pen);
 }
+
+// Each end of a line gets its own cap: the line runs from x = 10 to 20, so pixel 8 lies
+// in a start cap and pixel 21 in an end cap.
+TEST_F(GraphicsTest, StartAndEndCapsAreSeparate) {
+  struct Case {
+    LineCap start, end;
+    bool beforeStart, afterEnd;
+  };
+  const Case cases[] = {{LineCapRound, LineCapFlat, true, false},
+                        {LineCapFlat, LineCapSquare, false, true},
+                        {LineCapSquare, LineCapRound, true, true},
+                        {LineCapFlat, LineCapFlat, false, false}};
+  for (const Case& c : cases) {
+    DropCanvas();
+    Canvas(32, 12);
+    GpPen* pen = nullptr;
+    ASSERT_EQ(GdipCreatePen1(kBlack, 6, UnitWorld, &pen), Ok);
+    ASSERT_EQ(GdipSetPenStartCap(pen, c.start), Ok);
+    ASSERT_EQ(GdipSetPenEndCap(pen, c.end), Ok);
+    ASSERT_EQ(GdipDrawLine(graphics_, pen, 10, 6, 20, 6), Ok);
+    const std::string row = RowAt(6, 32);
+    EXPECT_EQ(row[8] == '#', c.beforeStart) << row;
+    EXPECT_EQ(row[21] == '#', c.afterEnd) << row;
+    EXPECT_EQ(row.substr(10, 10), "##########") << row;
+    GdipDeletePen(pen);
+  }
+}
+
+// With gamma correction, half-transparent black over white mixes as light: brighter than
+// the plain mix of stored values.
+TEST_F(GraphicsTest, GammaCorrectedCompositingBlendsInLinearLight) {
+  struct Case {
+    CompositingQuality quality;
+    int low, high;
+  };
+  const Case cases[] = {{CompositingQualityDefault, 120, 136}, {CompositingQualityAssumeLinear, 120, 136},
+                        {CompositingQualityGammaCorrected, 176, 196}, {CompositingQualityHighQuality, 176, 196}};
+  for (const Case& c : cases) {
+    DropCanvas();
+    Canvas(4, 4);
+    ASSERT_EQ(GdipSetCompositingQuality(graphics_, c.quality), Ok);
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0x80000000, &brush), Ok);
+    ASSERT_EQ(GdipFillRectangle(graphics_, brush, 0, 0, 2, 4), Ok);
+    GdipDeleteBrush(brush);
+    EXPECT_GE(Red(Pixel(0, 1)), c.low) << c.quality;
+    EXPECT_LE(Red(Pixel(0, 1)), c.high) << c.quality;
+    EXPECT_EQ(Pixel(3, 1), kWhite) << "outside the fill " << c.quality;
+  }
+}

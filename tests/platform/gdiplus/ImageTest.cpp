@@ -234,3 +234,25 @@ TEST_F(ImageTest, Scan0PixelsAreCopiedInTheirFormat) {
   EXPECT_EQ(GdipBitmapGetPixel(image, 2, 0, &color), InvalidParameter);
   GdipDisposeImage(image);
 }
+
+// A picture drawn at its own size covers one pixel per image pixel, whatever
+// resolution its file records (a 4 x 2 bitmap saved at 72 dpi).
+TEST_F(ImageTest, PictureAtItsOwnSizeCoversItsPixels) {
+  std::vector<Byte> bytes = Saved(u"image/bmp").Bytes();
+  for (size_t at : {size_t{38}, size_t{42}}) {  // pixels per metre, x and y
+    const uint32_t perMetre = 2835;
+    for (int i = 0; i < 4; ++i) bytes[at + i] = Byte(perMetre >> (8 * i));
+  }
+  GpImage* image = nullptr;
+  ASSERT_EQ(Load(bytes, &image), Ok);
+  REAL dpi = 0;
+  ASSERT_EQ(GdipGetImageHorizontalResolution(image, &dpi), Ok);
+  ASSERT_NEAR(dpi, 72, 0.1);
+  DropCanvas();
+  GpGraphics* g = Canvas(10, 10);
+  ASSERT_EQ(GdipDrawImageI(g, image, 1, 1), Ok);
+  EXPECT_GE(Blue(Pixel(4, 2)), 250) << "the last column";
+  EXPECT_EQ(Pixel(5, 2), 0xFFFFFFFFu) << "nothing beyond it";
+  EXPECT_EQ(Pixel(2, 3), 0xFFFFFFFFu) << "nothing below the last row";
+  GdipDisposeImage(image);
+}

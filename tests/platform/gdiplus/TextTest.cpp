@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/platform/gdiplus/GdiplusFixture.h"
 
@@ -160,4 +161,56 @@ TEST_F(TextTest, StringsBecomePathFigures) {
   EXPECT_NE(types.back() & PathPointTypeCloseSubpath, 0);
   GdipDeleteFontFamily(family);
   GdipDeletePath(path);
+}
+
+// A gradient brush lies in world space: across the word once, on every line alike.
+TEST_F(TextTest, GradientBrushRunsOnceAcrossTheWordOnEveryLine) {
+  const GpRectF layout = {10, 0, 120, 60};
+  GpLineGradient* brush = nullptr;
+  ASSERT_EQ(GdipCreateLineBrushFromRect(&layout, 0xFFFF0000, 0xFF0000FF, LinearGradientModeHorizontal, WrapModeTile,
+                                        &brush),
+            Ok);
+  const std::u16string text = u"MMMMMMM\nMMMMMMM";
+  ASSERT_EQ(GdipDrawString(graphics_, text.c_str(), -1, font_, &layout, format_, brush), Ok);
+  const int lineHeight = static_cast<int>(LineHeight());
+  for (int line = 0; line < 2; ++line) {
+    int redLeft = 0, blueRight = 0, wrongSide = 0;
+    for (int y = line * lineHeight; y < (line + 1) * lineHeight; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        const ARGB color = Pixel(x, y);
+        if (Green(color) > 100) continue;  // background or a faint edge
+        const bool reddish = Red(color) > Blue(color);
+        if (x < 40) redLeft += reddish;
+        if (x >= 90) blueRight += !reddish;
+        if ((x < 35 && !reddish) || (x >= 95 && reddish)) ++wrongSide;
+      }
+    }
+    EXPECT_GT(redLeft, 20) << "line " << line;
+    EXPECT_GT(blueRight, 20) << "line " << line;
+    EXPECT_EQ(wrongSide, 0) << "line " << line;
+  }
+  GdipDeleteBrush(brush);
+}
+
+// A path too long for its line keeps its last segment behind the ellipsis.
+TEST_F(TextTest, PathEllipsisKeepsTheLastSegment) {
+  ASSERT_EQ(GdipSetStringFormatFlags(format_, StringFormatFlagsNoWrap), Ok);
+  const std::u16string tail = u"\u2026\\program.exe";
+  const REAL width = Measure(tail).box.Width + 2;
+  ASSERT_LT(width, Measure(u"C\u2026\\program.exe").box.Width) << "no room for more";
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &brush), Ok);
+  std::vector<ARGB> drawn[2];
+  for (int shown = 0; shown < 2; ++shown) {
+    DropCanvas();
+    Canvas(200, 60);
+    ASSERT_EQ(GdipSetStringFormatTrimming(format_, shown == 0 ? StringTrimmingEllipsisPath : StringTrimmingNone), Ok);
+    const std::u16string text = shown == 0 ? u"C:\\Program Files\\Vendor\\program.exe" : tail;
+    const GpRectF layout = {0, 0, width, 30};
+    ASSERT_EQ(GdipDrawString(graphics_, text.c_str(), -1, font_, &layout, format_, brush), Ok);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 200; ++x) drawn[shown].push_back(Pixel(x, y));
+  }
+  EXPECT_TRUE(drawn[0] == drawn[1]);
+  GdipDeleteBrush(brush);
 }
