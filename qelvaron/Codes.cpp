@@ -1,5 +1,8 @@
 #include "qelvaron/Codes.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/rtl/Unicode.h"
 
 namespace qel {
@@ -34,11 +37,31 @@ std::u16string CodeText(int32_t code) {
     case cdImageError: return u"The image could not be built";
     case cdMediumDamaged: return u"The medium's state file is damaged";
     case cdDriveInUse: return u"The drive is in use by another program";
+    case cdFileTooLarge: return u"A file of 4 GiB or more needs ISO 9660 level 3";
     case cdDataTooLarge: return u"The burning data is large";
     case cdNestingTooDeep: return u"Too long directory nesting, maximum is 8 directory levels";
     case cdMediumNotEmpty: return u"Current program area is not empty";
     default: return u"Unknown error " + Utf8ToString(std::to_string(code));
   }
+}
+
+namespace {
+
+std::mutex detailsMutex;
+std::map<int32_t, std::u16string> details;
+
+}  // namespace
+
+void SetCodeDetail(int32_t code, std::u16string detail) {
+  std::lock_guard lock(detailsMutex);
+  details[code] = std::move(detail);
+}
+
+std::u16string DetailedCodeText(int32_t code) {
+  std::u16string text = CodeText(code);
+  std::lock_guard lock(detailsMutex);
+  if (auto found = details.find(code); found != details.end() && !found->second.empty()) text += u": " + found->second;
+  return text;
 }
 
 }  // namespace qel

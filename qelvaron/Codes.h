@@ -33,11 +33,17 @@ inline constexpr int32_t cdNotPrepared = 37;
 inline constexpr int32_t cdImageError = 38;
 inline constexpr int32_t cdMediumDamaged = 39;
 inline constexpr int32_t cdDriveInUse = 40;
+inline constexpr int32_t cdFileTooLarge = 41;
 inline constexpr int32_t cdDataTooLarge = 145;
 inline constexpr int32_t cdNestingTooDeep = 171;
 inline constexpr int32_t cdMediumNotEmpty = 326;
 
 // The English text of a code; unknown codes get a generic text with the number.
 std::u16string CodeText(int32_t code);
+
+// What the last failure with a code was about (the configuration line, the
+// file too large); empty clears it. The detailed text ends with it.
+void SetCodeDetail(int32_t code, std::u16string detail);
+std::u16string DetailedCodeText(int32_t code);
 
 }  // namespace qel

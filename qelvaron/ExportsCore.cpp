@@ -7,8 +7,6 @@ using namespace qel;
 
 namespace {
 
-std::u16string lastInitError;
-
 template <typename F>
 int32_t Register(Registered<F> Callbacks::*slot, F function, void* user) {
   return WithEngine([&](Engine& engine) {
@@ -40,18 +38,17 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
   DriveConfig config;
   std::string error;
   if (!LoadDriveConfig(config, error)) {
-    lastInitError = Utf8ToString(error);
+    SetCodeDetail(cdDriveConfig, Utf8ToString(error));
     return cdDriveConfig;
   }
   try {
     InitIsoLibrary();
     engine = std::make_unique<Engine>(config, imageDevice != 0);
     engine->Settings.AspiType = aspiType;
-  } catch (const std::exception& failure) {
-    lastInitError = Utf8ToString(failure.what());
+  } catch (const std::exception&) {
     return cdIoError;
   }
-  lastInitError.clear();
+  SetCodeDetail(cdDriveConfig, u"");
   return cdOk;
 }
 
@@ -70,8 +67,7 @@ QEL_EXPORT int32_t ForceDeInitialize() {
 QEL_EXPORT int32_t GetText(int32_t code, char16_t* buffer, int32_t* length) {
   QEL_JOURNAL("GetText", code, static_cast<const void*>(buffer), length != nullptr ? *length : 0);
   if (buffer == nullptr || length == nullptr || *length <= 0) return cdBadParameter;
-  std::u16string text = CodeText(code);
-  if (code == cdDriveConfig && !lastInitError.empty()) text += u": " + lastInitError;
+  std::u16string text = DetailedCodeText(code);
   CopyText(text, buffer, static_cast<std::size_t>(*length));
   *length = static_cast<int32_t>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(*length - 1)));
   return cdOk;

@@ -180,6 +180,18 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
   return cdOk;
 }
 
+// Below level 3 a file's data is one extent, whose length field ends short of 4 GiB.
+int32_t CheckFileSizes(const std::vector<PlannedFile>& files, const ImageSettings& settings) {
+  constexpr uint64_t kOneExtent = uint64_t{4} << 30;
+  if (rec::GetI32(settings.IsoInfo.data(), rec::IsoInfo::Level) >= 3) return cdOk;
+  for (const PlannedFile& file : files)
+    if (file.Size >= kOneExtent) {
+      SetCodeDetail(cdFileTooLarge, file.DiscPath);
+      return cdFileTooLarge;
+    }
+  return cdOk;
+}
+
 IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool appending) {
   IsoWriteOpts* options = nullptr;
   iso_write_opts_new(&options, 0);
@@ -272,6 +284,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   for (const Placed& file : placed) result->files_.push_back(file.File);
+  if (code == cdOk) code = CheckFileSizes(result->files_, settings);
   if (code == cdOk) code = ApplyBoot(result->image_, settings);
   if (code != cdOk) return code;
   IsoWriteOpts* options = WriteOptions(settings, startLba, import != nullptr || startLba > 0);

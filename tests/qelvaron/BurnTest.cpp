@@ -337,6 +337,39 @@ TEST_F(BurnTest, JolietNamesWithoutAnExtensionGetNoDot) {
   EXPECT_EQ(listing, "/Makefile\n/notes.txt\n");
 }
 
+// A file of 4 GiB does not fit one extent: below ISO level 3 the project is
+// refused with a text naming the file, at level 3 it is written in several.
+TEST_F(BurnTest, AFileOfFourGibibytesNeedsLevelThreeAndIsWrittenWithIt) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  fs::path image = root / "big.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  fs::path big = WriteSource("big.bin", "");
+  fs::resize_file(big, uint64_t{4} << 30);  // sparse: reads as zeros, takes no room
+  ASSERT_EQ(AddFile(big, u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("small.txt", "small"), u"\\"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 41);
+  EXPECT_EQ(Text(41), u"A file of 4 GiB or more needs ISO 9660 level 3: \\big.bin");
+
+  std::vector<uint8_t> iso(rec::IsoInfo::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetISOInfoEx", iso.data()), 0);
+  rec::PutI32(iso.data(), rec::IsoInfo::Level, 3);
+  ASSERT_EQ(engine.Call<int32_t>("SetISOInfoEx", static_cast<const uint8_t*>(iso.data())), 0);
+  ASSERT_EQ(BurnProject(), "");
+  std::string command = "xorriso -indev " + image.string() + " -find / -type f -exec lsdl 2>/dev/null", listing;
+  FILE* pipe = popen(command.c_str(), "r");
+  char line[512];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) listing += line;
+  if (pipe != nullptr) pclose(pipe);
+  EXPECT_NE(listing.find(" 4294967296 "), std::string::npos) << listing;
+  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract /small.txt " +
+                        (root / "small.out").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  EXPECT_EQ(ReadAll(root / "small.out"), "small");
+}
+
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
