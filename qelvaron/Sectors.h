@@ -11,8 +11,8 @@ enum RawFormat : int { rtfAudio, rtfMode1, rtfMode2Formless, rtfMode2Form1, rtfM
 // Bytes a sector of the format takes in a raw data file: 2048 for Mode 1, else 2352.
 int FileSectorSize(int format);
 
-// Wraps 2048 bytes of Mode 1 user data at an address into a raw sector
-// (sync, header; the error-correction bytes stay zero).
+// Wraps 2048 bytes of Mode 1 user data at an address into a raw sector:
+// sync, header, data, error detection code and P and Q error correction.
 void WrapMode1(const uint8_t* data, int64_t lba, uint8_t* raw);
 
 // Where the user data of a raw sector begins for a track format.

@@ -174,6 +174,77 @@ TEST_F(ImageJobTest, ABurntIsoImageIsVerifiedByteForByte) {
   }
 }
 
+// Checks every raw Mode 1 sector of a BIN file as the CD-ROM standard has it:
+// sync, header, error detection code, and the P and Q Reed-Solomon codewords
+// (their two syndromes zero). Prints the number of faulty sectors.
+const char* const kMode1Checker = R"(
+import sys
+data = open(sys.argv[1], 'rb').read()
+exp, log, x = [0] * 512, [0] * 256, 1
+for i in range(255):
+    exp[i], log[x] = x, i
+    x <<= 1
+    if x & 0x100: x ^= 0x11d
+for i in range(255, 512): exp[i] = exp[i - 255]
+def times_alpha(a): return 0 if a == 0 else exp[log[a] + 1]
+def codeword(vector):
+    s0 = s1 = 0
+    for b in vector: s0, s1 = s0 ^ b, times_alpha(s1) ^ b
+    return s0 == 0 and s1 == 0
+def crc(bytes_):
+    c = 0
+    for b in bytes_:
+        c ^= b
+        for _ in range(8): c = (c >> 1) ^ (0xD8018001 if c & 1 else 0)
+    return c
+def bcd(v): return (v // 10) << 4 | v % 10
+faulty = 0
+for lba in range(len(data) // 2352):
+    s = data[lba * 2352:(lba + 1) * 2352]
+    f = lba + 150
+    good = s[:12] == b'\x00' + b'\xff' * 10 + b'\x00' and list(s[12:16]) == [bcd(f // 4500), bcd(f // 75 % 60), bcd(f % 75), 1]
+    good = good and int.from_bytes(s[2064:2068], 'little') == crc(s[:2064]) and s[2068:2076] == bytes(8)
+    body = s[12:]
+    for b in range(2):
+        good = good and all(codeword([body[2 * (43 * r + c) + b] for r in range(26)]) for c in range(43))
+        good = good and all(codeword([body[2 * ((44 * m + 43 * d) % 1118) + b] for m in range(43)] +
+                                     [body[2 * (1118 + d) + b], body[2 * (1144 + d) + b]]) for d in range(26))
+    faulty += 0 if good else 1
+print(faulty)
+)";
+
+// A BIN image of a data disc holds whole Mode 1 sectors another program can
+// burn raw and a drive read back without errors.
+TEST_F(ImageJobTest, BinSectorsOfADataDiscCarryTheirErrorCorrection) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  const std::string contents = RandomBytes(20000, 33);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("data.bin", contents), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  fs::path bin = root / "disc.bin";
+  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(bin.string()), 259);
+  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  ASSERT_EQ(DoneText("burndone:"), "");
+
+  std::ofstream(root / "mode1.py") << kMode1Checker;
+  std::string command = "/usr/bin/python3 " + (root / "mode1.py").string() + " " + bin.string(), faulty;
+  FILE* pipe = popen(command.c_str(), "r");
+  char line[64];
+  while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) faulty += line;
+  if (pipe != nullptr) pclose(pipe);
+  EXPECT_EQ(faulty, "0\n");
+
+  std::string raw = ReadAll(bin), user;
+  for (std::size_t at = 0; at + 2352 <= raw.size(); at += 2352) user += raw.substr(at + 16, 2048);
+  EXPECT_EQ(user, ReadAll(root / "media" / "E.img").substr(0, user.size()));
+  EXPECT_NE(user.find(contents), std::string::npos);
+}
+
 TEST_F(ImageJobTest, BinWithThreeRawTracksKeepsEachTrackAtItsOffset) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n"), 0);
   recorder.Register(engine);
