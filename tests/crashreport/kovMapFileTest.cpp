@@ -32,14 +32,6 @@ AnsiString PackedFromMap(const TDebugFixture& fixture, bool minimal, bool newFor
   return map.Export(newFormat, minimal, false);
 }
 
-AnsiString SettingsWithFingerprint(const AnsiString& fingerprint) {
-  AnsiString settings = "TPF0\x0BTKovSettings";
-  settings += '\0';
-  settings += "\x0CMinDebugInfo\x0C";
-  settings += AnsiString("\x1F\x00\x00\x00", 4) + fingerprint + AnsiString(2, '\0');
-  return settings;
-}
-
 class KovMapFile : public ::testing::Test {
  protected:
   uint32_t Load(TPeBuilder image = TPeBuilder(kImage, "app.exe")) {
@@ -298,7 +290,7 @@ TEST_F(KovMapFile, MinimalInformationFindsTheMatchingKovFile) {
   dir.Write("app.kov", full);
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
-           .Resource(RT_RCDATA, u"TKOVEXCEPT", SettingsWithFingerprint(PackedInfoFingerprint(full))));
+           .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(PackedInfoFingerprint(full))));
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"Start");
   EXPECT_TRUE(Map()->MinDebugInfo().empty());
 }
@@ -309,7 +301,7 @@ TEST_F(KovMapFile, MinimalInformationIgnoresAForeignKovFile) {
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
            .Resource(RT_RCDATA, u"TKOVEXCEPT",
-                     SettingsWithFingerprint("$00000000, $00000000, $00000000")));
+                     WriteMinDebugInfoSettings("$00000000, $00000000, $00000000")));
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"public%1");
 }
 
@@ -319,7 +311,7 @@ TEST_F(KovMapFile, MinimalBlockNamingItselfDoesNotRecurse) {
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
            .Resource(RT_RCDATA, u"TKOVEXCEPT",
-                     SettingsWithFingerprint(PackedInfoFingerprint(minimal))));
+                     WriteMinDebugInfoSettings(PackedInfoFingerprint(minimal))));
   ASSERT_TRUE(Map()->IsValid());
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"public%1");
   EXPECT_EQ(Map()->MinDebugInfo(), PackedInfoFingerprint(minimal));

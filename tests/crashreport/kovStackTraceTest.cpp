@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
+#include "crashreport/kovMapFile.h"
 #include "crashreport/kovStackTrace.h"
+#include "crashreport/kovStrings.h"
 #include "crashreport/kovStackTraceTypes.h"
 #include "tests/crashreport/support/DebugInfoWriters.h"
 #include "tests/crashreport/support/PeBuilder.h"
@@ -220,6 +223,40 @@ TEST_F(KovStackTrace, InternalFaultNamesThePhaseAndItsPlace) {
   EXPECT_EQ(result.text,
             u">> internal error in InDeepChecks:\r\n00401084 app.exe Chain 31 B\r\n"
             u">> original exception location: \r\n004010c3 app.exe Chain 41 C");
+}
+
+TEST_F(KovStackTrace, AbortStopsTheTrace) {
+  Load();
+  ChainStack();
+  TStackTraceParams params = Params();
+  std::atomic<bool> abort{true};
+  params.abort = &abort;
+  EXPECT_TRUE(BuildStackTrace(process, params).text.empty());
+}
+
+TEST_F(KovStackTrace, ModulesWithMinimalInformationAreNoted) {
+  TScratchFolder tool;
+  tool.Write("app.map", WriteTextMap(StackFixture()));
+  TMapFile full(nullptr, true, AnsiString(), tool.Path("app.exe"), 0, true, false);
+  const AnsiString minimal = full.Export(true, true, false);
+  std::ifstream in(KOV_FIXTURE_DIR "/stack.bin", std::ios::binary);
+  const TBytes code{std::istreambuf_iterator<char>(in), {}};
+  TPeBuilder image(0x00400000, "app.exe");
+  const AnsiString fingerprint = "$00001234, $00005678, $00009abc";
+  const TBytes file = image.Code(code)
+                          .Resource(u"KOV", u"EXCEPT", minimal)
+                          .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(fingerprint))
+                          .Build();
+  dir.Write("app.exe", file);
+  ASSERT_EQ(process.LoadImage(dir.Path("app.exe"), file), 0x00400000u);
+  ChainStack();
+  TStackTraceParams params = Params();
+  TDAUnicodeString notes;
+  params.minDebugInfos = &notes;
+  const TStackTraceResult result = BuildStackTrace(process, params);
+  EXPECT_EQ(result.trace.front().FunctionName, u"public%3");
+  // The full information named in the settings is not at hand.
+  EXPECT_EQ(notes, TDAUnicodeString{u"app.exe|" + Ansi1252ToWide(fingerprint)});
 }
 
 TEST_F(KovStackTrace, UnreadableStackGivesNoText) {

@@ -291,6 +291,14 @@ AnsiString WriteJdbg(const TDebugFixture& f, bool checksumValid) {
   return out;
 }
 
+AnsiString WriteMinDebugInfoSettings(const AnsiString& fingerprint) {
+  std::string settings = "TPF0\x0BTKovSettings";
+  settings += '\0';
+  settings += "\x0CMinDebugInfo\x0C";
+  Put32(settings, uint32_t(fingerprint.size()));
+  return settings + fingerprint + std::string(2, '\0');
+}
+
 TScratchFolder::TScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kovdebug-XXXXXX").string();
   FDir = mkdtemp(pattern.data()) ? pattern : std::string();

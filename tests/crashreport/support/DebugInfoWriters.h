@@ -33,6 +33,9 @@ AnsiString WriteTd32(const TDebugFixture& fixture, bool newVersion = true);
 // With a valid checksum the last dword is chosen so that the sum works out.
 AnsiString WriteJdbg(const TDebugFixture& fixture, bool checksumValid = true);
 
+// A settings resource ("TKOVEXCEPT") holding only the MinDebugInfo setting.
+AnsiString WriteMinDebugInfoSettings(const AnsiString& fingerprint);
+
 // A fresh folder below the temporary folder, removed with the object.
 class TScratchFolder {
  public:
