@@ -79,7 +79,8 @@ uint32_t FileDosDateTime(const String& fileName) {
   struct tm local{};
   localtime_r(&info.st_mtime, &local);
   if (local.tm_year < 80) return 0;
-  const uint32_t date = uint32_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  const uint32_t date =
+      uint32_t((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
   const uint32_t time = uint32_t(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
   return date << 16 | time;
 }
@@ -109,7 +110,8 @@ void TMapFileBuilder::ReadModuleRange() {
 void TMapFileBuilder::LoadModule(bool onlyAcceptKovFile) {
   const bool loaded = p && m.FHInstance != 0 && LocateNtHeaders(*p, m.FHInstance) != 0;
   if (loaded) ReadModuleRange();
-  bool found = loaded && ImportPacked(ReadResourceBytes(*p, m.FHInstance, u"KOV", u"EXCEPT"), false);
+  bool found =
+      loaded && ImportPacked(ReadResourceBytes(*p, m.FHInstance, u"KOV", u"EXCEPT"), false);
   if (!found && !onlyAcceptKovFile) found = ReadTd32Source(false);
   if (!found) found = ReadSiblingFiles(onlyAcceptKovFile);
   if (!found && !onlyAcceptKovFile) found = ReadTd32Source(true);

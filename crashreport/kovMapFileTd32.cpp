@@ -96,7 +96,8 @@ class TTd32Reader {
     uint64_t at = s.offset + 4;
     for (uint32_t i = 0; i < *count && at < s.offset + s.size; ++i) {
       const uint8_t length = d.U8(at).value_or(0);
-      FNames.push_back(Utf8ToWideStr(d.Bytes(at + 1, std::min<uint64_t>(length, s.offset + s.size - at - 1))));
+      const uint64_t room = s.offset + s.size - at - 1;
+      FNames.push_back(Utf8ToWideStr(d.Bytes(at + 1, std::min<uint64_t>(length, room))));
       at += 1 + uint64_t(length) + 1;
     }
   }

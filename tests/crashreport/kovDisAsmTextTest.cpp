@@ -59,7 +59,8 @@ class KovListing : public ::testing::Test {
 
 TEST_F(KovListing, ExportedReturnIsTwoLines) {
   TPeBuilder other(kOtherImage, "other.dll");
-  ASSERT_EQ(process.LoadImage(u"C:\\sys\\other.dll", other.Code({0xC3, 0xC3}).Export("Done", 0).Build()),
+  other.Code({0xC3, 0xC3}).Export("Done", 0);
+  ASSERT_EQ(process.LoadImage(u"C:\\sys\\other.dll", other.Build()),
             kOtherImage);
   EXPECT_EQ(Function(kOtherCode),
             "10001000 public Done:                     ; function entry point\r\n"

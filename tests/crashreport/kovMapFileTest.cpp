@@ -128,6 +128,29 @@ TEST_F(KovMapFile, OlderTd32VersionOnlyAsTheLastResort) {
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"Start");
 }
 
+// The module's debug directory names TD32 data inside its code section.
+TEST_F(KovMapFile, Td32InsideTheModule) {
+  constexpr uint32_t kDirectory = 0x100, kData = 0x200;
+  const AnsiString td32 = WriteTd32(Fixture());
+  TBytes code(kData, 0xC3);
+  code.insert(code.end(), td32.begin(), td32.end());
+  const auto put = [&code](uint32_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) code[at + uint32_t(i)] = uint8_t(value >> (8 * i));
+  };
+  put(kDirectory + 16, uint32_t(td32.size()));
+  put(kDirectory + 20, TPeBuilder::kCodeRva + kData);
+  TBytes file = TPeBuilder(kImage, "app.exe").Code(code).Build();
+  constexpr uint32_t kDebugEntry = 0x40 + 24 + 96 + 6 * 8;
+  for (int i = 0; i < 4; ++i)
+    file[kDebugEntry + uint32_t(i)] = uint8_t((TPeBuilder::kCodeRva + kDirectory) >> (8 * i));
+  file[kDebugEntry + 4] = 28;
+  dir.Write("app.exe", file);
+  ASSERT_EQ(process.LoadImage(dir.Path("app.exe"), file), kImage);
+  ASSERT_TRUE(Map()->IsValid());
+  EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"Start");
+  EXPECT_EQ(Map()->FindLine(kCode + 0x46), 31);
+}
+
 TEST_F(KovMapFile, UnitSearchFallsBackToCppUnits) {
   TDebugFixture f = Fixture();
   f.units[1].name = "Gamma.cpp";
@@ -290,7 +313,8 @@ TEST_F(KovMapFile, MinimalInformationFindsTheMatchingKovFile) {
   dir.Write("app.kov", full);
   Load(TPeBuilder(kImage, "app.exe")
            .Resource(u"KOV", u"EXCEPT", minimal)
-           .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(PackedInfoFingerprint(full))));
+           .Resource(RT_RCDATA, u"TKOVEXCEPT",
+                     WriteMinDebugInfoSettings(PackedInfoFingerprint(full))));
   EXPECT_EQ(Map()->FindPublic(kCode + 0x12).Name, u"Start");
   EXPECT_TRUE(Map()->MinDebugInfo().empty());
 }

@@ -173,7 +173,8 @@ TEST_F(KovStackTrace, LongStretchScoresWithoutOverflow) {
   params.exceptAddr = At(kFaultInDeep);
   const TStackTraceResult result = BuildStackTrace(process, params);
   ASSERT_EQ(result.trace.size(), kDepth + 1);
-  for (uint32_t n = 0; n < kDepth; ++n) ASSERT_EQ(result.trace[n + 1].Addr, At(kDeep + 5 * (kDepth - 1 - n)));
+  for (uint32_t n = 0; n < kDepth; ++n)
+    ASSERT_EQ(result.trace[n + 1].Addr, At(kDeep + 5 * (kDepth - 1 - n)));
 
   TLinkQuality high{TLinkQuality::kEvaluated | TLinkQuality::kReached, 0};
   for (int level = 0; level < 5000; ++level) high = high.Plus(51);
@@ -194,7 +195,8 @@ TEST_F(KovStackTrace, RawCaptureAndTraceFromIt) {
   const AnsiString raw = CaptureRawStack(process, 0, stack.Pointer(), stack.Top());
   ASSERT_EQ(raw.size(), 4u + 64 * 5);
   EXPECT_EQ(raw.substr(0, 4), AnsiString("\x03\x00\x00\x00", 4));
-  EXPECT_EQ(raw.substr(4, 15), AnsiString("\x00\x09\x10\x40\x00\x00\x48\x10\x40\x00\x00\x89\x10\x40\x00", 15));
+  EXPECT_EQ(raw.substr(4, 15),
+            AnsiString("\x00\x09\x10\x40\x00\x00\x48\x10\x40\x00\x00\x89\x10\x40\x00", 15));
 
   TStackTraceParams params = Params();
   params.framePointer = 0;
@@ -245,7 +247,8 @@ TEST_F(KovStackTrace, ModulesWithMinimalInformationAreNoted) {
   const AnsiString fingerprint = "$00001234, $00005678, $00009abc";
   const TBytes file = image.Code(code)
                           .Resource(u"KOV", u"EXCEPT", minimal)
-                          .Resource(RT_RCDATA, u"TKOVEXCEPT", WriteMinDebugInfoSettings(fingerprint))
+                          .Resource(RT_RCDATA, u"TKOVEXCEPT",
+                                    WriteMinDebugInfoSettings(fingerprint))
                           .Build();
   dir.Write("app.exe", file);
   ASSERT_EQ(process.LoadImage(dir.Path("app.exe"), file), 0x00400000u);
