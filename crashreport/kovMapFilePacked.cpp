@@ -216,8 +216,10 @@ bool TMapFileBuilder::ImportPacked(const AnsiString& data, bool nested) {
   } else if (!nested && p && m.FHInstance != 0) {
     // The full information may lie in the ".kov" file beside the module;
     // a nested read never looks for it again.
-    m.FMinDebugInfo = MinDebugInfoSetting(*p, m.FHInstance);
-    if (!m.FMinDebugInfo.empty() && ReadSiblingFiles(true)) return true;
+    const AnsiString wanted = MinDebugInfoSetting(*p, m.FHInstance);
+    m.FMinDebugInfo = wanted;
+    if (!wanted.empty() && ReadSiblingFiles(true)) return true;
+    m.FMinDebugInfo = wanted;
   }
   const size_t offset = version == 3 ? kPayloadV3 : kPayloadV2;
   const uint32_t length = GetU32(data, M);
