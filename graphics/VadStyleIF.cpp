@@ -254,6 +254,10 @@ TColorTones FillColorTonesFromAccent(bool Light, TColor Accent, TColor) {
   return tones;
 }
 
+void FillColorTonesFromAccent(bool Light, TColor Accent, TColor Unused, TColorTones& Tones) {
+  Tones = FillColorTonesFromAccent(Light, Accent, Unused);
+}
+
 void ClearColorTones(TColorTones& Tones) { Tones = TColorTones{}; }
 
 bool IsColorTonesEmpty(const TColorTones& Tones) {
@@ -262,6 +266,8 @@ bool IsColorTonesEmpty(const TColorTones& Tones) {
 }
 
 String GetDefaultUIFontName() { return IsVistaOrLater() ? u"Segoe UI" : u"Tahoma"; }
+
+void GetDefaultUIFontName(String& Name) { Name = GetDefaultUIFontName(); }
 
 void RGBToHSV(double R, double G, double B, double& H, double& S, double& V) {
   double high = std::max({R, G, B});

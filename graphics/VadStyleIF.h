@@ -178,9 +178,12 @@ TThemeNotifier* GetThemeNotifier(TWinControl* AOwner);
 
 TColor ShadeColor(TColor Color, int Percent);
 TColorTones FillColorTonesFromAccent(bool Light, TColor Accent, TColor Unused = clNone);
+// The toolbar family's form, filling Tones.
+void FillColorTonesFromAccent(bool Light, TColor Accent, TColor Unused, TColorTones& Tones);
 void ClearColorTones(TColorTones& Tones);
 bool IsColorTonesEmpty(const TColorTones& Tones);
 String GetDefaultUIFontName();
+void GetDefaultUIFontName(String& Name);
 // Channels 0..255; an undefined hue is a quiet NaN.
 void RGBToHSV(double R, double G, double B, double& H, double& S, double& V);
 void HSVToRGB(double H, double S, double V, double& R, double& G, double& B);

@@ -353,3 +353,54 @@ TEST_F(CaptionTest, RichCaptionRendersAsSeen) {
   EXPECT_GT(narrow.Height, 3 * line);
   EXPECT_EQ(CountNonWhite(TRect(72, 0, 320, 240)), 0);
 }
+
+TEST_F(CaptionTest, BodyGradientFillsTheCallRectangleInBands) {
+  struct Case {
+    String direction;
+    TPoint first, last;
+  };
+  for (const Case& k : {Case{u"", {1, 30}, {318, 30}}, Case{u" dir=\"V\"", {160, 1}, {160, 238}}}) {
+    SetUp();
+    Caption c = Make(u"<body bgcolor=\"clRed\" bgcolorto=\"clBlue\"" + k.direction + u">x");
+    c.Run();
+    EXPECT_EQ(Pixel(k.first.X, k.first.Y), clRed) << StringToUtf8(k.direction);
+    TColor last = Pixel(k.last.X, k.last.Y);
+    EXPECT_GT((last >> 16) & 0xFF, 240) << StringToUtf8(k.direction);  // the last of 64 bands is nearly blue
+    EXPECT_LT(last & 0xFF, 10) << StringToUtf8(k.direction);
+  }
+}
+
+TEST_F(CaptionTest, ParagraphAlignmentHoldsUntilTheParagraphEnds) {
+  Caption c = Make(u"<p align=\"right\">right</p>left", TRect(0, 0, 300, 240));
+  c.Run();
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  const int width = Canvas()->TextWidth(u"right");
+  EXPECT_EQ(CountNonWhite(TRect(0, 0, 300 - width - 2, line)), 0);
+  EXPECT_GT(CountNonWhite(TRect(300 - width, 0, 300, line)), 0);
+  EXPECT_GT(CountNonWhite(TRect(0, line, 20, 2 * line)), 0);
+}
+
+TEST_F(CaptionTest, NamedPicturesScaleToTheirGivenWidth) {
+  TPictureContainer store(nullptr);
+  PictureContainer::TPictureItem* item = store.Items()->Add();
+  item->SetName(u"Disc");
+  TBitmap source;
+  source.SetSize(64, 48);
+  source.Canvas()->Brush()->SetColor(clLime);
+  source.Canvas()->FillRect(TRect(0, 0, 64, 48));
+  TPngImage png;
+  png.Assign(source);
+  TMemoryStream bytes;
+  png.SaveToStream(bytes);
+  bytes.SetPosition(0);
+  item->Picture()->LoadFromStream(bytes);
+  String anchor, plain, title;
+  int width = 0, height = 0, links = 0, hit = -1;
+  TRect hitRect;
+  DrawHTMLText(Canvas(), u"<img src=\"disc\" width=\"32\">", TRect(0, 0, 320, 240), nullptr, -1, -1, -1, -1, 2,
+               false, false, false, false, true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain,
+               title, width, height, links, hit, hitRect, nullptr, &store, 0, bdLeftToRight);
+  EXPECT_EQ(Count(clLime, TRect(0, 0, 320, 240)), 32 * 24);
+  EXPECT_EQ(width, 32 + 2);
+  EXPECT_EQ(height, 24);
+}

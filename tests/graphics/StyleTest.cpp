@@ -164,7 +164,9 @@ TEST(ColourTones, FromAccentClearAndEmpty) {
   EXPECT_EQ(tones.Selected, (TColorTone{0x00D77800, 0x00D77800, clWhite}));
   EXPECT_EQ(tones.Hover, (TColorTone{0x00AC6000, 0x00AC6000, clWhite}));
   EXPECT_EQ(tones.Disabled, (TColorTone{clSilver, clGray, clBlack}));
-  EXPECT_EQ(FillColorTonesFromAccent(false, clRed).Background, (TColorTone{clBlack, clRed, clWhite}));
+  TColorTones dark;
+  FillColorTonesFromAccent(false, clRed, clNone, dark);
+  EXPECT_EQ(dark.Background, (TColorTone{clBlack, clRed, clWhite}));
   EXPECT_FALSE(IsColorTonesEmpty(tones));
   ClearColorTones(tones);
   EXPECT_TRUE(IsColorTonesEmpty(tones));
@@ -179,7 +181,9 @@ TEST(SystemChecks, VersionsAndFont) {
   EnvironmentProfile profile = Environment();
   profile.HasGetLocaleInfoEx = false;
   SetEnvironment(profile);
-  EXPECT_EQ(GetDefaultUIFontName(), u"Tahoma");
+  String name;
+  GetDefaultUIFontName(name);
+  EXPECT_EQ(name, u"Tahoma");
   ResetEnvironment();
 }
 
