@@ -257,7 +257,7 @@ bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Im
   }
   const TColor startBrushColor = Canvas->Brush()->Color();
   const TBrushStyle startBrushStyle = Canvas->Brush()->Style();
-  S.CallBkColor = startBrushStyle == bsClear ? clNone : startBrushColor;
+  S.CallBkColor = startBrushColor;
   Canvas->Brush()->SetStyle(bsClear);
   SetBkMode(Canvas->Handle(), TRANSPARENT);
 

@@ -212,6 +212,18 @@ TEST(ThemeNotifier, WithoutOfficeItHasNoThread) {
   notifier.RegisterWindow(reinterpret_cast<HWND>(1));  // nothing to do
 }
 
+TEST(ThemeNotifier, OneNotifierPerProcessUntilItsOwnerFreesIt) {
+  RegistryFolder folder;
+  auto owner = std::make_unique<TForm>(nullptr);
+  TThemeNotifier* first = GetThemeNotifier(owner.get());
+  EXPECT_EQ(GetThemeNotifier(nullptr), first);
+  EXPECT_EQ(first->Owner(), owner.get());
+  owner.reset();
+  TForm other(nullptr);
+  TThemeNotifier* second = GetThemeNotifier(&other);
+  EXPECT_EQ(second->Owner(), &other);
+}
+
 TEST(ThemeNotifier, ThemeChangesReachTheNotifierAndRegisteredWindows) {
   RegistryFolder folder;
   RegistryFolder::WriteDword(kOffice15 + u"\\General", u"x", 1);
