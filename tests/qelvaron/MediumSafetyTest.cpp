@@ -270,6 +270,7 @@ TEST_F(MediumSafetyTest, AKilledBurnIsClearedAwayByTheNextUseOfTheDrive) {
     }
     ASSERT_EQ(ExitStatusOf(burner), 128 + SIGKILL);
     EXPECT_NE(MediaFiles(), before) << "the killed burn wrote something";
+    std::ofstream(root / "media" / "E.img.part") << RandomBytes(2048, 29);  // as older versions left it
     ASSERT_EQ(Start(kOneWriter), 0);
     ASSERT_EQ(CreateProject(ptData, 0), 0);
     ASSERT_EQ(AddFile(WriteSource("next.bin", "next"), u"\\"), 0);
