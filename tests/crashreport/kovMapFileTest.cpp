@@ -274,6 +274,20 @@ TEST(KovPackedInfo, ExportImportRoundTrip) {
   }
 }
 
+TEST(KovPackedInfo, HiddenItemsLoseTheirNames) {
+  TDebugFixture f = Fixture();
+  f.units.push_back({"Quiet.pas", 0x80, 0x40});
+  f.publics.push_back({"NoLines", 0x80});
+  TScratchFolder tool;
+  tool.Write("app.map", WriteTextMap(f));
+  TMapFile map(nullptr, true, AnsiString(), tool.Path("app.exe"), 0, true, false);
+  TMapFile read(nullptr, true, map.Export(true, false, true), u"app.exe", 0, true, false);
+  ASSERT_EQ(read.PublicCount(), 5);
+  EXPECT_EQ(read.FindPublic(3).Name, u"Run");
+  EXPECT_EQ(read.FindPublic(4).Name, u"");
+  EXPECT_EQ(read.FindPublic(4).Address, 0x80u);
+}
+
 TEST(KovPackedInfo, DamagedDataIsRefused) {
   const AnsiString good = PackedFromMap(Fixture(), false);
   const std::vector<std::pair<const char*, std::function<void(AnsiString&)>>> damages = {
