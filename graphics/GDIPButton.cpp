@@ -50,8 +50,8 @@ void AddGlossArc(TGPGraphicsPath& path, int L, int R, int B, int u, bool forward
   const float x = static_cast<float>(L + (R - L) / 2 - g);
   const float y = static_cast<float>(B - 2 * g);
   const float size = static_cast<float>(2 * g);
-  double t = rho == u ? 90 : std::atan((w / 2) / (rho - u)) * 180 / std::numbers::pi;
-  if (rho < u) t = 180 - t;  // the arc is more than half the circle
+  // Half the angle the two points span seen from the centre; above 90 when the arc is more than half the circle.
+  const double t = std::atan2(w / 2, rho - u) * 180 / std::numbers::pi;
   const float start = static_cast<float>(forward ? 90 - t : 90 + t);
   const float sweep = static_cast<float>(forward ? 2 * t : -2 * t);
   path.AddArc(x, y, size, size, start, sweep);

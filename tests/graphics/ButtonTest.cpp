@@ -127,3 +127,16 @@ TEST(StatusBadge, DrawRoundsTheFillToHalfItsHeight) {
   EXPECT_EQ(surface.Pixel(30, 2), 0xFFFF0000);
   EXPECT_EQ(surface.Pixel(0, 0), 0xFFFFFFFF);
 }
+
+TEST(ButtonFace, GlossPathsMeetOnTheirCircle) {
+  TGPRectF upper{}, lower{};
+  CreateGlossUpperPath(0, 0, 80, 20, 8, 6)->GetBounds(upper);
+  CreateGlossLowerPath(0, 0, 80, 20, 8, 6)->GetBounds(lower);
+  EXPECT_NEAR(upper.X, 0, 0.5);
+  EXPECT_NEAR(upper.Y, 0, 0.5);
+  EXPECT_NEAR(upper.X + upper.Width, 80, 0.5);
+  EXPECT_NEAR(upper.Y + upper.Height, 20, 0.5);  // the arc's lowest point
+  EXPECT_NEAR(lower.Y, 14, 0.5);                  // the arc's ends, depth 6 above the bottom
+  EXPECT_NEAR(lower.Y + lower.Height, 40, 0.5);   // the top edge mirrored at the bottom
+  EXPECT_EQ(CreateGlossUpperPath(0, 0, 80, 20, 8, 0)->GetPointCount(), 0);
+}
