@@ -244,7 +244,9 @@ void DrawSystemIcon(TCanvas* Canvas, int X, int Y, TSize& Size, double Factor, b
   if (!Source.empty() && !TryStrToInt(Source, index)) {
     SHFILEINFO info;
     const bool exists = GetFileAttributes(Source) != INVALID_FILE_ATTRIBUTES;
-    SHGetFileInfo(Source, 0, &info, SHGFI_SYSICONINDEX | (exists ? 0u : SHGFI_USEFILEATTRIBUTES));
+    // The stand-in's small and large lists number their icons apart, so ask the list that draws.
+    SHGetFileInfo(Source, 0, &info,
+                  SHGFI_SYSICONINDEX | (exists ? 0u : SHGFI_USEFILEATTRIBUTES) | (Large ? 0u : SHGFI_SMALLICON));
     index = info.iIcon;
   }
   TCustomImageList* list = SystemImageList(Large);

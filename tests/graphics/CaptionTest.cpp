@@ -404,3 +404,17 @@ TEST_F(CaptionTest, NamedPicturesScaleToTheirGivenWidth) {
   EXPECT_EQ(width, 32 + 2);
   EXPECT_EQ(height, 24);
 }
+
+TEST_F(CaptionTest, SystemIconsTakeTheImageListSize) {
+  struct Case {
+    String source;
+    int size;
+  };
+  for (const Case& k : {Case{u"ssys:notes.txt", 16}, Case{u"LSYS:notes.txt", 32}, Case{u"ssys:/", 16}}) {
+    Caption c = Make(u"<img src=\"" + k.source + u"\">x");
+    c.Run();
+    EXPECT_EQ(c.Width, k.size + Canvas()->TextWidth(u"x") + 2) << StringToUtf8(k.source);
+    EXPECT_GT(CountNonWhite(TRect(0, 0, k.size, k.size)), 0) << StringToUtf8(k.source);
+    SetUp();
+  }
+}
