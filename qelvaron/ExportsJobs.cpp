@@ -111,6 +111,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.TotalBytes = image->SizeBytes();
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
+  plan.LeftOutOfJoliet = image->LeftOutOfJoliet();
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.
   plan.Read = [image](JobControl&, uint8_t* buffer, int size) {

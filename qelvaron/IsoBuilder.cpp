@@ -180,6 +180,20 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
   return cdOk;
 }
 
+// Joliet paths are counted as the image library counts them: per level one
+// byte and the name's UCS-2 bytes, at most 240, names cut to 64 characters
+// (103 with long Joliet names).
+void FindLongJolietPaths(const TreeNode& dir, const std::u16string& dirPath, std::size_t pathBytes,
+                         std::size_t nameLimit, std::vector<std::u16string>& found) {
+  constexpr std::size_t kMostPathBytes = 240;
+  for (const auto& child : dir.Children) {
+    std::size_t bytes = pathBytes + 1 + 2 * std::min(child->Name.size(), nameLimit);
+    std::u16string path = dirPath + u"\\" + child->Name;
+    if (bytes > kMostPathBytes) found.push_back(path);
+    else if (child->IsDir) FindLongJolietPaths(*child, path, bytes, nameLimit, found);
+  }
+}
+
 // Below level 3 a file's data is one extent, whose length field ends short of 4 GiB.
 int32_t CheckFileSizes(const std::vector<PlannedFile>& files, const ImageSettings& settings) {
   constexpr uint64_t kOneExtent = uint64_t{4} << 30;
@@ -285,6 +299,9 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   Arrange(placed, settings.Compare);
   for (const Placed& file : placed) result->files_.push_back(file.File);
   if (code == cdOk) code = CheckFileSizes(result->files_, settings);
+  if (Flag(settings.Options, rec::Options::Joliet))
+    FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,
+                        result->leftOutOfJoliet_);
   if (code == cdOk) code = ApplyBoot(result->image_, settings);
   if (code != cdOk) return code;
   IsoWriteOpts* options = WriteOptions(settings, startLba, import != nullptr || startLba > 0);

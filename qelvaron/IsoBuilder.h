@@ -41,6 +41,9 @@ class PreparedImage {
   int64_t SizeBytes() const { return sizeBytes_; }
   int64_t StartLba() const { return startLba_; }
   const std::vector<PlannedFile>& Files() const { return files_; }
+  // Items whose Joliet path is longer than the format allows: the Joliet tree
+  // goes without them (a folder with all it holds).
+  const std::vector<std::u16string>& LeftOutOfJoliet() const { return leftOutOfJoliet_; }
   // Reads the next block of the image; 0 at the end, -1 on failure.
   int Read(uint8_t* buffer, int size);
   // Whether every source file still has the size it was laid out with.
@@ -55,6 +58,7 @@ class PreparedImage {
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;
   std::vector<PlannedFile> files_;
+  std::vector<std::u16string> leftOutOfJoliet_;
 };
 
 // Builds the image of the project, to be written at startLba; returns a code.

@@ -197,6 +197,14 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
   return cdOk;
 }
 
+// A path too long for Joliet is missing from that tree: each is named, then counted.
+void ReportLeftOutOfJoliet(JobControl& job, const std::vector<std::u16string>& paths) {
+  if (paths.empty()) return;
+  for (const std::u16string& path : paths)
+    job.InfoText(u"Warning: left out of the Joliet tree, its path is too long: " + path, 0);
+  job.InfoText(u"Warning: paths left out of the Joliet tree: " + Utf8ToString(std::to_string(paths.size())), 0);
+}
+
 }  // namespace
 
 std::string PartialPath(const std::string& path) { return path + ".part"; }
@@ -220,6 +228,7 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
+  ReportLeftOutOfJoliet(job, plan.LeftOutOfJoliet);
   int32_t code = output.Open() ? Stream(job, plan, output) : cdIoError;
   if (code == cdOk && !output.Close()) code = cdIoError;
   int32_t verified = cdOk;

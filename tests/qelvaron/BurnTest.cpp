@@ -1,6 +1,7 @@
 // Data discs burnt from a project: what reaches the disc, sessions, callbacks and refusals.
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "BurnFixture.h"
@@ -368,6 +369,56 @@ TEST_F(BurnTest, AFileOfFourGibibytesNeedsLevelThreeAndIsWrittenWithIt) {
                         (root / "small.out").string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(extract.c_str()), 0);
   EXPECT_EQ(ReadAll(root / "small.out"), "small");
+}
+
+// Joliet holds paths of at most 240 bytes: a longer one is missing from that
+// tree only, and the job says so through the information callback.
+TEST_F(BurnTest, PathsTooLongForJolietAreReportedAndKeptInTheOtherTrees) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  struct Infos {
+    std::mutex Mutex;
+    std::vector<std::string> Texts;
+  } infos;
+  engine.Call<int32_t>("SetInfoTextEventCallback",
+                       +[](const char16_t* text, int32_t, void* user) {
+                         auto& infos = *static_cast<Infos*>(user);
+                         std::lock_guard lock(infos.Mutex);
+                         infos.Texts.push_back(JobRecorder::Utf8(text));
+                       },
+                       int32_t{0}, static_cast<void*>(&infos));
+  fs::path image = root / "long.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string outer(60, 'a'), inner(50, 'b'), longName = std::string(20, 'c') + ".txt";
+  ASSERT_EQ(CreateDir(U16(outer), u"\\"), 0);
+  ASSERT_EQ(CreateDir(U16(inner), u"\\" + U16(outer)), 0);
+  const std::u16string folder = u"\\" + U16(outer) + u"\\" + U16(inner);
+  ASSERT_EQ(AddFile(WriteSource(longName, "long"), folder), 0);  // 121 + 101 + 49 bytes
+  ASSERT_EQ(AddFile(WriteSource("d.txt", "short"), folder), 0);   // 121 + 101 + 11 bytes
+  ASSERT_EQ(BurnProject(), "");
+
+  auto listing = [&](const char* tree) {
+    std::string command = "isoinfo -i " + image.string() + " " + tree + " -f 2>/dev/null", text;
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[1024];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) text += line;
+    if (pipe != nullptr) pclose(pipe);
+    return text;
+  };
+  const std::string path = "/" + outer + "/" + inner + "/";
+  EXPECT_NE(listing("-R").find(path + longName), std::string::npos);
+  EXPECT_EQ(listing("-J").find(path + longName), std::string::npos);
+  EXPECT_NE(listing("-J").find(path + "d.txt"), std::string::npos);
+  std::lock_guard lock(infos.Mutex);
+  const std::string backslashed = "\\" + outer + "\\" + inner + "\\" + longName;
+  EXPECT_NE(std::find(infos.Texts.begin(), infos.Texts.end(),
+                      "Warning: left out of the Joliet tree, its path is too long: " + backslashed),
+            infos.Texts.end())
+      << ::testing::PrintToString(infos.Texts);
+  EXPECT_NE(std::find(infos.Texts.begin(), infos.Texts.end(), "Warning: paths left out of the Joliet tree: 1"),
+            infos.Texts.end());
 }
 
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
