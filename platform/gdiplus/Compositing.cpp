@@ -25,11 +25,6 @@ QRgb BlendLinear(QRgb source, QRgb destination) {
 
 }  // namespace
 
-bool GammaCorrectedCompositing(const GpGraphics& graphics) {
-  return graphics.compositing == CompositingQualityGammaCorrected ||
-         graphics.compositing == CompositingQualityHighQuality;
-}
-
 GpLinearLayer::GpLinearLayer(QPainter& target, const QImage& targetImage)
     : target_(target),
       targetImage_(targetImage),

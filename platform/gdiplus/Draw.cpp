@@ -41,6 +41,33 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, const QPainterPath& shape) {
   return Ok;
 }
 
+bool AntiAliasedMode(SmoothingMode mode) {
+  return mode == SmoothingModeAntiAlias || mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias8x8;
+}
+
+// A solid rectangle on an unclipped, axis-aligned, aliased graphics is filled
+// directly: no path and no saved painter state. The painter rounds its edges
+// to the pixels whose centres the rectangle holds, as it does for the path.
+bool FillPixelRect(GpGraphics& graphics, const GpBrush& brush, const QRectF& rect) {
+  QPainter& painter = *graphics.painter;
+  const QTransform::TransformationType world = graphics.world.type();
+  if (brush.type != BrushTypeSolidColor || world > QTransform::TxScale || !graphics.clip.infinite ||
+      AntiAliasedMode(graphics.smoothing) || GammaCorrectedCompositing(graphics) ||
+      !(rect.width() > 0 && rect.height() > 0)) {
+    return false;
+  }
+  // A painter of the graphics' own is clipped and transformed only inside drawing calls.
+  if (!graphics.ownedPainter && (painter.hasClipping() || painter.transform().type() > QTransform::TxTranslate))
+    return false;
+  const bool pixelPage = (graphics.pageUnit == UnitDisplay || graphics.pageUnit == UnitPixel) && graphics.pageScale == 1.0f;
+  const bool half = graphics.pixelOffset == PixelOffsetModeHalf || graphics.pixelOffset == PixelOffsetModeHighQuality;
+  const QRectF area = !pixelPage || world != QTransform::TxNone ? DeviceTransform(graphics).mapRect(rect)
+                      : half                                     ? rect.translated(-0.5, -0.5)
+                                                                 : rect;
+  painter.fillRect(area, QColor::fromRgba(static_cast<QRgb>(brush.color)));
+  return true;
+}
+
 QPainterPath PathOf(const GpPath& path) { return ToPainterPath(path); }
 
 QPainterPath ArcPath(REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle, bool pie) {
@@ -169,6 +196,7 @@ Status GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
 }
 
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+  if (graphics != nullptr && brush != nullptr && FillPixelRect(*graphics, *brush, QRectF(x, y, width, height))) return Ok;
   return Fill(graphics, brush, RectPath(x, y, width, height));
 }
 

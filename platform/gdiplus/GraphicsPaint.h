@@ -9,7 +9,10 @@
 enum class GpPixelGrid { Centres, Edges };
 
 // Whether the graphics blends in linear light (gamma-corrected compositing).
-bool GammaCorrectedCompositing(const GpGraphics& graphics);
+inline bool GammaCorrectedCompositing(const GpGraphics& graphics) {
+  return graphics.compositing == CompositingQualityGammaCorrected ||
+         graphics.compositing == CompositingQualityHighQuality;
+}
 
 // A transparent layer over a target image, painted with the target painter's
 // transform, clip and hints; when it goes, what was painted on it is blended

@@ -1,5 +1,8 @@
 // Measuring and drawing strings, and strings as path outlines.
+#include <QPaintDevice>
 #include <QPainterPath>
+#include <map>
+#include <tuple>
 
 #include "platform/gdiplus/BrushPaint.h"
 #include "platform/gdiplus/GdiplusFlat.h"
@@ -21,11 +24,32 @@ const GpStringFormat& FormatOrDefault(const GpStringFormat* format) {
   return format != nullptr ? *format : defaults;
 }
 
-void ApplyTextHint(QFont& font, TextRenderingHint hint) {
-  const bool aliased = hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
-  // ClearType is drawn as greyscale anti-aliasing.
-  font.setStyleStrategy(aliased ? QFont::NoAntialias : QFont::StyleStrategy(QFont::PreferAntialias |
-                                                                              QFont::NoSubpixelAntialias));
+bool Aliased(TextRenderingHint hint) {
+  return hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit;
+}
+
+// ClearType is drawn as greyscale anti-aliasing.
+QFont HintedFont(QFont font, TextRenderingHint hint) {
+  font.setStyleStrategy(Aliased(hint) ? QFont::NoAntialias
+                                      : QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  return font;
+}
+
+// The font at its size on the device, kept per family, style, size and hint: making a
+// font is most of the cost of a short string.
+QFont DeviceFont(const GpFont& font, double devicePixels, TextRenderingHint hint, const QPaintDevice* device) {
+  const double dpi = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
+  const double points = devicePixels * 72.0 / dpi;
+  using Key = std::tuple<QString, int, double, bool>;
+  thread_local std::map<Key, QFont> fonts;
+  const Key key{font.family.installed, font.style, points, Aliased(hint)};
+  auto found = fonts.find(key);
+  if (found != fonts.end()) return found->second;
+  constexpr size_t kMaxFonts = 64;
+  if (fonts.size() >= kMaxFonts) fonts.clear();
+  QFont sized = HintedFont(ReferenceFont(font), hint);
+  sized.setPointSizeF(points);
+  return fonts.emplace(key, sized).first->second;
 }
 
 // Draws one line; the hot-key character, if any, is drawn underlined.
@@ -75,29 +99,37 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   }
   const GpStringFormat& shape = FormatOrDefault(format);
   const QRectF area = LayoutRect(layoutRect);
-  const GpTextLayout layout = LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape);
+  const GpTextLayout layout =
+      LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape, GpLayoutUse::Draw);
   GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible() || layout.lines.empty()) return Ok;
   QPainter& painter = scope.Painter();
   if ((shape.flags & StringFormatFlagsNoClip) == 0 && area.width() > 0 && area.height() > 0) {
     painter.setClipRect(area, Qt::IntersectClip);
   }
-  QFont qfont = ReferenceFont(*font);
-  ApplyTextHint(qfont, graphics->textHint);
+  const QTransform device = scope.Device();
+  const bool upright = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22();
+  const QFont qfont = upright ? DeviceFont(*font, layout.scale * kReferencePixels * device.m22(), graphics->textHint,
+                                           painter.device())
+                              : HintedFont(ReferenceFont(*font), graphics->textHint);
   painter.setRenderHint(QPainter::TextAntialiasing, qfont.styleStrategy() != QFont::NoAntialias);
   painter.setFont(qfont);
   const QBrush worldBrush = ToQBrush(*brush, scope.BrushSpace());
   for (const GpTextLine& line : layout.lines) {
-    // Glyphs are drawn in the line's own scaled space; the brush stays in world space.
-    const QTransform glyphsToWorld = QTransform::fromScale(layout.scale, layout.scale) *
-                                     QTransform::fromTranslate(line.origin.x(), line.origin.y() + layout.ascent);
-    QBrush lineBrush = worldBrush;
-    lineBrush.setTransform(worldBrush.transform() * glyphsToWorld.inverted());
-    painter.save();
-    painter.setTransform(glyphsToWorld * painter.transform());
-    painter.setPen(QPen(lineBrush, 0));
+    // An upright line is drawn at device size with only a translation, as the painter draws
+    // text fastest; otherwise the reference glyphs are scaled. The brush stays in world space.
+    const QPointF baseline(line.origin.x(), line.origin.y() + layout.ascent);
+    const QTransform lineToDevice =
+        upright ? QTransform::fromTranslate(device.map(baseline).x(), device.map(baseline).y())
+                : QTransform::fromScale(layout.scale, layout.scale) * QTransform::fromTranslate(baseline.x(), baseline.y()) *
+                      device;
+    painter.setTransform(lineToDevice);
+    if (brush->type != BrushTypeSolidColor || painter.pen().style() == Qt::NoPen) {
+      QBrush lineBrush = worldBrush;
+      lineBrush.setTransform(worldBrush.transform() * device * lineToDevice.inverted());
+      painter.setPen(QPen(lineBrush, 0));
+    }
     DrawLine(painter, qfont, line);
-    painter.restore();
   }
   return Ok;
 }

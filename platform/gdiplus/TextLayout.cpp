@@ -1,10 +1,11 @@
 // Laying out text the way GDI+ measures it.
 #include "platform/gdiplus/TextLayout.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -12,13 +13,18 @@ constexpr double kUnlimited = 1e9;
 
 struct Shown {
   QString text;
-  std::vector<int> source;  // index in the caller's text of each shown character
+  std::vector<int> source;  // index in the caller's text of each shown character; empty: the same
   int underline = -1;
+  int SourceOf(int index) const { return source.empty() ? index : source[static_cast<size_t>(index)]; }
 };
 
 // '&' marks a hot key unless prefixes are off; "&&" shows one '&'.
 Shown ApplyHotkeyPrefix(const QString& text, int prefix) {
   Shown shown;
+  if (prefix == HotkeyPrefixNone || !text.contains(u'&')) {
+    shown.text = text;
+    return shown;
+  }
   for (int i = 0; i < text.size(); ++i) {
     if (prefix != HotkeyPrefixNone && text[i] == u'&' && i + 1 < text.size()) {
       ++i;
@@ -37,8 +43,13 @@ struct LineRange {
   int length;
 };
 
-// Line ranges of the shown text, wrapped at widthRef reference pixels.
-std::vector<LineRange> BreakLines(const QString& text, const QFont& font, double widthRef, bool wrap) {
+// Line ranges of the shown text, wrapped at widthRef reference pixels. One
+// line that fits needs no text layout.
+std::vector<LineRange> BreakLines(const QString& text, const QFont& font, const QFontMetricsF& metrics,
+                                  double widthRef, bool wrap) {
+  const bool oneParagraph = !text.contains(u'\n') && !text.endsWith(u'\r');
+  if (oneParagraph && (!wrap || metrics.horizontalAdvance(text) <= widthRef))
+    return {{0, static_cast<int>(text.size())}};
   std::vector<LineRange> lines;
   int paragraphStart = 0;
   while (paragraphStart <= text.size()) {
@@ -128,16 +139,38 @@ double Align(StringAlignment align, double start, double extent, double size) {
 
 }  // namespace
 
-QFont ReferenceFont(const GpFont& font) {
-  QFont out(font.family.installed);
-  out.setPixelSize(static_cast<int>(kReferencePixels));
-  out.setBold((font.style & FontStyleBold) != 0);
-  out.setItalic((font.style & FontStyleItalic) != 0);
-  out.setUnderline((font.style & FontStyleUnderline) != 0);
-  out.setStrikeOut((font.style & FontStyleStrikeout) != 0);
-  out.setKerning(true);
-  return out;
+namespace {
+
+struct GpReferenceEntry {
+  QFont font;
+  QFontMetricsF metrics;
+};
+
+// Fonts and metrics are built once per family and style; building them is
+// most of the cost of a short string. Each thread keeps its own.
+const GpReferenceEntry& ReferenceEntry(const GpFont& font) {
+  constexpr int kStyleBits = FontStyleBold | FontStyleItalic | FontStyleUnderline | FontStyleStrikeout;
+  thread_local std::map<std::pair<QString, int>, GpReferenceEntry> entries;
+  const std::pair<QString, int> key{font.family.installed, font.style & kStyleBits};
+  auto found = entries.find(key);
+  if (found == entries.end()) {
+    QFont reference(font.family.installed);
+    reference.setPixelSize(static_cast<int>(kReferencePixels));
+    reference.setBold((font.style & FontStyleBold) != 0);
+    reference.setItalic((font.style & FontStyleItalic) != 0);
+    reference.setUnderline((font.style & FontStyleUnderline) != 0);
+    reference.setStrikeOut((font.style & FontStyleStrikeout) != 0);
+    reference.setKerning(true);
+    found = entries.emplace(key, GpReferenceEntry{reference, QFontMetricsF(reference)}).first;
+  }
+  return found->second;
 }
+
+}  // namespace
+
+const QFontMetricsF& ReferenceMetrics(const GpFont& font) { return ReferenceEntry(font).metrics; }
+
+QFont ReferenceFont(const GpFont& font) { return ReferenceEntry(font).font; }
 
 double EmInPixels(const GpFont& font, float dpi) {
   return font.unit == UnitWorld ? font.emSize : font.emSize * UnitsToPixels(font.unit, dpi);
@@ -149,17 +182,17 @@ double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
 }
 
 GpFontMetrics FontMetricsAt(const GpFont& font, double em) {
-  const QFontMetricsF metrics(ReferenceFont(font));
+  const QFontMetricsF& metrics = ReferenceMetrics(font);
   const double scale = em / kReferencePixels;
   return {metrics.ascent() * scale, metrics.descent() * scale, metrics.lineSpacing() * scale};
 }
 
 GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
-                      const GpStringFormat& format) {
+                      const GpStringFormat& format, GpLayoutUse use) {
   GpTextLayout result;
   result.scale = em / kReferencePixels;
   const QFont reference = ReferenceFont(font);
-  const QFontMetricsF metrics(reference);
+  const QFontMetricsF& metrics = ReferenceMetrics(font);
   result.ascent = metrics.ascent() * result.scale;
   result.box = QRectF(layout.topLeft(), QSizeF(0, 0));
   if (text.isEmpty()) return result;
@@ -169,7 +202,8 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   const bool noWrap = (format.flags & StringFormatFlagsNoWrap) != 0;
   const bool widthLimited = layout.width() > 0;
   const double widthRef = widthLimited ? std::max(layout.width() - 2 * padding, 0.0) / result.scale : kUnlimited;
-  const std::vector<LineRange> lines = BreakLines(shown.text, reference, widthRef, !noWrap && widthLimited);
+  const std::vector<LineRange> lines =
+      BreakLines(shown.text, reference, metrics, widthRef, !noWrap && widthLimited);
 
   const double lineSpacing = metrics.lineSpacing() * result.scale;
   size_t visible = lines.size();
@@ -184,6 +218,8 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
     }
   }
   const bool keepSpaces = (format.flags & StringFormatFlagsMeasureTrailingSpaces) != 0;
+  // Drawing left-aligned text without a width limit needs no widths; measuring costs a shaping pass.
+  const bool needWidths = use == GpLayoutUse::Measure || widthLimited || format.align != StringAlignmentNear;
   double widest = 0;
   for (size_t i = 0; i < visible; ++i) {
     GpTextLine line;
@@ -191,13 +227,16 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
     QString content = shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
     if (cutOff) content.replace(u'\n', u' ');
     content = Stripped(content, keepSpaces);
-    if ((cutOff || metrics.horizontalAdvance(content) > widthRef) && widthLimited) {
+    double widthInRef = needWidths ? metrics.horizontalAdvance(content) : 0.0;
+    if ((cutOff || widthInRef > widthRef) && widthLimited) {
       content = Trim(content, metrics, widthRef, format.trimming);
+      widthInRef = metrics.horizontalAdvance(content);
     }
     line.text = content;
+    line.width = widthInRef * result.scale;
     const int underline = shown.underline - lines[i].start;
     if (shown.underline >= 0 && underline >= 0 && underline < content.size()) line.underline = underline;
-    widest = std::max(widest, metrics.horizontalAdvance(content) * result.scale);
+    widest = std::max(widest, line.width);
     result.lines.push_back(line);
   }
 
@@ -205,14 +244,13 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   const double boxWidth = widest > 0 ? widest + 2 * padding : 0.0;
   const double top = Align(format.lineAlign, layout.y(), layout.height(), textHeight);
   for (size_t i = 0; i < result.lines.size(); ++i) {
-    const double width = metrics.horizontalAdvance(result.lines[i].text) * result.scale;
-    const double left = Align(format.align, layout.x(), layout.width(), width + 2 * padding) + padding;
+    const double left = Align(format.align, layout.x(), layout.width(), result.lines[i].width + 2 * padding) + padding;
     result.lines[i].origin = QPointF(left, top + i * lineSpacing);
   }
   const double shownHeight = layout.height() > 0 ? std::min(textHeight, layout.height()) : textHeight;
   const double boxTop = layout.height() > 0 ? std::max(top, layout.y()) : top;
   result.box = QRectF(Align(format.align, layout.x(), layout.width(), boxWidth), boxTop, boxWidth, shownHeight);
   result.linesFilled = static_cast<int>(visible);
-  result.codepointsFitted = visible < lines.size() ? shown.source[lines[visible].start] : static_cast<int>(text.size());
+  result.codepointsFitted = visible < lines.size() ? shown.SourceOf(lines[visible].start) : static_cast<int>(text.size());
   return result;
 }

@@ -2,6 +2,7 @@
 // Private: GDI+'s text layout (padding of a sixth of the em at each end,
 // wrapping, trimming, alignment, hot-key prefixes) over the painter's fonts.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct GpFontMetrics {
 // resolution enters the text sizes.
 constexpr double kReferencePixels = 100.0;
 QFont ReferenceFont(const GpFont& font);
+// The reference font's metrics, kept per family and style between calls.
+const QFontMetricsF& ReferenceMetrics(const GpFont& font);
 double EmInPixels(const GpFont& font, float dpi);
 double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics);
 GpFontMetrics FontMetricsAt(const GpFont& font, double em);
@@ -25,6 +28,7 @@ struct GpTextLine {
   QString text;
   int underline = -1;  // index in text of the hot-key character shown underlined
   QPointF origin;      // left end of the line's top, world units
+  double width = 0.0;  // world units
 };
 
 struct GpTextLayout {
@@ -36,5 +40,8 @@ struct GpTextLayout {
   double ascent = 0.0;
 };
 
+// Drawing may skip the line widths where the placement does not need them
+// (then the box is not measured either).
+enum class GpLayoutUse { Measure, Draw };
 GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
-                      const GpStringFormat& format);
+                      const GpStringFormat& format, GpLayoutUse use = GpLayoutUse::Measure);

@@ -1,0 +1,133 @@
+// Times drawing through the GDI+ flat interface beside the painter doing the
+// same work directly: 10,000 short strings and 10,000 filled rectangles.
+//
+//   gdiplus_bench [--count N] [--rounds N]
+//
+// Prints each time and the ratio to the painter's; the best of the rounds counts.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gdiplus/GdiplusFlat.h"
+#include "platform/gdiplus/bench/QPainterBaseline.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+struct Settings {
+  int Count = 10000;
+  int Rounds = 5;
+};
+
+Settings ParseArguments(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--count") settings.Count = std::max(1, std::atoi(argv[i + 1]));
+    else if (name == "--rounds") settings.Rounds = std::max(1, std::atoi(argv[i + 1]));
+  }
+  return settings;
+}
+
+std::vector<TBaselineText> ShortStrings(int count) {
+  std::vector<TBaselineText> texts;
+  for (int i = 0; i < count; ++i) {
+    const std::string label = "Item " + std::to_string(i);
+    texts.push_back({std::u16string(label.begin(), label.end()), float(i % 10 * 80), float(i / 10 % 40 * 15)});
+  }
+  return texts;
+}
+
+std::vector<TBaselineRect> Rectangles(int count) {
+  std::vector<TBaselineRect> rects;
+  for (int i = 0; i < count; ++i) rects.push_back({float(i % 37 * 21), float(i % 29 * 20), 17.5f, 13.0f});
+  return rects;
+}
+
+class TCanvas {
+ public:
+  TCanvas() {
+    GdipCreateBitmapFromScan0(kWidth, kHeight, 0, PixelFormat32bppARGB, nullptr, &bitmap_);
+    GdipGetImageGraphicsContext(bitmap_, &graphics_);
+    GdipGraphicsClear(graphics_, 0xFFFFFFFF);
+  }
+  ~TCanvas() {
+    GdipDeleteGraphics(graphics_);
+    GdipDisposeImage(bitmap_);
+  }
+  GpGraphics* Graphics() const { return graphics_; }
+
+ private:
+  GpBitmap* bitmap_ = nullptr;
+  GpGraphics* graphics_ = nullptr;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double GdiplusTextSeconds(const std::vector<TBaselineText>& texts) {
+  TCanvas canvas;
+  GpFontFamily* family = nullptr;
+  GpFont* font = nullptr;
+  GpSolidFill* brush = nullptr;
+  GdipCreateFontFamilyFromName(u"Arial", nullptr, &family);
+  GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font);
+  GdipCreateSolidFill(0xFF000000, &brush);
+  const auto start = std::chrono::steady_clock::now();
+  for (const TBaselineText& text : texts) {
+    const GpRectF origin = {text.x, text.y, 0, 0};
+    GdipDrawString(canvas.Graphics(), text.text.c_str(), INT(text.text.size()), font, &origin, nullptr, brush);
+  }
+  const double seconds = SecondsSince(start);
+  GdipDeleteBrush(brush);
+  GdipDeleteFont(font);
+  GdipDeleteFontFamily(family);
+  return seconds;
+}
+
+double GdiplusFillSeconds(const std::vector<TBaselineRect>& rects) {
+  TCanvas canvas;
+  GpSolidFill* brush = nullptr;
+  GdipCreateSolidFill(0xFF336699, &brush);
+  const auto start = std::chrono::steady_clock::now();
+  for (const TBaselineRect& rect : rects)
+    GdipFillRectangle(canvas.Graphics(), brush, rect.x, rect.y, rect.width, rect.height);
+  const double seconds = SecondsSince(start);
+  GdipDeleteBrush(brush);
+  return seconds;
+}
+
+template <class Work>
+double Best(int rounds, Work work) {
+  double best = 1e30;
+  for (int i = 0; i < rounds; ++i) best = std::min(best, work());
+  return best;
+}
+
+void Report(const char* what, double gdiplus, double painter) {
+  std::printf("%-24s GDI+ %8.2f ms   painter %8.2f ms   ratio %.2f\n", what, gdiplus * 1000, painter * 1000,
+              gdiplus / painter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Settings settings = ParseArguments(argc, argv);
+  uintptr_t token = 0;
+  GdiplusStartupInput input;
+  if (GdiplusStartup(&token, &input, nullptr) != Ok) return 1;
+  const std::vector<TBaselineText> texts = ShortStrings(settings.Count);
+  const std::vector<TBaselineRect> rects = Rectangles(settings.Count);
+  const std::string label = std::to_string(settings.Count);
+  Report((label + " short strings").c_str(), Best(settings.Rounds, [&] { return GdiplusTextSeconds(texts); }),
+         Best(settings.Rounds, [&] { return QPainterTextSeconds(kWidth, kHeight, texts); }));
+  Report((label + " filled rectangles").c_str(), Best(settings.Rounds, [&] { return GdiplusFillSeconds(rects); }),
+         Best(settings.Rounds, [&] { return QPainterFillSeconds(kWidth, kHeight, rects); }));
+  GdiplusShutdown(token);
+  return 0;
+}

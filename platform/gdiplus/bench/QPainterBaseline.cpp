@@ -1,0 +1,38 @@
+#include "platform/gdiplus/bench/QPainterBaseline.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+double QPainterTextSeconds(int width, int height, const std::vector<TBaselineText>& texts) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const auto start = std::chrono::steady_clock::now();
+  for (const TBaselineText& text : texts)
+    painter.drawText(QPointF(text.x, text.y), QString::fromUtf16(text.text.data(), qsizetype(text.text.size())));
+  return SecondsSince(start);
+}
+
+double QPainterFillSeconds(int width, int height, const std::vector<TBaselineRect>& rects) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const QColor color(0x33, 0x66, 0x99);
+  const auto start = std::chrono::steady_clock::now();
+  for (const TBaselineRect& rect : rects) painter.fillRect(QRectF(rect.x, rect.y, rect.width, rect.height), color);
+  return SecondsSince(start);
+}
