@@ -95,7 +95,7 @@ QEL_EXPORT int32_t GetUDFOptions(uint8_t* record) {
 
 QEL_EXPORT int32_t SetUDFOptions(const uint8_t* record) {
   QEL_JOURNAL("SetUDFOptions", RecordArg{record, rec::UdfOptions::Size});
-  return WriteRecord(&EngineSettings::UdfOptions, record, false);
+  return WriteRecord(&EngineSettings::UdfOptions, record, true);
 }
 
 QEL_EXPORT int32_t GetUDFOptionsEx(uint8_t* record) {
@@ -107,5 +107,5 @@ QEL_EXPORT int32_t SetUDFOptionsEx(const uint8_t* record) {
   QEL_JOURNAL("SetUDFOptionsEx", RecordArg{record, rec::UdfOptions::Size});
   if (record != nullptr && rec::GetI32(record, rec::UdfOptions::RecordSize) != static_cast<int32_t>(rec::UdfOptions::Size))
     return cdBadParameter;
-  return WriteRecord(&EngineSettings::UdfOptions, record, false);
+  return WriteRecord(&EngineSettings::UdfOptions, record, true);
 }

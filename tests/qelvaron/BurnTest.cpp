@@ -493,6 +493,28 @@ TEST_F(BurnTest, APreparedLayoutIsNotWrittenToAnotherMedium) {
   EXPECT_EQ(engine.Call<int32_t>("Burn"), 37);
 }
 
+// Any record the image is laid out by discards a prepared image when it changes.
+TEST_F(BurnTest, ChangedOptionRecordsDiscardThePreparedImage) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  struct Record { const char* Get; const char* Set; std::size_t Size; };
+  const Record records[] = {
+      {"GetOptions", "SetOptions", rec::Options::Size},
+      {"GetISOInfoEx", "SetISOInfoEx", rec::IsoInfo::Size},
+      {"GetUDFOptions", "SetUDFOptions", rec::UdfOptions::Size},
+      {"GetUDFOptionsEx", "SetUDFOptionsEx", rec::UdfOptions::Size},
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("f.txt", "f"), u"\\"), 0);
+  for (const Record& record : records) {
+    SCOPED_TRACE(record.Set);
+    ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    std::vector<uint8_t> bytes(record.Size);
+    ASSERT_EQ(engine.Call<int32_t>(record.Get, bytes.data()), 0);
+    ASSERT_EQ(engine.Call<int32_t>(record.Set, static_cast<const uint8_t*>(bytes.data())), 0);
+    EXPECT_EQ(engine.Call<int32_t>("Burn"), 37);
+  }
+}
+
 TEST_F(BurnTest, BadMediaGiveTheirCodesAndStayUntouched) {
   struct Case { const char* Drive; int32_t Code; };
   const Case cases[] = {
