@@ -1,0 +1,26 @@
+#pragma once
+// Small system services of the balloon hints: hidden utility windows that
+// deliver to a method, replacing a component reference with free notification,
+// the version check and the style services.
+#include "platform/classes/Component.h"
+#include "platform/win/Messages.h"
+
+// A hidden popup tool window whose messages go to Method (none: the default
+// procedure answers). The class is "TVUtilWindowEx" unless AClassName names one.
+HWND AllocateHWndEx(const TWndMethod& Method, const String& AClassName = String());
+void DeallocateHWndEx(HWND Wnd);
+
+// Points VarReference at NewReference, moving This's free notification along.
+// False (and nothing changes) when the reference is the same or This is none.
+bool ReplaceComponentReference(TComponent* This, TComponent* NewReference,
+                               TComponent*& VarReference);
+
+bool QvCheckWin32Version(int AMajor, int AMinor = 0);
+
+// The class library's style services: visual styles are absent here, so the
+// system style is active and no theme handles exist.
+struct TQvStyleServices {
+  bool Enabled = false;
+  bool IsSystemStyle = true;
+};
+const TQvStyleServices& StyleServices();

@@ -1,0 +1,24 @@
+#include "controls/VadHintInfo.h"
+
+TVadHintInfo::TVadHintInfo()
+    : FPicture(std::make_unique<TGDIPPicture>()), FNotes(std::make_unique<TStringList>()) {}
+
+TVadHintInfo::~TVadHintInfo() = default;
+
+void TVadHintInfo::SetNotes(TStrings* Value) {
+  if (Value) FNotes->Assign(*Value);
+  else FNotes->Clear();
+}
+
+void TVadHintInfo::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TVadHintInfo*>(&Source);
+  if (!source) return;
+  FTitle = source->FTitle;
+  FNotes->Assign(*source->FNotes);
+  FShowHelp = source->FShowHelp;
+  FPicture->Assign(*source->FPicture);
+  FWideTitle = source->FWideTitle;
+  FWideNotes = source->FWideNotes;
+}
+
+bool TVadHintInfo::IsEmpty() const { return FTitle.empty() && FNotes->Text().empty(); }
