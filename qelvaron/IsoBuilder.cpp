@@ -4,10 +4,12 @@
 #include <libisofs/libisofs.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
@@ -130,6 +132,38 @@ void Arrange(std::vector<Placed>& files, const Registered<QelCompareFilesCallbac
   MergeSort(files, 0, files.size(), less);
   for (std::size_t i = 0; i < files.size(); ++i)
     iso_node_set_sort_weight(files[i].Node, static_cast<int>(files.size() - i));
+}
+
+// Where a DVD player expects a VIDEO_TS file: the video manager (IFO, VOB,
+// BUP), then each title set's IFO, its VOBs in order and its BUP. Other
+// names have no place.
+std::optional<int> VideoTsRank(std::u16string_view name) {
+  std::string upper;
+  for (char16_t c : name) upper.push_back(static_cast<char>(c >= u'a' && c <= u'z' ? c - 32 : c));
+  for (int part = 0; const char* manager : {"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP"}) {
+    if (upper == manager) return part;
+    ++part;
+  }
+  int titleSet = 0, piece = 0;
+  char extension[4] = {};
+  if (upper.size() != 12 || std::sscanf(upper.c_str(), "VTS_%2d_%1d.%3s", &titleSet, &piece, extension) != 3 ||
+      titleSet < 1 || titleSet > 99)
+    return std::nullopt;
+  std::string kind = extension;
+  int order = kind == "IFO" && piece == 0 ? 0 : kind == "VOB" ? 1 + piece : kind == "BUP" && piece == 0 ? 11 : -1;
+  if (order < 0) return std::nullopt;
+  return 3 + titleSet * 12 + order;
+}
+
+// The VIDEO_TS files of a DVD-Video disc lie first on it, one after another in
+// the players' order: they weigh more than any other file.
+void PlaceVideoTs(const std::vector<Placed>& files) {
+  constexpr int kAboveOthers = 1 << 24;
+  for (const Placed& file : files) {
+    std::optional<int> rank = VideoTsRank(file.Item->Name);
+    bool inVideoTs = SameName(file.Folder, u"\\VIDEO_TS\\");
+    if (inVideoTs && rank) iso_node_set_sort_weight(file.Node, kAboveOthers * 2 - *rank);
+  }
 }
 
 int32_t ImportSession(IsoImage* image, const ImportSource& import, iso_data_source** source) {
@@ -297,6 +331,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   std::vector<Placed> placed;
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
+  if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   for (const Placed& file : placed) result->files_.push_back(file.File);
   if (code == cdOk) code = CheckFileSizes(result->files_, settings);
   if (Flag(settings.Options, rec::Options::Joliet))

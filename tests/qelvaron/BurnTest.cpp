@@ -3,6 +3,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <sstream>
+#include <iterator>
 
 #include "BurnFixture.h"
 
@@ -451,6 +453,59 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(PlatformId)), 0);
   EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(Emulation)), 0);
   EXPECT_EQ(rec::GetI32(volume.data(), rec::BootVolume::Shifted(SectorCount)), 4);
+}
+
+// DVD players expect the VIDEO_TS files first on the disc, one right after
+// another: the video manager, then each title set's IFO, VOBs and BUP.
+TEST_F(BurnTest, VideoTsFilesLieFirstInThePlayersOrder) {
+  constexpr int32_t ptVideoDVD = 5;
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  recorder.Register(engine);
+  fs::path image = root / "video.iso";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  ASSERT_EQ(CreateProject(ptVideoDVD), 0);
+  ASSERT_EQ(AddFile(WriteSource("BONUS.TXT", "bonus"), u"\\"), 0);
+  ASSERT_EQ(CreateDir(u"VIDEO_TS", u"\\"), 0);
+  const std::vector<std::string> expected{"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP", "VTS_01_0.IFO",
+                                          "VTS_01_0.VOB", "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_0.BUP"};
+  for (std::size_t i : {7, 6, 2, 5, 3, 1, 0, 4})
+    ASSERT_EQ(AddFile(WriteSource("VIDEO_TS/" + expected[i], RandomBytes(3000 + 1000 * i, 40 + unsigned(i))),
+                      u"\\VIDEO_TS"),
+              0);
+  ASSERT_EQ(BurnProject(), "");
+
+  for (const char* tree : {"", "-J"}) {
+    SCOPED_TRACE(tree);
+    std::string command = "isoinfo -i " + image.string() + " " + tree + " -l 2>/dev/null", listing;
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[1024];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) listing += line;
+    if (pipe != nullptr) pclose(pipe);
+    struct Extent { std::string Name; long Lba, Size; };
+    std::vector<Extent> files;
+    std::istringstream lines(listing);
+    // "<mode> <links> <uid> <gid> <size> <Mon> <day> <year> [ <lba> <flags>] <name>"
+    for (std::string text; std::getline(lines, text);) {
+      std::size_t bracket = text.find('[');
+      if (bracket == std::string::npos || text.starts_with('d')) continue;
+      std::istringstream before(text.substr(0, bracket)), after(text.substr(bracket + 1));
+      std::vector<std::string> fields{std::istream_iterator<std::string>(before), {}};
+      Extent file;
+      std::string flags;
+      if (fields.size() < 4 || !(after >> file.Lba >> flags >> file.Name)) continue;
+      file.Size = std::stol(fields[fields.size() - 4]);
+      file.Name = file.Name.substr(0, file.Name.find(';'));
+      files.push_back(file);
+    }
+    std::sort(files.begin(), files.end(), [](const Extent& a, const Extent& b) { return a.Lba < b.Lba; });
+    ASSERT_EQ(files.size(), expected.size() + 1) << listing;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(files[i].Name, expected[i]);
+      EXPECT_EQ(files[i + 1].Lba, files[i].Lba + (files[i].Size + 2047) / 2048) << "contiguous after " << expected[i];
+    }
+    EXPECT_EQ(files.back().Name, "BONUS.TXT");
+  }
 }
 
 TEST_F(BurnTest, VideoDiscsNeedTheirFolders) {
