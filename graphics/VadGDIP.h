@@ -31,9 +31,9 @@ enum TVadGradientType : uint8_t {
   gtTexture, gtNone
 };
 
-// Starts GDI+ (version 1, background thread suppressed) once; the wrappers
-// call it on first use. The program calls it after its application object
-// exists and calls ShutdownGdiplusLayer as it ends.
+// Starts GDI+ (version 1, background thread suppressed) once. The unit starts
+// it when the program starts and shuts it down at exit; the wrappers start it
+// again on first use after an early ShutdownGdiplusLayer.
 void StartGdiplusLayer();
 void ShutdownGdiplusLayer();
 

@@ -1,5 +1,6 @@
 // Start-up of GDI+, the wrappers' allocator, and the unit's small routines.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -33,6 +34,12 @@ float dpiScale = 1.0f;
 
 constexpr uint32_t kSystemColorFlag = 0xFF000000u;
 
+// GDI+ runs from the program's start, before any window draws, to its end.
+const bool kStartedWithTheProgram = [] {
+  StartGdiplusLayer();
+  return true;
+}();
+
 }  // namespace
 
 void StartGdiplusLayer() {
@@ -43,6 +50,8 @@ void StartGdiplusLayer() {
   s.input.SuppressExternalCodecs = 0;
   if (GdiplusStartup(&s.token, &s.input, &s.output) != Ok) return;
   s.started = true;
+  static const bool shutdownAtExit = std::atexit(ShutdownGdiplusLayer) == 0;
+  (void)shutdownAtExit;
 }
 
 void ShutdownGdiplusLayer() {

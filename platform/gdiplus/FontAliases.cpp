@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/gdiplus/GdiplusInternal.h"
+
 namespace {
 
 struct Alias {
@@ -35,6 +37,7 @@ constexpr Alias kAliases[] = {
 };
 
 QString Installed(const QString& name) {
+  EnsureGuiApplication();
   for (const QString& family : QFontDatabase::families()) {
     if (family.compare(name, Qt::CaseInsensitive) == 0) return family;
   }

@@ -140,6 +140,8 @@ GpGraphics* NewGraphicsOnPainter(QPainter* painter, QImage* target, float dpi);
 
 // Helpers shared by the library's files.
 bool GdipStarted();
+// Makes a GUI application object when the host has none (fonts and image plugins need one).
+void EnsureGuiApplication();
 QColor ArgbToQColor(ARGB color);
 // Page units to device pixels.
 float UnitsToPixels(Unit unit, float dpi);

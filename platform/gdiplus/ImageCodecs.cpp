@@ -74,6 +74,7 @@ void SetResolution(GpImage& image) {
 }  // namespace
 
 Status DecodeImage(const QByteArray& bytes, GpImage& image) {
+  EnsureGuiApplication();
   const Kind kind = Sniff(bytes);
   QImage decoded;
   bool ok = false;
@@ -137,6 +138,7 @@ const std::vector<GpEncoderInfo>& Encoders() {
 }
 
 Status EncodeImage(const GpImage& image, const CLSID& encoder, int quality, QByteArray& bytes) {
+  EnsureGuiApplication();
   const GpEncoderInfo* found = nullptr;
   for (const GpEncoderInfo& info : Encoders()) {
     if (info.clsid == encoder) found = &info;

@@ -21,27 +21,12 @@ Status NotificationHook(uintptr_t* token) {
 
 void NotificationUnhook(uintptr_t) {}
 
-// Fonts need a GUI application object; make one when the host has none.
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "gdiplus";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
-}
-
 }  // namespace
 
 Status GdiplusStartup(uintptr_t* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output) {
   if (token == nullptr || input == nullptr) return InvalidParameter;
   if (input->GdiplusVersion < 1 || input->GdiplusVersion > 3) return UnsupportedGdiplusVersion;
   if (input->SuppressBackgroundThread != 0 && output == nullptr) return InvalidParameter;
-  EnsureGuiApplication();
   if (output != nullptr) {
     output->NotificationHook = &NotificationHook;
     output->NotificationUnhook = &NotificationUnhook;
@@ -72,6 +57,22 @@ void* GdipAlloc(size_t size) {
 void GdipFree(void* ptr) { std::free(ptr); }
 
 void GdipSetAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
+
+// Fonts and image plugins need a GUI application object; one is made when the
+// host has none by the time they are first used, not at start-up, so that a
+// program that starts GDI+ early can still make its own application object.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  static int argc = 1;
+  static char name[] = "gdiplus";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+}
 
 QColor ArgbToQColor(ARGB color) {
   return QColor::fromRgba(static_cast<QRgb>(color));

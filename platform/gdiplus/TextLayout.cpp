@@ -154,6 +154,7 @@ const GpReferenceEntry& ReferenceEntry(const GpFont& font) {
   const std::pair<QString, int> key{font.family.installed, font.style & kStyleBits};
   auto found = entries.find(key);
   if (found == entries.end()) {
+    EnsureGuiApplication();
     QFont reference(font.family.installed);
     reference.setPixelSize(static_cast<int>(kReferencePixels));
     reference.setBold((font.style & FontStyleBold) != 0);
