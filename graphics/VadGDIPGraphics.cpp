@@ -262,8 +262,9 @@ Status TGPGraphics::DrawString(const String& string_, int length, TGPFont* font,
 Status TGPGraphics::MeasureString(const String& string_, int length, TGPFont* font, const TGPRectF& layoutRect,
                                   TGPStringFormat* stringFormat, TGPRectF& boundingBox, int* codepointsFitted,
                                   int* linesFilled) {
-  return SetStatus(GdipMeasureString(nativeGraphics, string_.c_str(), ClampTextLength(string_, length), NativeOf(font), &layoutRect,
-                                     NativeOf(stringFormat), &boundingBox, codepointsFitted, linesFilled));
+  return SetStatus(GdipMeasureString(nativeGraphics, string_.c_str(), ClampTextLength(string_, length),
+                                     NativeOf(font), &layoutRect, NativeOf(stringFormat), &boundingBox,
+                                     codepointsFitted, linesFilled));
 }
 
 Status TGPGraphics::MeasureString(const String& string_, int length, TGPFont* font, const TGPPointF& origin,

@@ -106,8 +106,8 @@ Status TGPGraphicsPath::AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, cons
 
 Status TGPGraphicsPath::AddString(const String& string_, int length, TGPFontFamily* family, int style,
                                   float emSize, const TGPRectF& layoutRect, TGPStringFormat* format) {
-  return SetStatus(GdipAddPathString(nativePath, string_.c_str(), ClampTextLength(string_, length), NativeOf(family), style, emSize,
-                                     &layoutRect, NativeOf(format)));
+  return SetStatus(GdipAddPathString(nativePath, string_.c_str(), ClampTextLength(string_, length),
+                                     NativeOf(family), style, emSize, &layoutRect, NativeOf(format)));
 }
 
 Status TGPGraphicsPath::AddString(const String& string_, int length, TGPFontFamily* family, int style,

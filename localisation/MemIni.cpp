@@ -70,7 +70,8 @@ bool TryTextToDate(const String& text, TDateTime& value) {
     if (number > 0xFFFF) return false;
     if (parts[i].second == u'D') day = static_cast<uint16_t>(number);
     if (parts[i].second == u'M') month = static_cast<uint16_t>(number);
-    if (parts[i].second == u'Y') year = static_cast<uint16_t>(number < 100 ? (number < 50 ? 2000 : 1900) + number : number);
+    if (parts[i].second == u'Y')
+      year = static_cast<uint16_t>(number < 100 ? (number < 50 ? 2000 : 1900) + number : number);
   }
   return TryEncodeDate(year, month, day, value);
 }

@@ -59,12 +59,14 @@ bool FillPixelRect(GpGraphics& graphics, const GpBrush& brush, const QRectF& rec
   // A painter of the graphics' own is clipped and transformed only inside drawing calls.
   if (!graphics.ownedPainter && (painter.hasClipping() || painter.transform().type() > QTransform::TxTranslate))
     return false;
-  const bool pixelPage = (graphics.pageUnit == UnitDisplay || graphics.pageUnit == UnitPixel) && graphics.pageScale == 1.0f;
+  const bool pixelPage =
+      (graphics.pageUnit == UnitDisplay || graphics.pageUnit == UnitPixel) && graphics.pageScale == 1.0f;
   const bool half = graphics.pixelOffset == PixelOffsetModeHalf || graphics.pixelOffset == PixelOffsetModeHighQuality;
   const QRectF area = !pixelPage || world != QTransform::TxNone ? DeviceTransform(graphics).mapRect(rect)
                       : half                                     ? rect.translated(-0.5, -0.5)
                                                                  : rect;
-  painter.fillRect(area, QColor::fromRgba(static_cast<QRgb>(brush.color)));
+  const ARGB c = brush.color;
+  painter.fillRect(area, QColor(qRed(c), qGreen(c), qBlue(c), qAlpha(c)));
   return true;
 }
 
@@ -196,7 +198,8 @@ Status GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
 }
 
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
-  if (graphics != nullptr && brush != nullptr && FillPixelRect(*graphics, *brush, QRectF(x, y, width, height))) return Ok;
+  if (graphics != nullptr && brush != nullptr && FillPixelRect(*graphics, *brush, QRectF(x, y, width, height)))
+    return Ok;
   return Fill(graphics, brush, RectPath(x, y, width, height));
 }
 

@@ -121,8 +121,8 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
     const QPointF baseline(line.origin.x(), line.origin.y() + layout.ascent);
     const QTransform lineToDevice =
         upright ? QTransform::fromTranslate(device.map(baseline).x(), device.map(baseline).y())
-                : QTransform::fromScale(layout.scale, layout.scale) * QTransform::fromTranslate(baseline.x(), baseline.y()) *
-                      device;
+                : QTransform::fromScale(layout.scale, layout.scale) *
+                      QTransform::fromTranslate(baseline.x(), baseline.y()) * device;
     painter.setTransform(lineToDevice);
     if (brush->type != BrushTypeSolidColor || painter.pen().style() == Qt::NoPen) {
       QBrush lineBrush = worldBrush;

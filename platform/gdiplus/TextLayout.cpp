@@ -252,6 +252,7 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   const double boxTop = layout.height() > 0 ? std::max(top, layout.y()) : top;
   result.box = QRectF(Align(format.align, layout.x(), layout.width(), boxWidth), boxTop, boxWidth, shownHeight);
   result.linesFilled = static_cast<int>(visible);
-  result.codepointsFitted = visible < lines.size() ? shown.SourceOf(lines[visible].start) : static_cast<int>(text.size());
+  result.codepointsFitted =
+      visible < lines.size() ? shown.SourceOf(lines[visible].start) : static_cast<int>(text.size());
   return result;
 }

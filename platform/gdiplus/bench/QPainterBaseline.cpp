@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <chrono>
 
+#include "platform/gdiplus/GdiplusInternal.h"
+
 namespace {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -14,6 +16,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 double QPainterTextSeconds(int width, int height, const std::vector<TBaselineText>& texts) {
+  EnsureGuiApplication();
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
