@@ -1,0 +1,285 @@
+#pragma once
+// The tile button: a flat rectangle whose fill, border and text colours follow
+// its state, a picture placed by one of five layouts (recoloured flat or
+// brightened on hover), a plain or rich-text caption, an optional hover zoom
+// and the class library's button conventions, including speed-button groups.
+#include <memory>
+
+#include "graphics/GDIPicture.h"
+#include "graphics/PictureContainer.h"
+#include "graphics/VadGDIP.h"
+#include "graphics/VadStyleIF.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+
+enum TVadToolButtonStyle : uint8_t { tasButton, tasCheck };
+KES_ENUM(TVadToolButtonStyle, u"tasButton", u"tasCheck")
+enum TVadButtonState : uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
+KES_ENUM(TVadButtonState, u"absUp", u"absDisabled", u"absDown", u"absDropDown", u"absExclusive")
+enum TTileLayout : uint8_t { tlPicLeft, tlPicRight, tlPicTop, tlPicBottom, tlPicBackground };
+KES_ENUM(TTileLayout, u"tlPicLeft", u"tlPicRight", u"tlPicTop", u"tlPicBottom", u"tlPicBackground")
+
+constexpr TColor kTileHoverColor = 0xF2BC00;
+constexpr TColor kTileDownColor = 0xB0A374;
+
+class TMetroTileAppearance : public TPersistent {
+  KES_CLASS(TMetroTileAppearance, TPersistent)
+
+ public:
+  void Assign(const TPersistent& Source) override;
+
+  TNotifyEvent OnChange;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { Notify(FColor, Value); }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value) { Notify(FBorderColor, Value); }
+  TColor TextColor() const { return FTextColor; }
+  void SetTextColor(TColor Value) { Notify(FTextColor, Value); }
+#define KES_TILE_COLOUR(Name) \
+  TColor Name() const { return F##Name; } \
+  void Set##Name(TColor Value) { F##Name = Value; }
+  KES_TILE_COLOUR(HoverBorderColor)
+  KES_TILE_COLOUR(HoverTextColor)
+  KES_TILE_COLOUR(DownBorderColor)
+  KES_TILE_COLOUR(HoverColor)
+  KES_TILE_COLOUR(DownTextColor)
+  KES_TILE_COLOUR(DownColor)
+  KES_TILE_COLOUR(DisabledColor)
+  KES_TILE_COLOUR(DisabledBorderColor)
+  KES_TILE_COLOUR(DisabledTextColor)
+#undef KES_TILE_COLOUR
+
+ private:
+  void Notify(TColor& Field, TColor Value);
+
+  TColor FHoverBorderColor = kTileHoverColor;
+  TColor FHoverTextColor = clWhite;
+  TColor FDownBorderColor = kTileDownColor;
+  TColor FHoverColor = kTileHoverColor;
+  TColor FDownTextColor = clWhite;
+  TColor FDownColor = kTileDownColor;
+  TColor FBorderColor = clHighlight;
+  TColor FTextColor = clBlack;
+  TColor FColor = clWhite;
+  TColor FDisabledColor = clSilver;
+  TColor FDisabledBorderColor = clSilver;
+  TColor FDisabledTextColor = clGray;
+};
+
+KES_PUBLISHED(TMetroTileAppearance) {
+  using A = TMetroTileAppearance;
+  b.Property(u"HoverBorderColor", &A::HoverBorderColor, &A::SetHoverBorderColor).Default(kTileHoverColor);
+  b.Property(u"HoverTextColor", &A::HoverTextColor, &A::SetHoverTextColor).Default(clWhite);
+  b.Property(u"DownBorderColor", &A::DownBorderColor, &A::SetDownBorderColor).Default(kTileDownColor);
+  b.Property(u"HoverColor", &A::HoverColor, &A::SetHoverColor).Default(kTileHoverColor);
+  b.Property(u"DownTextColor", &A::DownTextColor, &A::SetDownTextColor).Default(clWhite);
+  b.Property(u"DownColor", &A::DownColor, &A::SetDownColor).Default(kTileDownColor);
+  b.Property(u"BorderColor", &A::BorderColor, &A::SetBorderColor).Default(clHighlight);
+  b.Property(u"TextColor", &A::TextColor, &A::SetTextColor).Default(clBlack);
+  b.Property(u"Color", &A::Color, &A::SetColor).Default(clWhite);
+  b.Property(u"DisabledColor", &A::DisabledColor, &A::SetDisabledColor).Default(clSilver);
+  b.Property(u"DisabledBorderColor", &A::DisabledBorderColor, &A::SetDisabledBorderColor).Default(clSilver);
+  b.Property(u"DisabledTextColor", &A::DisabledTextColor, &A::SetDisabledTextColor).Default(clGray);
+  b.Property(u"OnChange", &A::OnChange, &A::OnChange);
+}
+
+// Where a tile puts its picture and caption inside the inner rectangle.
+struct TTileGeometry {
+  TRect Picture;
+  TRect Text;
+  UINT TextFlags = 0;  // the layout's alignment, single line and end ellipsis
+};
+struct TTileLayoutParams {
+  TRect Inner;  // the client area less the border
+  int PictureWidth = 0;
+  int PictureHeight = 0;
+  bool AutoSize = true;
+  int MarginHorz = 2;
+  int MarginVert = 2;
+  TTileLayout Layout = tlPicTop;
+};
+TTileGeometry ComputeTileGeometry(const TTileLayoutParams& Params);
+
+// A dotted frame of Color; Rect's right and bottom are read as width and height.
+void DrawFocusRoundRect(TGPGraphics* Graphics, const TRect& Rect, int Radius, TColor Color);
+
+class TVadCustomMetroTile : public TCustomControl, public IVadTones {
+  KES_CLASS(TVadCustomMetroTile, TCustomControl)
+
+ public:
+  explicit TVadCustomMetroTile(TComponent* AOwner);
+  ~TVadCustomMetroTile() override;
+
+  void Click() override;
+  void SetColorTones(const TColorTones& ATones) override;
+  virtual uint32_t GetVersionNr() const { return 0x01010200; }
+  String Version() const;
+  void SetVersion(const String&) {}
+
+  TMetroTileAppearance* Appearance() const { return FAppearance.get(); }
+  void SetAppearance(TMetroTileAppearance* Value) { FAppearance->Assign(*Value); }
+  TGDIPPicture* Picture() const { return FIPicture.get(); }
+  void SetPicture(TGDIPPicture* Value);
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  int GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int Value);
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool Value);
+  TVadToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TVadToolButtonStyle Value) { Store(FStyle, Value); }
+  TTileLayout Layout() const { return FLayout; }
+  void SetLayout(TTileLayout Value) { Store(FLayout, Value); }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value) { Store(FBorderStyle, Value); }
+  bool PictureAutoColor() const { return FPictureAutoColor; }
+  void SetPictureAutoColor(bool Value) { Store(FPictureAutoColor, Value); }
+  bool PictureAutoSize() const { return FPictureAutoSize; }
+  void SetPictureAutoSize(bool Value) { Store(FPictureAutoSize, Value); }
+  bool PictureAutoBrighten() const { return FPictureAutoBrighten; }
+  void SetPictureAutoBrighten(bool Value) { FPictureAutoBrighten = Value; }
+  int PictureMarginHorz() const { return FPictureMarginHorz; }
+  void SetPictureMarginHorz(int Value) { Store(FPictureMarginHorz, Value); }
+  int PictureMarginVert() const { return FPictureMarginVert; }
+  void SetPictureMarginVert(int Value) { Store(FPictureMarginVert, Value); }
+  int TextMarginHorz() const { return FTextMarginHorz; }
+  void SetTextMarginHorz(int Value) { Store(FTextMarginHorz, Value); }
+  int TextMarginVert() const { return FTextMarginVert; }
+  void SetTextMarginVert(int Value) { Store(FTextMarginVert, Value); }
+  bool ShowFocusRect() const { return FShowFocusRect; }
+  void SetShowFocusRect(bool Value) { Store(FShowFocusRect, Value); }
+  int ZoomOnHover() const { return FZoomOnHover; }
+  void SetZoomOnHover(int Value);
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value) { FDefault = Value; }
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  TPictureContainer* PictureContainer() const { return FPictureContainer; }
+  void SetPictureContainer(TPictureContainer* Value);
+  TCustomImageList* Images() const { return FImageList; }
+  void SetImages(TCustomImageList* Value);
+  TComponent* PictureContainerComponent() const { return FPictureContainer; }
+  void SetPictureContainerComponent(TComponent* Value);
+  TComponent* ImagesComponent() const { return FImageList; }
+  void SetImagesComponent(TComponent* Value);
+
+  TVadButtonState State() const { return FState; }
+  bool MouseInControl() const { return FMouseInControl; }
+  bool Active() const { return FActive; }
+
+ protected:
+  void Loaded() override;
+  void CreateWnd() override;
+  void Paint() override;
+  virtual void DrawContent(TCanvas* Canvas, const TRect& R);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
+  void KeyPress(char16_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void Dispatch(TMessage& Message) override;
+  void WMPaint(TMessage& Message) override;
+  void WMEraseBkgnd(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMButtonPressed(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  void CMFocusChanged(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+
+ private:
+  template <class T>
+  void Store(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Invalidate();
+  }
+  void StateColours(TColor& Fill, TColor& Border, TColor& Text) const;
+  void DrawPicture(TGPGraphics* Graphics, const TRect& P, TColor Color);
+  void PaintParentBackground(HDC DC);
+  void ButtonPressed();
+  bool InsideForDrag(int X, int Y) const;
+  void EnterHover();
+  void LeaveHover();
+  void HoverCheck();
+  void LeaveTimerTick();
+  void StartLeaveTimer();
+  void StopLeaveTimer();
+
+  int FGroupIndex = 0;
+  bool FDown = false;
+  bool FAllowAllUp = false;
+  bool FMouseInControl = false;
+  TVadToolButtonStyle FStyle = tasButton;
+  TVadButtonState FState = absUp;
+  bool FMouseDownInControl = false;
+  bool FDragging = false;
+  bool FLeaveTimerRunning = false;
+  bool FSkipEnterChar = false;
+  bool FInitialDown = false;
+  bool FHasInitialDown = false;
+  std::unique_ptr<TGDIPPicture> FIPicture;
+  bool FShowFocusRect = false;
+  bool FActive = false;
+  std::unique_ptr<TMetroTileAppearance> FAppearance;
+  bool FDefault = false;
+  bool FCancel = false;
+  TModalResult FModalResult = mrNone;
+  bool FPictureAutoColor = true;
+  TPictureContainer* FPictureContainer = nullptr;
+  TCustomImageList* FImageList = nullptr;
+  bool FPictureAutoSize = true;
+  int FPictureMarginHorz = 2;
+  int FPictureMarginVert = 2;
+  TTileLayout FLayout = tlPicTop;
+  int FTextMarginVert = 2;
+  int FTextMarginHorz = 2;
+  int FZoomOnHover = 0;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FPictureAutoBrighten = false;
+};
+
+KES_PUBLISHED(TVadCustomMetroTile) {}
+
+class TVadMetroTile : public TVadCustomMetroTile {
+  KES_CLASS(TVadMetroTile, TVadCustomMetroTile)
+
+ public:
+  using TVadCustomMetroTile::TVadCustomMetroTile;
+};
+
+KES_PUBLISHED(TVadMetroTile) {
+  using T = TVadMetroTile;
+  b.Property(u"AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
+  b.Property(u"Appearance", &T::Appearance, &T::SetAppearance);
+  b.Property(u"BorderStyle", &T::BorderStyle, &T::SetBorderStyle).Default(bsSingle);
+  b.Property(u"Cancel", &T::Cancel, &T::SetCancel).Default(false);
+  b.Property(u"Default", &T::Default, &T::SetDefault).Default(false);
+  b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
+  b.Property(u"GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
+  b.Property(u"Images", &T::ImagesComponent, &T::SetImagesComponent);
+  b.Property(u"Layout", &T::Layout, &T::SetLayout).Default(tlPicTop);
+  b.Property(u"ModalResult", &T::ModalResult, &T::SetModalResult).Default(0);
+  b.Property(u"Picture", &T::Picture, &T::SetPicture);
+  b.Property(u"PictureAutoBrighten", &T::PictureAutoBrighten, &T::SetPictureAutoBrighten).Default(false);
+  b.Property(u"PictureAutoColor", &T::PictureAutoColor, &T::SetPictureAutoColor).Default(true);
+  b.Property(u"PictureAutoSize", &T::PictureAutoSize, &T::SetPictureAutoSize).Default(true);
+  b.Property(u"PictureContainer", &T::PictureContainerComponent, &T::SetPictureContainerComponent);
+  b.Property(u"PictureMarginHorz", &T::PictureMarginHorz, &T::SetPictureMarginHorz).Default(2);
+  b.Property(u"PictureMarginVert", &T::PictureMarginVert, &T::SetPictureMarginVert).Default(2);
+  b.Property(u"ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(false);
+  b.Property(u"Style", &T::Style, &T::SetStyle).Default(tasButton);
+  b.Property(u"TextMarginHorz", &T::TextMarginHorz, &T::SetTextMarginHorz).Default(2);
+  b.Property(u"TextMarginVert", &T::TextMarginVert, &T::SetTextMarginVert).Default(2);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
+  b.Property(u"ZoomOnHover", &T::ZoomOnHover, &T::SetZoomOnHover).Default(0);
+}
+
+void RegisterMetroTileClasses();

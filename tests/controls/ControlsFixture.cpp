@@ -1,0 +1,55 @@
+#include "tests/controls/ControlsFixture.h"
+
+#include <cstdlib>
+
+#include "controls/VadMetroTile.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+
+std::unique_ptr<TForm> ShowTextForm(const String& text) {
+  RegisterMetroTileClasses();
+  TMemoryStream stream(ObjectTextToBinary(text));
+  auto form = std::make_unique<TForm>(nullptr);
+  TReader reader(stream);
+  reader.ReadRootComponent(form.get());
+  form->Show();
+  Pump();
+  return form;
+}
+
+void Pump() { Application->ProcessMessages(); }
+
+String PicturePath(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
+  return String(path.begin(), path.end());
+}
+
+std::unique_ptr<TBitmap> RenderAndRead(TControl& control, const char* fileName) {
+  const String path = PicturePath(fileName);
+  EXPECT_TRUE(RenderControlToPng(control, path));
+  TPngImage png;
+  png.LoadFromFile(path);
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(png.Width(), png.Height());
+  picture->Canvas()->Draw(0, 0, &png);
+  return picture;
+}
+
+TBytes SquarePng(int size, TColor color) {
+  TBitmap bitmap;
+  bitmap.SetSize(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) bitmap.Canvas()->SetPixels(x, y, color);
+  TPngImage png;
+  png.Assign(bitmap);
+  TMemoryStream stream;
+  png.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+TColor Resolved(TColor color) { return ColorToRGB(color); }
