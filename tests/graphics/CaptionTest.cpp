@@ -418,3 +418,20 @@ TEST_F(CaptionTest, SystemIconsTakeTheImageListSize) {
     SetUp();
   }
 }
+
+TEST_F(CaptionTest, OffsetsCarryToFollowingLinesAndIndentsDoNot) {
+  Caption c = Make(u"<of x=\"40\">first<br>second</of><br>third<br><in x=\"30\">fourth<br>fifth");
+  c.Run();
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  auto firstInk = [&](int row) {
+    for (int x = 0; x < 320; ++x)
+      for (int y = row * line; y < (row + 1) * line; ++y)
+        if (Pixel(x, y) != clWhite) return x;
+    return -1;
+  };
+  EXPECT_GE(firstInk(0), 40);
+  EXPECT_GE(firstInk(1), 40);  // carried to the next line
+  EXPECT_LT(firstInk(2), 10);  // "</of>" cleared it
+  EXPECT_GE(firstInk(3), 30);
+  EXPECT_LT(firstInk(4), 10);
+}
