@@ -225,6 +225,7 @@ TThemeNotifier* GetThemeNotifier(TWinControl* AOwner) {
   TComponent* owner = AOwner;
   TCustomForm* mainForm = Application ? Application->MainForm() : nullptr;
   if (mainForm && mainForm->HandleAllocated()) owner = mainForm;
+  if (!owner) owner = Application;  // someone must free it
   gThemeNotifier = new TThemeNotifier(owner);
   return gThemeNotifier;
 }
