@@ -5,17 +5,10 @@
 // and the class library's button conventions, including speed-button groups.
 #include <memory>
 
-#include "graphics/GDIPicture.h"
 #include "graphics/PictureContainer.h"
-#include "graphics/VadGDIP.h"
-#include "graphics/VadStyleIF.h"
-#include "platform/vcl/controls/Controls.h"
+#include "controls/VadMetroButtonBase.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 
-enum TVadToolButtonStyle : uint8_t { tasButton, tasCheck };
-KES_ENUM(TVadToolButtonStyle, u"tasButton", u"tasCheck")
-enum TVadButtonState : uint8_t { absUp, absDisabled, absDown, absDropDown, absExclusive };
-KES_ENUM(TVadButtonState, u"absUp", u"absDisabled", u"absDown", u"absDropDown", u"absExclusive")
 enum TTileLayout : uint8_t { tlPicLeft, tlPicRight, tlPicTop, tlPicBottom, tlPicBackground };
 KES_ENUM(TTileLayout, u"tlPicLeft", u"tlPicRight", u"tlPicTop", u"tlPicBottom", u"tlPicBackground")
 
@@ -101,34 +94,16 @@ struct TTileLayoutParams {
 };
 TTileGeometry ComputeTileGeometry(const TTileLayoutParams& Params);
 
-// A dotted frame of Color; Rect's right and bottom are read as width and height.
-void DrawFocusRoundRect(TGPGraphics* Graphics, const TRect& Rect, int Radius, TColor Color);
-
-class TVadCustomMetroTile : public TCustomControl, public IVadTones {
-  KES_CLASS(TVadCustomMetroTile, TCustomControl)
+class TVadCustomMetroTile : public TVadMetroButtonBase {
+  KES_CLASS(TVadCustomMetroTile, TVadMetroButtonBase)
 
  public:
   explicit TVadCustomMetroTile(TComponent* AOwner);
-  ~TVadCustomMetroTile() override;
 
-  void Click() override;
   void SetColorTones(const TColorTones& ATones) override;
-  virtual uint32_t GetVersionNr() const { return 0x01010200; }
-  String Version() const;
-  void SetVersion(const String&) {}
 
   TMetroTileAppearance* Appearance() const { return FAppearance.get(); }
   void SetAppearance(TMetroTileAppearance* Value) { FAppearance->Assign(*Value); }
-  TGDIPPicture* Picture() const { return FIPicture.get(); }
-  void SetPicture(TGDIPPicture* Value);
-  bool Down() const { return FDown; }
-  void SetDown(bool Value);
-  int GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(int Value);
-  bool AllowAllUp() const { return FAllowAllUp; }
-  void SetAllowAllUp(bool Value);
-  TVadToolButtonStyle Style() const { return FStyle; }
-  void SetStyle(TVadToolButtonStyle Value) { Store(FStyle, Value); }
   TTileLayout Layout() const { return FLayout; }
   void SetLayout(TTileLayout Value) { Store(FLayout, Value); }
   TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -147,16 +122,8 @@ class TVadCustomMetroTile : public TCustomControl, public IVadTones {
   void SetTextMarginHorz(int Value) { Store(FTextMarginHorz, Value); }
   int TextMarginVert() const { return FTextMarginVert; }
   void SetTextMarginVert(int Value) { Store(FTextMarginVert, Value); }
-  bool ShowFocusRect() const { return FShowFocusRect; }
-  void SetShowFocusRect(bool Value) { Store(FShowFocusRect, Value); }
   int ZoomOnHover() const { return FZoomOnHover; }
   void SetZoomOnHover(int Value);
-  bool Default() const { return FDefault; }
-  void SetDefault(bool Value) { FDefault = Value; }
-  bool Cancel() const { return FCancel; }
-  void SetCancel(bool Value) { FCancel = Value; }
-  TModalResult ModalResult() const { return FModalResult; }
-  void SetModalResult(TModalResult Value) { FModalResult = Value; }
   TPictureContainer* PictureContainer() const { return FPictureContainer; }
   void SetPictureContainer(TPictureContainer* Value);
   TCustomImageList* Images() const { return FImageList; }
@@ -166,72 +133,18 @@ class TVadCustomMetroTile : public TCustomControl, public IVadTones {
   TComponent* ImagesComponent() const { return FImageList; }
   void SetImagesComponent(TComponent* Value);
 
-  TVadButtonState State() const { return FState; }
-  bool MouseInControl() const { return FMouseInControl; }
-  bool Active() const { return FActive; }
-
  protected:
-  void Loaded() override;
+  bool IsSameKind(const TControl* Other) const override;
   void CreateWnd() override;
   void Paint() override;
   virtual void DrawContent(TCanvas* Canvas, const TRect& R);
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void ActionChange(TBasicAction* Sender, bool CheckDefaults) override;
-  void KeyPress(char16_t& Key) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void Dispatch(TMessage& Message) override;
-  void WMPaint(TMessage& Message) override;
-  void WMEraseBkgnd(TMessage& Message) override;
-  void CMMouseEnter(TMessage& Message) override;
-  void CMMouseLeave(TMessage& Message) override;
-  void CMEnabledChanged(TMessage& Message) override;
-  void CMFontChanged(TMessage& Message) override;
-  void CMButtonPressed(TMessage& Message) override;
-  void CMDialogKey(TMessage& Message) override;
-  void CMDialogChar(TMessage& Message) override;
-  void CMFocusChanged(TMessage& Message) override;
-  void CMEnter(TMessage& Message) override;
-  void CMExit(TMessage& Message) override;
 
  private:
-  template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
-  }
   void StateColours(TColor& Fill, TColor& Border, TColor& Text) const;
   void DrawPicture(TGPGraphics* Graphics, const TRect& P, TColor Color);
-  void PaintParentBackground(HDC DC);
-  void ButtonPressed();
-  bool InsideForDrag(int X, int Y) const;
-  void EnterHover();
-  void LeaveHover();
-  void HoverCheck();
-  void LeaveTimerTick();
-  void StartLeaveTimer();
-  void StopLeaveTimer();
 
-  int FGroupIndex = 0;
-  bool FDown = false;
-  bool FAllowAllUp = false;
-  bool FMouseInControl = false;
-  TVadToolButtonStyle FStyle = tasButton;
-  TVadButtonState FState = absUp;
-  bool FMouseDownInControl = false;
-  bool FDragging = false;
-  bool FLeaveTimerRunning = false;
-  bool FSkipEnterChar = false;
-  bool FInitialDown = false;
-  bool FHasInitialDown = false;
-  std::unique_ptr<TGDIPPicture> FIPicture;
-  bool FShowFocusRect = false;
-  bool FActive = false;
   std::unique_ptr<TMetroTileAppearance> FAppearance;
-  bool FDefault = false;
-  bool FCancel = false;
-  TModalResult FModalResult = mrNone;
   bool FPictureAutoColor = true;
   TPictureContainer* FPictureContainer = nullptr;
   TCustomImageList* FImageList = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "controls/VadMetroButton.h"
 #include "controls/VadMetroTile.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
@@ -12,6 +13,7 @@
 
 std::unique_ptr<TForm> ShowTextForm(const String& text) {
   RegisterMetroTileClasses();
+  RegisterMetroButtonClasses();
   TMemoryStream stream(ObjectTextToBinary(text));
   auto form = std::make_unique<TForm>(nullptr);
   TReader reader(stream);
