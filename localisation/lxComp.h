@@ -280,6 +280,11 @@ class TlxCustomLang : public TComponent {
   bool HasPropertyOfKind(const TPersistent* object, const String& name, TTypeKinds kinds,
                          const String& className = String()) const;
 
+  // The binary translation file.
+  void LoadAllFromBinaryStream(TStream& stream);
+  void LoadPropFromBinaryFile(TStringsType kind, const String& fileName);
+  void SaveAllToBinaryFile(const String& fileName);
+
   // Maintaining the lists.
   void DelOldNames(TStringList* strings, TStringsType kind);
   void ExcludeProperties();
@@ -390,6 +395,7 @@ class TlxCustomLang : public TComponent {
 
  private:
   friend class TlxLangDispatcher;
+  friend class TLXBFileManager;
 
   TStringList* List(TStringsType kind) const { return FLists[kind].get(); }
   void AssignList(TStringsType kind, TStringList* list);
@@ -610,6 +616,9 @@ class TlxLangDispatcher : public TComponent {
   TlxCustomLang* GetLxLangs(int index) const { return FSIComponents.at(index); }
   void LinkComponent(TlxCustomLang* lang);
   void UnlinkComponent(TlxCustomLang* lang);
+  // Every linked window's translations from one binary translation file, or into it.
+  void LoadAllFromStream(TStream& stream);
+  void SaveAllToBinaryFile(const String& fileName);
 
   TLinkToDispatcherEvent OnLinkToDispatcher;
   TLanguageChangingEvent OnLanguageChanging;
