@@ -1,9 +1,13 @@
+#include <memory>
+
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/forms/Application.h"
 #include "tests/graphics/fuzz/CaptionFuzzTarget.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static TApplication application(nullptr);
+  // Kept to the end of the process: libFuzzer leaves through exit(), and Qt must not be
+  // torn down by the exit handlers.
+  std::make_unique<TApplication>(nullptr).release();
   StartGdiplusLayer();
   return 0;
 }

@@ -11,4 +11,4 @@ cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITI
 ninja -C "$work/build" -j"${JOBS:-2}" graphics_caption_libfuzzer graphics_caption_fuzz_driver
 QT_QPA_PLATFORM=offscreen "$work/build/bin/graphics_caption_fuzz_driver" 0 --write-seeds "$work/seeds" >/dev/null
 QT_QPA_PLATFORM=offscreen "$work/build/bin/graphics_caption_libfuzzer" -max_total_time="$seconds" -max_len=4096 \
-  -rss_limit_mb=4096 "$work/corpus" "$work/seeds"
+  -rss_limit_mb=4096 -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
