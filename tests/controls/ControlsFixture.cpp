@@ -4,6 +4,7 @@
 
 #include "controls/VadMetroButton.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadSmoothLabel.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
@@ -14,6 +15,7 @@
 std::unique_ptr<TForm> ShowTextForm(const String& text) {
   RegisterMetroTileClasses();
   RegisterMetroButtonClasses();
+  RegisterSmoothLabelClasses();
   TMemoryStream stream(ObjectTextToBinary(text));
   auto form = std::make_unique<TForm>(nullptr);
   TReader reader(stream);

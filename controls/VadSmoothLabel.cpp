@@ -1,0 +1,260 @@
+#include "controls/VadSmoothLabel.h"
+
+#include <cmath>
+
+#include "controls/VadVersion.h"
+#include "graphics/PictureBytes.h"
+#include "platform/classes/ClassRegistry.h"
+
+namespace {
+
+constexpr uint32_t kSmoothLabelVersion = 17170434;  // 1.6.0.2
+constexpr TColor kColorNotSet = 0x1FFFFFFF;
+
+enum TColumn : uint8_t { colLeft, colCenter, colRight };
+enum TRow : uint8_t { rowTop, rowCenter, rowBottom };
+
+TColumn ColumnOf(TVadSmoothLabelLocation location) { return TColumn(int(location) % 3); }
+TRow RowOf(TVadSmoothLabelLocation location) { return TRow(int(location) / 3); }
+
+std::unique_ptr<TGPFont> CaptionFont(const TFont& font) {
+  auto family = std::make_unique<TGPFontFamily>(font.Name());
+  if (family->lastResult != Ok) family = std::make_unique<TGPFontFamily>(u"Arial");
+  int style = FontStyleRegular;
+  if (font.Style().Contains(fsBold)) style |= FontStyleBold;
+  if (font.Style().Contains(fsItalic)) style |= FontStyleItalic;
+  if (font.Style().Contains(fsUnderline)) style |= FontStyleUnderline;
+  return std::make_unique<TGPFont>(family.get(), float(font.Size()), style, UnitPoint);
+}
+
+std::unique_ptr<TGPStringFormat> CaptionFormat(bool wordWrap, TVadSmoothLabelLocation location) {
+  auto format = std::make_unique<TGPStringFormat>(wordWrap ? 0 : StringFormatFlagsNoWrap);
+  if (wordWrap && location != plCustom) {
+    static const StringAlignment byColumn[] = {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar};
+    format->SetAlignment(byColumn[ColumnOf(location)]);
+  }
+  return format;
+}
+
+}  // namespace
+
+// ---- caption ----
+
+TVadSmoothLabelCaption::TVadSmoothLabelCaption(TVadSmoothLabel* AOwner)
+    : FOwner(AOwner), FPicture(std::make_unique<TVadGDIPPicture>()), FFont(std::make_unique<TFont>()) {
+  FFont->SetSize(20);
+  FFont->OnChange = [this](TPersistent*) { Changed(); };
+  FPicture->OnChange = [this](TPersistent*) { Changed(); };
+}
+
+TVadSmoothLabelCaption::~TVadSmoothLabelCaption() = default;
+
+void TVadSmoothLabelCaption::Changed() {
+  if (OnChange) OnChange(this);
+  if (FOwner) FOwner->Changed();
+}
+
+void TVadSmoothLabelCaption::SetText(const String& Value) {
+  if (FText == Value) return;
+  FText = Value;
+  if (FOwner && FOwner->AutoShadowCaption() && FOwner->CaptionShadow() != this)
+    FOwner->CaptionShadow()->SetText(Value);
+  Changed();
+}
+
+void TVadSmoothLabelCaption::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TVadSmoothLabelCaption*>(&Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FLocation = source->FLocation;
+  FLeft = source->FLeft;
+  FTop = source->FTop;
+  FColorStart = source->FColorStart;
+  FColorEnd = source->FColorEnd;
+  FGradientType = source->FGradientType;
+  FHatchStyle = source->FHatchStyle;
+  FOpacityStart = source->FOpacityStart;
+  FOpacityEnd = source->FOpacityEnd;
+  FPicture->Assign(*source->FPicture);
+  FText = source->FText;
+  Changed();
+}
+
+// ---- label ----
+
+TVadSmoothLabel::TVadSmoothLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner),
+      FCaption(std::make_unique<TVadSmoothLabelCaption>(this)),
+      FCaptionShadow(std::make_unique<TVadSmoothLabelCaption>(this)),
+      FFill(std::make_unique<TGDIPFill>()) {
+  FControlStyle.Include(csReplicatable);
+  SetBounds(Left(), Top(), 280, 50);
+  FFill->OnChange = [this](TPersistent*) { Changed(); };
+  const bool ownerReading = AOwner && (AOwner->ComponentState().Contains(csReading) ||
+                                       AOwner->ComponentState().Contains(csLoading));
+  if (ComponentState().Contains(csDesigning) && !ownerReading) {
+    FCaption->SetText(u"VadSmoothLabel");
+    FCaptionShadow->SetText(u"VadSmoothLabel");
+  }
+}
+
+TVadSmoothLabel::~TVadSmoothLabel() = default;
+
+String TVadSmoothLabel::Version() const { return VersionString(kSmoothLabelVersion); }
+
+void TVadSmoothLabel::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TVadSmoothLabel*>(&Source);
+  if (!source) {
+    TGraphicControl::Assign(Source);
+    return;
+  }
+  FAutoShadowCaption = source->FAutoShadowCaption;
+  FAutoSize = source->FAutoSize;
+  FFill->Assign(*source->FFill);
+  FCaption->Assign(*source->FCaption);
+  FCaptionShadow->Assign(*source->FCaptionShadow);
+  FTransparent = source->FTransparent;
+  FWordWrap = source->FWordWrap;
+  FTextRendering = source->FTextRendering;
+  FCaptionShadowVisible = source->FCaptionShadowVisible;
+  FCaptionShadowOffsetLeft = source->FCaptionShadowOffsetLeft;
+  FCaptionShadowOffsetTop = source->FCaptionShadowOffsetTop;
+  Changed();
+}
+
+void TVadSmoothLabel::Changed() {
+  if (FAutoSize) UpdateSize();
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TVadSmoothLabel::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  UpdateSize();
+}
+
+void TVadSmoothLabel::Loaded() {
+  TGraphicControl::Loaded();
+  if (FAutoSize) UpdateSize();
+}
+
+void TVadSmoothLabel::Resize() {
+  TGraphicControl::Resize();
+  if (FAutoSize) UpdateSize();
+}
+
+void TVadSmoothLabel::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_ERASEBKGND) {
+    Message.Result = 1;
+    return;
+  }
+  TGraphicControl::Dispatch(Message);
+}
+
+void TVadSmoothLabel::Paint() { DrawLabel(Canvas()); }
+
+void TVadSmoothLabel::UpdateSize() {
+  if (FUpdatingSize) return;
+  if (auto* owner = dynamic_cast<TWinControl*>(Owner()); owner && !owner->HandleAllocated()) return;
+  HDC dc = GetDC(nullptr);
+  TGPGraphics graphics(dc);
+  auto font = CaptionFont(*FCaption->Font());
+  auto format = CaptionFormat(FWordWrap, FCaption->Location());
+  TGPRectF measured{};
+  graphics.MeasureString(FCaption->Text(), -1, font.get(), TGPRectF{0, 0, 10000, 10000}, format.get(), measured);
+  ReleaseDC(nullptr, dc);
+  FUpdatingSize = true;
+  SetBounds(Left(), Top(), int(std::nearbyint(measured.Width + 2)), int(std::nearbyint(measured.Height + 2)));
+  FUpdatingSize = false;
+}
+
+void TVadSmoothLabel::DrawLabel(TCanvas* ACanvas) {
+  if (Width() < 2 || Height() < 2) return;
+  TGPGraphics graphics(ACanvas->Handle());
+  TGPRectF r{0, 0, float(Width() - 1), float(Height() - 1)};
+  if (!FTransparent) r = FFill->Fill(&graphics, r);
+  if (!FCaptionShadow->Text().empty() && FCaptionShadowVisible)
+    DrawCaption(*FCaptionShadow, graphics, r, FCaptionShadowOffsetLeft, FCaptionShadowOffsetTop);
+  if (!FCaption->Text().empty()) DrawCaption(*FCaption, graphics, r, 0, 0);
+}
+
+void TVadSmoothLabel::DrawCaption(const TVadSmoothLabelCaption& c, TGPGraphics& g, const TGPRectF& r, int OffsetX,
+                                  int OffsetY) {
+  auto font = CaptionFont(*c.Font());
+  auto format = CaptionFormat(FWordWrap, c.Location());
+  TGPRectF measured{};
+  g.MeasureString(c.Text(), -1, font.get(), r, format.get(), measured);
+  const float w = measured.Width, h = measured.Height;
+  float x0 = float(FCaption->Left()), y0 = float(FCaption->Top());
+  if (c.Location() != plCustom) {
+    const float columns[] = {0, (r.Width - w) / 2, r.Width - w};
+    const float rows[] = {0, (r.Height - h) / 2, r.Height - h};
+    x0 = columns[ColumnOf(c.Location())];
+    y0 = rows[RowOf(c.Location())];
+  }
+  float x = float(OffsetX) + x0, y = float(OffsetY) + y0;
+  if (FFill->ShadowType() == stSurround) {
+    x += float(FFill->ShadowOffset());
+    y += float(FFill->ShadowOffset());
+  }
+  const ARGB start = ColorToARGB(c.OpacityStart(), c.ColorStart());
+  const ARGB end = c.ColorEnd() == kColorNotSet ? start : ColorToARGB(c.OpacityEnd(), c.ColorEnd());
+  g.SetTextRenderingHint(FTextRendering == tAntiAlias ? TextRenderingHintAntiAliasGridFit
+                                                      : TextRenderingHintClearTypeGridFit);
+  std::unique_ptr<TGPBrush> brush;
+  TOpenedImage texture;
+  switch (c.GradientType()) {
+    case gtSolid: brush = std::make_unique<TGPSolidBrush>(start); break;
+    case gtVertical:
+      brush = std::make_unique<TGPLinearGradientBrush>(TGPPointF{x, y}, TGPPointF{x, y + h}, start, end);
+      break;
+    case gtHorizontal:
+      brush = std::make_unique<TGPLinearGradientBrush>(TGPPointF{x, y}, TGPPointF{x + w, y}, start, end);
+      break;
+    case gtForwardDiagonal:
+      brush = std::make_unique<TGPLinearGradientBrush>(TGPPointF{x, y}, TGPPointF{x + w, y + h}, start, end);
+      break;
+    case gtBackwardDiagonal:
+      brush = std::make_unique<TGPLinearGradientBrush>(TGPPointF{x, y + h}, TGPPointF{x + w, y}, end, start);
+      break;
+    case gtHatch: brush = std::make_unique<TGPHatchBrush>(c.HatchStyle(), start, end); break;
+    case gtTexture:
+      if (!c.Picture()->Empty()) {
+        TMemoryStream bytes;
+        c.Picture()->SaveToStream(bytes);
+        texture = OpenPictureImage(bytes);
+        if (texture.Image) brush = std::make_unique<TGPTextureBrush>(texture.Image.get(), WrapModeTile);
+      }
+      break;
+    default: break;  // radial, angle, path and none draw no text
+  }
+  if (!brush) return;
+  g.DrawString(c.Text(), -1, font.get(), TGPRectF{x, y, w, h}, format.get(), brush.get());
+}
+
+void TVadSmoothLabel::SaveToImage(const String& Filename, int ImageWidth, int ImageHeight, TImageType ImageType,
+                                  int ImageQualityPercentage) {
+  TBitmap drawn;
+  drawn.SetSize(Width(), Height());
+  DrawLabel(drawn.Canvas());
+  std::unique_ptr<TStream> stream;
+  CreateStreamFromBitmap(drawn, stream);
+  if (!stream) return;
+  TGPImage source(stream.get());
+  TGPBitmap target(ImageWidth, ImageHeight);
+  {
+    TGPGraphics graphics(&target);
+    graphics.DrawImage(&source, TGPRectF{0, 0, float(ImageWidth), float(ImageHeight)}, 0, 0,
+                       float(source.GetWidth()), float(source.GetHeight()), UnitPixel);
+  }
+  CLSID encoder{};
+  FindImageEncoderCLSID(ImageType, encoder);
+  TQualityEncoderParams params;
+  BuildQualityEncoderParams(ImageQualityPercentage, params);
+  target.Save(Filename, encoder, &params.Params);
+}
+
+void RegisterSmoothLabelClasses() { RegisterClasses<TVadSmoothLabel>(); }

@@ -1,0 +1,122 @@
+// The smooth label read from a text form, drawn over its parent and saved as a picture.
+#include <gtest/gtest.h>
+
+#include "controls/VadSmoothLabel.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace {
+
+const char16_t* const kLabelForm = uR"(object LabelForm: TForm
+  Left = 0
+  Top = 0
+  ClientWidth = 400
+  ClientHeight = 200
+  Color = 4210752
+  object lbPath: TVadSmoothLabel
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 40
+    Caption.Text = 'WWWWWW'
+    Caption.GradientType = gtSolid
+    Caption.ColorStart = 16777215
+    Caption.Font.Name = 'Segoe UI'
+    Caption.Location = plCenterLeft
+    Version = '2.0'
+  end
+  object lbRadial: TVadSmoothLabel
+    Left = 8
+    Top = 60
+    Width = 300
+    Height = 40
+    Caption.Text = 'WWWWWW'
+    Caption.GradientType = gtRadial
+  end
+  object lbFilled: TVadSmoothLabel
+    Left = 8
+    Top = 110
+    Width = 100
+    Height = 40
+    Transparent = False
+    Fill.Color = 255
+    Fill.ColorTo = 255
+    Fill.GradientType = gtSolid
+    AutoShadowCaption = False
+    CaptionShadow.Text = 'own'
+  end
+end
+)";
+
+class SmoothLabelTest : public testing::Test {
+ protected:
+  void SetUp() override { Form = ShowTextForm(kLabelForm); }
+  TVadSmoothLabel& Label(const char16_t* name) { return *static_cast<TVadSmoothLabel*>(Form->FindComponent(name)); }
+  static int CountPixels(TBitmap& bitmap, const TRect& area, TColor colour) {
+    int count = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+      for (int x = area.Left; x < area.Right; ++x) count += bitmap.Canvas()->Pixels(x, y) == colour;
+    return count;
+  }
+
+  std::unique_ptr<TForm> Form;
+};
+
+TEST_F(SmoothLabelTest, StreamsCaptionsAndReportsItsVersion) {
+  TVadSmoothLabel& path = Label(u"lbPath");
+  EXPECT_EQ(path.Version(), u"1.6.0.2");
+  EXPECT_EQ(path.Caption()->Text(), u"WWWWWW");
+  EXPECT_EQ(path.CaptionShadow()->Text(), u"WWWWWW");
+  EXPECT_EQ(path.Caption()->Location(), plCenterLeft);
+  EXPECT_EQ(path.Caption()->Font()->Name(), u"Segoe UI");
+  EXPECT_EQ(path.Caption()->Font()->Size(), 20);
+  TVadSmoothLabel& filled = Label(u"lbFilled");
+  EXPECT_FALSE(filled.Transparent());
+  EXPECT_EQ(filled.CaptionShadow()->Text(), u"own");
+  filled.Caption()->SetText(u"new");
+  EXPECT_EQ(filled.CaptionShadow()->Text(), u"own");
+  TVadSmoothLabel fresh(nullptr);
+  EXPECT_EQ(fresh.Width(), 280);
+  EXPECT_EQ(fresh.Height(), 50);
+}
+
+TEST_F(SmoothLabelTest, DrawsTextOverTheParentAndRadialDrawsNothing) {
+  auto bitmap = RenderAndRead(*Form, "smoothlabel_form.png");
+  const TColor background = Resolved(TColor(4210752));
+  // White text on the left half of the path label, nothing but background on its right end.
+  EXPECT_GT(CountPixels(*bitmap, Rect(8, 8, 158, 48), Resolved(clWhite)), 50);
+  EXPECT_EQ(CountPixels(*bitmap, Rect(290, 8, 308, 48), background), 18 * 40);
+  EXPECT_EQ(CountPixels(*bitmap, Rect(8, 60, 308, 100), background), 300 * 40);
+  EXPECT_EQ(bitmap->Canvas()->Pixels(50, 130), Resolved(clRed));
+}
+
+TEST_F(SmoothLabelTest, AutoSizeFollowsTheMeasuredText) {
+  TVadSmoothLabel& path = Label(u"lbPath");
+  int resizes = 0;
+  path.OnResize = [&resizes](TPersistent*) { ++resizes; };
+  path.SetAutoSize(true);
+  const int shortWidth = path.Width();
+  EXPECT_GT(shortWidth, 2);
+  EXPECT_LT(shortWidth, 300);
+  path.Caption()->SetText(u"WWWWWWWWWWWW");
+  EXPECT_GT(path.Width(), shortWidth + 20);
+  EXPECT_LE(resizes, 2);
+}
+
+TEST_F(SmoothLabelTest, SavesAStretchedPicture) {
+  const String file = PicturePath("smoothlabel_saved.png");
+  Label(u"lbFilled").SaveToImage(file, 200, 60, itPNG, 100);
+  TPngImage png;
+  png.LoadFromFile(file);
+  EXPECT_EQ(png.Width(), 200);
+  EXPECT_EQ(png.Height(), 60);
+}
+
+TEST_F(SmoothLabelTest, TinyLabelDrawsNothing) {
+  TVadSmoothLabel& filled = Label(u"lbFilled");
+  filled.SetBounds(8, 110, 1, 40);
+  auto bitmap = RenderAndRead(*Form, "smoothlabel_tiny.png");
+  EXPECT_EQ(bitmap->Canvas()->Pixels(8, 130), Resolved(TColor(4210752)));
+}
+
+}  // namespace
