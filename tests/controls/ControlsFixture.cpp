@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "controls/VadMetroButton.h"
+#include "controls/VadOfficeButtons.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadSmoothLabel.h"
 #include "platform/classes/Filer.h"
@@ -16,6 +17,7 @@ std::unique_ptr<TForm> ShowTextForm(const String& text) {
   RegisterMetroTileClasses();
   RegisterMetroButtonClasses();
   RegisterSmoothLabelClasses();
+  RegisterOfficeButtonClasses();
   TMemoryStream stream(ObjectTextToBinary(text));
   auto form = std::make_unique<TForm>(nullptr);
   TReader reader(stream);

@@ -1,0 +1,59 @@
+#include "controls/VOBXPVS.h"
+
+namespace {
+
+struct TBinding {
+  HMODULE Module = nullptr;
+  bool Bound = false;
+  TVisualStylesEntries Entries;
+};
+
+TBinding& Binding() {
+  static TBinding binding;
+  return binding;
+}
+
+template <class F>
+bool Lookup(HMODULE module, const char* name, F& entry) {
+  entry = reinterpret_cast<F>(GetProcAddress(module, name));
+  return entry != nullptr;
+}
+
+// Binds at program start and frees at its end, as the unit's start-up and close-down.
+struct TUnitBinding {
+  TUnitBinding() { BindVisualStylesLibrary(); }
+  ~TUnitBinding() { UnbindVisualStylesLibrary(); }
+} gUnitBinding;
+
+}  // namespace
+
+void BindVisualStylesLibrary() {
+  TBinding& binding = Binding();
+  if (binding.Bound) return;
+  HMODULE module = LoadLibrary(u"UXTHEME.DLL");
+  if (!module) return;
+  TVisualStylesEntries entries;
+  // A missing entry makes the whole library unusable rather than failing the start.
+  const bool complete = Lookup(module, "IsThemeActive", entries.IsThemeActive) &&
+                        Lookup(module, "OpenThemeData", entries.OpenThemeData) &&
+                        Lookup(module, "DrawThemeBackground", entries.DrawThemeBackground) &&
+                        Lookup(module, "CloseThemeData", entries.CloseThemeData);
+  if (!complete) {
+    FreeLibrary(module);
+    return;
+  }
+  binding.Module = module;
+  binding.Entries = entries;
+  binding.Bound = true;
+}
+
+void UnbindVisualStylesLibrary() {
+  TBinding& binding = Binding();
+  if (!binding.Bound) return;
+  FreeLibrary(binding.Module);
+  binding = TBinding{};
+}
+
+bool VisualStylesBound() { return Binding().Bound; }
+
+const TVisualStylesEntries& VisualStyles() { return Binding().Entries; }
