@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "controls/GifWriter.h"
 #include "controls/VadVersion.h"
+#include "platform/rtl/FileStreams.h"
 #include "graphics/PictureBytes.h"
 #include "platform/classes/ClassRegistry.h"
 
@@ -34,6 +36,19 @@ std::unique_ptr<TGPStringFormat> CaptionFormat(bool wordWrap, TVadSmoothLabelLoc
     format->SetAlignment(byColumn[ColumnOf(location)]);
   }
   return format;
+}
+
+void SaveGif(const String& fileName, TGPBitmap& bitmap, int width, int height) {
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      ARGB colour = 0;
+      bitmap.GetPixel(x, y, colour);
+      pixels[size_t(y) * size_t(width) + size_t(x)] = colour;
+    }
+  const TBytes bytes = EncodeGif(width, height, pixels);
+  TFileStream file(fileName, fmCreate);
+  file.WriteBuffer(bytes.data(), int32_t(bytes.size()));
 }
 
 }  // namespace
@@ -249,6 +264,10 @@ void TVadSmoothLabel::SaveToImage(const String& Filename, int ImageWidth, int Im
     TGPGraphics graphics(&target);
     graphics.DrawImage(&source, TGPRectF{0, 0, float(ImageWidth), float(ImageHeight)}, 0, 0,
                        float(source.GetWidth()), float(source.GetHeight()), UnitPixel);
+  }
+  if (ImageType == itGIF) {
+    SaveGif(Filename, target, ImageWidth, ImageHeight);
+    return;
   }
   CLSID encoder{};
   FindImageEncoderCLSID(ImageType, encoder);

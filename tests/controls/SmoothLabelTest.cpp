@@ -112,6 +112,22 @@ TEST_F(SmoothLabelTest, SavesAStretchedPicture) {
   EXPECT_EQ(png.Height(), 60);
 }
 
+TEST_F(SmoothLabelTest, SavesAGifThatTheDecoderReads) {
+  const String file = PicturePath("smoothlabel_saved.gif");
+  Label(u"lbFilled").SaveToImage(file, 200, 60, itGIF, 100);
+  TGPImage image(file);
+  EXPECT_EQ(image.GetWidth(), 200u);
+  EXPECT_EQ(image.GetHeight(), 60u);
+  TGPBitmap copy(200, 60);
+  {
+    TGPGraphics graphics(&copy);
+    graphics.DrawImage(&image, 0, 0);
+  }
+  ARGB centre = 0;
+  copy.GetPixel(100, 30, centre);
+  EXPECT_EQ(centre, 0xFFFF0000u);
+}
+
 TEST_F(SmoothLabelTest, TinyLabelDrawsNothing) {
   TVadSmoothLabel& filled = Label(u"lbFilled");
   filled.SetBounds(8, 110, 1, 40);
