@@ -4,6 +4,7 @@ namespace {
 
 struct TBinding {
   HMODULE Module = nullptr;
+  bool Attempted = false;
   bool Bound = false;
   TVisualStylesEntries Entries;
 };
@@ -19,17 +20,12 @@ bool Lookup(HMODULE module, const char* name, F& entry) {
   return entry != nullptr;
 }
 
-// Binds at program start and frees at its end, as the unit's start-up and close-down.
-struct TUnitBinding {
-  TUnitBinding() { BindVisualStylesLibrary(); }
-  ~TUnitBinding() { UnbindVisualStylesLibrary(); }
-} gUnitBinding;
-
 }  // namespace
 
 void BindVisualStylesLibrary() {
   TBinding& binding = Binding();
   if (binding.Bound) return;
+  binding.Attempted = true;
   HMODULE module = LoadLibrary(u"UXTHEME.DLL");
   if (!module) return;
   TVisualStylesEntries entries;
@@ -54,6 +50,11 @@ void UnbindVisualStylesLibrary() {
   binding = TBinding{};
 }
 
-bool VisualStylesBound() { return Binding().Bound; }
+// Bound on first use, before any box paints, rather than in a static
+// initializer whose order against the platform's tables is not fixed.
+bool VisualStylesBound() {
+  if (!Binding().Attempted) BindVisualStylesLibrary();
+  return Binding().Bound;
+}
 
 const TVisualStylesEntries& VisualStyles() { return Binding().Entries; }

@@ -1,5 +1,5 @@
 #pragma once
-// The visual-styles library, bound by name once at start-up. Only the four
+// The visual-styles library, bound by name once, on first use. Only the four
 // entries the office check box draws with are kept; a library that lacks any
 // of them counts as unbound, so the box falls back to its bitmap glyphs.
 #include "platform/gdi/GdiTypes.h"
@@ -18,5 +18,6 @@ struct TVisualStylesEntries {
 
 void BindVisualStylesLibrary();
 void UnbindVisualStylesLibrary();
+// Binds on the first call.
 bool VisualStylesBound();
 const TVisualStylesEntries& VisualStyles();

@@ -103,6 +103,42 @@ TEST(OfficeCheckBoxRules, StylesLibraryMissingAFunctionCountsAsUnbound) {
   ResetEnvironment();
 }
 
+std::vector<int>* gThemeStates = nullptr;
+
+BOOL FakeIsThemeActive() { return 1; }
+HTHEME FakeOpenThemeData(HWND, const char16_t*) { return reinterpret_cast<HTHEME>(1); }
+LONG FakeDrawThemeBackground(HTHEME, HDC, int part, int state, const RECT*, const RECT*) {
+  if (gThemeStates && part == 3) gThemeStates->push_back(state);
+  return 0;
+}
+LONG FakeCloseThemeData(HTHEME) { return 0; }
+
+TEST_F(OfficeCheckBoxTest, ThemedBoxAsksTheStylesLibraryForItsState) {
+  UnbindVisualStylesLibrary();
+  EnvironmentProfile profile = Environment();
+  profile.AbsentLibraries.erase(u"UXTHEME.DLL");
+  SetEnvironment(profile);
+  RegisterBuiltinModule(u"UXTHEME.DLL",
+                        {{"IsThemeActive", reinterpret_cast<FARPROC>(&FakeIsThemeActive)},
+                         {"OpenThemeData", reinterpret_cast<FARPROC>(&FakeOpenThemeData)},
+                         {"DrawThemeBackground", reinterpret_cast<FARPROC>(&FakeDrawThemeBackground)},
+                         {"CloseThemeData", reinterpret_cast<FARPROC>(&FakeCloseThemeData)}});
+  BindVisualStylesLibrary();
+  ASSERT_TRUE(VisualStylesBound());
+  std::vector<int> states;
+  gThemeStates = &states;
+  TVadOfficeCheckBox& eject = Box(u"chkEject");
+  RenderAndRead(eject, "checkbox_themed.png");
+  eject.SetEnabled(false);
+  RenderAndRead(eject, "checkbox_themed_disabled.png");
+  gThemeStates = nullptr;
+  UnbindVisualStylesLibrary();
+  ResetEnvironment();
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states.front(), 5);
+  EXPECT_EQ(states.back(), 8);
+}
+
 TEST_F(OfficeCheckBoxTest, StreamsStateWithoutClicksAndReportsItsVersion) {
   EXPECT_TRUE(Box(u"chkEject").Checked());
   EXPECT_TRUE(Box(u"chkEject").Themed());
