@@ -61,27 +61,62 @@ struct Placed {
 };
 
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
-                std::vector<Placed>& files) {
-  for (const auto& child : dir.Children) {
-    std::string name = StringToUtf8(child->Name);
-    std::u16string path = dirPath + u"\\" + child->Name;
+                std::vector<Placed>& files);
+
+// A folder of the project in the image: a new one, or the earlier session's.
+int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
+  int result = iso_tree_add_new_dir(target, name.c_str(), &placed);
+  if (result != static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) return result < 0 ? cdImageError : cdOk;
+  IsoNode* existing = nullptr;
+  iso_dir_get_node(target, name.c_str(), &existing);
+  if (existing == nullptr || !ISO_NODE_IS_DIR(existing)) return cdImageError;
+  placed = reinterpret_cast<IsoDir*>(existing);
+  return cdOk;
+}
+
+// A file of the project in the image; a newer file replaces the earlier session's.
+int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source,
+                  IsoNode*& placed) {
+  int result = iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+  if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
     iso_dir_get_node(target, name.c_str(), &existing);
+    iso_node_remove(existing);
+    result = iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+  }
+  return result < 0 ? cdInvalidSourcePath : cdOk;
+}
+
+// The image library keeps a folder's items in a list sorted by name and
+// searches it from the front: added in falling name order, each goes in at
+// the front at once.
+std::vector<std::pair<std::string, std::size_t>> FallingByName(const TreeNode& dir) {
+  std::vector<std::pair<std::string, std::size_t>> items;
+  items.reserve(dir.Children.size());
+  for (std::size_t i = 0; i < dir.Children.size(); ++i) items.emplace_back(StringToUtf8(dir.Children[i]->Name), i);
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  return items;
+}
+
+int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
+                std::vector<Placed>& files) {
+  std::vector<IsoNode*> nodes(dir.Children.size());
+  for (const auto& [name, index] : FallingByName(dir)) {
+    const TreeNode& child = *dir.Children[index];
+    IsoDir* sub = nullptr;
+    int32_t code = child.IsDir ? PlaceDir(target, name, sub) : PlaceFile(image, target, name, child.Source, nodes[index]);
+    if (code != cdOk) return code;
+    if (child.IsDir) nodes[index] = reinterpret_cast<IsoNode*>(sub);
+    ApplyTimes(nodes[index], child);
+  }
+  for (std::size_t index = 0; index < dir.Children.size(); ++index) {
+    const auto& child = dir.Children[index];
+    std::u16string path = dirPath + u"\\" + child->Name;
+    IsoNode* node = nodes[index];
     if (child->IsDir) {
-      IsoDir* sub = nullptr;
-      if (existing != nullptr && ISO_NODE_IS_DIR(existing))
-        sub = reinterpret_cast<IsoDir*>(existing);
-      else if (existing != nullptr || iso_tree_add_new_dir(target, name.c_str(), &sub) < 0)
-        return cdImageError;
-      ApplyTimes(reinterpret_cast<IsoNode*>(sub), *child);
-      if (int32_t code = AddTree(image, sub, *child, path, files); code != cdOk) return code;
+      if (int32_t code = AddTree(image, reinterpret_cast<IsoDir*>(node), *child, path, files); code != cdOk) return code;
       continue;
     }
-    if (existing != nullptr) iso_node_remove(existing);  // a newer file replaces the earlier session's
-    IsoNode* node = nullptr;
-    if (iso_tree_add_new_node(image, target, name.c_str(), child->Source.c_str(), &node) < 0)
-      return cdInvalidSourcePath;
-    ApplyTimes(node, *child);
     auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
                                           : child->Size;
     files.push_back({{path, child->Source, laidOut}, child.get(), dirPath + u"\\", node});

@@ -74,10 +74,41 @@ bool ValidItemName(std::u16string_view name) {
 
 }  // namespace
 
+std::size_t FoldedNameHash::operator()(std::u16string_view name) const {
+  std::size_t hash = 14695981039346656037ULL;
+  for (char16_t c : name) hash = (hash ^ FoldAscii(c)) * 1099511628211ULL;
+  return hash;
+}
+
+bool FoldedNameEqual::operator()(std::u16string_view a, std::u16string_view b) const { return SameName(a, b); }
+
 TreeNode* TreeNode::Child(std::u16string_view name) const {
-  for (const auto& child : Children)
-    if (SameName(child->Name, name)) return child.get();
-  return nullptr;
+  if (!index_) return nullptr;
+  auto found = index_->find(name);
+  return found == index_->end() ? nullptr : found->second;
+}
+
+TreeNode& TreeNode::Adopt(std::unique_ptr<TreeNode> child) {
+  if (!index_) index_ = std::make_unique<ChildIndex>();
+  TreeNode& adopted = *Children.emplace_back(std::move(child));
+  index_->emplace(adopted.Name, &adopted);
+  return adopted;
+}
+
+void TreeNode::Remove(const TreeNode* child) {
+  if (index_) index_->erase(child->Name);
+  std::erase_if(Children, [child](const auto& item) { return item.get() == child; });
+}
+
+void TreeNode::RenameChild(TreeNode& child, std::u16string name) {
+  index_->erase(child.Name);
+  child.Name = std::move(name);
+  index_->emplace(child.Name, &child);
+}
+
+void TreeNode::ClearChildren() {
+  index_.reset();
+  Children.clear();
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -208,7 +239,7 @@ int32_t Project::CreateDir(std::u16string_view name, std::u16string_view destina
   node->IsDir = true;
   node->Attributes = eaDirectory;
   node->Modification = node->Creation = node->Access = static_cast<int64_t>(std::time(nullptr));
-  parent->Children.push_back(std::move(node));
+  parent->Adopt(std::move(node));
   if (events_.DirCreated) events_.DirCreated(JoinTreePath(names));
   return cdOk;
 }
@@ -251,7 +282,7 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
   node->Name = name;
   node->Source = sourcePath.string();
   FillFromSource(*node, sourcePath);
-  const TreeNode& added = *dir->Children.emplace_back(std::move(node));
+  const TreeNode& added = dir->Adopt(std::move(node));
   if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);
   return cdOk;
 }
@@ -359,7 +390,7 @@ int32_t Project::RemoveDir(std::u16string_view path) {
   TreeNode* dir = parent != nullptr ? parent->Child(name) : nullptr;
   if (dir == nullptr || !dir->IsDir) return cdItemNotFound;
   ReportRemoved(*dir, JoinTreePath(names));
-  std::erase_if(parent->Children, [dir](const auto& child) { return child.get() == dir; });
+  parent->Remove(dir);
   return cdOk;
 }
 
@@ -368,7 +399,7 @@ int32_t Project::RemoveFile(std::u16string_view name, std::u16string_view destin
   TreeNode* file = parent != nullptr ? parent->Child(name) : nullptr;
   if (file == nullptr || file->IsDir) return cdItemNotFound;
   ReportRemoved(*file, JoinTreePath(SplitTreePath(destination)));
-  std::erase_if(parent->Children, [file](const auto& child) { return child.get() == file; });
+  parent->Remove(file);
   return cdOk;
 }
 
@@ -386,14 +417,15 @@ int32_t Project::Rename(std::u16string_view source, std::u16string_view destinat
     if (!std::equal(names.begin(), names.end(), targetFolder.begin(), targetFolder.end(), SameName))
       return cdNotSupported;
   }
-  TreeNode* clash = FindDir(JoinTreePath(names))->Child(target.back());
+  TreeNode* parent = FindDir(JoinTreePath(names));
+  TreeNode* clash = parent->Child(target.back());
   if (clash != nullptr && clash != node) return cdNameExists;
-  node->Name = target.back();
+  parent->RenameChild(*node, target.back());
   return cdOk;
 }
 
 void Project::ClearAll() {
-  root_.Children.clear();
+  root_.ClearChildren();
   rawDataFile_.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qel {
@@ -23,6 +24,14 @@ using EngineDateBytes = std::array<uint8_t, 14>;
 // offset) are made only where a record asks for one.
 using Instant = std::optional<int64_t>;
 
+// Names compared and hashed without regard to the case of a-z, as the tree tells them apart.
+struct FoldedNameHash {
+  std::size_t operator()(std::u16string_view name) const;
+};
+struct FoldedNameEqual {
+  bool operator()(std::u16string_view a, std::u16string_view b) const;
+};
+
 struct TreeNode {
   std::u16string Name;
   bool IsDir = false;
@@ -31,9 +40,18 @@ struct TreeNode {
   uint32_t Attributes = 0;     // engine attribute bits (directory bit kept for folders)
   Instant Modification, Creation, Access;
   void* UserParam = nullptr;
-  std::vector<std::unique_ptr<TreeNode>> Children;
+  std::vector<std::unique_ptr<TreeNode>> Children;  // in the order added; changed only through the calls below
 
   TreeNode* Child(std::u16string_view name) const;
+  TreeNode& Adopt(std::unique_ptr<TreeNode> child);
+  void Remove(const TreeNode* child);
+  void RenameChild(TreeNode& child, std::u16string name);
+  void ClearChildren();
+
+ private:
+  // Children by name, so a folder of many thousand items is searched at once.
+  using ChildIndex = std::unordered_map<std::u16string_view, TreeNode*, FoldedNameHash, FoldedNameEqual>;
+  std::unique_ptr<ChildIndex> index_;
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.

@@ -1,20 +1,27 @@
-// Times writing an ISO image of a tree through the engine, beside
-// "xorriso -as mkisofs" on the same tree and a plain copy of the same bytes.
+// Times writing ISO images through the engine beside "xorriso -as mkisofs" on
+// the same trees, each in a process of its own so its peak memory shows too:
+//   flat    one folder of 20000 small files
+//   large   10000 files of 1 GB in all, in folders of 100
+//   many    100000 small files in folders of 1000
 //
-//   qelvaron_bench [--megabytes N] [--files N] [--folder PATH]
+//   qelvaron_bench [--scale PERCENT] [--folder PATH]
 //
-// Defaults: 2048 MB in 10000 files under a temporary folder, removed afterwards.
+// The trees go to a temporary folder (or PATH), removed afterwards.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,8 +34,7 @@ namespace rec = EngineRecords;
 namespace {
 
 struct Settings {
-  int64_t Megabytes = 2048;
-  int Files = 10000;
+  int Scale = 100;  // percent of each tree's file count
   fs::path Folder;
 };
 
@@ -36,44 +42,28 @@ Settings ParseArguments(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string name = argv[i];
-    if (name == "--megabytes") settings.Megabytes = std::atoll(argv[i + 1]);
-    else if (name == "--files") settings.Files = std::atoi(argv[i + 1]);
+    if (name == "--scale") settings.Scale = std::atoi(argv[i + 1]);
     else if (name == "--folder") settings.Folder = argv[i + 1];
   }
   return settings;
 }
 
-double Seconds(const std::function<void()>& work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+struct TreeShape {
+  const char* Name;
+  int Files;
+  int PerFolder;
+  int64_t FileBytes;
+};
 
-// Files of equal size in folders of 100, filled with a cheap changing pattern.
-std::vector<fs::path> MakeTree(const fs::path& tree, const Settings& settings) {
-  std::vector<fs::path> files;
-  int64_t size = settings.Megabytes * 1024 * 1024 / settings.Files;
-  std::vector<uint64_t> block(static_cast<std::size_t>(size + 7) / 8);
-  for (int i = 0; i < settings.Files; ++i) {
-    std::string folderName = "d", fileName = "file";
-    folderName += std::to_string(i / 100);
-    fileName += std::to_string(i);
-    fs::path folder = tree / folderName;
-    fs::create_directories(folder);
+// Files filled with a cheap changing pattern.
+void MakeTree(const fs::path& tree, const TreeShape& shape) {
+  std::vector<uint64_t> block(static_cast<std::size_t>(shape.FileBytes + 7) / 8);
+  for (int i = 0; i < shape.Files; ++i) {
+    fs::path folder = tree / ("d" + std::to_string(i / shape.PerFolder));
+    if (i % shape.PerFolder == 0) fs::create_directories(folder);
     for (std::size_t k = 0; k < block.size(); ++k) block[k] = (k + 1) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(i);
-    files.push_back(folder / (fileName + ".dat"));
-    std::ofstream(files.back(), std::ios::binary).write(reinterpret_cast<const char*>(block.data()), size);
-  }
-  return files;
-}
-
-void PlainCopy(const std::vector<fs::path>& files, const fs::path& target) {
-  std::ofstream out(target, std::ios::binary);
-  std::vector<char> buffer(1 << 20);
-  for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-      out.write(buffer.data(), in.gcount());
+    std::ofstream(folder / ("file" + std::to_string(i) + ".dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), shape.FileBytes);
   }
 }
 
@@ -103,7 +93,23 @@ void Check(int32_t code, const char* what) {
   }
 }
 
-void EngineImage(void* library, const fs::path& tree, const fs::path& work, const fs::path& image) {
+void AddFolder(void* library, const fs::path& tree) {
+  std::u16string source = U16(tree.string()), destination = u"\\", spec = u"*.*";
+  std::vector<uint8_t> record(rec::AddDirRec::Size, 0);
+  rec::PutPtr(record.data(), rec::AddDirRec::Source, source.c_str());
+  rec::PutPtr(record.data(), rec::AddDirRec::Destination, destination.c_str());
+  rec::PutPtr(record.data(), rec::AddDirRec::FileSpec, spec.c_str());
+  rec::PutI32(record.data(), rec::AddDirRec::Attributes, 127);
+  rec::PutU8(record.data(), rec::AddDirRec::Recursive, 1);
+  Check(Call<int32_t>(library, "AddDir", static_cast<const uint8_t*>(record.data())), "AddDir");
+}
+
+void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::path& work, const fs::path& image) {
+  void* library = dlopen(library_path.c_str(), RTLD_NOW);
+  if (library == nullptr) {
+    std::fprintf(stderr, "%s\n", dlerror());
+    std::exit(1);
+  }
   std::ofstream(work / "drives.ini") << "[Media]\nFolder=" << (work / "media").string() << "\n[Drive E]\n";
   setenv("QELVARON_DRIVES", (work / "drives.ini").c_str(), 1);
   Check(Call<int32_t>(library, "Initialize", int32_t{0}, uint8_t{1}), "Initialize");
@@ -120,14 +126,8 @@ void EngineImage(void* library, const fs::path& tree, const fs::path& work, cons
     done.Changed.notify_all();
   }, static_cast<void*>(nullptr));
   Check(Call<int32_t>(library, "CreateProject", int32_t{2}, int32_t{-1}), "CreateProject");
-  std::u16string source = U16(tree.string()), destination = u"\\", spec = u"*.*", path = U16(image.string());
-  std::vector<uint8_t> record(rec::AddDirRec::Size, 0);
-  rec::PutPtr(record.data(), rec::AddDirRec::Source, source.c_str());
-  rec::PutPtr(record.data(), rec::AddDirRec::Destination, destination.c_str());
-  rec::PutPtr(record.data(), rec::AddDirRec::FileSpec, spec.c_str());
-  rec::PutI32(record.data(), rec::AddDirRec::Attributes, 127);
-  rec::PutU8(record.data(), rec::AddDirRec::Recursive, 1);
-  Check(Call<int32_t>(library, "AddDir", static_cast<const uint8_t*>(record.data())), "AddDir");
+  AddFolder(library, tree);
+  std::u16string path = U16(image.string());
   Check(Call<int32_t>(library, "SetBurnDevice", u'Z'), "SetBurnDevice");
   Check(Call<int32_t>(library, "SetImageFilePath", path.c_str()), "SetImageFilePath");
   Check(Call<int32_t>(library, "Prepare"), "Prepare");
@@ -137,6 +137,48 @@ void EngineImage(void* library, const fs::path& tree, const fs::path& work, cons
   if (!done.Error.empty()) std::fprintf(stderr, "the engine reported an error\n");
   lock.unlock();
   Call<int32_t>(library, "DeInitialize");
+}
+
+struct Run {
+  double Seconds = 0;
+  double PeakMiB = 0;
+};
+
+// Runs the work in a child process: its wall time and its peak resident memory.
+Run InChild(const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    work();
+    std::_Exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "a measured run failed\n");
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape) {
+  fs::path tree = folder / shape.Name, image = folder / "image.iso";
+  MakeTree(tree, shape);
+  Run engine = InChild([&] { EngineImage(library, tree, folder, image); });
+  fs::remove(image);
+  fs::remove_all(folder / "media");
+  Run xorriso = InChild([&] {
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execlp("xorriso", "xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str(), nullptr);
+    std::_Exit(127);
+  });
+  fs::remove(image);
+  fs::remove_all(tree);
+  std::printf("%-6s %7d files %8.2f s %8.2f s %6.2fx %9.1f MiB %9.1f MiB %6.2fx\n", shape.Name, shape.Files,
+              engine.Seconds, xorriso.Seconds, engine.Seconds / xorriso.Seconds, engine.PeakMiB, xorriso.PeakMiB,
+              engine.PeakMiB / xorriso.PeakMiB);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -149,31 +191,16 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     settings.Folder = pattern;
   }
-  fs::path tree = settings.Folder / "tree";
-  fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
-  void* library = dlopen((self / "Qelvaron.dll").c_str(), RTLD_NOW);
-  if (library == nullptr) {
-    std::fprintf(stderr, "%s\n", dlerror());
-    return 1;
-  }
-  std::printf("tree: %lld MB in %d files\n", static_cast<long long>(settings.Megabytes), settings.Files);
-  std::vector<fs::path> files = MakeTree(tree, settings);
-
-  double copy = Seconds([&] { PlainCopy(files, settings.Folder / "copy.bin"); });
-  fs::remove(settings.Folder / "copy.bin");
-  double engine = Seconds([&] { EngineImage(library, tree, settings.Folder, settings.Folder / "engine.iso"); });
-  fs::remove(settings.Folder / "engine.iso");
-  std::string command = "xorriso -as mkisofs -quiet -J -R -o " + (settings.Folder / "xorriso.iso").string() + " " +
-                        tree.string() + " >/dev/null 2>&1";
-  double xorriso = Seconds([&] {
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xorriso failed\n");
-  });
-  fs::remove(settings.Folder / "xorriso.iso");
-
-  std::printf("plain copy      %8.2f s\n", copy);
-  std::printf("engine image    %8.2f s   %.2fx the copy\n", engine, engine / copy);
-  std::printf("xorriso mkisofs %8.2f s   %.2fx the copy\n", xorriso, xorriso / copy);
-  std::printf("engine / xorriso: %.2f\n", engine / xorriso);
+  fs::path library = fs::read_symlink("/proc/self/exe").parent_path() / "Qelvaron.dll";
+  auto scaled = [&](int files) { return std::max(1, files * settings.Scale / 100); };
+  const TreeShape shapes[] = {
+      {"flat", scaled(20000), scaled(20000), 2048},
+      {"large", scaled(10000), 100, int64_t{1024} * 1024 * 1024 / 10000},
+      {"many", scaled(100000), 1000, 512},
+  };
+  std::printf("%-6s %13s %10s %10s %7s %13s %13s %7s\n", "tree", "", "engine", "xorriso", "ratio", "engine peak",
+              "xorriso peak", "ratio");
+  for (const TreeShape& shape : shapes) Compare(library, settings.Folder, shape);
   if (ownFolder) fs::remove_all(settings.Folder);
   return 0;
 }

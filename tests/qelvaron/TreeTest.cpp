@@ -28,6 +28,12 @@ void OnRemoveFile(const char16_t* path, const char16_t* destination, const char1
 
 class TreeTest : public EngineTest {
  protected:
+  int32_t RemoveDir(const std::u16string& path) {
+    TreeRecord record(rec::RemoveDirRec::Size);
+    record.Text(rec::RemoveDirRec::Destination, path);
+    return engine.Call<int32_t>("RemoveDir", record.Data());
+  }
+
   int32_t Rename(const char* exportName, const std::u16string& source, const std::u16string& destination) {
     TreeRecord record(rec::RenameRec::Size);
     record.Text(rec::RenameRec::Name, source);
@@ -69,6 +75,12 @@ TEST_F(TreeTest, EditCodes) {
       {"renamed file is there", engine.Call<int32_t>("DirExists", u"\\docs\\g.txt"), 9},
       {"rename a folder", Rename("RenameDir", u"\\docs", u"papers"), 0},
       {"renamed folder", engine.Call<int32_t>("DirExists", u"\\papers"), 11},
+      {"renamed folder in other case", engine.Call<int32_t>("DirExists", u"\\PAPERS\\"), 11},
+      {"old folder name is free", CreateDir(u"Docs", u"\\"), 0},
+      {"renamed file in other case", AddFile(file, u"\\papers", u"G.TXT"), 12},
+      {"old file name is free", AddFile(file, u"\\papers", u"F.txt"), 0},
+      {"remove a folder", RemoveDir(u"\\DOCS"), 0},
+      {"removed folder's name is free", CreateDir(u"docs", u"\\"), 0},
       {"folder named ..", CreateDir(u"..", u"\\"), 2},
       {"file name with a slash", AddFile(file, u"\\papers", u"a/b.txt"), 2},
       {"rename to .", Rename("RenameDir", u"\\papers", u"."), 2},
