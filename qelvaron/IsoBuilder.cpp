@@ -56,7 +56,6 @@ void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
 struct Placed {
   PlannedFile File;
   const TreeNode* Item;
-  std::u16string Folder;
   IsoNode* Node;
 };
 
@@ -119,15 +118,20 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     }
     auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
                                           : child->Size;
-    files.push_back({{path, child->Source, laidOut}, child.get(), dirPath + u"\\", node});
+    files.push_back({{std::move(path), child->Source, laidOut}, child.get(), node});
   }
   return cdOk;
+}
+
+// The disc folder of a placed file, "\\" at its end.
+std::u16string FolderOf(const Placed& placed) {
+  return placed.File.DiscPath.substr(0, placed.File.DiscPath.size() - placed.Item->Name.size());
 }
 
 EntryInfo EntryOf(const Placed& placed) {
   EntryInfo entry;
   entry.Name = placed.Item->Name;
-  entry.Path = placed.Folder;
+  entry.Path = FolderOf(placed);
   entry.Origin = Utf8ToString(placed.Item->Source);
   entry.Size = placed.Item->Size;
   entry.Modification = placed.Item->Modification;
@@ -196,7 +200,7 @@ void PlaceVideoTs(const std::vector<Placed>& files) {
   constexpr int kAboveOthers = 1 << 24;
   for (const Placed& file : files) {
     std::optional<int> rank = VideoTsRank(file.Item->Name);
-    bool inVideoTs = SameName(file.Folder, u"\\VIDEO_TS\\");
+    bool inVideoTs = SameName(FolderOf(file), u"\\VIDEO_TS\\");
     if (inVideoTs && rank) iso_node_set_sort_weight(file.Node, kAboveOthers * 2 - *rank);
   }
 }
@@ -367,7 +371,9 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
-  for (const Placed& file : placed) result->files_.push_back(file.File);
+  result->files_.reserve(placed.size());
+  for (Placed& file : placed) result->files_.push_back(std::move(file.File));
+  placed = {};  // given back before the image library lays out its own trees
   if (code == cdOk) code = CheckFileSizes(result->files_, settings);
   if (Flag(settings.Options, rec::Options::Joliet))
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,

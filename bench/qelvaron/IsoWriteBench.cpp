@@ -3,6 +3,7 @@
 //   flat    one folder of 20000 small files
 //   large   10000 files of 1 GB in all, in folders of 100
 //   many    100000 small files in folders of 1000
+// Both times end with the image flushed to the disk.
 //
 //   qelvaron_bench [--scale PERCENT] [--folder PATH]
 //
@@ -160,12 +161,26 @@ Run InChild(const std::function<void()>& work) {
           static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
+// The engine writes an image durably, flushed to the disk before it is named;
+// xorriso's image is flushed too, so both times end with the bytes on the disk.
+double FlushSeconds(const fs::path& file) {
+  auto start = std::chrono::steady_clock::now();
+  int descriptor = open(file.c_str(), O_RDONLY);
+  if (descriptor >= 0) {
+    fsync(descriptor);
+    close(descriptor);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape) {
   fs::path tree = folder / shape.Name, image = folder / "image.iso";
   MakeTree(tree, shape);
+  sync();  // neither run pays for writing the fresh tree back
   Run engine = InChild([&] { EngineImage(library, tree, folder, image); });
   fs::remove(image);
   fs::remove_all(folder / "media");
+  sync();
   Run xorriso = InChild([&] {
     int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, 1);
@@ -173,6 +188,7 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
     execlp("xorriso", "xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str(), nullptr);
     std::_Exit(127);
   });
+  xorriso.Seconds += FlushSeconds(image);
   fs::remove(image);
   fs::remove_all(tree);
   std::printf("%-6s %7d files %8.2f s %8.2f s %6.2fx %9.1f MiB %9.1f MiB %6.2fx\n", shape.Name, shape.Files,
