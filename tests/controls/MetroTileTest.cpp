@@ -244,6 +244,24 @@ TEST_F(MetroTileTest, RendersEachStateWithItsColours) {
   probe("tile_disabled.png", clSilver, clGray);
 }
 
+TEST_F(MetroTileTest, CaptionWithClosingTagIsRichTextOthersArePlain) {
+  TVadMetroTile& tile = Tile(u"tlOk");
+  auto redPixels = [&](const String& caption, const char* file) {
+    tile.SetCaption(caption);
+    Pump();
+    auto bitmap = RenderAndRead(tile, file);
+    int red = 0;
+    for (int y = 0; y < tile.Height(); ++y)
+      for (int x = 0; x < tile.Width(); ++x) {
+        const TColor c = bitmap->Canvas()->Pixels(x, y);
+        red += (c & 0xFF) > 150 && ((c >> 8) & 0xFF) < 100 && ((c >> 16) & 0xFF) < 100;
+      }
+    return red;
+  };
+  EXPECT_GT(redPixels(u"<font color=\"#FF0000\">Burn</font>", "tile_rich.png"), 10);
+  EXPECT_EQ(redPixels(u"<font color=\"#FF0000\">Burn", "tile_plain.png"), 0);
+}
+
 TEST_F(MetroTileTest, HoverZoomShowsTheParentAroundTheTile) {
   TVadMetroTile& tile = Tile(u"tlCancel");
   auto away = RenderAndRead(tile, "tile_zoom_away.png");
