@@ -80,7 +80,9 @@ String CheckGlyphName(TCheckBoxState State, bool Down, bool Hot) {
 }
 
 TCustomVadOfficeCheckBox::TCustomVadOfficeCheckBox(TComponent* AOwner)
-    : TCustomControl(AOwner), FImageCache(std::make_unique<THTMLPictureCache>()) {
+    : TCustomControl(AOwner),
+      FImageCache(std::make_unique<THTMLPictureCache>()),
+      FBkgBmp(std::make_unique<TBitmap>()) {
   SetBounds(Left(), Top(), 120, 20);
   const bool ownerReading = AOwner && (AOwner->ComponentState().Contains(csReading) ||
                                        AOwner->ComponentState().Contains(csLoading));
@@ -119,6 +121,7 @@ void TCustomVadOfficeCheckBox::Loaded() {
 
 void TCustomVadOfficeCheckBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  FBkgCache = false;
   Invalidate();
 }
 
@@ -317,10 +320,23 @@ void TCustomVadOfficeCheckBox::DrawParentBackground(TCanvas& ACanvas) {
   RestoreDC(dc, saved);
 }
 
+void TCustomVadOfficeCheckBox::PaintBackground(TCanvas& ACanvas) {
+  if (!FTransparentCaching) {
+    DrawParentBackground(ACanvas);
+    return;
+  }
+  if (!FBkgCache) {
+    FBkgBmp->SetSize(Width(), Height());
+    DrawParentBackground(*FBkgBmp->Canvas());
+    FBkgCache = true;
+  }
+  ACanvas.Draw(0, 0, FBkgBmp.get());
+}
+
 void TCustomVadOfficeCheckBox::Paint() {
   TCanvas& canvas = *Canvas();
   canvas.SetFont(Font());
-  DrawParentBackground(canvas);
+  PaintBackground(canvas);
   DrawGlyph();
   TRect R = ClientRect();
   if (GlyphOnRight()) {

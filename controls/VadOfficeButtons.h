@@ -72,6 +72,9 @@ class TCustomVadOfficeCheckBox : public TCustomControl {
   TColor URLColor() const { return FURLColor; }
   void SetURLColor(TColor Value) { Store(FURLColor, Value); }
   bool Hot() const { return FHot; }
+  // Keeps a copy of the parent's background until the bounds change.
+  bool TransparentChaching() const { return FTransparentCaching; }
+  void SetTransparentChaching(bool Value) { FTransparentCaching = Value; }
 
   TAnchorClick OnAnchorClick;
   TAnchorClick OnAnchorEnter;
@@ -112,6 +115,7 @@ class TCustomVadOfficeCheckBox : public TCustomControl {
                    String& Anchor, int& W, int& H);
   void InvalidateGlyphStrip();
   void DrawParentBackground(TCanvas& ACanvas);
+  void PaintBackground(TCanvas& ACanvas);
   void DrawFocusFrame(const TRect& Frame);
 
   bool FAllowGrayed = false;
@@ -135,6 +139,9 @@ class TCustomVadOfficeCheckBox : public TCustomControl {
   TCursor FOldCursor = crDefault;
   bool FReadOnly = false;
   bool FGotClick = false;
+  std::unique_ptr<TBitmap> FBkgBmp;
+  bool FBkgCache = false;
+  bool FTransparentCaching = false;
   TColor FDisabledFontColor = clGray;
   bool FThemed = false;
 };

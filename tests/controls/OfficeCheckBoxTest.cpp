@@ -228,6 +228,16 @@ TEST_F(OfficeCheckBoxTest, OnlyWebAndMailLinksReachTheShell) {
   EXPECT_EQ(exits.back(), u"");
 }
 
+TEST_F(OfficeCheckBoxTest, CachedBackgroundLastsUntilTheBoundsChange) {
+  TVadOfficeCheckBox& verify = Box(u"chkVerify");
+  verify.SetTransparentChaching(true);
+  const TColor before = RenderAndRead(verify, "checkbox_cache1.png")->Canvas()->Pixels(150, 2);
+  Form->SetColor(clYellow);
+  EXPECT_EQ(RenderAndRead(verify, "checkbox_cache2.png")->Canvas()->Pixels(150, 2), before);
+  verify.SetBounds(verify.Left(), verify.Top(), verify.Width() + 1, verify.Height());
+  EXPECT_EQ(RenderAndRead(verify, "checkbox_cache3.png")->Canvas()->Pixels(150, 2), Resolved(clYellow));
+}
+
 TEST_F(OfficeCheckBoxTest, RendersGlyphLooksAndTheDisabledCaption) {
   TVadOfficeCheckBox& verify = Box(u"chkVerify");
   verify.SetState(cbUnchecked);
