@@ -50,6 +50,10 @@ KES_ENUM(TTestModeKind, u"tmkExpandWidth", u"tmkFlipCase", u"tmkExpandChars")
 
 class TlxCustomLang;
 class TlxLangDispatcher;
+class TlxMemIniFile;
+// One parsed translation text file the per-kind loaders read instead of their stream.
+extern TlxMemIniFile* SharedTranslationIni;
+String TranslationSectionName(TStringsType kind);
 enum TMsgDlgBtn : uint8_t;
 
 using TLxNotifyEvent = std::function<void(TComponent* sender)>;
@@ -280,6 +284,17 @@ class TlxCustomLang : public TComponent {
   bool HasPropertyOfKind(const TPersistent* object, const String& name, TTypeKinds kinds,
                          const String& className = String()) const;
 
+  // Translation text files (INI sections per kind); a null stream reads the shared parse.
+  int32_t LoadFromStream(TStringsType kind, TStream* stream, bool canRewrite);
+  int32_t SaveToStream(TStringsType kind, TStream& stream, const String& delimiter);
+  void LoadAllFromStream(TStream* stream, bool canRewrite, bool dontChangeLang);
+  void SaveAllToStream(TStream& stream, const String& delimiter);
+  void LoadExtendedFromStream(TStream* stream, bool canRewrite);
+  void SaveExtendedToStream(TStream& stream, const String& delimiter);
+  bool MergeFromStream(TStringsType kind, TStream* stream);
+  bool MergeAllFromStreamDNC(TStream* stream);
+  bool MergeAllFromStream(TStream* stream);
+
   // The binary translation file.
   void LoadAllFromBinaryStream(TStream& stream);
   void LoadPropFromBinaryFile(TStringsType kind, const String& fileName);
@@ -446,6 +461,12 @@ class TlxCustomLang : public TComponent {
   void CutLanguagesFrom(int32_t count);
   void RemoveExcludedEntries(TStringList* list, TStringsType kind);
   void EditLanguageColumns(const std::function<void(std::vector<String>&, size_t)>& edit);
+  void ReadFileLanguages(TlxMemIniFile& ini);
+  void WriteFileLanguages(TlxMemIniFile& ini) const;
+  String EntryFromKey(const String& key, String value, TStringsType kind,
+                      const String& delimiter, bool utf8);
+  bool IsOwnEntry(const String& entry) const;
+  void RemoveNameKeys(TStringList& lines, const String& section) const;
   void ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const;
 
   int32_t FPropForChange = -1;
@@ -470,6 +491,7 @@ class TlxCustomLang : public TComponent {
   int32_t FDefaultLanguage = 1;
   TlxCustomLang* FFontsInfoHolder = nullptr;
   bool FLXBLoading = false;
+  bool FDontChange = false;  // a batch of file loads re-applies once at its end
   TlxStringsCollection FStringsColl{this};
   std::vector<uint8_t> CS_Array;
   bool FDontFireChanging = false;
