@@ -6,6 +6,7 @@
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GuiApplication.h"
 #include "platform/gdi/TextInternal.h"
 
 namespace {
@@ -55,6 +56,7 @@ int PixelSize(const QString& family, LONG height) {
 }
 
 QFont MakeFont(const LOGFONT& log) {
+  EnsureGuiApplication();
   QString family = ResolveFontFamily(FaceName(log));
   if (family.isEmpty()) family = QString::fromLatin1(kFallbackFamily);
   QFont font(family);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GuiApplication.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ std::unordered_map<const QImage*, SharedPainter>& Painters() {
 
 QPainter* AcquirePainter(QImage* image) {
   SharedPainter& shared = Painters()[image];
-  if (!shared.painter) shared.painter = std::make_unique<QPainter>(image);
+  if (!shared.painter) {
+    EnsureGuiApplication();
+    shared.painter = std::make_unique<QPainter>(image);
+  }
   ++shared.users;
   return shared.painter.get();
 }

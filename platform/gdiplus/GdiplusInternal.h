@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gdi/GuiApplication.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 
 struct GpMatrix {
@@ -140,8 +141,6 @@ GpGraphics* NewGraphicsOnPainter(QPainter* painter, QImage* target, float dpi);
 
 // Helpers shared by the library's files.
 bool GdipStarted();
-// Makes a GUI application object when the host has none (fonts and image plugins need one).
-void EnsureGuiApplication();
 QColor ArgbToQColor(ARGB color);
 // Page units to device pixels.
 float UnitsToPixels(Unit unit, float dpi);

@@ -1,6 +1,5 @@
 // Start-up and shut-down counting, the allocator with its failure hook, and
 // the colour conversions every other file uses.
-#include <QGuiApplication>
 #include <atomic>
 #include <cstdlib>
 
@@ -57,22 +56,6 @@ void* GdipAlloc(size_t size) {
 void GdipFree(void* ptr) { std::free(ptr); }
 
 void GdipSetAllocFailures(int count) { allocFailures.store(count < 0 ? 0 : count); }
-
-// Fonts and image plugins need a GUI application object; one is made when the
-// host has none by the time they are first used, not at start-up, so that a
-// program that starts GDI+ early can still make its own application object.
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "gdiplus";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
-}
 
 QColor ArgbToQColor(ARGB color) {
   return QColor::fromRgba(static_cast<QRgb>(color));
