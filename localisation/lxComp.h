@@ -54,6 +54,8 @@ class TlxMemIniFile;
 // One parsed translation text file the per-kind loaders read instead of their stream.
 extern TlxMemIniFile* SharedTranslationIni;
 String TranslationSectionName(TStringsType kind);
+// A binary translation file is named by its ".LXB" extension.
+bool IsLxbFileName(const String& fileName);
 enum TMsgDlgBtn : uint8_t;
 
 using TLxNotifyEvent = std::function<void(TComponent* sender)>;
@@ -294,6 +296,15 @@ class TlxCustomLang : public TComponent {
   bool MergeFromStream(TStringsType kind, TStream* stream);
   bool MergeAllFromStreamDNC(TStream* stream);
   bool MergeAllFromStream(TStream* stream);
+
+  // The same by file name; a missing file loads nothing.
+  int32_t LoadFromFile(TStringsType kind, const String& fileName, bool canRewrite);
+  int32_t SaveToFile(TStringsType kind, const String& fileName, const String& delimiter);
+  int32_t LoadStringsFromFile(const String& fileName, bool canRewrite);
+  int32_t SaveStringsToFile(const String& fileName, const String& delimiter);
+  void LoadAllFromFile(const String& fileName, bool canRewrite);
+  void SaveAllToFile(const String& fileName, const String& delimiter);
+  void LoadAllFromBinaryFile(const String& fileName);
 
   // The binary translation file.
   void LoadAllFromBinaryStream(TStream& stream);

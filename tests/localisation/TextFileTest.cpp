@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 #include "tests/localisation/LxFixture.h"
 
@@ -83,6 +87,29 @@ TEST_F(TextFile, MergeKeepsEntriesOnlyInMemory) {
             u"\"" + Entry(u"TFrmMain", u"Main", u"Hlavní") + u"\",\"" +
                 Entry(u"btnSave", u"Store", u"Ulozit") + u"\",\"" + Entry(u"btnOpen", u"", u"Otevřít") +
                 u"\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextFile, FilesByNameLoadWhatWasSaved) {
+  const String dir = String(u"/tmp/lxfile_") + IntToStr(getpid());
+  ForceDirectories(dir);
+  const String fileName = dir + u"/app.lng";
+  DeleteFile(fileName);
+  TMainWindow fresh;
+  EXPECT_EQ(fresh.Lang->LoadFromFile(stCaptions, fileName, true), -1);
+  Main.Lang->StoreAsUTF8 = true;
+  Main.Lang->SaveAllToFile(fileName, u"~!@#");
+  fresh.Lang->Captions()->Clear();
+  fresh.Lang->LoadAllFromFile(fileName, true);
+  EXPECT_EQ(fresh.Lang->Captions()->Count(), 3);
+  EXPECT_EQ(fresh.Lang->GetTextOrDefault(u"IDS_1"), u"Ano");
+  EXPECT_TRUE(IsLxbFileName(u"texts.lxb"));
+  EXPECT_FALSE(IsLxbFileName(u"texts.lng"));
+  DeleteFile(fileName);
+  RemoveDir(dir);
 }
 
 }  // namespace
