@@ -807,7 +807,9 @@ KES_PUBLISHED(TTabSheet) {
 using TTabChangingEvent = std::function<void(TPersistent* Sender, bool& AllowChange)>;
 
 // Tabs over a stack of pages; a tab chosen by the user shows its page and
-// fires OnChanging (which may refuse) and OnChange.
+// fires OnChanging (which may refuse) and OnChange. The user turns pages with
+// the mouse, a tab's accelerator, Ctrl+Tab and Ctrl+Shift+Tab, and the arrow
+// keys while the tabs have the focus.
 class TPageControl : public TWidgetControl {
   KES_CLASS(TPageControl, TWidgetControl)
 
@@ -821,6 +823,8 @@ class TPageControl : public TWidgetControl {
   int ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
   void SetActivePageIndex(int value);
   void AdjustClientRect(TRect& rect) override;
+  // Hidden pages are sized with the shown one, so their controls follow.
+  void AlignControls(TControl* control, TRect& rect) override;
   void SelectNextPage(bool goForward);
 
   TNotifyEvent OnChange;
@@ -831,6 +835,10 @@ class TPageControl : public TWidgetControl {
   void UpdateWidget() override;
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void CMDialogKey(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void WMGetDlgCode(TMessage& message) override;
 
  private:
   friend class TTabSheet;
@@ -840,6 +848,7 @@ class TPageControl : public TWidgetControl {
   void ShowActivePage();
   void UserChoseTab(int index);
   int TabHeight() const;
+  bool HasFocusWithin() const;
 
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
@@ -158,10 +159,71 @@ void TPageControl::SetActivePageIndex(int value) {
   SetActivePage(value >= 0 && value < PageCount() ? FPages[static_cast<size_t>(value)] : nullptr);
 }
 
+// The focus does not stay on a page that is hidden: it goes to the page shown
+// instead, or to the tabs.
 void TPageControl::ShowActivePage() {
-  for (TTabSheet* page : FPages) page->SetVisible(page == FActivePage);
-  if (FActivePage) FActivePage->BringToFront();
+  TCustomForm* form = GetParentForm(this);
+  TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  bool focusOnHiddenPage = false;
+  for (TTabSheet* page : FPages)
+    if (page != FActivePage && page->ContainsControl(focused)) focusOnHiddenPage = true;
+  if (FActivePage) {
+    FActivePage->SetVisible(true);
+    FActivePage->BringToFront();
+  }
+  if (focusOnHiddenPage) {
+    TWinControl* next = FActivePage ? FActivePage->FindNextControl(nullptr, true, true, false) : nullptr;
+    if (next) next->SetFocus();
+    else if (CanFocus()) SetFocus();
+  }
+  for (TTabSheet* page : FPages)
+    if (page != FActivePage) page->SetVisible(false);
 }
+
+void TPageControl::AlignControls(TControl* control, TRect& rect) {
+  TWidgetControl::AlignControls(control, rect);
+  TRect area = ClientRect();
+  AdjustClientRect(area);
+  for (TTabSheet* page : FPages)
+    if (!page->Visible()) page->SetBoundsRect(area);
+}
+
+bool TPageControl::HasFocusWithin() const {
+  TWinControl* focused = FindControl(GetFocus());
+  return focused && ContainsControl(focused);
+}
+
+void TPageControl::KeyDown(WORD& key, TShiftState shift) {
+  TWidgetControl::KeyDown(key, shift);
+  if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN) {
+    SelectNextPage(key == VK_RIGHT || key == VK_DOWN);
+    key = 0;
+  }
+}
+
+void TPageControl::CMDialogKey(TMessage& message) {
+  if (message.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && HasFocusWithin()) {
+    SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+    message.Result = 1;
+    return;
+  }
+  TWidgetControl::CMDialogKey(message);
+}
+
+void TPageControl::CMDialogChar(TMessage& message) {
+  for (int index = 0; index < PageCount(); ++index) {
+    TTabSheet& page = *FPages[static_cast<size_t>(index)];
+    if (page.TabVisible() && IsAccel(static_cast<WORD>(message.WParam), page.Caption()) &&
+        CanFocus()) {
+      UserChoseTab(index);
+      message.Result = 1;
+      return;
+    }
+  }
+  TWidgetControl::CMDialogChar(message);
+}
+
+void TPageControl::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
 void TPageControl::SelectNextPage(bool goForward) {
   if (FPages.empty()) return;

@@ -143,9 +143,12 @@ class TButtonControl : public TCustomControl {
   void SetPressed(bool value);
   // The caption in rect, greyed when disabled.
   void PaintCaption(const TRect& rect, UINT flags);
+  // True while a press of the mouse gives the button the focus.
+  bool FocusingByMouse() const { return FFocusingByMouse; }
 
  private:
   bool FPressed = false;
+  bool FFocusingByMouse = false;
   bool FTracking = false;
   bool FWordWrap = false;
 };
@@ -165,14 +168,22 @@ class TButton : public TButtonControl {
   void SetModalResult(TModalResult value) { FModalResult = value; }
   // Fires OnClick, then hands ModalResult to the parent form.
   void Click() override;
+  // True while Enter clicks this button: it has the focus, or it is the
+  // default button and no other button has the focus.
+  bool Active() const { return FActive; }
 
  protected:
   void Paint() override;
   void CMDialogKey(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
+  void CMFocusChanged(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
 
  private:
+  void FollowFocus(const TWinControl* focused);
+
   bool FDefault = false;
+  bool FActive = false;
   bool FCancel = false;
   TModalResult FModalResult = mrNone;
 };
@@ -205,6 +216,7 @@ class TCheckBox : public TButtonControl {
  protected:
   void Paint() override;
   void Dispatch(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
 
  private:
   TCheckBoxState FState = cbUnchecked;
@@ -222,7 +234,9 @@ KES_PUBLISHED(TCheckBox) {
   b.Property(u"WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap).Default(false);
 }
 
-// Checking one radio button unchecks the others of the same parent.
+// Checking one radio button unchecks the others of the same parent. Of such
+// a group only the checked button is a tab stop (the first in tab order when
+// none is checked); a button given the focus by the keyboard is checked.
 class TRadioButton : public TButtonControl {
   KES_CLASS(TRadioButton, TButtonControl)
 
@@ -233,10 +247,14 @@ class TRadioButton : public TButtonControl {
   TLeftRight Alignment() const { return FAlignment; }
   void SetAlignment(TLeftRight value);
   void Click() override;
+  void SetParent(TWinControl* parent) override;
 
  protected:
   void Paint() override;
   void Dispatch(TMessage& message) override;
+  void Loaded() override;
+  void DoEnter() override;
+  void CMDialogChar(TMessage& message) override;
 
  private:
   bool FChecked = false;
@@ -250,7 +268,8 @@ KES_PUBLISHED(TRadioButton) {
   b.Property(u"WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);
 }
 
-// An etched frame with the caption on its top edge.
+// An etched frame with the caption on its top edge; its accelerator focuses
+// the first of its controls that is a tab stop.
 class TGroupBox : public TCustomControl {
   KES_CLASS(TGroupBox, TCustomControl)
 
@@ -261,6 +280,7 @@ class TGroupBox : public TCustomControl {
  protected:
   void Paint() override;
   void CMTextChanged(TMessage& message) override;
+  void CMDialogChar(TMessage& message) override;
 };
 
 KES_PUBLISHED(TGroupBox) {}
@@ -329,6 +349,9 @@ class TCustomEdit : public TWidgetControl {
   void SetSelText(const String& value);
   void SelectAll();
   void Clear() { SetText(u""); }
+  // Whether entering a one-line edit by the keyboard selects its whole text.
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool value) { FAutoSelect = value; }
 
   TNotifyEvent OnChange;
 
@@ -337,6 +360,7 @@ class TCustomEdit : public TWidgetControl {
   void UpdateWidget() override;
   void Dispatch(TMessage& message) override;
   void CMTextChanged(TMessage& message) override;
+  void DoEnter() override;
   virtual void Change();
   // The user changed the widget's text.
   void TextEdited(const String& text);
@@ -349,6 +373,7 @@ class TCustomEdit : public TWidgetControl {
   char16_t FPasswordChar = 0;
   TEditCharCase FCharCase = ecNormal;
   bool FModified = false;
+  bool FAutoSelect = true;
   int FSelStart = 0;
   int FSelLength = 0;
 };
@@ -363,6 +388,7 @@ class TEdit : public TCustomEdit {
 };
 
 KES_PUBLISHED(TEdit) {
+  b.Property(u"AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
   b.Property(u"CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
   b.Property(u"MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
   b.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);

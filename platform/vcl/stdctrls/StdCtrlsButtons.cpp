@@ -1,4 +1,6 @@
 // Labels, push buttons, check boxes, radio buttons and group boxes.
+#include <algorithm>
+
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
@@ -175,7 +177,9 @@ void TButtonControl::Dispatch(TMessage& message) {
 
 void TButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && Enabled()) {
+    FFocusingByMouse = true;
     FocusOnClick(*this);
+    FFocusingByMouse = false;
     FTracking = true;
     SetMouseCapture(true);
     SetPressed(true);
@@ -251,7 +255,22 @@ TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75
 void TButton::SetDefault(bool value) {
   if (value == FDefault) return;
   FDefault = value;
+  TCustomForm* form = GetParentForm(this);
+  FollowFocus(form ? form->ActiveControl() : nullptr);
+}
+
+// The default frame moves to a focused button and back to the default
+// button when the focus goes to another kind of control.
+void TButton::FollowFocus(const TWinControl* focused) {
+  bool active = dynamic_cast<const TButton*>(focused) ? focused == this : FDefault;
+  if (active == FActive) return;
+  FActive = active;
   Invalidate();
+}
+
+void TButton::CMFocusChanged(TMessage& message) {
+  FollowFocus(reinterpret_cast<const TWinControl*>(message.LParam));
+  TButtonControl::CMFocusChanged(message);
 }
 
 void TButton::Click() {
@@ -264,7 +283,7 @@ void TButton::Paint() {
   TCanvas& canvas = *Canvas();
   TRect rect = ClientRect();
   FillWith(canvas, rect, Color());
-  if (FDefault || Focused()) {
+  if (FActive) {
     canvas.Brush()->SetColor(clWindowFrame);
     canvas.FrameRect(rect);
     rect = Rect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
@@ -279,7 +298,7 @@ void TButton::Paint() {
 }
 
 void TButton::CMDialogKey(TMessage& message) {
-  bool enter = message.WParam == VK_RETURN && (FDefault || Focused());
+  bool enter = message.WParam == VK_RETURN && FActive;
   bool escape = message.WParam == VK_ESCAPE && FCancel;
   if ((enter || escape) && Enabled() && Showing()) {
     Click();
@@ -290,7 +309,16 @@ void TButton::CMDialogKey(TMessage& message) {
 }
 
 void TButton::WMGetDlgCode(TMessage& message) {
-  message.Result = FDefault ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  message.Result = FActive ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+}
+
+void TButton::CMDialogChar(TMessage& message) {
+  if (IsAccel(static_cast<WORD>(message.WParam), Caption()) && CanFocus()) {
+    Click();
+    message.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogChar(message);
 }
 
 // ---- TCheckBox ----
@@ -338,6 +366,16 @@ void TCheckBox::Dispatch(TMessage& message) {
   }
 }
 
+void TCheckBox::CMDialogChar(TMessage& message) {
+  if (IsAccel(static_cast<WORD>(message.WParam), Caption()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) Toggle();
+    message.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogChar(message);
+}
+
 void TCheckBox::Paint() {
   TCanvas& canvas = *Canvas();
   TRect rect = ClientRect();
@@ -354,22 +392,73 @@ void TCheckBox::Paint() {
 
 // ---- TRadioButton ----
 
+namespace {
+
+// The radio buttons of a parent, in tab order.
+std::vector<TRadioButton*> RadioGroupOf(const TWinControl& parent) {
+  std::vector<TRadioButton*> group;
+  for (TWinControl* child : parent.GetTabOrderList())
+    if (auto* radio = dynamic_cast<TRadioButton*>(child); radio && radio->Parent() == &parent)
+      group.push_back(radio);
+  return group;
+}
+
+// Tab reaches a group of radio buttons at its checked button, else at its first.
+void UpdateGroupTabStops(const TWinControl* parent) {
+  if (!parent) return;
+  std::vector<TRadioButton*> group = RadioGroupOf(*parent);
+  auto checked = std::find_if(group.begin(), group.end(),
+                              [](TRadioButton* radio) { return radio->Checked(); });
+  TRadioButton* stop = checked != group.end() ? *checked : group.empty() ? nullptr : group.front();
+  for (TRadioButton* radio : group) radio->SetTabStop(radio == stop);
+}
+
+}  // namespace
+
 TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
   SetBounds(0, 0, 113, 17);
   FControlStyle.Exclude(csDoubleClicks);
+  SetTabStop(false);
 }
 
 void TRadioButton::SetChecked(bool value) {
   if (value == FChecked) return;
   FChecked = value;
-  SetTabStop(value);
   Invalidate();
-  if (!value) return;
-  if (TWinControl* parent = Parent())
-    for (int i = 0; i < parent->ControlCount(); ++i)
-      if (auto* sibling = dynamic_cast<TRadioButton*>(parent->Controls(i)); sibling && sibling != this)
-        sibling->SetChecked(false);
-  if (!ComponentState().Contains(csLoading)) TButtonControl::Click();
+  if (value)
+    if (TWinControl* parent = Parent())
+      for (TRadioButton* sibling : RadioGroupOf(*parent))
+        if (sibling != this) sibling->SetChecked(false);
+  UpdateGroupTabStops(Parent());
+  if (value && !ComponentState().Contains(csLoading)) TButtonControl::Click();
+}
+
+void TRadioButton::SetParent(TWinControl* parent) {
+  TWinControl* old = Parent();
+  TButtonControl::SetParent(parent);
+  if (old != parent) UpdateGroupTabStops(old);
+  UpdateGroupTabStops(parent);
+}
+
+void TRadioButton::Loaded() {
+  TButtonControl::Loaded();
+  UpdateGroupTabStops(Parent());
+}
+
+// Windows' own radio buttons are clicked when the keyboard gives them the focus.
+void TRadioButton::DoEnter() {
+  TButtonControl::DoEnter();
+  if (!FChecked && !FocusingByMouse()) SetChecked(true);
+}
+
+void TRadioButton::CMDialogChar(TMessage& message) {
+  if (IsAccel(static_cast<WORD>(message.WParam), Caption()) && CanFocus()) {
+    SetFocus();
+    if (Focused() && !FChecked) SetChecked(true);
+    message.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogChar(message);
 }
 
 void TRadioButton::SetAlignment(TLeftRight value) {
@@ -438,6 +527,17 @@ void TGroupBox::CMTextChanged(TMessage& message) {
   TCustomControl::CMTextChanged(message);
   Realign();
   Invalidate();
+}
+
+void TGroupBox::CMDialogChar(TMessage& message) {
+  if (IsAccel(static_cast<WORD>(message.WParam), Caption()) && CanFocus()) {
+    TWinControl* first = FindNextControl(nullptr, true, true, false);
+    if (!first) first = FindNextControl(nullptr, true, false, false);
+    if (first) first->SetFocus();
+    message.Result = 1;
+    return;
+  }
+  TCustomControl::CMDialogChar(message);
 }
 
 // ---- TRadioGroup ----

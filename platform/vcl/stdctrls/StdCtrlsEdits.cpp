@@ -165,6 +165,13 @@ void TCustomEdit::SelectAll() {
   SetSelLength(static_cast<int>(GetText().size()));
 }
 
+// A memo keeps its caret where it was; a click places the caret itself.
+void TCustomEdit::DoEnter() {
+  if (FAutoSelect && !dynamic_cast<TMemo*>(this) && !ControlState().Contains(csLButtonDown))
+    SelectAll();
+  TWidgetControl::DoEnter();
+}
+
 void TCustomEdit::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case EM_GETSEL:
