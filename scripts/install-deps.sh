@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386
   genisoimage python3-pycdlib
+  xvfb xdotool
 )
 
 missing=()

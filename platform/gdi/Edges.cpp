@@ -90,23 +90,58 @@ void CaptionGlyph(QPainter& painter, const QRect& box, UINT state) {
   }
 }
 
+// A flat button shows a thin raised edge while hot (under the mouse), a thin
+// sunken one while pushed; a transparent one leaves the background alone.
 void EdgeAndFace(HDC dc, RECT* rect, UINT state) {
-  const UINT edge = (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED;
-  DrawEdge(dc, rect, edge, BF_RECT | BF_MIDDLE | ((state & DFCS_FLAT) ? BF_FLAT : 0));
+  const bool pushed = state & DFCS_PUSHED;
+  const UINT middle = (state & DFCS_TRANSPARENT) ? 0 : BF_MIDDLE;
+  if (!(state & DFCS_FLAT)) {
+    DrawEdge(dc, rect, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | middle);
+  } else if (state & (DFCS_HOT | DFCS_PUSHED)) {
+    DrawEdge(dc, rect, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | middle);
+  } else {
+    DrawEdge(dc, rect, EDGE_RAISED, BF_RECT | BF_FLAT | middle);
+  }
+}
+
+// A pushed glyph moves one pixel down and to the right, as the face sinks.
+QRect GlyphBox(const QRect& box, UINT state) {
+  return (state & DFCS_PUSHED) ? box.translated(1, 1) : box;
+}
+
+QColor MarkBackground(UINT state) {
+  const bool grey = state & (DFCS_INACTIVE | DFCS_PUSHED);
+  return ToQColor(GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW));
 }
 
 void CheckBox(QPainter& painter, HDC dc, const QRect& box, UINT state) {
   RECT square{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
   DrawEdge(dc, &square, EDGE_SUNKEN, BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? BF_FLAT : 0));
-  const bool grey = state & (DFCS_INACTIVE | DFCS_PUSHED);
-  painter.fillRect(ToQRect(square), ToQColor(GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW)));
+  if (!(state & DFCS_TRANSPARENT)) painter.fillRect(ToQRect(square), MarkBackground(state));
   if (state & DFCS_CHECKED) CheckMark(painter, ToQRect(square), GlyphColour(state));
 }
 
+// Three pairs of diagonal lines in the bottom-right corner, light over shadow.
+void SizeGrip(QPainter& painter, const QRect& box, UINT state) {
+  if (!(state & DFCS_TRANSPARENT)) painter.fillRect(box, ToQColor(GetSysColor(COLOR_BTNFACE)));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QColor light = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+  const QColor shadow = ToQColor(GetSysColor(COLOR_BTNSHADOW));
+  const int right = box.right();
+  const int bottom = box.bottom();
+  for (int offset = 3; offset < std::min(box.width(), box.height()); offset += 4) {
+    painter.setPen(light);
+    painter.drawLine(right - offset, bottom, right, bottom - offset);
+    painter.setPen(shadow);
+    painter.drawLine(right - offset + 1, bottom, right, bottom - offset + 1);
+    painter.drawLine(right - offset + 2, bottom, right, bottom - offset + 2);
+  }
+}
+
 void RadioButton(QPainter& painter, const QRect& box, UINT state) {
-  const bool grey = state & (DFCS_INACTIVE | DFCS_PUSHED);
   painter.setPen(ToQColor(GetSysColor(COLOR_BTNSHADOW)));
-  painter.setBrush(ToQColor(GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW)));
+  if (state & DFCS_TRANSPARENT) painter.setBrush(Qt::NoBrush);
+  else painter.setBrush(MarkBackground(state));
   painter.drawEllipse(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
   if (!(state & DFCS_CHECKED)) return;
   painter.setPen(Qt::NoPen);
@@ -146,7 +181,8 @@ BOOL DrawFrameControl(HDC handle, RECT* rect, UINT type, UINT state) {
     EdgeAndFace(handle, rect, state);
     return TRUE;
   }
-  if (type == DFC_CAPTION || type == DFC_SCROLL) EdgeAndFace(handle, rect, state);
+  const bool sizeGrip = type == DFC_SCROLL && (state & 0xFF) == DFCS_SCROLLSIZEGRIP;
+  if ((type == DFC_CAPTION || type == DFC_SCROLL) && !sizeGrip) EdgeAndFace(handle, rect, state);
   PaintCall call(*dc);
   QPainter& painter = call.Painter();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -157,10 +193,11 @@ BOOL DrawFrameControl(HDC handle, RECT* rect, UINT type, UINT state) {
       else
         CheckBox(painter, handle, Square(box), state);
       return TRUE;
-    case DFC_CAPTION: CaptionGlyph(painter, box, state); return TRUE;
+    case DFC_CAPTION: CaptionGlyph(painter, GlyphBox(box, state), state); return TRUE;
     case DFC_SCROLL: {
       const UINT kind = state & 0xFF;
-      Triangle(painter, box, kind == DFCS_SCROLLCOMBOBOX ? 1 : static_cast<int>(kind), GlyphColour(state));
+      if (sizeGrip) SizeGrip(painter, box, state);
+      else Triangle(painter, GlyphBox(box, state), kind == DFCS_SCROLLCOMBOBOX ? 1 : static_cast<int>(kind), GlyphColour(state));
       return TRUE;
     }
     case DFC_MENU:

@@ -17,7 +17,15 @@
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
-QIcon ImageListIcon(TCustomImageList* images, int index) {
+TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held,
+                                   TCustomImageList* value) {
+  TCustomImageList* previous = held;
+  held = value;
+  if (value) value->FreeNotification(&control);
+  return previous;
+}
+
+QIcon ImageListIcon(TCustomImageList* images, int index, int overlay) {
   if (!images || index < 0 || index >= images->Count()) return QIcon();
   QImage image(images->Width(), images->Height(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -25,6 +33,7 @@ QIcon ImageListIcon(TCustomImageList* images, int index) {
   TCanvas canvas;
   canvas.SetHandle(dc);
   images->Draw(&canvas, 0, 0, index);
+  if (overlay >= 0 && overlay < images->Count()) images->Draw(&canvas, 0, 0, overlay);
   canvas.SetHandle(nullptr);
   DeleteDC(dc);
   return QIcon(QPixmap::fromImage(image));
@@ -425,10 +434,10 @@ void TComboBoxEx::ItemsExChanged() {
 
 void TComboBoxEx::FillRows() {
   auto* combo = InnerOf<QComboBox>(*this);
-  int imageWidth = FImages ? FImages->Width() : 0;
+  int imageWidth = FWindowImages ? FWindowImages->Width() : 0;
   int maxIndent = 0;
   for (int i = 0; i < FItemsEx->Count(); ++i) maxIndent = std::max(maxIndent, FItemsEx->Items(i)->Indent());
-  int iconHeight = FImages ? FImages->Height() : 16;
+  int iconHeight = FWindowImages ? FWindowImages->Height() : 16;
   QSize iconSize(maxIndent * 10 + imageWidth, iconHeight);
   combo->setIconSize(iconSize);
   for (int i = 0; i < FItemsEx->Count(); ++i) {
@@ -436,7 +445,7 @@ void TComboBoxEx::FillRows() {
     // The indent is a blank left part of the item's picture.
     QPixmap picture(iconSize.expandedTo(QSize(1, 1)));
     picture.fill(Qt::transparent);
-    QIcon icon = ImageListIcon(FImages, item.ImageIndex());
+    QIcon icon = ImageListIcon(FWindowImages, item.ImageIndex());
     if (!icon.isNull()) {
       QPainter painter(&picture);
       icon.paint(&painter, QRect(item.Indent() * 10, 0, imageWidth, iconHeight));
@@ -445,14 +454,31 @@ void TComboBoxEx::FillRows() {
   }
 }
 
+// The window learns of the list through CBEM_SETIMAGELIST, which a subclass
+// may take to choose another list.
 void TComboBoxEx::SetImages(TCustomImageList* value) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
   if (value) value->FreeNotification(this);
-  RefreshWidget();
+  Perform(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(value));
 }
 
 void TComboBoxEx::Notification(TComponent* component, TOperation operation) {
   TCustomComboBox::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
+  if (operation != opRemove) return;
+  if (component == FImages) FImages = nullptr;
+  if (component == FWindowImages) {
+    FWindowImages = nullptr;
+    RefreshWidget();
+  }
+}
+
+void TComboBoxEx::Dispatch(TMessage& message) {
+  if (message.Msg == CBEM_SETIMAGELIST) {
+    message.Result = reinterpret_cast<LRESULT>(
+        SwapWindowImages(*this, FWindowImages, reinterpret_cast<TCustomImageList*>(message.LParam)));
+    RefreshWidget();
+    return;
+  }
+  TCustomComboBox::Dispatch(message);
 }

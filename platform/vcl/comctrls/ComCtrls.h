@@ -14,6 +14,16 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsWidget.h"
 
+// Image lists and redrawing asked of the list view, tree view and extended
+// combo box windows; lParam carries the image list.
+constexpr UINT LVM_SETIMAGELIST = 0x1003;
+constexpr UINT LVM_REDRAWITEMS = 0x1015;
+constexpr WPARAM LVSIL_NORMAL = 0;
+constexpr WPARAM LVSIL_SMALL = 1;
+constexpr UINT TVM_SETIMAGELIST = 0x1109;
+constexpr WPARAM TVSIL_NORMAL = 0;
+constexpr UINT CBEM_SETIMAGELIST = 0x0402;
+
 class TListView;
 class TListItems;
 class TTreeView;
@@ -198,7 +208,7 @@ class TListView : public TWidgetControl {
   bool RowSelect() const { return FRowSelect; }
   void SetRowSelect(bool value);
   bool HideSelection() const { return FHideSelection; }
-  void SetHideSelection(bool value) { FHideSelection = value; }
+  void SetHideSelection(bool value);
   bool OwnerData() const { return FOwnerData; }
   void SetOwnerData(bool value);
   TSortType SortType() const { return FSortType; }
@@ -238,10 +248,12 @@ class TListView : public TWidgetControl {
   TLVChangeEvent OnChange;
 
  protected:
+  TUnfocusedSelection UnfocusedSelection() const override;
   void BuildWidget() override;
   void UpdateWidget() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WMGetDlgCode(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
 
  private:
   friend class TListItems;
@@ -266,6 +278,8 @@ class TListView : public TWidgetControl {
   std::unique_ptr<TListItem> FDataItem;
   TViewStyle FViewStyle = vsIcon;
   TCustomImageList* FSmallImages = nullptr;
+  // The list the window draws with, as LVM_SETIMAGELIST gave it.
+  TCustomImageList* FWindowImages = nullptr;
   bool FCheckboxes = false;
   bool FMultiSelect = false;
   bool FReadOnly = false;
@@ -325,6 +339,9 @@ class TTreeNode {
   void SetImageIndex(int value);
   int SelectedIndex() const { return FSelectedIndex; }
   void SetSelectedIndex(int value);
+  // The image list's overlay image drawn over the node's image; -1 for none.
+  int OverlayIndex() const { return FOverlayIndex; }
+  void SetOverlayIndex(int value);
   // Shows the expand button before the children are there (lazy filling).
   bool HasChildren() const { return FHasChildren || !FChildren.empty(); }
   void SetHasChildren(bool value);
@@ -369,6 +386,7 @@ class TTreeNode {
   void* FData = nullptr;
   int FImageIndex = -1;
   int FSelectedIndex = -1;
+  int FOverlayIndex = -1;
   bool FHasChildren = false;
   bool FExpanded = false;
 };
@@ -447,7 +465,7 @@ class TTreeView : public TWidgetControl {
   bool ShowButtons() const { return FShowButtons; }
   void SetShowButtons(bool value);
   bool HideSelection() const { return FHideSelection; }
-  void SetHideSelection(bool value) { FHideSelection = value; }
+  void SetHideSelection(bool value);
   bool RightClickSelect() const { return FRightClickSelect; }
   void SetRightClickSelect(bool value) { FRightClickSelect = value; }
   bool AutoExpand() const { return FAutoExpand; }
@@ -476,11 +494,17 @@ class TTreeView : public TWidgetControl {
   TTVCompareEvent OnCompare;
 
  protected:
+  TUnfocusedSelection UnfocusedSelection() const override;
+  // Whether node may expand, and the selection move to node; by default
+  // OnExpanding and OnChanging decide.
+  virtual bool CanExpand(TTreeNode* node);
+  virtual bool CanChange(TTreeNode* node);
   void BuildWidget() override;
   void UpdateWidget() override;
   void Notification(TComponent* component, TOperation operation) override;
   void WMGetDlgCode(TMessage& message) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Dispatch(TMessage& message) override;
 
  private:
   friend class TTreeNode;
@@ -501,6 +525,8 @@ class TTreeView : public TWidgetControl {
   std::unique_ptr<TTreeNodes> FItems;
   TTreeNode* FSelected = nullptr;
   TCustomImageList* FImages = nullptr;
+  // The list the window draws with, as the image list message gave it.
+  TCustomImageList* FWindowImages = nullptr;
   bool FReadOnly = false;
   bool FShowRoot = true;
   bool FShowLines = true;
@@ -839,6 +865,7 @@ class TPageControl : public TWidgetControl {
   void CMDialogKey(TMessage& message) override;
   void CMDialogChar(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
+  void PaintWindow(HDC dc) override;
 
  private:
   friend class TTabSheet;
@@ -929,6 +956,8 @@ class TStatusBar : public TCustomControl {
   void Paint() override;
 
  private:
+  void PaintPanels(TCanvas& canvas);
+
   std::unique_ptr<TStatusPanels> FPanels;
   bool FSimplePanel = false;
   String FSimpleText;
@@ -1021,6 +1050,7 @@ class TComboBoxEx : public TCustomComboBox {
  protected:
   void FillRows() override;
   void Notification(TComponent* component, TOperation operation) override;
+  void Dispatch(TMessage& message) override;
 
  private:
   friend class TComboExItems;
@@ -1028,6 +1058,8 @@ class TComboBoxEx : public TCustomComboBox {
 
   std::unique_ptr<TComboExItems> FItemsEx;
   TCustomImageList* FImages = nullptr;
+  // The list the window draws with, as the image list message gave it.
+  TCustomImageList* FWindowImages = nullptr;
 };
 
 KES_PUBLISHED(TComboBoxEx) {

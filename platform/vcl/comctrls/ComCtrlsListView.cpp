@@ -15,11 +15,12 @@ namespace {
 
 QTreeWidget* ViewOf(const TListView& view) { return InnerOf<QTreeWidget>(view); }
 
-void FillRow(QTreeWidgetItem& row, const TListItem& item, const TListView& view) {
+void FillRow(QTreeWidgetItem& row, const TListItem& item, const TListView& view,
+             TCustomImageList* images) {
   row.setText(0, ToQ(item.Caption()));
   for (int i = 0; i < item.SubItems()->Count(); ++i)
     row.setText(i + 1, ToQ(item.SubItems()->Get(i)));
-  row.setIcon(0, ImageListIcon(view.SmallImages(), item.ImageIndex()));
+  row.setIcon(0, ImageListIcon(images, item.ImageIndex()));
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (!view.ReadOnly()) flags |= Qt::ItemIsEditable;
   if (view.Checkboxes()) {
@@ -263,7 +264,7 @@ void TListView::UpdateWidget() {
   QList<QTreeWidgetItem*> rows;
   for (int i = 0; i < FItems->Count(); ++i) {
     auto* row = new QTreeWidgetItem;
-    FillRow(*row, *FItems->Item(i), *this);
+    FillRow(*row, *FItems->Item(i), *this, FWindowImages);
     for (int c = 1; c < columns; ++c) row->setTextAlignment(c, AlignmentOf(Column(c)->Alignment()));
     rows << row;
   }
@@ -301,7 +302,7 @@ void TListView::ItemChanged(TListItem& item) {
   QTreeWidget* widget = ViewOf(*this);
   int index = item.Index();
   if (!widget || index >= widget->topLevelItemCount()) return;
-  Quietly([&] { FillRow(*widget->topLevelItem(index), item, *this); });
+  Quietly([&] { FillRow(*widget->topLevelItem(index), item, *this, FWindowImages); });
 }
 
 int TListView::CompareItems(TListItem* a, TListItem* b) const {
@@ -381,16 +382,43 @@ void TListView::SetViewStyle(TViewStyle value) {
   RefreshWidget();
 }
 
+// The window learns of the list through LVM_SETIMAGELIST, which a subclass
+// may take to choose another list.
 void TListView::SetSmallImages(TCustomImageList* value) {
   if (FSmallImages) FSmallImages->RemoveFreeNotification(this);
   FSmallImages = value;
   if (value) value->FreeNotification(this);
-  RefreshWidget();
+  Perform(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(value));
 }
 
 void TListView::Notification(TComponent* component, TOperation operation) {
   TWidgetControl::Notification(component, operation);
-  if (operation == opRemove && component == FSmallImages) FSmallImages = nullptr;
+  if (operation != opRemove) return;
+  if (component == FSmallImages) FSmallImages = nullptr;
+  if (component == FWindowImages) {
+    FWindowImages = nullptr;
+    RefreshWidget();
+  }
+}
+
+// Only the report style is drawn, so only the small list shows.
+void TListView::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case LVM_SETIMAGELIST:
+      if (message.WParam != LVSIL_SMALL) return;
+      message.Result = reinterpret_cast<LRESULT>(
+          SwapWindowImages(*this, FWindowImages, reinterpret_cast<TCustomImageList*>(message.LParam)));
+      RefreshWidget();
+      return;
+    case LVM_REDRAWITEMS: {
+      int last = std::min(static_cast<int>(message.LParam), FItems->Count() - 1);
+      for (int index = std::max(0, static_cast<int>(message.WParam)); index <= last; ++index)
+        ItemChanged(*FItems->Item(index));
+      message.Result = TRUE;
+      return;
+    }
+    default: TWidgetControl::Dispatch(message);
+  }
 }
 
 void TListView::SetCheckboxes(bool value) {
@@ -541,4 +569,13 @@ void TListView::UserClickedColumn(int index) {
 void TListView::WMGetDlgCode(TMessage& message) {
   message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
   if (IsEditing()) message.Result |= DLGC_WANTALLKEYS;
+}
+
+void TListView::SetHideSelection(bool value) {
+  FHideSelection = value;
+  ApplyLook();
+}
+
+TUnfocusedSelection TListView::UnfocusedSelection() const {
+  return FHideSelection ? usHidden : usButtonFace;
 }

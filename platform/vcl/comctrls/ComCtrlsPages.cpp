@@ -9,6 +9,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
+#include "platform/win/Environment.h"
 
 // ---- TTabSheet ----
 
@@ -100,6 +101,7 @@ void TPageControl::AdjustClientRect(TRect& rect) {
 void TPageControl::BuildWidget() {
   auto* tabs = new QTabBar;
   tabs->setDrawBase(true);
+  tabs->setExpanding(false);
   EmbedWidget(*this, tabs, false);
   QObject::connect(tabs, &QTabBar::currentChanged, [this](int index) {
     if (!Updating()) UserChoseTab(index);
@@ -225,6 +227,13 @@ void TPageControl::CMDialogChar(TMessage& message) {
 
 void TPageControl::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS; }
 
+// The raised frame around the pages, below the tabs.
+void TPageControl::PaintWindow(HDC dc) {
+  TWidgetControl::PaintWindow(dc);
+  RECT frame{0, TabHeight(), Width(), Height()};
+  DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT | BF_SOFT);
+}
+
 void TPageControl::SelectNextPage(bool goForward) {
   if (FPages.empty()) return;
   int count = PageCount();
@@ -318,6 +327,15 @@ TRect TStatusBar::PanelRect(int index) const {
 void TStatusBar::Paint() {
   TCanvas& canvas = *Canvas();
   FillWith(canvas, ClientRect(), Color());
+  PaintPanels(canvas);
+  if (FSizeGrip) {
+    int side = std::min(ClientHeight(), GetSystemMetrics(SM_CXVSCROLL));
+    RECT grip{ClientWidth() - side, ClientHeight() - side, ClientWidth(), ClientHeight()};
+    DrawFrameControl(canvas.Handle(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP | DFCS_TRANSPARENT);
+  }
+}
+
+void TStatusBar::PaintPanels(TCanvas& canvas) {
   TColor textColor = Font()->Color();
   if (FSimplePanel || FPanels->Count() == 0) {
     TRect rect = ClientRect();

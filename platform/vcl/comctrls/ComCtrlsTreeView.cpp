@@ -30,7 +30,8 @@ QTreeWidgetItem* RowOf(QTreeWidget& widget, const TTreeNode& node) {
 void FillRow(QTreeWidgetItem& row, TTreeNode& node, TCustomImageList* images) {
   row.setText(0, ToQ(node.Text()));
   row.setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-  row.setIcon(0, ImageListIcon(images, node.Selected() ? node.SelectedIndex() : node.ImageIndex()));
+  row.setIcon(0, ImageListIcon(images, node.Selected() ? node.SelectedIndex() : node.ImageIndex(),
+                               node.OverlayIndex()));
   row.setChildIndicatorPolicy(node.HasChildren()
                                   ? QTreeWidgetItem::ShowIndicator
                                   : QTreeWidgetItem::DontShowIndicatorWhenChildless);
@@ -77,6 +78,11 @@ void TTreeNode::SetText(const String& value) {
   Changed();
 }
 
+void TTreeNode::SetOverlayIndex(int value) {
+  FOverlayIndex = value;
+  Changed();
+}
+
 void TTreeNode::SetImageIndex(int value) {
   FImageIndex = value;
   Changed();
@@ -100,9 +106,7 @@ void TTreeNode::SetExpanded(bool value) {
 void TTreeNode::Expand(bool recurse) {
   TTreeView& view = *TreeView();
   if (!FExpanded && HasChildren()) {
-    bool allow = true;
-    if (view.OnExpanding) view.OnExpanding(&view, this, allow);
-    if (allow && HasChildren()) {
+    if (view.CanExpand(this) && HasChildren()) {
       FExpanded = true;
       view.ShowExpansion(*this);
       if (view.OnExpanded) view.OnExpanded(&view, this);
@@ -354,7 +358,7 @@ void TTreeView::UpdateWidget() {
                                           QAbstractItemView::SelectedClicked);
   widget->clear();
   QList<QTreeWidgetItem*> rows;
-  for (auto& root : FItems->FRoots) rows << MakeRows(*root, FImages, !FReadOnly);
+  for (auto& root : FItems->FRoots) rows << MakeRows(*root, FWindowImages, !FReadOnly);
   widget->addTopLevelItems(rows);
   for (auto& root : FItems->FRoots) ShowExpandedRows(*widget, *root);
   if (FSelected) widget->setCurrentItem(RowOf(*widget, *FSelected));
@@ -370,8 +374,8 @@ void TTreeView::NodeInserted(TTreeNode& node) {
   Quietly([&] {
     QTreeWidgetItem* parent =
         node.Parent() ? RowOf(*widget, *node.Parent()) : widget->invisibleRootItem();
-    parent->insertChild(node.Index(), MakeRows(node, FImages, !FReadOnly));
-    if (node.Parent()) FillRow(*parent, *node.Parent(), FImages);
+    parent->insertChild(node.Index(), MakeRows(node, FWindowImages, !FReadOnly));
+    if (node.Parent()) FillRow(*parent, *node.Parent(), FWindowImages);
   });
 }
 
@@ -384,7 +388,7 @@ void TTreeView::ChildrenReordered(TTreeNode& node) {
     QTreeWidgetItem* row = RowOf(*widget, node);
     qDeleteAll(row->takeChildren());
     for (int i = 0; i < node.Count(); ++i) {
-      row->addChild(MakeRows(*node.Item(i), FImages, !FReadOnly));
+      row->addChild(MakeRows(*node.Item(i), FWindowImages, !FReadOnly));
       ShowExpandedRows(*widget, *node.Item(i));
     }
     if (FSelected && FSelected->Parent() == &node) widget->setCurrentItem(RowOf(*widget, *FSelected));
@@ -406,7 +410,7 @@ void TTreeView::NodeChanged(TTreeNode& node) {
   QTreeWidget* widget = TreeOf(*this);
   if (!widget || FItems->FUpdateCount > 0) return;
   Quietly([&] {
-    if (QTreeWidgetItem* row = RowOf(*widget, node)) FillRow(*row, node, FImages);
+    if (QTreeWidgetItem* row = RowOf(*widget, node)) FillRow(*row, node, FWindowImages);
   });
 }
 
@@ -418,6 +422,18 @@ void TTreeView::ShowExpansion(TTreeNode& node) {
   });
 }
 
+bool TTreeView::CanExpand(TTreeNode* node) {
+  bool allow = true;
+  if (OnExpanding) OnExpanding(this, node, allow);
+  return allow;
+}
+
+bool TTreeView::CanChange(TTreeNode* node) {
+  bool allow = true;
+  if (OnChanging) OnChanging(this, node, allow);
+  return allow;
+}
+
 void TTreeView::UserExpanded(TTreeNode& node, bool expanded) {
   // The widget shows the node's state until the events have agreed.
   ShowExpansion(node);
@@ -427,9 +443,7 @@ void TTreeView::UserExpanded(TTreeNode& node, bool expanded) {
 
 void TTreeView::UserSelected(TTreeNode* node) {
   if (node == FSelected) return;
-  bool allow = true;
-  if (OnChanging && node) OnChanging(this, node, allow);
-  if (!allow) {
+  if (node && !CanChange(node)) {
     QTreeWidget* widget = TreeOf(*this);
     Quietly([&] { widget->setCurrentItem(FSelected ? RowOf(*widget, *FSelected) : nullptr); });
     return;
@@ -459,16 +473,34 @@ void TTreeView::SetSelected(TTreeNode* value) {
   if (OnChange) OnChange(this, value);
 }
 
+// The window learns of the list through TVM_SETIMAGELIST, which a subclass
+// may take to choose another list.
 void TTreeView::SetImages(TCustomImageList* value) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
   if (value) value->FreeNotification(this);
-  RefreshWidget();
+  Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(value));
 }
 
 void TTreeView::Notification(TComponent* component, TOperation operation) {
   TWidgetControl::Notification(component, operation);
-  if (operation == opRemove && component == FImages) FImages = nullptr;
+  if (operation != opRemove) return;
+  if (component == FImages) FImages = nullptr;
+  if (component == FWindowImages) {
+    FWindowImages = nullptr;
+    RefreshWidget();
+  }
+}
+
+void TTreeView::Dispatch(TMessage& message) {
+  if (message.Msg == TVM_SETIMAGELIST) {
+    if (message.WParam != TVSIL_NORMAL) return;
+    message.Result = reinterpret_cast<LRESULT>(
+        SwapWindowImages(*this, FWindowImages, reinterpret_cast<TCustomImageList*>(message.LParam)));
+    RefreshWidget();
+    return;
+  }
+  TWidgetControl::Dispatch(message);
 }
 
 void TTreeView::SetReadOnly(bool value) {
@@ -558,4 +590,13 @@ void TTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 void TTreeView::WMGetDlgCode(TMessage& message) {
   message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
   if (IsEditing()) message.Result |= DLGC_WANTALLKEYS;
+}
+
+void TTreeView::SetHideSelection(bool value) {
+  FHideSelection = value;
+  ApplyLook();
+}
+
+TUnfocusedSelection TTreeView::UnfocusedSelection() const {
+  return FHideSelection ? usHidden : usButtonFace;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vcl/controls/Controls.h"
+
 TBasicAction::~TBasicAction() {
   std::vector<TBasicActionLink*> clients = FClients;
   for (TBasicActionLink* link : clients) link->SetAction(nullptr);
@@ -14,6 +16,10 @@ bool TBasicAction::Execute() {
   OnExecute(this);
   return true;
 }
+
+bool TBasicAction::HandlesTarget(TPersistent*) { return false; }
+
+void TBasicAction::ExecuteTarget(TPersistent*) {}
 
 bool TBasicAction::Update() {
   if (!OnUpdate) return false;
@@ -88,3 +94,14 @@ void TBasicActionLink::SetAction(TBasicAction* value) {
 }
 
 bool TBasicActionLink::Execute(TComponent*) { return FAction && FAction->Execute(); }
+
+bool TBasicActionLink::IsCaptionLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
+
+bool TBasicActionLink::IsCheckedLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
+
+bool TBasicActionLink::IsGroupIndexLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
+
+bool TControlActionLink::IsCaptionLinked() const {
+  return TBasicActionLink::IsCaptionLinked() &&
+         FClient->Caption() == static_cast<TCustomAction*>(Action())->Caption();
+}

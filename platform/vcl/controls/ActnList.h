@@ -21,6 +21,10 @@ class TBasicAction : public TComponent {
   virtual bool Update();
   void RegisterChanges(TBasicActionLink* link);
   void UnRegisterChanges(TBasicActionLink* link);
+  // Whether the action acts on target, and doing so; a control's
+  // ExecuteAction asks the first and runs the second.
+  virtual bool HandlesTarget(TPersistent* target);
+  virtual void ExecuteTarget(TPersistent* target);
 
   std::function<void(TPersistent* Sender)> OnExecute;
   std::function<void(TPersistent* Sender)> OnUpdate;
@@ -100,6 +104,12 @@ class TBasicActionLink {
   TBasicAction* Action() const { return FAction; }
   void SetAction(TBasicAction* value);
   virtual bool Execute(TComponent* target);
+  // Whether the client shows the action's caption, checked state and group;
+  // here: whether the action has them at all. Client links narrow this to
+  // "and the client's value equals the action's".
+  virtual bool IsCaptionLinked() const;
+  virtual bool IsCheckedLinked() const;
+  virtual bool IsGroupIndexLinked() const;
   void Changed() {
     if (OnChange) OnChange(FAction);
   }
@@ -115,6 +125,8 @@ class TControlActionLink : public TBasicActionLink {
  public:
   explicit TControlActionLink(TControl* client) : FClient(client) {}
   TControl* Client() const { return FClient; }
+  // Linked while the control's caption equals the action's.
+  bool IsCaptionLinked() const override;
 
  private:
   TControl* FClient;

@@ -45,9 +45,13 @@ void TWinControl::AlignControl(TControl* control) {
 
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
   FControlState.Include(csAligning);
+  // Anchors keep their distances to the whole client area, not to what the
+  // aligned controls leave of it.
+  TRect wholeArea = rect;
   try {
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom, alNone})
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom})
       DoAlign(control, align, rect);
+    DoAlign(control, alNone, wholeArea);
   } catch (...) {
     FControlState.Exclude(csAligning);
     throw;
@@ -119,7 +123,8 @@ void TWinControl::DoPosition(TControl* control, TAlign align, TRect& rect) {
 }
 
 // A control anchored other than left and top keeps its distances to the
-// anchored edges of the parent's client area (or its relative centre).
+// anchored edges of the parent's client area (or its relative centre), as
+// measured when the anchors were last set or the control last moved.
 void TWinControl::AnchorPosition(TControl* control, const TRect& rect) {
   TAnchors anchors = control->Anchors();
   TPoint original = control->FOriginalParentSize;

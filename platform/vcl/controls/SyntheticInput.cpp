@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -128,17 +129,30 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   QCoreApplication::sendEvent(top.windowHandle(), &event);
 }
 
+namespace {
+
+// Keys go where the window system sends them: to an open popup (a combo
+// box's list) first, else to the focused window.
+QWidget* KeyReceiver(HWND target) {
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->focusWidget() ? popup->focusWidget() : popup;
+  return WidgetOf(target);
+}
+
+}  // namespace
+
 void InputKey(WORD virtualKey, TShiftState shift) {
   HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-  QWidget* widget = WidgetOf(target);
+  QWidget* widget = KeyReceiver(target);
   if (!widget) return;
   int key = QtKeyFromVirtualKey(virtualKey);
   QString text = QString::fromStdU16String(KeyText(virtualKey, shift));
   QKeyEvent press(QEvent::KeyPress, key, QtModifiers(shift), text);
+  QPointer<QWidget> receiver = widget;
   QCoreApplication::sendEvent(widget, &press);
-  if (!WidgetOf(target)) return;
+  if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, QtModifiers(shift), text);
-  QCoreApplication::sendEvent(widget, &release);
+  QCoreApplication::sendEvent(receiver, &release);
 }
 
 bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files) {

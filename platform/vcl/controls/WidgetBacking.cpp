@@ -92,6 +92,11 @@ bool TBackingWidget::event(QEvent* event) {
       if (isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
       return true;
     case QEvent::Resize:
+      // A window that changes size is painted anew, as windows of classes
+      // with CS_HREDRAW and CS_VREDRAW are.
+      Invalidate(rect(), true);
+      GeometryEvent();
+      return true;
     case QEvent::Move:
       GeometryEvent();
       return true;

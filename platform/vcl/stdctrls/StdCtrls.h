@@ -16,6 +16,7 @@
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr UINT BM_CLICK = 0x00F5;
+constexpr WORD BN_CLICKED = 0;
 constexpr WPARAM BST_UNCHECKED = 0;
 constexpr WPARAM BST_CHECKED = 1;
 constexpr WPARAM BST_INDETERMINATE = 2;
@@ -352,6 +353,9 @@ class TCustomEdit : public TWidgetControl {
   // Whether entering a one-line edit by the keyboard selects its whole text.
   bool AutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool value) { FAutoSelect = value; }
+  // Whether the selection is hidden while another control has the focus.
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool value);
 
   TNotifyEvent OnChange;
 
@@ -361,6 +365,7 @@ class TCustomEdit : public TWidgetControl {
   void Dispatch(TMessage& message) override;
   void CMTextChanged(TMessage& message) override;
   void DoEnter() override;
+  TUnfocusedSelection UnfocusedSelection() const override;
   virtual void Change();
   // The user changed the widget's text.
   void TextEdited(const String& text);
@@ -374,6 +379,7 @@ class TCustomEdit : public TWidgetControl {
   TEditCharCase FCharCase = ecNormal;
   bool FModified = false;
   bool FAutoSelect = true;
+  bool FHideSelection = true;
   int FSelStart = 0;
   int FSelLength = 0;
 };
@@ -390,6 +396,7 @@ class TEdit : public TCustomEdit {
 KES_PUBLISHED(TEdit) {
   b.Property(u"AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
   b.Property(u"CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
+  b.Property(u"HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
   b.Property(u"MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
   b.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
   b.Property(u"ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
@@ -433,6 +440,7 @@ class TMemo : public TCustomEdit {
 };
 
 KES_PUBLISHED(TMemo) {
+  b.Property(u"HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true);
   b.Property(u"Lines", &TMemo::Lines, &TMemo::SetLines);
   b.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
   b.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);

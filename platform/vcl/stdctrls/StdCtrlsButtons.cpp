@@ -167,8 +167,11 @@ void TButtonControl::SetPressed(bool value) {
   Invalidate();
 }
 
+// BM_CLICK from outside, and BN_CLICKED sent to the parent and reflected back
+// as CN_COMMAND, click the button as the mouse does.
 void TButtonControl::Dispatch(TMessage& message) {
-  if (message.Msg == BM_CLICK) {
+  bool clicked = message.Msg == CN_COMMAND && HIWORD(message.WParam) == BN_CLICKED;
+  if (message.Msg == BM_CLICK || clicked) {
     if (Enabled()) Click();
     return;
   }

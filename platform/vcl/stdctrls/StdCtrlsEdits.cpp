@@ -172,8 +172,24 @@ void TCustomEdit::DoEnter() {
   TWidgetControl::DoEnter();
 }
 
+void TCustomEdit::SetHideSelection(bool value) {
+  FHideSelection = value;
+  ApplyLook();
+}
+
+TUnfocusedSelection TCustomEdit::UnfocusedSelection() const {
+  return FHideSelection ? usHidden : usHighlight;
+}
+
 void TCustomEdit::Dispatch(TMessage& message) {
   switch (message.Msg) {
+    case WM_KILLFOCUS: {
+      // The widget drops its selection with the focus; an edit keeps it.
+      TSelection kept = SelectionOf(InnerWidgetOf(*this));
+      TWidgetControl::Dispatch(message);
+      Quietly([&] { Select(InnerWidgetOf(*this), kept); });
+      return;
+    }
     case EM_GETSEL:
       message.Result = MAKELPARAM(SelStart(), SelStart() + SelLength());
       return;

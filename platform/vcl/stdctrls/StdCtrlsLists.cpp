@@ -15,6 +15,42 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
+namespace {
+
+// Where a character falls in a list's order: punctuation and symbols, then
+// digits, then letters.
+int CharacterRank(QChar ch) {
+  if (ch.isLetter()) return 2;
+  if (ch.isDigit()) return 1;
+  return 0;
+}
+
+// The order of a sorted list or combo box: like the user's locale, without
+// regard to case.
+int CompareListText(const String& a, const String& b) {
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    QChar left(a[i]);
+    QChar right(b[i]);
+    int rank = CharacterRank(left) - CharacterRank(right);
+    if (rank != 0) return rank;
+    int folded = left.toCaseFolded().unicode() - right.toCaseFolded().unicode();
+    if (folded != 0) return folded;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// The items of a list or combo box, kept in the list's own order when sorted.
+class TListItemsStrings : public TStringList {
+ protected:
+  int CompareStrings(const String& a, const String& b) const override {
+    return CompareListText(a, b);
+  }
+};
+
+}  // namespace
+
 // Paints the rows of an owner-drawn list box through its OnDrawItem.
 class TListBoxDelegate : public QStyledItemDelegate {
  public:
@@ -23,17 +59,26 @@ class TListBoxDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     if (!FList.OnDrawItem) return QStyledItemDelegate::paint(painter, option, index);
+    // A selected row starts in the system's selection colours, as the rows the
+    // widget draws itself; the focused row gets its focus rectangle last.
+    bool selected = option.state & QStyle::State_Selected;
+    bool focused = (option.state & QStyle::State_HasFocus) && FList.Focused();
+    TColor background = selected ? clHighlight : FList.Color();
     QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(ToQColor(FList.Color()));
+    image.fill(ToQColor(background));
     HDC dc = CreateDcOnImage(&image);
     TCanvas& canvas = *FList.Canvas();
     canvas.SetHandle(dc);
     canvas.Font()->Assign(*FList.Font());
-    canvas.Brush()->SetColor(FList.Color());
+    if (selected) canvas.Font()->SetColor(clHighlightText);
+    canvas.Brush()->SetColor(background);
     TOwnerDrawState state;
-    if (option.state & QStyle::State_Selected) state.Include(odSelected);
+    if (selected) state.Include(odSelected);
+    if (focused) state.Include(odFocused);
     if (!FList.Enabled()) state.Include(odDisabled);
-    FList.OnDrawItem(&FList, index.row(), Rect(0, 0, image.width(), image.height()), state);
+    TRect rect = Rect(0, 0, image.width(), image.height());
+    FList.OnDrawItem(&FList, index.row(), rect, state);
+    if (focused) canvas.DrawFocusRect(rect);
     canvas.SetHandle(nullptr);
     DeleteDC(dc);
     painter->drawImage(option.rect.topLeft(), image);
@@ -54,7 +99,7 @@ class TListBoxDelegate : public QStyledItemDelegate {
 
 TListBox::TListBox(TComponent* owner)
     : TWidgetControl(owner),
-      FItems(std::make_unique<TStringList>()),
+      FItems(std::make_unique<TListItemsStrings>()),
       FCanvas(std::make_unique<TCanvas>()) {
   // OnClick comes from a change of selection, not from every click.
   FControlStyle.Exclude(csClickEvents);
@@ -227,7 +272,7 @@ class TComboPopupWatch : public QObject {
 };
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
-    : TWidgetControl(owner), FItems(std::make_unique<TStringList>()) {
+    : TWidgetControl(owner), FItems(std::make_unique<TListItemsStrings>()) {
   FControlStyle.Exclude(csClickEvents);
   SetBounds(0, 0, 145, 23);
   SetParentColor(false);

@@ -258,6 +258,8 @@ void TWidgetControl::RefreshWidget() {
   Quietly([this] { UpdateWidget(); });
 }
 
+// Selection colours come from the system colour table, as owner-drawn rows
+// take them, and depend on the focus rather than on the active window.
 void TWidgetControl::ApplyLook() {
   QWidget* inner = InnerWidgetOf(*this);
   if (!inner) return;
@@ -266,7 +268,43 @@ void TWidgetControl::ApplyLook() {
   QPalette palette = inner->palette();
   palette.setColor(QPalette::Text, ToQColor(Font()->Color()));
   palette.setColor(QPalette::Base, ToQColor(Color()));
+  TColor highlight = clHighlight;
+  TColor highlightText = clHighlightText;
+  if (!Focused() && UnfocusedSelection() == usButtonFace) {
+    highlight = clBtnFace;
+    highlightText = clBtnText;
+  } else if (!Focused() && UnfocusedSelection() == usHidden) {
+    highlight = Color();
+    highlightText = Font()->Color();
+  }
+  palette.setColor(QPalette::Highlight, ToQColor(highlight));
+  palette.setColor(QPalette::HighlightedText, ToQColor(highlightText));
   inner->setPalette(palette);
+}
+
+void TWidgetControl::Dispatch(TMessage& message) {
+  TWinControl::Dispatch(message);
+  bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+  if (press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
+}
+
+// A press that opened a popup (a combo box's list) gets its release in the
+// popup, so the control must not keep the mouse waiting for it.
+void TWidgetControl::PopupOpened() {
+  gPressTarget = nullptr;
+  FControlState.Exclude(csLButtonDown);
+  if (MouseCapture()) SetMouseCapture(false);
+}
+
+// The widget holds the window system's focus while the control has it, so
+// it draws its caret, focus rectangle or focused selection.
+void TWidgetControl::FocusChanged(bool focused) {
+  QWidget* inner = InnerWidgetOf(*this);
+  if (!inner) return;
+  if (focused) inner->setFocus(Qt::OtherFocusReason);
+  else if (inner->hasFocus() || inner->isAncestorOf(QApplication::focusWidget()))
+    inner->parentWidget()->setFocus(Qt::OtherFocusReason);
+  ApplyLook();
 }
 
 void TWidgetControl::DefaultHandler(TMessage& message) {
@@ -278,6 +316,11 @@ void TWidgetControl::DefaultHandler(TMessage& message) {
       return;
     }
     switch (message.Msg) {
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        TWinControl::DefaultHandler(message);
+        FocusChanged(message.Msg == WM_SETFOCUS);
+        return;
       case WM_KEYDOWN:
       case WM_KEYUP:
       case WM_SYSKEYDOWN:

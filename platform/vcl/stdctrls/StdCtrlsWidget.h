@@ -6,12 +6,16 @@
 // handed on to the widget, as a native control's window procedure would.
 #include "platform/vcl/controls/Controls.h"
 
+// How a widget-drawn control shows its selection while it lacks the focus.
+enum TUnfocusedSelection : uint8_t { usHighlight, usButtonFace, usHidden };
+
 class TWidgetControl : public TWinControl {
   KES_CLASS(TWidgetControl, TWinControl)
 
  public:
   explicit TWidgetControl(TComponent* owner);
   void DefaultHandler(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
 
  protected:
   void CreateWnd() override;
@@ -32,13 +36,18 @@ class TWidgetControl : public TWinControl {
   }
   // UpdateWidget, quietly, when the widget exists.
   void RefreshWidget();
+  // The selection shows in clHighlight with the focus; without it, as this says.
+  virtual TUnfocusedSelection UnfocusedSelection() const { return usHighlight; }
+  // Applies colours, font and the focus look to the widget again.
+  void ApplyLook();
   bool HasWidget() const;
   void CMEnabledChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;
 
  private:
-  void ApplyLook();
+  void FocusChanged(bool focused);
+  void PopupOpened();
 
   int FUpdating = 0;
 };

@@ -1,0 +1,259 @@
+// The burn-options dialog as a real window on a virtual X server, driven with
+// real X input (xdotool) and photographed from the server's frame buffer.
+// The test starts the server and runs this test program again as the
+// dialog's process; that process runs XServerDialog.ShowsTheDialog.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/vcldialog/DialogFixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Set in the dialog's process: the folder it reports to.
+const char* const kReportDirVariable = "KES_XSERVER_DIALOG_DIR";
+
+bool OnPath(const std::string& program) {
+  std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string dir; std::getline(path, dir, ':');)
+    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env(extraEnv);
+  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
+  return pid;
+}
+
+bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// "name value value ..." lines.
+std::map<std::string, std::vector<int>> ReadReport(const fs::path& file) {
+  std::map<std::string, std::vector<int>> report;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    for (int value; words >> value;) report[name].push_back(value);
+  }
+  return report;
+}
+
+// The server's screen as Xvfb keeps it in its frame-buffer file: an XWD
+// image, 32 bits a pixel in this server's byte order.
+class TXwdScreen {
+ public:
+  explicit TXwdScreen(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    FBytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (FBytes.size() < 100) return;
+    uint32_t headerSize = Field(0);
+    FWidth = static_cast<int>(Field(4));
+    FHeight = static_cast<int>(Field(5));
+    FBytesPerLine = Field(12);
+    FPixels = headerSize + Field(19) * 12;
+  }
+  bool Valid() const {
+    return FWidth > 0 && FPixels + FBytesPerLine * static_cast<size_t>(FHeight) <= FBytes.size();
+  }
+  // As 0x00BBGGRR.
+  TColor At(int x, int y) const {
+    size_t at = FPixels + FBytesPerLine * static_cast<size_t>(y) + static_cast<size_t>(x) * 4;
+    return static_cast<TColor>(RGB(FBytes[at + 2], FBytes[at + 1], FBytes[at]));
+  }
+
+ private:
+  // The header's fields are big-endian 32-bit numbers.
+  uint32_t Field(size_t index) const {
+    size_t at = index * 4;
+    return (uint32_t{FBytes[at]} << 24) | (uint32_t{FBytes[at + 1]} << 16) |
+           (uint32_t{FBytes[at + 2]} << 8) | uint32_t{FBytes[at + 3]};
+  }
+
+  std::vector<uint8_t> FBytes;
+  int FWidth = 0;
+  int FHeight = 0;
+  size_t FBytesPerLine = 0;
+  size_t FPixels = 0;
+};
+
+void XdoTool(const std::string& display, const std::string& arguments) {
+  std::string command = "DISPLAY=" + display + " xdotool " + arguments;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::this_thread::sleep_for(200ms);
+}
+
+std::string Centre(const std::vector<int>& rect) {
+  return std::to_string(rect.at(0) + rect.at(2) / 2) + " " + std::to_string(rect.at(1) + rect.at(3) / 2);
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
+  if (std::getenv(kReportDirVariable)) GTEST_SKIP() << "this is the dialog's process";
+  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
+  fs::path dir = fs::temp_directory_path() / ("kes-xserver-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  // The server picks a free display and writes its number to the pipe.
+  int numberPipe[2];
+  ASSERT_EQ(pipe(numberPipe), 0);
+  pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
+                        "800x600x24", "-nolisten", "tcp", "-fbdir", dir.string()},
+                       {});
+  close(numberPipe[1]);
+  ASSERT_GT(server, 0);
+  std::string number;
+  for (char ch; read(numberPipe[0], &ch, 1) == 1 && ch != '\n';) number += ch;
+  close(numberPipe[0]);
+  ASSERT_FALSE(number.empty()) << "the X server did not start";
+  std::string display = ":" + number;
+
+  pid_t dialog = Spawn({"/proc/self/exe", "--gtest_filter=XServerDialog.ShowsTheDialog"},
+                       {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                        std::string(kReportDirVariable) + "=" + dir.string()});
+  ASSERT_GT(dialog, 0);
+  bool ready = WaitFor(dir / "ready.txt", 60s);
+  if (!ready) Stop(dialog);
+  ASSERT_TRUE(ready) << "the dialog did not show";
+  auto places = ReadReport(dir / "ready.txt");
+
+  TXwdScreen screen(dir / "Xvfb_screen0");
+  ASSERT_TRUE(screen.Valid());
+  std::vector<int> client = places.at("client");
+  RegisterStdControls();
+  RegisterComControls();
+  RegisterExtControls();
+  TBurnOptionsForm* offscreen = nullptr;
+  Application->CreateForm(offscreen);
+  offscreen->SetClientWidth(client.at(2));
+  offscreen->SetClientHeight(client.at(3));
+  {
+    SCOPED_TRACE("the dialog on the X server");
+    ExpectDialogLayout(*offscreen, [&](int x, int y) {
+      return screen.At(client.at(0) + x, client.at(1) + y);
+    });
+  }
+  offscreen->BeforeDestruction();
+  delete offscreen;
+
+  XdoTool(display, "mousemove " + Centre(places.at("edLabel")));
+  XdoTool(display, "key alt+v alt+w");
+  XdoTool(display, "mousemove " + Centre(places.at("cbFileSystem")) + " click 1");
+  XdoTool(display, "key Down Return");
+  XdoTool(display, "mousemove " + Centre(places.at("chkEject")) + " click 1");
+  XdoTool(display, "key ctrl+Tab");
+  XdoTool(display, "key ctrl+shift+Tab");
+  XdoTool(display, "mousemove " + Centre(places.at("btnOk")) + " click 1");
+
+  bool done = WaitFor(dir / "result.txt", 30s);
+  Stop(dialog);
+  Stop(server);
+  ASSERT_TRUE(done) << "the dialog did not close";
+  auto result = ReadReport(dir / "result.txt");
+  fs::remove_all(dir);
+  EXPECT_EQ(result["verify"], std::vector<int>{1});
+  EXPECT_EQ(result["raw"], std::vector<int>{1});
+  EXPECT_EQ(result["filesystem"], std::vector<int>{2});
+  EXPECT_EQ(result["eject"], std::vector<int>{0});
+  EXPECT_EQ(result["pagesturned"], std::vector<int>{2});
+  EXPECT_EQ(result["modalresult"], std::vector<int>{mrOk});
+}
+
+// The dialog's side: shows the dialog, says where its parts are, and reports
+// what the input did once it closes.
+TEST(XServerDialog, ShowsTheDialog) {
+  const char* dirName = std::getenv(kReportDirVariable);
+  if (!dirName) GTEST_SKIP() << "runs only as the dialog's process of the X server test";
+  fs::path dir(dirName);
+  RegisterStdControls();
+  RegisterComControls();
+  RegisterExtControls();
+  TBurnOptionsForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetPosition(poDesigned);
+  form->SetBounds(40, 40, form->Width(), form->Height());
+  int pagesTurned = 0;
+  form->Part<TPageControl>(u"Pages").OnChange = [&pagesTurned](TPersistent*) { ++pagesTurned; };
+  form->Show();
+  for (int i = 0; i < 100; ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(20ms);
+  }
+  {
+    std::ofstream ready(dir / "ready.tmp");
+    TPoint origin = form->ClientToScreen(Point(0, 0));
+    ready << "client " << origin.X << ' ' << origin.Y << ' ' << form->ClientWidth() << ' '
+          << form->ClientHeight() << '\n';
+    for (const char16_t* name : {u"edLabel", u"cbFileSystem", u"chkEject", u"btnOk"}) {
+      auto& control = form->Part<TControl>(name);
+      TPoint at = control.ClientToScreen(Point(0, 0));
+      ready << std::string(name, name + std::char_traits<char16_t>::length(name)) << ' ' << at.X
+            << ' ' << at.Y << ' ' << control.Width() << ' ' << control.Height() << '\n';
+    }
+  }
+  fs::rename(dir / "ready.tmp", dir / "ready.txt");
+  auto end = std::chrono::steady_clock::now() + 60s;
+  while (form->ModalResult() == mrNone && std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+  {
+    std::ofstream result(dir / "result.tmp");
+    result << "verify " << form->Part<TCheckBox>(u"chkVerify").Checked() << '\n'
+           << "raw " << form->Part<TRadioButton>(u"rbRaw").Checked() << '\n'
+           << "filesystem " << form->Part<TComboBox>(u"cbFileSystem").ItemIndex() << '\n'
+           << "eject " << form->Part<TCheckBox>(u"chkEject").Checked() << '\n'
+           << "pagesturned " << pagesTurned << '\n'
+           << "modalresult " << static_cast<int>(form->ModalResult()) << '\n';
+  }
+  fs::rename(dir / "result.tmp", dir / "result.txt");
+  form->BeforeDestruction();
+  delete form;
+}
+
+}  // namespace
