@@ -1,5 +1,7 @@
 #include "platform/classes/Resources.h"
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace {
 struct ModuleTable {
   std::mutex guard;
   std::vector<const TResourceEntry*> entries;
+  // Other modules: each handle is the address of its own entry list.
+  std::map<HMODULE, std::unique_ptr<std::vector<const TResourceEntry*>>> others;
 };
 
 ModuleTable& Table() {
@@ -36,6 +40,22 @@ void RegisterResources(const TResourceEntry* entries, size_t count) {
   for (size_t i = 0; i < count; ++i) table.entries.push_back(&entries[i]);
 }
 
+HMODULE RegisterResourceModule(const TResourceEntry* entries, size_t count) {
+  auto list = std::make_unique<std::vector<const TResourceEntry*>>();
+  for (size_t i = 0; i < count; ++i) list->push_back(&entries[i]);
+  HMODULE module = reinterpret_cast<HMODULE>(list.get());
+  ModuleTable& table = Table();
+  std::lock_guard lock(table.guard);
+  table.others[module] = std::move(list);
+  return module;
+}
+
+void UnregisterResourceModule(HMODULE module) {
+  ModuleTable& table = Table();
+  std::lock_guard lock(table.guard);
+  table.others.erase(module);
+}
+
 TResourceId::TResourceId(const String& name) : FName(name) {
   // "#123" names the id 123.
   if (name.size() < 2 || name[0] != u'#') return;
@@ -54,11 +74,16 @@ String TResourceId::Text() const {
 HINSTANCE HInstance() { return ThisModule(); }
 
 HRSRC FindResource(HMODULE module, const TResourceId& name, const TResourceId& type) {
-  if (module && module != ThisModule()) return nullptr;
   if (!type.IsId()) return nullptr;  // every type here is one of the platform's numbers
   ModuleTable& table = Table();
   std::lock_guard lock(table.guard);
-  for (const TResourceEntry* entry : table.entries)
+  const std::vector<const TResourceEntry*>* entries = &table.entries;
+  if (module && module != ThisModule()) {
+    auto other = table.others.find(module);
+    if (other == table.others.end()) return nullptr;
+    entries = other->second.get();
+  }
+  for (const TResourceEntry* entry : *entries)
     if (entry->Type == type.Id() && Matches(*entry, name)) return entry;
   return nullptr;
 }

@@ -35,6 +35,11 @@ using HRSRC = const TResourceEntry*;
 // Called by the generated table of a module, once, before main.
 void RegisterResources(const TResourceEntry* entries, size_t count);
 
+// Another module's resources (a library loaded beside the program): the handle
+// FindResource takes for them, valid until the module is unregistered.
+HMODULE RegisterResourceModule(const TResourceEntry* entries, size_t count);
+void UnregisterResourceModule(HMODULE module);
+
 // A resource name or a numeric id ("#12" as text also means id 12).
 class TResourceId {
  public:

@@ -153,6 +153,19 @@ DWORD TrySatisfyLocked(const std::vector<std::shared_ptr<KernelObject>>& objects
 
 }  // namespace
 
+std::shared_ptr<KernelObject> FindNamedObjectLocked(const String& name) {
+  return FindNamedLocked(name);
+}
+
+void NameObjectLocked(const String& name, const std::shared_ptr<KernelObject>& object) {
+  object->name = name;
+  NamesLocked()[name] = object;
+}
+
+std::shared_ptr<KernelObject> ObjectOfHandleLocked(HANDLE handle) {
+  return FindLocked<KernelObject>(handle);
+}
+
 HANDLE AddHandleLocked(std::shared_ptr<KernelObject> object) {
   static uintptr_t nextHandle = 0x100;
   HANDLE handle = reinterpret_cast<HANDLE>(nextHandle);

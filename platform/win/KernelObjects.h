@@ -26,3 +26,9 @@ class ThreadObject : public KernelObject {
   bool Acquire(DWORD) override { return false; }
   bool finished = false;
 };
+
+// Named objects of any kind share one namespace; lock held. The live object of
+// that name, or null.
+std::shared_ptr<KernelObject> FindNamedObjectLocked(const String& name);
+void NameObjectLocked(const String& name, const std::shared_ptr<KernelObject>& object);
+std::shared_ptr<KernelObject> ObjectOfHandleLocked(HANDLE handle);
