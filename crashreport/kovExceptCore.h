@@ -66,6 +66,10 @@ void RecordCrashTime(uint64_t seconds);
 // that many seconds old.
 bool CrashRateRule(uint32_t seconds);
 
+// The thread the library treats as the program's main thread.
+uint32_t MainThreadTid();
+void SetMainThreadTid(uint32_t tid);
+
 // The thread-name list, shared by every part of the process through the
 // mapping "kovExceptThreadNameBuf$<pid>".
 bool OpenThreadNameBuffer();  // true when this call created it

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -44,6 +45,7 @@ String EnvironmentFolder(const char* variable, const char* homeRelative) {
   return FromUtf8(std::string(home ? home : "") + "/" + homeRelative);
 }
 
+std::atomic<uint32_t> gMainThreadTid{0};
 std::mutex gCrashTimesLock;
 TCrashTimes gCrashTimes{};
 
@@ -216,3 +218,6 @@ bool CrashRateRule(uint32_t seconds) {
 }
 
 bool MustHandleInPlace(uint32_t) { return false; }
+
+uint32_t MainThreadTid() { return gMainThreadTid; }
+void SetMainThreadTid(uint32_t tid) { gMainThreadTid = tid; }

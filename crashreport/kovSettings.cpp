@@ -1,5 +1,6 @@
 #include "crashreport/kovSettings.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -21,9 +22,12 @@ struct TKESettingsBuffer {
 };
 
 // This copy's view of the mapping.
-TKESettingsBuffer** gView = nullptr;
+std::atomic<TKESettingsBuffer**> gView{nullptr};
 
-TKESettingsBuffer* Buffer() { return gView ? *gView : nullptr; }
+TKESettingsBuffer* Buffer() {
+  TKESettingsBuffer** view = gView;
+  return view ? *view : nullptr;
+}
 
 std::mutex gMainLock;
 IKEModuleSettings gMainSettings;
@@ -67,7 +71,7 @@ bool MapBuffer() {
   }
   auto header = std::make_unique<TKESettingsBuffer>();
   header->mapping = mapping;
-  *gView = header.release();  // owned through the mapping until the last close
+  *gView.load() = header.release();  // owned through the mapping until the last close
   return true;
 }
 
@@ -151,15 +155,12 @@ void CloseSettingsBuffer() {
     return;
   }
   std::unique_ptr<TKESettingsBuffer> owned(header);
-  TKESettingsBuffer** view = std::exchange(gView, nullptr);
+  TKESettingsBuffer** view = gView.exchange(nullptr);
   UnmapViewOfFile(view);
   CloseHandle(owned->mapping);
 }
 
-bool SettingsBufferOpen() {
-  TBufferMutex guard;
-  return gView != nullptr;
-}
+bool SettingsBufferOpen() { return gView != nullptr; }
 
 TPKESettingsModule AttachModuleSettings(HMODULE module) {
   if (!HasSettingsResource(module) || !OpenSettingsBuffer()) return nullptr;

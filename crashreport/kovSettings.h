@@ -120,6 +120,8 @@ class TIKESettings : public TListSettings, public std::enable_shared_from_this<T
   // The same list objects on every call; changes write back into the settings.
   IKEFields GetAdditionalFields();
   IKEAttachments GetAdditionalAttachments();
+  // The property as this object's own table holds it, no fallback.
+  std::optional<TKEProperty> TableProp(std::string_view name) { return FindOwnProp(name, false); }
 
  protected:
   // The property as a lookup finds it: the own table (created there when asked

@@ -31,6 +31,9 @@ struct OwnedMutexes {
 };
 
 thread_local OwnedMutexes tOwnedMutexes;
+// Set once the list above is gone: the main thread's thread-local objects end
+// before the program's static objects, which may still wait on mutexes.
+thread_local bool tOwnedMutexesGone = false;
 
 class MutexObject : public KernelObject, public std::enable_shared_from_this<MutexObject> {
  public:
@@ -38,8 +41,10 @@ class MutexObject : public KernelObject, public std::enable_shared_from_this<Mut
   bool Acquire(DWORD threadId) override {
     if (++recursion == 1) {
       owner = threadId;
-      std::erase_if(tOwnedMutexes.mutexes, [](const auto& held) { return held.expired(); });
-      tOwnedMutexes.mutexes.push_back(weak_from_this());
+      if (!tOwnedMutexesGone) {
+        std::erase_if(tOwnedMutexes.mutexes, [](const auto& held) { return held.expired(); });
+        tOwnedMutexes.mutexes.push_back(weak_from_this());
+      }
     }
     return std::exchange(abandoned, false);
   }
@@ -49,6 +54,7 @@ class MutexObject : public KernelObject, public std::enable_shared_from_this<Mut
 };
 
 OwnedMutexes::~OwnedMutexes() {
+  tOwnedMutexesGone = true;
   const DWORD threadId = GetCurrentThreadId();
   std::lock_guard lock(KernelLock());
   for (const auto& held : mutexes) {

@@ -1,0 +1,7 @@
+#pragma once
+// Include in the program's main file: the crash library starts before main
+// and stops after the program's own code has ended.
+#include "crashreport/kovExcept.h"
+
+// One per including file; only the first start and the last stop act.
+static const TKovExceptUnit kovExceptUnit;

@@ -1,0 +1,63 @@
+#pragma once
+// Report plug-ins: routines registered under a name that give a header line
+// or a section of their own. The "Plugins" setting picks which ones a report
+// uses, and in which order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+
+class TIKEException;
+
+struct TPluginEntry {
+  String name;
+  String description;
+  std::function<String()> proc;
+  std::function<String(const std::shared_ptr<TIKEException>&)> procEx;
+  bool ownSection = false;
+};
+
+// No duplicate check: a second registration of a name adds a second entry.
+void AddReportPlugin(const String& name, const String& description, std::function<String()> proc,
+                     bool ownSection);
+void AddReportPluginEx(const String& name, const String& description,
+                       std::function<String(const std::shared_ptr<TIKEException>&)> proc,
+                       bool ownSection);
+// The first entry of exactly that name.
+void RemoveReportPlugin(const String& name);
+// The first entry whose name matches, case ignored below 256.
+std::optional<TPluginEntry> FindReportPlugin(const String& name);
+String CallReportPlugin(const TPluginEntry& plugin, const std::shared_ptr<TIKEException>& exception);
+
+// The names of a "Plugins" list, empty items dropped.
+std::vector<String> SplitPluginList(const String& list);
+
+// The plug-ins of the library: loaded modules, running processes, hardware.
+String ListModulesText();
+String ListProcessesText();
+String ListHardwareText();
+struct TProcessEntry {
+  uint32_t pid = 0;
+  String name;
+  String folder;
+  uint32_t session = 0;
+  String priority;
+};
+// One line per process; ids zero-padded to the longest, the session column
+// only when some session is not 0.
+String FormatProcessList(const std::vector<TProcessEntry>& entries);
+
+struct THardwareDevice {
+  String className;
+  String name;
+  String driver;
+};
+// "+ class" lines, each followed by its "  - device (driver x)" lines, classes
+// and devices in ascending order, case ignored for classes.
+String FormatHardwareList(std::vector<THardwareDevice> devices);
+
+// Registers the three once; removing them is RemoveReportPlugin by name.
+void RegisterLibraryPlugins();
