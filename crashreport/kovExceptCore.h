@@ -49,6 +49,8 @@ String SpecialFolderPath(int32_t folder, bool withSlash);
 String LibraryTempFolder();
 void EmptyLibraryTempFolder();
 String ComputerNameText();
+// The distribution's name + " build " + the kernel release.
+String OsDescriptionText();
 
 String ReadRegistryText(HKEY__* root, const String& path, const String& valueName);
 bool WriteRegistryText(HKEY__* root, const String& path, const String& valueName,

@@ -196,6 +196,7 @@ class TIKEException : public TIKESettings, public TReportOwner {
                      const TInnerException* inner, uint32_t innerNo, bool isEvent);
   String ThreadReport(TThreadStack& entry, bool first, TTraceResult& result);
   String CleartextDisAsm(uint64_t function, uint64_t address);
+  void DropOtherThreads();
   void CompleteRegistersAndDump();
   void CompletePlugins();
   void CompleteOtherThreads(std::vector<String>& notes);

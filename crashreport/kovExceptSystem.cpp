@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <link.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "crashreport/kovExceptCore.h"
@@ -43,6 +45,14 @@ String EnvironmentFolder(const char* variable, const char* homeRelative) {
   if (const char* value = std::getenv(variable); value && *value) return FromUtf8(value);
   const char* home = std::getenv("HOME");
   return FromUtf8(std::string(home ? home : "") + "/" + homeRelative);
+}
+
+// The system's temporary folder + "<program>.kovExcept", without a trailing slash.
+String TempFolderPath() {
+  const char* tmp = std::getenv("TMPDIR");
+  String folder = tmp && *tmp ? FromUtf8(tmp) : String(u"/tmp");
+  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  return folder + u"/" + WithoutExtension(NameOf(ExecutablePath())) + u".kovExcept";
 }
 
 std::atomic<uint32_t> gMainThreadTid{0};
@@ -121,28 +131,34 @@ String SpecialFolderPath(int32_t folder, bool withSlash) {
 }
 
 String LibraryTempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  String folder = tmp && *tmp ? FromUtf8(tmp) : String(u"/tmp");
+  const std::filesystem::path folder = WideStrToUtf8(TempFolderPath());
   std::error_code error;
-  std::filesystem::create_directories(WideStrToUtf8(folder), error);
-  if (folder.back() != u'/') folder += u'/';
-  folder += WithoutExtension(NameOf(ExecutablePath())) + u".kovExcept";
-  if (!std::filesystem::create_directories(WideStrToUtf8(folder), error) && error) return {};
-  chmod(WideStrToUtf8(folder).c_str(), 0700);  // reports stay the user's own
-  return folder + u"/";
+  std::filesystem::create_directories(folder, error);
+  if (error) return {};
+  chmod(folder.c_str(), 0700);  // reports stay the user's own
+  return TempFolderPath() + u"/";
 }
 
 void EmptyLibraryTempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  String folder = tmp && *tmp ? FromUtf8(tmp) : String(u"/tmp");
-  if (folder.back() != u'/') folder += u'/';
-  const std::filesystem::path path =
-      WideStrToUtf8(folder + WithoutExtension(NameOf(ExecutablePath())) + u".kovExcept");
+  const std::filesystem::path folder = WideStrToUtf8(TempFolderPath());
   std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(path, error))
+  if (!std::filesystem::is_directory(folder, error)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     if (!entry.is_directory(error)) std::filesystem::remove(entry.path(), error);
-  std::filesystem::remove(path, error);
+  std::filesystem::remove(folder, error);
+}
+
+String OsDescriptionText() {
+  utsname system{};
+  uname(&system);
+  std::ifstream release("/etc/os-release");
+  std::string name = system.sysname, line;
+  while (std::getline(release, line))
+    if (line.starts_with("PRETTY_NAME=")) {
+      name = line.substr(12);
+      std::erase(name, '"');
+    }
+  return FromUtf8(name + " build " + system.release);
 }
 
 String ComputerNameText() {

@@ -142,11 +142,7 @@ void ExpandPlaceholders(String& text, HMODULE module, const String& exceptClass,
   ReplaceEveryNoCaseW(text, u"%date%", date);
   ReplaceEveryNoCaseW(text, u"%time%", time);
   ReplaceEveryNoCaseW(text, u"%computerName%", ComputerNameText());
-  if (SearchTextW(u"%os%", text) > 0) {
-    TOS os;
-    QueryOsInfo(os);
-    ReplaceEveryNoCaseW(text, u"%os%", os.description);
-  }
+  if (SearchTextW(u"%os%", text) > 0) ReplaceEveryNoCaseW(text, u"%os%", OsDescriptionText());
   ReplaceEveryNoCaseW(text, u"%errorDetails%", errorDetails);
   ReplaceFolder(text, u"%desktop%", kFolderDesktop);
   ReplaceFolder(text, u"%userappdata%", kFolderAppData);

@@ -228,13 +228,7 @@ void TIKEException::SetSectionText(const String& name, const String& text) {
 
 void TIKEException::CompleteBugReport() {
   try {
-    if (!ListThreads()) {
-      std::lock_guard lock(FSection);
-      auto other = std::find_if(FThreadStacks.begin(), FThreadStacks.end(), [this](const auto& e) {
-        return e.tid != FThreadStacks.front().tid;
-      });
-      FThreadStacks.erase(other, FThreadStacks.end());
-    }
+    if (!ListThreads()) DropOtherThreads();
     TTraceResult first;
     if (!FThreadStacks.empty() && !Aborted()) {
       const String text = ThreadReport(FThreadStacks[0], true, first);
@@ -255,6 +249,23 @@ void TIKEException::CompleteBugReport() {
   } catch (...) {
     // A fault ends the completion; what was filled stays.
   }
+}
+
+// Only the event's thread and its inner levels are traced; the sections of
+// the others go rather than keep their placeholders.
+void TIKEException::DropOtherThreads() {
+  std::vector<String> dropped;
+  {
+    std::lock_guard lock(FSection);
+    if (FThreadStacks.empty()) return;
+    const uint32_t eventTid = FThreadStacks.front().tid;
+    auto other = std::find_if(FThreadStacks.begin(), FThreadStacks.end(),
+                              [eventTid](const TThreadStack& e) { return e.tid != eventTid; });
+    for (auto entry = other; entry != FThreadStacks.end(); ++entry)
+      dropped.push_back(entry->threadName);
+    FThreadStacks.erase(other, FThreadStacks.end());
+  }
+  for (const String& name : dropped) SetSectionText(name, {});
 }
 
 void TIKEException::CompleteRegistersAndDump() {

@@ -5,7 +5,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,14 +59,6 @@ String UserNameText() {
   const passwd* user = getpwuid(geteuid());
   String name = FromUtf8(user ? user->pw_name : "");
   return geteuid() == 0 ? name + u"  <admin>" : name;
-}
-
-String OperatingSystemText() {
-  utsname system{};
-  uname(&system);
-  std::string name = KeyedValue("/etc/os-release", "PRETTY_NAME", '=');
-  if (name.empty()) name = system.sysname;
-  return FromUtf8(name + " build " + system.release);
 }
 
 String SystemLanguageText() {
@@ -223,7 +214,7 @@ std::vector<std::pair<String, String>> TIKEException::CollectHeaderLines() {
   });
   Collect(lines, u"computer name", ComputerNameText);
   Collect(lines, u"user name", UserNameText);
-  Collect(lines, u"operating system", OperatingSystemText);
+  Collect(lines, u"operating system", OsDescriptionText);
   Collect(lines, u"system language", SystemLanguageText);
   Collect(lines, u"system up time", SystemUpTimeText);
   Collect(lines, u"program up time", ProgramUpTimeText);

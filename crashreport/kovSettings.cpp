@@ -214,6 +214,7 @@ int32_t ModuleEntryCount() {
 
 TIKESettings::TIKESettings(HMODULE module, bool attach) {
   if (!attach) return;
+  if (!module) module = LibraryModule();  // the executable
   FSettings = AttachModuleSettings(module);
   FValid = FSettings != nullptr;
   if (FValid) FModule = module;

@@ -52,7 +52,9 @@ bool ParsePropertyStream(HMODULE module, TKESettingsModule& table);
 bool ParsePropertyBytes(const uint8_t* data, size_t size, TKESettingsModule& table);
 bool HasSettingsResource(HMODULE module);
 
-// A stored password: Base64, then enciphered under the server and the account.
+// A stored password: Base64 of the text enciphered under the server and the
+// account names. Anyone holding the resource can undo this: it keeps a
+// password out of plain sight, it does not protect it.
 String DecipherPasswordProperty(const String& stored, const String& account,
                                 const String& server);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,19 @@ TEST(NamedObjectsTest, TheHistoryCrossesToTheSuccessorProcess) {
   EXPECT_EQ(result, 0);
   close(results[0]);
   close(results[1]);
+}
+
+TEST(NamedObjectsTest, TheRecordIsTheUsersOwn) {
+  const uint32_t somePid = 0x7ffffff0;  // no such process: the record is only looked at
+  ASSERT_TRUE(PublishRestartRecord(somePid, EncodeRestartRecord(1, kHistory)));
+  struct stat shared {}, semaphore {};
+  ASSERT_EQ(stat("/dev/shm/kovExceptRestart$7ffffff0", &shared), 0);
+  ASSERT_EQ(stat("/dev/shm/sem.kovExceptRestart$7ffffff0", &semaphore), 0);
+  EXPECT_EQ(shared.st_mode & 0777, 0600u);
+  EXPECT_EQ(semaphore.st_mode & 0777, 0600u);
+  TRestartRecord record{};
+  EXPECT_TRUE(TakeRestartRecord(somePid, record));
+  EXPECT_NE(stat("/dev/shm/kovExceptRestart$7ffffff0", &shared), 0);
 }
 
 TEST(NamedObjectsTest, NoRecordMeansNoWait) {

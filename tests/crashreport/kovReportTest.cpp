@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <thread>
 
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovExceptObject.h"
@@ -213,4 +217,31 @@ TEST(ExceptionObjectTest, ACompletedReportFromASyntheticContext) {
   ASSERT_EQ(crc.size(), 3 * 9 + 2 * 2u);
   EXPECT_EQ(crc.substr(11, 9), crc.substr(22, 9));  // no later trace has line numbers
   EXPECT_EQ(exception->GetBugReport(), report);  // cached until it changes
+}
+
+TEST(ExceptionObjectTest, WithoutListThreadsOnlyTheEventsThreadIsTraced) {
+  SetMainThreadTid(uint32_t(getpid()));
+  std::vector<String> names;
+  uint32_t worker = 0;
+  std::array<uint32_t, 4> tids{};
+  std::thread([&] {
+    worker = CurrentThreadTid();
+    TExceptEvent event;
+    event.exceptObject = std::make_exception_ptr(Exception(u"outer"));
+    event.inner = {{std::make_exception_ptr(Exception(u"first")), 0x401000, {}, {}},
+                   {std::make_exception_ptr(Exception(u"second")), 0x402000, {}, {}}};
+    IKEException exception = MakeException(event);
+    exception->SetPropBool("ListThreads", false);
+    exception->SetPropStr("Plugins", u"");
+    IKEFields sections = exception->GetBugReportSections();
+    for (int32_t i = 0; i < sections->GetItemCount(); ++i) names.push_back(sections->GetItem(i));
+    for (int32_t i = 0; i < 4; ++i) tids[size_t(i)] = exception->GetThreadId(i);
+  }).join();
+  const String self = u"thread " + FmtHexCardW(worker);
+  ASSERT_GE(names.size(), 4u);
+  EXPECT_EQ(names[0], self + u":");
+  EXPECT_EQ(names[1], self + u", inner exception level 1:");
+  EXPECT_EQ(names[2], self + u", inner exception level 2:");
+  EXPECT_EQ(names[3], u"thread " + FmtHexCardW(uint32_t(getpid())) + u":");
+  EXPECT_EQ(tids, (std::array<uint32_t, 4>{worker, worker, worker, 0}));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 #include "crashreport/kovCrypt.h"
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovNamedObjects.h"
@@ -159,4 +162,20 @@ TEST_F(SettingsTest, TheSharedBufferIsNamedByProcessAndGoesWithItsLastUser) {
   }
   EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, name), nullptr);
   EXPECT_FALSE(SettingsBufferOpen());
+}
+
+TEST_F(SettingsTest, ReadersNeverSeeAGrowingTableMove) {
+  TSettingsModule module(TSettingsStream().Int("AutoDelay", 3));
+  auto writer = ModuleSettings(module.Handle());
+  auto reader = ModuleSettings(module.Handle());
+  std::atomic<bool> done{false};
+  std::thread reading([&] {
+    while (!done)
+      if (reader->AutoDelay() != 3) break;
+  });
+  for (int i = 0; i < 400; ++i) writer->SetPropInt("Grown" + std::to_string(i), i);
+  done = true;
+  reading.join();
+  EXPECT_EQ(reader->GetPropInt("Grown399"), 399);
+  EXPECT_EQ(reader->AutoDelay(), 3);
 }
