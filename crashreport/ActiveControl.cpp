@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "crashreport/kovPlugins.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/Controls.h"
 
 namespace {
 

@@ -136,6 +136,8 @@ void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerExcep
     if (isEvent && entry.context) {
       entry.stackBottom = entry.context->sp;
       entry.ebp = entry.context->bp;
+      uint64_t end = 0;
+      if (FEvent.memory->RegionEnd(entry.stackBottom, end)) entry.stackTop = end;
     } else if (isEvent && FEvent.currentEsp) {
       entry.stackBottom = FEvent.currentEsp;
       entry.ebp = FEvent.currentEbp;

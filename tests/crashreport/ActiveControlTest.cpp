@@ -4,8 +4,8 @@
 
 #include "crashreport/ActiveControl.h"
 #include "crashreport/kovPlugins.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/Forms.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
 
 TEST(ActiveControlTest, OneLinePerControlUpToTheForm) {
   auto form = std::make_unique<TForm>(nullptr);

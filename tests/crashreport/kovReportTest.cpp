@@ -8,6 +8,7 @@
 #include "crashreport/kovExceptObject.h"
 #include "crashreport/kovProcess.h"
 #include "crashreport/kovReportSections.h"
+#include "crashreport/kovReportTarget.h"
 #include "crashreport/kovReportText.h"
 #include "crashreport/kovStrings.h"
 #include "platform/rtl/SysUtils.h"
@@ -36,8 +37,8 @@ TKovContext Context32() {
 }
 
 // A described 32-bit stack whose region ends 20 bytes above Esp.
-struct TSyntheticStack {
-  TSyntheticStack() {
+struct TShortStack {
+  TShortStack() {
     TBytes bytes(0x1000, 0);
     const char text[] = "ABCDEFGHIJKLMNOPQRST";
     std::copy(text, text + 20, bytes.begin() + 0xFEC);
@@ -85,7 +86,7 @@ TEST(ReportSectionsTest, RegistersOfA32BitContext) {
 }
 
 TEST(ReportSectionsTest, StackDumpStopsAtTheRegionEnd) {
-  TSyntheticStack stack;
+  TShortStack stack;
   const std::vector<String> lines = Lines(GetStackDump(Context32(), *TargetMemory(stack.space)));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
@@ -196,7 +197,7 @@ TEST(ExceptionObjectTest, NoMessageLineWhenTheMessageIsTheClass) {
 }
 
 TEST(ExceptionObjectTest, ACompletedReportFromASyntheticContext) {
-  TSyntheticStack stack;
+  TShortStack stack;
   TExceptEvent event;
   event.exceptObject = std::make_exception_ptr(Exception(u"boom"));
   event.context = Context32();
@@ -244,4 +245,26 @@ TEST(ExceptionObjectTest, WithoutListThreadsOnlyTheEventsThreadIsTraced) {
   EXPECT_EQ(names[2], self + u", inner exception level 2:");
   EXPECT_EQ(names[3], u"thread " + FmtHexCardW(uint32_t(getpid())) + u":");
   EXPECT_EQ(tids, (std::array<uint32_t, 4>{worker, worker, worker, 0}));
+}
+
+TEST(ExceptionObjectTest, ADescribedProcessIsTracedWithItsOwnServices) {
+  TTargetProcess process;
+  process.Commit(0x12F000, 0x1000, PAGE_READWRITE, 0x12F000);
+  UseTargetReportServices(process);
+  TExceptEvent event;
+  event.exceptObject = std::make_exception_ptr(Exception(u"boom"));
+  event.context = Context32();
+  event.exceptAddr = 0x401000;
+  event.memory = TargetMemory(process);
+  IKEException exception = MakeException(event);
+  exception->SetPropStr("Plugins", u"");
+  exception->SetPropBool("ListThreads", false);
+  exception->GetBugReport();
+  SetReportServices({});
+  IKEFields sections = exception->GetBugReportSections();
+  const String stackText = sections->GetContent(sections->GetItem(0));
+  EXPECT_EQ(stackText.find(kSoonText), String::npos);
+  EXPECT_TRUE(exception->IsComplete());
+  // No function was found on the stack, so there is nothing to disassemble.
+  EXPECT_EQ(sections->FindItem(u"disassembling"), -1);
 }
