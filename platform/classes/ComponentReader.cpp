@@ -95,6 +95,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   FCurrent = nullptr;
   FDepth = 0;
   FLoaded.clear();
+  FCreated.clear();
   FFixups.clear();
   try {
     root->SetState(csLoading, true);
@@ -118,6 +119,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
 void TReader::FinishLoading(bool callLoaded) {
   std::vector<TComponent*> loaded;
   loaded.swap(FLoaded);
+  FCreated.clear();
   FFixups.clear();
   for (TComponent* component : loaded) component->SetState(csReading, false);
   for (TComponent* component : loaded) {
@@ -141,25 +143,44 @@ TComponent* TReader::ReadComponent(TComponent* parent) {
       throw EReadError(u"Class " + className + u" not found");
     component = static_cast<TComponent*>(info->Create(FRoot));
   }
+  const size_t firstRead = FLoaded.size();
   try {
+    FLoaded.push_back(component);
+    if (created) FCreated.push_back(component);
     component->SetState(csLoading, true);
     component->SetState(csReading, true);
     component->SetName(name);
     component->SetParentComponent(parent);
-    FLoaded.push_back(component);
     ReadComponentBody(*component);
   } catch (...) {
-    if (created) {
-      // Forget what points into the component before it goes.
-      FLoaded.erase(std::remove(FLoaded.begin(), FLoaded.end(), component), FLoaded.end());
-      FFixups.erase(std::remove_if(FFixups.begin(), FFixups.end(),
-                                   [component](const TFixup& f) { return f.Owner == component; }),
-                    FFixups.end());
-      delete component;
-    }
+    DiscardReadSince(firstRead);
     throw;
   }
   return component;
+}
+
+// Frees what this reader created from FLoaded[first] on: the failed component and
+// everything read inside it, deepest first. A control frees its child controls, so each
+// is freed and forgotten before its parent.
+void TReader::DiscardReadSince(size_t first) {
+  std::vector<TComponent*> discarded(FLoaded.begin() + static_cast<std::ptrdiff_t>(first), FLoaded.end());
+  FLoaded.resize(first);
+  FFixups.erase(std::remove_if(FFixups.begin(), FFixups.end(),
+                               [&discarded](const TFixup& f) {
+                                 return std::find(discarded.begin(), discarded.end(), f.Owner) !=
+                                        discarded.end();
+                               }),
+                FFixups.end());
+  for (auto it = discarded.rbegin(); it != discarded.rend(); ++it) {
+    auto created = std::find(FCreated.begin(), FCreated.end(), *it);
+    if (created == FCreated.end()) {
+      (*it)->SetState(csReading, false);
+      (*it)->SetState(csLoading, false);
+      continue;
+    }
+    FCreated.erase(created);
+    delete *it;
+  }
 }
 
 void TReader::ReadComponentBody(TComponent& component) {
@@ -207,12 +228,8 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop) {
   const TTypeInfo& type = *prop.PropType;
   if (!prop.Set && type.Kind != tkClass) throw EReadError(u"Property " + prop.Name + u" is read-only");
   switch (type.Kind) {
-    case tkInteger: case tkInt64: {
-      int64_t value = ReadInteger();
-      if (type.Kind == tkInteger && (value < type.MinValue || value > type.MaxValue))
-        RaiseInvalidValue(String());
-      return SetOrdProp(instance, &prop, value);
-    }
+    case tkInteger: case tkInt64:
+      return SetOrdProp(instance, &prop, ReadIntegerOf(type));
     case tkChar: case tkWChar: {
       TValueType tag = NextValue();
       if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32)
@@ -242,6 +259,21 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop) {
     default:
       RaiseInvalidValue(String());
   }
+}
+
+int64_t TReader::ReadIntegerOf(const TTypeInfo& type) {
+  if (NextValue() == vaIdent) {
+    String ident = ReadIdent();
+    int64_t value = 0;
+    if (!type.IdentToInt || !type.IdentToInt(ident, value)) RaiseInvalidValue(ident);
+    return value;
+  }
+  int64_t value = ReadInteger();
+  if (type.Kind != tkInteger) return value;
+  // Unsigned 32-bit values from 2^31 up are stored as the negative 32-bit integer.
+  if (type.OrdType == otULong && value < 0 && value >= INT32_MIN) value += int64_t{1} << 32;
+  if (value < type.MinValue || value > type.MaxValue) RaiseInvalidValue(String());
+  return value;
 }
 
 int64_t TReader::ReadSetValue(const TTypeInfo& setType) {

@@ -111,8 +111,16 @@ void TWriter::WriteOrdinal(const TPropInfo& prop, int64_t value) {
       return WriteStr(String());
     }
     default:
-      return WriteInteger(value);
+      return WriteIntegerOf(type, value);
   }
+}
+
+void TWriter::WriteIntegerOf(const TTypeInfo& type, int64_t value) {
+  String ident;
+  if (type.IntToIdent && type.IntToIdent(value, ident)) return WriteIdent(ident);
+  // Unsigned 32-bit values travel as the 32-bit integer with the same bits.
+  if (type.Kind == tkInteger && type.OrdType == otULong) value = static_cast<int32_t>(value);
+  WriteInteger(value);
 }
 
 void TWriter::WriteFloatValue(const TPropInfo& prop, double value) {
@@ -120,12 +128,8 @@ void TWriter::WriteFloatValue(const TPropInfo& prop, double value) {
   WriteStr(FPropPath + prop.Name);
   const TTypeInfo& type = *prop.PropType;
   if (type.Name == u"TDateTime") return WriteDate(value);
-  switch (type.FloatType) {
-    case ftSingle: return WriteSingle(static_cast<float>(value));
-    case ftDouble: return WriteDouble(value);
-    case ftCurr: return WriteCurrency(static_cast<int64_t>(std::llround(value * 10000)));
-    default: return WriteFloat(value);
-  }
+  if (type.FloatType == ftCurr) return WriteCurrency(static_cast<int64_t>(std::llround(value * 10000)));
+  WriteFloat(value);  // single and double alike as the 10-byte extended value
 }
 
 String TWriter::ReferenceName(const TComponent& component) const {

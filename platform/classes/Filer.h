@@ -96,10 +96,12 @@ class TReader : public TFiler {
   String ReadStringBody(TValueType tag);
 
   TComponent* ReadComponent(TComponent* parent);
+  void DiscardReadSince(size_t first);
   void ReadComponentBody(TComponent& component);
   void ReadPropValue(TPersistent& instance, const TPropInfo& prop);
   void ReadObjectValue(TPersistent& instance, const TPropInfo& prop);
   void ReadMethodValue(TPersistent& instance, const TPropInfo& prop);
+  int64_t ReadIntegerOf(const TTypeInfo& type);  // a number, or a name the type knows
   int64_t ReadSetValue(const TTypeInfo& setType);
   void FixupReferences();
   void FinishLoading(bool callLoaded);
@@ -111,6 +113,7 @@ class TReader : public TFiler {
   TComponent* FCurrent = nullptr;  // the component whose properties are being read
   int FDepth = 0;  // lists, collections and components being read inside each other
   std::vector<TComponent*> FLoaded;  // in reading order
+  std::vector<TComponent*> FCreated;  // made by this reader, not found as inherited
   std::vector<TFixup> FFixups;
 };
 
@@ -162,6 +165,7 @@ class TWriter : public TFiler {
 
   void WriteProperty(TPersistent& instance, const TPropInfo& prop);
   void WriteOrdinal(const TPropInfo& prop, int64_t value);
+  void WriteIntegerOf(const TTypeInfo& type, int64_t value);
   void WriteFloatValue(const TPropInfo& prop, double value);
   void WriteObject(TPersistent& instance, const TPropInfo& prop);
   String ReferenceName(const TComponent& component) const;

@@ -24,12 +24,6 @@ String IntText(int64_t value) {
   return String(digits.begin(), digits.end());
 }
 
-bool IsAscii(const String& text) {
-  for (char16_t c : text)
-    if (c > 0x7F) return false;
-  return true;
-}
-
 class TTextParser {
  public:
   TTextParser(const String& text, TWriter& writer) : FText(text), FWriter(writer) {}
@@ -175,6 +169,10 @@ class TTextParser {
       ++FPos;
     }
     if (digits == 0) Error(u"Number expected");
+    // Sixteen digits wrap to a negative number, as the class library reads them; a minus
+    // before a number beyond the positive range has no 64-bit value.
+    if (negative && value > static_cast<uint64_t>(INT64_MAX))
+      Error(u"Number out of range: " + FText.substr(start, FPos - start));
     FKind = tInteger;
     FInteger = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
   }
@@ -279,8 +277,7 @@ class TTextParser {
       value += FToken;
       Next();
     }
-    if (IsAscii(value)) FWriter.WriteString(value);
-    else FWriter.WriteWideString(value);
+    FWriter.WriteString(value);  // the tag the run-time writer picks, so both agree
   }
 
   void ParseSet() {

@@ -151,6 +151,15 @@ const TTypeInfo* CurrencyType() {
   return info;
 }
 
+const TTypeInfo* MakeNamedInteger(const char16_t* name, const TTypeInfo* base, TIdentToInt identToInt,
+                                  TIntToIdent intToIdent) {
+  TTypeInfo info = *base;
+  info.Name = name;
+  info.IdentToInt = identToInt;
+  info.IntToIdent = intToIdent;
+  return Keep(std::move(info));
+}
+
 void RaiseBadValue(const String& propName) {
   throw EPropertyConvertError(u"Invalid property value for " + propName);
 }

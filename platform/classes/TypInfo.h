@@ -66,6 +66,10 @@ constexpr TTypeKinds tkProperties = tkAny - TTypeKinds{tkMethod};
 enum TOrdType : uint8_t { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
 enum TFloatType : uint8_t { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
+// Names for some values of an integer type ("clRed" for a colour); false when there is none.
+using TIdentToInt = bool (*)(const String& ident, int64_t& value);
+using TIntToIdent = bool (*)(int64_t value, String& ident);
+
 struct TTypeInfo {
   TTypeKind Kind = tkUnknown;
   String Name;
@@ -76,6 +80,8 @@ struct TTypeInfo {
   const TTypeInfo* CompType = nullptr;  // tkSet: the element type
   TFloatType FloatType = ftDouble;
   const TClassInfo& (*ClassOf)() = nullptr;  // tkClass: resolved lazily
+  TIdentToInt IdentToInt = nullptr;  // tkInteger: the value names streams may use
+  TIntToIdent IntToIdent = nullptr;
 
   const TClassInfo* ClassType() const { return ClassOf ? &ClassOf() : nullptr; }
   String TypeName() const;
@@ -146,6 +152,9 @@ const TTypeInfo* MakeSet(const TTypeInfo* compType);
 const TTypeInfo* MakeClass(const TClassInfo& (*classOf)());
 const TTypeInfo* DateTimeType();
 const TTypeInfo* CurrencyType();
+// A named integer type over the range of base whose values may be written by name.
+const TTypeInfo* MakeNamedInteger(const char16_t* name, const TTypeInfo* base, TIdentToInt identToInt,
+                                  TIntToIdent intToIdent);
 [[noreturn]] void RaiseBadValue(const String& propName);
 String AnsiToValue(const AnsiString& text);
 AnsiString ValueToAnsi(const String& text);
@@ -291,6 +300,11 @@ class TClassBuilder {
     }
     Prop& AsCurrency() {
       FInfo.PropType = typinfo_detail::CurrencyType();
+      return *this;
+    }
+    // An integer of a named type (TColor, TCursor) whose values have names in streams.
+    Prop& AsNamedInteger(const TTypeInfo* type) {
+      FInfo.PropType = type;
       return *this;
     }
     Prop& Stored(bool stored) {

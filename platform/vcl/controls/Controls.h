@@ -18,6 +18,7 @@
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/vcl/graphics/Types.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -363,10 +364,12 @@ KES_PUBLISHED(TControl) {
       .Default(TAnchors{akLeft, akTop}.Bits());
   b.Property(u"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
   b.Property(u"Caption", &TControl::Caption, &TControl::SetCaption);
-  b.Property(u"Color", &TControl::Color, &TControl::SetColor).Stored(&TControl::IsColorStored);
+  b.Property(u"Color", &TControl::Color, &TControl::SetColor).AsNamedInteger(ColorTypeInfo()).Stored(&TControl::IsColorStored);
   b.Property(u"Constraints", &TControl::Constraints, &TControl::SetConstraints);
-  b.Property(u"Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
-  b.Property(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag);
+  b.Property(u"Cursor", &TControl::Cursor, &TControl::SetCursor).AsNamedInteger(CursorTypeInfo()).Default(crDefault);
+  b.Property(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+      .AsNamedInteger(CursorTypeInfo())
+      .Default(crDrag);
   b.Property(u"DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
   b.Property(u"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
   b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);

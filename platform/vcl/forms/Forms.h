@@ -115,6 +115,8 @@ class TCustomForm : public TScrollingWinControl {
 
   // Paints the form and its children into a PNG file at the form's size.
   bool RenderToPng(const String& fileName);
+  // The design-time text height a stream recorded with PixelsPerInch.
+  int TextHeight() const { return FTextHeight; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -131,6 +133,7 @@ class TCustomForm : public TScrollingWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void Loaded() override;
+  void DefineProperties(TFiler& filer) override;
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
@@ -169,6 +172,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FScaled = true;
   bool FOldCreateOrder = false;
   int FPixelsPerInch = 96;
+  int FTextHeight = 0;  // as the stream gave it; 0 when none did
   bool FActive = false;
   bool FDestroyed = false;
   TMainMenu* FMenu = nullptr;

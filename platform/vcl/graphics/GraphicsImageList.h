@@ -6,6 +6,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 
 class TCustomImageList;
 
@@ -99,8 +100,10 @@ class TImageList : public TCustomImageList {
 };
 
 KES_PUBLISHED(TImageList) {
-  b.Property(u"BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Default(clNone);
-  b.Property(u"BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor).Default(clNone);
+  b.Property(u"BkColor", &TImageList::BkColor, &TImageList::SetBkColor).AsNamedInteger(ColorTypeInfo()).Default(clNone);
+  b.Property(u"BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor)
+      .AsNamedInteger(ColorTypeInfo())
+      .Default(clNone);
   b.Property(u"Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
   b.Property(u"Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true);
   b.Property(u"Width", &TImageList::Width, &TImageList::SetWidth).Default(16);

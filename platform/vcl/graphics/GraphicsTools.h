@@ -9,6 +9,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/IntegerIdents.h"
 
 using TNotifyEvent = std::function<void(TPersistent* Sender)>;
 
@@ -139,8 +140,8 @@ class TFont : public TGraphicsObject {
 };
 
 KES_PUBLISHED(TFont) {
-  b.Property(u"Charset", &TFont::Charset, &TFont::SetCharset).NoDefault();
-  b.Property(u"Color", &TFont::Color, &TFont::SetColor).NoDefault();
+  b.Property(u"Charset", &TFont::Charset, &TFont::SetCharset).AsNamedInteger(FontCharsetTypeInfo()).NoDefault();
+  b.Property(u"Color", &TFont::Color, &TFont::SetColor).AsNamedInteger(ColorTypeInfo()).NoDefault();
   b.Property(u"Height", &TFont::Height, &TFont::SetHeight).NoDefault();
   b.Property(u"Name", &TFont::Name, &TFont::SetName);
   b.Property(u"Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
@@ -178,7 +179,7 @@ class TPen : public TGraphicsObject {
 };
 
 KES_PUBLISHED(TPen) {
-  b.Property(u"Color", &TPen::Color, &TPen::SetColor).Default(clBlack);
+  b.Property(u"Color", &TPen::Color, &TPen::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clBlack);
   b.Property(u"Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
   b.Property(u"Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
   b.Property(u"Width", &TPen::Width, &TPen::SetWidth).Default(1);
@@ -209,6 +210,6 @@ class TBrush : public TGraphicsObject {
 };
 
 KES_PUBLISHED(TBrush) {
-  b.Property(u"Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
+  b.Property(u"Color", &TBrush::Color, &TBrush::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clWhite);
   b.Property(u"Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
 }

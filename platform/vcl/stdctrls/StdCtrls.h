@@ -560,6 +560,7 @@ class TCustomComboBox : public TWidgetControl {
   void UpdateWidget() override;
   void Dispatch(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
+  void Loaded() override;
   virtual void Change();
   virtual void Select();
   // Fills the widget's rows; TComboBoxEx adds images and indents.
@@ -574,6 +575,7 @@ class TCustomComboBox : public TWidgetControl {
   TComboBoxStyle FStyle = csDropDown;
   std::unique_ptr<TStringList> FItems;
   int FItemIndex = -1;
+  int FLoadedItemIndex = -1;  // read before the items; applied once they are loaded
   int FDropDownCount = 8;
   int FMaxLength = 0;
 };

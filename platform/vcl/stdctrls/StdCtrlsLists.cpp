@@ -352,10 +352,20 @@ void TCustomComboBox::SetStyle(TComboBoxStyle value) {
 }
 
 void TCustomComboBox::SetItemIndex(int value) {
+  if (ComponentState().Contains(csLoading)) {
+    FLoadedItemIndex = value;
+    return;
+  }
   if (value < -1 || value >= FItems->Count()) value = -1;
   FItemIndex = value;
   TWidgetControl::SetText(value >= 0 ? FItems->Get(value) : String());
   RefreshWidget();
+}
+
+void TCustomComboBox::Loaded() {
+  TWidgetControl::Loaded();
+  if (FLoadedItemIndex >= 0) SetItemIndex(FLoadedItemIndex);
+  FLoadedItemIndex = -1;
 }
 
 void TCustomComboBox::SetText(const String& value) {

@@ -56,7 +56,7 @@ TEST(TextForm, WindowAsText) {
       u"  end",
       u"  object Button: TSample",
       u"    Modes = [smSlow, smFast]",
-      u"    Single = 0.1s",
+      u"    Single = 0.10000000149011612",
       u"    Price = 2.5000c",
       u"    Stamp = 1.5d",
       u"    Caption = 'Zo'#235#13#10",
@@ -98,7 +98,7 @@ TEST(TextForm, EveryValueTagSurvivesBothWays) {
   writer.WriteSingle(-1.25f);
   writer.WriteCurrency(-12345678);
   writer.WriteDate(45000.25);
-  writer.WriteWideString(u"Ω");
+  writer.WriteString(u"Ω");
   writer.WriteInteger(int64_t{1} << 40);
   writer.WriteListEnd();
   writer.WriteStr(u"Options");
