@@ -9,7 +9,7 @@ packages=(
   libisofs-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xorriso unzip python3 binutils libc6-i386
+  xorriso unzip python3 binutils libc6-i386 openssl
   genisoimage python3-pycdlib
   xvfb xdotool
 )

@@ -1,0 +1,49 @@
+#pragma once
+// A blocking HTTP(S) GET over libcurl. Certificates and host names are always verified;
+// only http and https are spoken, also after a redirect.
+#include <cstdint>
+
+#include "platform/rtl/RtlTypes.h"
+#include "platform/rtl/SysUtils.h"
+
+// A failed request: no connection, a time-out, a refused certificate, a body too large or an
+// answer with an error status. ErrorCode() is the HTTP status, or 0 when none arrived.
+class EHttpError : public Exception {
+ public:
+  EHttpError(const String& message, int errorCode) : Exception(message), FErrorCode(errorCode) {}
+  int ErrorCode() const { return FErrorCode; }
+
+ private:
+  int FErrorCode;
+};
+
+class THttpClient {
+ public:
+  THttpClient();
+
+  // The whole request, connecting included, in milliseconds.
+  int Timeout() const { return FTimeout; }
+  void SetTimeout(int milliseconds) { FTimeout = milliseconds; }
+  // A PEM file of certificates trusted besides the system's; verification stays on.
+  const String& CaFile() const { return FCaFile; }
+  void SetCaFile(const String& fileName) { FCaFile = fileName; }
+  // Connects to address (an IP address) for host:port; the certificate must still name host.
+  void SetAddress(const String& host, int port, const String& address);
+  // Larger bodies fail the request instead of filling memory.
+  int64_t MaxBodySize() const { return FMaxBodySize; }
+  void SetMaxBodySize(int64_t bytes) { FMaxBodySize = bytes; }
+
+  // The body of a GET of url; raises EHttpError.
+  TBytes GetBytes(const String& url);
+  // The body as text: UTF-8, as the version file and most servers send it.
+  String Get(const String& url);
+  // The status of the last answer; 0 before one arrived.
+  int ResponseCode() const { return FResponseCode; }
+
+ private:
+  int FTimeout = 30000;
+  String FCaFile;
+  String FResolve;  // "host:port:address", empty when the name is resolved normally
+  int64_t FMaxBodySize = 16 * 1024 * 1024;
+  int FResponseCode = 0;
+};
