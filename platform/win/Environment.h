@@ -81,6 +81,12 @@ struct EnvironmentProfile {
   bool CapsLock = false;
   bool NumLock = false;
   bool ScrollLock = false;
+  // What SystemParametersInfo answers: the work area (left, top, right, bottom: the screen
+  // without a 40-pixel task bar at the bottom) and the animation switches.
+  std::array<int, 4> WorkArea = {0, 0, 1920, 1040};
+  bool ToolTipAnimation = true;
+  bool ToolTipFade = true;
+  bool MenuAnimation = true;
 
   static std::array<COLORREF, SYSTEM_COLOR_COUNT> DefaultSystemColors();
   static std::map<int, int> DefaultSystemMetrics();

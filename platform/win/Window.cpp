@@ -36,6 +36,7 @@ struct ProcInstance {
 // while it is held.
 std::mutex gTableLock;
 std::map<HWND, WindowEntry> gWindows;
+std::vector<HWND> gStacking;  // every window, the top one first; siblings keep their order
 std::map<String, std::shared_ptr<const WNDCLASS>> gClasses;
 uintptr_t gNextHandle = 0x10000;
 std::map<uintptr_t, std::shared_ptr<ProcInstance>> gInstances;
@@ -44,6 +45,41 @@ ATOM gNextAtom = 0xC000;
 WindowEntry* FindLocked(HWND window) {
   auto found = gWindows.find(window);
   return found == gWindows.end() ? nullptr : &found->second;
+}
+
+bool IsTopMostLocked(HWND window) {
+  const WindowEntry* entry = FindLocked(window);
+  return entry && (entry->exStyle & WS_EX_TOPMOST);
+}
+
+// Puts window at the top of its siblings, or of those outside the top-most band.
+void StackOnTopLocked(HWND window) {
+  std::erase(gStacking, window);
+  const HWND parent = gWindows[window].parent;
+  const bool topMost = IsTopMostLocked(window);
+  auto place = std::find_if(gStacking.begin(), gStacking.end(), [&](HWND other) {
+    return gWindows[other].parent == parent && (topMost || !IsTopMostLocked(other));
+  });
+  gStacking.insert(place, window);
+}
+
+void StackBelowLocked(HWND window, HWND above) {
+  std::erase(gStacking, window);
+  auto place = std::find(gStacking.begin(), gStacking.end(), above);
+  gStacking.insert(place == gStacking.end() ? place : place + 1, window);
+}
+
+void StackAtBottomLocked(HWND window) {
+  std::erase(gStacking, window);
+  gStacking.push_back(window);
+}
+
+// The siblings of window (window included), the top one first.
+std::vector<HWND> SiblingsLocked(HWND parent) {
+  std::vector<HWND> siblings;
+  for (HWND other : gStacking)
+    if (gWindows[other].parent == parent) siblings.push_back(other);
+  return siblings;
 }
 
 std::vector<HWND> ChildrenOf(HWND window) {
@@ -132,6 +168,7 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     entry.ownerThread = GetCurrentThreadId();
     size_t extraBytes = static_cast<size_t>(std::max(0, found->second->cbWndExtra));
     entry.extraSlots.assign((extraBytes + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
+    StackOnTopLocked(window);
   }
   CREATESTRUCT create{createParam, instance, parent, height, width, y, x, style,
                       windowName, className, exStyle};
@@ -165,6 +202,7 @@ BOOL DestroyWindow(HWND window) {
   {
     std::lock_guard lock(gTableLock);
     gWindows.erase(window);
+    std::erase(gStacking, window);
   }
   ForgetWindowInQueues(window);
   return TRUE;
@@ -188,7 +226,70 @@ HWND SetParent(HWND window, HWND newParent) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  return std::exchange(entry->parent, newParent);
+  HWND old = std::exchange(entry->parent, newParent);
+  StackOnTopLocked(window);
+  return old;
+}
+
+BOOL IsChild(HWND parent, HWND window) {
+  std::lock_guard lock(gTableLock);
+  for (const WindowEntry* entry = FindLocked(window); entry && entry->parent;
+       entry = FindLocked(entry->parent))
+    if (entry->parent == parent) return TRUE;
+  return FALSE;
+}
+
+HWND GetWindow(HWND window, UINT command) {
+  std::lock_guard lock(gTableLock);
+  const WindowEntry* entry = FindLocked(window);
+  if (!entry) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  if (command == GW_OWNER) return (entry->style & WS_CHILD) ? nullptr : entry->parent;
+  if (command == GW_CHILD) {
+    std::vector<HWND> children = SiblingsLocked(window);
+    return children.empty() ? nullptr : children.front();
+  }
+  std::vector<HWND> siblings = SiblingsLocked(entry->parent);
+  auto self = std::find(siblings.begin(), siblings.end(), window);
+  switch (command) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return self + 1 == siblings.end() ? nullptr : *(self + 1);
+    case GW_HWNDPREV: return self == siblings.begin() ? nullptr : *(self - 1);
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+  }
+}
+
+BOOL SetWindowZOrder(HWND window, HWND insertAfter) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  if (!entry || insertAfter == window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+    if (insertAfter == HWND_TOPMOST) entry->exStyle |= WS_EX_TOPMOST;
+    else entry->exStyle &= ~WS_EX_TOPMOST;
+    StackOnTopLocked(window);
+  } else if (insertAfter == HWND_TOP) {
+    StackOnTopLocked(window);
+  } else if (insertAfter == HWND_BOTTOM) {
+    entry->exStyle &= ~WS_EX_TOPMOST;
+    StackAtBottomLocked(window);
+  } else {
+    const WindowEntry* above = FindLocked(insertAfter);
+    if (!above || above->parent != entry->parent) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    if (!(above->exStyle & WS_EX_TOPMOST)) entry->exStyle &= ~WS_EX_TOPMOST;
+    StackBelowLocked(window, insertAfter);
+  }
+  return TRUE;
 }
 
 String GetClassName(HWND window) {

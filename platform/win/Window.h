@@ -50,7 +50,24 @@ constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;  // a top-level window kept above the others
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+
+// The class style that gives popup windows the desktop's drop shadow.
+constexpr UINT CS_DROPSHADOW = 0x00020000;
+
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;
+
+// Where SetWindowPos puts a window among its siblings.
+inline const HWND HWND_TOP = nullptr;
+inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(intptr_t{1});
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(intptr_t{-1});
+inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(intptr_t{-2});
 
 // Class names compare ignoring case, as the platform does.
 ATOM RegisterClass(const WNDCLASS& windowClass);
@@ -71,6 +88,18 @@ BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 HWND SetParent(HWND window, HWND newParent);
 String GetClassName(HWND window);
+// True when window is a child, grandchild, ... of parent.
+BOOL IsChild(HWND parent, HWND window);
+
+// Siblings are kept in a stacking order, the top one first: GW_HWNDFIRST / GW_HWNDLAST give
+// the top and bottom sibling, GW_HWNDNEXT the one below, GW_HWNDPREV the one above, GW_CHILD
+// the top child, GW_OWNER a top-level window's owner. A new window goes to the top of its
+// siblings (below the top-most band unless it is top-most itself), as the widget it is drawn
+// with does.
+HWND GetWindow(HWND window, UINT command);
+// Moves window in the stacking order: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST
+// (which set and clear WS_EX_TOPMOST), or just below a sibling.
+BOOL SetWindowZOrder(HWND window, HWND insertAfter);
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 
 // Indexes 0, 8, ... address the class's extra bytes; the GWL* indexes the

@@ -438,6 +438,7 @@ struct TCreateParams {
   int Height = 0;
   HWND WndParent = nullptr;
   String WinClassName;
+  WNDCLASS WindowClass;  // its style's CS_DROPSHADOW gives a popup the desktop's shadow
 };
 
 class TWinControl : public TControl {

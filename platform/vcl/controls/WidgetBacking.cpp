@@ -261,13 +261,15 @@ void FollowWindowRegions() {
   });
 }
 
-void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle) {
+void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle) {
   FollowWindowRegions();
   TBackingWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!(style & WS_CHILD) || !parentWidget) {
     flags = Qt::Window;
     if (style & WS_POPUP) flags = Qt::ToolTip | Qt::FramelessWindowHint;
+    // Only a window class with CS_DROPSHADOW casts the desktop's shadow.
+    if ((style & WS_POPUP) && !(classStyle & CS_DROPSHADOW)) flags |= Qt::NoDropShadowWindowHint;
     else if (exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
     if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
     if (!(style & WS_CHILD)) parentWidget = nullptr;

@@ -61,7 +61,7 @@ class TBackingWidget : public QWidget {
 // The widget of a window, nullptr when it has none (or it is gone).
 TBackingWidget* WidgetOf(HWND window);
 // Gives a window its widget, under the parent's widget, or top-level without one.
-void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle);
+void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle = 0);
 // Forgets the window's widget; called as the window is destroyed.
 void ReleaseWidget(HWND window);
 

@@ -157,7 +157,7 @@ void TWinControl::CreateWnd() {
     throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
   CreateWindowHandle(params);
   if (!FHandle) throw Exception(u"Error creating window for " + ClassName());
-  BindWidget(FHandle, params.WndParent, params.Style, params.ExStyle);
+  BindWidget(FHandle, params.WndParent, params.Style, params.ExStyle, params.WindowClass.style);
   TBackingWidget* widget = WidgetOf(FHandle);
   widget->setGeometry(params.X, params.Y, params.Width, params.Height);
   widget->SetReportedGeometry(widget->geometry());

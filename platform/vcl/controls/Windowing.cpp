@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPixmap>
+#include <QThread>
 #include <bitset>
 #include <map>
 
@@ -55,11 +56,33 @@ void SetStyleBit(HWND window, DWORD bit, bool on) {
 
 QPoint ToQPoint(const POINT& point) { return QPoint(point.x, point.y); }
 
+// Gives the widgets of window and its siblings the window table's stacking order; a
+// top-level window also keeps the desktop's stay-on-top hint in step with WS_EX_TOPMOST.
+void RestackWidgets(HWND window) {
+  if (!GetParent(window)) {
+    TBackingWidget* widget = WidgetOf(window);
+    bool topMost = GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
+    if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topMost) {
+      bool visible = widget->isVisible();
+      widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+      if (visible) widget->show();  // changing the flags hides a top-level widget
+    }
+    if (!GetWindow(window, GW_HWNDPREV)) widget->raise();
+    return;
+  }
+  for (HWND sibling = GetWindow(window, GW_HWNDLAST); sibling; sibling = GetWindow(sibling, GW_HWNDPREV))
+    if (TBackingWidget* widget = WidgetOf(sibling)) widget->raise();
+}
+
 }  // namespace
 
-BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
+  if (!(flags & SWP_NOZORDER)) {
+    if (!SetWindowZOrder(window, insertAfter)) return FALSE;
+    RestackWidgets(window);
+  }
   QRect before = widget->geometry();
   QRect target = TargetGeometry(*widget, x, y, width, height, flags);
   if (target != before) widget->setGeometry(target);
@@ -180,7 +203,60 @@ BOOL SetWindowText(HWND window, const String& text) {
 BOOL BringWindowToTop(HWND window) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
-  widget->raise();
+  SetWindowZOrder(window, HWND_TOP);
+  RestackWidgets(window);
+  return TRUE;
+}
+
+namespace {
+
+bool ContradictingEffects(DWORD flags) {
+  const int kinds = ((flags & AW_BLEND) ? 1 : 0) + ((flags & AW_SLIDE) ? 1 : 0) + ((flags & AW_CENTER) ? 1 : 0);
+  const bool bothWays = ((flags & AW_HOR_POSITIVE) && (flags & AW_HOR_NEGATIVE)) ||
+                        ((flags & AW_VER_POSITIVE) && (flags & AW_VER_NEGATIVE));
+  return kinds > 1 || bothWays;
+}
+
+bool CanFade(const TBackingWidget& widget) {
+  const QString platform = QGuiApplication::platformName();
+  return widget.isWindow() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+// Steps the window's opacity from one end to the other over time milliseconds.
+void Fade(TBackingWidget& widget, DWORD time, bool in) {
+  constexpr int kStepMs = 15;
+  const int steps = std::max(1, static_cast<int>(time) / kStepMs);
+  for (int step = 0; step <= steps; ++step) {
+    const double opacity = static_cast<double>(step) / steps;
+    widget.setWindowOpacity(in ? opacity : 1.0 - opacity);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(kStepMs);
+  }
+}
+
+}  // namespace
+
+BOOL AnimateWindow(HWND window, DWORD time, DWORD flags) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  const bool hide = flags & AW_HIDE;
+  if (ContradictingEffects(flags) || hide == widget->isHidden()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const bool fade = (flags & AW_BLEND) && time > 0 && CanFade(*widget);
+  if (hide) {
+    if (fade) Fade(*widget, time, false);
+    ShowWindow(window, SW_HIDE);
+    widget->setWindowOpacity(1.0);
+    return TRUE;
+  }
+  if (fade) widget->setWindowOpacity(0.0);
+  ShowWindow(window, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNOACTIVATE);
+  if (fade) Fade(*widget, time, true);
   return TRUE;
 }
 

@@ -18,8 +18,6 @@ constexpr UINT SWP_HIDEWINDOW = 0x0080;
 // A cursor picture is an icon with a hot spot.
 using HCURSOR = HICON;
 
-// A top-level window kept above the others.
-constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -80,6 +78,23 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL SetWindowText(HWND window, const String& text);
 BOOL BringWindowToTop(HWND window);
+
+constexpr DWORD AW_HOR_POSITIVE = 0x00000001;
+constexpr DWORD AW_HOR_NEGATIVE = 0x00000002;
+constexpr DWORD AW_VER_POSITIVE = 0x00000004;
+constexpr DWORD AW_VER_NEGATIVE = 0x00000008;
+constexpr DWORD AW_CENTER = 0x00000010;
+constexpr DWORD AW_HIDE = 0x00010000;
+constexpr DWORD AW_ACTIVATE = 0x00020000;
+constexpr DWORD AW_SLIDE = 0x00040000;
+constexpr DWORD AW_BLEND = 0x00080000;
+
+// Shows (or with AW_HIDE hides) the window over time milliseconds. A top-level window fades
+// with AW_BLEND where the desktop can change a window's opacity; rolls, slides and the centre
+// opening, and every effect on a desktop without opacity (offscreen), show or hide the window
+// plainly. Fails with ERROR_INVALID_PARAMETER for contradicting flags, and when the window is
+// already in the state asked for.
+BOOL AnimateWindow(HWND window, DWORD time, DWORD flags);
 
 // The keyboard focus of the interface thread.
 HWND SetFocus(HWND window);
