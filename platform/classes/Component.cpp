@@ -120,6 +120,8 @@ void TComponent::SetName(const String& name) {
   FName = name;
 }
 
+void TComponent::ReadState(TReader& reader) { reader.ReadData(*this); }
+
 void TComponent::SetDesigning(bool designing, bool setChildren) {
   SetState(csDesigning, designing);
   if (setChildren)

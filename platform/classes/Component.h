@@ -63,6 +63,9 @@ class TComponent : public TPersistent {
   virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent*) {}
+  // Reads this component's properties and children from a stream; overrides may act
+  // before or after (reader.Parent() is what it is read into).
+  virtual void ReadState(TReader& reader);
 
   // Partners are told with Notification(this, opRemove) when this one goes away.
   void FreeNotification(TComponent* component);

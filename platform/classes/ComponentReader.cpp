@@ -10,8 +10,10 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/NestingGuard.h"
+#include "platform/classes/Resources.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Unicode.h"
 
 namespace {
 
@@ -39,6 +41,21 @@ TComponent* ResolveReference(TComponent* root, const String& name) {
   if (TComponent* own = root->FindComponent(name)) return own;
   if (SameText(root->Name(), name)) return root;
   return FindGlobalComponent(name);
+}
+
+// A root read into a component that has an owner takes a name no sibling has yet
+// ("Frame1_1"), so two frames of one class can sit on one window.
+String UniqueRootName(const TComponent& root, const String& name) {
+  const TComponent* owner = root.Owner();
+  auto taken = [&](const String& candidate) {
+    const TComponent* found = owner ? owner->FindComponent(candidate) : nullptr;
+    return found && found != &root;
+  };
+  if (name.empty() || !taken(name)) return name;
+  for (int suffix = 1;; ++suffix) {
+    String candidate = name + u"_" + Utf8ToString(std::to_string(suffix));
+    if (!taken(candidate)) return candidate;
+  }
 }
 
 [[noreturn]] void RaiseInvalidValue(const String& detail) {
@@ -85,13 +102,12 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   String name = ReadStr();
   std::unique_ptr<TComponent> created;
   if (!root) {
-    const TClassInfo* info = GetClass(className);
-    if (!info || !info->Create || !info->InheritsFrom(TComponent::StaticClassInfo()))
-      throw EReadError(u"Class " + className + u" not found");
-    created.reset(static_cast<TComponent*>(info->Create(nullptr)));
+    created.reset(CreateComponent(className, nullptr));
     root = created.get();
   }
   FRoot = root;
+  FLookupRoot = root;
+  FParent = nullptr;
   FCurrent = nullptr;
   FDepth = 0;
   FLoaded.clear();
@@ -100,9 +116,9 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   try {
     root->SetState(csLoading, true);
     root->SetState(csReading, true);
-    root->SetName(name);
+    root->SetName(UniqueRootName(*root, name));
     FLoaded.push_back(root);
-    ReadComponentBody(*root);
+    root->ReadState(*this);
     FixupReferences();
   } catch (const EReadError&) {
     FinishLoading(false);
@@ -135,23 +151,27 @@ TComponent* TReader::ReadComponent(TComponent* parent) {
   ReadPrefix(flags, childPos);
   String className = ReadStr();
   String name = ReadStr();
-  TComponent* component = flags.Contains(ffInherited) ? FRoot->FindComponent(name) : nullptr;
+  TComponent* component = flags.Contains(ffInherited) ? FLookupRoot->FindComponent(name) : nullptr;
   bool created = component == nullptr;
-  if (created) {
-    const TClassInfo* info = GetClass(className);
-    if (!info || !info->Create || !info->InheritsFrom(TComponent::StaticClassInfo()))
-      throw EReadError(u"Class " + className + u" not found");
-    component = static_cast<TComponent*>(info->Create(FRoot));
-  }
+  if (created) component = CreateComponent(className, FLookupRoot);
   const size_t firstRead = FLoaded.size();
+  TRestore<TComponent*> keepLookupRoot(FLookupRoot);
+  TRestore<TComponent*> keepParent(FParent);
   try {
     FLoaded.push_back(component);
     if (created) FCreated.push_back(component);
+    // An inline frame first reads its own description; the entries here then change it.
+    if (flags.Contains(ffInline)) {
+      if (created) ReadInlineDescription(*component);
+      component->SetState(csInline, true);
+      FLookupRoot = component;
+    }
     component->SetState(csLoading, true);
     component->SetState(csReading, true);
     component->SetName(name);
     component->SetParentComponent(parent);
-    ReadComponentBody(*component);
+    FParent = parent;
+    component->ReadState(*this);
   } catch (...) {
     DiscardReadSince(firstRead);
     throw;
@@ -183,17 +203,26 @@ void TReader::DiscardReadSince(size_t first) {
   }
 }
 
-void TReader::ReadComponentBody(TComponent& component) {
-  TComponent* outer = FCurrent;
-  FCurrent = &component;
-  try {
+TComponent* TReader::CreateComponent(const String& className, TComponent* owner) {
+  const TClassInfo* info = GetClass(className);
+  if (!info || !info->Create || !info->InheritsFrom(TComponent::StaticClassInfo()))
+    throw EReadError(u"Class " + className + u" not found");
+  return static_cast<TComponent*>(info->Create(owner));
+}
+
+// The frame's own window description, read as a window of its own: its parts become the
+// frame's components. A frame class without a description is read as it stands.
+void TReader::ReadInlineDescription(TComponent& frame) { InitComponentRes(frame); }
+
+void TReader::ReadData(TComponent& component) {
+  {
+    TRestore<TComponent*> keepCurrent(FCurrent);
+    FCurrent = &component;
     while (!EndOfList()) ReadProperty(component);
     ReadListEnd();
-  } catch (...) {
-    FCurrent = outer;
-    throw;
   }
-  FCurrent = outer;
+  TRestore<TComponent*> keepParent(FParent);
+  FParent = &component;
   while (!EndOfList()) ReadComponent(&component);
   ReadListEnd();
 }
@@ -301,7 +330,7 @@ void TReader::ReadObjectValue(TPersistent& instance, const TPropInfo& prop) {
       return;
     case vaIdent:
       if (!prop.Set) throw EReadError(u"Property " + prop.Name + u" is read-only");
-      FFixups.push_back({FCurrent, &instance, &prop, ReadIdent(), FRoot});
+      FFixups.push_back({FCurrent, &instance, &prop, ReadIdent(), FLookupRoot});
       return;
     default:
       RaiseInvalidValue(String());
@@ -339,6 +368,7 @@ void TReader::FixupReferences() {
   std::vector<TFixup> unresolved;
   for (const TFixup& fixup : FFixups) {
     TComponent* target = ResolveReference(fixup.Root, fixup.Name);
+    if (!target && fixup.Root != FRoot) target = ResolveReference(FRoot, fixup.Name);
     if (!target) {
       unresolved.push_back(fixup);
       continue;

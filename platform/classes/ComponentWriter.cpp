@@ -4,24 +4,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
-
-namespace {
-
-// Restores a saved value when the scope ends, also when an exception passes.
-template <class T>
-class TRestore {
- public:
-  explicit TRestore(T& slot) : FSlot(slot), FSaved(slot) {}
-  ~TRestore() { FSlot = FSaved; }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
- private:
-  T& FSlot;
-  T FSaved;
-};
-
-}  // namespace
+#include "platform/classes/NestingGuard.h"
 
 void TWriter::WriteSignature() { WriteBytes("TPF0", 4); }
 
@@ -42,6 +25,8 @@ void TWriter::WriteComponent(TComponent& component) {
   bool wasWriting = component.ComponentState().Contains(csWriting);
   component.SetState(csWriting, true);
   try {
+    // An inline frame is written as such; its parts come from its own description.
+    if (&component != FRoot && component.ComponentState().Contains(csInline)) WritePrefix({ffInline}, 0);
     WriteStr(component.ClassName());
     WriteStr(component.Name());
     WriteProperties(component);

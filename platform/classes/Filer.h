@@ -72,6 +72,12 @@ class TReader : public TFiler {
   void ReadProperty(TPersistent& instance);  // one "Name[.Name...] value" pair
   void ReadCollection(TCollection& collection);  // after the vaCollection tag
   TComponent* Root() const { return FRoot; }
+  // The component whose children are being read (nullptr for the root), and the one whose
+  // owned components references and inherited entries name (the root, or an inline frame).
+  TComponent* Parent() const { return FParent; }
+  TComponent* LookupRoot() const { return FLookupRoot; }
+  // A component's properties, then its children; what TComponent::ReadState does.
+  void ReadData(TComponent& component);
 
   void DefineProperty(const String& name, TReaderProc readData, TWriterProc writeData,
                       bool hasData) override;
@@ -96,8 +102,9 @@ class TReader : public TFiler {
   String ReadStringBody(TValueType tag);
 
   TComponent* ReadComponent(TComponent* parent);
+  TComponent* CreateComponent(const String& className, TComponent* owner);
+  void ReadInlineDescription(TComponent& frame);
   void DiscardReadSince(size_t first);
-  void ReadComponentBody(TComponent& component);
   void ReadPropValue(TPersistent& instance, const TPropInfo& prop);
   void ReadObjectValue(TPersistent& instance, const TPropInfo& prop);
   void ReadMethodValue(TPersistent& instance, const TPropInfo& prop);
@@ -111,6 +118,8 @@ class TReader : public TFiler {
   bool FPendingHandled = false;
   TComponent* FRoot = nullptr;
   TComponent* FCurrent = nullptr;  // the component whose properties are being read
+  TComponent* FParent = nullptr;
+  TComponent* FLookupRoot = nullptr;
   int FDepth = 0;  // lists, collections and components being read inside each other
   std::vector<TComponent*> FLoaded;  // in reading order
   std::vector<TComponent*> FCreated;  // made by this reader, not found as inherited

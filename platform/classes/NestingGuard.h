@@ -19,3 +19,17 @@ class TNestingGuard {
  private:
   int& FDepth;
 };
+
+// Restores a saved value when the scope ends, also when an exception passes.
+template <class T>
+class TRestore {
+ public:
+  explicit TRestore(T& slot) : FSlot(slot), FSaved(slot) {}
+  ~TRestore() { FSlot = FSaved; }
+  TRestore(const TRestore&) = delete;
+  TRestore& operator=(const TRestore&) = delete;
+
+ private:
+  T& FSlot;
+  T FSaved;
+};

@@ -3,6 +3,7 @@
 // and TPicture, which holds one of them and streams it in a window's data.
 #include <memory>
 
+#include "platform/classes/Resources.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -97,6 +98,9 @@ class TBitmap : public TGraphic {
 
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) const override;
+  // A BITMAP resource of the module (nullptr: this program); EResNotFound when it has none.
+  void LoadFromResourceName(HINSTANCE instance, const String& name);
+  void LoadFromResourceID(HINSTANCE instance, int id);
 
  protected:
   void Draw(TCanvas* canvas, const TRect& rect) override;

@@ -73,7 +73,6 @@ const char16_t* const kDesignedForm = uR"(object OptionsForm: TForm
     Width = 100
     Height = 50
     Color = clWindow
-    ParentBackground = False
   end
 end
 )";
