@@ -14,6 +14,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/shell/ShellContextMenu.h"
 #include "platform/shell/ShellInternal.h"
 
 namespace {
@@ -198,8 +199,21 @@ bool ValidNewName(const String& name) {
          name.find(u'\0') == String::npos;
 }
 
+// The details of a folder's view, answered by the folder itself.
+class TFolderDetails : public IShellDetails {
+ public:
+  explicit TFolderDetails(std::shared_ptr<IShellFolder2> folder) : FFolder(std::move(folder)) {}
+  HRESULT GetDetailsOf(LPCITEMIDLIST list, UINT column, SHELLDETAILS* details) override {
+    return FFolder->GetDetailsOf(list, column, details);
+  }
+  HRESULT ColumnClick(UINT) override { return S_FALSE; }
+
+ private:
+  std::shared_ptr<IShellFolder2> FFolder;
+};
+
 // A folder of the file system; the desktop is the one whose list is empty.
-class TFileSystemFolder : public IShellFolder2 {
+class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_this<TFileSystemFolder> {
  public:
   TFileSystemFolder(LPITEMIDLIST absolute, std::string directory)
       : FAbsolute(absolute), FDirectory(std::move(directory)) {}
@@ -325,6 +339,28 @@ class TFileSystemFolder : public IShellFolder2 {
     return S_OK;
   }
 
+  HRESULT GetUIObjectOf(HWND, UINT count, const LPCITEMIDLIST* items, REFIID riid, UINT*,
+                        std::shared_ptr<IUnknown>& object) override {
+    object.reset();
+    if (!(riid == IID_IContextMenu || riid == IID_IContextMenu2)) return E_NOINTERFACE;
+    if (count == 0 || !items) return E_INVALIDARG;
+    std::vector<String> paths;
+    for (UINT i = 0; i < count; ++i) {
+      TItem item;
+      if (ILIsEmpty(items[i]) || ILGetNext(items[i]) || !ReadItem(FDirectory, items[i], item)) return E_INVALIDARG;
+      paths.push_back(Utf8ToString(item.path));
+    }
+    object = MakeItemContextMenu(std::move(paths));
+    return S_OK;
+  }
+
+  HRESULT CreateViewObject(HWND, REFIID riid, std::shared_ptr<IUnknown>& object) override {
+    object.reset();
+    if (!(riid == IID_IShellDetails)) return E_NOINTERFACE;
+    object = std::make_shared<TFolderDetails>(shared_from_this());
+    return S_OK;
+  }
+
   HRESULT GetDefaultColumnState(UINT column, DWORD* state) override {
     if (!state || column >= ColumnCount) return E_INVALIDARG;
     *state = Columns[column].state | SHCOLSTATE_ONBYDEFAULT;
@@ -350,6 +386,12 @@ class TFileSystemFolder : public IShellFolder2 {
 };
 
 }  // namespace
+
+const IID IID_IShellFolder = {0x000214E6, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IShellFolder2 = {0x93F2F68C, 0x1D1B, 0x11D3, {0xA3, 0x0E, 0x00, 0xC0, 0x4F, 0x79, 0xAB, 0xD1}};
+const IID IID_IShellDetails = {0x000214EC, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IContextMenu = {0x000214E4, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IContextMenu2 = {0x000214F4, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 String StrRetToString(STRRET& name, LPCITEMIDLIST item) {
   switch (name.uType) {

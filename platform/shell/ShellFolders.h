@@ -64,18 +64,22 @@ constexpr DWORD SHCOLSTATE_TYPE_INT = 0x2;
 constexpr DWORD SHCOLSTATE_TYPE_DATE = 0x3;
 constexpr DWORD SHCOLSTATE_ONBYDEFAULT = 0x10;
 
-class IEnumIDList {
+extern const IID IID_IShellFolder;
+extern const IID IID_IShellFolder2;
+extern const IID IID_IShellDetails;
+extern const IID IID_IContextMenu;
+extern const IID IID_IContextMenu2;
+
+class IEnumIDList : public IUnknown {
  public:
-  virtual ~IEnumIDList() = default;
   // Hands out up to count new child lists; S_FALSE when fewer were left.
   virtual HRESULT Next(ULONG count, LPITEMIDLIST* items, ULONG* fetched) = 0;
   virtual HRESULT Skip(ULONG count) = 0;
   virtual HRESULT Reset() = 0;
 };
 
-class IShellFolder {
+class IShellFolder : public IUnknown {
  public:
-  virtual ~IShellFolder() = default;
   // A path relative to this folder (the desktop also takes absolute paths)
   // into a new list relative to this folder.
   virtual HRESULT ParseDisplayName(HWND owner, void* bindContext, const String& displayName,
@@ -93,6 +97,22 @@ class IShellFolder {
   // Renames on disk; never replaces an existing item.
   virtual HRESULT SetNameOf(HWND owner, LPCITEMIDLIST list, const String& newName, DWORD flags,
                             LPITEMIDLIST* newList) = 0;
+  // An object for items of this folder (single-level relative lists): IID_IContextMenu and
+  // IID_IContextMenu2 give their context menu (ShellContextMenu.h); other IIDs E_NOINTERFACE.
+  virtual HRESULT GetUIObjectOf(HWND owner, UINT count, const LPCITEMIDLIST* items, REFIID riid,
+                                UINT* reserved, std::shared_ptr<IUnknown>& object) = 0;
+  // An object for the folder's own view: IID_IShellDetails gives its columns and details;
+  // other IIDs E_NOINTERFACE.
+  virtual HRESULT CreateViewObject(HWND owner, REFIID riid, std::shared_ptr<IUnknown>& object) = 0;
+};
+
+// The columns of a folder's view, as its IShellFolder2 describes them.
+class IShellDetails : public IUnknown {
+ public:
+  // A null list asks for the column's title.
+  virtual HRESULT GetDetailsOf(LPCITEMIDLIST list, UINT column, SHELLDETAILS* details) = 0;
+  // S_FALSE: the caller sorts by the column itself.
+  virtual HRESULT ColumnClick(UINT column) = 0;
 };
 
 class IShellFolder2 : public IShellFolder {

@@ -27,6 +27,24 @@ constexpr HRESULT MAKE_COMPARE_RESULT(int order) {
   return static_cast<HRESULT>(static_cast<uint16_t>(static_cast<int16_t>(order)));
 }
 
+// Interface identifiers: GetUIObjectOf and CreateViewObject are asked for an interface by
+// its IID and hand back an object that implements it, to be cast with dynamic_pointer_cast.
+struct GUID {
+  uint32_t Data1 = 0;
+  uint16_t Data2 = 0;
+  uint16_t Data3 = 0;
+  uint8_t Data4[8] = {};
+  bool operator==(const GUID&) const = default;
+};
+using IID = GUID;
+using REFIID = const IID&;
+
+// The base of the shell's interfaces.
+class IUnknown {
+ public:
+  virtual ~IUnknown() = default;
+};
+
 constexpr DWORD MAX_PATH = 260;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~uintptr_t{0});
 

@@ -3,6 +3,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/forms/Clipbrd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/DialogsForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/FileDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenuHandles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/Menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusWindow.cpp

@@ -1,0 +1,45 @@
+#pragma once
+// Menu handles over the project's own popup menus, for code written against the platform's
+// flat menu functions (the shell's context menus, the system menu of a caption).
+#include "platform/vcl/menus/Menus.h"
+
+struct HMENU__;
+using HMENU = HMENU__*;
+
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_DEFAULT = 0x1000;
+
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+// An empty popup menu; free it with DestroyMenu.
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// Adds an item with a command id (MF_STRING) or a separator; sub-menus are not supported
+// (MF_POPUP fails). InsertMenu takes the position with MF_BYPOSITION (-1 appends), else
+// inserts before the item with that command id.
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, const String& text);
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const String& text);
+int GetMenuItemCount(HMENU menu);
+// The command id of the item at a position; -1 (as UINT) for a separator or a bad position.
+UINT GetMenuItemID(HMENU menu, int position);
+String GetMenuItemText(HMENU menu, int position);
+// The item drawn as the default one (bold); by command id, or by position with byPosition.
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+// Sends WM_INITMENUPOPUP to owner, shows the menu at a screen point and waits until it
+// closes. With TPM_RETURNCMD the answer is the chosen command id (0 for none); otherwise a
+// choice is posted to owner as WM_COMMAND and the answer is nonzero when one was made.
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// The popup menu behind a handle; nullptr for an unknown handle.
+TPopupMenu* PopupMenuOf(HMENU menu);
