@@ -51,6 +51,7 @@ KES_ENUM(TTestModeKind, u"tmkExpandWidth", u"tmkFlipCase", u"tmkExpandChars")
 class TlxCustomLang;
 class TlxLangDispatcher;
 class TlxMemIniFile;
+class TLXBFileManager;
 // One parsed translation text file the per-kind loaders read instead of their stream.
 extern TlxMemIniFile* SharedTranslationIni;
 String TranslationSectionName(TStringsType kind);
@@ -305,6 +306,19 @@ class TlxCustomLang : public TComponent {
   void LoadAllFromFile(const String& fileName, bool canRewrite);
   void SaveAllToFile(const String& fileName, const String& delimiter);
   void LoadAllFromBinaryFile(const String& fileName);
+  void LoadExtendedFromFile(const String& fileName, bool canRewrite);
+  void SaveExtendedToFile(const String& fileName, const String& delimiter);
+  // Loads every kind without applying the language.
+  void LoadAllFromFileDNC(const String& fileName, bool canRewrite);
+  // The file's entries win; its language columns are fitted to this component's by name.
+  bool MergeFromFile(TStringsType kind, const String& fileName);
+  bool MergeAllFromFileDNC(const String& fileName);
+  bool MergeAllFromFile(const String& fileName);
+  void GetLanguageNamesFromFile(const String& fileName, TStringList& languageList);
+  // Imports the one language named langName from a text file, adding it when new.
+  void LoadLanguage(const String& fileName, const String& langName);
+  void LoadLanguageByProp(TStringsType kind, const String& fileName, const String& langName);
+  void LoadLanguageByExt(const String& fileName, const String& langName);
 
   // The binary translation file.
   void LoadAllFromBinaryStream(TStream& stream);
@@ -479,6 +493,13 @@ class TlxCustomLang : public TComponent {
   bool IsOwnEntry(const String& entry) const;
   void RemoveNameKeys(TStringList& lines, const String& section) const;
   void ForEachList(const std::function<void(TStringsType, TStringList*)>& action) const;
+  void AppendMissingEntries(TStringList& list, const TStringList& previous) const;
+  void FitColumnsToLanguages(TStringList& list, const TStringList& fileNames,
+                             const TStringList& previous) const;
+  int32_t ImportTargetLanguage(const String& langName);
+  void ImportValue(TStringList& list, const String& path, const String& value, int32_t target);
+  void ImportExtendedValue(const String& identifier, const String& value, int32_t target);
+  void FinishListChange(TStringList* list, TStringsType kind);
 
   int32_t FPropForChange = -1;
   std::array<std::unique_ptr<TStringList>, kStringsTypeCount> FLists;
@@ -652,6 +673,9 @@ class TlxLangDispatcher : public TComponent {
   // Every linked window's translations from one binary translation file, or into it.
   void LoadAllFromStream(TStream& stream);
   void SaveAllToBinaryFile(const String& fileName);
+  // Every linked window's translations from one file (".LXB": binary), or all into one text file.
+  void LoadAllFromFile(const String& fileName);
+  void SaveAllToFile(const String& fileName, const String& delimiter);
 
   TLinkToDispatcherEvent OnLinkToDispatcher;
   TLanguageChangingEvent OnLanguageChanging;
@@ -664,7 +688,10 @@ class TlxLangDispatcher : public TComponent {
 
  private:
   bool IsLoading() const { return ComponentState().Contains(csLoading); }
+  friend class TlxCustomLang;
   bool AllowedByEvents(int32_t language);
+  bool LoadLinkedFile(TlxCustomLang* lang);
+  void LoadSharedTextFile(const String& fileName);
 
   std::vector<TlxCustomLang*> FSIComponents;
   int32_t FActiveLanguage = 1;
@@ -675,6 +702,7 @@ class TlxLangDispatcher : public TComponent {
   std::unique_ptr<TTestModeInfo> FTestModeInfo;
   bool FUseDefaultLanguage = false;
   int32_t FDefaultLanguage = 1;
+  std::unique_ptr<TLXBFileManager> FLXBManager;  // made for a binary FileName on first need
 };
 KES_PUBLISHED(TlxLangDispatcher) {
   b.Property(u"ActiveLanguage", &TlxLangDispatcher::ActiveLanguage,

@@ -2,6 +2,10 @@
 #include <algorithm>
 
 #include "localisation/lxComp.h"
+#include "localisation/lxFileInternal.h"
+#include "localisation/lxLXB.h"
+#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 
@@ -141,8 +145,67 @@ void TlxLangDispatcher::LinkComponent(TlxCustomLang* lang) {
   lang->SetNumOfLanguages(FNumOfLanguages);
   lang->FLangNames->SetText(FLangNames->Text());
   lang->FLanguage = FLanguage;
-  if (!ComponentState().Contains(csDesigning) && OnLinkToDispatcher) OnLinkToDispatcher(this, lang);
+  const bool designing = ComponentState().Contains(csDesigning);
+  if (!designing && OnLinkToDispatcher) OnLinkToDispatcher(this, lang);
   // A window created while another language is active switches at once.
-  lang->SetActiveLanguage(FActiveLanguage);
+  if (designing || !LoadLinkedFile(lang)) lang->SetActiveLanguage(FActiveLanguage);
   lang->UpdateCurrentCharset();
+}
+
+// The dispatcher's translation file, when it names one that exists, loaded into a newly
+// linked component; the file's languages become the dispatcher's.
+bool TlxLangDispatcher::LoadLinkedFile(TlxCustomLang* lang) {
+  if (FFileName.empty()) return false;
+  String fileName = FFileName;
+  if (!FileExists(fileName)) fileName = ExpandFileName(fileName);
+  if (!FileExists(fileName)) return false;
+  lang->FActLang = FActiveLanguage;
+  if (IsLxbFileName(fileName)) {
+    if (!FLXBManager) FLXBManager = std::make_unique<TLXBFileManager>();
+    lang->LoadAllFromBinaryFile(fileName);
+  } else {
+    lang->LoadAllFromFile(fileName, true);
+  }
+  FLangNames->Assign(*lang->FLangNames);
+  FNumOfLanguages = lang->FNumLang;
+  return true;
+}
+
+void TlxLangDispatcher::LoadAllFromFile(const String& fileName) {
+  if (IsLxbFileName(fileName)) {
+    for (TlxCustomLang* lang : FSIComponents) lang->LoadAllFromBinaryFile(fileName);
+  } else {
+    LoadSharedTextFile(fileName);
+  }
+  if (!FSIComponents.empty()) {
+    TlxCustomLang* first = FSIComponents.front();
+    TStringList names;
+    names.Assign(*first->LangNames());
+    SetLangNames(&names);
+    SetNumOfLanguages(first->NumOfLanguages());
+  }
+  for (TlxCustomLang* lang : std::vector<TlxCustomLang*>(FSIComponents)) lang->Loaded();
+}
+
+// One parse of the file serves every linked window.
+void TlxLangDispatcher::LoadSharedTextFile(const String& fileName) {
+  if (!FileExists(fileName)) return;
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+  const std::unique_ptr<TlxMemIniFile> ini = lx_file::ParseBytes(lx_file::ReadFrom(stream, 0));
+  SharedTranslationIni = ini.get();
+  try {
+    for (TlxCustomLang* lang : FSIComponents) lang->LoadAllFromStream(nullptr, true, true);
+  } catch (...) {
+    SharedTranslationIni = nullptr;
+    throw;
+  }
+  SharedTranslationIni = nullptr;
+  for (TlxCustomLang* lang : FSIComponents) {
+    lang->ExcludeProperties();
+    lang->ChangeLanguage();
+  }
+}
+
+void TlxLangDispatcher::SaveAllToFile(const String& fileName, const String& delimiter) {
+  for (TlxCustomLang* lang : FSIComponents) lang->SaveAllToFile(fileName, delimiter);
 }

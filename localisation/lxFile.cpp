@@ -2,27 +2,13 @@
 // class name, so that one file serves all windows.
 #include <algorithm>
 
-#include "localisation/MemIni.h"
-#include "localisation/lxComp.h"
+#include "localisation/lxFileInternal.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Streams.h"
 
 TlxMemIniFile* SharedTranslationIni = nullptr;
 
-namespace {
-
-const char16_t* const kOptions = u"OPTIONS";
-const char16_t* const kDefaultDelimiter = u"~!@#";
-const char16_t* const kLanguageNames = u"Language names - for internal use only!";
-const char16_t* const kMisspeltLanguageNames = u"Language names - for intenal use only!";
-const char16_t* const kExtended = u"Extended";
-const char16_t* const kTypeKindSuffix = u"_TypeKind";
-const String kMissing = u"\u02D9";
-
-constexpr std::array<const char16_t*, kStringsTypeCount> kSectionNames = {
-    u"Captions", u"Hints",   u"DisplayLabels", u"Fonts",   u"Multilines",  u"Dialogs",
-    u"Strings",  u"Other",   u"Locales",       u"Collections", u"CharSets",
-    u"ListView_TreeView_Items"};
+namespace lx_file {
 
 bool HasBracketKeys(TStringsType kind) {
   return kind == stCollections || kind == stListView_TreeView_Items;
@@ -35,20 +21,10 @@ String ReplaceAll(String text, const String& from, const String& to) {
   return text;
 }
 
-String BracketsToKey(String path) {
-  std::replace(path.begin(), path.end(), u'[', u'-');
-  std::replace(path.begin(), path.end(), u']', u'+');
-  return path;
-}
-
 String KeyToBrackets(String path) {
   std::replace(path.begin(), path.end(), u'-', u'[');
   std::replace(path.begin(), path.end(), u'+', u']');
   return path;
-}
-
-bool StartsWithIgnoringCase(const String& text, const String& prefix) {
-  return text.size() >= prefix.size() && SameIdent(text.substr(0, prefix.size()), prefix);
 }
 
 TBytes ReadFrom(TStream& stream, int64_t position) {
@@ -58,8 +34,6 @@ TBytes ReadFrom(TStream& stream, int64_t position) {
   return bytes;
 }
 
-// The text of the bytes: a byte-order mark names the encoding, else the system ANSI code
-// page; an 8-bit file that says it is UTF-8 is read again as such.
 std::unique_ptr<TlxMemIniFile> ParseBytes(const TBytes& bytes) {
   size_t bomLength = 0;
   const TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
@@ -75,6 +49,40 @@ std::unique_ptr<TlxMemIniFile> ParseBytes(const TBytes& bytes) {
     ini->SetStrings(lines);
   }
   return ini;
+}
+
+String FileColumn(const String& value, int n, const String& delimiter) {
+  size_t start = 0;
+  for (int k = 1; k < n; ++k) {
+    const size_t at = delimiter.empty() ? String::npos : value.find(delimiter, start);
+    if (at == String::npos) return String();
+    start = at + delimiter.size();
+  }
+  const size_t end = delimiter.empty() ? String::npos : value.find(delimiter, start);
+  return value.substr(start, end == String::npos ? String::npos : end - start);
+}
+
+}  // namespace lx_file
+
+namespace {
+
+using namespace lx_file;
+
+const char16_t* const kMisspeltLanguageNames = u"Language names - for intenal use only!";
+
+constexpr std::array<const char16_t*, kStringsTypeCount> kSectionNames = {
+    u"Captions", u"Hints",   u"DisplayLabels", u"Fonts",   u"Multilines",  u"Dialogs",
+    u"Strings",  u"Other",   u"Locales",       u"Collections", u"CharSets",
+    u"ListView_TreeView_Items"};
+
+String BracketsToKey(String path) {
+  std::replace(path.begin(), path.end(), u'[', u'-');
+  std::replace(path.begin(), path.end(), u']', u'+');
+  return path;
+}
+
+bool StartsWithIgnoringCase(const String& text, const String& prefix) {
+  return text.size() >= prefix.size() && SameIdent(text.substr(0, prefix.size()), prefix);
 }
 
 // The shared parse while one is set, else a parse of the whole stream held in owned.
@@ -342,27 +350,13 @@ bool TlxCustomLang::MergeFromStream(TStringsType kind, TStream* stream) {
     FDontChange = true;
     LoadFromStream(kind, stream, true);
     FDontChange = dontChange;
-    for (int i = 0; i < previous.Count(); ++i) {
-      const String path = EntryPath(previous.Strings(i), Delim());
-      bool present = false;
-      for (int j = 0; j < list->Count() && !present; ++j)
-        present = SameIdent(EntryPath(list->Strings(j), Delim()), path);
-      // The window's own entry stays first, where applying looks for it.
-      if (!present && i == 0 && IsOwnEntry(previous.Strings(0)))
-        list->Insert(0, previous.Strings(0));
-      else if (!present)
-        list->Add(previous.Strings(i));
-    }
+    AppendMissingEntries(*list, previous);
   } catch (const Exception&) {
     list->Assign(previous);
     FDontChange = dontChange;
     return false;
   }
-  if (!FDontChange) {
-    DelOldNames(list, kind);
-    if (kind == stStrings) UpdateStrCollections();
-    ChangeLanguage();
-  }
+  FinishListChange(list, kind);
   return true;
 }
 

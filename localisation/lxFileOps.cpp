@@ -3,6 +3,7 @@
 #include "localisation/lxLXB.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
 
 bool IsLxbFileName(const String& fileName) {
   return fileName.size() >= 4 && SameIdent(fileName.substr(fileName.size() - 4), u".LXB");
@@ -51,7 +52,13 @@ void TlxCustomLang::SaveAllToFile(const String& fileName, const String& delimite
 
 void TlxCustomLang::LoadAllFromBinaryFile(const String& fileName) {
   if (!Owner()) return;
-  TLXBFileManager().LoadFromFile(this, Owner()->ClassName(), fileName);
+  TLXBFileManager* shared = FLangDispatcher && AnsiSameText(FLangDispatcher->FileName(), fileName)
+                                ? FLangDispatcher->FLXBManager.get()
+                                : nullptr;
+  if (shared)
+    shared->LoadFromFile(this, Owner()->ClassName(), fileName);
+  else
+    TLXBFileManager().LoadFromFile(this, Owner()->ClassName(), fileName);
   UpdateStrCollections();
   ChangeLanguage();
 }

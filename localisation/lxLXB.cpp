@@ -94,11 +94,6 @@ const TClassInfo& TranslationClassAt(TStream& stream, int64_t offset) {
   return *info;
 }
 
-// The window class a component belongs to, as the directory names it.
-String OwnerClassName(const TlxCustomLang* comp) {
-  return comp->Owner() ? comp->Owner()->ClassName() : String();
-}
-
 constexpr TStringsType kOwnFirstKinds[] = {stCaptions, stHints, stFonts, stCharSets};
 
 // The entry of the window itself leads its list, as the applying code expects.
@@ -288,7 +283,13 @@ void TakeOver(TlxCustomLang& target, TlxCustomLang& stored) {
   }
 }
 
-std::unique_ptr<TlxCustomLang> ScratchOf(const TlxCustomLang& comp) {
+}  // namespace
+
+String OwnerClassName(const TlxCustomLang* comp) {
+  return comp->Owner() ? comp->Owner()->ClassName() : String();
+}
+
+std::unique_ptr<TlxCustomLang> CreateScratchLang(const TlxCustomLang& comp) {
   const TClassInfo& info = *comp.ClassInfo();
   RegisterClass(info);
   if (!info.Create) {
@@ -299,8 +300,6 @@ std::unique_ptr<TlxCustomLang> ScratchOf(const TlxCustomLang& comp) {
   }
   return std::unique_ptr<TlxCustomLang>(static_cast<TlxCustomLang*>(info.Create(nullptr)));
 }
-
-}  // namespace
 
 void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerClassName,
                                      TStream& stream) {
@@ -313,7 +312,7 @@ void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerCla
     const int64_t offset = reader.Offset();
     if (name != ownerClassName) continue;
     TranslationClassAt(stream, offset);
-    std::unique_ptr<TlxCustomLang> scratch = ScratchOf(*comp);
+    std::unique_ptr<TlxCustomLang> scratch = CreateScratchLang(*comp);
     scratch->FLXBLoading = true;
     comp->FLXBLoading = true;
     try {
@@ -336,7 +335,7 @@ void TLXBFileManager::LoadFromFile(TlxCustomLang* comp, const String& ownerClass
 
 void TLXBFileManager::LoadPropFromFile(TStringsType kind, const String& fileName,
                                        const String& ownerClassName, TlxCustomLang* comp) {
-  std::unique_ptr<TlxCustomLang> scratch = ScratchOf(*comp);
+  std::unique_ptr<TlxCustomLang> scratch = CreateScratchLang(*comp);
   scratch->FLXBLoading = true;
   LoadFromFile(scratch.get(), ownerClassName, fileName);
   TStringList* from = scratch->GetPropListByType(kind);
@@ -361,7 +360,7 @@ void TLXBFileManager::AssignTo(TPersistent& dest) const {
     TWriter(copy).WriteRootComponent(*comp);
     comp->FLangDispatcher = dispatcher;
     copy.SetPosition(0);
-    std::unique_ptr<TlxCustomLang> twin = ScratchOf(*comp);
+    std::unique_ptr<TlxCustomLang> twin = CreateScratchLang(*comp);
     twin->FLXBLoading = true;
     TReader(copy).ReadRootComponent(twin.get());
     twin->FLXBLoading = false;

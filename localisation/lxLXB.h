@@ -68,3 +68,8 @@ class TLXBFileManager : public TPersistent {
   String FCommentsFileName;
 };
 KES_PUBLISHED(TLXBFileManager) {}
+
+// A component of comp's class without owner, to read a file into; the class is registered first.
+std::unique_ptr<TlxCustomLang> CreateScratchLang(const TlxCustomLang& comp);
+// The class name of comp's window; empty without one.
+String OwnerClassName(const TlxCustomLang* comp);
