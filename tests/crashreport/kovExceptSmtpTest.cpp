@@ -1,0 +1,309 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "crashreport/kovCrypt.h"
+#include "crashreport/kovExceptSmtp.h"
+#include "platform/rtl/Unicode.h"
+#include "tests/crashreport/support/TestTls.h"
+
+namespace {
+
+// The message as the receiver reads it: a line's leading dot removed.
+std::string Unstuffed(const std::string& data) {
+  std::string text;
+  for (size_t i = 0; i < data.size(); ++i)
+    if (!(data[i] == '.' && (i == 0 || (i >= 2 && data[i - 2] == '\r' && data[i - 1] == '\n')))) text += data[i];
+  return text;
+}
+
+// Whether text follows the pattern, where '9' stands for any digit.
+bool Shaped(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (pattern[i] == '9' ? !isdigit(uint8_t(text[i])) : text[i] != pattern[i]) return false;
+  return true;
+}
+
+struct TSmtpScript {
+  bool implicitTls = false;
+  bool offerStartTls = false;
+  std::string authLine = "AUTH LOGIN PLAIN";
+  bool wrongCertificate = false;
+  bool closeBeforeDataReply = false;
+};
+
+// What the fake server saw: every command line and the message, dots removed.
+struct TSmtpSession {
+  std::vector<std::string> commands;
+  std::string message;
+  bool tls = false;
+};
+
+// One SMTP session on 127.0.0.1, served on its own thread.
+class TFakeSmtpServer {
+ public:
+  explicit TFakeSmtpServer(TSmtpScript script) : FScript(std::move(script)) {
+    const TTestPki& pki = TestPki();
+    FContext = FScript.wrongCertificate ? NewServerContext(pki.wrongCertFile, pki.wrongKeyFile)
+                                        : NewServerContext(pki.certFile, pki.keyFile);
+    FThread = std::thread([this] { Serve(); });
+  }
+  ~TFakeSmtpServer() {
+    if (FThread.joinable()) FThread.join();
+    SSL_CTX_free(FContext);
+  }
+  uint16_t Port() const { return FListener.Port(); }
+  const TSmtpSession& Session() {
+    if (FThread.joinable()) FThread.join();
+    return FSession;
+  }
+
+ private:
+  void Serve() {
+    TServerConnection connection(FListener.AcceptOne());
+    if (FScript.implicitTls && !Secure(connection)) return;
+    connection.Send("220 fake.test ready\r\n");
+    std::string line;
+    while (connection.ReadLine(line)) {
+      line.resize(line.size() - 2);
+      FSession.commands.push_back(line);
+      if (!Answer(connection, line)) return;
+    }
+  }
+  bool Secure(TServerConnection& connection) {
+    FSession.tls = connection.AcceptTls(FContext);
+    return FSession.tls;
+  }
+  std::string EhloReply() const {
+    std::string reply = "250-fake.test\r\n";
+    if (FScript.offerStartTls && !FSession.tls) reply += "250-STARTTLS\r\n";
+    return reply + "250 " + FScript.authLine + "\r\n";
+  }
+  bool Answer(TServerConnection& connection, const std::string& line) {
+    if (line.starts_with("EHLO")) return connection.Send(EhloReply());
+    if (line == "STARTTLS") return connection.Send("220 go ahead\r\n") && Secure(connection);
+    if (line == "AUTH LOGIN") {
+      std::string user, password;
+      return connection.Send("334 VXNlcm5hbWU6\r\n") && connection.ReadLine(user) &&
+             connection.Send("334 UGFzc3dvcmQ6\r\n") && connection.ReadLine(password) &&
+             Record(user) && Record(password) && connection.Send("235 ok\r\n");
+    }
+    if (line.starts_with("MAIL FROM:") || line.starts_with("RCPT TO:") || line == "RSET")
+      return connection.Send("250 ok\r\n");
+    if (line == "DATA") {
+      std::string data;
+      if (!connection.Send("354 go\r\n") || !connection.ReadUntil("\r\n.\r\n", data)) return false;
+      FSession.message = Unstuffed(data.substr(0, data.size() - 3));
+      return !FScript.closeBeforeDataReply && connection.Send("250 queued\r\n");
+    }
+    if (line == "QUIT") {
+      connection.Send("221 bye\r\n");
+      return false;
+    }
+    return connection.Send("500 what\r\n");
+  }
+  bool Record(std::string line) {
+    FSession.commands.push_back(line.substr(0, line.size() - 2));
+    return true;
+  }
+
+  TSmtpScript FScript;
+  SSL_CTX* FContext = nullptr;
+  TLoopbackListener FListener;
+  TSmtpSession FSession;
+  std::thread FThread;
+};
+
+class SmtpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TlsCaFile = Utf8ToString(TestPki().caFile);
+    SmtpHeloName = u"client.test";
+  }
+  void TearDown() override {
+    TlsCaFile.clear();
+    SmtpHeloName.clear();
+  }
+};
+
+// A file of count bytes, open for reading; removed when closed.
+int TempFile(size_t count) {
+  char name[] = "/tmp/kovsmtpXXXXXX";
+  const int fd = mkstemp(name);
+  unlink(name);
+  const std::string bytes(count, 'x');
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(count));
+  return fd;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+    lines.push_back(text.substr(from, end - from));
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
+}  // namespace
+
+TEST_F(SmtpTest, AStartTlsSessionAuthenticatesAndDeliversTheWholeMessage) {
+  TFakeSmtpServer server({.offerStartTls = true});
+  {
+    TSmtp smtp("localhost", server.Port(), false, false, u"user", u"secret");
+    ASSERT_TRUE(smtp.AuthOk()) << StringToUtf8(smtp.LastError());
+    ASSERT_TRUE(smtp.SendMail(u"Crash Bot <bot@example.test>", u"dev@example.test; qa@example.test", u"",
+                              u"Crash in demo", u"first\r\n.\r\n.x\r\nlast"));
+    const int file = TempFile(600);
+    IProgressAlert alert = CreateProgressAlert(u"send");
+    alert->AddArea(u"att", 100);
+    alert->AddArea(u"final", 100);
+    EXPECT_TRUE(smtp.SendFile(file, 600, u"bugreport.txt", alert));
+    close(file);
+    EXPECT_EQ(alert->GetCurrentArea(), 1);
+    EXPECT_TRUE(smtp.Finalize());
+  }
+  const TSmtpSession& session = server.Session();
+  EXPECT_TRUE(session.tls);
+  EXPECT_THAT(session.commands,
+              ::testing::ElementsAre("EHLO client.test", "STARTTLS", "EHLO client.test", "AUTH LOGIN",
+                                     Base64EncodeStr("user"), Base64EncodeStr("secret"),
+                                     "MAIL FROM:<bot@example.test>", "RCPT TO:<dev@example.test>",
+                                     "RCPT TO:<qa@example.test>", "DATA", "QUIT"));
+  const std::vector<std::string> lines = Lines(session.message);
+  const std::string b = kMimeBoundary;
+  ASSERT_GE(lines.size(), 30u);
+  EXPECT_EQ(lines[0], "To: <dev@example.test>");
+  EXPECT_EQ(lines[1], "From: Crash Bot <bot@example.test>");
+  EXPECT_EQ(lines[2], "Reply-To: Crash Bot <bot@example.test>");
+  EXPECT_EQ(lines[3], "Subject: =?ISO-8859-1?Q?Crash=20in=20demo?=");
+  const std::string date = lines[4].substr(lines[4].find(' ', 7));  // after the day
+  EXPECT_TRUE(lines[4].starts_with("Date: ") && lines[4][6] != '0') << lines[4];
+  EXPECT_TRUE(Shaped(date.substr(4), " 9999 99:99:99 UT")) << lines[4];
+  EXPECT_TRUE(lines[5].starts_with("Message-ID: <") && lines[5].ends_with("@kovExcept>") &&
+              lines[5].size() == 13 + 16 + 11)
+      << lines[5];
+  EXPECT_EQ(lines[6], "MIME-Version: 1.0");
+  EXPECT_EQ(lines[7], "Content-Type: multipart/mixed; boundary=\"" + b + "\"");
+  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(lines[9], "This is a multi-part message in MIME format.");
+  EXPECT_EQ(lines[11], "--" + b);
+  EXPECT_EQ(lines[12], "Content-Type: text/plain; charset=\"iso-8859-1\"");
+  EXPECT_EQ(lines[13], "Content-Transfer-Encoding: 8bit");
+  EXPECT_THAT(std::vector<std::string>(lines.begin() + 14, lines.begin() + 19),
+              ::testing::ElementsAre("", "first", ".", ".x", "last"));
+  EXPECT_EQ(lines[19], "--" + b);
+  EXPECT_EQ(lines[20], "Content-Type: text/plain; name=\"bugreport.txt\"");
+  EXPECT_EQ(lines[21], "Content-Transfer-Encoding: base64");
+  EXPECT_EQ(lines[22], "Content-Disposition: attachment; filename=\"bugreport.txt\"");
+  EXPECT_EQ(lines[24].size(), 340u);
+  EXPECT_EQ(lines[25].size(), 340u);
+  EXPECT_EQ(lines[26].size(), 120u);
+  EXPECT_EQ(lines[27], "--" + b + "--");
+}
+
+TEST_F(SmtpTest, ImplicitTlsAuthenticatesFromTheFirstByte) {
+  TFakeSmtpServer server({.implicitTls = true, .authLine = "AUTH=PLAIN LOGIN"});
+  {
+    TSmtp smtp("127.0.0.1", server.Port(), true, false, u"user", u"secret");
+    ASSERT_TRUE(smtp.AuthOk()) << StringToUtf8(smtp.LastError());
+    EXPECT_TRUE(smtp.Finalize());
+  }
+  EXPECT_TRUE(server.Session().tls);
+  EXPECT_THAT(server.Session().commands, ::testing::Contains("AUTH LOGIN"));
+}
+
+TEST_F(SmtpTest, ACertificateForAnotherHostFailsTheConnection) {
+  struct Case {
+    bool implicit;
+    const char16_t* error;
+  } cases[] = {{false, u"TLS failed"}, {true, u"SSL failed"}};
+  for (const Case& c : cases) {
+    TFakeSmtpServer server({.implicitTls = c.implicit, .offerStartTls = true, .wrongCertificate = true});
+    {
+      TSmtp smtp("localhost", server.Port(), c.implicit, false, u"user", u"secret");
+      EXPECT_FALSE(smtp.AuthOk());
+      EXPECT_EQ(smtp.LastError(), c.error);
+    }
+    EXPECT_THAT(server.Session().commands, ::testing::Not(::testing::Contains("AUTH LOGIN")));
+  }
+}
+
+TEST_F(SmtpTest, CredentialsAreNeverSentWithoutTls) {
+  TFakeSmtpServer server({});
+  {
+    TSmtp smtp("localhost", server.Port(), false, false, u"user", u"secret");
+    EXPECT_FALSE(smtp.AuthOk());
+    EXPECT_EQ(smtp.LastError(), u"Authentication failed (no TLS)");
+    EXPECT_FALSE(smtp.SendMail(u"a@b.test", u"c@d.test", u"", u"s", u"b"));
+  }
+  EXPECT_THAT(server.Session().commands, ::testing::Not(::testing::Contains("AUTH LOGIN")));
+}
+
+TEST_F(SmtpTest, AServerWithoutLoginIsStillTriedAndOneWithoutTlsWhenTlsIsAskedIsNot) {
+  {
+    TFakeSmtpServer server({.offerStartTls = true, .authLine = "AUTH PLAIN"});
+    TSmtp smtp("localhost", server.Port(), false, false, u"user", u"secret");
+    EXPECT_TRUE(smtp.AuthOk());
+    EXPECT_TRUE(smtp.Finalize());
+  }
+  TFakeSmtpServer plain({});
+  TSmtp smtp("localhost", plain.Port(), false, true, u"", u"");
+  EXPECT_FALSE(smtp.AuthOk());
+  EXPECT_EQ(smtp.LastError(), u"TLS failed");
+}
+
+TEST_F(SmtpTest, AConnectionThatClosesBeforeTheFinalReplyIsAFailure) {
+  TFakeSmtpServer server({.closeBeforeDataReply = true});
+  TSmtp smtp("localhost", server.Port(), false, false, u"", u"");
+  ASSERT_TRUE(smtp.AuthOk());
+  ASSERT_TRUE(smtp.SendMail(u"a@b.test", u"c@d.test", u"", u"s", u"body"));
+  EXPECT_FALSE(smtp.Finalize());
+}
+
+TEST(SmtpTextTest, AddressesSubjectsAndTypesAreEncodedForTheWire) {
+  String list = u" a@b.test ; c@d.test,, e@f.test ";
+  EXPECT_EQ(NormalizeAddressList(list), 3);
+  EXPECT_EQ(list, u"a@b.test,c@d.test,e@f.test");
+  EXPECT_EQ(MailboxText(u"a@b.test", true), "<a@b.test>");
+  EXPECT_EQ(MailboxText(u"Ann <a@b.test>", false), "<a@b.test>");
+  EXPECT_EQ(MailboxText(u"Ann  <a@b.test>", true), "Ann <a@b.test>");
+  EXPECT_EQ(MailboxText(u"Анна <a@b.test>", true), "=?UTF-8?B?" + Base64EncodeStr("Анна") + "?= <a@b.test>");
+  EXPECT_EQ(EncodedSubject(u"Fehler: Ä"), "=?ISO-8859-1?Q?Fehler=3A=20=C4?=");
+  EXPECT_EQ(EncodedSubject(u"Chyba č"), "=?UTF-8?B?" + Base64EncodeStr("Chyba č") + "?=");
+  EXPECT_EQ(MimeTypeOf(u"a.KBR"), u"text/plain");
+  EXPECT_EQ(MimeTypeOf(u"shot.png"), u"image/png");
+  EXPECT_EQ(MimeTypeOf(u"x.zip"), u"application/zip");
+  EXPECT_EQ(MimeTypeOf(u"x.bin"), u"application/octet-stream");
+  EXPECT_EQ(MailDateText(1767225600 + 3723), "1 Jan 2026 01:02:03 UT");
+  EXPECT_EQ(MailMessageId(0, 1), "<019db1ded53e8001@kovExcept>");
+  EXPECT_EQ(DotStuffed(".a\r\n.\r\nb.c\r\n..d"), "..a\r\n..\r\nb.c\r\n...d");
+}
+
+TEST(SmtpTextTest, RepliesAndOffersAreReadFromTheServersLines) {
+  struct Case {
+    const char* reply;
+    bool complete;
+  } cases[] = {{"250 ok\r\n", true},    {"250-a\r\n250 b\r\n", true}, {"250-a\r\n", false},
+               {"250 ok", false},       {"\r\n", false},              {"250\r\n", true},
+               {"250-a\r\n25", false}};
+  for (const Case& c : cases) EXPECT_EQ(SmtpReplyComplete(c.reply), c.complete) << c.reply;
+  EXPECT_TRUE(SmtpOffersStartTls("250-x\r\n250-starttls\r\n250 y\r\n"));
+  EXPECT_FALSE(SmtpOffersStartTls("250-x\r\n250 STARTTLSX\r\n"));
+  EXPECT_TRUE(SmtpOffersAuthLogin("250-x\r\n250-AUTH=PLAIN LOGIN\r\n250 y\r\n"));
+  EXPECT_TRUE(SmtpOffersAuthLogin("250-x\r\n250 AUTH LOGIN\r\n"));
+  EXPECT_FALSE(SmtpOffersAuthLogin("250-x\r\n250 AUTH PLAIN\r\n"));
+  EXPECT_FALSE(SmtpOffersAuthLogin("250 LOGIN\r\n"));
+  struct PortCase {
+    uint16_t port;
+    bool ssl, tls, credentials;
+    uint16_t expected;
+  } ports[] = {{0, true, false, false, 465}, {0, false, true, true, 587}, {0, false, true, false, 25},
+               {2525, true, true, true, 2525}};
+  for (const PortCase& p : ports) EXPECT_EQ(SmtpPortFor(p.port, p.ssl, p.tls, p.credentials), p.expected);
+}
