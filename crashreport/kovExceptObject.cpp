@@ -25,6 +25,8 @@ void SetExceptActionHooks(TExceptActionHooks hooks) {
   gHooks = std::move(hooks);
 }
 
+TExceptActionHooks ExceptActionHooks() { return Hooks(); }
+
 std::recursive_mutex& HandlerListLock() {
   static std::recursive_mutex lock;
   return lock;

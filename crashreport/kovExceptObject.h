@@ -84,6 +84,7 @@ struct TExceptActionHooks {
   std::function<HWND()> crashDialog;
 };
 void SetExceptActionHooks(TExceptActionHooks hooks);
+TExceptActionHooks ExceptActionHooks();
 
 // Guards the registered handler lists and the report listeners.
 std::recursive_mutex& HandlerListLock();

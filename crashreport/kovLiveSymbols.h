@@ -1,0 +1,18 @@
+#pragma once
+// Names of code addresses of the running program, from the symbol tables of
+// the loaded modules' files (the full table when the file keeps it, else the
+// dynamic one), so static functions of the program are named too.
+#include <cstdint>
+
+#include "platform/rtl/RtlTypes.h"
+
+struct TLiveSymbol {
+  String module;    // file name without folder
+  String function;  // demangled; empty when no symbol covers the address
+  uint64_t moduleBase = 0, functionStart = 0;
+};
+
+// False when the address lies in no loaded module.
+bool LiveSymbolOf(uint64_t address, TLiveSymbol& symbol);
+// "<address> +<offset> <module> <function>", "<address> +0 ???" when unknown.
+String FormatLiveStackAddr(uint64_t address, bool relAddr);

@@ -1,0 +1,89 @@
+// A program that starts the crash library with settings of its own (on,
+// saving every report to the file named on the command line, no dialog) and
+// then fails in the way its first argument names.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "crashreport/kovCatching.h"
+#include "crashreport/kovExcept.h"
+#include "crashreport/kovExceptObject.h"
+#include "crashreport/kovSignals.h"
+#include "crashreport/kovStrings.h"
+#include "tests/crashreport/support/SettingsModule.h"
+
+namespace {
+
+std::string gReportPath;
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
+  return *static_cast<volatile int*>(pointer);
+}
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) void WriteReadOnlyPage() {
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile char*>(page) = 1;
+}
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) int DivideByZero(int divisor) {
+  return 1000 / *static_cast<volatile int*>(&divisor);
+}
+
+__attribute__((noinline)) void ThrowUncaught() { throw std::runtime_error("nobody catches this"); }
+
+// The limit is never met: the stack runs out long before.
+__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
+  volatile char frame[512];
+  frame[0] = char(depth);
+  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
+}
+
+__attribute__((noinline)) void FreezeInterfaceThread() {
+  for (;;) sleep(1);
+}
+
+void SaveReport(const IKEException&, const String& report, HWND) {
+  std::ofstream(gReportPath, std::ios::binary) << WideStrToUtf8(report);
+}
+
+TSettingsStream Settings(const std::string& scenario) {
+  TSettingsStream settings;
+  settings.Bool("Enabled", true).Bool("AutoSave", true).Int("GnShowCfg", 4);
+  if (scenario == "frozen") settings.Bool("CheckFreeze", true).Int("FreezeTimeout", 1).Int("AutoClose", 1);
+  return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 64;
+  const std::string scenario = argv[1];
+  gReportPath = argv[2];
+  UseKovCatching();
+  // The product carries no settings resource.
+  std::optional<TSettingsModule> module;
+  if (scenario != "product") SetLibModule(module.emplace(Settings(scenario)).Handle());
+  KovExceptInitialization();
+  TExceptActionHooks hooks = ExceptActionHooks();
+  hooks.save = SaveReport;
+  SetExceptActionHooks(hooks);
+  if (scenario == "product") {
+    std::printf("%s\n", FaultHandlersInstalled() ? "handlers" : "no handlers");
+    KovExceptFinalization();
+    return 0;
+  }
+  if (scenario == "nullread") return ReadNullPointer(nullptr);
+  if (scenario == "rowrite") WriteReadOnlyPage();
+  if (scenario == "divzero") return DivideByZero(0);
+  if (scenario == "uncaught") ThrowUncaught();
+  if (scenario == "stackoverflow") return RecurseWithoutEnd(0, argc > 3 ? std::atoi(argv[3]) : -1);
+  if (scenario == "frozen") FreezeInterfaceThread();
+  return 65;
+}
