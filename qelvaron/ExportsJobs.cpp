@@ -76,7 +76,8 @@ int32_t CheckVideoFolders(const Project& project) {
 int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   if (int32_t code = CheckVideoFolders(*engine.Project.Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
-  ImageSettings settings{engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles};
+  ImageSettings settings{engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles,
+                         engine.Settings.UdfOptions};
   std::unique_ptr<PreparedImage> prepared;
   int64_t startLba = StartLbaOf(target);
   if (int32_t code = BuildImage(*engine.Project.Tree, settings, import ? &*import : nullptr, startLba, prepared);
@@ -119,7 +120,8 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
     return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
   };
   int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Settings.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
-                    (Switch(engine.Settings.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0);
+                    (Switch(engine.Settings.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0) |
+                    (image->HasUdf() ? rec::Track::fsUdf : 0);
   plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
   return plan;
 }

@@ -3,8 +3,13 @@
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <numeric>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +20,8 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sessions.h"
+#include "qelvaron/UdfBridge.h"
+#include "qelvaron/UdfFormat.h"
 
 namespace rec = EngineRecords;
 
@@ -224,10 +231,17 @@ std::string FreeRootName(IsoImage* image, const std::string& stem, const std::st
   }
 }
 
-int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
+std::string Upper(std::string name) {
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return name;
+}
+
+// The names of the boot image and catalog in the root go to `rootNames`.
+int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, std::vector<std::string>& rootNames) {
   if (!Flag(settings.Options, rec::Options::Bootable)) return cdOk;
   std::string bootImage = Utf8Field(settings.Options, rec::Options::BootImage);
   std::string imageName = FreeRootName(image, "boot", ".img");
+  rootNames.push_back(Upper(imageName));
   IsoNode* node = nullptr;
   if (iso_tree_add_new_node(image, iso_image_get_root(image), imageName.c_str(), bootImage.c_str(), &node) < 0)
     return cdInvalidSourcePath;
@@ -237,6 +251,7 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings) {
                                                         : ELTORITO_FLOPPY_EMUL;
   ElToritoBootImage* boot = nullptr;
   std::string catalog = "/" + FreeRootName(image, "boot", ".cat");
+  rootNames.push_back(Upper(catalog.substr(1)));
   if (iso_image_set_boot_image(image, ("/" + imageName).c_str(), type, catalog.c_str(), &boot) < 0)
     return cdInvalidFormat;
   el_torito_set_load_seg(boot, static_cast<short>(rec::GetI32(settings.BootInfo.data(), rec::BootInfo::LoadSegment)));
@@ -308,6 +323,50 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   return options;
 }
 
+// DVD players read only UDF 1.02; Blu-ray players need 2.50 at least. The
+// UDF project types take the revision the UDF record asks for.
+std::optional<uint16_t> UdfRevision(ProjectType type, const std::vector<uint8_t>& udf) {
+  if (type == ptVideoDVD) return 0x0102;
+  if ((type != ptUDFDVD && type != ptISOUDF && type != ptBluray) || udf.size() < rec::UdfOptions::Size)
+    return std::nullopt;
+  auto asked = static_cast<uint16_t>(rec::GetI32(udf.data(), rec::UdfOptions::Revision));
+  constexpr uint16_t kKnown[] = {0x0102, 0x0150, 0x0200, 0x0201, 0x0250, 0x0260};
+  if (std::find(std::begin(kKnown), std::end(kKnown), asked) == std::end(kKnown)) asked = 0x0102;
+  return type == ptBluray ? std::max<uint16_t>(asked, 0x0250) : asked;
+}
+
+UdfSettings UdfSettingsOf(uint16_t revision, const ImageSettings& settings) {
+  UdfSettings udf;
+  udf.Revision = revision;
+  udf.Label = rec::GetText(settings.Options.data(), rec::Options::VolumeLabel);
+  const uint8_t* implementation = settings.Udf.data() + rec::UdfOptions::ImplementationId.Offset;
+  udf.Implementation.assign(implementation, std::find(implementation, implementation + rec::UdfOptions::ImplementationId.Size, 0));
+  time_t created = VolumeTime(settings.IsoInfo, rec::IsoInfo::UseCreation, rec::IsoInfo::Creation);
+  udf.RecordingTime = created != 0 ? created : std::time(nullptr);
+  return udf;
+}
+
+// The files with data in the ISO tree get weights that fix their order (see
+// Reweigh); other items (links) are empty in the UDF tree.
+std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& udf) {
+  std::vector<DataFile> files;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    uint32_t item = udf.ItemOf(placed[i].Item);
+    if (!ISO_NODE_IS_FILE(placed[i].Node)) {
+      udf.PlaceFile(item, 0, 0);
+      continue;
+    }
+    struct stat status{};
+    std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
+    if (stat(placed[i].File.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
+    int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
+    files.push_back({item, placed[i].File.Size, weight, source, i, 0});
+  }
+  Reweigh(files);
+  for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
+  return files;
+}
+
 }  // namespace
 
 void InitIsoLibrary() {
@@ -336,15 +395,57 @@ PreparedImage::~PreparedImage() {
 // The stream delivers whole blocks only: a larger request than what is left
 // would end it early, so it is read block by block.
 int PreparedImage::Read(uint8_t* buffer, int size) {
-  constexpr int kBlock = 2048;
   int filled = 0;
-  while (filled + kBlock <= size) {
-    int got = source_->read_xt(source_, buffer + filled, kBlock);
+  while (filled + static_cast<int>(udf::kBlock) <= size) {
+    int got = NextSector(buffer + filled);
     if (got < 0) return filled > 0 ? filled : -1;
     if (got == 0) break;
     filled += got;
   }
   return filled;
+}
+
+int PreparedImage::NextSector(uint8_t* sector) {
+  constexpr int kBlock = static_cast<int>(udf::kBlock);
+  if (!udf_) return source_->read_xt(source_, sector, kBlock);
+  uint64_t total = static_cast<uint64_t>(sizeBytes_) / kBlock, sessionStart = udf_->SessionStart();
+  uint64_t index = delivered_, headSectors = sessionHead_.size() / kBlock;
+  if (index >= total) return 0;
+  if (index < 32) {
+    std::memcpy(sector, first32_.data() + index * kBlock, kBlock);
+  } else if (index < sessionStart) {
+    udf_->WriteSector(static_cast<uint32_t>(index), sector);
+  } else if (index - sessionStart < headSectors) {
+    std::memcpy(sector, sessionHead_.data() + (index - sessionStart) * kBlock, kBlock);
+    if (index - sessionStart + 1 == headSectors) sessionHead_ = {};
+  } else {
+    if (source_->read_xt(source_, sector, kBlock) != kBlock) return -1;
+    if (index + 1 == total) udf_->WriteSector(static_cast<uint32_t>(index), sector);
+  }
+  ++delivered_;
+  return kBlock;
+}
+
+// Reads the session's folders ahead, points the UDF entries at the files'
+// sectors and puts the UDF recognition sequence after the ISO descriptors.
+int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<DataFile>& files,
+                                 const std::vector<std::string>& bootNames, uint32_t dataStart) {
+  uint32_t sessionStart = udf->SessionStart();
+  if (dataStart < sessionStart) return cdImageError;
+  sessionHead_.resize(std::size_t{dataStart - sessionStart} * udf::kBlock);
+  for (std::size_t offset = 0; offset < sessionHead_.size(); offset += udf::kBlock)
+    if (source_->read_xt(source_, sessionHead_.data() + offset, udf::kBlock) != static_cast<int>(udf::kBlock))
+      return cdImageError;
+  std::vector<IsoExtent> extents;
+  if (!ReadIsoExtents(sessionHead_, sessionStart, bootNames, extents) || !PlaceFiles(*udf, files, extents))
+    return cdImageError;
+  udf->ForgetProjectNodes();
+  auto total = static_cast<uint32_t>(sessionStart + sizeBytes_ / udf::kBlock);
+  udf->SetTotalSectors(total);
+  udf->AddRecognition(first32_.data());
+  sizeBytes_ = int64_t{total} * static_cast<int64_t>(udf::kBlock);
+  udf_ = std::move(udf);
+  return cdOk;
 }
 
 bool PreparedImage::SourcesAsPlanned() const {
@@ -359,6 +460,9 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
                    int64_t startLba, std::unique_ptr<PreparedImage>& prepared) {
   InitIsoLibrary();
   auto result = std::make_unique<PreparedImage>();
+  std::unique_ptr<UdfVolume> udf;
+  if (auto revision = UdfRevision(project.Type(), settings.Udf); revision && import == nullptr && startLba == 0)
+    udf = std::make_unique<UdfVolume>(project.Root(), UdfSettingsOf(*revision, settings));
   std::string label = StringToUtf8(rec::GetText(settings.Options.data(), rec::Options::VolumeLabel));
   if (iso_image_new(label.c_str(), &result->image_) < 0) return cdImageError;
   iso_image_set_ignore_aclea(result->image_, 3);
@@ -371,6 +475,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
+  std::vector<DataFile> dataFiles;
+  if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
   result->files_.reserve(placed.size());
   for (Placed& file : placed) result->files_.push_back(std::move(file.File));
   placed = {};  // given back before the image library lays out its own trees
@@ -378,14 +484,27 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   if (Flag(settings.Options, rec::Options::Joliet))
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
-  if (code == cdOk) code = ApplyBoot(result->image_, settings);
+  std::vector<std::string> bootNames;
+  if (code == cdOk) code = ApplyBoot(result->image_, settings, bootNames);
   if (code != cdOk) return code;
-  IsoWriteOpts* options = WriteOptions(settings, startLba, import != nullptr || startLba > 0);
+  // With UDF the ISO session starts after the UDF structures; its volume
+  // descriptors are copied to the image's start.
+  IsoWriteOpts* options = WriteOptions(settings, udf ? udf->SessionStart() : startLba, import != nullptr || startLba > 0);
+  if (udf) {
+    result->first32_.assign(32 * udf::kBlock, 0);
+    iso_write_opts_set_overwrite_buf(options, result->first32_.data());
+    iso_write_opts_set_tail_blocks(options, 1);  // the place of the last anchor
+    iso_write_opts_set_sort_files(options, 1);
+  }
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
+  uint32_t dataStart = 0;
+  if (made >= 0 && udf) iso_write_opts_get_data_start(options, &dataStart, 0);
   iso_write_opts_free(options);
   if (made < 0) return cdImageError;
   result->sizeBytes_ = result->source_->get_size(result->source_);
   result->startLba_ = startLba;
+  if (udf) code = result->AttachUdf(std::move(udf), dataFiles, bootNames, dataStart);
+  if (code != cdOk) return code;
   prepared = std::move(result);
   return cdOk;
 }

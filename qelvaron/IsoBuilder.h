@@ -8,6 +8,7 @@
 
 #include "qelvaron/Callbacks.h"
 #include "qelvaron/Project.h"
+#include "qelvaron/UdfVolume.h"
 
 struct burn_source;
 struct Iso_Image;
@@ -15,12 +16,15 @@ struct iso_data_source;
 
 namespace qel {
 
+struct DataFile;
+
 struct ImageSettings {
   std::vector<uint8_t> Options;   // the options record
   std::vector<uint8_t> IsoInfo;   // the ISO record
   std::vector<uint8_t> BootInfo;  // the boot record
   // When set, decides the order of the files on the disc (asked on the calling thread).
   Registered<QelCompareFilesCallback> Compare;
+  std::vector<uint8_t> Udf;       // the UDF record
 };
 
 // Where the tree of an earlier session comes from.
@@ -41,6 +45,8 @@ class PreparedImage {
   int64_t SizeBytes() const { return sizeBytes_; }
   int64_t StartLba() const { return startLba_; }
   const std::vector<PlannedFile>& Files() const { return files_; }
+  // Whether a UDF volume lies beside the ISO 9660 tree.
+  bool HasUdf() const { return udf_ != nullptr; }
   // Items whose Joliet path is longer than the format allows: the Joliet tree
   // goes without them (a folder with all it holds).
   const std::vector<std::u16string>& LeftOutOfJoliet() const { return leftOutOfJoliet_; }
@@ -55,6 +61,15 @@ class PreparedImage {
   Iso_Image* image_ = nullptr;
   burn_source* source_ = nullptr;
   iso_data_source* imported_ = nullptr;
+  // With UDF: the image's first sectors, the UDF structures, then the ISO
+  // session, whose first sectors (its folders) were read ahead to place the files.
+  int NextSector(uint8_t* sector);
+  int32_t AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<DataFile>& files,
+                    const std::vector<std::string>& bootNames, uint32_t dataStart);
+  std::unique_ptr<UdfVolume> udf_;
+  std::vector<uint8_t> first32_;
+  std::vector<uint8_t> sessionHead_;
+  uint64_t delivered_ = 0;  // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;
   std::vector<PlannedFile> files_;

@@ -1,0 +1,120 @@
+#include "qelvaron/UdfBridge.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace qel {
+
+namespace {
+
+constexpr std::size_t kSector = 2048;
+
+uint32_t Le32(const uint8_t* at) {
+  return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
+struct Folder {
+  uint32_t Lba;
+  uint32_t Size;
+  bool IsRoot;
+};
+
+std::string PlainName(const uint8_t* name, std::size_t length) {
+  std::string plain(reinterpret_cast<const char*>(name), length);
+  plain = plain.substr(0, plain.find(';'));
+  if (plain.ends_with('.')) plain.pop_back();
+  for (char& c : plain) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return plain;
+}
+
+// The records of one folder; sub-folders go onto `pending`. A file in
+// several extents has a record for each, all but the last flagged.
+bool ReadFolder(const std::vector<uint8_t>& head, uint32_t start, const Folder& folder,
+                const std::vector<std::string>& leftOutOfRoot, std::vector<Folder>& pending,
+                std::vector<IsoExtent>& extents) {
+  if (folder.Lba < start || (uint64_t{folder.Lba - start} * kSector + folder.Size) > head.size()) return false;
+  const uint8_t* bytes = head.data() + std::size_t{folder.Lba - start} * kSector;
+  bool continues = false;
+  for (std::size_t offset = 0; offset < folder.Size;) {
+    std::size_t length = bytes[offset];
+    if (length == 0) {  // records do not cross sectors
+      offset = (offset / kSector + 1) * kSector;
+      continue;
+    }
+    const uint8_t* record = bytes + offset;
+    if (length < 34 || offset + length > folder.Size || 33u + record[32] > length) return false;
+    offset += length;
+    uint8_t flags = record[25], nameLength = record[32];
+    if (nameLength == 1 && record[33] <= 1) continue;  // the folder itself and its parent
+    if (flags & 0x02) {
+      pending.push_back({Le32(record + 2), Le32(record + 10), false});
+      continue;
+    }
+    bool wasContinued = continues;
+    continues = (flags & 0x80) != 0;
+    if (wasContinued) {
+      extents.back().Size += Le32(record + 10);
+      continue;
+    }
+    bool leftOut = folder.IsRoot && std::find(leftOutOfRoot.begin(), leftOutOfRoot.end(),
+                                              PlainName(record + 33, nameLength)) != leftOutOfRoot.end();
+    if (leftOut && continues) return false;
+    if (!leftOut) extents.push_back({Le32(record + 2), Le32(record + 10)});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+                    std::vector<IsoExtent>& extents) {
+  constexpr std::size_t kPrimary = 16 * kSector, kRootRecord = 156;
+  if (head.size() < kPrimary + kSector || head[kPrimary] != 1) return false;
+  const uint8_t* root = head.data() + kPrimary + kRootRecord;
+  std::vector<Folder> pending{{Le32(root + 2), Le32(root + 10), true}};
+  while (!pending.empty()) {
+    Folder folder = pending.back();
+    pending.pop_back();
+    if (!ReadFolder(head, start, folder, leftOutOfRoot, pending, extents)) return false;
+  }
+  std::erase_if(extents, [](const IsoExtent& extent) { return extent.Size == 0; });
+  std::stable_sort(extents.begin(), extents.end(), [](const IsoExtent& a, const IsoExtent& b) { return a.Lba < b.Lba; });
+  return true;
+}
+
+void Reweigh(std::vector<DataFile>& files) {
+  std::stable_sort(files.begin(), files.end(), [](const DataFile& a, const DataFile& b) { return a.Weight > b.Weight; });
+  std::map<std::pair<uint64_t, uint64_t>, int> weightOfSource;
+  int next = static_cast<int>(files.size()) + 1;  // above the boot image's 0
+  for (DataFile& file : files) {
+    auto [known, added] = weightOfSource.emplace(file.Source, next);
+    if (added) --next;
+    file.NewWeight = known->second;
+  }
+}
+
+bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents) {
+  std::map<int, IsoExtent> extentOfWeight;
+  std::size_t next = 0;
+  for (const DataFile& file : files) {
+    if (file.Size == 0) {
+      udf.PlaceFile(file.Item, 0, 0);
+      continue;
+    }
+    auto [known, added] = extentOfWeight.emplace(file.NewWeight, IsoExtent{});
+    if (added) {
+      // Files of one source share one extent, listed once for each of them.
+      uint32_t previous = next > 0 ? extents[next - 1].Lba : UINT32_MAX;
+      while (next < extents.size() && extents[next].Lba == previous) ++next;
+      if (next == extents.size()) return false;
+      known->second = extents[next++];
+    }
+    if (known->second.Size != file.Size) return false;
+    udf.PlaceFile(file.Item, file.Size, known->second.Lba);
+  }
+  while (next < extents.size() && next > 0 && extents[next].Lba == extents[next - 1].Lba) ++next;
+  return next == extents.size();
+}
+
+}  // namespace qel

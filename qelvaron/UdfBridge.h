@@ -1,0 +1,45 @@
+#pragma once
+// What ties the UDF volume to the ISO 9660 tree beside it: the files' extents
+// as that tree records them, read from the session's first sectors.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qelvaron/UdfVolume.h"
+
+namespace qel {
+
+struct IsoExtent {
+  uint32_t Lba = 0;
+  uint64_t Size = 0;
+};
+
+// A file with data in the ISO tree: its UDF item, laid-out size, the sort
+// weight it has so far and the identity of its source (the image library
+// writes the data of one source once).
+struct DataFile {
+  uint32_t Item = 0;
+  uint64_t Size = 0;
+  int Weight = 0;
+  std::pair<uint64_t, uint64_t> Source;
+  std::size_t Origin = 0;  // the caller's index of the file
+  int NewWeight = 0;  // filled by Reweigh
+};
+
+// Gives each source a weight of its own, falling in the order the weights so
+// far decide (the tree's order where they tie), so the ISO tree lays the data
+// out in exactly that order; `files` ends in that order.
+void Reweigh(std::vector<DataFile>& files);
+
+// Points each file's UDF entry at its data: the extents in sector order are
+// the sources in weight order. False when they do not correspond.
+bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents);
+
+// The data of every file of the ISO 9660 tree of a session whose first
+// sectors are `head` (the session starting at sector `start`), in sector order,
+// leaving out empty files and the root names given (upper case, no version).
+// False when a folder lies outside `head` or a record is malformed.
+bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+                    std::vector<IsoExtent>& extents);
+
+}  // namespace qel

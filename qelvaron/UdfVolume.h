@@ -1,0 +1,103 @@
+#pragma once
+// The UDF volume of a data disc: a snapshot of the project tree laid out as
+// UDF file entries and directories, and the blocks of its descriptors made on
+// demand, so a tree of many files costs no more than its snapshot. File data
+// is not placed here: the ISO 9660 image lies beside it and each file's UDF
+// extents point at the sectors that tree gave it.
+//
+// Layout (2048-byte sectors): 0-15 the ISO system area, then the ISO volume
+// descriptors and the UDF recognition sequence (BEA01, NSR02/NSR03, TEA01);
+// 32 the main descriptor sequence, 48 its reserve copy, 64 the integrity
+// sequence, 256 an anchor; from 257 the partition, which starts with the file
+// set, directories and file entries (for 2.50 and later inside the metadata
+// file) and runs over the ISO session after them to the last sector but one;
+// the last sector holds the second anchor.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "qelvaron/Project.h"
+
+namespace qel {
+
+struct UdfSettings {
+  uint16_t Revision = 0x0102;   // 0x0102, 0x0150, 0x0200, 0x0201, 0x0250 or 0x0260
+  std::u16string Label;
+  std::string Implementation;   // the implementation identifier, "*Qelvaron" when empty
+  int64_t RecordingTime = 0;    // the volume's date and that of items without one
+};
+
+class UdfVolume {
+ public:
+  UdfVolume(const TreeNode& root, UdfSettings settings);
+
+  // The first sector after the UDF structures, where the ISO session starts.
+  uint32_t SessionStart() const { return sessionStart_; }
+  // The snapshot item of a project file.
+  uint32_t ItemOf(const TreeNode* node) const { return itemOf_.at(node); }
+  // The file's data as the ISO tree laid it out: its size and absolute sector.
+  void PlaceFile(uint32_t item, uint64_t size, uint32_t lba) {
+    items_[item].Size = size;
+    items_[item].Data = lba;
+  }
+  // The whole image's size in sectors; the last one holds the second anchor.
+  void SetTotalSectors(uint32_t total) { totalSectors_ = total; }
+  // Lets go of what was only needed to match files with their extents.
+  void ForgetProjectNodes() { itemOf_ = {}; }
+
+  // The recognition sequence after the ISO volume descriptors in the first 32 sectors.
+  void AddRecognition(uint8_t* first32Sectors) const;
+  // A sector of the UDF area (below SessionStart()) or the last one.
+  void WriteSector(uint32_t lba, uint8_t* sector) const;
+
+ private:
+  struct Item {
+    std::u16string Name;
+    bool IsDir = false;
+    uint64_t Size = 0;            // file size, or a folder's identifier bytes
+    int64_t Modification = 0, Access = 0;
+    uint32_t Parent = 0, FirstChild = 0, ChildCount = 0;
+    uint32_t Icb = 0;             // the file entry's block in the entry partition
+    uint32_t Data = 0;            // folders: identifiers' first block there; files: absolute sector
+  };
+
+  void Snapshot(const TreeNode& root);
+  void Layout();
+  bool Metadata() const { return settings_.Revision >= 0x0250; }
+  uint16_t TagVersion() const { return settings_.Revision >= 0x0200 ? 3 : 2; }
+  uint16_t EntryPartition() const { return Metadata() ? 1 : 0; }
+  uint32_t PartitionLength() const { return totalSectors_ - 1 - kPartitionStart; }
+
+  void WriteDescriptorSequence(uint32_t index, uint32_t lba, uint8_t* sector) const;
+  void WritePrimary(uint32_t lba, uint8_t* sector) const;
+  void WriteImplementationUse(uint32_t lba, uint8_t* sector) const;
+  void WritePartition(uint32_t lba, uint8_t* sector) const;
+  void WriteLogicalVolume(uint32_t lba, uint8_t* sector) const;
+  void WriteIntegrity(uint32_t lba, uint8_t* sector) const;
+  void WriteAnchor(uint32_t lba, uint8_t* sector) const;
+  void WriteTerminator(uint16_t id, uint32_t lba, std::size_t length, uint8_t* sector) const;
+  void WritePartitionSector(uint32_t block, uint8_t* sector) const;
+  void WriteMetadataFile(uint8_t fileType, uint32_t block, uint8_t* sector) const;
+  void WriteEntryBlock(uint32_t block, uint8_t* sector) const;
+  void WriteFileSet(uint8_t* sector) const;
+  void WriteFileEntry(const Item& item, uint32_t index, uint8_t* sector) const;
+  void WriteIdentifiers(uint32_t dir, uint32_t block, uint8_t* sector) const;
+  const std::vector<uint8_t>& IdentifiersOf(uint32_t dir) const;
+
+  static constexpr uint32_t kPartitionStart = 257;
+  UdfSettings settings_;
+  std::vector<Item> items_;  // breadth first: a folder's children lie together
+  std::unordered_map<const TreeNode*, uint32_t> itemOf_;
+  uint32_t entryBlocks_ = 0;     // blocks of the file set, folders and file entries
+  uint32_t metadataBlocks_ = 0;  // the metadata file's blocks (2.50 and later)
+  uint32_t sessionStart_ = 0;
+  uint32_t totalSectors_ = 0;
+  uint32_t dirCount_ = 0;
+  // The identifiers of the folder last written: sectors are asked for in
+  // order, by one reader at a time.
+  mutable uint32_t cachedDir_ = UINT32_MAX;
+  mutable std::vector<uint8_t> cachedIdentifiers_;
+};
+
+}  // namespace qel

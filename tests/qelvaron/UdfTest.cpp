@@ -1,0 +1,217 @@
+// UDF volumes of the UDF, DVD-Video and Blu-ray projects, read by outside
+// readers (udfinfo, 7z) and by a small reader of the UDF structures here.
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sstream>
+
+#include "BurnFixture.h"
+
+namespace qeltest {
+namespace {
+
+constexpr int32_t ptVideoDVD = 5, ptUDFDVD = 6, ptISOUDF = 7, ptBluray = 8;
+
+std::string Output(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(("LC_ALL=C.UTF-8 TZ=UTC " + command + " 2>/dev/null").c_str(), "r");
+  char buffer[4096];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  return output;
+}
+
+// "key=value" lines of udfinfo.
+std::map<std::string, std::string> UdfInfo(const fs::path& image) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(Output("udfinfo " + image.string()));
+  for (std::string line; std::getline(lines, line);)
+    if (auto equals = line.find('='); equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+  return values;
+}
+
+// Every file 7z lists in the UDF volume, by path, with its size.
+std::map<std::string, uint64_t> SevenZipFiles(const fs::path& image) {
+  std::map<std::string, uint64_t> files;
+  std::istringstream lines(Output("7z l -slt -tudf " + image.string()));
+  std::string path;
+  bool folder = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Path = ")) path = line.substr(7), folder = false;
+    else if (line.starts_with("Folder = +")) folder = true;
+    else if (line.starts_with("Size = ") && !folder && !path.empty()) files[path] = std::stoull(line.substr(7));
+  }
+  return files;
+}
+
+std::string Utf8Of(std::u16string_view text) {
+  std::string utf8;
+  for (char16_t c : text) {
+    if (c < 0x80) utf8 += static_cast<char>(c);
+    else if (c < 0x800) utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    else utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return utf8;
+}
+
+// The UTC text 7z shows for an engine date (a local clock time).
+std::string UtcText(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900, local.tm_mon = month - 1, local.tm_mday = day;
+  local.tm_hour = hour, local.tm_min = minute, local.tm_sec = second, local.tm_isdst = -1;
+  std::time_t instant = std::mktime(&local);
+  std::tm utc{};
+  gmtime_r(&instant, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+  return text;
+}
+
+// Where the files of a folder of a UDF 1.02 volume (physical partition) lie:
+// name -> first sector, read from the descriptors themselves.
+class UdfReader {
+ public:
+  explicit UdfReader(const fs::path& image) : file_(image, std::ios::binary) {
+    auto anchor = Sector(256);
+    uint32_t sequence = Le32(anchor, 20);
+    uint32_t fileSet = 0;
+    for (uint32_t lba = sequence; lba < sequence + 16; ++lba) {
+      auto descriptor = Sector(lba);
+      uint16_t tag = Le16(descriptor, 0);
+      if (tag == 5) partitionStart_ = Le32(descriptor, 188);
+      if (tag == 6) fileSet = Le32(descriptor, 252);
+      if (tag == 8) break;
+    }
+    root_ = Le32(Sector(partitionStart_ + fileSet), 404);
+  }
+
+  // The first sector of each file in the folder (a path of folder names from the root).
+  std::map<std::string, uint32_t> Folder(const std::vector<std::string>& path) {
+    uint32_t entry = root_;
+    for (const std::string& name : path) entry = Children(entry).at(name).first;
+    std::map<std::string, uint32_t> sectors;
+    for (const auto& [name, child] : Children(entry)) {
+      auto fileEntry = Sector(partitionStart_ + child.first);
+      sectors[name] = partitionStart_ + Le32(fileEntry, 176 + Le32(fileEntry, 168) + 4);
+    }
+    return sectors;
+  }
+
+ private:
+  std::vector<uint8_t> Sector(uint32_t lba) {
+    std::vector<uint8_t> bytes(2048);
+    file_.seekg(std::streamoff{lba} * 2048);
+    file_.read(reinterpret_cast<char*>(bytes.data()), 2048);
+    return bytes;
+  }
+  static uint32_t Le16(const std::vector<uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+  static uint32_t Le32(const std::vector<uint8_t>& b, std::size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+
+  // name -> (file entry block, characteristics) of a folder's identifiers.
+  std::map<std::string, std::pair<uint32_t, uint8_t>> Children(uint32_t entry) {
+    auto fileEntry = Sector(partitionStart_ + entry);
+    std::size_t ad = 176 + Le32(fileEntry, 168);
+    uint32_t length = Le32(fileEntry, ad) & 0x3FFFFFFF, block = Le32(fileEntry, ad + 4);
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i * 2048 < length; ++i) {
+      auto sector = Sector(partitionStart_ + block + i);
+      bytes.insert(bytes.end(), sector.begin(), sector.end());
+    }
+    std::map<std::string, std::pair<uint32_t, uint8_t>> children;
+    for (std::size_t at = 0; at + 38 <= length && Le16(bytes, at) == 257;) {
+      uint8_t nameLength = bytes[at + 19];
+      std::size_t use = Le16(bytes, at + 36);
+      std::string name;
+      if (nameLength > 0 && bytes[at + 38 + use] == 8)
+        name.assign(bytes.begin() + static_cast<long>(at + 39 + use), bytes.begin() + static_cast<long>(at + 38 + use + nameLength));
+      if (nameLength > 0) children[name] = {Le32(bytes, at + 24), bytes[at + 18]};
+      at += (38 + use + nameLength + 3) & ~std::size_t{3};
+    }
+    return children;
+  }
+
+  std::ifstream file_;
+  uint32_t partitionStart_ = 0;
+  uint32_t root_ = 0;
+};
+
+class UdfTest : public BurnFixture {
+ protected:
+  fs::path StartImage(int32_t type, const std::u16string& label) {
+    EXPECT_EQ(Start(kOneWriter, true), 0);
+    recorder.Register(engine);
+    fs::path image = root / "udf.iso";
+    EXPECT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
+    EXPECT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+    EXPECT_EQ(CreateProject(type), 0);
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, label, 127); });
+    return image;
+  }
+
+  void SetUdf(int32_t revision, int32_t partition = 0) {
+    std::vector<uint8_t> record(rec::UdfOptions::Size, 0);
+    rec::PutI32(record.data(), rec::UdfOptions::RecordSize, static_cast<int32_t>(rec::UdfOptions::Size));
+    rec::PutI32(record.data(), rec::UdfOptions::Reserved, -1);
+    rec::PutI32(record.data(), rec::UdfOptions::Revision, revision);
+    rec::PutI32(record.data(), rec::UdfOptions::PartitionType, partition);
+    ASSERT_EQ(engine.Call<int32_t>("SetUDFOptionsEx", static_cast<const uint8_t*>(record.data())), 0);
+  }
+
+  // Extracts the UDF volume with 7z and compares every file with what was added.
+  void ExpectFiles(const fs::path& image, const std::map<std::string, std::string>& expected) {
+    std::map<std::string, uint64_t> listed = SevenZipFiles(image);
+    std::map<std::string, uint64_t> sizes;
+    for (const auto& [path, bytes] : expected) sizes[path] = bytes.size();
+    EXPECT_EQ(listed, sizes);
+    fs::path out = root / "extracted";
+    Output("7z x -y -tudf -o" + out.string() + " " + image.string());
+    for (const auto& [path, bytes] : expected) EXPECT_TRUE(ReadAll(out / fs::u8path(path)) == bytes) << path;
+  }
+};
+
+TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
+  struct Case { int32_t Type; int32_t Revision; const char* Udfrev; };
+  for (const Case& test : {Case{ptUDFDVD, 0x0102, "1.02"}, Case{ptISOUDF, 0x0150, "1.50"},
+                           Case{ptUDFDVD, 0x0201, "2.01"}, Case{ptISOUDF, 0x0250, "2.50"}}) {
+    SCOPED_TRACE(test.Udfrev);
+    fs::path image = StartImage(test.Type, u"Dovolená Žďár");
+    SetUdf(test.Revision);
+    const std::u16string czech = u"Příliš žluťoučký kůň.txt";
+    std::map<std::string, std::string> expected{
+        {"plain.txt", "plain\n"},
+        {Utf8Of(czech), "kůň"},
+        {"Sub Folder/café.bin", RandomBytes(70000, 3)},
+        {"Sub Folder/Deeper/empty.dat", ""},
+        {"Sub Folder/Deeper/Long name of a file that goes well past sixty-four characters, as UDF allows.bin",
+         RandomBytes(4097, 4)},
+    };
+    ASSERT_EQ(AddFile(WriteSource("plain.txt", expected["plain.txt"]), u"\\"), 0);
+    const uint8_t modification[14] = {101, 2, 3, 4, 5, 6}, none[14] = {};
+    ASSERT_EQ(engine.Call<int32_t>("SetFileTimes", u"\\plain.txt", none, modification, none), 0);
+    ASSERT_EQ(AddFile(WriteSource("czech.txt", expected[Utf8Of(czech)]), u"\\", czech), 0);
+    ASSERT_EQ(CreateDir(u"Sub Folder", u"\\"), 0);
+    ASSERT_EQ(CreateDir(u"Deeper", u"\\Sub Folder"), 0);
+    ASSERT_EQ(AddFile(WriteSource("cafe.bin", expected["Sub Folder/café.bin"]), u"\\Sub Folder", u"café.bin"), 0);
+    ASSERT_EQ(AddFile(WriteSource("empty.dat", ""), u"\\Sub Folder\\Deeper"), 0);
+    std::string longName = "Long name of a file that goes well past sixty-four characters, as UDF allows.bin";
+    ASSERT_EQ(AddFile(WriteSource("long.bin", expected["Sub Folder/Deeper/" + longName]), u"\\Sub Folder\\Deeper",
+                      U16(longName)),
+              0);
+    ASSERT_EQ(BurnProject(), "");
+
+    auto info = UdfInfo(image);
+    EXPECT_EQ(info["label"], "Dovolená Žďár");
+    EXPECT_EQ(info["udfrev"], test.Udfrev);
+    ExpectFiles(image, expected);
+    std::string listing = Output("7z l -slt -tudf " + image.string());
+    EXPECT_NE(listing.find("Path = plain.txt\nFolder = -\nSize = 6\nPacked Size = 2048\nModified = " + UtcText(2001, 2, 3, 4, 5, 6)),
+              std::string::npos) << listing;
+    // The ISO 9660 tree beside it holds the same files.
+    EXPECT_NE(Output("isoinfo -J -f -i " + image.string()).find("/Sub Folder/Deeper/empty.dat"), std::string::npos);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove(image);
+  }
+}
+
+}  // namespace
+}  // namespace qeltest
