@@ -1,0 +1,63 @@
+// The exported tracing routine writes a report of all threads into the
+// shared memory block another program provides.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "crashreport/kovTraceProcess.h"
+
+namespace {
+
+constexpr size_t kBlockSize = 64;
+
+// The block as the asking program provides it.
+class TraceMap {
+ public:
+  TraceMap() {
+    FBlock = shm_open("/kovTraceProcessMap", O_CREAT | O_RDWR, 0600);
+    if (FBlock >= 0 && ftruncate(FBlock, kBlockSize) == 0)
+      FView = static_cast<char*>(mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, FBlock, 0));
+  }
+  ~TraceMap() {
+    if (FView) munmap(FView, kBlockSize);
+    if (FBlock >= 0) close(FBlock);
+    shm_unlink("/kovTraceProcessMap");
+  }
+  bool Ready() const { return FView && FView != MAP_FAILED; }
+  void Fill(char c) { std::memset(FView, c, kBlockSize); }
+  const char* View() const { return FView; }
+
+ private:
+  int FBlock = -1;
+  char* FView = nullptr;
+};
+
+}  // namespace
+
+TEST(TraceProcessTest, TheReportIsCutToTheClaimedSizeAndToTheBlock) {
+  TraceMap map;
+  ASSERT_TRUE(map.Ready());
+  struct {
+    uint32_t size;
+    size_t written;  // text bytes before the terminating zero
+  } const cases[] = {
+      {10, 9},
+      {1, 0},
+      {100000, kBlockSize - 1},  // a caller that claims more than the block holds
+  };
+  for (const auto& item : cases) {
+    map.Fill('#');
+    EXPECT_EQ(kovTraceProcess(item.size), 0u);
+    EXPECT_EQ(std::strlen(map.View()), item.written) << item.size;
+    const size_t shown = std::min<size_t>(item.written, 9);
+    EXPECT_EQ(std::string(map.View(), shown), std::string("date/time").substr(0, shown));
+  }
+  map.Fill('#');
+  kovTraceProcess(0);  // nothing is written without a size
+  EXPECT_EQ(map.View()[0], '#');
+}
