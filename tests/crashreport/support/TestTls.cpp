@@ -90,6 +90,14 @@ bool TServerConnection::ReadUntil(const std::string& terminator, std::string& da
   return true;
 }
 
+bool TServerConnection::ReadCount(size_t count, std::string& data) {
+  while (FPending.size() < count)
+    if (!Fill()) return false;
+  data = FPending.substr(0, count);
+  FPending.erase(0, count);
+  return true;
+}
+
 bool TServerConnection::ReadLine(std::string& line) { return ReadUntil("\r\n", line); }
 
 void TServerConnection::Close() {

@@ -32,6 +32,7 @@ class TServerConnection {
   bool ReadLine(std::string& line);
   // Bytes up to and including the terminator.
   bool ReadUntil(const std::string& terminator, std::string& data);
+  bool ReadCount(size_t count, std::string& data);
   void Close();
 
  private:
