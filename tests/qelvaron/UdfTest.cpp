@@ -79,11 +79,19 @@ class UdfReader {
       auto descriptor = Sector(lba);
       uint16_t tag = Le16(descriptor, 0);
       if (tag == 5) partitionStart_ = Le32(descriptor, 188);
-      if (tag == 6) fileSet = Le32(descriptor, 252);
+      if (tag == 6) {
+        fileSet = Le32(descriptor, 252);
+        partitionMaps_ = Le32(descriptor, 268);
+        if (partitionMaps_ > 1) secondMap_.assign(descriptor.begin() + 446 + 5, descriptor.begin() + 446 + 28);
+      }
       if (tag == 8) break;
     }
-    root_ = Le32(Sector(partitionStart_ + fileSet), 404);
+    if (partitionMaps_ == 1) root_ = Le32(Sector(partitionStart_ + fileSet), 404);
   }
+
+  uint32_t PartitionMaps() const { return partitionMaps_; }
+  // The identifier of the second partition map (the metadata partition's).
+  std::string SecondMap() const { return secondMap_.c_str(); }
 
   // The first sector of each file in the folder (a path of folder names from the root).
   std::map<std::string, uint32_t> Folder(const std::vector<std::string>& path) {
@@ -133,6 +141,8 @@ class UdfReader {
   std::ifstream file_;
   uint32_t partitionStart_ = 0;
   uint32_t root_ = 0;
+  uint32_t partitionMaps_ = 0;
+  std::string secondMap_;
 };
 
 class UdfTest : public BurnFixture {
@@ -209,6 +219,96 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
     // The ISO 9660 tree beside it holds the same files.
     EXPECT_NE(Output("isoinfo -J -f -i " + image.string()).find("/Sub Folder/Deeper/empty.dat"), std::string::npos);
     engine.Call<int32_t>("DeInitialize");
+    fs::remove(image);
+  }
+}
+
+// ISO 9660 extents as isoinfo lists them: name -> first sector.
+std::map<std::string, long> IsoSectors(const fs::path& image) {
+  std::map<std::string, long> sectors;
+  std::istringstream lines(Output("isoinfo -i " + image.string() + " -l"));
+  for (std::string text; std::getline(lines, text);) {
+    std::size_t bracket = text.find('[');
+    if (bracket == std::string::npos || text.starts_with('d')) continue;
+    std::istringstream after(text.substr(bracket + 1));
+    long lba = 0;
+    std::string flags, name;
+    if (after >> lba >> flags >> name) sectors[name.substr(0, name.find(';'))] = lba;
+  }
+  return sectors;
+}
+
+// A DVD player reads the VIDEO_TS files through UDF 1.02: there they lie first,
+// one after another in the players' order, on the very sectors of the ISO tree.
+TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
+  fs::path image = StartImage(ptVideoDVD, u"MOVIE");
+  SetUdf(0x0250);  // players read only 1.02
+  ASSERT_EQ(AddFile(WriteSource("BONUS.TXT", "bonus"), u"\\"), 0);
+  ASSERT_EQ(CreateDir(u"VIDEO_TS", u"\\"), 0);
+  ASSERT_EQ(CreateDir(u"AUDIO_TS", u"\\"), 0);
+  const std::vector<std::string> order{"VIDEO_TS.IFO", "VIDEO_TS.VOB", "VIDEO_TS.BUP", "VTS_01_0.IFO",
+                                       "VTS_01_0.VOB", "VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_0.BUP"};
+  std::map<std::string, std::string> expected{{"BONUS.TXT", "bonus"}};
+  for (std::size_t i : {7, 6, 2, 5, 3, 1, 0, 4}) {
+    std::string bytes = RandomBytes(3000 + 5000 * i, 60 + unsigned(i));
+    expected["VIDEO_TS/" + order[i]] = bytes;
+    ASSERT_EQ(AddFile(WriteSource("VIDEO_TS/" + order[i], bytes), u"\\VIDEO_TS"), 0);
+  }
+  ASSERT_EQ(BurnProject(), "");
+
+  EXPECT_EQ(UdfInfo(image)["udfrev"], "1.02");
+  ExpectFiles(image, expected);
+  UdfReader udf(image);
+  std::map<std::string, uint32_t> videoTs = udf.Folder({"VIDEO_TS"});
+  std::map<std::string, long> iso = IsoSectors(image);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(videoTs[order[i]], iso[order[i]]);
+    if (i + 1 < order.size()) {
+      EXPECT_EQ(videoTs[order[i + 1]], videoTs[order[i]] + (expected["VIDEO_TS/" + order[i]].size() + 2047) / 2048);
+    }
+  }
+  EXPECT_GT(udf.Folder({})["BONUS.TXT"], videoTs["VTS_01_0.BUP"]);
+}
+
+// Blu-ray players need UDF 2.50 with its metadata partition, whatever older
+// revision the record asks for; a newer one is written as asked.
+TEST_F(UdfTest, BluRayFolderIsReadThroughTheMetadataPartition) {
+  struct Case { int32_t Revision; const char* WriteRevision; };
+  for (const Case& test : {Case{0x0102, "2.50"}, Case{0x0260, "2.60"}}) {
+    SCOPED_TRACE(test.WriteRevision);
+    fs::path image = StartImage(ptBluray, u"Film");
+    SetUdf(test.Revision);
+    std::map<std::string, std::string> expected{
+        {"BDMV/index.bdmv", RandomBytes(120, 1)},          {"BDMV/MovieObject.bdmv", RandomBytes(300, 2)},
+        {"BDMV/PLAYLIST/00000.mpls", RandomBytes(500, 3)}, {"BDMV/CLIPINF/00000.clpi", RandomBytes(700, 4)},
+        {"BDMV/STREAM/00000.m2ts", RandomBytes(6144 * 40, 5)}, {"CERTIFICATE/id.bdmv", RandomBytes(90, 6)},
+        {"CERTIFICATE/BACKUP/id.bdmv", RandomBytes(90, 6)},
+    };
+    for (const char* folder : {"BDMV", "BDMV\\PLAYLIST", "BDMV\\CLIPINF", "BDMV\\STREAM", "CERTIFICATE",
+                               "CERTIFICATE\\BACKUP"}) {
+      std::string path(folder);
+      std::size_t slash = path.rfind('\\');
+      std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
+      ASSERT_EQ(CreateDir(U16(path.substr(slash + 1)), U16("\\" + parent)), 0);
+    }
+    for (const auto& [path, bytes] : expected) {
+      std::string folder = path.substr(0, path.rfind('/'));
+      std::replace(folder.begin(), folder.end(), '/', '\\');
+      ASSERT_EQ(AddFile(WriteSource(path, bytes), U16("\\" + folder)), 0);
+    }
+    ASSERT_EQ(BurnProject(), "");
+
+    auto info = UdfInfo(image);
+    EXPECT_EQ(info["udfrev"], "2.50");
+    EXPECT_EQ(info["udfwriterev"], test.WriteRevision);
+    EXPECT_EQ(info["label"], "Film");
+    UdfReader udf(image);
+    EXPECT_EQ(udf.PartitionMaps(), 2u);
+    EXPECT_EQ(udf.SecondMap(), "*UDF Metadata Partition");
+    ExpectFiles(image, expected);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "extracted");
     fs::remove(image);
   }
 }
