@@ -282,16 +282,20 @@ void FindLongJolietPaths(const TreeNode& dir, const std::u16string& dirPath, std
   }
 }
 
-// Below level 3 a file's data is one extent, whose length field ends short of 4 GiB.
-int32_t CheckFileSizes(const std::vector<PlannedFile>& files, const ImageSettings& settings) {
+// Below level 3 a file's data is one extent, whose length field ends short of
+// 4 GiB. Beside a UDF volume, which holds any size, the ISO tree goes to level
+// 3 for such a file; without one the file is refused.
+int32_t FitLevelToFileSizes(const std::vector<PlannedFile>& files, bool withUdf, std::vector<uint8_t>& isoInfo) {
   constexpr uint64_t kOneExtent = uint64_t{4} << 30;
-  if (rec::GetI32(settings.IsoInfo.data(), rec::IsoInfo::Level) >= 3) return cdOk;
-  for (const PlannedFile& file : files)
-    if (file.Size >= kOneExtent) {
-      SetCodeDetail(cdFileTooLarge, file.DiscPath);
-      return cdFileTooLarge;
-    }
-  return cdOk;
+  if (rec::GetI32(isoInfo.data(), rec::IsoInfo::Level) >= 3) return cdOk;
+  auto large = std::find_if(files.begin(), files.end(), [](const PlannedFile& file) { return file.Size >= kOneExtent; });
+  if (large == files.end()) return cdOk;
+  if (withUdf) {
+    rec::PutI32(isoInfo.data(), rec::IsoInfo::Level, 3);
+    return cdOk;
+  }
+  SetCodeDetail(cdFileTooLarge, large->DiscPath);
+  return cdFileTooLarge;
 }
 
 IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool appending) {
@@ -480,7 +484,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   result->files_.reserve(placed.size());
   for (Placed& file : placed) result->files_.push_back(std::move(file.File));
   placed = {};  // given back before the image library lays out its own trees
-  if (code == cdOk) code = CheckFileSizes(result->files_, settings);
+  ImageSettings fitted = settings;
+  if (code == cdOk) code = FitLevelToFileSizes(result->files_, udf != nullptr, fitted.IsoInfo);
   if (Flag(settings.Options, rec::Options::Joliet))
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
@@ -489,7 +494,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   if (code != cdOk) return code;
   // With UDF the ISO session starts after the UDF structures; its volume
   // descriptors are copied to the image's start.
-  IsoWriteOpts* options = WriteOptions(settings, udf ? udf->SessionStart() : startLba, import != nullptr || startLba > 0);
+  IsoWriteOpts* options = WriteOptions(fitted, udf ? udf->SessionStart() : startLba, import != nullptr || startLba > 0);
   if (udf) {
     result->first32_.assign(32 * udf::kBlock, 0);
     iso_write_opts_set_overwrite_buf(options, result->first32_.data());

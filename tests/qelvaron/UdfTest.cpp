@@ -16,7 +16,7 @@ std::string Output(const std::string& command) {
   std::string output;
   FILE* pipe = popen(("LC_ALL=C.UTF-8 TZ=UTC " + command + " 2>/dev/null").c_str(), "r");
   char buffer[4096];
-  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
   if (pipe != nullptr) pclose(pipe);
   return output;
 }
@@ -221,6 +221,24 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
     engine.Call<int32_t>("DeInitialize");
     fs::remove(image);
   }
+}
+
+// A UDF volume holds a file of 4 GiB and more whole; the ISO tree beside it
+// goes to level 3 for it instead of refusing it.
+TEST_F(UdfTest, AFileOfFourGibibytesAndMoreIsWhole) {
+  fs::path image = StartImage(ptUDFDVD, u"Big");
+  fs::path big = WriteSource("big.bin", "");
+  const uint64_t size = (uint64_t{4} << 30) + 5;
+  fs::resize_file(big, size - 3);  // sparse: reads as zeros, takes no room
+  std::ofstream(big, std::ios::binary | std::ios::app) << "END";
+  ASSERT_EQ(AddFile(big, u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("small.txt", "small"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+
+  std::map<std::string, uint64_t> expected{{"big.bin", size}, {"small.txt", 5}};
+  EXPECT_EQ(SevenZipFiles(image), expected);
+  EXPECT_EQ(Output("7z x -so -tudf " + image.string() + " big.bin | tail -c 4"), std::string("\0END", 4));
+  EXPECT_EQ(Output("7z x -so -tudf " + image.string() + " small.txt"), "small");
 }
 
 // ISO 9660 extents as isoinfo lists them: name -> first sector.
