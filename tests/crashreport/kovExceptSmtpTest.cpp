@@ -7,8 +7,11 @@
 #include <thread>
 
 #include "crashreport/kovCrypt.h"
+#include "crashreport/kovExceptDns.h"
+#include "crashreport/kovExceptMailDriver.h"
 #include "crashreport/kovExceptSmtp.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/crashreport/support/FakeDnsServer.h"
 #include "tests/crashreport/support/TestTls.h"
 
 namespace {
@@ -264,6 +267,30 @@ TEST_F(SmtpTest, AConnectionThatClosesBeforeTheFinalReplyIsAFailure) {
   ASSERT_TRUE(smtp.AuthOk());
   ASSERT_TRUE(smtp.SendMail(u"a@b.test", u"c@d.test", u"", u"s", u"body"));
   EXPECT_FALSE(smtp.Finalize());
+}
+
+TEST_F(SmtpTest, DirectDeliveryAsksForTheExchangerAndSendsThere) {
+  TFakeSmtpServer smtp({});
+  TFakeDnsServer dns([](const std::string& query) { return std::vector<TDnsDatagram>{{MxReply(query, "127.0.0.1")}}; });
+  DnsServers = {"127.0.0.1"};
+  DnsServerPort = dns.Port();
+  const String file = Utf8ToString("/tmp/kovdirect" + std::to_string(getpid()) + ".txt");
+  FILE* out = fopen(StringToUtf8(file).c_str(), "wb");
+  fputs("report", out);
+  fclose(out);
+  const bool sent = SendMailReport(u"bot@example.test", u"Dev <dev@example.com>", u"", u"Crash", u"body", {file},
+                                   {u"report.txt"}, {u"BugReport"}, "", u"", u"", smtp.Port(), false, false,
+                                   nullptr, nullptr);
+  EXPECT_FALSE(SendMailReport(u"bot@example.test", u"dev@example.com", u"", u"Crash", u"body", {file + u".gone"},
+                              {u"report.txt"}, {u"BugReport"}, "127.0.0.1", u"", u"", smtp.Port(), false, false,
+                              nullptr, nullptr));
+  unlink(StringToUtf8(file).c_str());
+  DnsServers.clear();
+  DnsServerPort = 53;
+  EXPECT_TRUE(sent);
+  EXPECT_THAT(dns.Questions(), ::testing::ElementsAre("example.com"));
+  EXPECT_THAT(smtp.Session().commands, ::testing::Contains("RCPT TO:<dev@example.com>"));
+  EXPECT_NE(smtp.Session().message.find(Base64EncodeStr("report")), std::string::npos);
 }
 
 TEST(SmtpTextTest, AddressesSubjectsAndTypesAreEncodedForTheWire) {
