@@ -52,8 +52,8 @@ CURLcode AddCaFile(CURL*, void* context, void*) {
   return CURLE_OK;
 }
 
-// The first scheme of the challenge headers that this client speaks, in
-// the order of preference.
+}  // namespace
+
 long ChosenScheme(const AnsiString& headers, const char* header) {
   const AnsiString lower = UpperTextA(headers);
   const AnsiString prefix = UpperTextA(AnsiString("\n") + header + ":");
@@ -81,6 +81,8 @@ AnsiString HeaderValue(const AnsiString& headers, const char* name) {
   TrimBlanksA(value);
   return value;
 }
+
+namespace {
 
 bool NeedsUtf8(const String& text) { return ForceUtf8Mail || !IsAnsiText(text); }
 

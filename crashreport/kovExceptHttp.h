@@ -126,5 +126,10 @@ AnsiString XmlEscaped(const AnsiString& utf8);
 bool CheckListValue(String& value, const std::vector<String>& list, const std::vector<String>& ids);
 bool CheckDoubleListValue(String& value1, const std::vector<String>& list1, const String& value2,
                           const std::vector<String>& list2, const std::vector<String>& ids);
+// From a response's header lines: the first challenge scheme of header
+// that the client speaks (a libcurl CURLAUTH value, 0 for none) and a
+// header's value.
+long ChosenScheme(const AnsiString& headers, const char* header);
+AnsiString HeaderValue(const AnsiString& headers, const char* name);
 // "%XX" for every byte outside 0-9, A-Z and a-z.
 AnsiString UrlEscaped(const AnsiString& bytes);

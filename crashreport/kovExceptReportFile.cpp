@@ -213,8 +213,13 @@ AnsiString MergeReportIntoFile(const AnsiString& existing, const String& report,
   return content + WideStrToUtf8(merged + u"\r\n\r\n");
 }
 
+String FileNameOfPath(const String& path) {
+  const size_t slash = path.rfind(u'/');
+  return slash == String::npos ? path : path.substr(slash + 1);
+}
+
 String FallbackReportPath(const IKESettings& settings) {
-  String program = WithoutExtension(FileNamePartW(ExecutablePath()));
+  const String program = WithoutExtension(FileNameOfPath(ExecutablePath()));
   return SpecialFolderPath(kFolderAppData, true) + program + u"/" + settings->GetPropStr("BugRepFile");
 }
 

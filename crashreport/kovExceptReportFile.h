@@ -21,6 +21,9 @@ String InsertReportHeaderLine(const String& report, const String& name, const St
 // Creates the folder of path and its missing parents.
 bool CreateFolderChain(const String& path);
 
+// The last component of a "/"-separated path.
+String FileNameOfPath(const String& path);
+
 // The report file's path when the configured name cannot be opened.
 String FallbackReportPath(const IKESettings& settings);
 

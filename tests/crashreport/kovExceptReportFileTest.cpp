@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "crashreport/kovExceptCore.h"
 #include "crashreport/kovExceptReportFile.h"
 #include "crashreport/kovReportText.h"
 #include "crashreport/kovStrings.h"
@@ -191,4 +192,12 @@ TEST_F(ReportFileTest, AnEmptyReportIsNotStored) {
   auto settings = Settings(TSettingsStream());
   EXPECT_FALSE(StoreReportInFile(FilePath(), u"", nullptr, settings, true));
   EXPECT_FALSE(fs::exists(NativePath()));
+}
+
+TEST_F(ReportFileTest, TheFallbackLiesInTheUsersDataFolderUnderTheProgramsName) {
+  auto settings = Settings(TSettingsStream());
+  settings->SetPropStr("BugRepFile", u"bugreport.kbr");
+  EXPECT_EQ(FallbackReportPath(settings),
+            SpecialFolderPath(kFolderAppData, true) + u"crashreport_delivery_tests/bugreport.kbr");
+  EXPECT_EQ(FileNameOfPath(u"/a/b.c/d.kbr"), u"d.kbr");
 }
