@@ -82,16 +82,16 @@ class UdfReader {
       if (tag == 6) {
         fileSet = Le32(descriptor, 252);
         partitionMaps_ = Le32(descriptor, 268);
-        if (partitionMaps_ > 1) secondMap_.assign(descriptor.begin() + 446 + 5, descriptor.begin() + 446 + 28);
+        for (std::size_t map = 440, i = 0; i < partitionMaps_; map += descriptor[map + 1], ++i)
+          if (descriptor[map] == 2) typedMaps_.push_back(std::string(descriptor.begin() + long(map) + 5, descriptor.begin() + long(map) + 28).c_str());
       }
       if (tag == 8) break;
     }
-    if (partitionMaps_ == 1) root_ = Le32(Sector(partitionStart_ + fileSet), 404);
+    if (typedMaps_.empty()) root_ = Le32(Sector(partitionStart_ + fileSet), 404);
   }
 
-  uint32_t PartitionMaps() const { return partitionMaps_; }
-  // The identifier of the second partition map (the metadata partition's).
-  std::string SecondMap() const { return secondMap_.c_str(); }
+  // The identifiers of the partition maps other than plain physical ones.
+  const std::vector<std::string>& TypedMaps() const { return typedMaps_; }
 
   // The first sector of each file in the folder (a path of folder names from the root).
   std::map<std::string, uint32_t> Folder(const std::vector<std::string>& path) {
@@ -142,7 +142,7 @@ class UdfReader {
   uint32_t partitionStart_ = 0;
   uint32_t root_ = 0;
   uint32_t partitionMaps_ = 0;
-  std::string secondMap_;
+  std::vector<std::string> typedMaps_;
 };
 
 class UdfTest : public BurnFixture {
@@ -180,12 +180,16 @@ class UdfTest : public BurnFixture {
 };
 
 TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
-  struct Case { int32_t Type; int32_t Revision; const char* Udfrev; };
-  for (const Case& test : {Case{ptUDFDVD, 0x0102, "1.02"}, Case{ptISOUDF, 0x0150, "1.50"},
-                           Case{ptUDFDVD, 0x0201, "2.01"}, Case{ptISOUDF, 0x0250, "2.50"}}) {
+  // A sparable or virtual partition serves writing in packets; a finished
+  // volume is written physical, which every reader takes.
+  constexpr int32_t upPhysical = 0, upVirtual = 1, upSparable = 2;
+  const std::vector<std::string> none, metadata{"*UDF Metadata Partition"};
+  struct Case { int32_t Type; int32_t Revision; int32_t Partition; const char* Udfrev; const std::vector<std::string>& Maps; };
+  for (const Case& test : {Case{ptUDFDVD, 0x0102, upPhysical, "1.02", none}, Case{ptISOUDF, 0x0150, upSparable, "1.50", none},
+                           Case{ptUDFDVD, 0x0201, upVirtual, "2.01", none}, Case{ptISOUDF, 0x0250, upPhysical, "2.50", metadata}}) {
     SCOPED_TRACE(test.Udfrev);
     fs::path image = StartImage(test.Type, u"Dovolená Žďár");
-    SetUdf(test.Revision);
+    SetUdf(test.Revision, test.Partition);
     const std::u16string czech = u"Příliš žluťoučký kůň.txt";
     std::map<std::string, std::string> expected{
         {"plain.txt", "plain\n"},
@@ -212,6 +216,7 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
     auto info = UdfInfo(image);
     EXPECT_EQ(info["label"], "Dovolená Žďár");
     EXPECT_EQ(info["udfrev"], test.Udfrev);
+    EXPECT_EQ(UdfReader(image).TypedMaps(), test.Maps);
     ExpectFiles(image, expected);
     std::string listing = Output("7z l -slt -tudf " + image.string());
     EXPECT_NE(listing.find("Path = plain.txt\nFolder = -\nSize = 6\nPacked Size = 2048\nModified = " + UtcText(2001, 2, 3, 4, 5, 6)),
@@ -322,8 +327,7 @@ TEST_F(UdfTest, BluRayFolderIsReadThroughTheMetadataPartition) {
     EXPECT_EQ(info["udfwriterev"], test.WriteRevision);
     EXPECT_EQ(info["label"], "Film");
     UdfReader udf(image);
-    EXPECT_EQ(udf.PartitionMaps(), 2u);
-    EXPECT_EQ(udf.SecondMap(), "*UDF Metadata Partition");
+    EXPECT_EQ(udf.TypedMaps(), std::vector<std::string>{"*UDF Metadata Partition"});
     ExpectFiles(image, expected);
     engine.Call<int32_t>("DeInitialize");
     fs::remove_all(root / "extracted");
