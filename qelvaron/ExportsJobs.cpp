@@ -93,7 +93,7 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
 // A source removed since Prepare would leave a hole in the session.
 int32_t CheckSources(const PreparedImage& image) {
   std::error_code error;
-  for (const PlannedFile& file : image.Files())
+  for (const PlannedFile& file : *image.Files())
     if (!std::filesystem::is_regular_file(file.Source, error)) return cdInvalidSourcePath;
   return cdOk;
 }

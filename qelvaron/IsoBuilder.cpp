@@ -453,7 +453,7 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
 }
 
 bool PreparedImage::SourcesAsPlanned() const {
-  return std::all_of(files_.begin(), files_.end(), [](const PlannedFile& file) {
+  return std::all_of(files_->begin(), files_->end(), [](const PlannedFile& file) {
     std::error_code error;
     if (std::filesystem::is_symlink(file.Source, error)) return true;  // the disc holds the link, not its target
     return std::filesystem::file_size(file.Source, error) == file.Size && !error;
@@ -481,11 +481,13 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   std::vector<DataFile> dataFiles;
   if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
-  result->files_.reserve(placed.size());
-  for (Placed& file : placed) result->files_.push_back(std::move(file.File));
+  auto files = std::make_shared<std::vector<PlannedFile>>();
+  files->reserve(placed.size());
+  for (Placed& file : placed) files->push_back(std::move(file.File));
+  result->files_ = files;
   placed = {};  // given back before the image library lays out its own trees
   ImageSettings fitted = settings;
-  if (code == cdOk) code = FitLevelToFileSizes(result->files_, udf != nullptr, fitted.IsoInfo);
+  if (code == cdOk) code = FitLevelToFileSizes(*files, udf != nullptr, fitted.IsoInfo);
   if (Flag(settings.Options, rec::Options::Joliet))
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);

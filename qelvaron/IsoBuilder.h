@@ -39,12 +39,16 @@ struct PlannedFile {
   uint64_t Size = 0;
 };
 
+// The files of a prepared image, shared with the job that writes it rather
+// than copied: a tree of many files would otherwise be held several times.
+using PlannedFiles = std::shared_ptr<const std::vector<PlannedFile>>;
+
 class PreparedImage {
  public:
   ~PreparedImage();
   int64_t SizeBytes() const { return sizeBytes_; }
   int64_t StartLba() const { return startLba_; }
-  const std::vector<PlannedFile>& Files() const { return files_; }
+  const PlannedFiles& Files() const { return files_; }
   // Whether a UDF volume lies beside the ISO 9660 tree.
   bool HasUdf() const { return udf_ != nullptr; }
   // Items whose Joliet path is longer than the format allows: the Joliet tree
@@ -72,7 +76,7 @@ class PreparedImage {
   uint64_t delivered_ = 0;  // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;
-  std::vector<PlannedFile> files_;
+  PlannedFiles files_;
   std::vector<std::u16string> leftOutOfJoliet_;
 };
 

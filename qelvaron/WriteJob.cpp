@@ -88,9 +88,10 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
     written += got;
     if (written > plan.TotalBytes) return cdIoError;
     // Files are reported as the written amount passes the data before them.
-    while (nextFile < plan.Files.size() && filesEnd <= static_cast<uint64_t>(written)) {
-      job.Text(job.Registered().BurnFile, plan.Files[nextFile].DiscPath);
-      filesEnd += plan.Files[nextFile++].Size;
+    const std::vector<PlannedFile>& files = *plan.Files;
+    while (nextFile < files.size() && filesEnd <= static_cast<uint64_t>(written)) {
+      job.Text(job.Registered().BurnFile, files[nextFile].DiscPath);
+      filesEnd += files[nextFile++].Size;
     }
     int percent = plan.TotalBytes > 0 ? static_cast<int>(written * 100 / plan.TotalBytes) : 100;
     if (percent != lastPercent) job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes));
@@ -123,7 +124,7 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   std::unique_ptr<SessionReader> session;
   int32_t errors = 0;
   int32_t opened = OpenDiscSession(path, sessionLba, 0, session);
-  for (const PlannedFile& file : plan.Files) {
+  for (const PlannedFile& file : *plan.Files) {
     if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath);
     if (opened == cdOk && SameContents(*session, file)) continue;

@@ -42,7 +42,7 @@ struct WritePlan {
   int64_t TotalBytes = 0;
   int64_t StartLba = 0;
   int SectorSize = 2048;
-  std::vector<PlannedFile> Files;        // reported while written and compared when verifying
+  PlannedFiles Files = std::make_shared<const std::vector<PlannedFile>>();  // reported while written, compared when verifying
   std::vector<std::u16string> LeftOutOfJoliet;  // reported as warnings
   // A plan without files is verified by reading its bytes once more from their
   // source (named in the verify events) and comparing them with what was written.
