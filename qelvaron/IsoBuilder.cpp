@@ -20,6 +20,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sessions.h"
+#include "qelvaron/SourceStream.h"
 #include "qelvaron/UdfBridge.h"
 #include "qelvaron/UdfFormat.h"
 
@@ -80,15 +81,40 @@ int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
   return cdOk;
 }
 
+// A regular file goes in with a stream of its own (see SourceStream.h) and the
+// source's owner, permissions and times; links and other kinds as the library
+// adds them.
+int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source, IsoNode*& placed) {
+  struct stat status{};
+  if (lstat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+  IsoStream* stream = NewSourceStream(source, status);
+  if (stream == nullptr) return static_cast<int>(ISO_OUT_OF_MEM);
+  IsoFile* file = nullptr;
+  int result = iso_image_add_new_file(image, target, name.c_str(), stream, &file);
+  if (result < 0) {
+    iso_stream_unref(stream);
+    return result;
+  }
+  placed = reinterpret_cast<IsoNode*>(file);
+  iso_node_set_permissions(placed, status.st_mode & 07777);
+  iso_node_set_uid(placed, status.st_uid);
+  iso_node_set_gid(placed, status.st_gid);
+  iso_node_set_mtime(placed, status.st_mtime);
+  iso_node_set_atime(placed, status.st_atime);
+  iso_node_set_ctime(placed, status.st_ctime);
+  return result;
+}
+
 // A file of the project in the image; a newer file replaces the earlier session's.
 int32_t PlaceFile(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source,
                   IsoNode*& placed) {
-  int result = iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+  int result = AddNode(image, target, name, source, placed);
   if (result == static_cast<int>(ISO_NODE_NAME_NOT_UNIQUE)) {
     IsoNode* existing = nullptr;
     iso_dir_get_node(target, name.c_str(), &existing);
     iso_node_remove(existing);
-    result = iso_tree_add_new_node(image, target, name.c_str(), source.c_str(), &placed);
+    result = AddNode(image, target, name, source, placed);
   }
   return result < 0 ? cdInvalidSourcePath : cdOk;
 }

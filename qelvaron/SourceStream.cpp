@@ -1,0 +1,109 @@
+#include "qelvaron/SourceStream.h"
+
+#define LIBISOFS_WITHOUT_LIBBURN 1
+#include <fcntl.h>
+#include <libisofs/libisofs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+// The stream record of the image library; its header leaves it to C.
+struct iso_stream {
+  IsoStreamIface* Interface;
+  int RefCount;
+  void* Data;
+};
+
+namespace qel {
+
+namespace {
+
+// Streams of this kind tell their files apart by device and inode, as the
+// library's own do, under a file-system number of their own.
+constexpr unsigned int kSourceFileSystem = 0x514C5646;
+
+struct SourceFile {
+  std::string Path;
+  off_t Size;
+  dev_t Device;
+  ino_t Inode;
+  int Descriptor = -1;
+};
+
+SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream->Data); }
+
+// 1 when the file is as laid out, 2 or 3 when it grew or shrank (the library
+// then takes the laid-out size, filling with zeros), below 0 when it cannot be read.
+int Open(IsoStream* stream) {
+  SourceFile& file = FileOf(stream);
+  if (file.Descriptor >= 0) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
+  file.Descriptor = open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.Descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
+  struct stat status {};
+  if (fstat(file.Descriptor, &status) != 0) return 1;
+  return status.st_size > file.Size ? 2 : status.st_size < file.Size ? 3 : 1;
+}
+
+int Close(IsoStream* stream) {
+  SourceFile& file = FileOf(stream);
+  if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
+  close(file.Descriptor);
+  file.Descriptor = -1;
+  return 1;
+}
+
+off_t Size(IsoStream* stream) { return FileOf(stream).Size; }
+
+// Fills the whole request unless the file ends.
+int Read(IsoStream* stream, void* buffer, size_t count) {
+  SourceFile& file = FileOf(stream);
+  if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = read(file.Descriptor, static_cast<char*>(buffer) + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int>(done);
+}
+
+int Repeatable(IsoStream*) { return 1; }
+
+void Identity(IsoStream* stream, unsigned int* fileSystem, dev_t* device, ino_t* inode) {
+  *fileSystem = kSourceFileSystem;
+  *device = FileOf(stream).Device;
+  *inode = FileOf(stream).Inode;
+}
+
+// The library frees the stream record itself after this.
+void Free(IsoStream* stream) {
+  std::unique_ptr<SourceFile> file(&FileOf(stream));
+  if (file->Descriptor >= 0) close(file->Descriptor);
+}
+
+int UpdateSize(IsoStream* stream) {
+  struct stat status {};
+  if (stat(FileOf(stream).Path.c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
+  FileOf(stream).Size = status.st_size;
+  return 1;
+}
+
+IsoStreamIface kInterface = {1, {'u', 's', 'e', 'r'}, Open, Close, Size, Read, Repeatable, Identity, Free,
+                             UpdateSize, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+// The record is the library's to free, with free(); its data is freed by Free.
+IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
+  auto* stream = static_cast<IsoStream*>(std::malloc(sizeof(IsoStream)));
+  if (stream == nullptr) return nullptr;
+  auto file = std::make_unique<SourceFile>(SourceFile{path, status.st_size, status.st_dev, status.st_ino});
+  *stream = IsoStream{&kInterface, 1, file.release()};
+  return stream;
+}
+
+}  // namespace qel

@@ -1,0 +1,16 @@
+#pragma once
+// A project file's data as the image library reads it: the file's path and
+// the size and identity it had when the image was laid out. The library's
+// own sources keep, for every file, a copy of each folder of its path.
+#include <sys/stat.h>
+
+#include <string>
+
+struct iso_stream;
+
+namespace qel {
+
+// A stream of the file at `path`, described by `status`; nullptr when out of memory.
+iso_stream* NewSourceStream(const std::string& path, const struct stat& status);
+
+}  // namespace qel
