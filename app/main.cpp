@@ -1,10 +1,23 @@
-// Program start. The windows are not built yet, so the program says so
-// plainly instead of showing a window that does nothing.
+// Program start: the main window on the desktop, or one line saying why it cannot open.
 #include <cstdio>
 
+#include "app/Program.h"
+#include "app/Unit1.h"
 #include "crashreport/kovExceptUnit.h"
+#include "graphics/VadGDIP.h"
+#include "platform/vcl/forms/Application.h"
 
 int main() {
-  std::puts("Tresilo Kestrune: the platform core is built; the windows are not yet.");
+  if (!HasDisplay()) {
+    std::fputs("Tresilo Kestrune: no display to open the main window on (DISPLAY and WAYLAND_DISPLAY are not set).\n",
+               stderr);
+    return 1;
+  }
+  TApplication application(nullptr);
+  StartGdiplusLayer();
+  RegisterProgramClasses();
+  CreateProgramWindows();
+  if (!Application->Terminated()) Application->Run();
+  ShutdownGdiplusLayer();
   return 0;
 }

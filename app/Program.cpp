@@ -1,0 +1,52 @@
+#include "app/Program.h"
+
+#include <cstdlib>
+
+#include "app/BurnProgress.h"
+#include "app/Unit1.h"
+#include "app/UnitMainMenu.h"
+#include "controls/VadMetroTile.h"
+#include "controls/VadSmoothLabel.h"
+#include "engine/DiscBurnerSDKMain.h"
+#include "localisation/lxComp.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Taskbar.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace {
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+void RegisterProgramClasses() {
+  RegisterStdControls();
+  RegisterComControls();
+  RegisterExtControls();
+  RegisterMenuClasses();
+  RegisterDialogClasses();
+  RegisterTaskbarClass();
+  RegisterMetroTileClasses();
+  RegisterSmoothLabelClasses();
+  RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
+                  TFrmBurnProgress>();
+}
+
+bool HasDisplay() { return EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
+
+TFrmMain* CreateProgramWindows() {
+  Application->Initialize();
+  Application->SetMainFormOnTaskbar(true);
+  Application->CreateForm(FrmMain);
+  FrmMain->ChooseJob = [] { return 1; };
+  return FrmMain;
+}

@@ -1,0 +1,96 @@
+#include "app/ProjectFile.h"
+
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Unicode.h"
+
+namespace {
+
+constexpr char16_t kFieldEnd = u'|';
+
+String DecodeUtf16(const std::string& bytes, size_t start, bool bigEndian) {
+  String text;
+  for (size_t i = start; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+    text += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+  }
+  return text;
+}
+
+String DecodeText(const std::string& bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToString(std::string_view(bytes).substr(3));
+  if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes, 2, false);
+  if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes, 2, true);
+  return AnsiToString(bytes);
+}
+
+}  // namespace
+
+std::vector<String> ProjectFields(const String& line) {
+  std::vector<String> fields;
+  size_t start = 0;
+  for (size_t end = line.find(kFieldEnd); end != String::npos; end = line.find(kFieldEnd, start)) {
+    fields.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start < line.size()) fields.push_back(line.substr(start));
+  return fields;
+}
+
+TProjectLine ParseProjectLine(const String& line) {
+  const std::vector<String> fields = ProjectFields(line);
+  TProjectLine parsed;
+  if (fields.empty() || (fields[0] != u"DIR" && fields[0] != u"FILE")) return parsed;
+  const bool dir = fields[0] == u"DIR";
+  if (fields.size() < (dir ? 2u : 4u)) {
+    parsed.Kind = plkShort;
+    return parsed;
+  }
+  parsed.Kind = dir ? plkDir : plkFile;
+  parsed.Path = fields[1];
+  if (!dir) {
+    parsed.Name = fields[2];
+    parsed.SourcePath = fields[3];
+  }
+  return parsed;
+}
+
+String DirLine(const String& relativePath) { return u"DIR|" + relativePath + u"|"; }
+
+String FileLine(const String& discFolder, const String& name, const String& sourcePath) {
+  return u"FILE|" + discFolder + u"|" + name + u"|" + sourcePath + u"|";
+}
+
+bool BreaksProjectLine(const String& text) { return text.find_first_of(u"|\r\n") != String::npos; }
+
+std::vector<String> DecodeProjectText(const std::string& bytes) {
+  const String text = DecodeText(bytes);
+  std::vector<String> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == String::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+std::string EncodeProjectText(const std::vector<String>& lines) {
+  if (lines.empty()) return {};
+  std::string bytes = "\xEF\xBB\xBF";
+  for (const String& line : lines) bytes += StringToUtf8(line) + "\r\n";
+  return bytes;
+}
+
+std::string ReadProjectBytes(const String& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return bytes;
+}
+
+void WriteProjectBytes(const String& fileName, const std::string& bytes) {
+  TFileStream stream(fileName, fmCreate);
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The lines of a project file: one record per line, fields ended by "|", "DIR|R|" for a
+// disc folder and "FILE|D|N|O|" for a file (disc folder, name on the disc, source path).
+#include <cstdint>
+#include <vector>
+
+#include "platform/rtl/RtlTypes.h"
+
+enum TProjectLineKind : uint8_t { plkDir, plkFile, plkOther, plkShort };
+
+struct TProjectLine {
+  TProjectLineKind Kind = plkOther;
+  String Path;        // DIR: the relative folder; FILE: the disc folder
+  String Name;        // FILE: the name on the disc
+  String SourcePath;  // FILE: the source on the PC
+};
+
+// The fields of a line: the pieces ended by "|", and what follows the last one when it is
+// not empty.
+std::vector<String> ProjectFields(const String& line);
+// DIR needs 2 fields and FILE 4 (else plkShort); any other first field is plkOther.
+TProjectLine ParseProjectLine(const String& line);
+String DirLine(const String& relativePath);
+String FileLine(const String& discFolder, const String& name, const String& sourcePath);
+// A name that a line cannot carry: it holds "|", CR or LF.
+bool BreaksProjectLine(const String& text);
+
+// The lines of a file's bytes: a UTF-8 or UTF-16 byte-order mark selects that encoding,
+// otherwise the system's ANSI code page.
+std::vector<String> DecodeProjectText(const std::string& bytes);
+// UTF-8 with its mark, every line ended by CR LF.
+std::string EncodeProjectText(const std::vector<String>& lines);
+// The whole file; a file that cannot be opened raises the platform's file error.
+std::string ReadProjectBytes(const String& fileName);
+void WriteProjectBytes(const String& fileName, const std::string& bytes);

@@ -1,0 +1,388 @@
+// The main window's start, settings, language, drives, menu and job choice.
+#include "app/Unit1.h"
+
+#include "app/BurnProgress.h"
+#include "app/SizeTexts.h"
+#include "app/UnitMainMenu.h"
+#include "controls/VadMetroTile.h"
+#include "controls/VadSmoothLabel.h"
+#include "localisation/lxComp.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Taskbar.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Registry.h"
+
+String CurrentDiscDir = u"\\";
+int32_t SortColumn = 0;
+bool Verifying = false;
+bool VersionChecked = false;
+bool ChooserShown = false;
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+// Posted by the first paint, so the work it starts runs after the painting.
+constexpr UINT WM_FIRSTPAINTWORK = WM_USER + 200;
+constexpr TColor kTabColor = 11955518;
+constexpr TColor kTabOpenColor = 202;
+
+void SetTileColor(TVadMetroTile* tile, TColor color) {
+  tile->Appearance()->SetColor(color);
+  tile->Appearance()->SetBorderColor(color);
+}
+
+}  // namespace
+
+String ShowInputBox(const String& prompt, const String& defaultText) {
+  String value = defaultText;
+  InputQuery(kProgramTitle, prompt, value);
+  return value;
+}
+
+TFrmMain::TFrmMain(TComponent* owner) : TForm(owner) {
+  if (!FrmMain) FrmMain = this;
+}
+
+TFrmMain::~TFrmMain() {
+  if (FrmMain == this) FrmMain = nullptr;
+}
+
+template <class T>
+T* TFrmMain::Part(const char16_t* name) const {
+  auto* part = dynamic_cast<T*>(FindComponent(name));
+  if (!part) throw Exception(u"The main window lacks " + String(name));
+  return part;
+}
+
+void TFrmMain::Loaded() {
+  TForm::Loaded();
+  BindParts();
+  BindMenuFrame();
+}
+
+void TFrmMain::BindParts() {
+  PanelMenu = Part<TPanel>(u"PanelMenu");
+  btnFile = Part<TVadMetroTile>(u"btnFile");
+  btnEdit = Part<TVadMetroTile>(u"btnEdit");
+  btnRecorder = Part<TVadMetroTile>(u"btnRecorder");
+  btnAbout = Part<TVadMetroTile>(u"btnAbout");
+  btnNew = Part<TVadMetroTile>(u"btnNew");
+  btnOpen = Part<TVadMetroTile>(u"btnOpen");
+  btnSave = Part<TVadMetroTile>(u"btnSave");
+  btnSession = Part<TVadMetroTile>(u"btnSession");
+  btnBurn = Part<TVadMetroTile>(u"btnBurn");
+  btnRefresh = Part<TVadMetroTile>(u"btnRefresh");
+  cmbDrives = Part<TComboBox>(u"cmbDrives");
+  pnlMain = Part<TPanel>(u"pnlMain");
+  Panel1 = Part<TPanel>(u"Panel1");
+  pnlFiles = Part<TPanel>(u"pnlFiles");
+  pnlDiskSpace = Part<TPanel>(u"pnlDiskSpace");
+  lbPath = Part<TVadSmoothLabel>(u"lbPath");
+  FileList = Part<TListView>(u"FileList");
+  lbDir = Part<TTreeView>(u"lbDir");
+  lbFiles = Part<TListView>(u"lbFiles");
+  imgSizeBar = Part<TImage>(u"imgSizeBar");
+  panSize = Part<TShape>(u"panSize");
+  StatusBar = Part<TStatusBar>(u"StatusBar");
+  FrameMainMenu1 = Part<TFrameMainMenu>(u"FrameMainMenu1");
+  Timer1 = Part<TTimer>(u"Timer1");
+  Burner = Part<TDiscBurnerSDK>(u"Burner");
+  Images = Part<TImageList>(u"Images");
+  SaveDialog = Part<TSaveDialog>(u"SaveDialog");
+  OpenDialog = Part<TOpenDialog>(u"OpenDialog");
+  lxLang1 = Part<TlxLang>(u"lxLang1");
+  lxLangDispatcher1 = Part<TlxLangDispatcher>(u"lxLangDispatcher1");
+  Taskbar = Part<TTaskbar>(u"Taskbar");
+  ListBoxSave = Part<TListBox>(u"ListBoxSave");
+}
+
+void TFrmMain::BindMenuFrame() {
+  TFrameMainMenu& menu = *FrameMainMenu1;
+  auto bind = [this](TVadMetroTile* tile, void (TFrmMain::*handler)(TPersistent*)) {
+    tile->OnClick = [this, handler](TPersistent* sender) { (this->*handler)(sender); };
+  };
+  bind(menu.mnuNew, &TFrmMain::btnNewClick);
+  bind(menu.mnuOpen, &TFrmMain::FrameMainMenu1mnuOpenClick);
+  bind(menu.mnuSave, &TFrmMain::FrameMainMenu1btnSaveClick);
+  bind(menu.mnuSaveAs, &TFrmMain::FrameMainMenu1mnuSaveAsClick);
+  bind(menu.mnuClearProject, &TFrmMain::FrameMainMenu1mnuClearProjectClick);
+  bind(menu.mnuCreateFolder, &TFrmMain::CreateFolder1Click);
+  bind(menu.mnuDeleteSelected, &TFrmMain::Deleteselected1Click);
+  bind(menu.mnuRenameSelected, &TFrmMain::RenameSelected1Click);
+  menu.mnuExit->OnClick = [this](TPersistent*) { Close(); };
+  menu.lxLang1->SetLangDispatcher(lxLangDispatcher1);
+}
+
+String TFrmMain::Text(const String& id) const { return lxLang1->GetTextOrDefault(id); }
+
+void TFrmMain::ShowBox(const String& text, UINT flags) { Application->MessageBox(text, kProgramTitle, flags); }
+
+void TFrmMain::UpdateStrings() {
+  CachedQuestionCaption = Text(u"strsDotaz");
+  CachedDownloadQuestion = Text(u"strsDownloadNovaVerze");
+}
+
+void TFrmMain::lxLang1ChangeLanguage(TComponent*) { UpdateStrings(); }
+
+void TFrmMain::FormCreate(TPersistent*) {
+  UpdateStrings();
+  ReadLanguage();
+  Burner->SetActive(true);
+  VersionChecked = false;
+  CurrentDiscDir = u"\\";
+  PrepareSizeBar(703);
+  PrepareBurner();
+  UpdateSizeBar();
+  Verifying = false;
+  burning = false;
+  OperationWhat = -1;
+  ChooserShown = false;
+}
+
+void TFrmMain::ReadLanguage() {
+  String language = u"en";
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  if (registry.OpenKey(kSettingsKey, true)) {
+    if (registry.ValueExists(u"Lang")) language = registry.ReadString(u"Lang");
+    else registry.WriteString(u"Lang", language);
+    registry.CloseKey();
+  }
+  if (language == u"cz") lxLangDispatcher1->SetLanguage(u"Czech");
+  else if (language == u"en") lxLangDispatcher1->SetLanguage(u"English");
+}
+
+void TFrmMain::PrepareBurner() {
+  Burner->SetActive(true);
+  if (Burner->LastError() != 0) {
+    ShowBox(Text(u"IDS_23") + u"\r\n" + Text(u"IDS_14") + IntToStr(Burner->LastError()) + u" - " +
+            Burner->LastErrorText() + u"\r\n" + Text(u"IDS_25"));
+    Application->Terminate();
+    return;
+  }
+  UpdateDeviceList();
+  if (Burner->DeviceCount() > 0) {
+    Burner->SetBurnDevice(1);
+    Burner->SetReadDevice(1);
+    UpdateSelectedDevice();
+  }
+}
+
+void TFrmMain::UpdateDeviceList() {
+  cmbDrives->Items()->Clear();
+  Burner->SetBurningDevicesOnly(false);
+  if (!Burner->GetDevices())
+    ShowBox(Text(u"IDS_26") + IntToStr(Burner->LastError()) + u"\r\n" + Burner->LastErrorText());
+  for (int32_t d = 1; d <= Burner->DeviceCount(); ++d) {
+    double size = 0;
+    Burner->SetBurnDevice(d);
+    Burner->SetReadDevice(d);
+    if (Burner->GetMediumInformation(0)) size = Burner->MediumInformation().MediumSize;
+    cmbDrives->Items()->Add(DriveItemText(Burner->Devices(d), size));
+  }
+  cmbDrives->Items()->Add(Text(u"IDS_27"));
+  UpdateSelectedDevice();
+}
+
+void TFrmMain::UpdateSelectedDevice() {
+  if (Burner->BurnDeviceCount() < 2) cmbDrives->SetItemIndex(Burner->BurnDevice() - 1);
+  else cmbDrives->SetItemIndex(cmbDrives->Items()->Count() - 1);
+}
+
+void TFrmMain::cmbDrivesChange(TPersistent*) {
+  const int index = cmbDrives->ItemIndex();
+  if (index + 1 == cmbDrives->Items()->Count()) {
+    Burner->MultiDeviceDialog();
+  } else {
+    Burner->SetBurnDevice(index + 1);
+    Burner->SetReadDevice(index + 1);
+  }
+  UpdateSelectedDevice();
+  Burner->GetMediumInformation(0);
+  PrepareSizeBar(MediumSizeMB());
+  UpdateSizeBar();
+}
+
+void TFrmMain::btnRefreshClick(TPersistent*) {
+  const int index = cmbDrives->ItemIndex();
+  const int32_t device = Burner->BurnDevice();
+  UpdateDeviceList();
+  Burner->SetBurnDevice(device);
+  Burner->SetReadDevice(device);
+  cmbDrives->SetItemIndex(Burner->BurnDevice() - 1);
+  cmbDrives->SetItemIndex(index);
+  Burner->GetMediumInformation(0);
+  PrepareSizeBar(MediumSizeMB());
+  UpdateSizeBar();
+}
+
+int32_t TFrmMain::MediumSizeMB() { return static_cast<int32_t>(RoundedMB(Burner->MediumInformation().MediumSize)); }
+
+void TFrmMain::FormResize(TPersistent*) {
+  if (!Burner) return;  // still being read
+  PrepareSizeBar(MediumSizeMB());
+  UpdateSizeBar();
+  FileList->SetWidth(Width() / 2);
+  lbPath->SetWidth(Width() / 2 - 8);
+  StatusBar->Panels()->Items(0)->SetWidth(Width() / 2 + 1);
+}
+
+void TFrmMain::FormShow(TPersistent* sender) {
+  // The menu frame's window is made while the frame reads its own description, before the
+  // window's hidden state is read, so it is hidden here, once it has its place.
+  if (!FrameMainMenu1->Visible()) ShowWindow(FrameMainMenu1->Handle(), SW_HIDE);
+  FormResize(sender);
+  ReadShownSettings();
+}
+
+void TFrmMain::ReadShownSettings() {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  if (!registry.OpenKey(kSettingsKey, true)) return;
+  if (registry.ValueExists(u"path")) ShowShellFolder(registry.ReadString(u"path"));
+  if (registry.ValueExists(u"sort")) {
+    SortColumn = registry.ReadInteger(u"sort");
+    SortShellList();
+  }
+  if (registry.ValueExists(u"burner")) cmbDrives->SetItemIndex(registry.ReadInteger(u"burner"));
+  registry.CloseKey();
+}
+
+void TFrmMain::FormClose(TPersistent*, TCloseAction&) { WriteClosingSettings(); }
+
+void TFrmMain::WriteClosingSettings() {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  if (!registry.OpenKey(kSettingsKey, true)) return;
+  registry.WriteString(u"path", ShellFolder());
+  registry.WriteInteger(u"sort", SortColumn);
+  registry.WriteInteger(u"burner", cmbDrives->ItemIndex());
+  registry.CloseKey();
+}
+
+void TFrmMain::FormPaint(TPersistent*) {
+  if (FFirstPaintPosted) return;
+  FFirstPaintPosted = true;
+  PostMessage(Handle(), WM_FIRSTPAINTWORK, 0, 0);
+}
+
+void TFrmMain::RunFirstPaintWork() {
+  if (!VersionChecked) VersionChecked = true;
+  if (!ChooserShown) {
+    ChooserShown = true;
+    btnNewClick(btnNew);
+  }
+}
+
+void TFrmMain::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_FIRSTPAINTWORK:
+      RunFirstPaintWork();
+      return;
+    case WM_JOBDONE:
+      WMJobDone(message);
+      return;
+    case WM_BURNFILE:
+      WMBurnFile(message);
+      return;
+    default:
+      TForm::Dispatch(message);
+  }
+}
+
+void TFrmMain::Timer1Timer(TPersistent*) {
+  lbPath->Caption()->SetText(CurrentDiscDir);
+  if (FrameMainMenu1->Visible() && GetKeyState(VK_LBUTTON) < 0) {
+    ResetMenuButtonColors();
+    FrameMainMenu1->SetVisible(false);
+  }
+}
+
+void TFrmMain::ShowMenuPanel(TVadMetroTile* tab, TPanel* panel) {
+  SetTileColor(tab, kTabOpenColor);
+  FrameMainMenu1->ShowPanel(panel);
+  FrameMainMenu1->SetBounds(tab->Left(), PanelMenu->Height(), panel->Width(), panel->Height());
+  FrameMainMenu1->SetVisible(true);
+  FrameMainMenu1->BringToFront();
+}
+
+void TFrmMain::btnFileClick(TPersistent*) { ShowMenuPanel(btnFile, FrameMainMenu1->pnlFile); }
+void TFrmMain::btnEditClick(TPersistent*) { ShowMenuPanel(btnEdit, FrameMainMenu1->pnlEdit); }
+void TFrmMain::btnRecorderClick(TPersistent*) { ShowMenuPanel(btnRecorder, FrameMainMenu1->pnlRecorder); }
+void TFrmMain::btnAboutClick(TPersistent*) { ShowMenuPanel(btnAbout, FrameMainMenu1->pnlAbout); }
+
+void TFrmMain::ResetMenuButtonColors() {
+  for (TVadMetroTile* tab : {btnFile, btnEdit, btnRecorder, btnAbout}) SetTileColor(tab, kTabColor);
+}
+
+void TFrmMain::MenuTabMouseEnter(TPersistent* Sender) {
+  ResetMenuButtonColors();
+  if (auto* tab = dynamic_cast<TVadMetroTile*>(Sender); tab && FrameMainMenu1->Visible()) tab->Click();
+}
+
+void TFrmMain::SetProjectTilesEnabled(bool enabled) {
+  for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn, btnSession}) tile->SetEnabled(enabled);
+  TFrameMainMenu& menu = *FrameMainMenu1;
+  for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
+                              menu.mnuCreateFolder, menu.mnuDeleteSelected, menu.mnuRenameSelected})
+    tile->SetEnabled(enabled);
+}
+
+void TFrmMain::EnableProjectMenu() {
+  TFrameMainMenu& menu = *FrameMainMenu1;
+  for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
+                              menu.mnuCreateFolder, menu.mnuDeleteSelected, menu.mnuRenameSelected})
+    tile->SetEnabled(true);
+}
+
+void TFrmMain::btnNewClick(TPersistent*) {
+  const int32_t code = ChooseJob ? ChooseJob() : -1;
+  if (code <= 0) return;
+  ResetJob();
+  if (code == 1 || code == 2 || code == 3 || code == 8) StartTreeJob(code);
+}
+
+void TFrmMain::ResetJob() {
+  pnlMain->SetVisible(false);
+  if (!Burner->ClearAll()) ShowError();
+  CurrentDiscDir = u"\\";
+  UpdateFileList();
+  UpdateSizeBar();
+  SetProjectTilesEnabled(false);
+}
+
+void TFrmMain::StartTreeJob(int32_t code) {
+  OperationWhat = code;
+  const bool audio = code == 8;
+  const TProjectType types[] = {ptUDFDVD, ptVideoDVD, ptBluray};
+  Burner->SetProjectType(audio ? ptAudio : types[code - 1]);
+  Burner->Options()->SetVolumeLabel(audio ? String(u"AudioCD") : Text(u"IDS_60"));
+  pnlMain->SetVisible(true);
+  UpdateFileList();
+  UpdateSizeBar();
+  cmbDrivesChange(nullptr);
+  if (audio) {
+    Burner->Options()->SetWriteMethod(wmDAO);
+    TBurningOptionSwitches switches = Burner->Options()->Switches();
+    switches.Exclude(osJolietFileSystem);
+    Burner->Options()->SetSwitches(switches);
+    btnBurn->SetEnabled(true);
+  } else {
+    for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn}) tile->SetEnabled(true);
+    btnSession->SetEnabled(code == 1);
+  }
+  EnableProjectMenu();
+  if (code != 3) return;
+  for (const char16_t* folder : {u"BDMV", u"CERTIFICATE"})
+    if (!Burner->CreateDir(folder, CurrentDiscDir)) ShowError();
+  UpdateFileList();
+}

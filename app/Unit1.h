@@ -1,0 +1,259 @@
+#pragma once
+// The main window: settings, language, the engine and its drives, the capacity bar, the
+// slide-out menu, the disc-tree editor, the engine's events with the log and the project file.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/DiscBurnerSDKMain.h"
+#include "platform/vcl/forms/Forms.h"
+
+class TComboBox;
+class TImage;
+class TImageList;
+class TListBox;
+class TListItem;
+class TListView;
+class TListColumn;
+class TOpenDialog;
+class TPanel;
+class TSaveDialog;
+class TShape;
+class TStatusBar;
+class TTaskbar;
+class TTimer;
+class TTreeView;
+class TVadMetroTile;
+class TVadSmoothLabel;
+class TlxLang;
+class TlxLangDispatcher;
+class TFrameMainMenu;
+class TFrmBurnProgress;
+
+// Registry key of the program's settings under HKEY_CURRENT_USER.
+inline constexpr const char16_t* kSettingsKey = u"Software\\Tresilo\\Kestrune\\";
+// Caption of every message box of the program.
+inline constexpr const char16_t* kProgramTitle = u"Tresilo Kestrune";
+// Window messages the main window sends itself for two engine events.
+constexpr UINT WM_JOBDONE = 1025;
+constexpr UINT WM_BURNFILE = 1026;
+
+// Module state shared with the other windows.
+extern String CurrentDiscDir;
+extern int32_t SortColumn;
+extern bool Verifying;
+extern bool VersionChecked;
+extern bool ChooserShown;
+extern int32_t MissingSourceCount;
+
+// Asks for one line of text; the default comes back on Cancel.
+String ShowInputBox(const String& prompt, const String& defaultText);
+// The job chooser's answer: a job code, or -1 when nothing was chosen.
+using TJobChooser = std::function<int32_t()>;
+
+class TFrmMain : public TForm {
+  KES_CLASS(TFrmMain, TForm)
+
+ public:
+  explicit TFrmMain(TComponent* owner);
+  ~TFrmMain() override;
+
+  // Job state.
+  TFrmBurnProgress* BurnProgressForm = nullptr;
+  uint32_t BurnStart = 0;
+  bool burning = false;
+  int32_t OperationWhat = -1;
+  int32_t OperationWhat4CopyBurn = 0;
+  // Asked by the New tile; the program sets it to the job chooser.
+  TJobChooser ChooseJob;
+
+  // Start-up, drives and the capacity bar.
+  void PrepareBurner();
+  void UpdateDeviceList();
+  void UpdateSelectedDevice();
+  void cmbDrivesChange(TPersistent* Sender);
+  void btnRefreshClick(TPersistent* Sender);
+  void PrepareSizeBar(int32_t velikostMB);
+  void UpdateSizeBar();
+  void UpdateStrings();
+  void lxLang1ChangeLanguage(TComponent* Sender);
+  void FormCreate(TPersistent* Sender);
+  void FormResize(TPersistent* Sender);
+  void FormShow(TPersistent* Sender);
+  void FormPaint(TPersistent* Sender);
+  void FormClose(TPersistent* Sender, TCloseAction& Action);
+  void Timer1Timer(TPersistent* Sender);
+  void btnNewClick(TPersistent* Sender);
+
+  // The slide-out menu.
+  void btnFileClick(TPersistent* Sender);
+  void btnEditClick(TPersistent* Sender);
+  void btnRecorderClick(TPersistent* Sender);
+  void btnAboutClick(TPersistent* Sender);
+  void MenuTabMouseEnter(TPersistent* Sender);
+  void ResetMenuButtonColors();
+  void EnableProjectMenu();
+
+  // The disc tree.
+  void UpdateFileList();
+  void FileListDragOver(TPersistent* Sender, TPersistent* Source, int X, int Y, TDragState State,
+                        bool& Accept);
+  void FileListDragDrop(TPersistent* Sender, TPersistent* Source, int X, int Y);
+  void FileListDblClick(TPersistent* Sender);
+  void FileListKeyPress(TPersistent* Sender, WideChar& Key);
+  void FileListColumnClick(TPersistent* Sender, TListColumn* Column);
+  void CreateFolder1Click(TPersistent* Sender);
+  void Deleteselected1Click(TPersistent* Sender);
+  void RenameSelected1Click(TPersistent* Sender);
+  void SelectAll1Click(TPersistent* Sender);
+  void SelectAll2Click(TPersistent* Sender);
+  void lbFilesColumnClick(TPersistent* Sender, TListColumn* Column);
+  void FrameMainMenu1mnuClearProjectClick(TPersistent* Sender);
+
+  // Engine events, the log and errors.
+  void Log(const String& Evt, const String& Txt, bool DebugOnly = false);
+  void ShowError();
+  void BurnerProcess(TComponent* Sender, float Percent, float DeviceBuffer, float Cache, double BytesWritten,
+                     double ImageSize);
+  void BurnerBurnFile(TComponent* Sender, const String& FileName);
+  void BurnerBurnDone(TComponent* Sender, const String& Error);
+  void BurnerJobDone(TComponent* Sender);
+  void BurnerEraseDone(TComponent* Sender, const String& Error);
+  void BurnerFinalize(TComponent* Sender);
+  void BurnerStartVerify(TComponent* Sender);
+  void BurnerVerifyFile(TComponent* Sender, const String& FileName);
+  void BurnerVerifyError(TComponent* Sender, const String& FileName, const String& Error);
+  void BurnerVerifyDone(TComponent* Sender, int32_t NumErrors);
+
+  // The project file.
+  void UlozProjekt(const String& soubor);
+  bool VlozSouboryDoSaveMemo(const String& MyProjectPath);
+  void OtevriProjekt(const String& soubor);
+  void FrameMainMenu1btnSaveClick(TPersistent* Sender);
+  void FrameMainMenu1mnuSaveAsClick(TPersistent* Sender);
+  void FrameMainMenu1mnuOpenClick(TPersistent* Sender);
+
+  // The PC side: a folder of the computer in lbDir and its items in lbFiles.
+  void ShowShellFolder(const String& path);
+  String ShellFolder() const { return FShellFolder; }
+  std::vector<String> SelectedShellPaths() const;
+  void SortShellList();
+
+  // A text of this window's translation table.
+  String Text(const String& id) const;
+
+  // Components read from the window description.
+  TPanel* PanelMenu = nullptr;
+  TVadMetroTile *btnFile = nullptr, *btnEdit = nullptr, *btnRecorder = nullptr, *btnAbout = nullptr;
+  TVadMetroTile *btnNew = nullptr, *btnOpen = nullptr, *btnSave = nullptr, *btnSession = nullptr,
+                *btnBurn = nullptr, *btnRefresh = nullptr;
+  TComboBox* cmbDrives = nullptr;
+  TPanel *pnlMain = nullptr, *Panel1 = nullptr, *pnlFiles = nullptr, *pnlDiskSpace = nullptr;
+  TVadSmoothLabel* lbPath = nullptr;
+  TListView* FileList = nullptr;
+  TTreeView* lbDir = nullptr;
+  TListView* lbFiles = nullptr;
+  TImage* imgSizeBar = nullptr;
+  TShape* panSize = nullptr;
+  TStatusBar* StatusBar = nullptr;
+  TFrameMainMenu* FrameMainMenu1 = nullptr;
+  TTimer* Timer1 = nullptr;
+  TDiscBurnerSDK* Burner = nullptr;
+  TImageList* Images = nullptr;
+  TSaveDialog* SaveDialog = nullptr;
+  TOpenDialog* OpenDialog = nullptr;
+  TlxLang* lxLang1 = nullptr;
+  TlxLangDispatcher* lxLangDispatcher1 = nullptr;
+  TTaskbar* Taskbar = nullptr;
+  TListBox* ListBoxSave = nullptr;
+
+ protected:
+  void Loaded() override;
+  void Dispatch(TMessage& message) override;
+
+ private:
+  template <class T>
+  T* Part(const char16_t* name) const;
+  void BindParts();
+  void BindMenuFrame();
+  void ReadLanguage();
+  void ShowMenuPanel(TVadMetroTile* tab, TPanel* panel);
+  void StartTreeJob(int32_t code);
+  void ResetJob();
+  void SetProjectTilesEnabled(bool enabled);
+  void RunFirstPaintWork();
+  void ReadShownSettings();
+  void WriteClosingSettings();
+  double MediumCapacity();
+  int32_t MediumSizeMB();
+  void ShowBox(const String& text, UINT flags = 0);
+  // The disc tree.
+  void PrepareImages();
+  void AddFileRow(const TFileEntry& entry, int32_t index);
+  int FileIconIndex(const String& origin);
+  bool IsFolderRow(const TListItem* row) const;
+  void DropShellItems();
+  void DeleteRow(const TListItem* row);
+  // Engine events.
+  void WMJobDone(TMessage& message);
+  void WMBurnFile(TMessage& message);
+  String ProgressWord() const;
+  String ErrorText(int32_t code) const;
+  void ShowErrorText(const String& text);
+  void ShowFailedAdds(const std::vector<String>& failures);
+  // The project file.
+  void CreateDiscDirPath(const String& relative);
+  void ReadProjectLine(const String& line, int32_t& skipped);
+
+  String CachedQuestionCaption;
+  String CachedDownloadQuestion;
+  bool FFirstPaintPosted = false;
+  String FShellFolder;
+  String FUnsavableName;  // the first name of the tree that a project line cannot carry
+  std::map<int, int> FIconImages;  // system icon index -> index in Images
+};
+
+KES_PUBLISHED(TFrmMain) {
+  using F = TFrmMain;
+  b.Method(u"FormCreate", &F::FormCreate);
+  b.Method(u"FormResize", &F::FormResize);
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"FormPaint", &F::FormPaint);
+  b.Method(u"FormClose", &F::FormClose);
+  b.Method(u"Timer1Timer", &F::Timer1Timer);
+  b.Method(u"btnNewClick", &F::btnNewClick);
+  b.Method(u"btnRefreshClick", &F::btnRefreshClick);
+  b.Method(u"cmbDrivesChange", &F::cmbDrivesChange);
+  b.Method(u"btnFileClick", &F::btnFileClick);
+  b.Method(u"btnEditClick", &F::btnEditClick);
+  b.Method(u"btnRecorderClick", &F::btnRecorderClick);
+  b.Method(u"btnAboutClick", &F::btnAboutClick);
+  b.Method(u"MenuTabMouseEnter", &F::MenuTabMouseEnter);
+  b.Method(u"lxLang1ChangeLanguage", &F::lxLang1ChangeLanguage);
+  b.Method(u"FileListDragOver", &F::FileListDragOver);
+  b.Method(u"FileListDragDrop", &F::FileListDragDrop);
+  b.Method(u"FileListDblClick", &F::FileListDblClick);
+  b.Method(u"FileListKeyPress", &F::FileListKeyPress);
+  b.Method(u"FileListColumnClick", &F::FileListColumnClick);
+  b.Method(u"CreateFolder1Click", &F::CreateFolder1Click);
+  b.Method(u"Deleteselected1Click", &F::Deleteselected1Click);
+  b.Method(u"RenameSelected1Click", &F::RenameSelected1Click);
+  b.Method(u"SelectAll1Click", &F::SelectAll1Click);
+  b.Method(u"SelectAll2Click", &F::SelectAll2Click);
+  b.Method(u"lbFilesColumnClick", &F::lbFilesColumnClick);
+  b.Method(u"FrameMainMenu1btnSaveClick", &F::FrameMainMenu1btnSaveClick);
+  b.Method(u"FrameMainMenu1mnuOpenClick", &F::FrameMainMenu1mnuOpenClick);
+  b.Method(u"BurnerProcess", &F::BurnerProcess);
+  b.Method(u"BurnerBurnFile", &F::BurnerBurnFile);
+  b.Method(u"BurnerBurnDone", &F::BurnerBurnDone);
+  b.Method(u"BurnerJobDone", &F::BurnerJobDone);
+  b.Method(u"BurnerEraseDone", &F::BurnerEraseDone);
+  b.Method(u"BurnerFinalize", &F::BurnerFinalize);
+  b.Method(u"BurnerStartVerify", &F::BurnerStartVerify);
+  b.Method(u"BurnerVerifyFile", &F::BurnerVerifyFile);
+  b.Method(u"BurnerVerifyError", &F::BurnerVerifyError);
+  b.Method(u"BurnerVerifyDone", &F::BurnerVerifyDone);
+}
+
+extern TFrmMain* FrmMain;

@@ -1,0 +1,196 @@
+// The disc-tree editor: one folder of the engine project in FileList, navigation, adding
+// from the PC by dragging, new folder, delete, rename, select all and clearing.
+#include <algorithm>
+
+#include "app/SizeTexts.h"
+#include "app/Unit1.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/shell/FileInfo.h"
+#include "platform/shell/FileSystem.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+
+namespace {
+
+constexpr int kFolderImage = 0;
+constexpr int kFileImage = 1;
+constexpr intptr_t kParentRowData = -1;
+const String kParentRow = u"..";
+
+String EntryDate(const TFileEntry& entry) { return FormatDateTime(u"dd.mm.yyyy hh:mm:ss", entry.DateTime); }
+
+int AddIcon(TImageList& images, HICON handle) {
+  TIcon icon;
+  icon.SetHandle(handle);
+  return images.AddIcon(&icon);
+}
+
+}  // namespace
+
+// The shell's small icon of a path, or of a name with the given attributes when it need not exist.
+int AddShellIcon(TImageList& images, const String& path, DWORD attributes, UINT extraFlags) {
+  SHFILEINFO info;
+  if (!SHGetFileInfo(path, attributes, &info, SHGFI_ICON | SHGFI_SMALLICON | extraFlags) || !info.hIcon) return -1;
+  return AddIcon(images, info.hIcon);
+}
+
+void TFrmMain::PrepareImages() {
+  if (Images->Count() > 0) return;
+  AddShellIcon(*Images, u"folder", FILE_ATTRIBUTE_DIRECTORY, SHGFI_USEFILEATTRIBUTES);
+  AddShellIcon(*Images, u"file", FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES);
+}
+
+int TFrmMain::FileIconIndex(const String& origin) {
+  if (origin.empty() || !FileExists(origin)) return kFileImage;
+  // One image per icon of the system list, so the list does not grow with every refresh.
+  SHFILEINFO info;
+  if (!SHGetFileInfo(origin, 0, &info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return kFileImage;
+  if (auto known = FIconImages.find(info.iIcon); known != FIconImages.end()) return known->second;
+  const int index = AddShellIcon(*Images, origin, 0, 0);
+  if (index < 0) return kFileImage;
+  FIconImages[info.iIcon] = index;
+  return index;
+}
+
+bool TFrmMain::IsFolderRow(const TListItem* row) const { return row && row->ImageIndex() == kFolderImage; }
+
+void TFrmMain::AddFileRow(const TFileEntry& entry, int32_t index) {
+  TListItem* row = FileList->Items()->Add();
+  row->SetCaption(entry.FileName);
+  row->SetData(reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+  const bool folder = entry.Attrib.Contains(ftDirectory);
+  if (folder) row->SubItems()->Add(Text(u"IDS_19"));
+  else row->SubItems()->Add(OperationWhat == 8 ? FormatPlayTime(entry.FileSize) : FormatByteSize(entry.FileSize));
+  row->SubItems()->Add(EntryDate(entry));
+  row->SubItems()->Add(entry.FileOrigin);
+  row->SetImageIndex(folder ? kFolderImage : FileIconIndex(entry.FileOrigin));
+}
+
+void TFrmMain::UpdateFileList() {
+  PrepareImages();
+  Burner->SetDiskSession(0);
+  Burner->LoadDirectory(CurrentDiscDir);
+  FileList->Items()->BeginUpdate();
+  FileList->Items()->Clear();
+  if (CurrentDiscDir != u"\\") {
+    TListItem* parent = FileList->Items()->Add();
+    parent->SetCaption(kParentRow);
+    parent->SetData(reinterpret_cast<void*>(kParentRowData));
+    parent->SetImageIndex(kFolderImage);
+    parent->SubItems()->Add(Text(u"IDS_19"));
+  }
+  for (bool folders : {true, false})
+    for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
+      const TFileEntry entry = Burner->GetDirectoryContents(i);
+      if (entry.Attrib.Contains(ftDirectory) == folders) AddFileRow(entry, i);
+    }
+  FileList->Items()->EndUpdate();
+}
+
+void TFrmMain::FileListDblClick(TPersistent*) {
+  TListItem* row = FileList->Selected();
+  if (!IsFolderRow(row)) return;
+  if (row->Caption() == kParentRow && reinterpret_cast<intptr_t>(row->Data()) == kParentRowData) {
+    const String trimmed = CurrentDiscDir.substr(0, CurrentDiscDir.size() - 1);
+    CurrentDiscDir = trimmed.substr(0, trimmed.rfind(u'\\') + 1);
+  } else {
+    CurrentDiscDir += row->Caption() + u"\\";
+  }
+  UpdateFileList();
+}
+
+void TFrmMain::FileListKeyPress(TPersistent* Sender, WideChar& Key) {
+  if (Key == u'\r') FileListDblClick(Sender);
+}
+
+void TFrmMain::FileListColumnClick(TPersistent*, TListColumn*) {}
+
+void TFrmMain::FileListDragOver(TPersistent*, TPersistent* Source, int, int, TDragState, bool& Accept) {
+  Accept = Source == lbDir || Source == lbFiles;
+}
+
+void TFrmMain::FileListDragDrop(TPersistent*, TPersistent* Source, int, int) {
+  if (Source == lbFiles) DropShellItems();
+  else if (Burner->LastError() != 0) ShowError();
+  UpdateFileList();
+  UpdateSizeBar();
+}
+
+// Each selected item is added by its own path; every failure is reported afterwards.
+void TFrmMain::DropShellItems() {
+  std::vector<String> failures;
+  int32_t lastFailure = 0;
+  for (const String& path : SelectedShellPaths()) {
+    const bool folder = (GetFileAttributes(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 && DirectoryExists(path);
+    const bool added =
+        folder ? Burner->AddDir(path, CurrentDiscDir, u"*", TFileAttributes{ftAll}, true, spParentDirOnly)
+               : Burner->AddFile(path, CurrentDiscDir, ExtractFileName(path), false, spDontSavePath);
+    if (added) continue;
+    lastFailure = Burner->LastError();
+    failures.push_back(ExtractFileName(path) + u": " + ErrorText(lastFailure));
+  }
+  if (failures.size() == 1) ShowErrorText(ErrorText(lastFailure));
+  else if (!failures.empty()) ShowFailedAdds(failures);
+}
+
+void TFrmMain::CreateFolder1Click(TPersistent*) {
+  const String name = ShowInputBox(Text(u"IDS_57"), String());
+  if (name.empty()) return;
+  if (!Burner->CreateDir(name, CurrentDiscDir)) ShowError();
+  UpdateFileList();
+}
+
+void TFrmMain::DeleteRow(const TListItem* row) {
+  bool removed = IsFolderRow(row) ? Burner->RemoveDir(CurrentDiscDir + row->Caption())
+                                  : Burner->RemoveFile(row->Caption(), CurrentDiscDir);
+  if (!removed) ShowError();
+}
+
+void TFrmMain::Deleteselected1Click(TPersistent*) {
+  if (FileList->SelCount() == 0) return;
+  std::vector<const TListItem*> rows;
+  for (int i = 0; i < FileList->Items()->Count(); ++i) {
+    const TListItem* row = FileList->Items()->Item(i);
+    // The ".." row stands for the parent folder, which is not part of this folder.
+    if (row->Selected() && reinterpret_cast<intptr_t>(row->Data()) != kParentRowData) rows.push_back(row);
+  }
+  if (OperationWhat == 8) {
+    std::reverse(rows.begin(), rows.end());
+    for (const TListItem* row : rows)
+      if (!Burner->RemoveFile(row->Caption(), CurrentDiscDir)) ShowError();
+  } else {
+    for (const TListItem* row : rows) DeleteRow(row);
+  }
+  UpdateFileList();
+  UpdateSizeBar();
+}
+
+void TFrmMain::RenameSelected1Click(TPersistent*) {
+  const TListItem* row = FileList->Selected();
+  if (!row || reinterpret_cast<intptr_t>(row->Data()) == kParentRowData) return;
+  const String oldName = row->Caption();
+  const bool folder = IsFolderRow(row);
+  const String newName = ShowInputBox(Text(u"IDS_58"), oldName);
+  if (newName == oldName) return;
+  const String from = CurrentDiscDir + oldName, to = CurrentDiscDir + newName;
+  if (!(folder ? Burner->RenameDir(from, to) : Burner->RenameFile(from, to))) ShowError();
+  UpdateFileList();
+}
+
+void TFrmMain::SelectAll2Click(TPersistent*) { FileList->SelectAll(); }
+
+void TFrmMain::SelectAll1Click(TPersistent*) { lbFiles->SelectAll(); }
+
+void TFrmMain::lbFilesColumnClick(TPersistent*, TListColumn* Column) {
+  SortColumn = Column ? Column->Index() : 0;
+  SortShellList();
+}
+
+void TFrmMain::FrameMainMenu1mnuClearProjectClick(TPersistent*) {
+  if (!Burner->ClearAll()) ShowError();
+  CurrentDiscDir = u"\\";
+  UpdateFileList();
+  UpdateSizeBar();
+}

@@ -1,0 +1,127 @@
+// The engine's job events: progress bars, taskbar progress, time and caption, the log in
+// the job window, the end of a job, and the error messages of engine failures.
+#include "app/BurnProgress.h"
+#include "app/SizeTexts.h"
+#include "app/Unit1.h"
+#include "controls/VadMetroTile.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Taskbar.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/SystemClock.h"
+
+namespace {
+
+struct TErrorRow {
+  int32_t Code;
+  const char16_t* Id;
+};
+
+constexpr TErrorRow kErrorTable[] = {{1, u"IDS_7"},    {2, u"IDS_13"},   {8, u"IDS_12"},  {15, u"IDS_15"},
+                                     {20, u"IDS_16"},  {21, u"IDS_9"},   {23, u"IDS_10"}, {24, u"IDS_11"},
+                                     {27, u"IDS_18"},  {145, u"IDS_73"}, {171, u"IDS_8"}, {326, u"IDS_0"}};
+// At most this many failed items are named in one message; the rest are counted.
+constexpr size_t kNamedFailures = 10;
+
+}  // namespace
+
+void TFrmMain::Log(const String& Evt, const String& Txt, bool DebugOnly) {
+  const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + Evt + u"] " + Txt;
+  if (DebugOnly || !BurnProgressForm) return;
+  BurnProgressForm->memMessages->Lines()->Add(line);
+}
+
+String TFrmMain::ErrorText(int32_t code) const {
+  for (const TErrorRow& row : kErrorTable)
+    if (row.Code == code) return Text(row.Id);
+  return Burner->LastErrorText() + u"\r\n" + Text(u"IDS_14") + IntToStr(code);
+}
+
+void TFrmMain::ShowErrorText(const String& text) { MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }
+
+void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
+
+void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
+  String text = Text(u"strsNotAdded") + IntToStr(static_cast<int64_t>(failures.size()));
+  for (size_t i = 0; i < failures.size() && i < kNamedFailures; ++i) text += u"\r\n" + failures[i];
+  if (failures.size() > kNamedFailures) text += u"\r\n...";
+  ShowErrorText(text);
+}
+
+String TFrmMain::ProgressWord() const {
+  if (OperationWhat == 4) return Text(u"IDS_49");
+  if (OperationWhat == 6) return Text(u"IDS_50");
+  return Text(Verifying ? u"IDS_47" : u"IDS_48");
+}
+
+void TFrmMain::BurnerProcess(TComponent*, float Percent, float DeviceBuffer, float, double, double) {
+  if (!BurnProgressForm) return;
+  BurnProgressForm->pbProgress->SetPosition(static_cast<int>(Percent));
+  BurnProgressForm->pbBuffer->SetPosition(static_cast<int>(DeviceBuffer));
+  Taskbar->SetProgressState(TTaskBarProgressState::Normal);
+  Taskbar->SetProgressValue(static_cast<int>(Percent));
+  BurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - BurnStart));
+  BurnProgressForm->SetCaption(FormatFloat(u"##0.0", Percent) + u"% " + ProgressWord() + u" : [" +
+                               Burner->Options()->VolumeLabel() + u"]");
+}
+
+void TFrmMain::BurnerBurnFile(TComponent*, const String& FileName) {
+  SendMessage(Handle(), WM_BURNFILE, reinterpret_cast<WPARAM>(FileName.c_str()), 0);
+}
+
+void TFrmMain::WMBurnFile(TMessage& message) {
+  const String name = reinterpret_cast<const char16_t*>(message.WParam);
+  if (BurnProgressForm) BurnProgressForm->lblFile->SetCaption(name);
+  Log(Text(u"IDS_3"), name, true);
+}
+
+void TFrmMain::BurnerBurnDone(TComponent*, const String& Error) {
+  String word = Text(u"IDS_39");
+  if (OperationWhat == 4 && OperationWhat4CopyBurn == 1) word = Text(u"IDS_40");
+  if (OperationWhat == 6) word = Text(u"IDS_41");
+  Log(word, Error.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + Error);
+  burning = false;
+  Taskbar->SetProgressState(TTaskBarProgressState::None);
+  // A job that failed says so with its error, not as a finished operation.
+  if (Error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
+  else Application->MessageBox(Text(u"IDS_43") + Error, kProgramTitle, MB_OK | MB_ICONERROR);
+}
+
+void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0, 0); }
+
+void TFrmMain::WMJobDone(TMessage&) {
+  Log(Text(u"IDS_4"), String());
+  if (!BurnProgressForm) return;
+  burning = false;
+  if (OperationWhat != 4 || OperationWhat4CopyBurn != 1) return;
+  OperationWhat4CopyBurn = 2;
+  BurnProgressForm->btnBurn->SetCaption(Text(u"IDS_5"));
+  Log(Text(u"IDS_6"), String());
+  BurnProgressForm->OperationWhat4StartBurn();
+}
+
+void TFrmMain::BurnerEraseDone(TComponent*, const String& Error) {
+  Log(Text(u"IDS_41"), Error.empty() ? String() : Text(u"IDS_43") + Error);
+}
+
+void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
+
+void TFrmMain::BurnerStartVerify(TComponent*) {
+  Log(Text(u"IDS_52"), String());
+  Verifying = true;
+}
+
+void TFrmMain::BurnerVerifyFile(TComponent*, const String& FileName) { Log(Text(u"IDS_56"), FileName); }
+
+void TFrmMain::BurnerVerifyError(TComponent*, const String& FileName, const String& Error) {
+  Log(Text(u"IDS_55"), FileName + u": " + Error);
+}
+
+void TFrmMain::BurnerVerifyDone(TComponent*, int32_t NumErrors) {
+  Log(Text(u"IDS_53"), IntToStr(NumErrors) + Text(u"IDS_54"));
+  Verifying = false;
+}

@@ -1,0 +1,130 @@
+// The project file: the disc tree written as sorted "DIR|" and "FILE|" lines and read back.
+#include "app/ProjectFile.h"
+#include "app/Unit1.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+int32_t MissingSourceCount = 0;
+
+namespace {
+
+int CountChar(const String& text, WideChar c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
+
+std::vector<String> PathComponents(const String& path) {
+  std::vector<String> parts;
+  size_t start = 0;
+  for (size_t end = path.find(u'\\'); end != String::npos; end = path.find(u'\\', start)) {
+    parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  parts.push_back(path.substr(start));
+  return parts;
+}
+
+std::vector<String> ListLines(TListBox& list) {
+  std::vector<String> lines;
+  for (int i = 0; i < list.Items()->Count(); ++i) lines.push_back(list.Items()->Strings(i));
+  return lines;
+}
+
+}  // namespace
+
+void TFrmMain::UlozProjekt(const String& soubor) {
+  const String kept = CurrentDiscDir;
+  ListBoxSave->Items()->Clear();
+  FUnsavableName.clear();
+  CurrentDiscDir = u"\\";
+  Burner->LoadDirectory(u"\\");
+  VlozSouboryDoSaveMemo(u"\\");
+  CurrentDiscDir = kept;
+  Burner->LoadDirectory(kept);
+  UpdateFileList();
+  // A name with "|" or a line break would be read back as other fields or lines.
+  if (!FUnsavableName.empty()) {
+    ShowErrorText(Text(u"strsBadProjectName") + FUnsavableName);
+    return;
+  }
+  WriteProjectBytes(soubor, EncodeProjectText(ListLines(*ListBoxSave)));
+}
+
+bool TFrmMain::VlozSouboryDoSaveMemo(const String& MyProjectPath) {
+  Burner->LoadDirectory(MyProjectPath);
+  std::vector<String> folders;
+  for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
+    const TFileEntry entry = Burner->GetDirectoryContents(i);
+    for (const String& name : {entry.FileName, entry.FileOrigin})
+      if (FUnsavableName.empty() && BreaksProjectLine(name)) FUnsavableName = name;
+    if (!entry.FileOrigin.empty()) {
+      ListBoxSave->Items()->Add(FileLine(MyProjectPath, entry.FileName, entry.FileOrigin));
+      continue;
+    }
+    const String discFolder = MyProjectPath == u"\\" ? u"\\" + entry.FileName : MyProjectPath + u"\\" + entry.FileName;
+    String relative = (MyProjectPath + u"\\" + entry.FileName).substr(1);
+    if (relative.starts_with(u"\\")) relative.erase(0, 1);
+    ListBoxSave->Items()->Add(DirLine(relative));
+    folders.push_back(discFolder);
+  }
+  for (const String& folder : folders) VlozSouboryDoSaveMemo(folder);
+  return false;
+}
+
+void TFrmMain::CreateDiscDirPath(const String& relative) {
+  const std::vector<String> parts = PathComponents(relative);
+  String prefix;
+  for (int i = 0; i <= CountChar(relative, u'\\'); ++i) {
+    if (i == 0) {
+      Burner->CreateDir(parts[0], u"\\");
+      continue;
+    }
+    prefix += u"\\" + parts[static_cast<size_t>(i - 1)];
+    Burner->CreateDir(parts[static_cast<size_t>(i)], prefix);
+  }
+}
+
+void TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
+  const TProjectLine parsed = ParseProjectLine(line);
+  switch (parsed.Kind) {
+    case plkDir:
+      CreateDiscDirPath(parsed.Path);
+      break;
+    case plkFile:
+      Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath);
+      if (!FileExists(parsed.SourcePath)) ++MissingSourceCount;
+      break;
+    case plkShort:
+      ++skipped;
+      break;
+    case plkOther:
+      break;
+  }
+}
+
+void TFrmMain::OtevriProjekt(const String& soubor) {
+  MissingSourceCount = 0;
+  CurrentDiscDir = u"\\";
+  Burner->LoadDirectory(u"\\");
+  const std::vector<String> lines = DecodeProjectText(ReadProjectBytes(soubor));
+  ListBoxSave->Items()->Clear();
+  for (const String& line : lines) ListBoxSave->Items()->Add(line);
+  int32_t skipped = 0;
+  for (const String& line : ListLines(*ListBoxSave)) ReadProjectLine(line, skipped);
+  CurrentDiscDir = u"\\";
+  Burner->LoadDirectory(u"\\");
+  UpdateFileList();
+  UpdateSizeBar();
+  if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
+  if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));
+}
+
+void TFrmMain::FrameMainMenu1btnSaveClick(TPersistent*) {
+  if (SaveDialog->Execute()) UlozProjekt(SaveDialog->FileName());
+}
+
+void TFrmMain::FrameMainMenu1mnuSaveAsClick(TPersistent* Sender) { FrameMainMenu1btnSaveClick(Sender); }
+
+void TFrmMain::FrameMainMenu1mnuOpenClick(TPersistent*) {
+  if (OpenDialog->Execute()) OtevriProjekt(OpenDialog->FileName());
+}

@@ -1,0 +1,65 @@
+// The capacity bar under the disc tree: the scale for the medium and the project-size overlay.
+#include "app/SizeTexts.h"
+#include "app/Unit1.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+
+namespace {
+
+constexpr TColor kBarColor = 10114858;
+constexpr TColor kCapacityMarkColor = 332250;
+constexpr TColor kFullColor = 255;
+constexpr double kAudioCapacity = 838860800;
+constexpr double kDefaultCapacity = 734003200;
+
+void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
+  canvas.MoveTo(x1, y1);
+  canvas.LineTo(x2, y2);
+}
+
+}  // namespace
+
+void TFrmMain::PrepareSizeBar(int32_t velikostMB) {
+  const bool audio = OperationWhat == 8;
+  const int32_t capacity = ScaleCapacity(velikostMB, audio);
+  const int width = imgSizeBar->Width(), height = imgSizeBar->Height();
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(width, height);
+  TCanvas& canvas = *bitmap.Canvas();
+  canvas.Brush()->SetColor(kBarColor);
+  canvas.FillRect(TRect(0, 0, width, height));
+  canvas.Pen()->SetColor(clWhite);
+  canvas.Font()->SetColor(clWhite);
+  canvas.Brush()->SetStyle(bsClear);
+  Line(canvas, 20, 0, 20, 20);
+  canvas.Pen()->SetColor(kCapacityMarkColor);
+  canvas.Pen()->SetWidth(3);
+  Line(canvas, width - 21, 0, width - 21, 20);
+  canvas.Pen()->SetColor(clWhite);
+  canvas.Pen()->SetWidth(1);
+  for (const TScaleLabel& label : ScaleLabels(capacity, audio, width))
+    canvas.TextOut(label.X - canvas.TextWidth(label.Text) / 2, 20, label.Text);
+  const int step = width / 20;
+  for (int k = 1; k <= capacity / 20; ++k) Line(canvas, k * step, 0, k * step, 8);
+  imgSizeBar->Picture()->Assign(bitmap);
+}
+
+double TFrmMain::MediumCapacity() {
+  if (OperationWhat == 8) return kAudioCapacity;
+  if (Burner->Active() && Burner->GetMediumInformation(0) && Burner->MediumInformation().MediumSize > 0)
+    return Burner->MediumInformation().MediumSize;
+  return kDefaultCapacity;
+}
+
+void TFrmMain::UpdateSizeBar() {
+  const int64_t projectBytes = Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0;
+  StatusBar->Panels()->Items(0)->SetText(ProjectSizeText(Text(u"IDS_28"), projectBytes, OperationWhat == 8));
+  const int barWidth = imgSizeBar->Width() - 40;
+  const int width = OverlayWidth(barWidth, projectBytes, MediumCapacity());
+  panSize->SetLeft(20);
+  panSize->SetWidth(width);
+  const TColor color = width < barWidth ? clWhite : kFullColor;
+  panSize->Pen()->SetColor(color);
+  panSize->Brush()->SetColor(color);
+}

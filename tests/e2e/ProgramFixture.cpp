@@ -1,0 +1,151 @@
+#include "ProgramFixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/Program.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/HiddenWindow.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Registry.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr UINT kRunLater = WM_USER + 1;
+
+String DialogText(TCustomForm& form) {
+  for (const char16_t* name : {u"Message", u"Prompt"})
+    if (auto* label = dynamic_cast<TControl*>(form.FindComponent(name))) return label->Caption();
+  return form.Caption();
+}
+
+}  // namespace
+
+void ProgramTest::SetUp() {
+  char pattern[] = "/tmp/kestrune-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  Root = pattern;
+  for (const char* folder : {"media", "src", "registry"}) fs::create_directories(Root / folder);
+  SetRegistryFolder((Root / "registry").string());
+  setenv("QELVARON_DRIVES", (Root / "drives.ini").c_str(), 1);
+  FLater = AllocateHWnd([this](TMessage& message) {
+    if (message.Msg != kRunLater || FLaterWork.empty()) return;
+    std::function<void()> work = std::move(FLaterWork.front());
+    FLaterWork.pop_front();
+    work();
+  });
+  Screen->OnActiveFormChange = [this](TPersistent*) {
+    TCustomForm* active = Screen->ActiveForm();
+    if (active && active != Main && dynamic_cast<TDialogForm*>(active)) AnswerDialog(*active);
+  };
+}
+
+void ProgramTest::TearDown() {
+  Screen->OnActiveFormChange = nullptr;
+  delete Main;
+  Main = nullptr;
+  DeallocateHWnd(FLater);
+  CurrentDiscDir = u"\\";
+  SortColumn = 0;
+  unsetenv("QELVARON_DRIVES");
+  std::error_code error;
+  fs::remove_all(Root, error);
+}
+
+void ProgramTest::Later(std::function<void()> work) {
+  FLaterWork.push_back(std::move(work));
+  PostMessage(FLater, kRunLater, 0, 0);
+}
+
+void ProgramTest::AnswerDialog(TCustomForm& form) {
+  Boxes.push_back(Utf8(DialogText(form)));
+  auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
+  if (!value || InputAnswers.empty() || !InputAnswers.front()) {
+    if (value && !InputAnswers.empty()) InputAnswers.pop_front();
+    Later([&form] { InputKey(VK_ESCAPE); (void)form; });
+    return;
+  }
+  const String typed = Utf8ToString(*InputAnswers.front());
+  InputAnswers.pop_front();
+  Later([value, typed] {
+    value->SetText(typed);
+    InputKey(VK_RETURN);
+  });
+}
+
+void ProgramTest::UseDrives(const std::string& drives) const {
+  std::ofstream(Root / "drives.ini") << "[Media]\nFolder=" << (Root / "media").string() << "\n" << drives;
+}
+
+void ProgramTest::Start(const std::string& lang, const std::string& drives) {
+  UseDrives(drives);
+  if (!lang.empty()) WriteRegistryString(u"Lang", Utf8ToString(lang));
+  Main = CreateProgramWindows();
+  Main->ChooseJob = [] { return -1; };
+}
+
+void ProgramTest::StartDataDisc(const std::string& lang) {
+  Start(lang);
+  Main->ChooseJob = [] { return 1; };
+  Main->btnNewClick(nullptr);
+}
+
+std::string ProgramTest::RegistryValue(const char16_t* name) const {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  if (!registry.OpenKeyReadOnly(kSettingsKey) || !registry.ValueExists(name)) return "<none>";
+  if (registry.GetDataType(name) == rdInteger) return std::to_string(registry.ReadInteger(name));
+  return Utf8(registry.ReadString(name));
+}
+
+void ProgramTest::WriteRegistryString(const char16_t* name, const String& value) const {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
+  registry.WriteString(name, value);
+}
+
+fs::path ProgramTest::WriteSource(const std::string& relative, const std::string& contents) const {
+  const fs::path path = Root / "src" / relative;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+std::vector<std::string> ProgramTest::Rows() const {
+  std::vector<std::string> rows;
+  for (int i = 0; i < Main->FileList->Items()->Count(); ++i) {
+    TListItem* row = Main->FileList->Items()->Item(i);
+    rows.push_back(Utf8(row->Caption() + u"|" + row->SubItems()->Strings(0)));
+  }
+  return rows;
+}
+
+std::vector<std::string> ProgramTest::Captions() const {
+  std::vector<std::string> captions;
+  for (int i = 0; i < Main->FileList->Items()->Count(); ++i)
+    captions.push_back(Utf8(Main->FileList->Items()->Item(i)->Caption()));
+  return captions;
+}
+
+void ProgramTest::SelectRows(const std::vector<std::string>& captions) const {
+  for (int i = 0; i < Main->FileList->Items()->Count(); ++i) {
+    TListItem* row = Main->FileList->Items()->Item(i);
+    row->SetSelected(std::find(captions.begin(), captions.end(), Utf8(row->Caption())) != captions.end());
+  }
+}
+
+void ProgramTest::Pump(int rounds) const {
+  for (int i = 0; i < rounds; ++i) ProcessMessages();
+}
+
+}  // namespace e2e

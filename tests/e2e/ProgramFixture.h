@@ -1,0 +1,67 @@
+#pragma once
+// The program's windows made as the program makes them, against the stand-in engine with
+// drives, media, settings and source files of each test's own; message boxes and input
+// boxes are answered as a person would, and what they said is kept.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "platform/rtl/Unicode.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+inline std::string Utf8(const String& text) { return StringToUtf8(text); }
+inline String U16(const fs::path& path) { return Utf8ToString(path.string()); }
+
+// One blank BD-RE writer and one DVD+RW writer.
+inline constexpr const char* kTwoWriters =
+    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\n"
+    "[Drive F]\nVendor=QELVARON\nProduct=Second Writer\nProfile=writer\nMedium=DVD+RW\n";
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes "Lang" (nothing when empty) and the drive configuration, then makes the windows.
+  void Start(const std::string& lang = "en", const std::string& drives = kTwoWriters);
+  // Start and a data-disc job, as the chooser's first tile gives it.
+  void StartDataDisc(const std::string& lang = "en");
+  void UseDrives(const std::string& drives) const;
+
+  std::string RegistryValue(const char16_t* name) const;
+  void WriteRegistryString(const char16_t* name, const String& value) const;
+
+  fs::path WriteSource(const std::string& relative, const std::string& contents = "data") const;
+  // Rows of FileList as "caption|size".
+  std::vector<std::string> Rows() const;
+  std::vector<std::string> Captions() const;
+  // Selects the rows with these captions only.
+  void SelectRows(const std::vector<std::string>& captions) const;
+  // Lets posted messages and timers run.
+  void Pump(int rounds = 5) const;
+
+  // Texts of the boxes shown so far, in order.
+  std::vector<std::string> Boxes;
+  // Answers for the coming input boxes: the text typed before OK; none: Cancel.
+  std::deque<std::optional<std::string>> InputAnswers;
+  fs::path Root;
+  TFrmMain* Main = nullptr;
+
+ private:
+  void AnswerDialog(TCustomForm& form);
+  // Runs work from the message loop that is running then (a dialog's own).
+  void Later(std::function<void()> work);
+  HWND FLater = nullptr;
+  std::deque<std::function<void()>> FLaterWork;
+};
+
+}  // namespace e2e
