@@ -114,6 +114,8 @@ class TFrmMain : public TForm {
   // Engine events, the log and errors.
   void Log(const String& Evt, const String& Txt, bool DebugOnly = false);
   void ShowError();
+  // The message ShowError shows for an engine code.
+  String ErrorText(int32_t code) const;
   void BurnerProcess(TComponent* Sender, float Percent, float DeviceBuffer, float Cache, double BytesWritten,
                      double ImageSize);
   void BurnerBurnFile(TComponent* Sender, const String& FileName);
@@ -199,7 +201,6 @@ class TFrmMain : public TForm {
   void WMJobDone(TMessage& message);
   void WMBurnFile(TMessage& message);
   String ProgressWord() const;
-  String ErrorText(int32_t code) const;
   void ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
   // The project file.

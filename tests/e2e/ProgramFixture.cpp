@@ -67,6 +67,10 @@ void ProgramTest::Later(std::function<void()> work) {
 }
 
 void ProgramTest::AnswerDialog(TCustomForm& form) {
+  // A dialog becomes the active form again when it gets the focus back; it is answered once.
+  constexpr int64_t kAnswered = 0x4B45;
+  if (form.Tag() == kAnswered) return;
+  form.SetTag(kAnswered);
   Boxes.push_back(Utf8(DialogText(form)));
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
   if (!value || InputAnswers.empty() || !InputAnswers.front()) {

@@ -1,0 +1,150 @@
+// The project file: the tree written as sorted lines, read back in any order, sources that
+// are gone counted, damaged lines skipped, and names outside the ANSI code page kept.
+#include <fstream>
+#include <sstream>
+
+#include "ProgramFixture.h"
+#include "app/ProjectFile.h"
+
+namespace e2e {
+namespace {
+
+class ProjectFile : public ProgramTest {
+ protected:
+  void AddFile(const fs::path& source, const String& discFolder, const String& name) {
+    ASSERT_TRUE(Main->Burner->AddFile(U16(source), discFolder, name, false, spDontSavePath))
+        << Main->Burner->LastError();
+  }
+  void MakeDir(const String& name, const String& parent) {
+    ASSERT_TRUE(Main->Burner->CreateDir(name, parent)) << Main->Burner->LastError();
+  }
+  std::string Bytes(const fs::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void WriteFile(const fs::path& file, const std::string& bytes) const { std::ofstream(file, std::ios::binary) << bytes; }
+  // Every folder and file of the tree as disc paths, depth first.
+  std::vector<std::string> Tree(const String& folder = u"\\") {
+    std::vector<std::string> paths;
+    Main->Burner->LoadDirectory(folder);
+    std::vector<TFileEntry> entries;
+    for (int32_t i = 1; i <= Main->Burner->DirectoryCount(); ++i) entries.push_back(Main->Burner->GetDirectoryContents(i));
+    for (const TFileEntry& entry : entries) {
+      paths.push_back(Utf8(folder + entry.FileName));
+      if (entry.Attrib.Contains(ftDirectory))
+        for (const std::string& inner : Tree(folder + entry.FileName + u"\\")) paths.push_back(inner);
+    }
+    return paths;
+  }
+};
+
+// The list box sorts as the user's locale does, so "\\" comes before "|".
+TEST_F(ProjectFile, TheExampleIsSavedAsSortedLinesWithCrLf) {
+  StartDataDisc();
+  const fs::path readme = WriteSource("readme.txt"), a = WriteSource("docs/a.txt");
+  AddFile(readme, u"\\", u"readme.txt");
+  MakeDir(u"docs", u"\\");
+  MakeDir(u"img", u"\\docs");
+  AddFile(a, u"\\docs", u"a.txt");
+  const fs::path saved = Root / "example.kpj";
+  Main->UlozProjekt(U16(saved));
+  EXPECT_EQ(Bytes(saved), "\xEF\xBB\xBF"
+                          "DIR|docs\\img|\r\nDIR|docs|\r\nFILE|\\|readme.txt|" +
+                              readme.string() + "|\r\nFILE|\\docs|a.txt|" + a.string() + "|\r\n");
+  EXPECT_TRUE(Boxes.empty());
+
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  Main->OtevriProjekt(U16(saved));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"\\docs", "\\docs\\img", "\\docs\\a.txt", "\\readme.txt"}));
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ProjectFile, LinesAreReadInSortedOrderAndOtherKindsIgnored) {
+  StartDataDisc();
+  const fs::path a = WriteSource("a.txt");
+  const fs::path file = Root / "any-order.kpj";
+  WriteFile(file, "FILE|\\x\\y|a.txt|" + a.string() + "|\r\ndir|ignored|\r\nDIR|x\\y|\r\nDISC|z|\r\n");
+  Main->OtevriProjekt(U16(file));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"\\x", "\\x\\y", "\\x\\y\\a.txt"}));
+  EXPECT_EQ(Utf8(CurrentDiscDir), "\\");
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ProjectFile, MissingSourcesAreAddedCountedAndReportedOnce) {
+  StartDataDisc();
+  const fs::path file = Root / "missing.kpj";
+  WriteFile(file, "FILE|\\|1.txt|/nowhere/1.txt|\r\nFILE|\\|2.txt|/nowhere/2.txt|\r\nFILE|\\|3.txt|/nowhere/3.txt|\r\n");
+  Main->OtevriProjekt(U16(file));
+  EXPECT_EQ(MissingSourceCount, 3);
+  EXPECT_EQ(Boxes, (std::vector<std::string>{
+                       "On project not found 3 files from original path, please check project or create project again."}));
+}
+
+TEST_F(ProjectFile, IncompleteLinesAreSkippedAndCounted) {
+  StartDataDisc();
+  const fs::path a = WriteSource("a.txt");
+  const fs::path file = Root / "short.kpj";
+  WriteFile(file, "DIR|\r\nFILE|\\|a.txt|\r\nFILE|\\\r\nFILE|\\|a.txt|" + a.string() + "|\r\n");
+  Main->OtevriProjekt(U16(file));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"\\a.txt"}));
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"Incomplete lines of the project file were skipped: 3"}));
+}
+
+TEST_F(ProjectFile, ACzechNameSurvivesSavingAndLoading) {
+  StartDataDisc("cz");
+  const fs::path source = WriteSource("žluťoučký kůň.txt");
+  AddFile(source, u"\\", u"žluťoučký kůň.txt");
+  const fs::path saved = Root / "czech.kpj";
+  Main->UlozProjekt(U16(saved));
+  Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+  Main->OtevriProjekt(U16(saved));
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"\\žluťoučký kůň.txt"}));
+  EXPECT_EQ(MissingSourceCount, 0);
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ProjectFile, AnEmptyTreeWritesAnEmptyFileThatChangesNothing) {
+  StartDataDisc();
+  const fs::path saved = Root / "empty.kpj";
+  Main->UlozProjekt(U16(saved));
+  EXPECT_EQ(Bytes(saved), "");
+  Main->OtevriProjekt(U16(saved));
+  EXPECT_TRUE(Tree().empty());
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ProjectFile, ANameALineCannotCarryStopsTheSave) {
+  StartDataDisc();
+  const fs::path source = WriteSource("plain.txt");
+  AddFile(source, u"\\", u"a|b.txt");
+  const fs::path saved = Root / "bar.kpj";
+  WriteFile(saved, "kept");
+  Main->UlozProjekt(U16(saved));
+  EXPECT_EQ(Bytes(saved), "kept");
+  EXPECT_EQ(Boxes, (std::vector<std::string>{
+                       "The project was not saved: a name contains \"|\" or a line break: a|b.txt"}));
+}
+
+TEST(ProjectLines, FieldsEndAtEachBarAndShortLinesAreTold) {
+  struct Case {
+    const char16_t* Line;
+    TProjectLineKind Kind;
+  } cases[] = {{u"DIR|docs|", plkDir},       {u"DIR|", plkShort},           {u"FILE|\\|a|/s/a|", plkFile},
+               {u"FILE|\\|a|/s/a", plkFile}, {u"FILE|\\|a|", plkShort},     {u"dir|x|", plkOther},
+               {u"", plkOther},              {u"DIR|a|extra|", plkDir}};
+  for (const Case& c : cases) EXPECT_EQ(ParseProjectLine(c.Line).Kind, c.Kind) << Utf8(c.Line);
+  const TProjectLine file = ParseProjectLine(u"FILE|\\docs|a.txt|/src/a.txt|");
+  EXPECT_EQ(Utf8(file.Path + u"," + file.Name + u"," + file.SourcePath), "\\docs,a.txt,/src/a.txt");
+}
+
+TEST(ProjectLines, TheMarkSelectsTheEncoding) {
+  const std::vector<String> expected{u"DIR|ž|", u"FILE|\\|a|b|"};
+  EXPECT_EQ(DecodeProjectText(EncodeProjectText(expected)), expected);
+  EXPECT_EQ(DecodeProjectText(std::string("\xFF\xFE" "D\0I\0R\0|\0~\0|\0", 14)), (std::vector<String>{u"DIR|~|"}));
+  EXPECT_EQ(DecodeProjectText("DIR|x|\nDIR|y|\r\n"), (std::vector<String>{u"DIR|x|", u"DIR|y|"}));
+}
+
+}  // namespace
+}  // namespace e2e
