@@ -1,0 +1,50 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "crashreport/kovExceptCore.h"
+#include "crashreport/kovExceptRestart.h"
+#include "crashreport/kovNamedObjects.h"
+#include "platform/rtl/Unicode.h"
+
+TEST(RestartTest, CommandLinesSplitAtBlanksOutsideQuotes) {
+  EXPECT_THAT(SplitCommandLine("prog  -a \"two words\" \"\" x"),
+              ::testing::ElementsAre("prog", "-a", "two words", "", "x"));
+}
+
+TEST(RestartTest, TheNewInstanceTakesOverTheCrashTimesAndTheOldOneEndsWithTwo) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kovrestart" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path script = folder / "successor";
+  // The successor names its process id, as the program would when it reads its record.
+  std::ofstream(script) << "#!/bin/sh\necho $$ > '" << (folder / "pid").string() << ".part'\nmv '"
+                        << (folder / "pid").string() << ".part' '" << (folder / "pid").string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const pid_t crashed = fork();
+  if (crashed == 0) {
+    RecordCrashTime(1234567);
+    RestartProgram(Utf8ToString(script.string()), true);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  for (int i = 0; i < 200 && !fs::exists(folder / "pid"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  uint32_t successor = 0;
+  std::ifstream(folder / "pid") >> successor;
+  ASSERT_NE(successor, 0u);
+  TRestartRecord record{};
+  ASSERT_TRUE(TakeRestartRecord(successor, record, 1000));
+  uint32_t oldProcess = 0;
+  TCrashTimes times{};
+  DecodeRestartRecord(record, oldProcess, times);
+  EXPECT_EQ(oldProcess, uint32_t(crashed));
+  EXPECT_EQ(times[0], 1234567u);
+  fs::remove_all(folder);
+}
