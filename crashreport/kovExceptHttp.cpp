@@ -52,37 +52,6 @@ CURLcode AddCaFile(CURL*, void* context, void*) {
   return CURLE_OK;
 }
 
-}  // namespace
-
-long ChosenScheme(const AnsiString& headers, const char* header) {
-  const AnsiString lower = UpperTextA(headers);
-  const AnsiString prefix = UpperTextA(AnsiString("\n") + header + ":");
-  auto offered = [&](const char* scheme) {
-    for (size_t at = lower.find(prefix); at != AnsiString::npos; at = lower.find(prefix, at + 1)) {
-      AnsiString value = lower.substr(at + prefix.size(), lower.find('\r', at + 1) - at - prefix.size());
-      TrimBlanksA(value);
-      if (value.starts_with(scheme)) return true;
-    }
-    return false;
-  };
-  if (offered("NEGOTIATE")) return long(CURLAUTH_NEGOTIATE);
-  if (offered("NTLM")) return long(CURLAUTH_NTLM);
-  if (offered("DIGEST")) return long(CURLAUTH_DIGEST);
-  if (offered("BASIC")) return long(CURLAUTH_BASIC);
-  return 0;
-}
-
-AnsiString HeaderValue(const AnsiString& headers, const char* name) {
-  const AnsiString upper = UpperTextA(headers);
-  const size_t at = upper.find(UpperTextA(AnsiString("\n") + name + ":"));
-  if (at == AnsiString::npos) return {};
-  const size_t from = at + strlen(name) + 2;
-  AnsiString value = headers.substr(from, headers.find('\r', from) - from);
-  TrimBlanksA(value);
-  return value;
-}
-
-namespace {
 
 bool NeedsUtf8(const String& text) { return ForceUtf8Mail || !IsAnsiText(text); }
 

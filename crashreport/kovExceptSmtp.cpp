@@ -87,47 +87,9 @@ AnsiString MailMessageId(int64_t unixSeconds, int64_t hundredNanoseconds) {
   return AnsiString("<") + hex + "@kovExcept>";
 }
 
-bool SmtpReplyComplete(const AnsiString& reply) {
-  if (reply.size() <= 2 || !reply.ends_with("\r\n")) return false;
-  const size_t inner = reply.rfind("\r\n", reply.size() - 3);
-  const size_t lineStart = inner == AnsiString::npos ? 0 : inner + 2;
-  const size_t lineLength = reply.size() - 2 - lineStart;
-  // A last line of a bare code ends the reply as well.
-  return lineLength == 3 || (lineLength > 3 && reply[lineStart + 3] == ' ');
-}
-
-bool SmtpReplyIs(const AnsiString& reply, const char* code) { return reply.starts_with(code); }
-
-bool SmtpOffersStartTls(const AnsiString& ehloReply) {
-  const AnsiString upper = UpperTextA(ehloReply);
-  return upper.find("250-STARTTLS\r\n") != AnsiString::npos ||
-         upper.find("250 STARTTLS\r\n") != AnsiString::npos;
-}
-
-bool SmtpOffersAuthLogin(const AnsiString& ehloReply) {
-  AnsiString text = UpperTextA(ehloReply);
-  for (char& c : text)
-    if (c == '-' || c == '=') c = ' ';
-  const size_t at = text.find("\r\n250 AUTH");
-  if (at == AnsiString::npos) return false;
-  const size_t end = text.find("\r\n", at + 2);
-  const AnsiString line = text.substr(at + 2, end == AnsiString::npos ? AnsiString::npos : end - at - 2);
-  return (line + " ").find(" LOGIN ") != AnsiString::npos;
-}
-
 uint16_t SmtpPortFor(uint16_t port, bool ssl, bool tls, bool credentials) {
   if (port) return port;
   return ssl ? 465 : (tls && credentials ? 587 : 25);
-}
-
-AnsiString DotStuffed(const AnsiString& text) {
-  AnsiString stuffed;
-  stuffed.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '.' && (i == 0 || (i >= 2 && text[i - 2] == '\r' && text[i - 1] == '\n'))) stuffed += '.';
-    stuffed += text[i];
-  }
-  return stuffed;
 }
 
 int32_t NormalizeAddressList(String& list) {

@@ -7,25 +7,22 @@ root="$(cd "$(dirname "$0")/../../.." && pwd)"
 seconds="${1:-180}"
 work="${2:-/tmp/kov-delivery-fuzz}"
 mkdir -p "$work/corpus"
-# The message windows need the platform's window layer, which the readers never use.
-sources=()
-for file in "$root"/crashreport/*.cpp; do
-  [[ "$file" == */kovToolsMsgWindows.cpp || "$file" == */ActiveControl.cpp ]] || sources+=("$file")
-done
-sources+=("$root"/platform/rtl/*.cpp "$root"/tests/crashreport/fuzz/kovDeliveryFuzzTarget.cpp)
+# The readers alone, with the text routines they use.
+sources=("$root"/crashreport/kovExceptReplies.cpp "$root"/crashreport/kovExceptDns.cpp
+         "$root"/crashreport/kovExceptXml.cpp "$root"/crashreport/kovStrings*.cpp
+         "$root"/platform/rtl/*.cpp "$root"/tests/crashreport/fuzz/kovDeliveryFuzzTarget.cpp)
 cat > "$work/entry.cpp" <<'CPP'
 #include "tests/crashreport/fuzz/kovDeliveryFuzzTarget.h"
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return KovDeliveryFuzzOneInput(data, size);
 }
 CPP
-libs=(-lz -lssl -lcrypto -lcurl)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" "${sources[@]}" "$work/entry.cpp" "${libs[@]}" -o "$work/kov-fuzz"
+  -I"$root" "${sources[@]}" "$work/entry.cpp" -o "$work/kov-fuzz"
 seeds="$work/seeds"
 mkdir -p "$seeds"
 clang++ -std=c++20 -O1 -I"$root" "${sources[@]}" \
   "$root"/tests/crashreport/fuzz/kovDeliveryFuzzDriver.cpp "$root"/tests/support/FuzzReplay.cpp \
-  "${libs[@]}" -o "$work/kov-seeds"
+  -o "$work/kov-seeds"
 "$work/kov-seeds" 0 --write-seeds "$seeds" >/dev/null
 "$work/kov-fuzz" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=4096 "$work/corpus" "$seeds"
