@@ -9,7 +9,7 @@ work="${2:-/tmp/kov-delivery-fuzz}"
 mkdir -p "$work/corpus"
 # The readers alone, with the text routines they use.
 sources=("$root"/crashreport/kovExceptReplies.cpp "$root"/crashreport/kovExceptDns.cpp
-         "$root"/crashreport/kovExceptXml.cpp "$root"/crashreport/kovStrings*.cpp
+         "$root"/crashreport/kovExceptXml.cpp "$root"/crashreport/kovStrings*.cpp "$root"/crashreport/kovTypes.cpp
          "$root"/platform/rtl/*.cpp "$root"/tests/crashreport/fuzz/kovDeliveryFuzzTarget.cpp)
 cat > "$work/entry.cpp" <<'CPP'
 #include "tests/crashreport/fuzz/kovDeliveryFuzzTarget.h"
