@@ -248,18 +248,29 @@ int32_t ImportSession(IsoImage* image, const ImportSource& import, iso_data_sour
   return result < 0 ? cdInvalidFormat : cdOk;
 }
 
+std::string Upper(std::string name) {
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return name;
+}
+
+// Whether a root item has the name in any case (the ISO 9660 tree would give
+// both one name, and the UDF volume tells the boot files apart by theirs).
+bool RootUses(IsoImage* image, const std::string& upperName) {
+  IsoDirIter* items = nullptr;
+  if (iso_dir_get_children(iso_image_get_root(image), &items) < 0) return true;
+  bool used = false;
+  for (IsoNode* node = nullptr; !used && iso_dir_iter_next(items, &node) == 1;)
+    used = Upper(iso_node_get_name(node)) == upperName;
+  iso_dir_iter_free(items);
+  return used;
+}
+
 // A name in the root no item of the project uses, such as "boot.img" or "boot1.img".
 std::string FreeRootName(IsoImage* image, const std::string& stem, const std::string& extension) {
   for (int number = 0;; ++number) {
     std::string name = stem + (number == 0 ? "" : std::to_string(number)) + extension;
-    IsoNode* existing = nullptr;
-    if (iso_dir_get_node(iso_image_get_root(image), name.c_str(), &existing) == 0) return name;
+    if (!RootUses(image, Upper(name))) return name;
   }
-}
-
-std::string Upper(std::string name) {
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return name;
 }
 
 // The names of the boot image and catalog in the root go to `rootNames`.

@@ -246,6 +246,38 @@ TEST_F(UdfTest, AFileOfFourGibibytesAndMoreIsWhole) {
   EXPECT_EQ(Output("7z x -so -tudf " + image.string() + " small.txt"), "small");
 }
 
+// Burnt onto a medium, bootable and verified: the boot image and catalog stay
+// in the ISO tree only, and the track names UDF among its file systems.
+TEST_F(UdfTest, ABootableBridgeDiscIsVerifiedAndItsTrackNamesUdf) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  fs::path bootImage = WriteSource("boot.img", RandomBytes(4096, 12));
+  ChangeOptions([&](uint8_t* options) {
+    rec::PutU8(options, rec::Options::Bootable, 1);
+    rec::PutText(options, rec::Options::BootImage, U16(bootImage.string()), 259);
+    rec::PutU8(options, rec::Options::VerifyAfterBurn, 1);
+  });
+  ASSERT_EQ(CreateProject(ptISOUDF), 0);
+  SetUdf(0x0201);
+  std::map<std::string, std::string> expected{{"BOOT.IMG", "not the boot image"}, {"data/g.bin", RandomBytes(9000, 13)}};
+  ASSERT_EQ(AddFile(WriteSource("other/BOOT.IMG", expected["BOOT.IMG"]), u"\\"), 0);
+  ASSERT_EQ(CreateDir(u"data", u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("g.bin", expected["data/g.bin"]), u"\\data"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  EXPECT_EQ(DoneText("verifydone:"), "0");
+
+  std::vector<uint8_t> track(rec::Track::Size);
+  ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
+  EXPECT_EQ(rec::GetU8(track.data(), rec::Track::FileSystems),
+            rec::Track::fsIso9660 | rec::Track::fsJoliet | rec::Track::fsUdf | rec::Track::fsBootable);
+  fs::path sectors;
+  for (const auto& entry : fs::directory_iterator(root / "media"))
+    if (entry.path().extension() == ".img") sectors = entry.path();
+  EXPECT_EQ(UdfInfo(sectors)["udfrev"], "2.01");
+  ExpectFiles(sectors, expected);
+  EXPECT_NE(Output("isoinfo -d -i " + sectors.string()).find("El Torito"), std::string::npos);
+}
+
 // ISO 9660 extents as isoinfo lists them: name -> first sector.
 std::map<std::string, long> IsoSectors(const fs::path& image) {
   std::map<std::string, long> sectors;
