@@ -80,30 +80,40 @@ std::size_t FoldedNameHash::operator()(std::u16string_view name) const {
   return hash;
 }
 
-bool FoldedNameEqual::operator()(std::u16string_view a, std::u16string_view b) const { return SameName(a, b); }
+std::size_t FoldedNameHash::operator()(const TreeNode* item) const { return (*this)(item->Name); }
+
+bool FoldedNameEqual::operator()(std::u16string_view a, const TreeNode* b) const { return SameName(a, b->Name); }
+
+bool FoldedNameEqual::operator()(const TreeNode* a, const TreeNode* b) const { return SameName(a->Name, b->Name); }
 
 TreeNode* TreeNode::Child(std::u16string_view name) const {
   if (!index_) return nullptr;
   auto found = index_->find(name);
-  return found == index_->end() ? nullptr : found->second;
+  return found == index_->end() ? nullptr : *found;
 }
 
 TreeNode& TreeNode::Adopt(std::unique_ptr<TreeNode> child) {
   if (!index_) index_ = std::make_unique<ChildIndex>();
   TreeNode& adopted = *Children.emplace_back(std::move(child));
-  index_->emplace(adopted.Name, &adopted);
+  index_->insert(&adopted);
   return adopted;
 }
 
+// The index is searched by the item's own name: the entry is found whichever
+// item of that name it holds, so it goes only when it is this one.
 void TreeNode::Remove(const TreeNode* child) {
-  if (index_) index_->erase(child->Name);
+  if (index_) {
+    auto found = index_->find(std::u16string_view(child->Name));
+    if (found != index_->end() && *found == child) index_->erase(found);
+  }
   std::erase_if(Children, [child](const auto& item) { return item.get() == child; });
 }
 
 void TreeNode::RenameChild(TreeNode& child, std::u16string name) {
-  index_->erase(child.Name);
+  auto found = index_->find(std::u16string_view(child.Name));
+  if (found != index_->end() && *found == &child) index_->erase(found);
   child.Name = std::move(name);
-  index_->emplace(child.Name, &child);
+  index_->insert(&child);
 }
 
 void TreeNode::ClearChildren() {

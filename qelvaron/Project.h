@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qel {
@@ -24,20 +24,30 @@ using EngineDateBytes = std::array<uint8_t, 14>;
 // offset) are made only where a record asks for one.
 using Instant = std::optional<int64_t>;
 
-// Names compared and hashed without regard to the case of a-z, as the tree tells them apart.
+struct TreeNode;
+
+// Items found by their names, compared and hashed without regard to the case
+// of a-z, as the tree tells them apart; a name looks an item up directly.
 struct FoldedNameHash {
+  using is_transparent = void;
   std::size_t operator()(std::u16string_view name) const;
+  std::size_t operator()(const TreeNode* item) const;
 };
 struct FoldedNameEqual {
-  bool operator()(std::u16string_view a, std::u16string_view b) const;
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, const TreeNode* b) const;
+  bool operator()(const TreeNode* a, std::u16string_view b) const { return (*this)(b, a); }
+  bool operator()(const TreeNode* a, const TreeNode* b) const;
 };
 
+// Fields ordered so that a file's item is as small as it can be: a tree holds
+// an item for each of many thousand files.
 struct TreeNode {
   std::u16string Name;
-  bool IsDir = false;
   std::string Source;          // UTF-8 path of the file on the PC (files only)
   uint64_t Size = 0;
   uint32_t Attributes = 0;     // engine attribute bits (directory bit kept for folders)
+  bool IsDir = false;
   Instant Modification, Creation, Access;
   void* UserParam = nullptr;
   std::vector<std::unique_ptr<TreeNode>> Children;  // in the order added; changed only through the calls below
@@ -50,7 +60,7 @@ struct TreeNode {
 
  private:
   // Children by name, so a folder of many thousand items is searched at once.
-  using ChildIndex = std::unordered_map<std::u16string_view, TreeNode*, FoldedNameHash, FoldedNameEqual>;
+  using ChildIndex = std::unordered_set<TreeNode*, FoldedNameHash, FoldedNameEqual>;
   std::unique_ptr<ChildIndex> index_;
 };
 
