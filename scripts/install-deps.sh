@@ -12,6 +12,7 @@ packages=(
   xorriso unzip python3 binutils libc6-i386 openssl
   genisoimage python3-pycdlib udftools p7zip-full
   xvfb xdotool
+  poppler-utils
 )
 
 missing=()
