@@ -7,11 +7,15 @@
 #include <thread>
 
 #include "crashreport/kovCrypt.h"
+#include "crashreport/kovExceptDeliver.h"
 #include "crashreport/kovExceptDns.h"
 #include "crashreport/kovExceptMailDriver.h"
 #include "crashreport/kovExceptSmtp.h"
 #include "platform/rtl/Unicode.h"
+#include "crashreport/kovReportText.h"
 #include "tests/crashreport/support/FakeDnsServer.h"
+#include "tests/crashreport/support/FakeHttpServer.h"
+#include "tests/crashreport/support/SettingsModule.h"
 #include "tests/crashreport/support/TestTls.h"
 
 namespace {
@@ -291,6 +295,36 @@ TEST_F(SmtpTest, DirectDeliveryAsksForTheExchangerAndSendsThere) {
   EXPECT_THAT(dns.Questions(), ::testing::ElementsAre("example.com"));
   EXPECT_THAT(smtp.Session().commands, ::testing::Contains("RCPT TO:<dev@example.com>"));
   EXPECT_NE(smtp.Session().message.find(Base64EncodeStr("report")), std::string::npos);
+}
+
+TEST_F(SmtpTest, AFailedTrackerUploadFallsBackToMailWithTheReportAttached) {
+  TFakeHttpServer tracker({{"200 OK", "", "<response><minversion>9</minversion><url>api.asp?</url></response>"}},
+                          true);
+  TFakeSmtpServer smtp({});
+  const std::string folder = "/tmp/kovchain" + std::to_string(getpid());
+  TSettingsModule module(TSettingsStream()
+                             .Bool("FogBugz", true)
+                             .Bool("BugZilla", true)
+                             .Bool("HttpSsl", true)
+                             .WStr("HttpServer", u"127.0.0.1")
+                             .Int("HttpPort", tracker.Port())
+                             .Bool("MailAsSmtpClient", true)
+                             .WStr("SmtpServer", u"127.0.0.1")
+                             .Int("SmtpPort", smtp.Port())
+                             .WStr("MailAddr", u"dev@example.test")
+                             .WStr("MailSubj", u"Crash %exceptClass%")
+                             .WStr("BugRepFile", Utf8ToString(folder + "/bugreport.kbr")));
+  const String report = RenderBugReport({{u"date/time", u"now"}, {u"exception class", u"EDemo"},
+                                         {u"callstack crc", u"$11111111, $00000000, $33333333"}},
+                                        {{u"error details", u"details"}});
+  EXPECT_TRUE(DeliverReport(report, nullptr, nullptr, nullptr, false, ModuleSettings(module.Handle()), false, true));
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(tracker.Exchanges().size(), 1u);  // FogBugz only, never Bugzilla
+  const TSmtpSession& session = smtp.Session();
+  EXPECT_THAT(session.commands, ::testing::Contains("MAIL FROM:<dev@example.test>"));
+  EXPECT_NE(session.message.find("Subject: =?ISO-8859-1?Q?Crash=20EDemo?="), std::string::npos);
+  EXPECT_NE(session.message.find("filename=\"bugreport.kbr\""), std::string::npos);
+  EXPECT_NE(session.message.find(Base64EncodeStr(StringToUtf8(report).substr(0, 30))), std::string::npos);
 }
 
 TEST(SmtpTextTest, AddressesSubjectsAndTypesAreEncodedForTheWire) {
