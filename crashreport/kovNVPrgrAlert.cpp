@@ -1,13 +1,67 @@
 #include "crashreport/kovNVPrgrAlert.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t kSlotCount = 8;
+
+std::mutex gFactoryLock;
+TAlertViewFactory gFactory;
+
+}  // namespace
+
+void SetProgressAlertViewFactory(TAlertViewFactory factory) {
+  std::lock_guard lock(gFactoryLock);
+  gFactory = std::move(factory);
+}
+
+TAlertSlot::TAlertSlot() {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (int32_t j = 0; j < kSlotCount; ++j) {
+    const std::string path = folder + "/kovProgressAlertPos" + std::to_string(j) + "-" + std::to_string(getuid());
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      FFd = fd;
+      FIndex = j;
+      return;
+    }
+    if (fd >= 0) close(fd);
+  }
+}
+
+TAlertSlot::~TAlertSlot() {
+  if (FFd >= 0) close(FFd);
+}
+
+TIProgressAlert::~TIProgressAlert() { Close(); }
+
+int32_t TIProgressAlert::Slot() const {
+  std::lock_guard lock(FLock);
+  return FSlot ? std::max(FSlot->Index(), 0) : 0;
+}
+
+// The view is told on its own thread only; other threads' changes show
+// with the next change made there.
+void TIProgressAlert::Refresh() {
+  if (FView && std::this_thread::get_id() == FViewThread) FView->Update(*this);
+}
+
 String TIProgressAlert::GetTitle() const {
   std::lock_guard lock(FLock);
   return FTitle;
 }
 
 void TIProgressAlert::SetTitle(const String& text) {
-  std::lock_guard lock(FLock);
+  {
+    std::lock_guard lock(FLock);
   FTitle = text;
+  }
+  Refresh();
 }
 
 int32_t TIProgressAlert::GetPosition() const {
@@ -16,8 +70,11 @@ int32_t TIProgressAlert::GetPosition() const {
 }
 
 void TIProgressAlert::SetPosition(int32_t position) {
-  std::lock_guard lock(FLock);
+  {
+    std::lock_guard lock(FLock);
   FPosition = position;
+  }
+  Refresh();
 }
 
 void TIProgressAlert::AddArea(const String& text, int64_t weight) {
@@ -42,16 +99,14 @@ int32_t TIProgressAlert::GetCurrentArea() const {
 }
 
 void TIProgressAlert::SetCurrentArea(int32_t area) {
-  std::lock_guard lock(FLock);
-  const int32_t count = int32_t(FAreas.size());
-  if (area == FCurrent || area < 0 || area > count) return;
-  if (area == count) {
-    FCurrent = count - 1;
-    FPosition = 1000;
-  } else {
-    FCurrent = area;
-    FPosition = 0;
+  {
+    std::lock_guard lock(FLock);
+    const int32_t count = int32_t(FAreas.size());
+    if (area == FCurrent || area < 0 || area > count) return;
+    FCurrent = area == count ? count - 1 : area;
+    FPosition = area == count ? 1000 : 0;
   }
+  Refresh();
 }
 
 String TIProgressAlert::Caption() const {
@@ -67,18 +122,32 @@ int32_t TIProgressAlert::BarValue() const {
   return int32_t((area.start + area.weight * FPosition / 1000) * 1000 / FTotal);
 }
 
-bool TIProgressAlert::Show(HWND, bool) {
-  std::lock_guard lock(FLock);
-  const bool wasShown = FShown;
-  if (FAreas.empty()) {
-    FAreas.push_back({0, 1000, u"Please wait..."});
-    FTotal = 1000;
+bool TIProgressAlert::Show(HWND parent, bool activate) {
+  {
+    std::lock_guard lock(FLock);
+    if (FShown) return false;
+    if (FAreas.empty()) {
+      FAreas.push_back({0, 1000, u"Please wait..."});
+      FTotal = 1000;
+    }
+    FShown = true;
+    if (!activate) FSlot = std::make_unique<TAlertSlot>();
   }
-  FShown = true;
-  return !wasShown;
+  TAlertViewFactory factory;
+  {
+    std::lock_guard lock(gFactoryLock);
+    factory = gFactory;
+  }
+  if (factory) {
+    FView = factory(*this, parent, activate);
+    FViewThread = std::this_thread::get_id();
+  }
+  Refresh();
+  return true;
 }
 
 void TIProgressAlert::Close() {
+  if (FView && std::this_thread::get_id() == FViewThread) FView.reset();
   std::lock_guard lock(FLock);
   FShown = false;
 }

@@ -3,17 +3,49 @@
 // is split into weighted areas, one per phase of a send, each with its own
 // caption.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
 
+class TIProgressAlert;
+
+// What shows an alert on the screen; told of every change on the thread
+// that showed it.
+class TAlertView {
+ public:
+  virtual ~TAlertView() = default;
+  virtual void Update(const TIProgressAlert& alert) = 0;
+};
+using TAlertViewFactory =
+    std::function<std::unique_ptr<TAlertView>(const TIProgressAlert& alert, HWND parent, bool activate)>;
+// Without a factory (programs without windows) alerts keep their state only.
+void SetProgressAlertViewFactory(TAlertViewFactory factory);
+
+// The eight screen slots of inactive alerts, shared by all processes through
+// locked files, so that their alerts stack up from the bottom-right corner;
+// a slot is freed with its alert or its process. -1 when all are taken.
+class TAlertSlot {
+ public:
+  TAlertSlot();
+  ~TAlertSlot();
+  TAlertSlot(const TAlertSlot&) = delete;
+  TAlertSlot& operator=(const TAlertSlot&) = delete;
+  int32_t Index() const { return FIndex; }
+
+ private:
+  int FFd = -1;
+  int32_t FIndex = -1;
+};
+
 class TIProgressAlert {
  public:
   explicit TIProgressAlert(const String& title) : FTitle(title) {}
-  virtual ~TIProgressAlert() = default;
+  virtual ~TIProgressAlert();
 
   String GetTitle() const;
   void SetTitle(const String& text);
@@ -33,8 +65,11 @@ class TIProgressAlert {
   bool Show(HWND parent, bool activate);
   void Close();
   bool IsShown() const;
+  // The screen slot of an alert shown without activation (0 otherwise).
+  int32_t Slot() const;
 
  private:
+  void Refresh();
   struct TArea {
     int64_t start;
     int64_t weight;
@@ -47,6 +82,9 @@ class TIProgressAlert {
   int32_t FCurrent = 0;
   int32_t FPosition = 0;
   bool FShown = false;
+  std::unique_ptr<TAlertSlot> FSlot;
+  std::unique_ptr<TAlertView> FView;
+  std::thread::id FViewThread;
 };
 using IProgressAlert = std::shared_ptr<TIProgressAlert>;
 

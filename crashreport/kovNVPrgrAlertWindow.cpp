@@ -1,0 +1,70 @@
+#include "crashreport/kovNVPrgrAlertWindow.h"
+
+#include <memory>
+#include <thread>
+
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace {
+
+constexpr int kTextWidth = 420, kTextHeight = 26, kBarHeight = 16, kMargin = 11;
+
+class TAlertWindow : public TAlertView {
+ public:
+  TAlertWindow(bool activate, int32_t slot) : FForm(std::make_unique<TForm>(nullptr)) {
+    FForm->SetBorderStyle(bsDialog);
+    FForm->SetFormStyle(fsStayOnTop);
+    FForm->SetClientWidth(kTextWidth + 2 * kMargin);
+    FForm->SetClientHeight(kTextHeight + kBarHeight + 36);
+    FLabel = new TLabel(FForm.get());
+    FLabel->SetParent(FForm.get());
+    FLabel->SetAutoSize(false);
+    FLabel->SetWordWrap(true);
+    FLabel->SetBounds(kMargin, 12, kTextWidth, kTextHeight);
+    FBar = new TProgressBar(FForm.get());
+    FBar->SetParent(FForm.get());
+    FBar->SetMax(1000);
+    FBar->SetSmooth(true);
+    FBar->SetBounds(kMargin, kTextHeight + 24, kTextWidth, kBarHeight);
+    Place(activate, slot);
+    FForm->Show();
+  }
+  void Update(const TIProgressAlert& alert) override {
+    FForm->SetCaption(alert.GetTitle());
+    FLabel->SetCaption(alert.Caption());
+    FBar->SetPosition(alert.BarValue());
+    Application->ProcessMessages();
+  }
+
+ private:
+  // Inactive alerts stack up from the work area's bottom-right corner.
+  void Place(bool activate, int32_t slot) {
+    if (activate) {
+      FForm->SetPosition(poScreenCenter);
+      return;
+    }
+    const TRect area = Screen->WorkAreaRect();
+    FForm->SetBounds(area.Right - FForm->Width() - 2, area.Bottom - FForm->Height() * (slot + 1) - 2,
+                     FForm->Width(), FForm->Height());
+  }
+
+  std::unique_ptr<TForm> FForm;
+  TLabel* FLabel;
+  TProgressBar* FBar;
+};
+
+}  // namespace
+
+void InstallProgressAlertWindows() {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  SetProgressAlertViewFactory(
+      [mainThread](const TIProgressAlert& alert, HWND, bool activate) -> std::unique_ptr<TAlertView> {
+        if (std::this_thread::get_id() != mainThread || !Application) return nullptr;
+        return std::make_unique<TAlertWindow>(activate, alert.Slot());
+      });
+}
+
+void UninstallProgressAlertWindows() { SetProgressAlertViewFactory(nullptr); }
