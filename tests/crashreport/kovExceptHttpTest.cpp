@@ -238,3 +238,57 @@ TEST(XmlTest, ListChecksMapValuesOntoATrackersLists) {
             "<member><name>ids</name><value><array><data><value><int>4</int></value></data></array></value></member>");
   EXPECT_EQ(UrlEscaped("a b&\xC3\xA4"), "a%20b%26%C3%A4");
 }
+
+TEST_F(HttpTest, MantisGetsItsIssueWithEveryValueEscapedAndNothingStripped) {
+  auto soap = [](const std::string& command, const std::string& inner) {
+    return "<SOAP-ENV:Envelope><SOAP-ENV:Body><ns1:" + command + "Response><return>" + inner +
+           "</return></ns1:" + command + "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  };
+  auto item = [](const std::string& id, const std::string& name, const std::string& more = "") {
+    return "<item><id>" + id + "</id><name>" + name + "</name>" + more + "</item>";
+  };
+  const std::vector<THttpAnswer> answers = {
+      {"200 OK", "", soap("mc_version", "1.2.0")},
+      {"200 OK", "", soap("mc_projects_get_user_accessible",
+                          item("1", "Kes", "<subprojects>" + item("2", "Engine") + "</subprojects>"))},
+      {"200 OK", "", soap("mc_enum_access_levels", item("55", "developer"))},
+      {"200 OK", "", soap("mc_project_get_categories", "<item>crash</item>")},
+      {"200 OK", "", soap("mc_project_get_versions", item("7", "1.0"))},
+      {"200 OK", "", soap("mc_project_get_users", item("9", "ann"))},
+      {"200 OK", "", soap("mc_project_get_categories", "<item>engine</item>")},
+      {"200 OK", "", soap("mc_project_get_versions", "")},
+      {"200 OK", "", soap("mc_project_get_users", "")},
+      {"200 OK", "", soap("mc_enum_priorities", item("30", "normal"))},
+      {"200 OK", "", soap("mc_enum_severities", item("70", "crash"))},
+      {"200 OK", "", soap("mc_issue_add", "123")}};
+  TFakeHttpServer server(answers, true);
+  TWinHttp http(Url(true, "/mantis"), true, server.Port(), {}, {}, u"me", u"p<w", nullptr, nullptr);
+  ASSERT_TRUE(http.UploadBugToMantis(u"Crash <here>", u"a \"quoted\" & <tagged> text", u"kes", u"Crash", u"Ann",
+                                     u"1.0", u"Debian GNU/Linux 12, build 6.1", u"$1", {}, {}, {}))
+      << StringToUtf8(http.LastErrorText());
+  EXPECT_EQ(MantisLastIssueId, u"123");
+  EXPECT_THAT(http.Lists().projects, ::testing::ElementsAre(u"Kes", u"Kes/Engine"));
+  EXPECT_THAT(http.Lists().projectIds, ::testing::ElementsAre(u"1", u"2"));
+  const std::vector<THttpExchange>& exchanges = server.Exchanges();
+  ASSERT_EQ(exchanges.size(), answers.size());
+  EXPECT_TRUE(exchanges[11].head.starts_with("POST /mantis/api/soap/mantisconnect.php/mc_issue_add HTTP/1.1\r\n"));
+  const std::string typed = " xsi:type=\"xsd:string\">";
+  EXPECT_EQ(exchanges[11].body,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="
+            "\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><ns1:mc_issue_add xmlns:ns1=\"ns1\">"
+            "<username" + typed + "me</username><password" + typed + "p&lt;w</password>"
+            "<issue href=\"#1\"/></ns1:mc_issue_add>"
+            "<ns2:IssueData id=\"1\" xsi:type=\"ns2:IssueData\" xmlns:ns2=\"ns2\"><project href=\"#2\"/>"
+            "<version" + typed + "1.0</version><handler href=\"#3\"/><priority href=\"#4\"/><severity href=\"#5\"/>"
+            "<summary" + typed + "Crash &lt;here&gt;</summary><category" + typed + "crash</category>"
+            "<os" + typed + "Debian GNU/Linux 12,</os>"
+            "<description" + typed + "a &quot;quoted&quot; &amp; &lt;tagged&gt; text</description></ns2:IssueData>"
+            "<ns2:project id=\"2\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">1</id></ns2:project>"
+            "<ns2:handler id=\"3\" xsi:type=\"ns2:AccountData\"><id xsi:type=\"xsd:long\">9</id></ns2:handler>"
+            "<ns2:priority id=\"4\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">30</id></ns2:priority>"
+            "<ns2:severity id=\"5\" xsi:type=\"ns2:ObjectRef\"><id xsi:type=\"xsd:long\">70</id></ns2:severity>"
+            "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+  EXPECT_NE(exchanges[5].body.find("<project_id xsi:type=\"xsd:integer\">1</project_id>"
+                                   "<access xsi:type=\"xsd:integer\">55</access>"),
+            std::string::npos);
+}
