@@ -56,16 +56,17 @@ TEST(ProgressAlertWindowTest, InactiveAlertsTakeTheNextFreeSlotUpTheCorner) {
   IProgressAlert second = CreateProgressAlert(u"second");
   first->Show(nullptr, false);
   second->Show(nullptr, false);
-  EXPECT_EQ(first->Slot(), 0);
-  EXPECT_EQ(second->Slot(), 1);
+  // Alerts of other processes may hold the lowest slots.
+  const int32_t firstSlot = first->Slot();
+  EXPECT_GT(second->Slot(), firstSlot);
   TCustomForm* lower = FormTitled(u"first");
   TCustomForm* upper = FormTitled(u"second");
   ASSERT_TRUE(lower && upper);
-  EXPECT_EQ(lower->Top() - upper->Top(), lower->Height());
+  EXPECT_EQ(lower->Top() - upper->Top(), lower->Height() * (second->Slot() - firstSlot));
   EXPECT_EQ(lower->Left() + lower->Width() + 2, Screen->WorkAreaRect().Right);
   first.reset();
   IProgressAlert third = CreateProgressAlert(u"third");
   third->Show(nullptr, false);
-  EXPECT_EQ(third->Slot(), 0);
+  EXPECT_EQ(third->Slot(), firstSlot);
   UninstallProgressAlertWindows();
 }
