@@ -77,7 +77,7 @@ bool WriteBytes(const AnsiString& path, const AnsiString& data) {
 bool SentToPrinter(const AnsiString& pdf, const String& title) {
   const String folder = LibraryTempFolder();
   if (folder.empty()) return false;
-  const AnsiString path = StringToUtf8(folder) + "print.pdf";
+  const AnsiString path = StringToUtf8(folder) + "print" + std::to_string(getpid()) + ".pdf";
   const bool printed = WriteBytes(path, pdf) && LaunchProgram({PrintCommand, "-t", StringToUtf8(title), path});
   unlink(path.c_str());
   return printed;
