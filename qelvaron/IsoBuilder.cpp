@@ -405,6 +405,7 @@ std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& 
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
+  udf.ForgetProjectNodes();
   return files;
 }
 
@@ -480,7 +481,6 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
   std::vector<IsoExtent> extents;
   if (!ReadIsoExtents(sessionHead_, sessionStart, bootNames, extents) || !PlaceFiles(*udf, files, extents))
     return cdImageError;
-  udf->ForgetProjectNodes();
   auto total = static_cast<uint32_t>(sessionStart + sizeBytes_ / udf::kBlock);
   udf->SetTotalSectors(total);
   udf->AddRecognition(first32_.data());

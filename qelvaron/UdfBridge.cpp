@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <unordered_map>
 
 namespace qel {
 
@@ -13,6 +13,12 @@ constexpr std::size_t kSector = 2048;
 uint32_t Le32(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
+
+struct SourceHash {
+  std::size_t operator()(const std::pair<uint64_t, uint64_t>& source) const {
+    return std::hash<uint64_t>()(source.first * 0x9E3779B97F4A7C15ULL ^ source.second);
+  }
+};
 
 struct Folder {
   uint32_t Lba;
@@ -85,7 +91,8 @@ bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std:
 
 void Reweigh(std::vector<DataFile>& files) {
   std::stable_sort(files.begin(), files.end(), [](const DataFile& a, const DataFile& b) { return a.Weight > b.Weight; });
-  std::map<std::pair<uint64_t, uint64_t>, int> weightOfSource;
+  std::unordered_map<std::pair<uint64_t, uint64_t>, int, SourceHash> weightOfSource;
+  weightOfSource.reserve(files.size());
   int next = static_cast<int>(files.size()) + 1;  // above the boot image's 0
   for (DataFile& file : files) {
     auto [known, added] = weightOfSource.emplace(file.Source, next);
@@ -94,24 +101,25 @@ void Reweigh(std::vector<DataFile>& files) {
   }
 }
 
+// The weights Reweigh gives run from the number of files + 1 down.
 bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents) {
-  std::map<int, IsoExtent> extentOfWeight;
+  std::vector<IsoExtent> extentOfWeight(files.size() + 2);
   std::size_t next = 0;
   for (const DataFile& file : files) {
     if (file.Size == 0) {
       udf.PlaceFile(file.Item, 0, 0);
       continue;
     }
-    auto [known, added] = extentOfWeight.emplace(file.NewWeight, IsoExtent{});
-    if (added) {
+    IsoExtent& known = extentOfWeight.at(static_cast<std::size_t>(file.NewWeight));
+    if (known.Size == 0) {
       // Files of one source share one extent, listed once for each of them.
       uint32_t previous = next > 0 ? extents[next - 1].Lba : UINT32_MAX;
       while (next < extents.size() && extents[next].Lba == previous) ++next;
       if (next == extents.size()) return false;
-      known->second = extents[next++];
+      known = extents[next++];
     }
-    if (known->second.Size != file.Size) return false;
-    udf.PlaceFile(file.Item, file.Size, known->second.Lba);
+    if (known.Size != file.Size) return false;
+    udf.PlaceFile(file.Item, file.Size, known.Lba);
   }
   while (next < extents.size() && next > 0 && extents[next].Lba == extents[next - 1].Lba) ++next;
   return next == extents.size();

@@ -47,9 +47,20 @@ UdfVolume::UdfVolume(const TreeNode& root, UdfSettings settings) : settings_(std
 }
 
 void UdfVolume::Snapshot(const TreeNode& root) {
-  auto timeOf = [&](const Instant& instant) { return instant.value_or(settings_.RecordingTime); };
+  auto add = [&](const TreeNode& node, uint32_t parent) {
+    Item item;
+    item.IsDir = node.IsDir;
+    item.Size = node.IsDir ? 0 : node.Size;
+    item.Modification = node.Modification.value_or(settings_.RecordingTime);
+    item.Access = node.Access.value_or(settings_.RecordingTime);
+    item.NameStart = names_.size();
+    item.NameLength = static_cast<uint32_t>(node.Name.size());
+    item.Parent = parent;
+    names_ += node.Name;
+    items_.push_back(item);
+  };
   std::deque<std::pair<const TreeNode*, uint32_t>> folders{{&root, 0}};
-  items_.push_back({u"", true, 0, timeOf(root.Modification), timeOf(root.Access)});
+  add(root, 0);
   while (!folders.empty()) {
     auto [folder, index] = folders.front();
     folders.pop_front();
@@ -57,13 +68,12 @@ void UdfVolume::Snapshot(const TreeNode& root) {
     items_[index].ChildCount = static_cast<uint32_t>(folder->Children.size());
     for (const auto& child : folder->Children) {
       auto childIndex = static_cast<uint32_t>(items_.size());
-      items_.push_back({child->Name, child->IsDir, child->IsDir ? 0 : child->Size, timeOf(child->Modification),
-                        timeOf(child->Access)});
-      items_.back().Parent = index;
+      add(*child, index);
       if (child->IsDir) folders.emplace_back(child.get(), childIndex);
       else itemOf_.emplace(child.get(), childIndex);
     }
   }
+  names_.shrink_to_fit();
 }
 
 // The entry partition starts with the file set and its terminator; each item
@@ -76,7 +86,7 @@ void UdfVolume::Layout() {
     ++dirCount_;
     uint64_t bytes = IdentifierLength(0);
     for (uint32_t child = item.FirstChild; child < item.FirstChild + item.ChildCount; ++child)
-      bytes += IdentifierLength(NameBytes(items_[child].Name));
+      bytes += IdentifierLength(NameBytes(NameOf(items_[child])));
     item.Size = bytes;
     item.Data = next;
     next += BlocksOf(bytes);
@@ -356,7 +366,7 @@ const std::vector<uint8_t>& UdfVolume::IdentifiersOf(uint32_t dir) const {
   };
   add(folder.Parent, 0x0A, u"");  // the parent, a folder
   for (uint32_t child = folder.FirstChild; child < folder.FirstChild + folder.ChildCount; ++child)
-    add(child, items_[child].IsDir ? 0x02 : 0x00, items_[child].Name);
+    add(child, items_[child].IsDir ? 0x02 : 0x00, NameOf(items_[child]));
   cachedDir_ = dir;
   return bytes;
 }

@@ -14,6 +14,7 @@
 // the last sector holds the second anchor.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,14 +54,16 @@ class UdfVolume {
 
  private:
   struct Item {
-    std::u16string Name;
-    bool IsDir = false;
     uint64_t Size = 0;            // file size, or a folder's identifier bytes
     int64_t Modification = 0, Access = 0;
+    uint64_t NameStart = 0;       // in names_
+    uint32_t NameLength = 0;
     uint32_t Parent = 0, FirstChild = 0, ChildCount = 0;
     uint32_t Icb = 0;             // the file entry's block in the entry partition
     uint32_t Data = 0;            // folders: identifiers' first block there; files: absolute sector
+    bool IsDir = false;
   };
+  std::u16string_view NameOf(const Item& item) const { return std::u16string_view(names_).substr(item.NameStart, item.NameLength); }
 
   void Snapshot(const TreeNode& root);
   void Layout();
@@ -88,6 +91,7 @@ class UdfVolume {
   static constexpr uint32_t kPartitionStart = 257;
   UdfSettings settings_;
   std::vector<Item> items_;  // breadth first: a folder's children lie together
+  std::u16string names_;     // every item's name, one after another
   std::unordered_map<const TreeNode*, uint32_t> itemOf_;
   uint32_t entryBlocks_ = 0;     // blocks of the file set, folders and file entries
   uint32_t metadataBlocks_ = 0;  // the metadata file's blocks (2.50 and later)

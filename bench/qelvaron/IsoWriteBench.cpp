@@ -3,6 +3,10 @@
 //   flat    one folder of 20000 small files
 //   large   10000 files of 1 GB in all, in folders of 100
 //   many    100000 small files in folders of 1000
+//   udf     the same as a UDF project: a UDF volume beside the ISO tree
+//           (xorriso writes no UDF; its run is the plain ISO image). The
+//           engine then also holds the UDF snapshot of the tree and the ISO
+//           folders read ahead to place the files, until they are written.
 // Both times end with the image flushed to the disk.
 //
 //   qelvaron_bench [--scale PERCENT] [--folder PATH]
@@ -59,6 +63,7 @@ struct TreeShape {
   int Files;
   int PerFolder;
   int64_t FileBytes;
+  int32_t ProjectType = 2;  // a data disc; 6 a UDF one
 };
 
 // Files filled with a cheap changing pattern.
@@ -110,7 +115,8 @@ void AddFolder(void* library, const fs::path& tree) {
   Check(Call<int32_t>(library, "AddDir", static_cast<const uint8_t*>(record.data())), "AddDir");
 }
 
-void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::path& work, const fs::path& image) {
+void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::path& work, const fs::path& image,
+                 int32_t projectType) {
   void* library = dlopen(library_path.c_str(), RTLD_NOW);
   if (library == nullptr) {
     std::fprintf(stderr, "%s\n", dlerror());
@@ -131,7 +137,7 @@ void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::p
     }
     done.Changed.notify_all();
   }, static_cast<void*>(nullptr));
-  Check(Call<int32_t>(library, "CreateProject", int32_t{2}, int32_t{-1}), "CreateProject");
+  Check(Call<int32_t>(library, "CreateProject", projectType, int32_t{-1}), "CreateProject");
   AddFolder(library, tree);
   std::u16string path = U16(image.string());
   Check(Call<int32_t>(library, "SetBurnDevice", u'Z'), "SetBurnDevice");
@@ -182,7 +188,7 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
   fs::path tree = folder / shape.Name, image = folder / "image.iso";
   MakeTree(tree, shape);
   sync();  // neither run pays for writing the fresh tree back
-  Run engine = InChild([&] { EngineImage(library, tree, folder, image); });
+  Run engine = InChild([&] { EngineImage(library, tree, folder, image, shape.ProjectType); });
   fs::remove(image);
   fs::remove_all(folder / "media");
   sync();
@@ -218,6 +224,7 @@ int main(int argc, char** argv) {
       {"flat", scaled(20000), scaled(20000), 2048},
       {"large", scaled(10000), 100, int64_t{1024} * 1024 * 1024 / 10000},
       {"many", scaled(100000), 1000, 512},
+      {"udf", scaled(100000), 1000, 512, 6},
   };
   std::printf("%-6s %13s %10s %10s %7s %13s %13s %7s\n", "tree", "", "engine", "xorriso", "ratio", "engine peak",
               "xorriso peak", "ratio");
