@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "crashreport/kovExceptCore.h"
+#include "crashreport/kovExceptObject.h"
 #include "crashreport/kovExceptReportFile.h"
 #include "crashreport/kovReportText.h"
 #include "crashreport/kovStrings.h"
@@ -200,4 +201,16 @@ TEST_F(ReportFileTest, TheFallbackLiesInTheUsersDataFolderUnderTheProgramsName) 
   EXPECT_EQ(FallbackReportPath(settings),
             SpecialFolderPath(kFolderAppData, true) + u"crashreport_delivery_tests/bugreport.kbr");
   EXPECT_EQ(FileNameOfPath(u"/a/b.c/d.kbr"), u"d.kbr");
+}
+
+TEST_F(ReportFileTest, AnAutomaticSaveOfTheConfiguredFileMarksTheExceptionSaved) {
+  TExceptEvent event;
+  auto exception = std::make_shared<TIKEException>(nullptr, event, ModuleSettings(nullptr));
+  exception->SetDontCompleteYet(true);
+  ASSERT_TRUE(exception->SetPropStr("BugRepFile", FilePath()));
+  ASSERT_TRUE(StoreReportInFile(FilePath(), Report(u"a", kCrcA), nullptr, exception, true));
+  EXPECT_FALSE(exception->GetMailWasSaved());  // a file named by the caller is no automatic save
+  ASSERT_TRUE(StoreReportInFile({}, Report(u"b", kCrcB), nullptr, exception, true));
+  EXPECT_TRUE(exception->GetMailWasSaved());
+  EXPECT_EQ(CountOf(ReadFile(NativePath()), "date/time"), 2u);
 }
