@@ -246,6 +246,21 @@ TEST_F(UdfTest, AFileOfFourGibibytesAndMoreIsWhole) {
   EXPECT_EQ(Output("7z x -so -tudf " + image.string() + " small.txt"), "small");
 }
 
+// One source added under two names is written once; both UDF entries share it.
+TEST_F(UdfTest, ASourceAddedTwiceIsReadUnderBothNames) {
+  fs::path image = StartImage(ptISOUDF, u"Twice");
+  SetUdf(0x0150);
+  std::string shared = RandomBytes(5000, 21), other = RandomBytes(7000, 22);
+  fs::path source = WriteSource("shared.bin", shared);
+  ASSERT_EQ(AddFile(source, u"\\", u"first.bin"), 0);
+  ASSERT_EQ(AddFile(WriteSource("other.bin", other), u"\\"), 0);
+  ASSERT_EQ(CreateDir(u"later", u"\\"), 0);
+  ASSERT_EQ(AddFile(source, u"\\later", u"second.bin"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ExpectFiles(image, {{"first.bin", shared}, {"other.bin", other}, {"later/second.bin", shared}});
+  EXPECT_EQ(UdfReader(image).Folder({})["first.bin"], UdfReader(image).Folder({"later"})["second.bin"]);
+}
+
 // Burnt onto a medium, bootable and verified: the boot image and catalog stay
 // in the ISO tree only, and the track names UDF among its file systems.
 TEST_F(UdfTest, ABootableBridgeDiscIsVerifiedAndItsTrackNamesUdf) {
