@@ -108,7 +108,10 @@ void TFrmMain::BindParts() {
 void TFrmMain::BindMenuFrame() {
   TFrameMainMenu& menu = *FrameMainMenu1;
   auto bind = [this](TVadMetroTile* tile, void (TFrmMain::*handler)(TPersistent*)) {
-    tile->OnClick = [this, handler](TPersistent* sender) { (this->*handler)(sender); };
+    tile->OnClick = [this, handler](TPersistent* sender) {
+      CloseMenu();
+      (this->*handler)(sender);
+    };
   };
   bind(menu.mnuNew, &TFrmMain::btnNewClick);
   bind(menu.mnuOpen, &TFrmMain::FrameMainMenu1mnuOpenClick);
@@ -118,7 +121,10 @@ void TFrmMain::BindMenuFrame() {
   bind(menu.mnuCreateFolder, &TFrmMain::CreateFolder1Click);
   bind(menu.mnuDeleteSelected, &TFrmMain::Deleteselected1Click);
   bind(menu.mnuRenameSelected, &TFrmMain::RenameSelected1Click);
-  menu.mnuExit->OnClick = [this](TPersistent*) { Close(); };
+  menu.mnuExit->OnClick = [this](TPersistent*) {
+    CloseMenu();
+    Close();
+  };
   menu.lxLang1->SetLangDispatcher(lxLangDispatcher1);
 }
 
@@ -301,10 +307,21 @@ void TFrmMain::Dispatch(TMessage& message) {
 
 void TFrmMain::Timer1Timer(TPersistent*) {
   lbPath->Caption()->SetText(CurrentDiscDir);
-  if (FrameMainMenu1->Visible() && GetKeyState(VK_LBUTTON) < 0) {
-    ResetMenuButtonColors();
-    FrameMainMenu1->SetVisible(false);
-  }
+  // A press on one of the menu's own tiles is left to that tile, which closes the menu when
+  // clicked: hidden before the button comes up, the tile would never see its click.
+  if (FrameMainMenu1->Visible() && GetKeyState(VK_LBUTTON) < 0 && !MouseOverMenu()) CloseMenu();
+}
+
+bool TFrmMain::MouseOverMenu() const {
+  POINT cursor{};
+  GetCursorPos(cursor);
+  const TPoint inside = FrameMainMenu1->ScreenToClient(TPoint(cursor.x, cursor.y));
+  return inside.X >= 0 && inside.Y >= 0 && inside.X < FrameMainMenu1->Width() && inside.Y < FrameMainMenu1->Height();
+}
+
+void TFrmMain::CloseMenu() {
+  ResetMenuButtonColors();
+  FrameMainMenu1->SetVisible(false);
 }
 
 void TFrmMain::ShowMenuPanel(TVadMetroTile* tab, TPanel* panel) {

@@ -141,6 +141,8 @@ class TFrmMain : public TForm {
   String ShellFolder() const { return FShellFolder; }
   std::vector<String> SelectedShellPaths() const;
   void SortShellList();
+  // A press on an item selects it as usual and starts a drag once the mouse moves on.
+  void lbFilesMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
   // A text of this window's translation table.
   String Text(const String& id) const;
@@ -181,6 +183,8 @@ class TFrmMain : public TForm {
   void BindMenuFrame();
   void ReadLanguage();
   void ShowMenuPanel(TVadMetroTile* tab, TPanel* panel);
+  bool MouseOverMenu() const;
+  void CloseMenu();
   void StartTreeJob(int32_t code);
   void ResetJob();
   void SetProjectTilesEnabled(bool enabled);
@@ -243,6 +247,7 @@ KES_PUBLISHED(TFrmMain) {
   b.Method(u"SelectAll1Click", &F::SelectAll1Click);
   b.Method(u"SelectAll2Click", &F::SelectAll2Click);
   b.Method(u"lbFilesColumnClick", &F::lbFilesColumnClick);
+  b.Method(u"lbFilesMouseDown", &F::lbFilesMouseDown);
   b.Method(u"FrameMainMenu1btnSaveClick", &F::FrameMainMenu1btnSaveClick);
   b.Method(u"FrameMainMenu1mnuOpenClick", &F::FrameMainMenu1mnuOpenClick);
   b.Method(u"BurnerProcess", &F::BurnerProcess);

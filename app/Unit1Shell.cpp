@@ -73,3 +73,7 @@ void TFrmMain::SortShellList() {
       },
       0);
 }
+
+void TFrmMain::lbFilesMouseDown(TPersistent*, TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button == mbLeft && lbFiles->GetItemAt(X, Y)) lbFiles->BeginDrag(false);
+}

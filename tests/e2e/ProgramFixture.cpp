@@ -69,7 +69,8 @@ void ProgramTest::Later(std::function<void()> work) {
 void ProgramTest::AnswerDialog(TCustomForm& form) {
   // A dialog becomes the active form again when it gets the focus back; it is answered once.
   constexpr int64_t kAnswered = 0x4B45;
-  if (form.Tag() == kAnswered) return;
+  // File dialogs are answered by their tests.
+  if (form.Tag() == kAnswered || form.FindComponent(u"FileName")) return;
   form.SetTag(kAnswered);
   Boxes.push_back(Utf8(DialogText(form)));
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));

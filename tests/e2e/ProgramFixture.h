@@ -46,6 +46,8 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> Captions() const;
   // Selects the rows with these captions only.
   void SelectRows(const std::vector<std::string>& captions) const;
+  // Runs work from the message loop that is running then (a dialog's own).
+  void Later(std::function<void()> work);
   // Lets posted messages and timers run.
   void Pump(int rounds = 5) const;
 
@@ -58,8 +60,6 @@ class ProgramTest : public ::testing::Test {
 
  private:
   void AnswerDialog(TCustomForm& form);
-  // Runs work from the message loop that is running then (a dialog's own).
-  void Later(std::function<void()> work);
   HWND FLater = nullptr;
   std::deque<std::function<void()>> FLaterWork;
 };

@@ -1,0 +1,167 @@
+// The main window driven as a person drives it: the mouse drags from the PC side, clicks the
+// menu's tabs and tiles and the rows, the keyboard types names; the tree, the capacity bar
+// and the picture on the screen show what was done.
+#include <chrono>
+#include <thread>
+
+#include "ProgramFixture.h"
+#include "app/UnitMainMenu.h"
+#include "controls/VadMetroTile.h"
+#include "localisation/lxComp.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+
+namespace e2e {
+namespace {
+
+class Driven : public ProgramTest {
+ protected:
+  // The middle of the row with this caption, in the list's client coordinates.
+  TPoint RowPoint(TListView& list, const std::string& caption) {
+    for (int y = 0; y < list.ClientHeight(); ++y)
+      if (TListItem* row = list.GetItemAt(40, y); row && Utf8(row->Caption()) == caption) return TPoint(40, y + 4);
+    ADD_FAILURE() << "no row " << caption;
+    return TPoint(0, 0);
+  }
+  void Press(TControl& control, TPoint point = TPoint(10, 10)) {
+    InputMouseMove(control, point);
+    InputMouseDown(control, mbLeft, point);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Pump();  // the menu's timer runs while the button is held
+    InputMouseUp(control, mbLeft, point);
+    Pump();
+  }
+  void Menu(TVadMetroTile* tab, TVadMetroTile* tile) {
+    Press(*tab);
+    ASSERT_TRUE(Main->FrameMainMenu1->Visible());
+    Press(*tile);
+    EXPECT_FALSE(Main->FrameMainMenu1->Visible()) << "the menu closes after its tile";
+  }
+  void ClickRow(const std::string& caption) {
+    InputClick(*Main->FileList, RowPoint(*Main->FileList, caption));
+    Pump();
+  }
+  void DoubleClickRow(const std::string& caption) {
+    InputDoubleClick(*Main->FileList, RowPoint(*Main->FileList, caption));
+    Pump();
+  }
+  void DragToTree(const std::string& caption) {
+    const TPoint from = RowPoint(*Main->lbFiles, caption);
+    InputMouseMove(*Main->lbFiles, from);
+    InputMouseDown(*Main->lbFiles, mbLeft, from);
+    InputMouseMove(*Main->lbFiles, TPoint(from.X + 20, from.Y + 5));
+    InputMouseMove(*Main->FileList, TPoint(60, 120));
+    InputMouseUp(*Main->FileList, mbLeft, TPoint(60, 120));
+    Pump();
+  }
+  // The next file dialog gets this name typed and confirmed.
+  void AnswerFileDialog(TOpenDialog& dialog, const fs::path& file) {
+    dialog.OnShow = [this, &dialog, file](TPersistent*) {
+      Later([&dialog, file] {
+        SetDlgItemText(dialog.Handle(), edt1, U16(file));
+        InputKey(VK_RETURN);
+      });
+    };
+  }
+};
+
+TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
+  WriteSource("pc/album/song.bin", std::string(1048576, 's'));
+  WriteSource("pc/notes.bin", std::string(1048576, 'n'));
+  WriteRegistryString(u"path", U16(Root / "src" / "pc"));
+  Start("cz", "[Drive E]\nProfile=writer\nMedium=CD-RW\nCapacity=2048\n");  // 4 MB
+  Main->ChooseJob = [] { return 1; };
+  Main->Show();
+  Main->Repaint();
+  Pump(10);
+  ASSERT_TRUE(Main->pnlMain->Visible()) << "the first paint chose the data disc";
+  TFrameMainMenu& menu = *Main->FrameMainMenu1;
+
+  DragToTree("album");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"album"}));
+  EXPECT_EQ(Main->panSize->Width(), (Main->imgSizeBar->Width() - 40) / 4);
+
+  InputAnswers.push_back("docs");
+  Menu(Main->btnEdit, menu.mnuCreateFolder);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"album", "docs"}));
+
+  ClickRow("docs");
+  InputAnswers.push_back("papers");
+  Menu(Main->btnEdit, menu.mnuRenameSelected);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"album", "papers"}));
+
+  DoubleClickRow("album");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"..", "song.bin"}));
+  DragToTree("notes.bin");
+  DoubleClickRow("..");
+  EXPECT_EQ(Utf8(CurrentDiscDir), "\\");
+
+  ClickRow("papers");
+  Menu(Main->btnEdit, menu.mnuDeleteSelected);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"album"}));
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Celková velikost na disku: 2.00 MB");
+
+  Main->lxLangDispatcher1->SetLanguage(u"English");
+  EXPECT_EQ(Utf8(Main->btnFile->Caption()), "File");
+  EXPECT_EQ(Utf8(menu.mnuSaveAs->Caption()), "Save as...");
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Celková velikost na disku: 2.00 MB")
+      << "the status text follows the next change";
+  Main->lxLangDispatcher1->SetLanguage(u"Czech");
+  EXPECT_EQ(Utf8(Main->btnFile->Caption()), "Soubor");
+  EXPECT_EQ(Utf8(menu.mnuSaveAs->Caption()), "Uložit jako...");
+
+  const fs::path project = Root / "album.kpj";
+  AnswerFileDialog(*Main->SaveDialog, project);
+  Press(*Main->btnSave);
+  ASSERT_TRUE(fs::exists(project));
+  Menu(Main->btnFile, menu.mnuClearProject);
+  EXPECT_TRUE(Captions().empty());
+  AnswerFileDialog(*Main->OpenDialog, project);
+  Menu(Main->btnFile, menu.mnuOpen);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"album"}));
+  DoubleClickRow("album");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"..", "notes.bin", "song.bin"}));
+  EXPECT_EQ(Main->panSize->Width(), (Main->imgSizeBar->Width() - 40) * 2 / 4);
+
+  const String picture = U16(Root / "driven.png");
+  ASSERT_TRUE(Main->RenderToPng(picture));
+  TPicture shot;
+  shot.LoadFromFile(picture);
+  TBitmap pixels;
+  pixels.SetSize(shot.Width(), shot.Height());
+  pixels.Canvas()->Draw(0, 0, shot.Graphic());
+  const TPoint overlay = Main->panSize->ClientToParent(TPoint(2, 4), Main);
+  EXPECT_EQ(pixels.Canvas()->Pixels(overlay.X, overlay.Y), clWhite) << "the overlay shows the project";
+  EXPECT_TRUE(std::all_of(Boxes.begin(), Boxes.end(), [](const std::string& box) {
+    return box == "Nová složka" || box == "Přejmenovat položku";
+  })) << Boxes.back();
+}
+
+TEST_F(Driven, TheMenuFollowsTheMouseFromTabToTabAndClosesOnAPressElsewhere) {
+  StartDataDisc();
+  Main->Show();
+  Pump();
+  TFrameMainMenu& menu = *Main->FrameMainMenu1;
+  Press(*Main->btnFile);
+  ASSERT_TRUE(menu.Visible());
+  EXPECT_EQ(menu.BoundsRect(), TRect(0, 30, 177, 238));
+  EXPECT_EQ(menu.pnlFile->Left(), 0);
+  EXPECT_EQ(Main->btnFile->Appearance()->Color(), TColor(202));
+  InputMouseMove(*Main->btnEdit, TPoint(10, 10));
+  Pump();
+  EXPECT_EQ(menu.BoundsRect(), TRect(73, 30, 250, 134)) << "the Edit panel below its tab";
+  EXPECT_EQ(menu.pnlEdit->Left(), 0);
+  EXPECT_EQ(menu.pnlFile->Left(), -200);
+  EXPECT_EQ(Main->btnFile->Appearance()->Color(), TColor(11955518));
+  Press(*Main->FileList, TPoint(300, 300));
+  EXPECT_FALSE(menu.Visible());
+  EXPECT_EQ(Main->btnEdit->Appearance()->Color(), TColor(11955518));
+}
+
+}  // namespace
+}  // namespace e2e
