@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/Conversions.h"
@@ -481,4 +482,23 @@ void TComboBoxEx::Dispatch(TMessage& message) {
     return;
   }
   TCustomComboBox::Dispatch(message);
+}
+
+// ---- dragging items ----
+
+bool TItemDragStart::TakePress(TControl& control, TMessage& message) {
+  if (message.Msg == WM_LBUTTONUP) Pressed = false;
+  if (message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) return false;
+  if (control.DragMode() != dmAutomatic || control.ComponentState().Contains(csDesigning) ||
+      control.Dragging())
+    return false;
+  Pressed = true;
+  Point = PointFromLParam(message.LParam);
+  control.Dispatch(message);
+  return true;
+}
+
+bool TItemDragStart::MovedFar(TShiftState shift, int x, int y) const {
+  return Pressed && shift.Contains(ssLeft) &&
+         (std::abs(x - Point.X) > kDragThreshold || std::abs(y - Point.Y) > kDragThreshold);
 }

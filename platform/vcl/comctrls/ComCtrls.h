@@ -4,6 +4,7 @@
 // plain status bar. The list and tree views keep their items themselves and
 // show them through their widget.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/classes/Collection.h"
@@ -26,6 +27,16 @@ constexpr UINT CBEM_SETIMAGELIST = 0x0402;
 
 class TListView;
 class TListItems;
+
+// Where a press on an item of a list or tree in dmAutomatic may start a drag.
+struct TItemDragStart {
+  bool Pressed = false;
+  TPoint Point;
+  // The press of message, passed on without the control's immediate drag; false for others.
+  bool TakePress(TControl& control, TMessage& message);
+  // Whether a move with shift (client point x, y) goes past the threshold.
+  bool MovedFar(TShiftState shift, int x, int y) const;
+};
 class TTreeView;
 class TTreeNodes;
 
@@ -254,9 +265,14 @@ class TListView : public TWidgetControl {
   void Notification(TComponent* component, TOperation operation) override;
   void WMGetDlgCode(TMessage& message) override;
   void Dispatch(TMessage& message) override;
+  // Items drag as the tree's nodes do; in owner-data mode typing finds items through OnDataFind.
+  void WndProc(TMessage& message) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void KeyPress(char16_t& key) override;
 
  private:
   friend class TListItems;
+  bool HoldPressOnSelection(const TMessage& message);
   friend class TListItem;
   friend class TListColumns;
   friend class TListViewBridge;
@@ -290,6 +306,11 @@ class TListView : public TWidgetControl {
   std::vector<bool> FDataSelected;
   int FFocused = -1;
   bool FSorting = false;
+  TItemDragStart FDragStart;
+  // A press on a selected row of a multi-selection, held back until it turns out not to be a drag.
+  std::optional<TMessage> FHeldPress;
+  String FTypedText;
+  DWORD FLastTypedTick = 0;
 };
 
 KES_PUBLISHED(TListView) {
@@ -499,6 +520,14 @@ class TTreeView : public TWidgetControl {
   // OnExpanding and OnChanging decide.
   virtual bool CanExpand(TTreeNode* node);
   virtual bool CanChange(TTreeNode* node);
+  // The user ended a label edit with text; by default OnEdited, then the node takes the text.
+  virtual void Edit(TTreeNode& node, const String& text);
+  // A node is about to go, after its children (also when the nodes are cleared).
+  virtual void Delete(TTreeNode*) {}
+  // Lists and trees in dmAutomatic drag their items: a press selects as usual and a drag
+  // starts once the mouse moves on over the threshold with the button held.
+  void WndProc(TMessage& message) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void BuildWidget() override;
   void UpdateWidget() override;
   void Notification(TComponent* component, TOperation operation) override;
@@ -513,6 +542,7 @@ class TTreeView : public TWidgetControl {
   void NodeChanged(TTreeNode& node);
   void NodeInserted(TTreeNode& node);
   void NodeDeleting(TTreeNode& node);
+  void TellDeleting(TTreeNode& node);
   void ShowExpansion(TTreeNode& node);
   void StructureChanged();
   void ChildrenReordered(TTreeNode& node);
@@ -536,6 +566,7 @@ class TTreeView : public TWidgetControl {
   bool FAutoExpand = false;
   TSortType FSortType = stNone;
   bool FClearing = false;
+  TItemDragStart FDragStart;
 };
 
 KES_PUBLISHED(TTreeView) {

@@ -10,6 +10,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
+#include "platform/win/SystemClock.h"
 
 namespace {
 
@@ -563,6 +564,65 @@ void TListView::UserEdited(int row, const String& text) {
 void TListView::UserClickedColumn(int index) {
   if (OnColumnClick && index >= 0 && index < FColumns->Count())
     OnColumnClick(this, Column(index));
+}
+
+void TListView::WndProc(TMessage& message) {
+  if (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message)) return;
+  if (message.Msg == WM_MOUSEMOVE && FHeldPress) {
+    // The widget would take the move for a new selection.
+    const TPoint point = PointFromLParam(message.LParam);
+    MouseMove(KeysToShiftState(message.WParam), point.X, point.Y);
+    return;
+  }
+  if (message.Msg == WM_LBUTTONUP && FHeldPress) {
+    TMessage press = *FHeldPress;
+    FHeldPress.reset();
+    Dispatch(press);
+  }
+  if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
+}
+
+// The selection stays for the drag; a release without one clicks as usual.
+bool TListView::HoldPressOnSelection(const TMessage& message) {
+  if (DragMode() != dmAutomatic || !FMultiSelect || ComponentState().Contains(csDesigning) ||
+      (message.WParam & (MK_CONTROL | MK_SHIFT)))
+    return false;
+  const TPoint point = PointFromLParam(message.LParam);
+  TListItem* item = GetItemAt(point.X, point.Y);
+  if (!item || !RowSelected(item->Index())) return false;
+  FDragStart.Pressed = true;
+  FDragStart.Point = point;
+  FHeldPress = message;
+  return true;
+}
+
+void TListView::MouseMove(TShiftState shift, int x, int y) {
+  TWidgetControl::MouseMove(shift, x, y);
+  if (!FDragStart.MovedFar(shift, x, y)) return;
+  FDragStart.Pressed = false;
+  FHeldPress.reset();
+  if (GetItemAt(FDragStart.Point.X, FDragStart.Point.Y)) BeginDrag(true);
+}
+
+// Typing within a second goes on with the text typed so far, as the platform's list does.
+void TListView::KeyPress(char16_t& key) {
+  TWidgetControl::KeyPress(key);
+  if (!FOwnerData || key < u' ' || IsEditing()) return;
+  const DWORD now = GetTickCount();
+  const bool goesOn = !FTypedText.empty() && now - FLastTypedTick < 1000;
+  FLastTypedTick = now;
+  FTypedText = goesOn ? FTypedText + key : String(1, key);
+  const int start = goesOn ? std::max(0, FFocused) : FFocused + 1;
+  TListItem* found = FindCaption(start, FTypedText, true, true, true);
+  key = 0;
+  if (!found) return;
+  const int index = found->Index();
+  ClearSelection();
+  SetRowSelected(index, true);
+  FFocused = index;
+  SelectionToWidget();
+  if (QTreeWidget* widget = ViewOf(*this)) widget->scrollToItem(widget->topLevelItem(index));
+  if (OnSelectItem) OnSelectItem(this, FItems->Item(index), true);
 }
 
 // While a label is edited, Enter and Escape end the edit instead of acting on the form.

@@ -301,6 +301,7 @@ void TTreeNodes::Delete(TTreeNode* node) {
 
 void TTreeNodes::Clear() {
   FOwner->FSelected = nullptr;
+  for (auto& root : FRoots) FOwner->TellDeleting(*root);
   FRoots.clear();
   FOwner->StructureChanged();
 }
@@ -395,7 +396,13 @@ void TTreeView::ChildrenReordered(TTreeNode& node) {
   });
 }
 
+void TTreeView::TellDeleting(TTreeNode& node) {
+  for (auto& child : node.FChildren) TellDeleting(*child);
+  Delete(&node);
+}
+
 void TTreeView::NodeDeleting(TTreeNode& node) {
+  TellDeleting(node);
   for (TTreeNode* selected = FSelected; selected; selected = selected->Parent())
     if (selected == &node) {
       FSelected = nullptr;
@@ -456,7 +463,9 @@ void TTreeView::UserSelected(TTreeNode* node) {
   if (OnChange) OnChange(this, node);
 }
 
-void TTreeView::UserEdited(TTreeNode& node, const String& text) {
+void TTreeView::UserEdited(TTreeNode& node, const String& text) { Edit(node, text); }
+
+void TTreeView::Edit(TTreeNode& node, const String& text) {
   String caption = text;
   if (OnEdited) OnEdited(this, &node, caption);
   node.SetText(caption);
@@ -584,6 +593,17 @@ void TTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
   if (button == mbRight && FRightClickSelect)
     if (TTreeNode* node = GetNodeAt(x, y)) SetSelected(node);
   TWidgetControl::MouseDown(button, shift, x, y);
+}
+
+void TTreeView::WndProc(TMessage& message) {
+  if (!FDragStart.TakePress(*this, message)) TWidgetControl::WndProc(message);
+}
+
+void TTreeView::MouseMove(TShiftState shift, int x, int y) {
+  TWidgetControl::MouseMove(shift, x, y);
+  if (!FDragStart.MovedFar(shift, x, y)) return;
+  FDragStart.Pressed = false;
+  if (GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y)) BeginDrag(true);
 }
 
 // While a label is edited, Enter and Escape end the edit instead of acting on the form.

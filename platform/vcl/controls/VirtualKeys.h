@@ -28,6 +28,7 @@ constexpr WORD VK_EXECUTE = 0x2B;
 constexpr WORD VK_INSERT = 0x2D;
 constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;
+constexpr WORD VK_F5 = 0x74;
 constexpr WORD VK_F12 = 0x7B;
 constexpr WORD VK_NUMLOCK = 0x90;
 constexpr WORD VK_SCROLL = 0x91;
