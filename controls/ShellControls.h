@@ -1,0 +1,363 @@
+#pragma once
+// The PC-side browser: a folder tree and an item list over the shell
+// namespace, each item a TShellFolder with its item-ID lists. Item-ID lists
+// are the shell's own (ItemIdLists.h), allocated and released through the
+// task allocator; a function that answers a new list leaves it to the caller.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/shell/FileInfo.h"
+#include "platform/shell/ShellFolders.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+
+class TCustomShellTreeView;
+class TCustomShellListView;
+
+// ---- item-ID lists ----
+
+UINT ItemIDListSize(LPCITEMIDLIST ID);
+LPITEMIDLIST DuplicateItemIDList(LPCITEMIDLIST ID);
+LPITEMIDLIST JoinItemIDLists(LPCITEMIDLIST First, LPCITEMIDLIST Second);
+void FreeItemIDList(LPITEMIDLIST ID);
+void DropLastItemID(LPITEMIDLIST ID);
+int CountItemIDs(LPCITEMIDLIST ID);
+LPITEMIDLIST LastItemIDCopy(LPCITEMIDLIST ID);
+using TIDListList = std::vector<LPITEMIDLIST>;
+// The empty list, the first item, the first two items, ... up to the parent of ID.
+std::unique_ptr<TIDListList> AncestorIDLists(LPCITEMIDLIST ID);
+void FreeIDListList(std::unique_ptr<TIDListList> Lists);
+bool SameItemIDList(LPCITEMIDLIST First, LPCITEMIDLIST Second);
+LPITEMIDLIST DesktopItemIDList();
+
+// The text of a shell string record (freeing a wide text); item is the list an offset refers to.
+String StrRetToText(STRRET& Name, LPCITEMIDLIST Item);
+String DisplayNameOf(const std::shared_ptr<IShellFolder>& Folder, LPCITEMIDLIST ID, DWORD Flags);
+
+enum TRootFolder : uint8_t {
+  rfDesktop, rfMyComputer, rfNetwork, rfRecycleBin, rfAppData, rfCommonDesktopDirectory,
+  rfCommonPrograms, rfCommonStartMenu, rfCommonStartup, rfControlPanel, rfDesktopDirectory,
+  rfFavorites, rfFonts, rfInternet, rfPersonal, rfPrinters, rfPrintHood, rfPrograms, rfRecent,
+  rfSendTo, rfStartMenu, rfStartup, rfTemplates
+};
+KES_ENUM(TRootFolder, u"rfDesktop", u"rfMyComputer", u"rfNetwork", u"rfRecycleBin", u"rfAppData",
+         u"rfCommonDesktopDirectory", u"rfCommonPrograms", u"rfCommonStartMenu",
+         u"rfCommonStartup", u"rfControlPanel", u"rfDesktopDirectory", u"rfFavorites",
+         u"rfFonts", u"rfInternet", u"rfPersonal", u"rfPrinters", u"rfPrintHood", u"rfPrograms",
+         u"rfRecent", u"rfSendTo", u"rfStartMenu", u"rfStartup", u"rfTemplates")
+// The shell folder id a root name stands for; false for any other text.
+bool RootFolderID(const String& Root, int& FolderID);
+
+enum TShellObjectType : uint8_t { otFolders, otNonFolders, otHidden };
+KES_ENUM(TShellObjectType, u"otFolders", u"otNonFolders", u"otHidden")
+using TShellObjectTypes = Set<TShellObjectType>;
+DWORD ObjectTypesToEnumFlags(TShellObjectTypes ObjectTypes);
+
+enum TShellFolderCapability : uint8_t {
+  fcCanCopy, fcCanDelete, fcCanLink, fcCanMove, fcCanRename, fcDropTarget, fcHasPropSheet
+};
+using TShellFolderCapabilities = Set<TShellFolderCapability>;
+enum TShellFolderProperty : uint8_t {
+  fpCut, fpIsLink, fpReadOnly, fpShared, fpFileSystem, fpFileSystemAncestor, fpRemovable,
+  fpValidate
+};
+using TShellFolderProperties = Set<TShellFolderProperty>;
+
+KES_DECLARE_EXCEPTION(EInvalidPath, Exception)
+
+// One shell item: its lists relative to the parent and from the desktop, its
+// parent (not owned; the desktop object when none is given) and, for a
+// folder, its own shell folder.
+class TShellFolder {
+ public:
+  TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, std::shared_ptr<IShellFolder> ShellFolder);
+  ~TShellFolder();
+  TShellFolder(const TShellFolder&) = delete;
+  TShellFolder& operator=(const TShellFolder&) = delete;
+
+  TShellFolder* Parent() const { return FParent; }
+  LPCITEMIDLIST RelativeID() const { return FRelativeID; }
+  LPCITEMIDLIST AbsoluteID() const { return FAbsoluteID; }
+  const std::shared_ptr<IShellFolder>& ShellFolder() const { return FShellFolder; }
+  std::shared_ptr<IShellFolder2> ShellFolder2();
+  std::shared_ptr<IShellDetails> ShellDetails();
+  int Level() const { return FLevel; }
+  HWND ViewHandle() const { return FViewHandle; }
+  void SetViewHandle(HWND value) { FViewHandle = value; }
+
+  std::shared_ptr<IShellFolder> ParentShellFolder() const;
+  String DisplayName() const;
+  String PathName() const;
+  int ImageIndex(bool LargeIcon) const;
+  bool ExecuteDefault();
+  bool Rename(const String& NewName);
+  void LoadColumnDetails(TShellFolder* RootFolder, HWND ClientHandle, int ColumnCount);
+  // 1-based: Details(i) is the text of shell column i.
+  String Details(int Index) const;
+  TShellFolderCapabilities Capabilities() const;
+  TShellFolderProperties Properties() const;
+  bool IsFolder() const;
+  bool SubFolders() const;
+
+ private:
+  friend TShellFolder* DesktopShellFolder();
+  explicit TShellFolder(std::shared_ptr<IShellFolder> desktop);
+  ULONG Attributes(ULONG asked) const;
+  void BindDetailInterfaces();
+  void LoadFileSystemDetails();
+
+  TShellFolder* FParent = nullptr;
+  LPITEMIDLIST FRelativeID = nullptr;
+  LPITEMIDLIST FAbsoluteID = nullptr;
+  std::shared_ptr<IShellFolder> FShellFolder;
+  std::shared_ptr<IShellFolder2> FShellFolder2;
+  std::shared_ptr<IShellDetails> FShellDetails;
+  bool FDetailsBound = false;
+  int FLevel = 0;
+  HWND FViewHandle = nullptr;
+  std::unique_ptr<TStringList> FDetails;
+};
+
+// The unit's desktop object: the parent of every root object.
+TShellFolder* DesktopShellFolder();
+std::shared_ptr<IShellFolder> DesktopFolder();
+
+// The folder's item's own shell folder; the desktop's when nothing else yields one.
+std::shared_ptr<IShellFolder> BindShellFolder(TShellFolder* Folder, LPCITEMIDLIST ID, HWND Owner);
+// A new root object for a Root text; a text ending in ":" gets "\" appended in Root itself.
+// Raises "Error setting path" when the text names nothing.
+std::unique_ptr<TShellFolder> CreateRootFolder(String& Root);
+std::unique_ptr<TShellFolder> CreateRootFolderFromID(LPCITEMIDLIST ID);
+
+// What the tree and the list do around a context-menu command.
+class IShellCommandVerb {
+ public:
+  virtual ~IShellCommandVerb() = default;
+  virtual void ExecuteCommand(const String& Verb, bool& Handled) = 0;
+  virtual void CommandCompleted(const String& Verb, bool Succeeded) = 0;
+};
+
+// The item's context menu at the client point of control; the chosen command runs.
+void ShowShellContextMenu(TWinControl* Control, TShellFolder* Folder, int X, int Y);
+// Runs a verb of the item's context menu by name; false when it did not succeed.
+bool InvokeItemVerb(TShellFolder* Folder, const String& Verb);
+// WM_DRAWITEM, WM_MEASUREITEM, WM_INITMENUPOPUP and WM_MENUCHAR go to the shown context menu.
+bool HandleContextMenuMessage(TMessage& message);
+
+using TAddFolderEvent = std::function<void(TPersistent* Sender, TShellFolder* AFolder, bool& CanAdd)>;
+using TGetImageIndexEvent = std::function<void(TPersistent* Sender, int Index, int& ImageIndex)>;
+
+// Runs change while the flag is set; answers false without running it when
+// the flag is set already, so calls that come back around a link are ignored.
+template <class F>
+bool WhileUpdating(bool& flag, F change) {
+  if (flag) return false;
+  flag = true;
+  struct Reset {
+    bool& f;
+    ~Reset() { f = false; }
+  } reset{flag};
+  change();
+  return true;
+}
+
+// ---- tree ----
+
+class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
+  KES_CLASS(TCustomShellTreeView, TTreeView)
+
+ public:
+  explicit TCustomShellTreeView(TComponent* owner);
+  ~TCustomShellTreeView() override;
+
+  const String& Root() const { return FRoot; }
+  void SetRoot(const String& value);
+  TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
+  void SetObjectTypes(TShellObjectTypes value);
+  TCustomShellListView* ShellListView() const { return FListView; }
+  void SetShellListView(TCustomShellListView* value);
+  bool UseShellImages() const { return FUseShellImages; }
+  void SetUseShellImages(bool value);
+  bool AutoContextMenus() const { return FAutoContextMenus; }
+  void SetAutoContextMenus(bool value) { FAutoContextMenus = value; }
+  String Path();
+  void SetPath(const String& value) { SelectPath(value); }
+  TShellFolder* RootFolder() const { return FRootFolder.get(); }
+
+  void Refresh(TTreeNode* Node);
+  TShellFolder* GetFolder(int Index);
+  TShellFolder* SelectedFolder() const;
+  void SelectPath(const String& APath);
+  void SelectID(LPCITEMIDLIST ID);
+  void ExecuteCommand(const String& Verb, bool& Handled) override;
+  void CommandCompleted(const String& Verb, bool Succeeded) override;
+
+  TAddFolderEvent OnAddFolder;
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  bool CanExpand(TTreeNode* node) override;
+  bool CanChange(TTreeNode* node) override;
+  void Edit(TTreeNode& node, const String& text) override;
+  void Delete(TTreeNode* node) override;
+  void Dispatch(TMessage& message) override;
+  void WMContextMenu(TMessage& message) override;
+
+ private:
+  friend class TCustomShellListView;
+  void LoadRoot();
+  void RootChanged();
+  void ClearItems();
+  void PopulateNode(TTreeNode* Node);
+  void InitNode(TTreeNode* Node, LPCITEMIDLIST ID, TTreeNode* ParentNode);
+  void SetNodeImages(TTreeNode* Node, TShellFolder* Folder);
+  TTreeNode* FindNodeByID(LPCITEMIDLIST ID, TTreeNode* Start);
+  void SortChildNodes(TTreeNode* Node);
+  TShellFolder* FolderOf(TTreeNode* Node) const;
+  TCustomImageList* ChosenImages() const;
+
+  String FRoot = u"rfDesktop";
+  TShellObjectTypes FObjectTypes{otFolders};
+  std::unique_ptr<TShellFolder> FRootFolder;
+  TCustomShellListView* FListView = nullptr;
+  bool FUseShellImages = true;
+  bool FAutoContextMenus = true;
+  bool FUpdating = false;
+  bool FLoadingRoot = false;
+  bool FRootChanging = false;
+  bool FSettingImages = false;
+  String FSavedDirectory;
+};
+
+KES_PUBLISHED(TCustomShellTreeView) {}
+
+class TShellTreeView : public TCustomShellTreeView {
+  KES_CLASS(TShellTreeView, TCustomShellTreeView)
+
+ public:
+  using TCustomShellTreeView::TCustomShellTreeView;
+};
+
+KES_PUBLISHED(TShellTreeView) {
+  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
+             &TShellTreeView::SetAutoContextMenus)
+      .Default(true);
+  b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders}.Bits());
+  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
+  b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
+  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages)
+      .Default(true);
+  b.Property(u"OnAddFolder", &TShellTreeView::OnAddFolder, &TShellTreeView::OnAddFolder);
+}
+
+// ---- list ----
+
+// A column of a folder that describes none: its width counts widths of "X".
+struct TFallbackColumn {
+  String Caption;
+  TAlignment Alignment;
+  int Chars;
+};
+const std::vector<TFallbackColumn>& FallbackShellColumns(bool FileSystem);
+
+class TCustomShellListView : public TListView, public IShellCommandVerb {
+  KES_CLASS(TCustomShellListView, TListView)
+
+ public:
+  explicit TCustomShellListView(TComponent* owner);
+  ~TCustomShellListView() override;
+
+  const String& Root() const { return FRoot; }
+  void SetRoot(const String& value);
+  TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
+  void SetObjectTypes(TShellObjectTypes value);
+  TCustomShellTreeView* ShellTreeView() const { return FTreeView; }
+  void SetShellTreeView(TCustomShellTreeView* value);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool value);
+  bool AutoNavigate() const { return FAutoNavigate; }
+  void SetAutoNavigate(bool value) { FAutoNavigate = value; }
+  bool AutoContextMenus() const { return FAutoContextMenus; }
+  void SetAutoContextMenus(bool value) { FAutoContextMenus = value; }
+  TShellFolder* RootFolder() const { return FRootFolder.get(); }
+  const std::vector<std::unique_ptr<TShellFolder>>& FolderList() const { return FFolders; }
+  std::vector<std::unique_ptr<TShellFolder>>& FolderList() { return FFolders; }
+
+  TShellFolder* GetFolder(int Index) const;
+  TShellFolder* SelectedFolder() const;
+  void Back();
+  void Refresh();
+  void SyncToID(LPCITEMIDLIST ID);
+  void ExecuteCommand(const String& Verb, bool& Handled) override;
+  void CommandCompleted(const String& Verb, bool Succeeded) override;
+
+  TAddFolderEvent OnAddFolder;
+
+ protected:
+  void CreateWnd() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void KeyDown(WORD& key, TShiftState shift) override;
+  void DblClick() override;
+  void Dispatch(TMessage& message) override;
+  void WMContextMenu(TMessage& message) override;
+
+ private:
+  friend class TCustomShellTreeView;
+  void Repopulate();
+  void SyncLinkedControls();
+  void Populate();
+  void EnumColumns();
+  bool AddShellColumn(SHELLDETAILS& details, std::vector<String>& added);
+  void AddColumn(const String& caption, TAlignment alignment, int chars);
+  void ClearFolders();
+  void NavigateToID(LPCITEMIDLIST ID);
+  void OpenItem(TShellFolder* folder);
+  void ItemData(TListItem* item);
+  int FindItem(TItemFind find, const String& text, int start, bool wrap) const;
+  void ItemEdited(TListItem* item, String& text);
+  int CharWidth();
+
+  String FRoot = u"rfDesktop";
+  TShellObjectTypes FObjectTypes{otFolders, otNonFolders};
+  std::unique_ptr<TShellFolder> FRootFolder;
+  std::vector<std::unique_ptr<TShellFolder>> FFolders;
+  TCustomShellTreeView* FTreeView = nullptr;
+  bool FSorted = true;
+  bool FAutoNavigate = true;
+  bool FAutoContextMenus = true;
+  bool FUpdating = false;
+  bool FPopulating = false;
+  bool FRootJustSet = false;
+  String FSavedDirectory;
+};
+
+KES_PUBLISHED(TCustomShellListView) {}
+
+class TShellListView : public TCustomShellListView {
+  KES_CLASS(TShellListView, TCustomShellListView)
+
+ public:
+  using TCustomShellListView::TCustomShellListView;
+};
+
+KES_PUBLISHED(TShellListView) {
+  b.Property(u"AutoContextMenus", &TShellListView::AutoContextMenus,
+             &TShellListView::SetAutoContextMenus)
+      .Default(true);
+  b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate)
+      .Default(true);
+  b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
+  b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);
+  b.Property(u"ShellTreeView", &TShellListView::ShellTreeView, &TShellListView::SetShellTreeView);
+  b.Property(u"Sorted", &TShellListView::Sorted, &TShellListView::SetSorted).Default(true);
+  b.Property(u"OnAddFolder", &TShellListView::OnAddFolder, &TShellListView::OnAddFolder);
+}
+
+// Registers the shell controls with the component stream.
+void RegisterShellControlsClasses();

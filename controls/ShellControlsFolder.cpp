@@ -1,0 +1,225 @@
+// One shell item: names, path, attributes, details and renaming.
+#include <cmath>
+
+#include "controls/ShellControls.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/shell/FileSystem.h"
+#include "platform/shell/ShellExecute.h"
+
+namespace {
+
+// The desktop object stands for the desktop of the home folder it was made for.
+struct TDesktopObject {
+  // The task allocator is made first, so that it outlives the lists this frees at exit.
+  TDesktopObject() {
+    IMalloc* allocator = nullptr;
+    SHGetMalloc(&allocator);
+  }
+  String Home;
+  std::unique_ptr<TShellFolder> Folder;
+};
+
+TDesktopObject& Desktop() {
+  static TDesktopObject desktop;
+  return desktop;
+}
+
+String HomeNow() {
+  std::shared_ptr<IShellFolder> desktop;
+  SHGetDesktopFolder(desktop);
+  STRRET name;
+  const ITEMIDLIST empty{};
+  desktop->GetDisplayNameOf(&empty, SHGDN_FORPARSING, &name);
+  return StrRetToString(name, &empty);
+}
+
+constexpr std::pair<TShellFolderCapability, ULONG> kCapabilities[] = {
+    {fcCanCopy, 0x1},    {fcCanDelete, 0x20},   {fcCanLink, 0x4},       {fcCanMove, 0x2},
+    {fcCanRename, 0x10}, {fcDropTarget, 0x100}, {fcHasPropSheet, 0x40},
+};
+constexpr std::pair<TShellFolderProperty, ULONG> kFirstProperties[] = {
+    {fpCut, 0x8000}, {fpIsLink, 0x10000}, {fpReadOnly, 0x40000}, {fpShared, 0x20000}};
+constexpr std::pair<TShellFolderProperty, ULONG> kSecondProperties[] = {
+    {fpFileSystem, 0x40000000}, {fpFileSystemAncestor, 0x10000000}, {fpRemovable, 0x2000000},
+    {fpValidate, 0x1000000}};
+
+template <class E, size_t N>
+Set<E> FlagsToSet(ULONG attributes, const std::pair<E, ULONG> (&table)[N]) {
+  Set<E> result;
+  for (const auto& [item, bit] : table)
+    if (attributes & bit) result.Include(item);
+  return result;
+}
+
+// The time as the DOS date-time form keeps it: to two seconds.
+double DosDateTime(const FILETIME& time) {
+  double local = 0;
+  if (!FileTimeToLocalDateTime(time, local)) return -1;
+  const double twoSeconds = 2.0 / 86400.0;
+  return std::floor(local / twoSeconds + 1e-9) * twoSeconds;
+}
+
+}  // namespace
+
+TShellFolder* DesktopShellFolder() {
+  TDesktopObject& desktop = Desktop();
+  const String home = HomeNow();
+  if (!desktop.Folder || desktop.Home != home) {
+    std::shared_ptr<IShellFolder> folder;
+    SHGetDesktopFolder(folder);
+    desktop.Folder.reset(new TShellFolder(folder));
+    desktop.Home = home;
+  }
+  return desktop.Folder.get();
+}
+
+TShellFolder::TShellFolder(std::shared_ptr<IShellFolder> desktop)
+    : FRelativeID(DesktopItemIDList()), FShellFolder(std::move(desktop)) {
+  FAbsoluteID = DuplicateItemIDList(FRelativeID);
+}
+
+TShellFolder::TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID,
+                           std::shared_ptr<IShellFolder> ShellFolder)
+    : FParent(AParent ? AParent : DesktopShellFolder()),
+      FRelativeID(DuplicateItemIDList(ID)),
+      FShellFolder(std::move(ShellFolder)) {
+  FAbsoluteID = JoinItemIDLists(FParent->AbsoluteID(), FRelativeID);
+  for (TShellFolder* ancestor = FParent->Parent(); ancestor; ancestor = ancestor->Parent()) ++FLevel;
+}
+
+TShellFolder::~TShellFolder() {
+  FreeItemIDList(FRelativeID);
+  FreeItemIDList(FAbsoluteID);
+}
+
+std::shared_ptr<IShellFolder> TShellFolder::ParentShellFolder() const {
+  return FParent ? FParent->ShellFolder() : DesktopFolder();
+}
+
+String TShellFolder::DisplayName() const {
+  return DisplayNameOf(ParentShellFolder(), FRelativeID, SHGDN_INFOLDER);
+}
+
+String TShellFolder::PathName() const {
+  return DisplayNameOf(DesktopFolder(), FAbsoluteID, SHGDN_FORPARSING);
+}
+
+int TShellFolder::ImageIndex(bool LargeIcon) const {
+  SHFILEINFO info;
+  SHGetFileInfo(FAbsoluteID, 0, &info, SHGFI_PIDL | SHGFI_SYSICONINDEX | (LargeIcon ? 0 : SHGFI_SMALLICON));
+  return info.iIcon;
+}
+
+bool TShellFolder::ExecuteDefault() {
+  SHELLEXECUTEINFO info;
+  info.fMask = SEE_MASK_INVOKEIDLIST;
+  info.lpIDList = FAbsoluteID;
+  info.nShow = 5;
+  return ShellExecuteEx(&info);
+}
+
+bool TShellFolder::Rename(const String& NewName) {
+  if (!Capabilities().Contains(fcCanRename)) return false;
+  LPITEMIDLIST renamed = nullptr;
+  std::shared_ptr<IShellFolder> parent = ParentShellFolder();
+  if (!parent || FAILED(parent->SetNameOf(nullptr, FRelativeID, NewName, 0, &renamed)) || !renamed)
+    throw Exception(Format(u"Rename to %s failed", {NewName}));
+  FreeItemIDList(FRelativeID);
+  FreeItemIDList(FAbsoluteID);
+  FRelativeID = DuplicateItemIDList(renamed);
+  FAbsoluteID = FParent ? JoinItemIDLists(FParent->AbsoluteID(), FRelativeID) : DuplicateItemIDList(FRelativeID);
+  ILFree(renamed);
+  return true;
+}
+
+ULONG TShellFolder::Attributes(ULONG asked) const {
+  std::shared_ptr<IShellFolder> parent = ParentShellFolder();
+  if (!parent) return 0;
+  LPCITEMIDLIST items[] = {FRelativeID};
+  ULONG attributes = asked;
+  if (FAILED(parent->GetAttributesOf(1, items, &attributes))) return 0;
+  return attributes;
+}
+
+TShellFolderCapabilities TShellFolder::Capabilities() const {
+  return FlagsToSet(Attributes(0x177), kCapabilities);
+}
+
+TShellFolderProperties TShellFolder::Properties() const {
+  if (!ParentShellFolder()) return {};
+  return FlagsToSet(Attributes(0xFC000), kFirstProperties) + FlagsToSet(Attributes(0), kSecondProperties);
+}
+
+bool TShellFolder::IsFolder() const { return Attributes(SFGAO_FOLDER) & SFGAO_FOLDER; }
+
+bool TShellFolder::SubFolders() const { return Attributes(SFGAO_HASSUBFOLDER) & SFGAO_HASSUBFOLDER; }
+
+// IShellDetails from the item's own folder, else from the desktop's binding
+// of it; without one, the item's own folder when it is an IShellFolder2.
+void TShellFolder::BindDetailInterfaces() {
+  if (FDetailsBound || !FShellFolder) return;
+  FDetailsBound = true;
+  std::shared_ptr<IUnknown> view;
+  if (SUCCEEDED(FShellFolder->CreateViewObject(FViewHandle, IID_IShellDetails, view)))
+    FShellDetails = std::dynamic_pointer_cast<IShellDetails>(view);
+  if (!FShellDetails) {
+    std::shared_ptr<IShellFolder> bound;
+    if (SUCCEEDED(DesktopFolder()->BindToObject(FAbsoluteID, nullptr, bound)) && bound &&
+        SUCCEEDED(bound->CreateViewObject(FViewHandle, IID_IShellDetails, view)))
+      FShellDetails = std::dynamic_pointer_cast<IShellDetails>(view);
+  }
+  if (!FShellDetails) FShellFolder2 = std::dynamic_pointer_cast<IShellFolder2>(FShellFolder);
+}
+
+std::shared_ptr<IShellFolder2> TShellFolder::ShellFolder2() {
+  BindDetailInterfaces();
+  return FShellFolder2;
+}
+
+std::shared_ptr<IShellDetails> TShellFolder::ShellDetails() {
+  BindDetailInterfaces();
+  return FShellDetails;
+}
+
+void TShellFolder::LoadColumnDetails(TShellFolder* RootFolder, HWND ClientHandle, int ColumnCount) {
+  if (FDetails && FDetails->Count() >= ColumnCount) return;
+  if (!FDetails) FDetails = std::make_unique<TStringList>();
+  FDetails->Clear();
+  FViewHandle = ClientHandle;
+  std::shared_ptr<IShellFolder2> folder2 = RootFolder->ShellFolder2();
+  std::shared_ptr<IShellDetails> details = folder2 ? nullptr : RootFolder->ShellDetails();
+  if (!folder2 && !details) {
+    if (RootFolder->Properties().Contains(fpFileSystem)) LoadFileSystemDetails();
+    return;
+  }
+  for (int column = 1; column <= ColumnCount; ++column) {
+    SHELLDETAILS detail;
+    const HRESULT result = folder2 ? folder2->GetDetailsOf(FRelativeID, column, &detail)
+                                   : details->GetDetailsOf(FRelativeID, column, &detail);
+    FDetails->Add(SUCCEEDED(result) ? StrRetToText(detail.str, FRelativeID) : String());
+  }
+}
+
+void TShellFolder::LoadFileSystemDetails() {
+  WIN32_FIND_DATA found;
+  HANDLE search = FindFirstFile(PathName(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    throw EInvalidPath(Format(u"Unable to retrieve folder details for \"%s\". Error code $%x",
+                              {DisplayName(), static_cast<int>(GetLastError())}));
+  FindClose(search);
+  const bool directory = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  const int64_t size = (static_cast<int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+  FDetails->Add(IntToStr(directory ? int64_t{-1} : size));
+  FDetails->Add(ExtractFileExt(found.cFileName));
+  FDetails->Add(DateTimeToStr(directory ? -1 : DosDateTime(found.ftLastWriteTime)));
+  FDetails->Add(IntToStr(static_cast<int64_t>(found.dwFileAttributes)));
+}
+
+String TShellFolder::Details(int Index) const {
+  if (!FDetails) throw Exception(Format(u"%s: Missing call to LoadColumnDetails", {DisplayName()}));
+  return FDetails->Get(Index - 1);
+}

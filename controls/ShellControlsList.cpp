@@ -1,0 +1,385 @@
+// The item list: an owner-data list view over the items of one folder.
+#include <algorithm>
+
+#include "controls/ShellControls.h"
+#include "controls/ShellControlsInternal.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/menus/Menus.h"
+
+namespace {
+
+TAlignment AlignmentOfFormat(int format) {
+  switch (format) {
+    case LVCFMT_RIGHT: return taRightJustify;
+    case LVCFMT_CENTER: return taCenter;
+    default: return taLeftJustify;
+  }
+}
+
+// Folders first; within each group the parent folder's order.
+int FolderListCompare(TShellFolder* A, bool aIsFolder, TShellFolder* B, bool bIsFolder) {
+  if (!A || !B) return 0;
+  if (aIsFolder != bIsFolder) return int(bIsFolder) - int(aIsFolder);
+  std::shared_ptr<IShellFolder> parent = A->ParentShellFolder();
+  if (!parent) return 0;
+  return static_cast<int16_t>(parent->CompareIDs(0, A->RelativeID(), B->RelativeID()) & 0xFFFF);
+}
+
+}  // namespace
+
+const std::vector<TFallbackColumn>& FallbackShellColumns(bool FileSystem) {
+  static const std::vector<TFallbackColumn> fileSystem = {{u"Name", taLeftJustify, 25},
+                                                          {u"Size", taRightJustify, 10},
+                                                          {u"Type", taLeftJustify, 10},
+                                                          {u"Modified", taLeftJustify, 14}};
+  static const std::vector<TFallbackColumn> other = {{u"Name", taLeftJustify, 25}};
+  return FileSystem ? fileSystem : other;
+}
+
+TCustomShellListView::TCustomShellListView(TComponent* owner) : TListView(owner) {
+  SetOwnerData(true);
+  SetHideSelection(false);
+  OnData = [this](TPersistent*, TListItem* item) { ItemData(item); };
+  OnDataFind = [this](TPersistent*, TItemFind find, const String& text, TPoint, void*, int start,
+                      int, bool wrap, int& index) { index = FindItem(find, text, start, wrap); };
+  OnEdited = [this](TPersistent*, TListItem* item, String& text) { ItemEdited(item, text); };
+}
+
+TCustomShellListView::~TCustomShellListView() {
+  if (FTreeView) FTreeView->FListView = nullptr;
+  Items()->SetCount(0);
+  FFolders.clear();
+}
+
+TShellFolder* TCustomShellListView::GetFolder(int Index) const {
+  if (Index < 0 || Index >= static_cast<int>(FFolders.size())) return nullptr;
+  return FFolders[static_cast<size_t>(Index)].get();
+}
+
+TShellFolder* TCustomShellListView::SelectedFolder() const { return GetFolder(ItemIndex()); }
+
+void TCustomShellListView::CreateWnd() {
+  TListView::CreateWnd();
+  Perform(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(SystemImageList(false)));
+  Perform(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(SystemImageList(true)));
+  std::unique_ptr<TShellFolder> root = CreateRootFolder(FRoot);
+  ClearFolders();
+  FRootFolder = std::move(root);
+  Repopulate();
+}
+
+void TCustomShellListView::Loaded() {
+  TListView::Loaded();
+  Populate();
+}
+
+void TCustomShellListView::ClearFolders() {
+  Items()->SetCount(0);
+  FFolders.clear();
+}
+
+void TCustomShellListView::Repopulate() {
+  WhileUpdating(FUpdating, [&] {
+    SyncLinkedControls();
+    Populate();
+    if (ViewStyle() == vsReport) EnumColumns();
+  });
+}
+
+void TCustomShellListView::SyncLinkedControls() {
+  if (FRootJustSet) {
+    if (FTreeView) FTreeView->SetRoot(FRoot);
+  } else if (FTreeView && FRootFolder) {
+    FTreeView->SelectID(FRootFolder->AbsoluteID());
+  }
+  FRootJustSet = false;
+}
+
+void TCustomShellListView::Populate() {
+  if (ComponentState().Contains(csLoading) && !HandleAllocated()) return;
+  Items()->BeginUpdate();
+  ClearFolders();
+  THourGlass hourGlass;
+  std::shared_ptr<IEnumIDList> items;
+  std::vector<std::pair<bool, std::unique_ptr<TShellFolder>>> found;
+  if (FRootFolder && FRootFolder->ShellFolder() &&
+      FRootFolder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items) == S_OK &&
+      items) {
+    LPITEMIDLIST item = nullptr;
+    ULONG fetched = 0;
+    while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
+      auto folder = std::make_unique<TShellFolder>(FRootFolder.get(), item,
+                                                   BindShellFolder(FRootFolder.get(), item, nullptr));
+      FreeItemIDList(item);
+      bool canAdd = true;
+      if (OnAddFolder) OnAddFolder(this, folder.get(), canAdd);
+      if (canAdd) found.emplace_back(folder->IsFolder(), std::move(folder));
+    }
+  }
+  if (FSorted)
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+      return FolderListCompare(a.second.get(), a.first, b.second.get(), b.first) < 0;
+    });
+  for (auto& entry : found) FFolders.push_back(std::move(entry.second));
+  Items()->SetCount(static_cast<int>(FFolders.size()));
+  Items()->EndUpdate();
+}
+
+void TCustomShellListView::ItemData(TListItem* item) {
+  TShellFolder* folder = GetFolder(item->Index());
+  if (!folder) return;
+  item->SetCaption(folder->DisplayName());
+  item->SetImageIndex(folder->ImageIndex(ViewStyle() == vsIcon));
+  if (ViewStyle() != vsReport) return;
+  const int count = Columns()->Count();
+  folder->LoadColumnDetails(FRootFolder.get(), HandleAllocated() ? Handle() : nullptr, count);
+  for (int column = 1; column < count; ++column) item->SubItems()->Add(folder->Details(column));
+}
+
+int TCustomShellListView::FindItem(TItemFind find, const String& text, int start, bool wrap) const {
+  if (find != ifPartialString && find != ifExactString) return -1;
+  const String wanted = AnsiUpperCase(text);
+  const int count = static_cast<int>(FFolders.size());
+  auto matches = [&](int index) {
+    TShellFolder* folder = GetFolder(index);
+    return folder && AnsiUpperCase(folder->DisplayName()).compare(0, wanted.size(), wanted) == 0;
+  };
+  for (int index = std::max(0, start); index < count; ++index)
+    if (matches(index)) return index;
+  if (wrap)
+    for (int index = 0; index < std::min(start, count); ++index)
+      if (matches(index)) return index;
+  return -1;
+}
+
+int TCustomShellListView::CharWidth() {
+  TBitmap bitmap;
+  bitmap.Canvas()->Font()->Assign(*Font());
+  return bitmap.Canvas()->TextWidth(u"X");
+}
+
+void TCustomShellListView::EnumColumns() {
+  if (!FRootFolder || !FRootFolder->ShellFolder()) return;
+  Columns()->BeginUpdate();
+  Columns()->Clear();
+  if (HandleAllocated()) FRootFolder->SetViewHandle(Handle());
+  std::vector<String> added;
+  if (std::shared_ptr<IShellFolder2> folder2 = FRootFolder->ShellFolder2()) {
+    bool metShown = false;
+    for (UINT column = 0;; ++column) {
+      SHELLDETAILS details;
+      if (FAILED(folder2->GetDetailsOf(nullptr, column, &details))) break;
+      DWORD state = 0;
+      folder2->GetDefaultColumnState(column, &state);
+      const bool shown = state & SHCOLSTATE_ONBYDEFAULT;
+      if (metShown && !shown) {
+        StrRetToText(details.str, nullptr);
+        break;
+      }
+      metShown |= shown;
+      AddShellColumn(details, added);
+    }
+  } else if (std::shared_ptr<IShellDetails> shellDetails = FRootFolder->ShellDetails()) {
+    for (UINT column = 0;; ++column) {
+      SHELLDETAILS details;
+      if (FAILED(shellDetails->GetDetailsOf(nullptr, column, &details)) || !AddShellColumn(details, added))
+        break;
+    }
+  } else {
+    for (const TFallbackColumn& fallback : FallbackShellColumns(FRootFolder->Properties().Contains(fpFileSystem)))
+      AddColumn(fallback.Caption, fallback.Alignment, fallback.Chars);
+  }
+  Columns()->EndUpdate();
+}
+
+bool TCustomShellListView::AddShellColumn(SHELLDETAILS& details, std::vector<String>& added) {
+  const String caption = StrRetToText(details.str, nullptr);
+  if (caption.empty()) return true;
+  if (std::find(added.begin(), added.end(), caption) != added.end()) return false;
+  added.push_back(caption);
+  AddColumn(caption, AlignmentOfFormat(details.fmt), details.cxChar);
+  return true;
+}
+
+void TCustomShellListView::AddColumn(const String& caption, TAlignment alignment, int chars) {
+  TListColumn* column = Columns()->Add();
+  column->SetCaption(caption);
+  column->SetAlignment(alignment);
+  column->SetWidth(CharWidth() * chars);
+}
+
+void TCustomShellListView::NavigateToID(LPCITEMIDLIST ID) {
+  if (FUpdating) return;
+  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), ID)) return;
+  std::unique_ptr<TShellFolder> root = CreateRootFolderFromID(ID);
+  ClearFolders();
+  FRootFolder = std::move(root);
+  FRootJustSet = false;
+  Repopulate();
+}
+
+void TCustomShellListView::SyncToID(LPCITEMIDLIST ID) { NavigateToID(ID); }
+
+void TCustomShellListView::Back() {
+  if (!FRootFolder) return;
+  LPITEMIDLIST parent = DuplicateItemIDList(FRootFolder->AbsoluteID());
+  DropLastItemID(parent);
+  NavigateToID(parent);
+  FreeItemIDList(parent);
+}
+
+void TCustomShellListView::Refresh() {
+  const int selected = ItemIndex();
+  ClearSelection();
+  if (!FRootFolder) return;
+  LPITEMIDLIST current = DuplicateItemIDList(FRootFolder->AbsoluteID());
+  ClearFolders();
+  FRootFolder.reset();
+  NavigateToID(current);
+  FreeItemIDList(current);
+  if (selected >= 0 && selected < Items()->Count()) Items()->Item(selected)->SetSelected(true);
+}
+
+void TCustomShellListView::SetRoot(const String& value) {
+  if (SameText(value, FRoot)) return;
+  const String previous = FRoot;
+  FRoot = value;
+  std::unique_ptr<TShellFolder> root;
+  try {
+    root = CreateRootFolder(FRoot);
+  } catch (...) {
+    FRoot = previous;
+    throw;
+  }
+  ClearFolders();
+  FRootFolder = std::move(root);
+  FRootJustSet = true;
+  Repopulate();
+}
+
+void TCustomShellListView::SetObjectTypes(TShellObjectTypes value) {
+  FObjectTypes = value;
+  if (!ComponentState().Contains(csLoading)) Repopulate();
+}
+
+void TCustomShellListView::SetSorted(bool value) {
+  if (value == FSorted) return;
+  FSorted = value;
+  Populate();
+}
+
+void TCustomShellListView::SetShellTreeView(TCustomShellTreeView* value) {
+  if (value == FTreeView) return;
+  TCustomShellTreeView* old = FTreeView;
+  FTreeView = value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->SetShellListView(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(this);
+  value->SetRoot(FRoot);
+  value->SetShellListView(this);
+}
+
+void TCustomShellListView::Notification(TComponent* component, TOperation operation) {
+  TListView::Notification(component, operation);
+  if (operation == opRemove && component == FTreeView) FTreeView = nullptr;
+}
+
+void TCustomShellListView::OpenItem(TShellFolder* folder) {
+  if (folder->IsFolder()) {
+    LPITEMIDLIST target = DuplicateItemIDList(folder->AbsoluteID());
+    NavigateToID(target);
+    FreeItemIDList(target);
+  } else {
+    folder->ExecuteDefault();
+  }
+}
+
+void TCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
+  TListView::KeyDown(key, shift);
+  if (!FAutoNavigate) return;
+  switch (key) {
+    case VK_BACK:
+      if (!IsEditing()) Back();
+      break;
+    case VK_RETURN:
+      if (shift.Contains(ssAlt)) {
+        InvokeItemVerb(SelectedFolder(), u"properties");
+        key = 0;
+      } else if (!IsEditing() && SelectedFolder()) {
+        OpenItem(SelectedFolder());
+        key = 0;
+      }
+      break;
+    case VK_F5: Refresh(); break;
+    default: break;
+  }
+}
+
+void TCustomShellListView::DblClick() {
+  if (FAutoNavigate && SelectedFolder()) {
+    TShellFolder* folder = SelectedFolder();
+    if (folder->IsFolder()) {
+      OpenItem(folder);
+    } else {
+      // Opening shows the program normally, never hidden.
+      const String path = folder->PathName();
+      ShellExecute(Handle(), String(), path, String(), ExtractFileDir(path), SW_SHOWNORMAL);
+    }
+  }
+  TListView::DblClick();
+}
+
+void TCustomShellListView::ItemEdited(TListItem* item, String& text) {
+  const int index = item->Index();
+  TShellFolder* folder = GetFolder(index);
+  if (!folder) return;
+  try {
+    folder->Rename(text);
+  } catch (const Exception&) {
+    Perform(LVM_REDRAWITEMS, index, index);
+    Application->HandleException(this);
+    return;
+  }
+  Perform(LVM_REDRAWITEMS, index, index);
+}
+
+void TCustomShellListView::Dispatch(TMessage& message) {
+  HandleContextMenuMessage(message);
+  TListView::Dispatch(message);
+}
+
+void TCustomShellListView::WMContextMenu(TMessage& message) {
+  if (!FAutoContextMenus || !SelectedFolder()) {
+    TListView::WMContextMenu(message);
+    return;
+  }
+  const TPoint point = ScreenToClient(PointFromLParam(message.LParam));
+  ShowShellContextMenu(this, SelectedFolder(), point.X, point.Y);
+  message.Result = 1;
+}
+
+void TCustomShellListView::ExecuteCommand(const String& Verb, bool& Handled) {
+  if (SameText(Verb, u"rename") && Selected()) {
+    Selected()->EditCaption();
+    Handled = true;
+  } else if (SameText(Verb, u"open") && SelectedFolder()) {
+    FSavedDirectory = CurrentDirectory();
+    ChangeDirectory(ExtractFileDir(SelectedFolder()->PathName()));
+  }
+}
+
+void TCustomShellListView::CommandCompleted(const String& Verb, bool Succeeded) {
+  if (SameText(Verb, u"open") && !FSavedDirectory.empty()) {
+    ChangeDirectory(FSavedDirectory);
+    FSavedDirectory.clear();
+  }
+  if (Succeeded && (SameText(Verb, u"delete") || SameText(Verb, u"paste"))) Refresh();
+}

@@ -1,0 +1,372 @@
+// The folder tree: lazily filled nodes over shell items.
+#include <filesystem>
+
+#include "controls/ShellControls.h"
+#include "controls/ShellControlsInternal.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Menus.h"
+
+namespace {
+
+int SmallIcon(TShellFolder* folder, bool open) {
+  SHFILEINFO info;
+  SHGetFileInfo(folder->AbsoluteID(), 0, &info,
+                SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | (open ? SHGFI_OPENICON : 0));
+  return info.iIcon;
+}
+
+// Whether a folder lists anything, without critical-error boxes meanwhile.
+bool HasEnumerableItems(TShellFolder* folder, DWORD flags) {
+  std::shared_ptr<IEnumIDList> items;
+  if (folder->ShellFolder()->EnumObjects(nullptr, flags, items) != S_OK || !items) return false;
+  LPITEMIDLIST item = nullptr;
+  ULONG fetched = 0;
+  if (items->Next(1, &item, &fetched) != S_OK || fetched != 1) return false;
+  FreeItemIDList(item);
+  return true;
+}
+
+}  // namespace
+
+String CurrentDirectory() {
+  std::error_code error;
+  return Utf8ToString(std::filesystem::current_path(error).string());
+}
+
+void ChangeDirectory(const String& directory) {
+  std::error_code error;
+  std::filesystem::current_path(StringToUtf8(directory), error);
+}
+
+TCustomShellTreeView::TCustomShellTreeView(TComponent* owner) : TTreeView(owner) {}
+
+TCustomShellTreeView::~TCustomShellTreeView() {
+  if (FListView) FListView->FTreeView = nullptr;
+  ClearItems();
+}
+
+TShellFolder* TCustomShellTreeView::FolderOf(TTreeNode* Node) const {
+  return Node ? static_cast<TShellFolder*>(Node->Data()) : nullptr;
+}
+
+TShellFolder* TCustomShellTreeView::GetFolder(int Index) { return FolderOf(Items()->Item(Index)); }
+
+TShellFolder* TCustomShellTreeView::SelectedFolder() const { return FolderOf(Selected()); }
+
+String TCustomShellTreeView::Path() {
+  TShellFolder* folder = SelectedFolder();
+  return folder ? folder->PathName() : String();
+}
+
+void TCustomShellTreeView::ClearItems() {
+  Items()->BeginUpdate();
+  Items()->Clear();
+  Items()->EndUpdate();
+}
+
+void TCustomShellTreeView::Delete(TTreeNode* node) {
+  std::unique_ptr<TShellFolder> owned(FolderOf(node));
+  node->SetData(nullptr);
+}
+
+TCustomImageList* TCustomShellTreeView::ChosenImages() const {
+  if (Images()) return Images();
+  return FUseShellImages ? SystemImageList(false) : nullptr;
+}
+
+void TCustomShellTreeView::SetNodeImages(TTreeNode* Node, TShellFolder* Folder) {
+  if (!FUseShellImages || Images()) return;
+  Node->SetImageIndex(SmallIcon(Folder, false));
+  Node->SetSelectedIndex(SmallIcon(Folder, true));
+  if (Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
+}
+
+void TCustomShellTreeView::CreateWnd() {
+  TTreeView::CreateWnd();
+  ClearItems();
+  Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+  if (!FLoadingRoot) LoadRoot();
+}
+
+void TCustomShellTreeView::DestroyWnd() {
+  ClearItems();
+  TTreeView::DestroyWnd();
+}
+
+void TCustomShellTreeView::Loaded() {
+  TTreeView::Loaded();
+  LoadRoot();
+}
+
+void TCustomShellTreeView::LoadRoot() {
+  if (ComponentState().Contains(csLoading)) return;
+  WhileUpdating(FLoadingRoot, [&] {
+    String error;
+    try {
+      FRootFolder = CreateRootFolder(FRoot);
+    } catch (const Exception& failure) {
+      error = failure.Message();
+    }
+    if (FRootFolder) {
+      ClearItems();
+      auto folder = std::make_unique<TShellFolder>(nullptr, FRootFolder->AbsoluteID(), FRootFolder->ShellFolder());
+      TTreeNode* node = Items()->AddChild(nullptr, DisplayNameOf(DesktopFolder(), folder->AbsoluteID(), SHGDN_NORMAL));
+      SetNodeImages(node, folder.get());
+      node->SetHasChildren(folder->SubFolders());
+      node->SetData(folder.release());
+      node->Expand(false);
+      if (CanChange(node)) SetSelected(node);
+    }
+    if (!error.empty()) throw Exception(error);
+  });
+}
+
+void TCustomShellTreeView::SetRoot(const String& value) {
+  if (SameText(value, FRoot)) return;
+  const String previous = FRoot;
+  FRoot = value;
+  try {
+    RootChanged();
+  } catch (...) {
+    FRoot = previous;
+    throw;
+  }
+}
+
+void TCustomShellTreeView::RootChanged() {
+  WhileUpdating(FRootChanging, [&] {
+    LoadRoot();
+    if (FListView) FListView->SetRoot(FRoot);
+  });
+}
+
+void TCustomShellTreeView::SetObjectTypes(TShellObjectTypes value) {
+  FObjectTypes = value;
+  RootChanged();
+}
+
+void TCustomShellTreeView::SetUseShellImages(bool value) {
+  FUseShellImages = value;
+  Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+}
+
+void TCustomShellTreeView::SetShellListView(TCustomShellListView* value) {
+  if (value == FListView) return;
+  TCustomShellListView* old = FListView;
+  FListView = value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->SetShellTreeView(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(this);
+  value->SetRoot(FRoot);
+  value->SetShellTreeView(this);
+}
+
+void TCustomShellTreeView::Notification(TComponent* component, TOperation operation) {
+  TTreeView::Notification(component, operation);
+  if (operation == opRemove && component == FListView) FListView = nullptr;
+}
+
+void TCustomShellTreeView::PopulateNode(TTreeNode* Node) {
+  TShellFolder* folder = FolderOf(Node);
+  if (!folder || !folder->ShellFolder()) return;
+  THourGlass hourGlass;
+  Items()->BeginUpdate();
+  std::shared_ptr<IEnumIDList> items;
+  if (folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items) == S_OK && items) {
+    LPITEMIDLIST item = nullptr;
+    ULONG fetched = 0;
+    while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
+      InitNode(Items()->AddChild(Node, String()), item, Node);
+      FreeItemIDList(item);
+    }
+    SortChildNodes(Node);
+  }
+  Items()->EndUpdate();
+}
+
+void TCustomShellTreeView::InitNode(TTreeNode* Node, LPCITEMIDLIST ID, TTreeNode* ParentNode) {
+  TShellFolder* parent = FolderOf(ParentNode);
+  auto folder = std::make_unique<TShellFolder>(parent, ID, BindShellFolder(parent, ID, nullptr));
+  Node->SetText(folder->DisplayName());
+  SetNodeImages(Node, folder.get());
+  Node->SetHasChildren(folder->SubFolders());
+  if (folder->Properties().Contains(fpShared)) Node->SetOverlayIndex(0);
+  if (FObjectTypes.Contains(otNonFolders) && folder->ShellFolder())
+    Node->SetHasChildren(HasEnumerableItems(folder.get(), ObjectTypesToEnumFlags(FObjectTypes)));
+  TShellFolder* added = folder.release();
+  Node->SetData(added);
+  bool canAdd = true;
+  if (OnAddFolder) OnAddFolder(this, added, canAdd);
+  if (!canAdd) Node->Delete();
+}
+
+void TCustomShellTreeView::SortChildNodes(TTreeNode* Node) {
+  Node->CustomSort(
+      [this](TTreeNode* a, TTreeNode* b, intptr_t) {
+        TShellFolder* first = FolderOf(a);
+        std::shared_ptr<IShellFolder> parent = first->ParentShellFolder();
+        return static_cast<int>(static_cast<int16_t>(
+            parent->CompareIDs(0, first->RelativeID(), FolderOf(b)->RelativeID()) & 0xFFFF));
+      },
+      0, false);
+}
+
+bool TCustomShellTreeView::CanExpand(TTreeNode* node) {
+  const bool allowed = TTreeView::CanExpand(node);
+  TShellFolder* folder = FolderOf(node);
+  if (allowed && folder) {
+    if (folder->IsFolder()) {
+      if (node->HasChildren() && node->Count() == 0) PopulateNode(node);
+    } else {
+      // Opening shows the program normally, never hidden.
+      const String path = folder->PathName();
+      ShellExecute(Handle(), String(), path, String(), ExtractFileDir(path), SW_SHOWNORMAL);
+    }
+  }
+  node->SetHasChildren(node->Count() > 0);
+  return allowed;
+}
+
+bool TCustomShellTreeView::CanChange(TTreeNode* node) {
+  const bool allowed = TTreeView::CanChange(node);
+  TShellFolder* target = FolderOf(node);
+  if (!allowed || FUpdating || !target) return allowed;
+  if (!target->IsFolder() && target->Parent()) target = target->Parent();
+  WhileUpdating(FUpdating, [&] {
+    if (FListView) FListView->SyncToID(target->AbsoluteID());
+  });
+  return allowed;
+}
+
+void TCustomShellTreeView::SelectPath(const String& APath) {
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, APath, nullptr, &list, nullptr)))
+    throw EInvalidPath(Format(u"Error setting path: \"%s\"", {APath}));
+  SelectID(list);
+  FreeItemIDList(list);
+}
+
+TTreeNode* TCustomShellTreeView::FindNodeByID(LPCITEMIDLIST ID, TTreeNode* Start) {
+  for (TTreeNode* node = Start; node; node = node->GetNext()) {
+    if (node != Start && node->Level() <= Start->Level()) break;
+    if (FolderOf(node) && SameItemIDList(FolderOf(node)->AbsoluteID(), ID)) return node;
+  }
+  return nullptr;
+}
+
+void TCustomShellTreeView::SelectID(LPCITEMIDLIST ID) {
+  if (ComponentState().Contains(csLoading)) return;
+  if (SelectedFolder() && SameItemIDList(SelectedFolder()->AbsoluteID(), ID)) return;
+  WhileUpdating(FUpdating, [&] {
+    Items()->BeginUpdate();
+    TTreeNode* start = Items()->GetFirstNode();
+    std::unique_ptr<TIDListList> ancestors = AncestorIDLists(ID);
+    for (LPITEMIDLIST ancestor : *ancestors)
+      if (TTreeNode* found = FindNodeByID(ancestor, start)) {
+        found->Expand(false);
+        start = found;
+      }
+    FreeIDListList(std::move(ancestors));
+    TTreeNode* target = FindNodeByID(ID, start);
+    Items()->EndUpdate();
+    SetSelected(target);
+    if (target && FListView) FListView->SyncToID(FolderOf(target)->AbsoluteID());
+  });
+}
+
+void TCustomShellTreeView::Refresh(TTreeNode* Node) {
+  TShellFolder* folder = FolderOf(Node);
+  if (!folder || !folder->ShellFolder()) return;
+  LPITEMIDLIST top = TopItem() ? DuplicateItemIDList(FolderOf(TopItem())->AbsoluteID()) : nullptr;
+  LPITEMIDLIST selected = SelectedFolder() ? DuplicateItemIDList(SelectedFolder()->AbsoluteID()) : nullptr;
+  THourGlass hourGlass;
+  Items()->BeginUpdate();
+  TTreeNode* fresh = Items()->Insert(Node, String());
+  auto freshFolder = std::make_unique<TShellFolder>(folder->Parent(), folder->RelativeID(), folder->ShellFolder());
+  TShellFolder* made = freshFolder.get();
+  fresh->SetData(freshFolder.release());
+  PopulateNode(fresh);
+  SetNodeImages(fresh, made);
+  fresh->SetHasChildren(made->SubFolders());
+  fresh->SetText(made->DisplayName());
+  for (TTreeNode* old = Node; old; old = old->GetNext()) {
+    if (old != Node && old->Level() <= Node->Level()) break;
+    if (old->Expanded())
+      if (TTreeNode* match = FindNodeByID(FolderOf(old)->AbsoluteID(), fresh)) match->Expand(false);
+  }
+  Node->Delete();
+  TTreeNode* reselected = selected ? FindNodeByID(selected, Items()->GetFirstNode()) : nullptr;
+  TTreeNode* reTop = top ? FindNodeByID(top, Items()->GetFirstNode()) : nullptr;
+  Items()->EndUpdate();
+  WhileUpdating(FUpdating, [&] { SetSelected(reselected); });
+  if (reTop) SetTopItem(reTop);
+  FreeItemIDList(top);
+  FreeItemIDList(selected);
+}
+
+void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
+  String name = text;
+  try {
+    if (OnEdited) OnEdited(this, &node, name);
+    if (FolderOf(&node) && FolderOf(&node)->Rename(name)) node.SetText(name);
+  } catch (const Exception&) {
+    node.SetText(node.Text());
+    Application->HandleException(this);
+  }
+}
+
+void TCustomShellTreeView::Dispatch(TMessage& message) {
+  if (HandleContextMenuMessage(message)) return;
+  if (message.Msg == TVM_SETIMAGELIST && message.WParam == TVSIL_NORMAL && !FSettingImages) {
+    WhileUpdating(FSettingImages, [&] {
+      message.LParam = reinterpret_cast<LPARAM>(ChosenImages());
+      TTreeView::Dispatch(message);
+    });
+    return;
+  }
+  TTreeView::Dispatch(message);
+}
+
+void TCustomShellTreeView::WMContextMenu(TMessage& message) {
+  TPopupMenu* popup = PopupMenu();
+  if (!FAutoContextMenus || (popup && popup->AutoPopup())) {
+    TTreeView::WMContextMenu(message);
+    return;
+  }
+  const TPoint point = ScreenToClient(PointFromLParam(message.LParam));
+  ShowShellContextMenu(this, SelectedFolder(), point.X, point.Y);
+  message.Result = 1;
+}
+
+void TCustomShellTreeView::ExecuteCommand(const String& Verb, bool& Handled) {
+  if (SameText(Verb, u"rename") && Selected()) {
+    Selected()->EditText();
+    Handled = true;
+  } else if (SameText(Verb, u"open") && SelectedFolder()) {
+    FSavedDirectory = CurrentDirectory();
+    ChangeDirectory(ExtractFileDir(SelectedFolder()->PathName()));
+  }
+}
+
+void TCustomShellTreeView::CommandCompleted(const String& Verb, bool Succeeded) {
+  if (SameText(Verb, u"open") && !FSavedDirectory.empty()) {
+    ChangeDirectory(FSavedDirectory);
+    FSavedDirectory.clear();
+  }
+  if (!Succeeded || !Selected()) return;
+  if (SameText(Verb, u"delete")) {
+    // The node goes only when nothing, neither a file nor a folder, is left at its path.
+    const String path = SelectedFolder()->PathName();
+    if (!FileExists(path) && !DirectoryExists(path)) Selected()->Delete();
+  } else if (SameText(Verb, u"paste")) {
+    Refresh(Selected());
+  }
+}

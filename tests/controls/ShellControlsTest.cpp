@@ -1,0 +1,374 @@
+// The shell folder tree and list over a fixture folder tree in a temporary home folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "controls/ShellControls.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/win/Threads.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace {
+
+// 05 00 'a' 'b' 'c' 04 00 'd' 'e' 00 00
+const uint8_t kTwoItems[] = {5, 0, 'a', 'b', 'c', 4, 0, 'd', 'e', 0, 0};
+
+LPCITEMIDLIST AsList(const uint8_t* bytes) { return reinterpret_cast<LPCITEMIDLIST>(bytes); }
+
+std::vector<uint8_t> BytesOf(LPCITEMIDLIST list) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(list);
+  return {bytes, bytes + ItemIDListSize(list)};
+}
+
+TEST(ShellItemIDLists, SizeCountCopiesAndAncestors) {
+  EXPECT_EQ(ItemIDListSize(AsList(kTwoItems)), 11u);
+  EXPECT_EQ(ItemIDListSize(nullptr), 0u);
+  EXPECT_EQ(CountItemIDs(AsList(kTwoItems)), 2);
+
+  LPITEMIDLIST last = LastItemIDCopy(AsList(kTwoItems));
+  EXPECT_EQ(BytesOf(last), (std::vector<uint8_t>{4, 0, 'd', 'e', 0, 0}));
+  LPITEMIDLIST joined = JoinItemIDLists(nullptr, last);
+  EXPECT_EQ(BytesOf(joined), BytesOf(last)) << "a null first list counts as empty";
+
+  std::unique_ptr<TIDListList> ancestors = AncestorIDLists(AsList(kTwoItems));
+  ASSERT_EQ(ancestors->size(), 2u);
+  EXPECT_EQ(BytesOf((*ancestors)[0]), (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(BytesOf((*ancestors)[1]), (std::vector<uint8_t>{5, 0, 'a', 'b', 'c', 0, 0}));
+
+  LPITEMIDLIST copy = DuplicateItemIDList(AsList(kTwoItems));
+  DropLastItemID(copy);
+  EXPECT_EQ(BytesOf(copy), BytesOf((*ancestors)[1]));
+  DropLastItemID(copy);
+  DropLastItemID(copy);
+  EXPECT_EQ(ItemIDListSize(copy), 2u) << "the empty list stays empty";
+  FreeIDListList(std::move(ancestors));
+  for (LPITEMIDLIST list : {last, joined, copy}) FreeItemIDList(list);
+}
+
+TEST(ShellItemIDLists, ObjectTypesBecomeEnumerationFlags) {
+  const std::pair<TShellObjectTypes, DWORD> cases[] = {
+      {{otFolders}, 0x20}, {{otNonFolders}, 0x40}, {{otHidden}, 0x80}, {{otFolders, otNonFolders, otHidden}, 0xE0}};
+  for (const auto& [types, flags] : cases) EXPECT_EQ(ObjectTypesToEnumFlags(types), flags);
+}
+
+TEST(ShellItemIDLists, ShellStringTexts) {
+  const std::pair<const char16_t*, const char16_t*> wide[] = {
+      {u"?12?3", u"123"}, {u"?a?", u"?a?"}, {u"?", u"?"}, {u"", u""}};
+  for (const auto& [given, expected] : wide) {
+    STRRET name;
+    const String text = given;
+    name.pOleStr = static_cast<char16_t*>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
+    std::memcpy(name.pOleStr, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    EXPECT_EQ(StrRetToText(name, nullptr), expected) << StringToUtf8(given);
+    EXPECT_EQ(name.pOleStr, nullptr);
+  }
+  // An offset reads the item up to its end when no NUL comes first, never the next item.
+  STRRET offset;
+  offset.uType = STRRET_OFFSET;
+  offset.uOffset = 2;
+  EXPECT_EQ(StrRetToText(offset, AsList(kTwoItems)), u"abc");
+  STRRET inline8;
+  inline8.uType = STRRET_CSTR;
+  std::strcpy(inline8.cStr, "?7 of ?9");
+  EXPECT_EQ(StrRetToText(inline8, nullptr), u"7 of 9");
+}
+
+TEST(ShellItemIDLists, FallbackColumnsOfFoldersWithoutDetails) {
+  const std::vector<TFallbackColumn>& files = FallbackShellColumns(true);
+  ASSERT_EQ(files.size(), 4u);
+  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10},
+                                      {u"Type", taLeftJustify, 10}, {u"Modified", taLeftJustify, 14}};
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(files[i].Caption, expected[i].Caption);
+    EXPECT_EQ(files[i].Alignment, expected[i].Alignment);
+    EXPECT_EQ(files[i].Chars, expected[i].Chars);
+  }
+  ASSERT_EQ(FallbackShellColumns(false).size(), 1u);
+  EXPECT_EQ(FallbackShellColumns(false)[0].Caption, u"Name");
+}
+
+const char16_t* const kShellForm = uR"(object ShellForm: TForm
+  Left = 0
+  Top = 0
+  ClientWidth = 640
+  ClientHeight = 360
+  object lbDir: TShellTreeView
+    Left = 0
+    Top = 0
+    Width = 220
+    Height = 360
+    Root = '%ROOT%'
+    ShellListView = lbFiles
+    DragMode = dmAutomatic
+    RightClickSelect = True
+    ShowRoot = False
+  end
+  object lbFiles: TShellListView
+    Left = 220
+    Top = 0
+    Width = 320
+    Height = 360
+    Root = '%ROOT%'
+    ShellTreeView = lbDir
+    ViewStyle = vsReport
+    MultiSelect = True
+    HideSelection = False
+    DragMode = dmAutomatic
+  end
+  object pnDisc: TPanel
+    Left = 540
+    Top = 0
+    Width = 100
+    Height = 360
+  end
+end
+)";
+
+class ShellControls : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/shellctl-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Home = pattern;
+    if (const char* home = getenv("HOME")) SavedHome = home;
+    setenv("HOME", Home.c_str(), 1);
+    Opener = SetUrlOpener([this](const String& url) {
+      Opened.push_back(url);
+      return true;
+    });
+    for (const char* folder : {"fix", "fix/alpha", "fix/alpha/inner", "fix/alpha/inner/deep", "fix/beta"})
+      ASSERT_TRUE(CreateDir(Path(folder)));
+    for (const char* file : {"fix/zeta.txt", "fix/apple.txt", "fix/Banana.txt"}) std::ofstream(Home + "/" + file) << "x";
+  }
+  void TearDown() override {
+    Form.reset();
+    SetUrlOpener(Opener);
+    setenv("HOME", SavedHome.c_str(), 1);
+    ASSERT_EQ(system(("rm -rf '" + Home + "'").c_str()), 0);
+  }
+  String Path(const std::string& relative) const { return Utf8ToString(Home + "/" + relative); }
+
+  void ShowForm() {
+    RegisterShellControlsClasses();
+    RegisterExtControls();
+    String text = kShellForm;
+    for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path("fix"));
+    Form = ShowTextForm(text);
+    Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
+    List = static_cast<TShellListView*>(Form->FindComponent(u"lbFiles"));
+    Disc = static_cast<TPanel*>(Form->FindComponent(u"pnDisc"));
+  }
+
+  std::vector<String> ListNames() const {
+    std::vector<String> names;
+    for (const auto& folder : List->FolderList()) names.push_back(folder->DisplayName());
+    return names;
+  }
+  std::vector<String> ChildTexts(TTreeNode* node) const {
+    std::vector<String> texts;
+    for (int i = 0; i < node->Count(); ++i) texts.push_back(node->Item(i)->Text());
+    return texts;
+  }
+  int IndexOf(const String& name) const {
+    const std::vector<String> names = ListNames();
+    auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+  }
+  // A point inside the list's row of an item.
+  TPoint RowPoint(int index) const {
+    for (int y = 0; y < List->Height(); ++y)
+      if (TListItem* item = List->GetItemAt(40, y); item && item->Index() == index) return {40, y + 3};
+    ADD_FAILURE() << "row " << index << " not shown";
+    return {};
+  }
+  void Type(const char* keys) {
+    for (const char* key = keys; *key; ++key) InputKey(static_cast<WORD>(std::toupper(*key)));
+    Pump();
+  }
+
+  std::string Home;
+  std::string SavedHome;
+  TUrlOpener Opener;
+  std::vector<String> Opened;
+  std::unique_ptr<TForm> Form;
+  TShellTreeView* Tree = nullptr;
+  TShellListView* List = nullptr;
+  TPanel* Disc = nullptr;
+};
+
+TEST_F(ShellControls, TreeExpandsLazilyInShellOrderAndSelectsPaths) {
+  ShowForm();
+  TTreeNode* top = Tree->Items()->GetFirstNode();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->Text(), u"fix");
+  EXPECT_TRUE(top->Expanded());
+  EXPECT_EQ(ChildTexts(top), (std::vector<String>{u"alpha", u"beta"})) << "folders only";
+  TTreeNode* alpha = top->Item(0);
+  EXPECT_TRUE(alpha->HasChildren());
+  EXPECT_EQ(alpha->Count(), 0) << "filled when it first expands";
+  EXPECT_EQ(Tree->Path(), Path("fix"));
+
+  Tree->SetPath(Path("fix/alpha/inner/deep"));
+  EXPECT_EQ(Tree->Path(), Path("fix/alpha/inner/deep"));
+  EXPECT_TRUE(alpha->Expanded());
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix/alpha/inner/deep")) << "the linked list follows";
+  EXPECT_THROW(Tree->SetPath(Path("fix/nothing")), EInvalidPath);
+  EXPECT_EQ(Tree->Path(), Path("fix/alpha/inner/deep")) << "a bad path keeps the selection";
+
+  ASSERT_TRUE(RemoveDir(Path("fix/alpha/inner/deep")));
+  ASSERT_TRUE(CreateDir(Path("fix/alpha/inner/new")));
+  Tree->SetPath(Path("fix/alpha/inner"));
+  Tree->Refresh(alpha);
+  TTreeNode* fresh = Tree->Items()->GetFirstNode()->Item(0);
+  EXPECT_EQ(fresh->Text(), u"alpha");
+  ASSERT_EQ(fresh->Count(), 1);
+  EXPECT_TRUE(fresh->Expanded()) << "what was expanded stays expanded";
+  EXPECT_EQ(ChildTexts(fresh->Item(0)), std::vector<String>{u"new"});
+  EXPECT_EQ(Tree->Path(), Path("fix/alpha/inner")) << "the selection is found again";
+}
+
+TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
+  ShowForm();
+  EXPECT_EQ(ListNames(), (std::vector<String>{u"alpha", u"beta", u"apple.txt", u"Banana.txt", u"zeta.txt"}));
+  EXPECT_EQ(List->Items()->Count(), 5);
+  EXPECT_EQ(List->Items()->Item(2)->Caption(), u"apple.txt");
+  ASSERT_EQ(List->Columns()->Count(), 4);
+  TBitmap bitmap;
+  bitmap.Canvas()->Font()->Assign(*List->Font());
+  const int x = bitmap.Canvas()->TextWidth(u"X");
+  const std::tuple<const char16_t*, TAlignment, int> columns[] = {
+      {u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10}, {u"Type", taLeftJustify, 10},
+      {u"Modified", taLeftJustify, 14}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(List->Column(i)->Caption(), std::get<0>(columns[i]));
+    EXPECT_EQ(List->Column(i)->Alignment(), std::get<1>(columns[i]));
+    EXPECT_EQ(List->Column(i)->Width(), x * std::get<2>(columns[i]));
+  }
+  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"1 KB");
+
+  auto bitmapOf = RenderAndRead(*Form, "shell-list.png");
+  ASSERT_TRUE(bitmapOf);
+  EXPECT_EQ(bitmapOf->Canvas()->Pixels(500, 300), Resolved(clWindow)) << "below the rows";
+  EXPECT_EQ(bitmapOf->Canvas()->Pixels(150, 10), Resolved(clHighlight)) << "the tree's root is selected";
+}
+
+TEST_F(ShellControls, RootsAndBack) {
+  ShowForm();
+  try {
+    List->SetRoot(u"c:");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), u"Error setting path: \"c:\\\"") << "a drive letter gets its backslash";
+  }
+  EXPECT_EQ(List->Root(), Path("fix")) << "a bad root keeps the previous one";
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix"));
+  EXPECT_THROW(List->SetRoot(u"rfControlPanel"), Exception) << "no counterpart here";
+
+  List->SetRoot(u"RFDESKTOP");
+  EXPECT_EQ(CountItemIDs(List->RootFolder()->AbsoluteID()), 0) << "the desktop in capitals";
+  EXPECT_EQ(Tree->Items()->GetFirstNode()->Text(), u"Home") << "the tree takes the list's root";
+  const std::vector<String> atDesktop = ListNames();
+  List->Back();
+  EXPECT_EQ(ListNames(), atDesktop) << "Back at the desktop changes nothing";
+  EXPECT_EQ(CountItemIDs(List->RootFolder()->AbsoluteID()), 0);
+}
+
+TEST_F(ShellControls, RenameAndDeleteThroughTheControls) {
+  ShowForm();
+  Tree->SetPath(Path("fix/alpha/inner"));
+  TShellFolder* inner = Tree->SelectedFolder();
+  EXPECT_TRUE(inner->Capabilities().Contains(fcCanRename));
+  EXPECT_TRUE(inner->Rename(u"renamed"));
+  EXPECT_EQ(inner->PathName(), Path("fix/alpha/renamed"));
+  EXPECT_TRUE(DirectoryExists(Path("fix/alpha/renamed")));
+  EXPECT_THROW(inner->Rename(u"a/b"), Exception);
+
+  // A delete that leaves a folder or a file at the path keeps the node.
+  TTreeNode* beta = Tree->Items()->GetFirstNode()->Item(1);
+  Tree->SetSelected(beta);
+  Tree->CommandCompleted(u"delete", true);
+  EXPECT_EQ(Tree->Items()->GetFirstNode()->Count(), 2);
+  ASSERT_TRUE(RemoveDir(Path("fix/beta")));
+  std::ofstream(Home + "/fix/beta") << "now a file";
+  Tree->CommandCompleted(u"delete", true);
+  EXPECT_EQ(Tree->Items()->GetFirstNode()->Count(), 2);
+  ASSERT_TRUE(DeleteFile(Path("fix/beta")));
+  Tree->CommandCompleted(u"DELETE", true);
+  EXPECT_EQ(ChildTexts(Tree->Items()->GetFirstNode()), std::vector<String>{u"alpha"});
+}
+
+TEST_F(ShellControls, KeyboardSearchesEntersGoesBackAndRefreshes) {
+  ShowForm();
+  List->SetFocus();
+  Pump();
+  Type("ba");
+  EXPECT_EQ(List->ItemIndex(), IndexOf(u"Banana.txt")) << "typing finds by prefix, whatever the case";
+  Type("n");
+  EXPECT_EQ(List->ItemIndex(), IndexOf(u"Banana.txt")) << "typing on goes on with the text";
+  Sleep(1100);
+  Type("z");
+  EXPECT_EQ(List->ItemIndex(), IndexOf(u"zeta.txt")) << "the last item";
+  Sleep(1100);
+  Type("a");
+  EXPECT_EQ(List->ItemIndex(), IndexOf(u"alpha")) << "wraps round to the start";
+
+  InputKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix/alpha"));
+  EXPECT_EQ(ListNames(), std::vector<String>{u"inner"});
+  EXPECT_EQ(Tree->Path(), Path("fix/alpha")) << "the tree follows the list";
+
+  InputKey(VK_BACK);
+  Pump();
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix"));
+
+  std::ofstream(Home + "/fix/new.txt") << "x";
+  List->SetItemIndex(IndexOf(u"zeta.txt"));
+  InputKey(VK_F5);
+  Pump();
+  EXPECT_NE(IndexOf(u"new.txt"), -1);
+  EXPECT_EQ(List->ItemIndex(), 4) << "the selected index is selected again";
+
+  List->SetItemIndex(IndexOf(u"apple.txt"));
+  InputKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Opened, std::vector<String>{u"file://" + Path("fix/apple.txt")}) << "a file opens";
+}
+
+TEST_F(ShellControls, TwoSelectedFilesDragOntoADropTarget) {
+  ShowForm();
+  std::vector<String> dropped;
+  Disc->OnDragOver = [](TPersistent*, TPersistent* source, int, int, TDragState, bool& accept) {
+    accept = dynamic_cast<TCustomShellListView*>(source) != nullptr;
+  };
+  Disc->OnDragDrop = [&](TPersistent*, TPersistent* source, int, int) {
+    auto* list = static_cast<TCustomShellListView*>(source);
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      if (list->Items()->Item(i)->Selected()) dropped.push_back(list->GetFolder(i)->PathName());
+  };
+  const TPoint apple = RowPoint(IndexOf(u"apple.txt"));
+  const TPoint zeta = RowPoint(IndexOf(u"zeta.txt"));
+  InputClick(*List, apple);
+  InputMouseDown(*List, mbLeft, zeta, {ssCtrl});
+  InputMouseUp(*List, mbLeft, zeta, {ssCtrl});
+  Pump();
+  EXPECT_EQ(List->SelCount(), 2);
+
+  InputMouseDown(*List, mbLeft, zeta);
+  InputMouseMove(*List, {zeta.X + 20, zeta.Y}, {ssLeft});
+  InputMouseMove(*Disc, {30, 30}, {ssLeft});
+  InputMouseMove(*Disc, {40, 40}, {ssLeft});
+  InputMouseUp(*Disc, mbLeft, {40, 40});
+  Pump();
+  EXPECT_EQ(dropped, (std::vector<String>{Path("fix/apple.txt"), Path("fix/zeta.txt")}));
+}
+
+}  // namespace
