@@ -29,8 +29,11 @@ TEST_F(StdControls, DragFromListViewCarriesSourceAndSelection) {
   };
   files->Items()->Item(0)->SetSelected(true);
   files->Items()->Item(2)->SetSelected(true);
-  TPoint onRow = Point(20, 35);
-  ASSERT_NE(files->GetItemAt(onRow.X, onRow.Y), nullptr);
+  // A press on a selected row keeps the selection for the drag, as the native view does.
+  TPoint onRow = Point(20, 0);
+  while (onRow.Y < 200 && files->GetItemAt(onRow.X, onRow.Y) != files->Items()->Item(0)) ++onRow.Y;
+  onRow.Y += 3;
+  ASSERT_EQ(files->GetItemAt(onRow.X, onRow.Y), files->Items()->Item(0));
   InputMouseMove(*files, onRow);
   InputMouseDown(*files, mbLeft, onRow);
   InputMouseMove(*files, Point(onRow.X + 20, onRow.Y + 5));
