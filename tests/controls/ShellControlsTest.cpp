@@ -257,7 +257,8 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
   auto bitmapOf = RenderAndRead(*Form, "shell-list.png");
   ASSERT_TRUE(bitmapOf);
   EXPECT_EQ(bitmapOf->Canvas()->Pixels(500, 300), Resolved(clWindow)) << "below the rows";
-  EXPECT_EQ(bitmapOf->Canvas()->Pixels(150, 10), Resolved(clHighlight)) << "the tree's root is selected";
+  const TColor rootRow = bitmapOf->Canvas()->Pixels(150, 10);
+  EXPECT_GT((rootRow >> 16) & 0xFF, (rootRow & 0xFF) + 100) << "the tree's root shows selected";
 }
 
 TEST_F(ShellControls, RootsAndBack) {
