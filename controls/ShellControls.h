@@ -10,6 +10,7 @@
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/win/Threads.h"
 
 class TCustomShellTreeView;
 class TCustomShellListView;
@@ -161,6 +162,87 @@ bool WhileUpdating(bool& flag, F change) {
   return true;
 }
 
+// ---- change notifier ----
+
+enum TNotifyFilter : uint8_t {
+  nfFileNameChange, nfDirNameChange, nfAttributeChange, nfSizeChange, nfWriteChange, nfSecurityChange
+};
+KES_ENUM(TNotifyFilter, u"nfFileNameChange", u"nfDirNameChange", u"nfAttributeChange",
+         u"nfSizeChange", u"nfWriteChange", u"nfSecurityChange")
+using TNotifyFilters = Set<TNotifyFilter>;
+DWORD NotifyFilterFlags(TNotifyFilters Filters);
+
+using TThreadMethod = std::function<void()>;
+struct TShellWatchState;
+
+// Watches one directory on a worker thread and runs the change event on the
+// interface thread. The thread frees itself once told to end; the notifier
+// and the thread share only the watch state, guarded by the unit's lock.
+class TShellChangeThread : public TThread {
+ public:
+  explicit TShellChangeThread(TThreadMethod ChangeEvent);
+  // Stores the options and wakes the thread, which makes its notification anew.
+  void SetDirectoryOptions(const String& Directory, bool WatchSubTree, DWORD NotifyOptionFlags);
+  // What the thread's owner keeps: the thread itself may be gone any time after it started.
+  const std::shared_ptr<TShellWatchState>& State() const { return FState; }
+
+ protected:
+  void Execute() override { WatchLoop(); }
+
+ private:
+  void WatchLoop();
+  bool RenewNotification(HANDLE& notification);
+  void Changed();
+
+  std::shared_ptr<TShellWatchState> FState;
+};
+
+class TCustomShellChangeNotifier : public TComponent {
+  KES_CLASS(TCustomShellChangeNotifier, TComponent)
+
+ public:
+  explicit TCustomShellChangeNotifier(TComponent* owner);
+  ~TCustomShellChangeNotifier() override;
+
+  const String& Root() const { return FRoot; }
+  void SetRoot(const String& value);
+  bool WatchSubTree() const { return FWatchSubTree; }
+  void SetWatchSubTree(bool value);
+  TNotifyFilters NotifyFilters() const { return FFilters; }
+  void SetNotifyFilters(TNotifyFilters value);
+  const TThreadMethod& OnChange() const { return FOnChange; }
+  // Starts the watch thread on the first event.
+  void SetOnChange(TThreadMethod value);
+
+ private:
+  void PassOptions();
+
+  String FRoot = u"C:\\";
+  bool FWatchSubTree = true;
+  TNotifyFilters FFilters{nfFileNameChange, nfDirNameChange};
+  TThreadMethod FOnChange;
+  std::shared_ptr<TShellWatchState> FWatch;  // of the running thread
+};
+
+KES_PUBLISHED(TCustomShellChangeNotifier) {}
+
+class TShellChangeNotifier : public TCustomShellChangeNotifier {
+  KES_CLASS(TShellChangeNotifier, TCustomShellChangeNotifier)
+
+ public:
+  using TCustomShellChangeNotifier::TCustomShellChangeNotifier;
+};
+
+KES_PUBLISHED(TShellChangeNotifier) {
+  b.Property(u"NotifyFilters", &TShellChangeNotifier::NotifyFilters,
+             &TShellChangeNotifier::SetNotifyFilters)
+      .Default(TNotifyFilters{nfFileNameChange, nfDirNameChange}.Bits());
+  b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot);
+  b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree,
+             &TShellChangeNotifier::SetWatchSubTree)
+      .Default(true);
+}
+
 // ---- tree ----
 
 class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
@@ -183,6 +265,8 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
   String Path();
   void SetPath(const String& value) { SelectPath(value); }
   TShellFolder* RootFolder() const { return FRootFolder.get(); }
+  bool AutoRefresh() const { return FAutoRefresh; }
+  void SetAutoRefresh(bool value);
 
   void Refresh(TTreeNode* Node);
   TShellFolder* GetFolder(int Index);
@@ -230,6 +314,9 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
   bool FRootChanging = false;
   bool FSettingImages = false;
   String FSavedDirectory;
+  bool FAutoRefresh = false;
+  std::unique_ptr<TShellChangeNotifier> FNotifier;
+  TTreeNode* FNodeToMonitor = nullptr;
 };
 
 KES_PUBLISHED(TCustomShellTreeView) {}
@@ -245,6 +332,8 @@ KES_PUBLISHED(TShellTreeView) {
   b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
              &TShellTreeView::SetAutoContextMenus)
       .Default(true);
+  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh)
+      .Default(false);
   b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders}.Bits());
   b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
@@ -284,6 +373,8 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   bool AutoContextMenus() const { return FAutoContextMenus; }
   void SetAutoContextMenus(bool value) { FAutoContextMenus = value; }
   TShellFolder* RootFolder() const { return FRootFolder.get(); }
+  bool AutoRefresh() const { return FAutoRefresh; }
+  void SetAutoRefresh(bool value);
   const std::vector<std::unique_ptr<TShellFolder>>& FolderList() const { return FFolders; }
   std::vector<std::unique_ptr<TShellFolder>>& FolderList() { return FFolders; }
 
@@ -334,6 +425,8 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   bool FPopulating = false;
   bool FRootJustSet = false;
   String FSavedDirectory;
+  bool FAutoRefresh = false;
+  std::unique_ptr<TShellChangeNotifier> FNotifier;
 };
 
 KES_PUBLISHED(TCustomShellListView) {}
@@ -351,6 +444,8 @@ KES_PUBLISHED(TShellListView) {
       .Default(true);
   b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate)
       .Default(true);
+  b.Property(u"AutoRefresh", &TShellListView::AutoRefresh, &TShellListView::SetAutoRefresh)
+      .Default(false);
   b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
   b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);

@@ -76,6 +76,18 @@ void TCustomShellListView::CreateWnd() {
 void TCustomShellListView::Loaded() {
   TListView::Loaded();
   Populate();
+  SetAutoRefresh(FAutoRefresh);
+}
+
+void TCustomShellListView::SetAutoRefresh(bool value) {
+  FAutoRefresh = value;
+  if (ComponentState().Contains(csLoading)) return;
+  FNotifier.reset();
+  if (!value || !FRootFolder) return;
+  FNotifier = std::make_unique<TShellChangeNotifier>(nullptr);
+  FNotifier->SetWatchSubTree(false);
+  FNotifier->SetRoot(FRootFolder->PathName());
+  FNotifier->SetOnChange([this] { Refresh(); });
 }
 
 void TCustomShellListView::ClearFolders() {
@@ -85,9 +97,12 @@ void TCustomShellListView::ClearFolders() {
 
 void TCustomShellListView::Repopulate() {
   WhileUpdating(FUpdating, [&] {
+    const bool stayFresh = FAutoRefresh;
+    SetAutoRefresh(false);
     SyncLinkedControls();
     Populate();
     if (ViewStyle() == vsReport) EnumColumns();
+    SetAutoRefresh(stayFresh);
   });
 }
 

@@ -101,6 +101,22 @@ void TCustomShellTreeView::DestroyWnd() {
 void TCustomShellTreeView::Loaded() {
   TTreeView::Loaded();
   LoadRoot();
+  SetAutoRefresh(FAutoRefresh);
+}
+
+// A fresh notifier watches the monitored node's folder, else the root, and refreshes the selected node.
+void TCustomShellTreeView::SetAutoRefresh(bool value) {
+  FAutoRefresh = value;
+  if (ComponentState().Contains(csLoading)) return;
+  FNotifier.reset();
+  if (!value) return;
+  FNotifier = std::make_unique<TShellChangeNotifier>(nullptr);
+  FNotifier->SetWatchSubTree(false);
+  if (TShellFolder* watched = FNodeToMonitor ? FolderOf(FNodeToMonitor) : FRootFolder.get())
+    FNotifier->SetRoot(watched->PathName());
+  FNotifier->SetOnChange([this] {
+    if (Selected()) Refresh(Selected());
+  });
 }
 
 void TCustomShellTreeView::LoadRoot() {
@@ -240,9 +256,14 @@ bool TCustomShellTreeView::CanChange(TTreeNode* node) {
   TShellFolder* target = FolderOf(node);
   if (!allowed || FUpdating || !target) return allowed;
   if (!target->IsFolder() && target->Parent()) target = target->Parent();
+  const bool stayFresh = FAutoRefresh;
+  SetAutoRefresh(false);
   WhileUpdating(FUpdating, [&] {
     if (FListView) FListView->SyncToID(target->AbsoluteID());
   });
+  FNodeToMonitor = node;
+  SetAutoRefresh(stayFresh);
+  FNodeToMonitor = nullptr;
   return allowed;
 }
 

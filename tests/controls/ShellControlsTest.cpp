@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 
 #include "controls/ShellControls.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
 #include "tests/controls/ControlsFixture.h"
 
@@ -371,5 +373,86 @@ TEST_F(ShellControls, TwoSelectedFilesDragOntoADropTarget) {
   Pump();
   EXPECT_EQ(dropped, (std::vector<String>{Path("fix/apple.txt"), Path("fix/zeta.txt")}));
 }
+
+// Serves the interface thread's queue until done() holds; false when a second passes first.
+// A watch thread may start after the change it should see, so poke makes another change
+// every tenth of a second.
+bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& poke = nullptr) {
+  const DWORD start = GetTickCount();
+  for (int round = 0; !done(); ++round) {
+    if (GetTickCount() - start > 1000) return false;
+    if (poke && round % 10 == 9) poke();
+    Pump();
+    Sleep(10);
+  }
+  return true;
+}
+
+TEST(ShellChangeNotifier, FilterFlags) {
+  const std::pair<TNotifyFilters, DWORD> cases[] = {
+      {{nfSecurityChange}, 0x100},
+      {{nfFileNameChange, nfDirNameChange}, 0x3},
+      {{nfFileNameChange, nfDirNameChange, nfAttributeChange, nfSizeChange, nfWriteChange, nfSecurityChange}, 0x11F}};
+  for (const auto& [filters, flags] : cases) EXPECT_EQ(NotifyFilterFlags(filters), flags);
+}
+
+TEST_F(ShellControls, NotifierFollowsItsOptionsAndItsLatestEvent) {
+  int first = 0;
+  int second = 0;
+  TShellChangeNotifier notifier(nullptr);
+  notifier.SetRoot(Path("fix/alpha"));
+  notifier.SetOnChange([&] { ++first; });
+  int made = 0;
+  auto make = [&](const std::string& folder) { std::ofstream(Home + "/" + folder + "/made" + std::to_string(++made)) << "x"; };
+  EXPECT_TRUE(PumpUntil([&] { return first > 0; }, [&] { make("fix/alpha/inner/deep"); }))
+      << "the subtree is watched by default";
+  notifier.SetOnChange([&] { ++second; });
+  notifier.SetRoot(Path("fix/beta"));
+  notifier.SetWatchSubTree(false);
+  Pump();
+  const int before = first;
+  EXPECT_TRUE(PumpUntil([&] { return second > 0; }, [&] { make("fix/beta"); })) << "the new folder, the new event";
+  EXPECT_EQ(first, before);
+}
+
+TEST_F(ShellControls, NotifierFreedWithChangesPendingRunsNothing) {
+  auto count = std::make_unique<int>(0);
+  {
+    TShellChangeNotifier notifier(nullptr);
+    notifier.SetRoot(Path("fix"));
+    notifier.SetOnChange([counter = count.get()] { ++*counter; });
+    for (int i = 0; i < 20; ++i) std::ofstream(Home + "/fix/pending" + std::to_string(i)) << "x";
+    Sleep(100);
+  }
+  count.reset();
+  PumpUntil([] { return false; });
+}
+
+TEST_F(ShellControls, AutoRefreshShowsOutsideChanges) {
+  ShowForm();
+  List->SetAutoRefresh(true);
+  int made = 0;
+  auto make = [&](const std::string& folder) { std::ofstream(Home + "/" + folder + "/made" + std::to_string(++made)) << "x"; };
+  std::ofstream(Home + "/fix/outside.txt") << "x";
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(u"outside.txt") >= 0; }, [&] { make("fix"); }));
+  ASSERT_TRUE(DeleteFile(Path("fix/outside.txt")));
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(u"outside.txt") < 0; }, [&] { make("fix"); }));
+
+  Tree->SetAutoRefresh(true);
+  TTreeNode* beta = Tree->Items()->GetFirstNode()->Item(1);
+  TPoint onBeta{60, 0};
+  while (onBeta.Y < Tree->Height() && Tree->GetNodeAt(onBeta.X, onBeta.Y) != beta) ++onBeta.Y;
+  InputClick(*Tree, {onBeta.X, onBeta.Y + 3});
+  Pump();
+  ASSERT_EQ(Tree->Selected(), beta) << "the watch moves to the node the user selects";
+  ASSERT_TRUE(CreateDir(Path("fix/beta/sub")));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        TTreeNode* fresh = Tree->Items()->GetFirstNode()->Item(1);
+        return fresh->Count() == 1 && fresh->Item(0)->Text() == u"sub";
+      },
+      [&] { make("fix/beta"); }));
+}
+
 
 }  // namespace

@@ -1,0 +1,168 @@
+// The change notifier: a worker thread that waits for changes in a directory.
+#include "controls/ShellControls.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/shell/ChangeNotification.h"
+#include "platform/win/SyncObjs.h"
+
+namespace {
+
+// The unit's lock over every watch state.
+TCriticalSection& WatchLock() {
+  static TCriticalSection lock;
+  return lock;
+}
+
+struct TLocked {
+  TLocked() { WatchLock().Enter(); }
+  ~TLocked() { WatchLock().Leave(); }
+  TLocked(const TLocked&) = delete;
+  TLocked& operator=(const TLocked&) = delete;
+};
+
+}  // namespace
+
+// What the notifier and its thread share; the handles close with the last of them.
+struct TShellWatchState {
+  TThreadMethod ChangeEvent;
+  String Directory;
+  bool WatchSubTree = false;
+  DWORD Flags = 0;
+  bool OptionsChanged = false;
+  bool Terminated = false;
+  HANDLE Mutex = nullptr;  // owned by the interface thread until the thread is to end
+  HANDLE Wake = nullptr;   // set when the options change
+  ~TShellWatchState() {
+    CloseHandle(Mutex);
+    CloseHandle(Wake);
+  }
+};
+
+DWORD NotifyFilterFlags(TNotifyFilters Filters) {
+  const auto bits = static_cast<DWORD>(Filters.Bits());
+  return (bits & 0x1F) | ((bits & 0x20) ? 0x100 : 0);
+}
+
+TShellChangeThread::TShellChangeThread(TThreadMethod ChangeEvent)
+    : TThread(true), FState(std::make_shared<TShellWatchState>()) {
+  SetFreeOnTerminate(true);
+  FState->ChangeEvent = std::move(ChangeEvent);
+  FState->Mutex = CreateMutex(nullptr, TRUE, String());
+  FState->Wake = CreateEvent(nullptr, FALSE, FALSE, String());
+}
+
+void SetWatchOptions(TShellWatchState& state, const String& Directory, bool WatchSubTree,
+                     DWORD NotifyOptionFlags) {
+  TLocked lock;
+  state.Directory = Directory;
+  state.WatchSubTree = WatchSubTree;
+  state.Flags = NotifyOptionFlags;
+  // The thread waits on its notification: it makes the new one itself.
+  state.OptionsChanged = true;
+  SetEvent(state.Wake);
+}
+
+void SetWatchEvent(TShellWatchState& state, TThreadMethod ChangeEvent) {
+  TLocked lock;
+  state.ChangeEvent = std::move(ChangeEvent);
+}
+
+// A change already on its way to the interface thread finds no event any more.
+void FinishWatch(TShellWatchState& state) {
+  {
+    TLocked lock;
+    state.ChangeEvent = nullptr;
+    state.Terminated = true;
+  }
+  ReleaseMutex(state.Mutex);
+}
+
+void TShellChangeThread::SetDirectoryOptions(const String& Directory, bool WatchSubTree,
+                                             DWORD NotifyOptionFlags) {
+  SetWatchOptions(*FState, Directory, WatchSubTree, NotifyOptionFlags);
+}
+
+// Runs on the interface thread; an event cleared meanwhile runs no more.
+void TShellChangeThread::Changed() {
+  TLocked lock;
+  TThreadMethod event = FState->ChangeEvent;
+  if (event) event();
+}
+
+bool TShellChangeThread::RenewNotification(HANDLE& notification) {
+  TLocked lock;
+  if (!FState->OptionsChanged) return true;
+  FState->OptionsChanged = false;
+  if (notification != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notification);
+  notification = FindFirstChangeNotification(FState->Directory, FState->WatchSubTree, FState->Flags);
+  return notification != INVALID_HANDLE_VALUE;
+}
+
+void TShellChangeThread::WatchLoop() {
+  std::shared_ptr<TShellWatchState> state = FState;
+  HANDLE notification = INVALID_HANDLE_VALUE;
+  {
+    TLocked lock;
+    state->OptionsChanged = true;
+  }
+  if (!RenewNotification(notification)) return;
+  for (;;) {
+    {
+      TLocked lock;
+      if (state->Terminated) break;
+    }
+    const HANDLE handles[] = {notification, state->Mutex, state->Wake};
+    const DWORD woken = WaitForMultipleObjects(3, handles, FALSE, INFINITE);
+    if (woken == WAIT_FAILED) break;
+    if (woken == WAIT_OBJECT_0) {
+      try {
+        Synchronize([this] { Changed(); });
+      } catch (...) {
+        // What the event let escape has been shown on the interface thread's side.
+      }
+      FindNextChangeNotification(notification);
+    } else if (woken == WAIT_OBJECT_0 + 1 || woken == WAIT_ABANDONED_0 + 1) {
+      ReleaseMutex(state->Mutex);
+    }
+    if (!RenewNotification(notification)) break;
+  }
+  if (notification != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notification);
+}
+
+TCustomShellChangeNotifier::TCustomShellChangeNotifier(TComponent* owner) : TComponent(owner) {}
+
+TCustomShellChangeNotifier::~TCustomShellChangeNotifier() {
+  if (FWatch) FinishWatch(*FWatch);
+}
+
+void TCustomShellChangeNotifier::PassOptions() {
+  if (FWatch) SetWatchOptions(*FWatch, FRoot, FWatchSubTree, NotifyFilterFlags(FFilters));
+}
+
+void TCustomShellChangeNotifier::SetRoot(const String& value) {
+  if (SameText(value, FRoot)) return;
+  FRoot = value;
+  PassOptions();
+}
+
+void TCustomShellChangeNotifier::SetWatchSubTree(bool value) {
+  FWatchSubTree = value;
+  PassOptions();
+}
+
+void TCustomShellChangeNotifier::SetNotifyFilters(TNotifyFilters value) {
+  FFilters = value;
+  PassOptions();
+}
+
+void TCustomShellChangeNotifier::SetOnChange(TThreadMethod value) {
+  FOnChange = std::move(value);
+  if (FWatch) {
+    SetWatchEvent(*FWatch, FOnChange);
+  } else if (FOnChange) {
+    // The thread frees itself when it ends; only the shared state is kept.
+    auto* thread = new TShellChangeThread(FOnChange);
+    FWatch = thread->State();
+    PassOptions();
+    thread->Start();
+  }
+}
