@@ -14,6 +14,7 @@
 
 class TCustomShellTreeView;
 class TCustomShellListView;
+class TCustomShellComboBox;
 
 // ---- item-ID lists ----
 
@@ -258,6 +259,8 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
   void SetObjectTypes(TShellObjectTypes value);
   TCustomShellListView* ShellListView() const { return FListView; }
   void SetShellListView(TCustomShellListView* value);
+  TCustomShellComboBox* ShellComboBox() const { return FComboBox; }
+  void SetShellComboBox(TCustomShellComboBox* value);
   bool UseShellImages() const { return FUseShellImages; }
   void SetUseShellImages(bool value);
   bool AutoContextMenus() const { return FAutoContextMenus; }
@@ -292,6 +295,7 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
 
  private:
   friend class TCustomShellListView;
+  friend class TCustomShellComboBox;
   void LoadRoot();
   void RootChanged();
   void ClearItems();
@@ -307,6 +311,7 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
   TShellObjectTypes FObjectTypes{otFolders};
   std::unique_ptr<TShellFolder> FRootFolder;
   TCustomShellListView* FListView = nullptr;
+  TCustomShellComboBox* FComboBox = nullptr;
   bool FUseShellImages = true;
   bool FAutoContextMenus = true;
   bool FUpdating = false;
@@ -320,28 +325,6 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
 };
 
 KES_PUBLISHED(TCustomShellTreeView) {}
-
-class TShellTreeView : public TCustomShellTreeView {
-  KES_CLASS(TShellTreeView, TCustomShellTreeView)
-
- public:
-  using TCustomShellTreeView::TCustomShellTreeView;
-};
-
-KES_PUBLISHED(TShellTreeView) {
-  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
-             &TShellTreeView::SetAutoContextMenus)
-      .Default(true);
-  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh)
-      .Default(false);
-  b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
-      .Default(TShellObjectTypes{otFolders}.Bits());
-  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
-  b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
-  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages)
-      .Default(true);
-  b.Property(u"OnAddFolder", &TShellTreeView::OnAddFolder, &TShellTreeView::OnAddFolder);
-}
 
 // ---- list ----
 
@@ -366,6 +349,8 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   void SetObjectTypes(TShellObjectTypes value);
   TCustomShellTreeView* ShellTreeView() const { return FTreeView; }
   void SetShellTreeView(TCustomShellTreeView* value);
+  TCustomShellComboBox* ShellComboBox() const { return FComboBox; }
+  void SetShellComboBox(TCustomShellComboBox* value);
   bool Sorted() const { return FSorted; }
   void SetSorted(bool value);
   bool AutoNavigate() const { return FAutoNavigate; }
@@ -399,6 +384,7 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
 
  private:
   friend class TCustomShellTreeView;
+  friend class TCustomShellComboBox;
   void Repopulate();
   void SyncLinkedControls();
   void Populate();
@@ -418,6 +404,7 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   std::unique_ptr<TShellFolder> FRootFolder;
   std::vector<std::unique_ptr<TShellFolder>> FFolders;
   TCustomShellTreeView* FTreeView = nullptr;
+  TCustomShellComboBox* FComboBox = nullptr;
   bool FSorted = true;
   bool FAutoNavigate = true;
   bool FAutoContextMenus = true;
@@ -430,6 +417,108 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
 };
 
 KES_PUBLISHED(TCustomShellListView) {}
+
+// ---- combo box: the path from a root folder down to the current folder ----
+
+class TCustomShellComboBox : public TComboBoxEx {
+  KES_CLASS(TCustomShellComboBox, TComboBoxEx)
+
+ public:
+  explicit TCustomShellComboBox(TComponent* owner);
+  ~TCustomShellComboBox() override;
+
+  const String& Root() const { return FRoot; }
+  void SetRoot(const String& value);
+  TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
+  void SetObjectTypes(TShellObjectTypes value);
+  TCustomShellTreeView* ShellTreeView() const { return FTreeView; }
+  void SetShellTreeView(TCustomShellTreeView* value);
+  TCustomShellListView* ShellListView() const { return FListView; }
+  void SetShellListView(TCustomShellListView* value);
+  bool UseShellImages() const { return FUseShellImages; }
+  void SetUseShellImages(bool value);
+  String Path();
+  void SetPath(const String& value);
+
+  // The item's folder; an index past the end gives the last item's.
+  TShellFolder* GetFolder(int Index) const;
+  void SelectID(LPCITEMIDLIST ID);
+  void SelectIDIfOther(LPCITEMIDLIST ID);
+
+  TGetImageIndexEvent OnGetImageIndex;
+
+ protected:
+  void CreateWnd() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Select() override;
+
+ private:
+  friend class TCustomShellTreeView;
+  friend class TCustomShellListView;
+  void LoadRoot();
+  void ClearItems();
+  void AddChildren(int Index, TShellFolder* Folder);
+  int AddItem(int Index, std::unique_ptr<TShellFolder> Folder);
+  // The last item of ID as a child of the item at Parent, inserted after it.
+  int AddChildItem(int Parent, LPCITEMIDLIST ID);
+  int IndexOfID(LPCITEMIDLIST ID) const;
+  void Reload();
+  void TellLinkedControls();
+
+  String FRoot = u"rfDesktop";
+  TShellObjectTypes FObjectTypes{otFolders};
+  std::unique_ptr<TShellFolder> FRootFolder;
+  TCustomShellTreeView* FTreeView = nullptr;
+  TCustomShellListView* FListView = nullptr;
+  bool FUseShellImages = true;
+  bool FUpdating = false;
+};
+
+KES_PUBLISHED(TCustomShellComboBox) {}
+
+class TShellComboBox : public TCustomShellComboBox {
+  KES_CLASS(TShellComboBox, TCustomShellComboBox)
+
+ public:
+  using TCustomShellComboBox::TCustomShellComboBox;
+};
+
+KES_PUBLISHED(TShellComboBox) {
+  b.Property(u"ObjectTypes", &TShellComboBox::ObjectTypes, &TShellComboBox::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders}.Bits());
+  b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);
+  b.Property(u"ShellListView", &TShellComboBox::ShellListView, &TShellComboBox::SetShellListView);
+  b.Property(u"ShellTreeView", &TShellComboBox::ShellTreeView, &TShellComboBox::SetShellTreeView);
+  b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages)
+      .Default(true);
+  b.Property(u"OnGetImageIndex", &TShellComboBox::OnGetImageIndex, &TShellComboBox::OnGetImageIndex);
+}
+
+// ---- the published classes ----
+
+class TShellTreeView : public TCustomShellTreeView {
+  KES_CLASS(TShellTreeView, TCustomShellTreeView)
+
+ public:
+  using TCustomShellTreeView::TCustomShellTreeView;
+};
+
+KES_PUBLISHED(TShellTreeView) {
+  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
+             &TShellTreeView::SetAutoContextMenus)
+      .Default(true);
+  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh)
+      .Default(false);
+  b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders}.Bits());
+  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
+  b.Property(u"ShellComboBox", &TShellTreeView::ShellComboBox, &TShellTreeView::SetShellComboBox);
+  b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
+  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages)
+      .Default(true);
+  b.Property(u"OnAddFolder", &TShellTreeView::OnAddFolder, &TShellTreeView::OnAddFolder);
+}
 
 class TShellListView : public TCustomShellListView {
   KES_CLASS(TShellListView, TCustomShellListView)
@@ -449,6 +538,7 @@ KES_PUBLISHED(TShellListView) {
   b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
       .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
   b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);
+  b.Property(u"ShellComboBox", &TShellListView::ShellComboBox, &TShellListView::SetShellComboBox);
   b.Property(u"ShellTreeView", &TShellListView::ShellTreeView, &TShellListView::SetShellTreeView);
   b.Property(u"Sorted", &TShellListView::Sorted, &TShellListView::SetSorted).Default(true);
   b.Property(u"OnAddFolder", &TShellListView::OnAddFolder, &TShellListView::OnAddFolder);

@@ -52,6 +52,7 @@ TCustomShellListView::TCustomShellListView(TComponent* owner) : TListView(owner)
 
 TCustomShellListView::~TCustomShellListView() {
   if (FTreeView) FTreeView->FListView = nullptr;
+  if (FComboBox) FComboBox->FListView = nullptr;
   Items()->SetCount(0);
   FFolders.clear();
 }
@@ -109,8 +110,10 @@ void TCustomShellListView::Repopulate() {
 void TCustomShellListView::SyncLinkedControls() {
   if (FRootJustSet) {
     if (FTreeView) FTreeView->SetRoot(FRoot);
-  } else if (FTreeView && FRootFolder) {
-    FTreeView->SelectID(FRootFolder->AbsoluteID());
+    if (FComboBox) FComboBox->SetRoot(FRoot);
+  } else if (FRootFolder) {
+    if (FTreeView) FTreeView->SelectID(FRootFolder->AbsoluteID());
+    if (FComboBox) FComboBox->SelectIDIfOther(FRootFolder->AbsoluteID());
   }
   FRootJustSet = false;
 }
@@ -305,6 +308,21 @@ void TCustomShellListView::SetShellTreeView(TCustomShellTreeView* value) {
 void TCustomShellListView::Notification(TComponent* component, TOperation operation) {
   TListView::Notification(component, operation);
   if (operation == opRemove && component == FTreeView) FTreeView = nullptr;
+  if (operation == opRemove && component == FComboBox) FComboBox = nullptr;
+}
+
+void TCustomShellListView::SetShellComboBox(TCustomShellComboBox* value) {
+  if (value == FComboBox) return;
+  TCustomShellComboBox* old = FComboBox;
+  FComboBox = value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->SetShellListView(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(this);
+  value->SetRoot(FRoot);
+  value->SetShellListView(this);
 }
 
 void TCustomShellListView::OpenItem(TShellFolder* folder) {

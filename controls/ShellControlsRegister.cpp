@@ -1,4 +1,4 @@
 #include "controls/ShellControls.h"
 #include "platform/classes/ClassRegistry.h"
 
-void RegisterShellControlsClasses() { RegisterClasses<TShellTreeView, TShellListView, TShellChangeNotifier>(); }
+void RegisterShellControlsClasses() { RegisterClasses<TShellTreeView, TShellListView, TShellChangeNotifier, TShellComboBox>(); }

@@ -47,6 +47,7 @@ TCustomShellTreeView::TCustomShellTreeView(TComponent* owner) : TTreeView(owner)
 
 TCustomShellTreeView::~TCustomShellTreeView() {
   if (FListView) FListView->FTreeView = nullptr;
+  if (FComboBox) FComboBox->FTreeView = nullptr;
   ClearItems();
 }
 
@@ -157,6 +158,7 @@ void TCustomShellTreeView::SetRoot(const String& value) {
 void TCustomShellTreeView::RootChanged() {
   WhileUpdating(FRootChanging, [&] {
     LoadRoot();
+    if (FComboBox) FComboBox->SetRoot(FRoot);
     if (FListView) FListView->SetRoot(FRoot);
   });
 }
@@ -188,6 +190,21 @@ void TCustomShellTreeView::SetShellListView(TCustomShellListView* value) {
 void TCustomShellTreeView::Notification(TComponent* component, TOperation operation) {
   TTreeView::Notification(component, operation);
   if (operation == opRemove && component == FListView) FListView = nullptr;
+  if (operation == opRemove && component == FComboBox) FComboBox = nullptr;
+}
+
+void TCustomShellTreeView::SetShellComboBox(TCustomShellComboBox* value) {
+  if (value == FComboBox) return;
+  TCustomShellComboBox* old = FComboBox;
+  FComboBox = value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->SetShellTreeView(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(this);
+  value->SetRoot(FRoot);
+  value->SetShellTreeView(this);
 }
 
 void TCustomShellTreeView::PopulateNode(TTreeNode* Node) {
@@ -259,6 +276,7 @@ bool TCustomShellTreeView::CanChange(TTreeNode* node) {
   const bool stayFresh = FAutoRefresh;
   SetAutoRefresh(false);
   WhileUpdating(FUpdating, [&] {
+    if (FComboBox) FComboBox->SelectIDIfOther(target->AbsoluteID());
     if (FListView) FListView->SyncToID(target->AbsoluteID());
   });
   FNodeToMonitor = node;
@@ -300,6 +318,7 @@ void TCustomShellTreeView::SelectID(LPCITEMIDLIST ID) {
     Items()->EndUpdate();
     SetSelected(target);
     if (target && FListView) FListView->SyncToID(FolderOf(target)->AbsoluteID());
+    if (target && FComboBox) FComboBox->SelectIDIfOther(FolderOf(target)->AbsoluteID());
   });
 }
 

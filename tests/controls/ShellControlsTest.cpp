@@ -455,4 +455,41 @@ TEST_F(ShellControls, AutoRefreshShowsOutsideChanges) {
 }
 
 
+TEST_F(ShellControls, ComboBoxListsThePathDownToTheFolder) {
+  ShowForm();
+  auto* combo = new TShellComboBox(Form.get());
+  combo->SetParent(Form.get());
+  combo->SetRoot(Path("fix"));
+  Pump();
+  auto items = [&] {
+    std::vector<std::pair<String, int>> shown;
+    for (int i = 0; i < combo->ItemsEx()->Count(); ++i)
+      shown.emplace_back(combo->ItemsEx()->Items(i)->Caption(), combo->ItemsEx()->Items(i)->Indent());
+    return shown;
+  };
+  using Items = std::vector<std::pair<String, int>>;
+  EXPECT_EQ(items(), (Items{{u"fix", 0}, {u"alpha", 1}, {u"beta", 1}}));
+  EXPECT_EQ(combo->ItemIndex(), 0);
+
+  combo->SetPath(Path("fix/alpha/inner/deep"));
+  EXPECT_EQ(items(), (Items{{u"fix", 0}, {u"alpha", 1}, {u"inner", 2}, {u"deep", 3}, {u"beta", 1}}));
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(combo->Path(), Path("fix/alpha/inner/deep"));
+  EXPECT_EQ(combo->GetFolder(99)->DisplayName(), u"beta") << "past the end: the last item";
+  EXPECT_THROW(combo->SetPath(Path("fix/none")), EInvalidPath);
+
+  combo->SetShellTreeView(Tree);
+  EXPECT_EQ(Tree->ShellComboBox(), combo);
+  Tree->SetPath(Path("fix/beta"));
+  EXPECT_EQ(combo->Path(), Path("fix/beta")) << "the tree's selection reaches the combo box";
+
+  combo->SetRoot(u"rfDesktop");
+  EXPECT_EQ(Tree->Items()->GetFirstNode()->Text(), u"Home") << "the combo box's root reaches the tree";
+  const Items desktop = items();
+  ASSERT_GE(desktop.size(), 3u);
+  EXPECT_EQ(desktop[1], (std::pair<String, int>{u"Computer", 1}));
+  EXPECT_EQ(desktop[2].second, 2) << "the computer's folders below it";
+  EXPECT_NE(std::find(desktop.begin(), desktop.end(), std::pair<String, int>{u"fix", 1}), desktop.end());
+}
+
 }  // namespace

@@ -1,0 +1,240 @@
+// The folder combo box: the root's children and the path down to the current folder.
+#include "controls/ShellControls.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/shell/SpecialFolders.h"
+
+namespace {
+
+// An own copy of a list, freed with the scope.
+struct TListCopy {
+  explicit TListCopy(LPCITEMIDLIST list) : List(DuplicateItemIDList(list)) {}
+  ~TListCopy() { FreeItemIDList(List); }
+  TListCopy(const TListCopy&) = delete;
+  TListCopy& operator=(const TListCopy&) = delete;
+  LPITEMIDLIST List;
+};
+
+}  // namespace
+
+TCustomShellComboBox::TCustomShellComboBox(TComponent* owner) : TComboBoxEx(owner) {}
+
+TCustomShellComboBox::~TCustomShellComboBox() {
+  if (FTreeView) FTreeView->FComboBox = nullptr;
+  if (FListView) FListView->FComboBox = nullptr;
+  ClearItems();
+}
+
+TShellFolder* TCustomShellComboBox::GetFolder(int Index) const {
+  const int count = ItemsEx()->Count();
+  if (count == 0 || Index < 0) return nullptr;
+  return static_cast<TShellFolder*>(ItemsEx()->Items(std::min(Index, count - 1))->Data());
+}
+
+String TCustomShellComboBox::Path() {
+  TShellFolder* folder = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
+  return folder ? folder->PathName() : String();
+}
+
+void TCustomShellComboBox::SetPath(const String& value) {
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(DesktopFolder()->ParseDisplayName(nullptr, nullptr, value, nullptr, &list, nullptr)))
+    throw EInvalidPath(Format(u"Error setting path: \"%s\"", {value}));
+  SelectID(list);
+  FreeItemIDList(list);
+}
+
+void TCustomShellComboBox::CreateWnd() {
+  TComboBoxEx::CreateWnd();
+  SetUseShellImages(FUseShellImages);
+  if (ItemsEx()->Count() == 0) LoadRoot();
+}
+
+void TCustomShellComboBox::Loaded() {
+  TComboBoxEx::Loaded();
+  LoadRoot();
+}
+
+void TCustomShellComboBox::ClearItems() {
+  for (int i = 0; i < ItemsEx()->Count(); ++i) {
+    std::unique_ptr<TShellFolder> owned(static_cast<TShellFolder*>(ItemsEx()->Items(i)->Data()));
+    ItemsEx()->Items(i)->SetData(nullptr);
+  }
+  ItemsEx()->Clear();
+}
+
+int TCustomShellComboBox::AddItem(int Index, std::unique_ptr<TShellFolder> Folder) {
+  auto* item = static_cast<TComboExItem*>(ItemsEx()->Insert(Index));
+  item->SetCaption(Folder->DisplayName());
+  item->SetIndent(Folder->Level());
+  int image = FUseShellImages ? Folder->ImageIndex(false) : -1;
+  if (OnGetImageIndex && (Images() || FUseShellImages)) OnGetImageIndex(this, Index, image);
+  item->SetImageIndex(image);
+  item->SetSelectedImageIndex(image);
+  item->SetData(Folder.release());
+  return Index;
+}
+
+void TCustomShellComboBox::LoadRoot() {
+  if (ComponentState().Contains(csLoading)) return;
+  ItemsEx()->BeginUpdate();
+  ClearItems();
+  FRootFolder = CreateRootFolder(FRoot);
+  AddItem(0, std::make_unique<TShellFolder>(nullptr, FRootFolder->AbsoluteID(), FRootFolder->ShellFolder()));
+  AddChildren(0, FRootFolder.get());
+  LPITEMIDLIST computer = nullptr;
+  if (FRoot == u"rfDesktop" && SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) {
+    const int index = IndexOfID(computer);
+    if (index >= 0) AddChildren(index, GetFolder(index));
+    FreeItemIDList(computer);
+  }
+  ItemsEx()->EndUpdate();
+  SetItemIndex(0);
+}
+
+void TCustomShellComboBox::AddChildren(int Index, TShellFolder* Folder) {
+  if (!Folder || !Folder->ShellFolder()) return;
+  std::shared_ptr<IEnumIDList> items;
+  const HRESULT result = Folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items);
+  if (FAILED(result)) throw Exception(Format(u"OLE error %.8X", {static_cast<int>(result)}));
+  if (!items) return;
+  std::vector<LPITEMIDLIST> lists;
+  LPITEMIDLIST item = nullptr;
+  ULONG fetched = 0;
+  while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) lists.push_back(item);
+  std::shared_ptr<IShellFolder> parent = Folder->ShellFolder();
+  std::stable_sort(lists.begin(), lists.end(), [&](LPITEMIDLIST a, LPITEMIDLIST b) {
+    return static_cast<int16_t>(parent->CompareIDs(0, a, b) & 0xFFFF) < 0;
+  });
+  int at = Index;
+  for (LPITEMIDLIST list : lists) {
+    at = AddItem(at + 1, std::make_unique<TShellFolder>(Folder, list, BindShellFolder(Folder, list, nullptr)));
+    FreeItemIDList(list);
+  }
+}
+
+int TCustomShellComboBox::AddChildItem(int Parent, LPCITEMIDLIST ID) {
+  LPITEMIDLIST last = LastItemIDCopy(ID);
+  TShellFolder* parent = GetFolder(Parent);
+  const int index = AddItem(Parent + 1, std::make_unique<TShellFolder>(parent, last, BindShellFolder(parent, last, nullptr)));
+  FreeItemIDList(last);
+  return index;
+}
+
+int TCustomShellComboBox::IndexOfID(LPCITEMIDLIST ID) const {
+  for (int index = ItemsEx()->Count() - 1; index >= 0; --index)
+    if (SameItemIDList(GetFolder(index)->AbsoluteID(), ID)) return index;
+  return -1;
+}
+
+void TCustomShellComboBox::SelectID(LPCITEMIDLIST ID) {
+  TListCopy wanted(ID);
+  ItemsEx()->BeginUpdate();
+  LoadRoot();
+  std::unique_ptr<TIDListList> ancestors = AncestorIDLists(wanted.List);
+  int found = -1;
+  size_t depth = ancestors->size();
+  while (depth > 0 && found < 0) found = IndexOfID((*ancestors)[--depth]);
+  if (found >= 0) {
+    for (size_t deeper = depth + 1; deeper < ancestors->size(); ++deeper)
+      found = AddChildItem(found, (*ancestors)[deeper]);
+    const int existing = IndexOfID(wanted.List);
+    found = existing >= 0 ? existing : AddChildItem(found, wanted.List);
+  }
+  FreeIDListList(std::move(ancestors));
+  ItemsEx()->EndUpdate();
+  if (found >= 0) SetItemIndex(found);
+}
+
+void TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST ID) {
+  if (FUpdating) return;
+  TShellFolder* selected = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
+  if (selected && SameItemIDList(selected->AbsoluteID(), ID)) return;
+  WhileUpdating(FUpdating, [&] { SelectID(ID); });
+}
+
+void TCustomShellComboBox::TellLinkedControls() {
+  TShellFolder* chosen = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
+  if (!chosen) return;
+  TListCopy list(chosen->AbsoluteID());
+  WhileUpdating(FUpdating, [&] {
+    if (FTreeView) FTreeView->SelectID(list.List);
+    if (FListView) FListView->SyncToID(list.List);
+    SelectID(list.List);
+  });
+}
+
+void TCustomShellComboBox::Select() {
+  if (!FUpdating && !DroppedDown()) TellLinkedControls();
+  TComboBoxEx::Select();
+}
+
+void TCustomShellComboBox::Reload() {
+  WhileUpdating(FUpdating, [&] {
+    ClearItems();
+    LoadRoot();
+    if (FTreeView) FTreeView->SetRoot(FRoot);
+    if (FListView) FListView->SetRoot(FRoot);
+  });
+}
+
+void TCustomShellComboBox::SetRoot(const String& value) {
+  if (SameText(value, FRoot)) return;
+  const String previous = FRoot;
+  FRoot = value;
+  try {
+    Reload();
+  } catch (...) {
+    FRoot = previous;
+    throw;
+  }
+}
+
+void TCustomShellComboBox::SetObjectTypes(TShellObjectTypes value) {
+  FObjectTypes = value;
+  Reload();
+}
+
+void TCustomShellComboBox::SetUseShellImages(bool value) {
+  FUseShellImages = value;
+  TCustomImageList* images = Images() ? Images() : value ? SystemImageList(false) : nullptr;
+  Perform(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+}
+
+void TCustomShellComboBox::SetShellTreeView(TCustomShellTreeView* value) {
+  if (value == FTreeView) return;
+  TCustomShellTreeView* old = FTreeView;
+  FTreeView = value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->SetShellComboBox(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(this);
+  value->SetRoot(FRoot);
+  value->SetShellComboBox(this);
+}
+
+void TCustomShellComboBox::SetShellListView(TCustomShellListView* value) {
+  if (value == FListView) return;
+  TCustomShellListView* old = FListView;
+  FListView = value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->SetShellComboBox(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(this);
+  value->SetRoot(FRoot);
+  value->SetShellComboBox(this);
+}
+
+void TCustomShellComboBox::Notification(TComponent* component, TOperation operation) {
+  TComboBoxEx::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FTreeView) FTreeView = nullptr;
+  if (component == FListView) FListView = nullptr;
+}
