@@ -1,5 +1,6 @@
 #include "qelvaron/DriveConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -104,49 +105,97 @@ bool ApplyDriveKey(DriveSpec& drive, const std::string& key, const std::string& 
   return error.empty();
 }
 
-bool StartSection(const std::string& name, DriveConfig& config, bool& inMedia, std::string& error) {
-  inMedia = name == "Media";
-  if (inMedia) return true;
-  if (name.size() != 7 || !name.starts_with("Drive ") || name[6] < 'A' || name[6] > 'Z') {
+bool LetterTaken(const DriveConfig& config, char16_t letter) {
+  for (const DriveSpec& drive : config.Drives)
+    if (drive.Letter == letter) return true;
+  return false;
+}
+
+// "Drive X", "Burn Drive X" or "Burn Drive"; a libburn drive without a letter
+// gets 0 until every section is read.
+bool StartDriveSection(const std::string& name, DriveConfig& config, std::string& error) {
+  bool burn = name.starts_with("Burn ");
+  std::string rest = burn ? name.substr(5) : name;
+  bool lettered = rest.size() == 7 && rest.starts_with("Drive ") && rest[6] >= 'A' && rest[6] <= 'Z';
+  if (!lettered && !(burn && rest == "Drive")) {
     error = "bad section [" + name + "]";
     return false;
   }
-  char16_t letter = static_cast<char16_t>(name[6]);
-  for (const DriveSpec& drive : config.Drives)
-    if (drive.Letter == letter) {
-      error = "drive " + name.substr(6) + " twice";
-      return false;
-    }
+  char16_t letter = lettered ? static_cast<char16_t>(rest[6]) : 0;
+  if (letter != 0 && LetterTaken(config, letter)) {
+    error = "drive " + rest.substr(6) + " twice";
+    return false;
+  }
   DriveSpec drive;
   drive.Letter = letter;
   drive.Capabilities = WriterProfile();
+  // A libburn drive's identity and medium are read from the drive.
+  if (burn) drive.Vendor = drive.Product = drive.Revision = drive.MediumKind = "";
   config.Drives.push_back(drive);
   return true;
 }
 
-bool ParseLine(const std::string& line, DriveConfig& config, bool& inMedia, bool& inSection,
-               std::string& error) {
+// Where the reader is: which section, and whether it is a libburn drive's.
+struct ParseState {
+  bool InMedia = false;
+  bool InSection = false;
+  bool InBurnDrive = false;
+};
+
+bool StartSection(const std::string& name, DriveConfig& config, ParseState& state, std::string& error) {
+  state.InMedia = name == "Media";
+  state.InBurnDrive = name.starts_with("Burn ");
+  return state.InMedia || StartDriveSection(name, config, error);
+}
+
+bool ApplyBurnDriveKey(DriveSpec& drive, const std::string& key, const std::string& value, std::string& error) {
+  if (key != "Address") error = "unknown key " + key;
+  else if (value.empty()) error = "empty address";
+  drive.BurnAddress = value;
+  return error.empty();
+}
+
+bool ParseLine(const std::string& line, DriveConfig& config, ParseState& state, std::string& error) {
   if (line.empty() || line[0] == ';' || line[0] == '#') return true;
   if (line.front() == '[') {
     if (line.back() != ']') {
       error = "unclosed section";
       return false;
     }
-    inSection = StartSection(line.substr(1, line.size() - 2), config, inMedia, error);
-    return inSection;
+    state.InSection = StartSection(line.substr(1, line.size() - 2), config, state, error);
+    return state.InSection;
   }
   std::size_t eq = line.find('=');
-  if (eq == std::string::npos || !inSection) {
+  if (eq == std::string::npos || !state.InSection) {
     error = "line outside a section or without '='";
     return false;
   }
   std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-  if (inMedia) {
+  if (state.InMedia) {
     if (key != "Folder") error = "unknown key " + key;
     config.MediaFolder = value;
     return error.empty();
   }
+  if (state.InBurnDrive) return ApplyBurnDriveKey(config.Drives.back(), key, value, error);
   return ApplyDriveKey(config.Drives.back(), key, value, error);
+}
+
+// libburn drives without a letter take the free ones after the highest
+// virtual drive; every libburn drive needs its address.
+bool FinishBurnDrives(DriveConfig& config, std::string& error) {
+  char16_t next = u'A';
+  for (const DriveSpec& drive : config.Drives)
+    if (drive.BurnAddress.empty()) next = std::max<char16_t>(next, static_cast<char16_t>(drive.Letter + 1));
+  for (DriveSpec& drive : config.Drives) {
+    if (drive.Letter != 0) continue;
+    while (next <= u'Z' && LetterTaken(config, next)) ++next;
+    if (next > u'Z') error = "no drive letter left for " + drive.BurnAddress;
+    drive.Letter = next;
+  }
+  for (const DriveSpec& drive : config.Drives)
+    if (drive.BurnAddress.empty() && drive.Vendor.empty() && drive.Product.empty() && drive.Revision.empty())
+      error = "a [Burn Drive] section without Address";
+  return error.empty();
 }
 
 std::string HomeFolder(const char* xdgVariable, const char* fallback) {
@@ -172,9 +221,9 @@ bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string&
   config = DriveConfig{};
   std::stringstream stream(text);
   std::string line;
-  bool inMedia = false, inSection = false;
+  ParseState state;
   for (int number = 1; std::getline(stream, line); ++number) {
-    if (!ParseLine(Trim(line), config, inMedia, inSection, error)) {
+    if (!ParseLine(Trim(line), config, state, error)) {
       error = "line " + std::to_string(number) + ": " + error;
       return false;
     }
@@ -183,7 +232,7 @@ bool ParseDriveConfig(const std::string& text, DriveConfig& config, std::string&
     error = "no drive defined";
     return false;
   }
-  return true;
+  return FinishBurnDrives(config, error);
 }
 
 bool LoadDriveConfig(DriveConfig& config, std::string& error) {

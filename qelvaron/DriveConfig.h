@@ -13,6 +13,10 @@
 //   Medium=BD-RE                          ; a medium kind, or none for an empty tray
 //   Capacity=12219392                     ; sectors of 2048 bytes; optional
 //   Status=blank                          ; blank, appendable or complete
+//   [Burn Drive]                          ; a drive reached through libburn,
+//   Address=stdio:/path/file              ; lettered after the virtual drives
+//   [Burn Drive G]                        ; or with the letter it is to get
+//   Address=/dev/sr0
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -32,6 +36,7 @@ struct DriveSpec {
   std::string MediumKind = "BD-RE";  // empty: no medium
   int64_t Capacity = 0;              // 0: the kind's own capacity
   std::string Status = "blank";
+  std::string BurnAddress;           // empty: a virtual drive
 };
 
 struct DriveConfig {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
 
 namespace qel {
@@ -9,11 +10,19 @@ namespace qel {
 DriveTable::DriveTable(const DriveConfig& config, bool imageDevice) {
   for (const DriveSpec& spec : config.Drives)
     drives_.push_back({spec, false, MediumFilesFor(config.MediaFolder, spec.Letter)});
+  for (Drive& drive : drives_)
+    if (drive.IsBurnDrive()) ReadBurnIdentity(drive.Spec);
   if (imageDevice) AddImageDevice();
   List(false);
   const Drive& first = drives_.front();
   burnLetters_ = {first.Spec.Letter};
   readLetter_ = first.Spec.Letter;
+}
+
+// A drive that cannot be reached now is still listed, under its address.
+void DriveTable::ReadBurnIdentity(DriveSpec& spec) {
+  MediumState medium;
+  if (ProbeBurnDrive(spec, medium) != cdOk) spec.Product = spec.BurnAddress.substr(0, 16);
 }
 
 void DriveTable::AddImageDevice() {

@@ -1,5 +1,5 @@
 #pragma once
-// The virtual drives of one initialisation and which of them are selected:
+// The drives (virtual, and those reached through libburn) of one initialisation and which of them are selected:
 // the burn devices (never none), the read device, and the last device listing
 // that device numbers count in.
 #include <cstdint>
@@ -14,6 +14,9 @@ struct Drive {
   DriveSpec Spec;
   bool IsImageDevice = false;
   MediumFiles Files;
+
+  // Reached through libburn rather than kept in the media folder.
+  bool IsBurnDrive() const { return !Spec.BurnAddress.empty(); }
 };
 
 class DriveTable {
@@ -41,6 +44,7 @@ class DriveTable {
 
  private:
   void AddImageDevice();
+  static void ReadBurnIdentity(DriveSpec& spec);
 
   std::vector<Drive> drives_;
   std::vector<char16_t> listed_;

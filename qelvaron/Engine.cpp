@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/MediumKinds.h"
@@ -78,6 +79,10 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     }
     return cdOk;
   }
+  if (drive.IsBurnDrive()) {
+    DriveSpec spec = drive.Spec;
+    return ProbeBurnDrive(spec, medium);
+  }
   switch (LoadMedium(drive.Files, medium)) {
     case StateRead::Loaded: return cdOk;
     // A damaged state file is kept for the user to look at: replacing it with
@@ -91,6 +96,8 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
 
 int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock) {
   if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
+  // Jobs do not write through libburn yet.
+  if (drive.IsBurnDrive()) return cdNotAllowed;
   lock = DriveLock::Take(drive.Files);
   if (lock == nullptr) return cdDriveInUse;
   int32_t code = LoadMediumOf(drive, medium);
@@ -99,6 +106,7 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
 }
 
 std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) const {
+  if (drive.IsBurnDrive()) return PseudoDriveFile(drive.Spec.BurnAddress);
   return drive.IsImageDevice ? StringToUtf8(Settings.ImageFilePath) : drive.Files.SectorPath(medium);
 }
 

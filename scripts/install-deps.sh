@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libssl-dev libcurl4-openssl-dev
-  libisofs-dev libsndfile1-dev
+  libisofs-dev libsndfile1-dev libburn-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386 openssl
