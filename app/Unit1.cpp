@@ -282,7 +282,10 @@ void TFrmMain::FormPaint(TPersistent*) {
 }
 
 void TFrmMain::RunFirstPaintWork() {
-  if (!VersionChecked) VersionChecked = true;
+  if (!VersionChecked) {
+    VersionChecked = true;
+    CheckForNewVersion();
+  }
   if (!ChooserShown) {
     ChooserShown = true;
     btnNewClick(btnNew);

@@ -172,6 +172,12 @@ class TFrmMain : public TForm {
   TTaskbar* Taskbar = nullptr;
   TListBox* ListBoxSave = nullptr;
 
+  // The body of an HTTP(S) GET of url; empty when the request fails.
+  String gethttpdata(const String& url);
+  // Asks to open the download page when the version file names a newer build.
+  void CheckForNewVersion();
+  String VersionText;  // the version file's body as last fetched
+
  protected:
   void Loaded() override;
   void Dispatch(TMessage& message) override;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/Program.h"
+#include "app/UpdateCheck.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -37,6 +38,9 @@ void ProgramTest::SetUp() {
   for (const char* folder : {"media", "src", "registry"}) fs::create_directories(Root / folder);
   SetRegistryFolder((Root / "registry").string());
   setenv("QELVARON_DRIVES", (Root / "drives.ini").c_str(), 1);
+  // The first paint's update check reaches no server unless a test gives it one.
+  UpdateSource = TUpdateSource{};
+  UpdateSource.Url.clear();
   FLater = AllocateHWnd([this](TMessage& message) {
     if (message.Msg != kRunLater || FLaterWork.empty()) return;
     std::function<void()> work = std::move(FLaterWork.front());

@@ -15,6 +15,10 @@ class Answers(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if self.path == "/download/QuillaneVer.txt":
             self.answer(200, b"18")
+        elif self.path == "/ver17":
+            self.answer(200, b"17")
+        elif self.path == "/ver18crlf":
+            self.answer(200, b"18\r\n")
         elif self.path == "/big":
             self.answer(200, b"x" * (1 << 20))
         elif self.path == "/to-file":

@@ -1,0 +1,27 @@
+// The check for a newer build, run once at the main window's first paint.
+#include "app/Unit1.h"
+#include "app/UpdateCheck.h"
+#include "localisation/lxComp.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
+
+namespace {
+
+constexpr const char16_t* kCzechProductPage = u"https://www.tresilo-kestrune.cz/kestrune?zdroj=kestrune";
+constexpr const char16_t* kEnglishHomePage = u"https://www.tresilo-kestrune.com/";
+
+}  // namespace
+
+String TFrmMain::gethttpdata(const String& url) { return FetchHttpText(url); }
+
+void TFrmMain::CheckForNewVersion() {
+  const String language = lxLangDispatcher1->Language();
+  if (language != u"Czech" && language != u"English") return;
+  VersionText = gethttpdata(UpdateSource.Url);
+  if (ParseBuildNumber(VersionText) <= kRunningBuild) return;
+  if (Application->MessageBox(CachedDownloadQuestion, CachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  const String page = language == u"Czech" ? kCzechProductPage : kEnglishHomePage;
+  ShellExecute(nullptr, u"open", page, String(), String(), SW_SHOWNORMAL);
+}
