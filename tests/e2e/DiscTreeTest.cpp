@@ -2,6 +2,7 @@
 // new folder, delete, rename, select all, clearing, and the capacity bar that follows.
 #include "ProgramFixture.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
 namespace e2e {
@@ -153,6 +154,11 @@ TEST_F(DiscTree, TheOverlayMeasuresTheProjectAgainstTheMediumAndTurnsRedWhenFull
   EXPECT_EQ(Main->panSize->Width(), bar * 5 / 4);
   EXPECT_EQ(Main->panSize->Brush()->Color(), TColor(255));
   EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 5.00 MB");
+  TCanvas& scale = *Main->imgSizeBar->Picture()->Bitmap()->Canvas();
+  const int width = Main->imgSizeBar->Width();
+  EXPECT_EQ(scale.Pixels(width - 21, 10), TColor(332250)) << "the capacity mark";
+  EXPECT_EQ(scale.Pixels(20, 10), clWhite) << "the zero mark";
+  EXPECT_EQ(scale.Pixels(30, 30), TColor(10114858)) << "the background";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadSmoothLabel.h"
 #include "localisation/lxComp.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -98,6 +99,14 @@ TEST_F(Startup, ClosingWritesTheSettingsThatShowingReadsBack) {
   Main->Show();
   EXPECT_EQ(Main->cmbDrives->ItemIndex(), 1);
   EXPECT_EQ(SortColumn, 2);
+}
+
+TEST_F(Startup, ResizingSharesTheWidthBetweenBothSides) {
+  Start("en");
+  Main->SetWidth(1000);
+  EXPECT_EQ(Main->FileList->Width(), 500);
+  EXPECT_EQ(Main->lbPath->Width(), 492);
+  EXPECT_EQ(Main->StatusBar->Panels()->Items(0)->Width(), 501);
 }
 
 TEST_F(Startup, TheFirstPaintOpensTheChooserOnceAfterPainting) {
