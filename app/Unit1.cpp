@@ -137,7 +137,18 @@ void TFrmMain::UpdateStrings() {
   CachedDownloadQuestion = Text(u"strsDownloadNovaVerze");
 }
 
-void TFrmMain::lxLang1ChangeLanguage(TComponent*) { UpdateStrings(); }
+void TFrmMain::lxLang1ChangeLanguage(TComponent*) {
+  UpdateStrings();
+  // The texts made at run time follow the language too, once there is an engine to ask.
+  if (!Burner || !Burner->Active()) return;
+  if (const int count = cmbDrives->Items()->Count(); count > 0) {
+    const int selected = cmbDrives->ItemIndex();
+    cmbDrives->Items()->SetStrings(count - 1, Text(u"IDS_27"));
+    cmbDrives->SetItemIndex(selected);
+  }
+  UpdateFileList();
+  UpdateSizeBar();
+}
 
 void TFrmMain::FormCreate(TPersistent*) {
   UpdateStrings();

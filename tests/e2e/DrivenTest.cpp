@@ -109,8 +109,8 @@ TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
   Main->lxLangDispatcher1->SetLanguage(u"English");
   EXPECT_EQ(Utf8(Main->btnFile->Caption()), "File");
   EXPECT_EQ(Utf8(menu.mnuSaveAs->Caption()), "Save as...");
-  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Celková velikost na disku: 2.00 MB")
-      << "the status text follows the next change";
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 2.00 MB");
+  EXPECT_EQ(Utf8(Main->cmbDrives->Items()->Strings(1)), "Multiple burning devices");
   Main->lxLangDispatcher1->SetLanguage(u"Czech");
   EXPECT_EQ(Utf8(Main->btnFile->Caption()), "Soubor");
   EXPECT_EQ(Utf8(menu.mnuSaveAs->Caption()), "Uložit jako...");

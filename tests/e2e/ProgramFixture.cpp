@@ -58,6 +58,7 @@ void ProgramTest::TearDown() {
   delete Main;
   Main = nullptr;
   DeallocateHWnd(FLater);
+  FLaterWork.clear();
   CurrentDiscDir = u"\\";
   SortColumn = 0;
   unsetenv("QELVARON_DRIVES");
@@ -80,7 +81,7 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
   if (!value || InputAnswers.empty() || !InputAnswers.front()) {
     if (value && !InputAnswers.empty()) InputAnswers.pop_front();
-    Later([&form] { InputKey(VK_ESCAPE); (void)form; });
+    Later([] { InputKey(VK_ESCAPE); });
     return;
   }
   const String typed = Utf8ToString(*InputAnswers.front());

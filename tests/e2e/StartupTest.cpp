@@ -90,7 +90,8 @@ TEST_F(Startup, ClosingWritesTheSettingsThatShowingReadsBack) {
   Start("en");
   Main->cmbDrives->SetItemIndex(1);
   SortColumn = 2;
-  Main->Close();
+  TCloseAction action = caFree;
+  Main->FormClose(Main, action);  // closing the main window itself would end the test program
   EXPECT_EQ(RegistryValue(u"burner"), "1");
   EXPECT_EQ(RegistryValue(u"sort"), "2");
   delete Main;
