@@ -9,8 +9,13 @@ endif()
 
 find_program(KES_CCACHE ccache)
 if(KES_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${KES_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${KES_CCACHE}")
+  # ccache caches compiles that use a precompiled header only when told that
+  # the header's macros and time stamps may be trusted.
+  set(KES_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${KES_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${KES_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${KES_CCACHE_LAUNCHER})
 endif()
 
 # kes_warnings(target): -Wall -Wextra on a target of the project's own.
@@ -29,6 +34,7 @@ function(kes_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   kes_warnings(${name})
+  kes_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
 endfunction()
 
 # kes_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
@@ -38,9 +44,12 @@ function(kes_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   kes_warnings(${name})
+  kes_precompile(${name} ${ARG_LIBS})
+  kes_unity(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+include(KesPrecompiled)
 include(KesResources)

@@ -146,7 +146,7 @@ void DecipherStr(AnsiString& data, const AnsiString& password, uint64_t counterS
   if (pad < 1 || pad > 8 || data.size() < pad) return;
   for (size_t i = data.size() - pad; i < data.size(); ++i)
     if (uint8_t(data[i]) != pad) return;
-  data.resize(data.size() - pad);
+  data.erase(data.size() - pad);
 }
 
 void EncipherLegacyStr(AnsiString& data, const AnsiString& password) {

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr uint32_t kCode = 0x00401000;   // where the fixture is linked
+constexpr uint32_t kFixtureBase = 0x00401000;   // where the fixture is linked
 constexpr uint32_t kOther = 0x10001004;  // "Target" of the second module
 
-uint32_t At(uint32_t offset) { return kCode + offset; }
+uint32_t At(uint32_t offset) { return kFixtureBase + offset; }
 
 class KovParser : public ::testing::Test {
  protected:

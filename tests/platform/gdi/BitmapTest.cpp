@@ -20,12 +20,6 @@ struct Memory {
   HGDIOBJ old;
 };
 
-void Fill(HDC dc, RECT rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(AsObject(brush));
-}
-
 BITMAPINFO SectionInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biWidth = width;

@@ -51,3 +51,10 @@ inline QRect ToQ(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, 
 inline void PrintTo(const RECT& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
+
+// Fills the rectangle with a solid colour.
+inline void Fill(HDC dc, RECT rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
+  DeleteObject(AsObject(brush));
+}

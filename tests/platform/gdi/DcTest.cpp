@@ -17,11 +17,6 @@ struct Region {
   HRGN handle;
 };
 
-void Fill(HDC dc, RECT rect, COLORREF colour) {
-  Brush brush(colour);
-  FillRect(dc, &rect, brush.handle);
-}
-
 TEST(DeviceContext, RestoreBringsBackColoursOriginsClipAndObjects) {
   Canvas canvas(20, 20);
   HDC dc = canvas.Dc();
