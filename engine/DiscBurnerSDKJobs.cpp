@@ -4,6 +4,7 @@
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace rec = EngineRecords;
 
@@ -72,15 +73,12 @@ bool TDiscBurnerSDK::SetImageFilePath(const String& Path) {
 
 // No events are raised while the engine's own dialog runs.
 bool TDiscBurnerSDK::RunDialog(const std::function<int32_t()>& dialog) {
-  FExecutingStdDialog = true;
   int32_t result;
-  try {
+  {
+    FExecutingStdDialog = true;
+    TScopeExit dialogEnded([this] { FExecutingStdDialog = false; });
     result = dialog();
-  } catch (...) {
-    FExecutingStdDialog = false;
-    throw;
   }
-  FExecutingStdDialog = false;
   return CheckResult(result);
 }
 

@@ -3,6 +3,7 @@
 
 #include "graphics/GDIPFill.h"
 #include "platform/classes/Filer.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/win/GlobalMemory.h"
 
@@ -217,21 +218,15 @@ void CopyFillToClipboard(TGDIPFill* Fill) {
 
 void LoadFillFromClipboard(TGDIPFill* Fill) {
   if (!OpenClipboard(nullptr)) return;
+  TScopeExit closeClipboard([] { CloseClipboard(); });
   HANDLE block = GetClipboardData(FillClipboardFormat());
   const void* bytes = block ? GlobalLock(block) : nullptr;
-  if (bytes) {
-    TMemoryStream stream;
-    stream.WriteBuffer(bytes, static_cast<int32_t>(GlobalSize(block)));
-    GlobalUnlock(block);
-    stream.SetPosition(0);
-    try {
-      LoadFillFromStream(stream, Fill);
-    } catch (...) {
-      CloseClipboard();
-      throw;
-    }
-  }
-  CloseClipboard();
+  if (!bytes) return;
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes, static_cast<int32_t>(GlobalSize(block)));
+  GlobalUnlock(block);
+  stream.SetPosition(0);
+  LoadFillFromStream(stream, Fill);
 }
 
 void TGDIPFill::SaveToClipBoard() { CopyFillToClipboard(this); }

@@ -5,6 +5,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/graphics/Graphics.h"
@@ -434,14 +435,9 @@ String TlxCustomLang::GetTextOrDefault(const String& textID) {
   if (!result.empty()) return result;
   const int32_t active = FActLang;
   FActLang = FDefaultLanguage;
-  try {
-    result = GetText(textID);
-    if (result.empty()) result = GetTextFrom(Strings(), textID, true);
-  } catch (...) {
-    FActLang = active;
-    throw;
-  }
-  FActLang = active;
+  TScopeExit restoreLanguage([this, active] { FActLang = active; });
+  result = GetText(textID);
+  if (result.empty()) result = GetTextFrom(Strings(), textID, true);
   return result;
 }
 
@@ -450,14 +446,8 @@ String TlxCustomLang::GetTextOrDefined(const String& textID, int32_t defined) {
   if (!result.empty() || defined < 1 || defined > FNumLang) return result;
   const int32_t active = FActLang;
   FActLang = defined;
-  try {
-    result = GetText(textID);
-  } catch (...) {
-    FActLang = active;
-    throw;
-  }
-  FActLang = active;
-  return result;
+  TScopeExit restoreLanguage([this, active] { FActLang = active; });
+  return GetText(textID);
 }
 
 String TlxCustomLang::GetTextbyInt(int32_t id) { return GetText(IntToStr(id)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 
@@ -65,15 +66,8 @@ TCollection::~TCollection() {
 
 TCollectionItem* TCollection::Add() {
   BeginUpdate();
-  TCollectionItem* item = nullptr;
-  try {
-    item = FItemClass.Create(this);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
-  return item;
+  TScopeExit endUpdate([this] { EndUpdate(); });
+  return FItemClass.Create(this);
 }
 
 TCollectionItem* TCollection::Insert(int index) {
@@ -114,14 +108,9 @@ void TCollection::Assign(const TPersistent& source) {
   const auto* other = dynamic_cast<const TCollection*>(&source);
   if (!other) return TPersistent::Assign(source);
   BeginUpdate();
-  try {
-    Clear();
-    for (TCollectionItem* item : other->FItems) Add()->Assign(*item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TScopeExit endUpdate([this] { EndUpdate(); });
+  Clear();
+  for (TCollectionItem* item : other->FItems) Add()->Assign(*item);
 }
 
 String TCollection::GetNamePath() const {

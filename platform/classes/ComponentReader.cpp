@@ -11,6 +11,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/NestingGuard.h"
 #include "platform/classes/Resources.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
@@ -346,22 +347,17 @@ void TReader::ReadMethodValue(TPersistent& instance, const TPropInfo& prop) {
 void TReader::ReadCollection(TCollection& collection) {
   TNestingGuard<EReadError> nesting(FDepth, u"Invalid stream format: nesting too deep");
   collection.BeginUpdate();
-  try {
-    collection.Clear();
-    while (!EndOfList()) {
-      TValueType tag = NextValue();
-      if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32) ReadInteger();  // item order
-      TCollectionItem* item = collection.Add();
-      ReadListBegin();
-      while (!EndOfList()) ReadProperty(*item);
-      ReadListEnd();
-    }
+  TScopeExit endUpdate([&collection] { collection.EndUpdate(); });
+  collection.Clear();
+  while (!EndOfList()) {
+    TValueType tag = NextValue();
+    if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32) ReadInteger();  // item order
+    TCollectionItem* item = collection.Add();
+    ReadListBegin();
+    while (!EndOfList()) ReadProperty(*item);
     ReadListEnd();
-  } catch (...) {
-    collection.EndUpdate();
-    throw;
   }
-  collection.EndUpdate();
+  ReadListEnd();
 }
 
 void TReader::FixupReferences() {

@@ -5,6 +5,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/NestingGuard.h"
+#include "platform/rtl/ScopeExit.h"
 
 void TWriter::WriteSignature() { WriteBytes("TPF0", 4); }
 
@@ -24,21 +25,16 @@ void TWriter::WriteRootComponent(TComponent& root) {
 void TWriter::WriteComponent(TComponent& component) {
   bool wasWriting = component.ComponentState().Contains(csWriting);
   component.SetState(csWriting, true);
-  try {
-    // An inline frame is written as such; its parts come from its own description.
-    if (&component != FRoot && component.ComponentState().Contains(csInline)) WritePrefix({ffInline}, 0);
-    WriteStr(component.ClassName());
-    WriteStr(component.Name());
-    WriteProperties(component);
-    WriteListEnd();
-    component.GetChildren([this](TComponent* child) { WriteComponent(*child); },
-                          FRoot ? FRoot : &component);
-    WriteListEnd();
-  } catch (...) {
-    component.SetState(csWriting, wasWriting);
-    throw;
-  }
-  component.SetState(csWriting, wasWriting);
+  TScopeExit restoreState([&component, wasWriting] { component.SetState(csWriting, wasWriting); });
+  // An inline frame is written as such; its parts come from its own description.
+  if (&component != FRoot && component.ComponentState().Contains(csInline)) WritePrefix({ffInline}, 0);
+  WriteStr(component.ClassName());
+  WriteStr(component.Name());
+  WriteProperties(component);
+  WriteListEnd();
+  component.GetChildren([this](TComponent* child) { WriteComponent(*child); },
+                        FRoot ? FRoot : &component);
+  WriteListEnd();
 }
 
 void TWriter::WriteProperties(TPersistent& instance) {

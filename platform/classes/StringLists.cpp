@@ -6,6 +6,7 @@
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -249,14 +250,9 @@ void TStrings::LoadFromStream(TStream& stream) {
   size_t bomLength = 0;
   const TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
   BeginUpdate();
-  try {
-    SetText(DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
+  TScopeExit endUpdate([this] { EndUpdate(); });
+  SetText(DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding));
   FEncoding = encoding;
-  EndUpdate();
 }
 
 void TStrings::LoadFromFile(const String& fileName) {
@@ -293,15 +289,12 @@ void TStrings::DefineProperties(TFiler& filer) {
       u"Strings",
       [this](TReader& reader) {
         reader.ReadListBegin();
-        BeginUpdate();
-        try {
+        {
+          BeginUpdate();
+          TScopeExit endUpdate([this] { EndUpdate(); });
           Clear();
           while (!reader.EndOfList()) Add(reader.ReadString());
-        } catch (...) {
-          EndUpdate();
-          throw;
         }
-        EndUpdate();
         reader.ReadListEnd();
       },
       [this](TWriter& writer) {

@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/rtl/EnumNames.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -441,13 +442,16 @@ void TClassBuilder<C>::Method(const char16_t* name, R (C::*method)(A...)) {
   }                                                                               \
   inline void Class::Publish([[maybe_unused]] TClassBuilder<Class>& b)
 
-// Names the values of an enumeration, in ordinal order.
-#define KES_ENUM(Enum, ...)                                      \
-  template <>                                                    \
-  struct TEnumNames<Enum> {                                      \
-    static constexpr const char* Name = #Enum;                   \
-    static std::vector<String> Names() { return {__VA_ARGS__}; } \
-  };
+// Names the values of an enumeration, in ordinal order; the build stops when
+// a value has no name or a name is out of place.
+#define KES_ENUM(Enum, ...)                                                  \
+  template <>                                                                \
+  struct TEnumNames<Enum> {                                                  \
+    static constexpr const char* Name = #Enum;                               \
+    static std::vector<String> Names() { return {__VA_ARGS__}; }             \
+  };                                                                         \
+  static_assert(EnumNamesCover<Enum>({__VA_ARGS__}), "names of " #Enum " do " \
+                                                     "not match its values");
 
 KES_ENUM(TTypeKind, u"tkUnknown", u"tkInteger", u"tkChar", u"tkEnumeration", u"tkFloat",
          u"tkString", u"tkSet", u"tkClass", u"tkMethod", u"tkWChar", u"tkLString", u"tkWString",

@@ -2,6 +2,7 @@
 // of them changes.
 #include <algorithm>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Controls.h"
 
 namespace {
@@ -45,18 +46,13 @@ void TWinControl::AlignControl(TControl* control) {
 
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
   FControlState.Include(csAligning);
+  TScopeExit aligned([this] { FControlState.Exclude(csAligning); });
   // Anchors keep their distances to the whole client area, not to what the
   // aligned controls leave of it.
   TRect wholeArea = rect;
-  try {
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom})
-      DoAlign(control, align, rect);
-    DoAlign(control, alNone, wholeArea);
-  } catch (...) {
-    FControlState.Exclude(csAligning);
-    throw;
-  }
-  FControlState.Exclude(csAligning);
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient, alCustom})
+    DoAlign(control, align, rect);
+  DoAlign(control, alNone, wholeArea);
 }
 
 void TWinControl::DoAlign(TControl* control, TAlign align, TRect& rect) {

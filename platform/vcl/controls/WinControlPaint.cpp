@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
@@ -122,18 +123,7 @@ void TGraphicControl::Dispatch(TMessage& message) {
   }
   HDC dc = reinterpret_cast<HDC>(message.WParam);
   if (!dc || ComponentState().Contains(csDestroying)) return;
-  FCanvas->Lock();
-  FCanvas->SetHandle(dc);
-  FCanvas->Font()->Assign(*Font());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
 }
 
 TCustomControl::TCustomControl(TComponent* owner)
@@ -144,17 +134,13 @@ TCustomControl::~TCustomControl() = default;
 void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font,
                         const std::function<void()>& paint) {
   canvas.Lock();
-  canvas.SetHandle(dc);
-  canvas.Font()->Assign(font);
-  try {
-    paint();
-  } catch (...) {
+  TScopeExit release([&canvas] {
     canvas.SetHandle(nullptr);
     canvas.Unlock();
-    throw;
-  }
-  canvas.SetHandle(nullptr);
-  canvas.Unlock();
+  });
+  canvas.SetHandle(dc);
+  canvas.Font()->Assign(font);
+  paint();
 }
 
 void TCustomControl::PaintWindow(HDC dc) {
