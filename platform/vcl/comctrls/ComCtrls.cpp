@@ -400,9 +400,6 @@ void TComboExItem::SetIndent(int value) {
   Changed(false);
 }
 
-TComboExItems::TComboExItems(TComboBoxEx* owner)
-    : TCollection(owner, ItemClassOf<TComboExItem>()), FComboBox(owner) {}
-
 TComboExItem* TComboExItems::AddItem(const String& caption, int imageIndex,
                                      int selectedImageIndex, int, int indent, void* data) {
   BeginUpdate();
@@ -416,7 +413,7 @@ TComboExItem* TComboExItems::AddItem(const String& caption, int imageIndex,
   return item;
 }
 
-void TComboExItems::Update(TCollectionItem*) { FComboBox->ItemsExChanged(); }
+void TComboExItems::Update(TCollectionItem*) { FControl->ItemsExChanged(); }
 
 TComboBoxEx::TComboBoxEx(TComponent* owner)
     : TCustomComboBox(owner), FItemsEx(std::make_unique<TComboExItems>(this)) {

@@ -40,6 +40,20 @@ struct TItemDragStart {
 class TTreeView;
 class TTreeNodes;
 
+// A collection of one item class inside a control, which hears of its changes
+// through Update.
+template <class TItem, class TOwnerControl>
+class TControlCollection : public TCollection {
+ public:
+  explicit TControlCollection(TOwnerControl* control)
+      : TCollection(control, ItemClassOf<TItem>()), FControl(control) {}
+  TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
+  TItem* Items(int index) const { return static_cast<TItem*>(TCollection::Items(index)); }
+
+ protected:
+  TOwnerControl* FControl;
+};
+
 // ---- list view ----
 
 enum TViewStyle : uint8_t { vsIcon, vsSmallIcon, vsList, vsReport };
@@ -76,21 +90,14 @@ KES_PUBLISHED(TListColumn) {
   b.Property(u"Width", &TListColumn::Width, &TListColumn::SetWidth).Default(50);
 }
 
-class TListColumns : public TCollection {
+class TListColumns : public TControlCollection<TListColumn, TListView> {
   KES_CLASS(TListColumns, TCollection)
 
  public:
-  explicit TListColumns(TListView* owner);
-  TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
-  TListColumn* Items(int index) const {
-    return static_cast<TListColumn*>(TCollection::Items(index));
-  }
+  using TControlCollection::TControlCollection;
 
  protected:
   void Update(TCollectionItem* item) override;
-
- private:
-  TListView* FListView;
 };
 
 KES_PUBLISHED(TListColumns) {}
@@ -947,21 +954,14 @@ KES_PUBLISHED(TStatusPanel) {
 
 class TStatusBar;
 
-class TStatusPanels : public TCollection {
+class TStatusPanels : public TControlCollection<TStatusPanel, TStatusBar> {
   KES_CLASS(TStatusPanels, TCollection)
 
  public:
-  explicit TStatusPanels(TStatusBar* owner);
-  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
-  TStatusPanel* Items(int index) const {
-    return static_cast<TStatusPanel*>(TCollection::Items(index));
-  }
+  using TControlCollection::TControlCollection;
 
  protected:
   void Update(TCollectionItem* item) override;
-
- private:
-  TStatusBar* FStatusBar;
 };
 
 KES_PUBLISHED(TStatusPanels) {}
@@ -1044,23 +1044,16 @@ KES_PUBLISHED(TComboExItem) {
 
 class TComboBoxEx;
 
-class TComboExItems : public TCollection {
+class TComboExItems : public TControlCollection<TComboExItem, TComboBoxEx> {
   KES_CLASS(TComboExItems, TCollection)
 
  public:
-  explicit TComboExItems(TComboBoxEx* owner);
-  TComboExItem* Add() { return static_cast<TComboExItem*>(TCollection::Add()); }
+  using TControlCollection::TControlCollection;
   TComboExItem* AddItem(const String& caption, int imageIndex, int selectedImageIndex,
                         int overlayImageIndex, int indent, void* data);
-  TComboExItem* Items(int index) const {
-    return static_cast<TComboExItem*>(TCollection::Items(index));
-  }
 
  protected:
   void Update(TCollectionItem* item) override;
-
- private:
-  TComboBoxEx* FComboBox;
 };
 
 KES_PUBLISHED(TComboExItems) {}

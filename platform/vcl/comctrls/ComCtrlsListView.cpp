@@ -58,10 +58,7 @@ void TListColumn::SetAlignment(TAlignment value) {
   Changed(false);
 }
 
-TListColumns::TListColumns(TListView* owner)
-    : TCollection(owner, ItemClassOf<TListColumn>()), FListView(owner) {}
-
-void TListColumns::Update(TCollectionItem*) { FListView->RefreshWidget(); }
+void TListColumns::Update(TCollectionItem*) { FControl->RefreshWidget(); }
 
 // ---- TListItem ----
 

@@ -287,10 +287,7 @@ void TStatusPanel::SetAlignment(TAlignment value) {
   Changed(false);
 }
 
-TStatusPanels::TStatusPanels(TStatusBar* owner)
-    : TCollection(owner, ItemClassOf<TStatusPanel>()), FStatusBar(owner) {}
-
-void TStatusPanels::Update(TCollectionItem*) { FStatusBar->Invalidate(); }
+void TStatusPanels::Update(TCollectionItem*) { FControl->Invalidate(); }
 
 TStatusBar::TStatusBar(TComponent* owner)
     : TCustomControl(owner), FPanels(std::make_unique<TStatusPanels>(this)) {

@@ -62,7 +62,7 @@ UINT RegisterClipboardFormat(const String& name) {
   return number;
 }
 
-TClipboard::~TClipboard() { delete FPending; }
+TClipboard::~TClipboard() = default;
 
 void TClipboard::Open() {
   if (FOpenCount++ == 0) FEmptied = false;
@@ -75,24 +75,21 @@ void TClipboard::Close() {
 
 void TClipboard::Clear() {
   Open();
-  delete FPending;
-  FPending = new QMimeData;
+  FPending = std::make_unique<QMimeData>();
   FEmptied = true;
   Close();
 }
 
 void TClipboard::Adding() {
   if (FEmptied && FPending) return;
-  delete FPending;
-  FPending = new QMimeData;
+  FPending = std::make_unique<QMimeData>();
   FEmptied = true;
 }
 
 void TClipboard::Publish() {
   QClipboard* clipboard = DesktopClipboard();
   if (!FPending || !clipboard) return;
-  clipboard->setMimeData(FPending);  // the clipboard takes it
-  FPending = nullptr;
+  clipboard->setMimeData(FPending.release());  // the clipboard takes it
 }
 
 bool TClipboard::HasFormat(UINT format) const {

@@ -4,6 +4,7 @@
 // and later ones add formats; outside a bracket each change replaces what
 // was there.
 #include <cstdint>
+#include <memory>
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
@@ -14,6 +15,8 @@ constexpr UINT CF_UNICODETEXT = 13;  // UTF-16 units, zero-terminated
 // A number from 0xC000 up for a format name; the same name (ignoring case)
 // gives the same number. 0 for an empty name.
 UINT RegisterClipboardFormat(const String& name);
+
+class QMimeData;
 
 class TClipboard {
  public:
@@ -37,7 +40,7 @@ class TClipboard {
   void Publish();
   int FOpenCount = 0;
   bool FEmptied = false;
-  class QMimeData* FPending = nullptr;
+  std::unique_ptr<QMimeData> FPending;
 };
 
 TClipboard* Clipboard();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/menus/MenusInternal.h"
@@ -54,7 +55,7 @@ TCustomForm::TCustomForm(TComponent* owner)
 TCustomForm::~TCustomForm() {
   BeforeDestruction();
   if (FMenu) FMenu->RemoveFreeNotification(this);
-  delete FMenuBar;
+  FMenuBar.reset();
   if (Screen) Screen->RemoveForm(this);
   if (Application && Application->MainForm() == this) Application->ForgetMainForm();
 }
@@ -382,13 +383,10 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
   if (Screen) Screen->SetActiveControl(control, this);
   if (control->ControlState().Contains(csFocusing)) return false;
   control->SetControlState(control->ControlState() + TControlState{csFocusing});
-  try {
-    SendFocusChange(FFocusedControl ? FFocusedControl : this, control);
-  } catch (...) {
+  TScopeExit focused([control] {
     control->SetControlState(control->ControlState() - TControlState{csFocusing});
-    throw;
-  }
-  control->SetControlState(control->ControlState() - TControlState{csFocusing});
+  });
+  SendFocusChange(FFocusedControl ? FFocusedControl : this, control);
   return true;
 }
 
@@ -415,11 +413,11 @@ void TCustomForm::SendFocusChange(TWinControl* from, TWinControl* to) {
 void TCustomForm::SetMenu(TMainMenu* value) {
   if (value == FMenu) return;
   if (FMenu) FMenu->RemoveFreeNotification(this);
-  delete std::exchange(FMenuBar, nullptr);
+  FMenuBar.reset();
   FMenu = value;
   if (FMenu) {
     FMenu->FreeNotification(this);
-    FMenuBar = new TMenuBar(*this, *FMenu);
+    FMenuBar = std::make_unique<TMenuBar>(*this, *FMenu);
   }
   Realign();
 }

@@ -50,6 +50,8 @@ class TScrollingWinControl : public TWinControl {
 
 KES_PUBLISHED(TScrollingWinControl) {}
 
+class TMenuBar;
+
 class TCustomForm : public TScrollingWinControl {
   KES_CLASS(TCustomForm, TScrollingWinControl)
 
@@ -176,7 +178,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FActive = false;
   bool FDestroyed = false;
   TMainMenu* FMenu = nullptr;
-  class TMenuBar* FMenuBar = nullptr;
+  std::unique_ptr<TMenuBar> FMenuBar;
 };
 
 KES_PUBLISHED(TCustomForm) {}

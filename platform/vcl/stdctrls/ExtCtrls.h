@@ -296,8 +296,8 @@ class TScrollBox : public TCustomControl {
 
   std::unique_ptr<TControlScrollBar> FHorzScrollBar;
   std::unique_ptr<TControlScrollBar> FVertScrollBar;
-  TScrollBoxBar* FHorzBar = nullptr;
-  TScrollBoxBar* FVertBar = nullptr;
+  std::unique_ptr<TScrollBoxBar> FHorzBar;
+  std::unique_ptr<TScrollBoxBar> FVertBar;
   bool FAutoScroll = true;
   bool FUpdatingBars = false;
 };

@@ -117,7 +117,7 @@ void TControlScrollBar::SetPosition(int value) {
   FPosition = newPosition;
   if (FKind == sbHorizontal) FBox.ScrollBy(delta, 0);
   else FBox.ScrollBy(0, delta);
-  if (TScrollBoxBar* drawn = FKind == sbHorizontal ? FBox.FHorzBar : FBox.FVertBar) drawn->Invalidate();
+  if (TScrollBoxBar* drawn = (FKind == sbHorizontal ? FBox.FHorzBar : FBox.FVertBar).get()) drawn->Invalidate();
 }
 
 void TControlScrollBar::SetVisible(bool value) {
@@ -158,19 +158,21 @@ TScrollBox::TScrollBox(TComponent* owner)
   SetBounds(0, 0, 185, 41);
   SetParentColor(false);
   SetColor(clBtnFace);
-  FHorzBar = new TScrollBoxBar(*FHorzScrollBar);
-  FVertBar = new TScrollBoxBar(*FVertScrollBar);
+  FHorzBar = std::make_unique<TScrollBoxBar>(*FHorzScrollBar);
+  FVertBar = std::make_unique<TScrollBoxBar>(*FVertScrollBar);
   FHorzBar->SetParent(this);
   FVertBar->SetParent(this);
 }
 
 TScrollBox::~TScrollBox() {
   FUpdatingBars = true;
-  delete std::exchange(FHorzBar, nullptr);
-  delete std::exchange(FVertBar, nullptr);
+  FHorzBar.reset();
+  FVertBar.reset();
 }
 
-bool TScrollBox::IsBar(const TControl* control) const { return control == FHorzBar || control == FVertBar; }
+bool TScrollBox::IsBar(const TControl* control) const {
+  return control == FHorzBar.get() || control == FVertBar.get();
+}
 
 // The client area inside the border, less the bars that show.
 TRect TScrollBox::InnerRect() const {
@@ -252,12 +254,12 @@ void TScrollBox::UpdateScrollBars() {
 // The bars stay on top of children added after them.
 void TScrollBox::PlaceBars() {
   if (!FHorzBar || !FVertBar) return;
-  for (TScrollBoxBar* shown : {FHorzBar, FVertBar}) {
-    TControlScrollBar& bar = shown == FHorzBar ? *FHorzScrollBar : *FVertScrollBar;
+  for (TScrollBoxBar* shown : {FHorzBar.get(), FVertBar.get()}) {
+    TControlScrollBar& bar = shown == FHorzBar.get() ? *FHorzScrollBar : *FVertScrollBar;
     shown->SetVisible(bar.FShown);
     if (!bar.FShown) continue;
     TRect rect = BarRect(bar.FKind);
-    bool corner = shown == FHorzBar && FVertScrollBar->FShown;
+    bool corner = shown == FHorzBar.get() && FVertScrollBar->FShown;
     shown->SetCorner(corner ? BarThickness(sbVertical) : 0);
     if (corner) rect.Right += BarThickness(sbVertical);
     shown->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
