@@ -191,7 +191,7 @@ bool TDiscBurnerSDK::GetCDTextTags(int32_t index) {
 }
 
 TCDTextTags TDiscBurnerSDK::CDTextTags(int32_t Index) const {
-  if (Index < 0 || Index >= CDTextTagCount()) throw EDiscBurnerSDK(u"CDTextTags index out of bounds");
+  CheckIndexRange(Index, 0, CDTextTagCount() - 1, u"CDTextTags index out of bounds");
   return FCDTextTags[Index];
 }
 
@@ -234,7 +234,7 @@ void TDiscBurnerSDK::ReadNetworkTags(int32_t handle, int32_t track, TCDDBTags& t
 }
 
 TCDDBTags TDiscBurnerSDK::CDDBTags(int32_t Index) const {
-  if (Index < 0 || Index >= CDDBTagCount()) throw EDiscBurnerSDK(u"CDDBTags index out of bounds");
+  CheckIndexRange(Index, 0, CDDBTagCount() - 1, u"CDDBTags index out of bounds");
   return FCDDBTags[Index];
 }
 

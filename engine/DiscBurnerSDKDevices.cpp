@@ -39,7 +39,7 @@ char16_t TDiscBurnerSDK::DeviceLetter(int32_t Index) const {
 
 // Device indexes handed to the engine must name a listed device.
 void TDiscBurnerSDK::CheckDeviceIndex(int32_t Index, const char16_t* message) const {
-  if (Index < 1 || Index > FDeviceCount) throw EDiscBurnerSDK(message);
+  CheckIndexRange(Index, 1, FDeviceCount, message);
 }
 
 bool TDiscBurnerSDK::GetDevices() {
@@ -59,12 +59,12 @@ bool TDiscBurnerSDK::GetDevices() {
 }
 
 String TDiscBurnerSDK::Devices(int32_t Index) const {
-  if (Index < 1 || Index > FDeviceCount) throw EDiscBurnerSDK(u"Devices index out of bounds");
+  CheckIndexRange(Index, 1, FDeviceCount, u"Devices index out of bounds");
   return FDevices[Index - 1];
 }
 
 TDeviceInfo TDiscBurnerSDK::DeviceInfo(int32_t Index) const {
-  if (Index < 1 || Index > MaxDevices) throw EDiscBurnerSDK(u"DeviceInfo index out of bounds");
+  CheckIndexRange(Index, 1, MaxDevices, u"DeviceInfo index out of bounds");
   return FDeviceInfo[Index - 1];
 }
 
@@ -179,7 +179,7 @@ void TDiscBurnerSDK::SetBurnDevice(int32_t value) {
 }
 
 int32_t TDiscBurnerSDK::BurnDevices(int32_t Index) const {
-  if (Index < 1 || Index > FBurnDeviceCount) throw EDiscBurnerSDK(u"BurnDevices index out of bounds");
+  CheckIndexRange(Index, 1, FBurnDeviceCount, u"BurnDevices index out of bounds");
   return FBurnDevices[Index - 1];
 }
 
@@ -194,7 +194,7 @@ bool TDiscBurnerSDK::AddBurnDevice(int32_t Index) {
 // Index counts in the burn-device list, so the letter sent is that entry's.
 bool TDiscBurnerSDK::RemoveBurnDevice(int32_t Index) {
   CheckActive();
-  if (Index < 1 || Index > FBurnDeviceCount) throw EDiscBurnerSDK(u"RemoveBurnDevice index out of bounds");
+  CheckIndexRange(Index, 1, FBurnDeviceCount, u"RemoveBurnDevice index out of bounds");
   if (!CheckResult(Engine().RemoveBurnDevice(DeviceLetter(FBurnDevices[Index - 1])))) return false;
   UpdateBurnDevices();
   return true;
@@ -318,7 +318,7 @@ bool TDiscBurnerSDK::GetTrackIndexes(int32_t index, int32_t Track) {
 }
 
 int32_t TDiscBurnerSDK::TrackIndex(int32_t Index) const {
-  if (Index < 1 || Index > TrackIndexCount()) throw EDiscBurnerSDK(u"TrackIndex index out of bounds");
+  CheckIndexRange(Index, 1, TrackIndexCount(), u"TrackIndex index out of bounds");
   return FTrackIndexes[Index - 1];
 }
 
@@ -353,12 +353,12 @@ bool TDiscBurnerSDK::ReadSpeedList(int32_t index, bool burn) {
 }
 
 int32_t TDiscBurnerSDK::ReadSpeeds(int32_t Index) const {
-  if (Index < 1 || Index > FReadSpeedCount) throw EDiscBurnerSDK(u"ReadSpeeds index out of bounds");
+  CheckIndexRange(Index, 1, FReadSpeedCount, u"ReadSpeeds index out of bounds");
   return FReadSpeeds[Index - 1];
 }
 
 int32_t TDiscBurnerSDK::BurnSpeeds(int32_t Index) const {
-  if (Index < 1 || Index > FBurnSpeedCount) throw EDiscBurnerSDK(u"BurnSpeeds index out of bounds");
+  CheckIndexRange(Index, 1, FBurnSpeedCount, u"BurnSpeeds index out of bounds");
   return FBurnSpeeds[Index - 1];
 }
 

@@ -5,6 +5,7 @@
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace rec = EngineRecords;
 
@@ -49,17 +50,11 @@ bool TDiscBurnerSDK::WithProjectSession(const std::function<void()>& work) {
   if (FLastError != 0) return false;
   std::optional<int32_t> callers = FSessionHandle;
   FSessionHandle = handle;
-  auto restore = [&] {
+  TScopeExit restore([&] {
     FSessionHandle = callers;
     Engine().CloseDiskSession(handle);
-  };
-  try {
-    work();
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  });
+  work();
   return true;
 }
 
@@ -93,7 +88,7 @@ bool TDiscBurnerSDK::LoadDirectory(const String& DirectoryName, PFileEntryArray 
 }
 
 TFileEntry TDiscBurnerSDK::GetDirectoryContents(int32_t Index) const {
-  if (Index < 1 || Index > DirectoryCount()) throw EDiscBurnerSDK(u"DirectoryContents index out of bounds");
+  CheckIndexRange(Index, 1, DirectoryCount(), u"DirectoryContents index out of bounds");
   return FDirectoryContents[Index - 1];
 }
 

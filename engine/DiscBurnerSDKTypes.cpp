@@ -10,6 +10,10 @@
 
 namespace rec = EngineRecords;
 
+void CheckIndexRange(int32_t index, int32_t lowest, int32_t highest, const char16_t* message) {
+  if (index < lowest || index > highest) throw EDiscBurnerSDK(message);
+}
+
 // ---------------------------------------------------------------- conversions
 
 void DateTimeToEngineDate(TDateTime value, uint8_t* date) {

@@ -13,6 +13,9 @@
 
 KES_DECLARE_EXCEPTION(EDiscBurnerSDK, Exception)
 
+// Raises EDiscBurnerSDK(message) unless lowest <= index <= highest.
+void CheckIndexRange(int32_t index, int32_t lowest, int32_t highest, const char16_t* message);
+
 class TDiscBurnerSDK;
 
 // ---------------------------------------------------------------- device, medium, track records

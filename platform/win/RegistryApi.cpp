@@ -197,14 +197,36 @@ HKEY NewHandleLocked(RegistryState& state, OpenKeyEntry entry) {
   return handle;
 }
 
-// Common start of the value writers: the key, if it may be changed.
-RegKey* WritableKey(RegistryState& state, HKEY key, OpenKeyEntry& entry, LONG& error) {
-  RegKey* target = KeyOf(state, key, entry, error);
-  if (target && (!Writable(state, entry.root) || !(entry.access & KEY_SET_VALUE))) {
-    error = ERROR_ACCESS_DENIED;
-    return nullptr;
-  }
-  return target;
+// What a registry call works on: the loaded store, the root and path the
+// handle stands for, and the key itself.
+struct OpenedKey {
+  RegistryState& state;
+  OpenKeyEntry entry;
+  RegKey& key;
+};
+
+// Runs a registry call on the key a handle names, under the lock with the store
+// loaded and fresh; an unknown handle or a deleted key ends it with its error.
+template <class Call>
+LONG OnKey(HKEY key, Call call) {
+  std::lock_guard lock(gRegistryLock);
+  RegistryState& state = LoadedLocked();
+  OpenKeyEntry entry;
+  LONG error = ERROR_SUCCESS;
+  RegKey* found = KeyOf(state, key, entry, error);
+  if (!found) return error;
+  OpenedKey opened{state, std::move(entry), *found};
+  return call(opened);
+}
+
+// The same for the value writers, which need a key open for setting values.
+template <class Call>
+LONG OnWritableKey(HKEY key, Call call) {
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    if (!Writable(opened.state, opened.entry.root) || !(opened.entry.access & KEY_SET_VALUE))
+      return ERROR_ACCESS_DENIED;
+    return call(opened);
+  });
 }
 
 }  // namespace
@@ -223,48 +245,44 @@ String RegistryStoreProblem() {
 }
 
 LONG RegOpenKeyEx(HKEY key, const String& subKey, DWORD, DWORD access, HKEY* result) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  if (!KeyOf(state, key, entry, error)) return error;
-  if (!AppendPath(subKey, entry.path)) return ERROR_INVALID_PARAMETER;
-  if (!Walk(RootTree(state, entry.root), entry.path)) return ERROR_FILE_NOT_FOUND;
-  if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !Writable(state, entry.root))
-    return ERROR_ACCESS_DENIED;
-  entry.access = access;
-  *result = NewHandleLocked(state, std::move(entry));
-  return ERROR_SUCCESS;
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    auto& [state, entry, parent] = opened;
+    if (!AppendPath(subKey, entry.path)) return ERROR_INVALID_PARAMETER;
+    if (!Walk(RootTree(state, entry.root), entry.path)) return ERROR_FILE_NOT_FOUND;
+    if ((access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && !Writable(state, entry.root))
+      return ERROR_ACCESS_DENIED;
+    entry.access = access;
+    *result = NewHandleLocked(state, std::move(entry));
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD, DWORD access,
                     void*, HKEY* result, DWORD* disposition) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  RegKey* parent = KeyOf(state, key, entry, error);
-  if (!parent) return error;
-  if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
-  KeyPath added;
-  if (!AppendPath(subKey, added)) return ERROR_INVALID_PARAMETER;
-  bool created = false;
-  for (const String& name : added) {
-    auto& slot = parent->subKeys[FoldCase(name)];
-    if (!slot) {
-      slot = std::make_unique<RegKey>();
-      slot->name = name;
-      if (!created) NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_NAME);
-      created = true;
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    auto& [state, entry, start] = opened;
+    if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+    KeyPath added;
+    if (!AppendPath(subKey, added)) return ERROR_INVALID_PARAMETER;
+    RegKey* parent = &start;
+    bool created = false;
+    for (const String& name : added) {
+      auto& slot = parent->subKeys[FoldCase(name)];
+      if (!slot) {
+        slot = std::make_unique<RegKey>();
+        slot->name = name;
+        if (!created) NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_NAME);
+        created = true;
+      }
+      parent = slot.get();
+      entry.path.push_back(name);
     }
-    parent = slot.get();
-    entry.path.push_back(name);
-  }
-  if (created && (error = SaveLocked(state)) != ERROR_SUCCESS) return error;
-  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  entry.access = access;
-  *result = NewHandleLocked(state, std::move(entry));
-  return ERROR_SUCCESS;
+    if (LONG error = created ? SaveLocked(state) : ERROR_SUCCESS; error != ERROR_SUCCESS) return error;
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    entry.access = access;
+    *result = NewHandleLocked(state, std::move(entry));
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -275,107 +293,84 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data,
                      DWORD* size) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  RegKey* target = KeyOf(state, key, entry, error);
-  if (!target) return error;
-  auto found = target->values.find(FoldCase(valueName));
-  if (found == target->values.end()) return ERROR_FILE_NOT_FOUND;
-  const RegValue& value = found->second;
-  if (type) *type = value.type;
-  if (!size) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
-  DWORD needed = static_cast<DWORD>(value.data.size());
-  DWORD room = *size;
-  *size = needed;
-  if (!data) return ERROR_SUCCESS;
-  if (room < needed) return ERROR_MORE_DATA;
-  if (needed > 0) std::memcpy(data, value.data.data(), needed);
-  return ERROR_SUCCESS;
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    auto found = opened.key.values.find(FoldCase(valueName));
+    if (found == opened.key.values.end()) return ERROR_FILE_NOT_FOUND;
+    const RegValue& value = found->second;
+    if (type) *type = value.type;
+    if (!size) return data ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    DWORD needed = static_cast<DWORD>(value.data.size());
+    DWORD room = *size;
+    *size = needed;
+    if (!data) return ERROR_SUCCESS;
+    if (room < needed) return ERROR_MORE_DATA;
+    if (needed > 0) std::memcpy(data, value.data.data(), needed);
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegSetValueEx(HKEY key, const String& valueName, DWORD, DWORD type, const Byte* data,
                    DWORD size) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  RegKey* target = WritableKey(state, key, entry, error);
-  if (!target) return error;
-  RegValue value{valueName, type, TBytes(data, data + (data ? size : 0))};
-  target->values[FoldCase(valueName)] = std::move(value);
-  NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_LAST_SET);
-  return SaveLocked(state);
+  return OnWritableKey(key, [&](OpenedKey& opened) {
+    RegValue value{valueName, type, TBytes(data, data + (data ? size : 0))};
+    opened.key.values[FoldCase(valueName)] = std::move(value);
+    NotifyLocked(opened.state, opened.entry.root, opened.entry.path, REG_NOTIFY_CHANGE_LAST_SET);
+    return SaveLocked(opened.state);
+  });
 }
 
 LONG RegDeleteValue(HKEY key, const String& valueName) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  RegKey* target = WritableKey(state, key, entry, error);
-  if (!target) return error;
-  if (target->values.erase(FoldCase(valueName)) == 0) return ERROR_FILE_NOT_FOUND;
-  NotifyLocked(state, entry.root, entry.path, REG_NOTIFY_CHANGE_LAST_SET);
-  return SaveLocked(state);
+  return OnWritableKey(key, [&](OpenedKey& opened) -> LONG {
+    if (opened.key.values.erase(FoldCase(valueName)) == 0) return ERROR_FILE_NOT_FOUND;
+    NotifyLocked(opened.state, opened.entry.root, opened.entry.path, REG_NOTIFY_CHANGE_LAST_SET);
+    return SaveLocked(opened.state);
+  });
 }
 
 LONG RegDeleteKey(HKEY key, const String& subKey) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  if (!KeyOf(state, key, entry, error)) return error;
-  if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
-  KeyPath path = entry.path;
-  if (!AppendPath(subKey, path) || path.size() == entry.path.size()) return ERROR_INVALID_PARAMETER;
-  KeyPath parentPath(path.begin(), path.end() - 1);
-  RegKey* parent = Walk(RootTree(state, entry.root), parentPath);
-  if (!parent) return ERROR_FILE_NOT_FOUND;
-  auto found = parent->subKeys.find(FoldCase(path.back()));
-  if (found == parent->subKeys.end()) return ERROR_FILE_NOT_FOUND;
-  if (!found->second->subKeys.empty()) return ERROR_ACCESS_DENIED;
-  parent->subKeys.erase(found);
-  NotifyLocked(state, entry.root, parentPath, REG_NOTIFY_CHANGE_NAME);
-  return SaveLocked(state);
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    auto& [state, entry, start] = opened;
+    if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+    KeyPath path = entry.path;
+    if (!AppendPath(subKey, path) || path.size() == entry.path.size()) return ERROR_INVALID_PARAMETER;
+    KeyPath parentPath(path.begin(), path.end() - 1);
+    RegKey* parent = Walk(RootTree(state, entry.root), parentPath);
+    if (!parent) return ERROR_FILE_NOT_FOUND;
+    auto found = parent->subKeys.find(FoldCase(path.back()));
+    if (found == parent->subKeys.end()) return ERROR_FILE_NOT_FOUND;
+    if (!found->second->subKeys.empty()) return ERROR_ACCESS_DENIED;
+    parent->subKeys.erase(found);
+    NotifyLocked(state, entry.root, parentPath, REG_NOTIFY_CHANGE_NAME);
+    return SaveLocked(state);
+  });
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, String& name) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  RegKey* target = KeyOf(state, key, entry, error);
-  if (!target) return error;
-  if (index >= target->subKeys.size()) return ERROR_NO_MORE_ITEMS;
-  name = std::next(target->subKeys.begin(), index)->second->name;
-  return ERROR_SUCCESS;
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    if (index >= opened.key.subKeys.size()) return ERROR_NO_MORE_ITEMS;
+    name = std::next(opened.key.subKeys.begin(), index)->second->name;
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, String& name, DWORD* type) {
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  RegKey* target = KeyOf(state, key, entry, error);
-  if (!target) return error;
-  if (index >= target->values.size()) return ERROR_NO_MORE_ITEMS;
-  const RegValue& value = std::next(target->values.begin(), index)->second;
-  name = value.name;
-  if (type) *type = value.type;
-  return ERROR_SUCCESS;
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    if (index >= opened.key.values.size()) return ERROR_NO_MORE_ITEMS;
+    const RegValue& value = std::next(opened.key.values.begin(), index)->second;
+    name = value.name;
+    if (type) *type = value.type;
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event,
                              BOOL asynchronous) {
   // Only the signalling form: nothing in this program blocks in a watch.
   if (!asynchronous || !event) return ERROR_INVALID_PARAMETER;
-  std::lock_guard lock(gRegistryLock);
-  RegistryState& state = LoadedLocked();
-  OpenKeyEntry entry;
-  LONG error = ERROR_SUCCESS;
-  if (!KeyOf(state, key, entry, error)) return error;
-  state.watchers.push_back(Watcher{entry.root, Folded(entry.path), watchSubtree != FALSE, notifyFilter, event});
-  return ERROR_SUCCESS;
+  return OnKey(key, [&](OpenedKey& opened) -> LONG {
+    const OpenKeyEntry& entry = opened.entry;
+    opened.state.watchers.push_back(
+        Watcher{entry.root, Folded(entry.path), watchSubtree != FALSE, notifyFilter, event});
+    return ERROR_SUCCESS;
+  });
 }
