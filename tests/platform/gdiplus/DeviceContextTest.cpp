@@ -1,11 +1,15 @@
 #include "platform/gdi/Gdi.h"
 #include "tests/platform/gdiplus/GdiplusFixture.h"
 
+// From the library's private GdiplusInternal.h, which needs Qt's headers.
+void EnsureGuiApplication();
+
 
 class DeviceContextTest : public GdiplusTest {
  protected:
   void SetUp() override {
     GdiplusTest::SetUp();
+    EnsureGuiApplication();  // a context's stock font needs it, whichever test runs first
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateBitmap(8, 1, 1, 32, nullptr);
     previous_ = SelectObject(dc_, AsObject(bitmap_));
