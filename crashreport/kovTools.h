@@ -9,6 +9,7 @@
 
 #include "crashreport/kovProcess.h"
 #include "crashreport/kovTypes.h"
+#include "platform/classes/ResourceTypes.h"
 #include "platform/rtl/RtlTypes.h"
 
 enum TOsEnum : uint8_t {
@@ -135,8 +136,6 @@ struct TResName {
   uint16_t Id = 0;
   String Name;
 };
-constexpr uint16_t RT_RCDATA = 10;
-constexpr uint16_t RT_VERSION = 16;
 
 // The version text of a PE file: the fixed file version as "a.b.c.d", else
 // the trimmed "FileVersion" string of the first translation; "" on any failure.

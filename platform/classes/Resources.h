@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/classes/ResourceTypes.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,10 +17,6 @@ class TComponent;
 
 KES_DECLARE_EXCEPTION(EResNotFound, Exception)
 
-// Resource types, in the platform's numbering.
-constexpr uint16_t RT_BITMAP = 2;
-constexpr uint16_t RT_STRING = 6;
-constexpr uint16_t RT_RCDATA = 10;
 
 // One compiled-in resource. Named resources have Id -1; string-table entries have no name.
 // A bitmap holds the picture file without its 14-byte file header, as the platform keeps it.

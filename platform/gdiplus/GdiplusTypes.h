@@ -3,6 +3,8 @@
 // colours, GUIDs and the opaque object handles.
 #include <cstdint>
 
+#include "platform/rtl/Guid.h"
+
 class TStream;
 
 using ARGB = uint32_t;
@@ -25,13 +27,6 @@ using HBITMAP = HBITMAP__*;
 // The stream that images are loaded from and saved to.
 using IStream = TStream;
 
-struct GUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
-  bool operator==(const GUID&) const = default;
-};
 using CLSID = GUID;
 
 enum Status : int32_t {

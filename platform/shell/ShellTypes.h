@@ -2,6 +2,7 @@
 // Result codes and small records shared by the shell stand-in.
 #include <cstdint>
 
+#include "platform/rtl/Guid.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
 
@@ -29,13 +30,6 @@ constexpr HRESULT MAKE_COMPARE_RESULT(int order) {
 
 // Interface identifiers: GetUIObjectOf and CreateViewObject are asked for an interface by
 // its IID and hand back an object that implements it, to be cast with dynamic_pointer_cast.
-struct GUID {
-  uint32_t Data1 = 0;
-  uint16_t Data2 = 0;
-  uint16_t Data3 = 0;
-  uint8_t Data4[8] = {};
-  bool operator==(const GUID&) const = default;
-};
 using IID = GUID;
 using REFIID = const IID&;
 

@@ -194,3 +194,10 @@ class TDataHolder : public TComponent {
 KES_PUBLISHED(TDataHolder) {
   b.Property(u"Lines", &TDataHolder::Lines, nullptr);
 }
+
+// The component stream of a root component, as the writer makes it.
+inline TBytes ComponentBytes(TComponent& root) {
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(root);
+  return stream.Bytes();
+}

@@ -48,13 +48,7 @@ KES_PUBLISHED(TTinted) {
   b.Property(u"Caption", &TTinted::Caption, &TTinted::Caption);
 }
 
-TBytes Write(TComponent& root) {
-  TMemoryStream stream;
-  TWriter(stream).WriteRootComponent(root);
-  return stream.Bytes();
-}
-
-std::unique_ptr<TTinted> Read(const TBytes& bytes) {
+std::unique_ptr<TTinted> ReadTinted(const TBytes& bytes) {
   TMemoryStream stream(bytes);
   return std::unique_ptr<TTinted>(static_cast<TTinted*>(TReader(stream).ReadRootComponent(nullptr)));
 }
@@ -99,25 +93,25 @@ TEST_F(StreamFidelity, ValuesAreWrittenAsTheClassLibraryWritesThem) {
     TTinted original(nullptr);
     original.SetName(u"T");
     c.set(original);
-    TBytes bytes = Write(original);
+    TBytes bytes = ComponentBytes(original);
     EXPECT_TRUE(Contains(bytes, c.expected)) << c.what;
-    auto copy = Read(bytes);
-    EXPECT_EQ(Write(*copy), bytes) << c.what << ": read back unchanged";
+    auto copy = ReadTinted(bytes);
+    EXPECT_EQ(ComponentBytes(*copy), bytes) << c.what << ": read back unchanged";
     TBytes viaText = ObjectTextToBinary(ObjectBinaryToText(bytes));
     EXPECT_EQ(viaText, bytes) << c.what << ": binary, text and binary again agree";
   }
 }
 
 TEST_F(StreamFidelity, NamesAndOldNumberFormsReadBack) {
-  auto named = Read(ObjectTextToBinary(u"object T: TTinted\n  Shade = SHDARK\n  Mask = -2\nend"));
+  auto named = ReadTinted(ObjectTextToBinary(u"object T: TTinted\n  Shade = SHDARK\n  Mask = -2\nend"));
   EXPECT_EQ(named->Shade, 7);
   EXPECT_EQ(named->Mask, 0xFFFFFFFEu);
-  auto wide = Read(ObjectTextToBinary(u"object T: TTinted\n  Mask = 4294967295\nend"));
+  auto wide = ReadTinted(ObjectTextToBinary(u"object T: TTinted\n  Mask = 4294967295\nend"));
   EXPECT_EQ(wide->Mask, 0xFFFFFFFFu) << "a 64-bit number in range is still read";
   for (const char16_t* bad : {u"Shade = shLight", u"Mask = 4294967296", u"Mask = -2147483649",
                               u"Ratio = shDark"}) {
     String text = u"object T: TTinted\n  " + String(bad) + u"\nend";
-    EXPECT_THROW(Read(ObjectTextToBinary(text)), EReadError) << StringToUtf8(bad);
+    EXPECT_THROW(ReadTinted(ObjectTextToBinary(text)), EReadError) << StringToUtf8(bad);
   }
 }
 

@@ -8,13 +8,7 @@
 
 namespace {
 
-TBytes Write(TComponent& root) {
-  TMemoryStream stream;
-  TWriter(stream).WriteRootComponent(root);
-  return stream.Bytes();
-}
-
-std::unique_ptr<TComponent> Read(const TBytes& bytes) {
+std::unique_ptr<TComponent> ReadForm(const TBytes& bytes) {
   TMemoryStream stream(bytes);
   return std::unique_ptr<TComponent>(TReader(stream).ReadRootComponent(nullptr));
 }
@@ -69,10 +63,10 @@ TEST(TextForm, WindowAsText) {
       u"  end",
       u"end",
   });
-  TBytes binary = Write(form);
+  TBytes binary = ComponentBytes(form);
   EXPECT_EQ(ObjectBinaryToText(binary), expected);
-  auto copy = Read(ObjectTextToBinary(expected));
-  EXPECT_EQ(Write(*copy), binary) << "text read back gives the window's own stream";
+  auto copy = ReadForm(ObjectTextToBinary(expected));
+  EXPECT_EQ(ComponentBytes(*copy), binary) << "text read back gives the window's own stream";
 }
 
 TEST(TextForm, EveryValueTagSurvivesBothWays) {
