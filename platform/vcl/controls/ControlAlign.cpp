@@ -144,3 +144,31 @@ void TWinControl::AnchorPosition(TControl* control, const TRect& rect) {
   }
   control->SetBounds(left, top, width, height);
 }
+
+void TWinControl::FlipChildren(bool allLevels) {
+  if (ControlCount() == 0) return;
+  DisableAlign();
+  DoFlipChildren();
+  if (allLevels) {
+    for (int i = 0; i < ControlCount(); ++i)
+      if (auto* windowed = dynamic_cast<TWinControl*>(Controls(i))) windowed->FlipChildren(true);
+  }
+  EnableAlign();
+}
+
+void TWinControl::DoFlipChildren() {
+  const int width = ClientWidth();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    child->SetLeft(width - child->Width() - child->Left());
+  }
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    const TAnchors anchors = child->Anchors();
+    if (anchors.Contains(akLeft) != anchors.Contains(akRight))
+      child->SetAnchors(anchors - TAnchors{akLeft, akRight} +
+                        (anchors.Contains(akLeft) ? TAnchors{akRight} : TAnchors{akLeft}));
+    if (child->Align() == alLeft) child->SetAlign(alRight);
+    else if (child->Align() == alRight) child->SetAlign(alLeft);
+  }
+}

@@ -317,6 +317,12 @@ void TControl::SetText(const String& value) {
 
 TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
+bool TControl::ExecuteAction(TBasicAction* action) {
+  if (!action->HandlesTarget(this)) return false;
+  action->ExecuteTarget(this);
+  return true;
+}
+
 void TControl::SetAction(TBasicAction* value) {
   if (!value) {
     FActionLink.reset();

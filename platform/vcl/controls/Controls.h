@@ -198,6 +198,8 @@ class TControl : public TComponent {
 
   TBasicAction* Action() const;
   void SetAction(TBasicAction* value);
+  // Runs the action on this control when the action handles it.
+  virtual bool ExecuteAction(TBasicAction* action);
 
   bool MouseCapture() const;
   void SetMouseCapture(bool value);
@@ -480,6 +482,9 @@ class TWinControl : public TControl {
   void Realign();
   bool AlignDisabled() const { return FAlignLevel != 0; }
   virtual void AlignControls(TControl* control, TRect& rect);
+  // Mirrors the children left to right: positions, left/right alignment and
+  // anchors; the children's own children too when allLevels.
+  void FlipChildren(bool allLevels);
   virtual void AdjustClientRect(TRect&) {}
 
   // Focus and tab order.
@@ -549,6 +554,7 @@ class TWinControl : public TControl {
   void PaintHandler(TMessage& message);
   virtual void PaintWindow(HDC dc);
   // Places an alCustom child; by default it keeps its bounds.
+  virtual void DoFlipChildren();
   virtual void CustomAlignPosition(TControl*, int&, int&, int&, int&, TRect&) {}
   void AlignControl(TControl* control);
   void FixupTabList();
