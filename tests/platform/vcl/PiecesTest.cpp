@@ -59,17 +59,24 @@ TEST_F(Pieces, ButtonClickedNotificationsClickButtonsAndBoxes) {
   button->OnClick = [&clicks](TPersistent*) { ++clicks; };
   Form->Show();
   for (TWinControl* control : std::vector<TWinControl*>{button, box, radio})
-    SendMessage(Form->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+    SendMessage(Form->Handle(), WM_COMMAND, static_cast<WPARAM>(BN_CLICKED) << 16,
                 reinterpret_cast<LPARAM>(control->Handle()));
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(box->Checked());
   EXPECT_TRUE(radio->Checked());
-  button->Perform(CN_COMMAND, MAKEWPARAM(0, 1), 0);
+  button->Perform(CN_COMMAND, WPARAM{1} << 16, 0);
   EXPECT_EQ(clicks, 1);
 }
 
+// A button that shows its action link.
+class TLinkedButton : public TButton {
+ public:
+  using TButton::TButton;
+  using TControl::ActionLink;
+};
+
 TEST_F(Pieces, ActionLinksTellWhatTheClientShares) {
-  auto* button = Place<TButton>(0, 0, 75, 25);
+  auto* button = Place<TLinkedButton>(0, 0, 75, 25);
   TAction action(nullptr);
   action.SetCaption(u"Burn");
   button->SetAction(&action);
