@@ -11,6 +11,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -343,9 +344,30 @@ HWND WindowFromPoint(POINT point) {
   return nullptr;
 }
 
+namespace {
+
+bool IsLockKey(int virtualKey) {
+  return virtualKey == VK_NUMLOCK || virtualKey == VK_CAPITAL || virtualKey == VK_SCROLL;
+}
+
+// The lock keys' toggles live in the environment profile: the desktop does not tell them.
+bool* LockKeyToggle(EnvironmentProfile& profile, int virtualKey) {
+  switch (virtualKey) {
+    case VK_NUMLOCK: return &profile.NumLock;
+    case VK_CAPITAL: return &profile.CapsLock;
+    case VK_SCROLL: return &profile.ScrollLock;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 int16_t GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  return gKeysDown.test(static_cast<size_t>(virtualKey)) ? static_cast<int16_t>(0x8000) : 0;
+  const int down = gKeysDown.test(static_cast<size_t>(virtualKey)) ? 0x8000 : 0;
+  if (!IsLockKey(virtualKey)) return static_cast<int16_t>(down);
+  EnvironmentProfile profile = Environment();
+  return static_cast<int16_t>(down | (*LockKeyToggle(profile, virtualKey) ? 1 : 0));
 }
 
 int16_t GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
@@ -362,7 +384,14 @@ void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
 }
 
 void NoteKey(WORD virtualKey, bool down) {
-  if (virtualKey < gKeysDown.size()) gKeysDown.set(virtualKey, down);
+  if (virtualKey >= gKeysDown.size()) return;
+  if (IsLockKey(virtualKey) && down && !gKeysDown.test(virtualKey)) {
+    EnvironmentProfile profile = Environment();
+    bool* toggle = LockKeyToggle(profile, virtualKey);
+    *toggle = !*toggle;
+    SetEnvironment(profile);
+  }
+  gKeysDown.set(virtualKey, down);
 }
 
 void SetCursorImage(int16_t cursor, HICON image) {

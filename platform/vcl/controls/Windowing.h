@@ -116,7 +116,8 @@ BOOL SetCursorPos(int x, int y);
 // The deepest visible widget-backed window at a screen point.
 HWND WindowFromPoint(POINT point);
 
-// Key state as the last input left it: the high bit when down.
+// Key state as the last input left it: the high bit when down, the low bit
+// when a lock key (NumLock, CapsLock, ScrollLock) is toggled on.
 int16_t GetKeyState(int virtualKey);
 int16_t GetAsyncKeyState(int virtualKey);
 

@@ -1,0 +1,710 @@
+#include "controls/VadOfficeStatusBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/VadOfficeStatusBarPaint.h"
+#include "graphics/HTMLText.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/win/Environment.h"
+#include "platform/win/MessageLoop.h"
+
+int ProgressPercent(int Min, int Max, int Position) {
+  if (Max <= Min) return 0;
+  const double share = 100.0 * (double(Position) - Min) / (double(Max) - Min);
+  return int(std::clamp(std::nearbyint(share), 0.0, 100.0));
+}
+
+// ---- progress ----
+
+void TProgressStyle::Assign(const TPersistent& Source) {
+  const auto* other = dynamic_cast<const TProgressStyle*>(&Source);
+  if (!other) throw EConvertError(u"Invalid type conversion");
+  TVadOfficeStatusPanel* owner = FOwner;
+  FMin = other->FMin, FMax = other->FMax, FPosition = other->FPosition, FIndication = other->FIndication;
+  FBackGround = other->FBackGround;
+  FLevel0Color = other->FLevel0Color, FLevel0ColorTo = other->FLevel0ColorTo;
+  FLevel1Color = other->FLevel1Color, FLevel1ColorTo = other->FLevel1ColorTo;
+  FLevel2Color = other->FLevel2Color, FLevel2ColorTo = other->FLevel2ColorTo;
+  FLevel3Color = other->FLevel3Color, FLevel3ColorTo = other->FLevel3ColorTo;
+  FLevel1Perc = other->FLevel1Perc, FLevel2Perc = other->FLevel2Perc, FBorderColor = other->FBorderColor;
+  FShowBorder = other->FShowBorder, FStacked = other->FStacked, FShowPercentage = other->FShowPercentage;
+  FCompletionSmooth = other->FCompletionSmooth, FShowGradient = other->FShowGradient;
+  FPrefix = other->FPrefix, FSuffix = other->FSuffix;
+  FOwner = owner;
+  FPercent = Percent();
+  InvalidatePanel();
+}
+
+// Range changes repaint only when the whole-number percentage moves.
+void TProgressStyle::SetRangeValue(int& Field, int Value) {
+  if (Field == Value) return;
+  Field = Value;
+  const int percent = Percent();
+  if (percent != FPercent) InvalidatePanel();
+  FPercent = percent;
+}
+
+void TProgressStyle::InvalidatePanel() {
+  if (!FOwner) return;
+  if (TVadOfficeStatusBar* bar = FOwner->StatusBar()) bar->InvalidatePanel(FOwner->Index());
+}
+
+// ---- panel ----
+
+TVadOfficeStatusPanel::TVadOfficeStatusPanel(TCollection* ACollection)
+    : TCollectionItem(ACollection),
+      FTimeFormat(FormatSettings.LongTimeFormat),
+      FDateFormat(FormatSettings.ShortDateFormat),
+      FImageIndexes(std::make_unique<TStringList>()),
+      FProgress(std::make_unique<TProgressStyle>(this)),
+      FOfficeHint(std::make_unique<TVadHintInfo>()) {
+  if (TVadOfficeStatusBar* bar = StatusBar()) FBiDiMode = bar->BiDiMode();
+}
+
+TVadOfficeStatusPanel::~TVadOfficeStatusPanel() = default;
+
+TVadOfficeStatusBar* TVadOfficeStatusPanel::StatusBar() const {
+  auto* panels = dynamic_cast<TVadOfficeStatusPanels*>(Collection());
+  return panels ? panels->StatusBar() : nullptr;
+}
+
+void TVadOfficeStatusPanel::Assign(const TPersistent& Source) {
+  const auto* other = dynamic_cast<const TVadOfficeStatusPanel*>(&Source);
+  if (!other) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  FText = other->FText;
+  FWidth = other->FWidth;
+  FAlignment = other->FAlignment;
+  FStyle = other->FStyle;
+  FDateFormat = other->FDateFormat;
+  FTimeFormat = other->FTimeFormat;
+  FProgress->Assign(*other->FProgress);
+  FOfficeHint->Assign(*other->FOfficeHint);
+  FAppearanceStyle = other->FAppearanceStyle;
+  FAutoSize = other->FAutoSize;
+  FMinWidth = other->FMinWidth;
+  Changed(false);
+}
+
+TRect TVadOfficeStatusPanel::Rect() const {
+  TVadOfficeStatusBar* bar = StatusBar();
+  return bar ? bar->GetPanelRect(Index()) : TRect{-1, -1, -1, -1};
+}
+
+void TVadOfficeStatusPanel::StepIt() {
+  if (FProgress->Position() < FProgress->Max()) FProgress->SetPosition(FProgress->Position() + 1);
+}
+
+int TVadOfficeStatusPanel::GetImageIndexes(int Index) const {
+  if (Index < 0 || Index >= FImageIndexes->Count()) return -1;
+  return StrToIntDef(FImageIndexes->Strings(Index), -1);
+}
+
+void TVadOfficeStatusPanel::SetImageIndexes(int Index, int Value) {
+  if (Index < 0) return;
+  while (FImageIndexes->Count() <= Index) FImageIndexes->Add(u"-1");
+  FImageIndexes->SetStrings(Index, IntToStr(Value));
+}
+
+void TVadOfficeStatusPanel::SetText(const String& Value) {
+  if (FText == Value) return;
+  FText = Value;
+  Changed(false);
+  TVadOfficeStatusBar* bar = StatusBar();
+  if (FAutoSize && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
+}
+
+void TVadOfficeStatusPanel::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  TVadOfficeStatusBar* bar = StatusBar();
+  if (Value && bar && !bar->ComponentState().Contains(csLoading)) bar->AutoSizePanels();
+}
+
+void TVadOfficeStatusPanel::SetAnimationImages(TCustomImageList* Value) {
+  if (FAnimationImages == Value) return;
+  FAnimationImages = Value;
+  if (TVadOfficeStatusBar* bar = StatusBar(); bar && Value) Value->FreeNotification(bar);
+  Changed(false);
+}
+
+void TVadOfficeStatusPanel::SetProgress(TProgressStyle* Value) {
+  FProgress->Assign(*Value);
+  Changed(false);
+}
+
+void TVadOfficeStatusPanel::SetBiDiMode(TBiDiMode Value) {
+  FBiDiMode = Value;
+  FParentBiDiMode = false;
+}
+
+void TVadOfficeStatusPanel::SetParentBiDiMode(bool Value) {
+  FParentBiDiMode = Value;
+  if (TVadOfficeStatusBar* bar = StatusBar(); bar && Value) FBiDiMode = bar->BiDiMode();
+}
+
+void TVadOfficeStatusPanel::AdvanceAnimation() {
+  ++FAnimationIndex;
+  if (FAnimationIndex >= FAnimationImages->Count()) FAnimationIndex = 0;
+}
+
+TVadOfficeStatusPanels::TVadOfficeStatusPanels(TVadOfficeStatusBar* AOwner)
+    : TCollection(AOwner, ItemClassOf<TVadOfficeStatusPanel>()), FStatusBar(AOwner) {}
+
+void TVadOfficeStatusPanels::Update(TCollectionItem* Item) {
+  if (Item) FStatusBar->InvalidatePanel(Item->Index());
+  if (FStatusBar->HandleAllocated()) UpdateWindow(FStatusBar->Handle());
+  FStatusBar->PanelsChanged();
+}
+
+TDummyHintControl::TDummyHintControl(TComponent* AOwner)
+    : TControl(AOwner), FOfficeHint(std::make_unique<TVadHintInfo>()) {
+  SetVisible(false);
+}
+
+TDummyHintControl::~TDummyHintControl() = default;
+
+// ---- bar: life ----
+
+TVadOfficeStatusBar::TVadOfficeStatusBar(TComponent* AOwner)
+    : TCustomControl(AOwner), FPanels(std::make_unique<TVadOfficeStatusPanels>(this)) {
+  FInternalStyler = new TCustomVadOfficeStatusBarStyler(this);
+  FInternalStyler->SetName(u"InternalStyler");
+  FCurrentStyler = FInternalStyler;
+  FInternalStyler->RegisterStatusBar(this);
+  FDummyHint = new TDummyHintControl(this);
+  SetColor(clBtnFace);
+  SetBounds(Left(), Top(), Width(), 19);
+  SetAlign(alBottom);
+  SetParentFont(false);
+  SetDoubleBuffered(true);
+  FControlStyle.Include(csAcceptsControls);
+  FControlStyle.Include(csCaptureMouse);
+  FControlStyle.Include(csDoubleClicks);
+}
+
+TVadOfficeStatusBar::~TVadOfficeStatusBar() {
+  FPanels.reset();
+  if (FStyler) {
+    FStyler->UnregisterStatusBar(this);
+    FStyler->RemoveFreeNotification(this);
+  }
+  FStyler = nullptr;
+  FCurrentStyler = FInternalStyler;
+}
+
+void TVadOfficeStatusBar::Loaded() {
+  TCustomControl::Loaded();
+  FDesignHeight = Height();
+  ApplyDpiHeight();
+  FLoadedCursor = Cursor();
+  UpdateTimedPanels();
+  ApplySystemFont();
+  AutoSizePanels();
+}
+
+void TVadOfficeStatusBar::ApplyDpiHeight() {
+  HDC dc = GetDC(nullptr);
+  const float factor = CalcDPIScale(true, dc);
+  ReleaseDC(nullptr, dc);
+  int height = int(std::lround(factor * float(FDesignHeight)));
+  if (height % 2 == 0) ++height;
+  SetHeight(height);
+}
+
+void TVadOfficeStatusBar::ChangeScale(int M, int D) {
+  TCustomControl::ChangeScale(M, D);
+  auto* form = dynamic_cast<TCustomForm*>(Parent());
+  if (form && !ComponentState().Contains(csLoading)) {
+    HDC dc = GetDC(nullptr);
+    SetHeight(int(std::lround(CalcDPIScale(true, dc) * float(FDesignHeight))));
+    ReleaseDC(nullptr, dc);
+  }
+}
+
+void TVadOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FContainer) FContainer = nullptr;
+  if (ComponentState().Contains(csDestroying)) return;
+  if (AComponent == FImages) FImages = nullptr;
+  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+  if (AComponent == FStyler) {
+    FStyler = nullptr;
+    FCurrentStyler = FInternalStyler;
+    Invalidate();
+  }
+  if (!FPanels) return;
+  for (int i = 0; i < FPanels->Count(); ++i)
+    if (FPanels->Items(i)->AnimationImages() == AComponent) FPanels->Items(i)->ClearAnimationImages();
+}
+
+void TVadOfficeStatusBar::CreateWnd() {
+  TCustomControl::CreateWnd();
+  SetTimer(Handle(), kTimerId, 100, nullptr);
+}
+
+void TVadOfficeStatusBar::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_TIMER:
+      if (Message.WParam == kTimerId) {
+        OnTimerTick();
+        return;
+      }
+      break;
+    case WM_DESTROY: KillTimer(Handle(), kTimerId); break;
+    case WM_GETTEXTLENGTH: Message.Result = LRESULT(FSimpleText.size()); return;
+    case WM_SETTINGCHANGE:
+      if (Message.WParam == 0 || Message.WParam == 42) ApplySystemFont();
+      break;
+    default: break;
+  }
+  TCustomControl::Dispatch(Message);
+}
+
+// ---- styling ----
+
+void TVadOfficeStatusBar::SetStyler(TCustomVadOfficeStatusBarStyler* Value) {
+  if (Value == FStyler) return;
+  if (FStyler) {
+    FStyler->UnregisterStatusBar(this);
+    FStyler->RemoveFreeNotification(this);
+  }
+  FStyler = Value;
+  FCurrentStyler = Value ? Value : FInternalStyler;
+  if (Value) {
+    Value->RegisterStatusBar(this);
+    Value->FreeNotification(this);
+  }
+  Invalidate();
+}
+
+void TVadOfficeStatusBar::RemoveStyler() {
+  FCurrentStyler = FInternalStyler;
+  FInternalStyler->RegisterStatusBar(this);
+  Invalidate();
+}
+
+namespace {
+
+void FillSet(TVistaBackground& set, TColor fill, TColor text, const TColorTones& tones) {
+  set.SetBorderColor(clNone);
+  set.SetColor(fill), set.SetColorTo(fill), set.SetColorMirror(fill), set.SetColorMirrorTo(fill);
+  set.SetTextColor(text);
+  const TColor hot = tones.Hover.BrushColor;
+  set.SetColorHot(hot), set.SetColorHotTo(hot), set.SetColorMirrorHot(hot), set.SetColorMirrorHotTo(hot);
+  set.SetBorderColorHot(tones.Hover.BorderColor);
+  set.SetTextColorHot(tones.Hover.TextColor);
+  const TColor down = tones.Selected.BrushColor;
+  set.SetColorDown(down), set.SetColorDownTo(down), set.SetColorMirrorDown(down), set.SetColorMirrorDownTo(down);
+  set.SetBorderColorDown(tones.Selected.BorderColor);
+  set.SetTextColorDown(tones.Selected.TextColor);
+}
+
+}  // namespace
+
+void TVadOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
+  FMetro = !IsColorTonesEmpty(ATones);
+  FCurrentStyler->SetBorderColor(ATones.Background.BorderColor);
+  FillSet(*FCurrentStyler->PanelAppearanceLight(), ATones.Background.BrushColor, ATones.Background.TextColor, ATones);
+  FillSet(*FCurrentStyler->PanelAppearanceDark(), ATones.Foreground.BrushColor, ATones.Foreground.TextColor, ATones);
+  Invalidate();
+}
+
+// ---- layout ----
+
+void TVadOfficeStatusBar::SetStretchPanel(int Value) {
+  if (Value < -1 || Value >= FPanels->Count()) return;
+  Store(FStretchPanel, Value);
+}
+
+TRect TVadOfficeStatusBar::GetPanelRect(int Index) const {
+  const int count = FPanels ? FPanels->Count() : 0;
+  if (Index < 0 || Index >= count) return TRect{-1, -1, -1, -1};
+  const bool stretching = FStretchPanel >= 0 && FStretchPanel < count;
+  int fixed = 0;
+  for (int k = 0; k < count; ++k)
+    if (k != FStretchPanel) fixed += FPanels->Items(k)->Width();
+  int x = 0;
+  for (int k = 0;; ++k) {
+    int right;
+    if (stretching && k == FStretchPanel) right = std::max(x, x + (Width() - fixed));
+    else if (k == count - 1) right = std::max(x, Width() - 1);
+    else right = x + FPanels->Items(k)->Width();
+    if (k == Index) return TRect{x, 1, right, Height() - 1};
+    x = right;
+  }
+}
+
+int TVadOfficeStatusBar::GetPanel(int X) const {
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    const TRect r = GetPanelRect(i);
+    if (r.Left <= X && X <= r.Right) return i;
+  }
+  return -1;
+}
+
+void TVadOfficeStatusBar::InvalidatePanel(int Index) {
+  if (!HandleAllocated()) return;
+  const TRect r = GetPanelRect(Index);
+  if (r.Left < 0) {
+    InvalidateRect(Handle(), nullptr, FALSE);
+    return;
+  }
+  RECT area{r.Left, r.Top, r.Right, r.Bottom};
+  InvalidateRect(Handle(), &area, FALSE);
+}
+
+void TVadOfficeStatusBar::PanelsChanged() {
+  if (FPanels && FPanels->UpdateCount() == 0) Invalidate();
+}
+
+void TVadOfficeStatusBar::FlipChildren(bool) {
+  if (!HandleAllocated() || FSimplePanel || FPanels->Count() == 0) return;
+  const int count = FPanels->Count();
+  int w = ClientWidth();
+  for (int i = 0; i < count - 1; ++i) w -= FPanels->Items(i)->Width();
+  const int firstWidth = FPanels->Items(0)->Width();
+  TVadOfficeStatusPanels copy(this);
+  copy.Assign(*FPanels);
+  FPanels->BeginUpdate();
+  for (int i = 0; i < count; ++i) FPanels->Items(i)->Assign(*copy.Items(count - 1 - i));
+  if (count >= 2) {
+    FPanels->Items(count - 1)->SetWidth(firstWidth);
+    FPanels->Items(0)->SetWidth(w);
+  }
+  FPanels->EndUpdate();
+}
+
+// ---- timer ----
+
+void TVadOfficeStatusBar::OnTimerTick() {
+  UpdateTimedPanels();
+  if (++FTimerCount > 10) FTimerCount = 0;
+}
+
+namespace {
+
+bool KeyToggled(int key) { return (GetKeyState(key) & 1) != 0; }
+
+String UpperCased(String s) {
+  for (char16_t& c : s)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  return s;
+}
+
+}  // namespace
+
+void TVadOfficeStatusBar::UpdateTimedPanels() {
+  if (ComponentState().Contains(csDestroying)) return;
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    TVadOfficeStatusPanel& panel = *FPanels->Items(i);
+    switch (panel.Style()) {
+      case psHTML:
+        if ((FTimerCount == 5 || FTimerCount == 10) && UpperCased(panel.Text()).find(u"<BLINK") != String::npos) {
+          const String text = panel.Text();
+          panel.SetText(String());
+          panel.SetText(text);
+        }
+        break;
+      case psTime: panel.SetText(FormatDateTime(panel.TimeFormat(), Now())); break;
+      case psDate: panel.SetText(FormatDateTime(panel.DateFormat(), Now())); break;
+      case psNumLock: panel.SetText(KeyToggled(VK_NUMLOCK) ? u"NUM" : u""); break;
+      case psCapsLock: panel.SetText(KeyToggled(VK_CAPITAL) ? u"CAP" : u""); break;
+      case psScrollLock: panel.SetText(KeyToggled(VK_SCROLL) ? u"SCRL" : u""); break;
+      case psAnimation:
+        if (panel.AnimationImages() && FTimerCount % (panel.AnimationDelay() + 1) == 0) {
+          panel.AdvanceAnimation();
+          const String text = panel.Text();
+          panel.SetText(u"*");
+          panel.SetText(text);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+// ---- auto-size ----
+
+void TVadOfficeStatusBar::AutoSizePanels() {
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  TCanvas& canvas = *measure.Canvas();
+  canvas.SetFont(Font());
+  for (int i = 0; i < FPanels->Count(); ++i) {
+    TVadOfficeStatusPanel& panel = *FPanels->Items(i);
+    if (!panel.AutoSize()) continue;
+    const int last = FPanels->Count() - 1;
+    if (panel.Style() == psHTML) {
+      String anchor, title;
+      int w = 0, h = 0;
+      HTMLPass(canvas, panel.Text(), TRect{0, 0, 1000, 100}, true, true, FTimerCount > 5, false, false, 0, 0, anchor,
+               title, w, h);
+      panel.SetWidth(std::max(panel.MinWidth(), w + 10));
+      continue;
+    }
+    String text;
+    int imageWidth = 0;
+    switch (panel.Style()) {
+      case psText:
+      case psTime:
+      case psDate: text = panel.Text(); break;
+      case psNumLock: text = u"NUM"; break;
+      case psCapsLock: text = u"CAP"; break;
+      case psScrollLock: text = u"SCRL"; break;
+      case psImage:
+        text = panel.Text();
+        if (FImages && panel.ImageIndex() >= 0) imageWidth = FImages->Width();
+        break;
+      default: break;
+    }
+    if (text.empty()) continue;
+    TRect extent;
+    DrawPanelText(&canvas, panel.Alignment(), kPanelTextFormats[0], TRect{0, 0, 1000, 100}, text, Font(), true, false,
+                  FAntiAlias, true, false, extent);
+    const int w = extent.Right - extent.Left + imageWidth + 12;
+    const int grip = FSizeGrip && i == last ? 16 : 0;
+    panel.SetWidth(std::max(w, panel.MinWidth()) + grip);
+  }
+}
+
+// ---- fonts ----
+
+void TVadOfficeStatusBar::ApplySystemFont() {
+  if (!FUseSystemFont || ComponentState().Contains(csLoading)) return;
+  Font()->Assign(*Screen->HintFont());
+}
+
+void TVadOfficeStatusBar::SetUseSystemFont(bool Value) {
+  FUseSystemFont = Value;
+  if (!Value) return;
+  SetParentFont(false);
+  ApplySystemFont();
+}
+
+void TVadOfficeStatusBar::CMSysFontChanged(TMessage& Message) {
+  TCustomControl::CMSysFontChanged(Message);
+  ApplySystemFont();
+}
+
+void TVadOfficeStatusBar::CMColorChanged(TMessage& Message) {
+  TCustomControl::CMColorChanged(Message);
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TVadOfficeStatusBar::CMBiDiModeChanged(TMessage& Message) {
+  TCustomControl::CMBiDiModeChanged(Message);
+  for (int i = 0; i < FPanels->Count(); ++i)
+    if (FPanels->Items(i)->ParentBiDiMode()) FPanels->Items(i)->SetParentBiDiMode(true);
+}
+
+void TVadOfficeStatusBar::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+
+void TVadOfficeStatusBar::WMSize(TMessage& Message) {
+  if (!ComponentState().Contains(csLoading)) TCustomControl::WMSize(Message);
+  Invalidate();
+  if (HandleAllocated()) UpdateWindow(Handle());
+}
+
+// ---- hints ----
+
+bool TVadOfficeStatusBar::FireOnHint() {
+  if (!OnHint) return false;
+  OnHint(this);
+  return true;
+}
+
+bool TVadOfficeStatusBar::ExecuteHint(const String& HintText) {
+  if (!FAutoHint || FireOnHint()) return false;
+  if (FSimplePanel || FPanels->Count() == 0) SetSimpleText(HintText);
+  else FPanels->Items(0)->SetText(HintText);
+  return true;
+}
+
+void TVadOfficeStatusBar::CMHintShow(TMessage& Message) {
+  Message.Result = 0;
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (!info) return;
+  const int i = GetPanel(info->CursorPos.X);
+  if (i < 0 || i >= FPanels->Count()) return;
+  TVadOfficeStatusPanel& panel = *FPanels->Items(i);
+  FDummyHint->SetOfficeHint(panel.OfficeHint());
+  String anchor, title;
+  if (panel.Style() == psHTML && FAnchorHint && AnchorAt(info->CursorPos.X, info->CursorPos.Y, anchor, title) &&
+      !(anchor.empty() && title.empty())) {
+    const TPoint screen = ClientToScreen(info->CursorPos);
+    info->CursorPos = TPoint{screen.X + 10, screen.Y - 10};
+    FDummyHint->OfficeHint()->SetTitle(String());
+    const String text = title.empty() ? anchor : title;
+    info->HintStr = text;
+    FDummyHint->OfficeHint()->Notes()->SetText(text);
+  }
+  info->HintControl = FDummyHint;
+}
+
+// ---- links ----
+
+bool TVadOfficeStatusBar::HTMLPass(TCanvas& ACanvas, const String& Text, const TRect& R, bool HitTest, bool WordWrap,
+                                   bool Blink, bool KeepColors, bool UnderlineHoveredOnly, int X, int Y,
+                                   String& Anchor, String& Title, int& W, int& H) {
+  String plain;
+  int links = 0, hitIndex = 0;
+  TRect hitRect;
+  return DrawHTMLText(&ACanvas, Text, R, FImages, X, Y, -1, -1, 1, HitTest, false, false, KeepColors, Blink,
+                      UnderlineHoveredOnly, WordWrap, 1.0, FURLColor, clNone, clNone, clGray, Anchor, plain, Title, W,
+                      H, links, hitIndex, hitRect, nullptr, FContainer, 0, bdLeftToRight);
+}
+
+bool TVadOfficeStatusBar::AnchorAt(int X, int Y, String& Anchor, String& Title) {
+  TBitmap measure;
+  measure.SetSize(std::max(1, Width()), std::max(1, Height()));
+  TCanvas& canvas = *measure.Canvas();
+  canvas.SetFont(Font());
+  String text;
+  TRect r;
+  int w = 0, h = 0;
+  if (FSimplePanel) {
+    text = FSimpleText;
+    r = TRect{1, 1, Width() - 1, Height() - 1};
+  } else {
+    const int i = GetPanel(X);
+    if (i < 0) return false;
+    const TVadOfficeStatusPanel& panel = *FPanels->Items(i);
+    text = panel.Text();
+    r = GetPanelRect(i);
+    r.Left += panel.HTMLOffsetX() + 2;
+    r.Top += panel.HTMLOffsetY() + 2;
+    r.Right -= 2;
+    if (i == FPanels->Count() - 1 && SizeGripVisible()) r.Right -= 15;
+    if (panel.Alignment() != taLeftJustify) {
+      String a, t;
+      HTMLPass(canvas, text, r, true, true, true, true, false, 0, 0, a, t, w, h);
+      const int free = r.Right - r.Left - w;
+      if (panel.Alignment() == taRightJustify && free > 0) r.Left = r.Right - w - panel.HTMLOffsetX();
+      if (panel.Alignment() == taCenter) r.Left += free / 2;
+    }
+  }
+  return HTMLPass(canvas, text, r, true, true, true, true, false, X, Y, Anchor, Title, w, h);
+}
+
+// ---- mouse ----
+
+void TVadOfficeStatusBar::SetHotPanel(int Index) {
+  if (Index == FHotPanel) return;
+  const int old = FHotPanel;
+  FHotPanel = Index;
+  InvalidatePanel(old);
+  if (Index >= 0) InvalidatePanel(Index);
+}
+
+void TVadOfficeStatusBar::SetDownPanel(int Index) {
+  if (Index == FDownPanel) return;
+  const int old = FDownPanel;
+  FDownPanel = Index;
+  InvalidatePanel(old);
+  if (Index >= 0) InvalidatePanel(Index);
+}
+
+void TVadOfficeStatusBar::MouseMove(TShiftState Shift, int X, int Y) {
+  String anchor, title;
+  const bool found = AnchorAt(X, Y, anchor, title) && !anchor.empty();
+  const int i = GetPanel(X);
+  if (i != FMousePanel) {
+    Application->CancelHint();
+    FMousePanel = i;
+  }
+  if (i < 0) SetHotPanel(-1);
+  else if (i != FHotPanel) SetHotPanel(FPanels->Items(i)->Button() && Y > 0 && Y < Height() ? i : -1);
+  if (found) {
+    if (Cursor() == crDefault || anchor != FAnchor) {
+      FAnchor = anchor;
+      SetCursor(crHandPoint);
+      if (FAnchorHint) Application->CancelHint();
+      if (OnAnchorEnter) OnAnchorEnter(this, anchor);
+    }
+  } else if (Cursor() == crHandPoint && FLoadedCursor != crHandPoint) {
+    SetCursor(crDefault);
+    if (OnAnchorExit) OnAnchorExit(this, String());
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TVadOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  const int i = GetPanel(X);
+  if (i < 0) SetDownPanel(-1);
+  else if (i != FDownPanel) SetDownPanel(FPanels->Items(i)->Button() && Y > 0 && Y < Height() ? i : -1);
+  if (Button == mbLeft && OnPanelClick) OnPanelClick(this, i);
+  if (Button == mbRight && OnPanelRightClick) OnPanelRightClick(this, i);
+  String anchor, title;
+  if (!AnchorAt(X, Y, anchor, title) || anchor.empty()) return;
+  FollowHTMLLink(anchor, [this](const String& target) {
+    if (OnAnchorClick) OnAnchorClick(this, target);
+  });
+}
+
+void TVadOfficeStatusBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  SetDownPanel(-1);
+}
+
+void TVadOfficeStatusBar::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  SetDownPanel(-1);
+  SetHotPanel(-1);
+}
+
+// ---- size grip ----
+
+TCustomForm* TVadOfficeStatusBar::ParentForm() const { return dynamic_cast<TCustomForm*>(Parent()); }
+
+bool TVadOfficeStatusBar::ParentFormBorderSizeable() const {
+  auto* form = dynamic_cast<TForm*>(Parent());
+  return form && (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
+}
+
+bool TVadOfficeStatusBar::IsParentFormSizable() const {
+  TCustomForm* form = ParentForm();
+  if (!form) return false;
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (form->Controls(i)->ClassName() == u"TVadToolBarPager") return true;
+  return ParentFormBorderSizeable();
+}
+
+bool TVadOfficeStatusBar::SizeGripVisible() const {
+  if (!FSizeGrip || !IsParentFormSizable()) return false;
+  auto* form = dynamic_cast<TForm*>(Parent());
+  return !form || form->WindowState() != wsMaximized;
+}
+
+void TVadOfficeStatusBar::WMNCHitTest(TMessage& Message) {
+  TCustomControl::WMNCHitTest(Message);
+  if (ComponentState().Contains(csDesigning) || !ParentFormBorderSizeable() || FMetro) return;
+  constexpr LRESULT kBottomRightBorder = 17;
+  const TPoint p = ScreenToClient(TPoint{int16_t(Message.LParam & 0xFFFF), int16_t((Message.LParam >> 16) & 0xFFFF)});
+  const int arrowW = GetSystemMetrics(SM_CXHSCROLL), arrowH = GetSystemMetrics(SM_CYHSCROLL);
+  if (p.X > Width() - arrowW && p.Y > Height() - arrowH && Message.Result == HTCLIENT && SizeGripVisible()) {
+    SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Message.Result = kBottomRightBorder;
+  } else if (p.X > Width() - 4 || p.Y > Height() - 4) {
+    Message.Result = HTTRANSPARENT;
+  }
+}
+
+void RegisterOfficeStatusBarClasses() {
+  RegisterOfficeStatusBarStylerClasses();
+  RegisterClasses<TVadOfficeStatusBar>();
+}

@@ -1,0 +1,229 @@
+#pragma once
+// The status bar's colours: two panel colour sets (light and dark) and a
+// border colour, shared by every bar that registers with the styler; the
+// office styler adds named presets and can follow the Office theme.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "graphics/VadStyleIF.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Lists.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
+
+// A panel colour set: normal, hot and pressed groups.
+class TVistaBackground : public TPersistent {
+  KES_CLASS(TVistaBackground, TPersistent)
+
+ public:
+  void Assign(const TPersistent& Source) override;
+
+#define KES_VISTA_COLOR(Name) \
+  TColor Name() const { return F##Name; } \
+  void Set##Name(TColor Value);
+  KES_VISTA_COLOR(Color)
+  KES_VISTA_COLOR(ColorTo)
+  KES_VISTA_COLOR(ColorMirror)
+  KES_VISTA_COLOR(ColorMirrorTo)
+  KES_VISTA_COLOR(BorderColor)
+  KES_VISTA_COLOR(TextColor)
+  KES_VISTA_COLOR(ColorHot)
+  KES_VISTA_COLOR(ColorHotTo)
+  KES_VISTA_COLOR(ColorMirrorHot)
+  KES_VISTA_COLOR(ColorMirrorHotTo)
+  KES_VISTA_COLOR(BorderColorHot)
+  KES_VISTA_COLOR(TextColorHot)
+  KES_VISTA_COLOR(ColorDown)
+  KES_VISTA_COLOR(ColorDownTo)
+  KES_VISTA_COLOR(ColorMirrorDown)
+  KES_VISTA_COLOR(ColorMirrorDownTo)
+  KES_VISTA_COLOR(BorderColorDown)
+  KES_VISTA_COLOR(TextColorDown)
+#undef KES_VISTA_COLOR
+  TFontStyles TextStyle() const { return FTextStyle; }
+  void SetTextStyle(TFontStyles Value);
+  int Steps() const { return FSteps; }
+  void SetSteps(int Value);
+
+  std::function<void(TPersistent* Sender)> OnChange;
+
+ private:
+  void StoreAndNotify(TColor& Field, TColor Value);
+  void Changed();
+
+  TColor FColor = clWhite, FColorTo = clWhite, FColorMirror = clSilver, FColorMirrorTo = clWhite;
+  TColor FBorderColor = clNone, FTextColor = clBlack;
+  TColor FColorHot = clWhite, FColorHotTo = clWhite, FColorMirrorHot = clSilver, FColorMirrorHotTo = clWhite;
+  TColor FBorderColorHot = clGray, FTextColorHot = clBlack;
+  TColor FColorDown = clWhite, FColorDownTo = clWhite, FColorMirrorDown = clSilver, FColorMirrorDownTo = clWhite;
+  TColor FBorderColorDown = clGray, FTextColorDown = clBlack;
+  TFontStyles FTextStyle;
+  int FSteps = 64;
+};
+
+KES_PUBLISHED(TVistaBackground) {
+  using C = TVistaBackground;
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).Default(clSilver);
+  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(clNone);
+  b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"ColorHot", &C::ColorHot, &C::SetColorHot).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorHotTo", &C::ColorHotTo, &C::SetColorHotTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorMirrorHot", &C::ColorMirrorHot, &C::SetColorMirrorHot).AsNamedInteger(color).Default(clSilver);
+  b.Property(u"ColorMirrorHotTo", &C::ColorMirrorHotTo, &C::SetColorMirrorHotTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"BorderColorHot", &C::BorderColorHot, &C::SetBorderColorHot).AsNamedInteger(color).Default(clGray);
+  b.Property(u"TextColorHot", &C::TextColorHot, &C::SetTextColorHot).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"ColorDown", &C::ColorDown, &C::SetColorDown).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorDownTo", &C::ColorDownTo, &C::SetColorDownTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorMirrorDown", &C::ColorMirrorDown, &C::SetColorMirrorDown).AsNamedInteger(color).Default(clSilver);
+  b.Property(u"ColorMirrorDownTo", &C::ColorMirrorDownTo, &C::SetColorMirrorDownTo)
+      .AsNamedInteger(color)
+      .Default(clWhite);
+  b.Property(u"BorderColorDown", &C::BorderColorDown, &C::SetBorderColorDown).AsNamedInteger(color).Default(clGray);
+  b.Property(u"TextColorDown", &C::TextColorDown, &C::SetTextColorDown).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"TextStyle", &C::TextStyle, &C::SetTextStyle);
+  b.Property(u"Steps", &C::Steps, &C::SetSteps).Default(64);
+}
+
+// A list whose indexed access past its end raises an exception.
+class TDbgList : public TList {
+ public:
+  void* Item(int Index) const;
+  void SetItem(int Index, void* Value);
+};
+
+class TCustomVadOfficeStatusBarStyler : public TComponent {
+  KES_CLASS(TCustomVadOfficeStatusBarStyler, TComponent)
+
+ public:
+  explicit TCustomVadOfficeStatusBarStyler(TComponent* AOwner);
+  ~TCustomVadOfficeStatusBarStyler() override;
+
+  void Assign(const TPersistent& Source) override;
+  void RegisterStatusBar(TControl* Bar);
+  void UnregisterStatusBar(TControl* Bar);
+  // Repaints every registered status bar.
+  void NotifyStatusBars();
+  int StatusBarCount() const { return FStatusBars.Count(); }
+
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value);
+  TVistaBackground* PanelAppearanceLight() const { return FLight.get(); }
+  void SetPanelAppearanceLight(TVistaBackground* Value) { FLight->Assign(*Value); }
+  TVistaBackground* PanelAppearanceDark() const { return FDark.get(); }
+  void SetPanelAppearanceDark(TVistaBackground* Value) { FDark->Assign(*Value); }
+  bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
+  virtual void SetAutoThemeAdapt(bool Value);
+
+ protected:
+  virtual void ThemeChanged() {}
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TDbgList FStatusBars;
+  TColor FBorderColor = TColor(0x825A3B);
+  std::unique_ptr<TVistaBackground> FLight;
+  std::unique_ptr<TVistaBackground> FDark;
+  bool FAutoThemeAdapt = false;
+};
+
+KES_PUBLISHED(TCustomVadOfficeStatusBarStyler) {}
+
+// The fill's picture size also has a value "psCustom", so that one value is
+// written TOfficeStatusBarStyle::psCustom; the others stand alone.
+namespace status_bar_styles {
+enum TOfficeStatusBarStyle : uint8_t {
+  psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic, psOffice2007Luna,
+  psOffice2007Obsidian, psWindowsXP, psWhidbey, psCustom, psOffice2007Silver, psWindowsVista, psWindows7,
+  psTerminal, psOffice2010Blue, psOffice2010Silver, psOffice2010Black, psWindows8, psOffice2013White,
+  psOffice2013LightGray, psOffice2013Gray, psWindows10, psOffice2016White, psOffice2016Gray, psOffice2016Black
+};
+}  // namespace status_bar_styles
+using status_bar_styles::TOfficeStatusBarStyle;
+using status_bar_styles::psOffice2003Blue;
+using status_bar_styles::psOffice2003Silver;
+using status_bar_styles::psOffice2003Olive;
+using status_bar_styles::psOffice2003Classic;
+using status_bar_styles::psOffice2007Luna;
+using status_bar_styles::psOffice2007Obsidian;
+using status_bar_styles::psWindowsXP;
+using status_bar_styles::psWhidbey;
+using status_bar_styles::psOffice2007Silver;
+using status_bar_styles::psWindowsVista;
+using status_bar_styles::psWindows7;
+using status_bar_styles::psTerminal;
+using status_bar_styles::psOffice2010Blue;
+using status_bar_styles::psOffice2010Silver;
+using status_bar_styles::psOffice2010Black;
+using status_bar_styles::psWindows8;
+using status_bar_styles::psOffice2013White;
+using status_bar_styles::psOffice2013LightGray;
+using status_bar_styles::psOffice2013Gray;
+using status_bar_styles::psWindows10;
+using status_bar_styles::psOffice2016White;
+using status_bar_styles::psOffice2016Gray;
+using status_bar_styles::psOffice2016Black;
+KES_ENUM(TOfficeStatusBarStyle, u"psOffice2003Blue", u"psOffice2003Silver", u"psOffice2003Olive",
+         u"psOffice2003Classic", u"psOffice2007Luna", u"psOffice2007Obsidian", u"psWindowsXP", u"psWhidbey",
+         u"psCustom", u"psOffice2007Silver", u"psWindowsVista", u"psWindows7", u"psTerminal", u"psOffice2010Blue",
+         u"psOffice2010Silver", u"psOffice2010Black", u"psWindows8", u"psOffice2013White", u"psOffice2013LightGray",
+         u"psOffice2013Gray", u"psWindows10", u"psOffice2016White", u"psOffice2016Gray", u"psOffice2016Black")
+
+// A hidden window that reports theme changes.
+class TNotifierWindow : public TWinControl {
+  KES_CLASS(TNotifierWindow, TWinControl)
+
+ public:
+  explicit TNotifierWindow(TComponent* AOwner);
+  std::function<void()> OnThemeChange;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
+KES_PUBLISHED(TNotifierWindow) {}
+
+class TVadOfficeStatusBarOfficeStyler : public TCustomVadOfficeStatusBarStyler, public IVadStyleEx {
+  KES_CLASS(TVadOfficeStatusBarOfficeStyler, TCustomVadOfficeStatusBarStyler)
+
+ public:
+  explicit TVadOfficeStatusBarOfficeStyler(TComponent* AOwner);
+  ~TVadOfficeStatusBarOfficeStyler() override;
+
+  TOfficeStatusBarStyle Style() const { return FStyle; }
+  void SetStyle(TOfficeStatusBarStyle Value) { ApplyStyleColors(Value, clNone); }
+  void SetAutoThemeAdapt(bool Value) override;
+  void SetComponentStyle(TVadStyle AStyle) override { SetStyle(TOfficeStatusBarStyle(AStyle)); }
+  void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) override {
+    ApplyStyleColors(TOfficeStatusBarStyle(AStyle), AAppColor);
+  }
+  TNotifierWindow* NotifierWindow() const { return FNotifier; }
+
+ protected:
+  void ThemeChanged() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void ApplyStyleColors(TOfficeStatusBarStyle Value, TColor AppColor);
+  void UpdateThemeRegistration();
+
+  TOfficeStatusBarStyle FStyle = psOffice2003Blue;
+  TOfficeTheme FLastTheme = otUnknown;
+  TNotifierWindow* FNotifier = nullptr;  // owned as a component; its parent window may free it first
+};
+
+KES_PUBLISHED(TVadOfficeStatusBarOfficeStyler) {
+  using C = TVadOfficeStatusBarOfficeStyler;
+  b.Property(u"AutoThemeAdapt", &C::AutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(ColorTypeInfo());
+  b.Property(u"PanelAppearanceLight", &C::PanelAppearanceLight, &C::SetPanelAppearanceLight);
+  b.Property(u"PanelAppearanceDark", &C::PanelAppearanceDark, &C::SetPanelAppearanceDark);
+  b.Property(u"Style", &C::Style, &C::SetStyle).Default(psOffice2003Blue);
+}
+
+void RegisterOfficeStatusBarStylerClasses();
