@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <atomic>
 #include <iostream>
 #include <map>
 
@@ -9,6 +10,12 @@
 #include "platform/win/WindowInternal.h"
 
 namespace {
+
+std::atomic<TPreRetrieveHook> gPreRetrieveHook{nullptr};
+
+void RunPreRetrieveHook() {
+  if (TPreRetrieveHook hook = gPreRetrieveHook.load()) hook();
+}
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   if (window && msg.hwnd != window) return false;
@@ -63,7 +70,10 @@ bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin
   return TakeDueTimerLocked(queue, msg, window, filterMin, filterMax, remove);
 }
 
+void SetPreRetrieveHook(TPreRetrieveHook hook) { gPreRetrieveHook = hook; }
+
 BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+  RunPreRetrieveHook();
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
     ServeCalls(queue);
@@ -77,6 +87,7 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  RunPreRetrieveHook();
   ThreadQueue& queue = CurrentQueue();
   PumpQtEvents(queue);
   ServeCalls(queue);

@@ -46,6 +46,10 @@ void PostQuitMessage(int exitCode);
 // Waits for a message; FALSE for WM_QUIT. A null window and a 0..0 range take
 // every message.
 BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax);
+// Runs first in every GetMessage and PeekMessage of every thread: the crash
+// library holds threads there while it builds a report. nullptr removes it.
+using TPreRetrieveHook = void (*)();
+void SetPreRetrieveHook(TPreRetrieveHook hook);
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -207,3 +207,40 @@ TEST(MessageQueue, QtRunLoopDispatchesPostedMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> gRetrievals{0};
+std::atomic<bool> gHoldRetrieval{false};
+
+void CountAndHold() {
+  ++gRetrievals;
+  while (gHoldRetrieval) Sleep(1);
+}
+
+}  // namespace
+
+TEST(PreRetrieveHook, RunsFirstInEveryRetrievalAndCanHoldTheThread) {
+  SetPreRetrieveHook(CountAndHold);
+  MSG msg;
+  PeekMessage(msg, nullptr, 0, 0, PM_REMOVE);
+  PostThreadMessage(GetCurrentThreadId(), WM_USER + 7, 0, 0);
+  EXPECT_TRUE(GetMessage(msg, nullptr, 0, 0));
+  EXPECT_EQ(gRetrievals, 2);
+
+  gHoldRetrieval = true;
+  std::atomic<bool> retrieved{false};
+  std::thread worker([&] {
+    MSG workerMsg;
+    PeekMessage(workerMsg, nullptr, 0, 0, PM_REMOVE);
+    retrieved = true;
+  });
+  Sleep(50);
+  EXPECT_FALSE(retrieved);
+  gHoldRetrieval = false;
+  worker.join();
+  EXPECT_TRUE(retrieved);
+  SetPreRetrieveHook(nullptr);
+  PeekMessage(msg, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_EQ(gRetrievals, 3);
+}
