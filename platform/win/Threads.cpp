@@ -1,4 +1,5 @@
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -17,6 +18,23 @@ void Sleep(DWORD milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+namespace {
+
+std::mutex gThreadHooksLock;
+TThreadHooks gThreadHooks;
+
+TThreadHooks ThreadHooks() {
+  std::lock_guard lock(gThreadHooksLock);
+  return gThreadHooks;
+}
+
+}  // namespace
+
+void SetThreadHooks(TThreadHooks hooks) {
+  std::lock_guard lock(gThreadHooksLock);
+  gThreadHooks = hooks;
+}
+
 // Shared by the object and its system thread; guarded by KernelLock().
 struct TThread::State {
   std::thread thread;
@@ -29,10 +47,14 @@ struct TThread::State {
   bool freeOnTerminate = false;
   int returnValue = 0;
   std::exception_ptr fatal;
+  DWORD creatorTid = 0;
+  const void* creatorAddr = nullptr;
 };
 
 TThread::TThread(bool CreateSuspended)
     : FState(std::make_shared<State>()), FCreateSuspended(CreateSuspended) {
+  FState->creatorTid = GetCurrentThreadId();
+  FState->creatorAddr = __builtin_return_address(0);
   {
     std::lock_guard lock(KernelLock());
     FState->handle = AddHandleLocked(FState->finishedObject);
@@ -69,12 +91,7 @@ void TThread::Run() {
     runExecute = !state->cancelled;
   }
   if (runExecute) {
-    try {
-      Execute();
-    } catch (...) {
-      std::lock_guard lock(KernelLock());
-      state->fatal = std::current_exception();
-    }
+    RunExecute();
     if (OnTerminate) {
       try {
         Synchronize(this, [this] { OnTerminate(this); });
@@ -83,6 +100,8 @@ void TThread::Run() {
       }
     }
   }
+  if (runExecute)
+    if (auto finished = ThreadHooks().finished) finished(this);
   bool freeSelf = false;
   {
     std::lock_guard lock(KernelLock());
@@ -91,6 +110,18 @@ void TThread::Run() {
     KernelSignal().notify_all();
   }
   if (freeSelf) delete this;
+}
+
+void TThread::RunExecute() {
+  const TThreadHooks hooks = ThreadHooks();
+  if (hooks.started) hooks.started(this, FState->creatorTid, FState->creatorAddr);
+  try {
+    Execute();
+  } catch (...) {
+    if (hooks.executeFailed) hooks.executeFailed(this);
+    std::lock_guard lock(KernelLock());
+    FState->fatal = std::current_exception();
+  }
 }
 
 void TThread::AfterConstruction() {
@@ -163,8 +194,19 @@ std::exception_ptr TThread::FatalException() const {
   return FState->fatal;
 }
 
-void TThread::Synchronize(TThread*, const TThreadMethod& method) {
-  RunOnThread(InterfaceThreadId(), method, true);
+void TThread::Synchronize(TThread* thread, const TThreadMethod& method) {
+  const auto failed = ThreadHooks().synchronizeFailed;
+  if (!failed) {
+    RunOnThread(InterfaceThreadId(), method, true);
+    return;
+  }
+  RunOnThread(InterfaceThreadId(), [thread, failed, &method] {
+    try {
+      method();
+    } catch (...) {
+      if (!failed(thread)) throw;
+    }
+  }, true);
 }
 
 void TThread::Queue(TThread*, const TThreadMethod& method) {

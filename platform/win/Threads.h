@@ -71,6 +71,22 @@ class TThread {
  private:
   struct State;
   void Run();
+  void RunExecute();
   std::shared_ptr<State> FState;
   bool FCreateSuspended;
 };
+
+// The crash library's places in the thread class; each runs only when set.
+struct TThreadHooks {
+  // On the new thread just before Execute: the thread and code that created it.
+  void (*started)(TThread* thread, DWORD creatorTid, const void* creatorAddr) = nullptr;
+  // On the thread, while it handles what Execute let escape.
+  void (*executeFailed)(TThread* thread) = nullptr;
+  // On the interface thread, while it handles what a synchronised method
+  // raised: true when the exception was taken there, so that nothing is
+  // raised again in the waiting thread.
+  bool (*synchronizeFailed)(TThread* thread) = nullptr;
+  // On the thread when Execute and OnTerminate are done.
+  void (*finished)(TThread* thread) = nullptr;
+};
+void SetThreadHooks(TThreadHooks hooks);

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -123,3 +124,68 @@ TEST(ThreadTest, QueuedCallsRunLaterInTheLoopInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct THookCalls {
+  DWORD creatorTid = 0;
+  const void* creatorAddr = nullptr;
+  std::string executeFailed;
+  int synchronizeFailed = 0, finished = 0;
+};
+THookCalls gHookCalls;
+
+const void* ModuleOf(const void* address) {
+  Dl_info info{};
+  return dladdr(address, &info) ? info.dli_fbase : nullptr;
+}
+
+}  // namespace
+
+TEST(ThreadTest, HooksSeeTheCreatorTheEscapedExceptionAndTakenSynchronisedOnes) {
+  gHookCalls = {};
+  TThreadHooks hooks;
+  hooks.started = [](TThread*, DWORD creatorTid, const void* creatorAddr) {
+    gHookCalls.creatorTid = creatorTid;
+    gHookCalls.creatorAddr = creatorAddr;
+  };
+  hooks.executeFailed = [](TThread*) {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      gHookCalls.executeFailed = e.what();
+    }
+  };
+  // Takes what the interface thread raised unless it says "again".
+  hooks.synchronizeFailed = [](TThread*) {
+    ++gHookCalls.synchronizeFailed;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      return std::string(e.what()) != "again";
+    }
+  };
+  hooks.finished = [](TThread*) { ++gHookCalls.finished; };
+  SetThreadHooks(hooks);
+  std::string caughtInWorker = "nothing";
+  FunctionThread thread(false, [&](FunctionThread& self) {
+    self.Synchronize([] { throw std::runtime_error("taken"); });
+    try {
+      self.Synchronize([] { throw std::runtime_error("again"); });
+    } catch (const std::exception& e) {
+      caughtInWorker = e.what();
+    }
+    throw std::runtime_error("in execute");
+  });
+  thread.AfterConstruction();
+  thread.WaitFor();
+  SetThreadHooks({});
+  EXPECT_EQ(gHookCalls.creatorTid, GetCurrentThreadId());
+  // The creating code is this program's: the derived class's constructor.
+  EXPECT_EQ(ModuleOf(gHookCalls.creatorAddr), ModuleOf(reinterpret_cast<const void*>(&ModuleOf)));
+  EXPECT_EQ(gHookCalls.synchronizeFailed, 2);
+  EXPECT_EQ(caughtInWorker, "again");
+  EXPECT_EQ(gHookCalls.executeFailed, "in execute");
+  EXPECT_EQ(gHookCalls.finished, 1);
+  EXPECT_TRUE(thread.FatalException());
+}
