@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <iostream>
+#include <mutex>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
@@ -14,6 +15,23 @@
 #include "platform/win/MessageLoop.h"
 
 TApplication* Application = nullptr;
+
+namespace {
+
+std::mutex gExceptionHooksLock;
+TApplicationExceptionHooks gExceptionHooks;
+
+TApplicationExceptionHooks ExceptionHooks() {
+  std::lock_guard lock(gExceptionHooksLock);
+  return gExceptionHooks;
+}
+
+}  // namespace
+
+void SetApplicationExceptionHooks(TApplicationExceptionHooks hooks) {
+  std::lock_guard lock(gExceptionHooksLock);
+  gExceptionHooks = hooks;
+}
 
 namespace {
 
@@ -153,6 +171,7 @@ void TApplication::Idle() {
 }
 
 void TApplication::HandleException(TPersistent* sender) {
+  if (auto hook = ExceptionHooks().handleException; hook && hook(sender)) return;
   try {
     throw;
   } catch (const EAbort&) {
@@ -167,6 +186,7 @@ void TApplication::HandleException(TPersistent* sender) {
 }
 
 void TApplication::ShowException(const Exception& error) {
+  if (auto hook = ExceptionHooks().showException; hook && hook(error)) return;
   String text = error.Message();
   if (!text.empty() && text.back() > u'.') text += u'.';
   // A window cannot be answered without a desktop: there the message goes to

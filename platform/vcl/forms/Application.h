@@ -185,3 +185,12 @@ KES_PUBLISHED(TScreen) {}
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+// The crash library's places in the application's exception paths: each runs
+// first and returns true when it took the exception.
+struct TApplicationExceptionHooks {
+  // Inside the handler of the exception in flight.
+  bool (*handleException)(TPersistent* sender) = nullptr;
+  bool (*showException)(const Exception& error) = nullptr;
+};
+void SetApplicationExceptionHooks(TApplicationExceptionHooks hooks);

@@ -138,3 +138,36 @@ TEST(FormRelease, WaitsUntilTheHandlersOfItsControlsAreDone) {
 }
 
 }  // namespace
+
+TEST(ApplicationErrors, ExceptionHooksTakeTheExceptionBeforeOnException) {
+  static String hookedHandle, hookedShow;
+  hookedHandle.clear();
+  hookedShow.clear();
+  TApplicationExceptionHooks hooks;
+  hooks.handleException = [](TPersistent*) {
+    try {
+      throw;
+    } catch (const Exception& error) {
+      hookedHandle = error.Message();
+    }
+    return true;
+  };
+  hooks.showException = [](const Exception& error) {
+    hookedShow = error.Message();
+    return true;
+  };
+  SetApplicationExceptionHooks(hooks);
+  bool reachedOnException = false;
+  Application->OnException = [&](TPersistent*, const Exception&) { reachedOnException = true; };
+  try {
+    throw Exception(u"in a handler");
+  } catch (...) {
+    Application->HandleException(Application);
+  }
+  Application->ShowException(Exception(u"shown"));
+  SetApplicationExceptionHooks({});
+  Application->OnException = nullptr;
+  EXPECT_EQ(hookedHandle, u"in a handler");
+  EXPECT_EQ(hookedShow, u"shown");
+  EXPECT_FALSE(reachedOnException);
+}
