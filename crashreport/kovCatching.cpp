@@ -1,5 +1,7 @@
 #include "crashreport/kovCatching.h"
 
+#include <vector>
+
 #include "crashreport/kovCapture.h"
 #include "crashreport/kovExcept.h"
 #include "crashreport/kovHandlers.h"
@@ -7,9 +9,15 @@
 #include "crashreport/kovLiveTrace.h"
 #include "crashreport/kovSettings.h"
 #include "crashreport/kovSignals.h"
+#include "crashreport/kovThreadHooks.h"
 #include "crashreport/kovWatchdog.h"
 
 namespace {
+
+std::vector<TArmRoutines>& Extensions() {
+  static std::vector<TArmRoutines> extensions;
+  return extensions;
+}
 
 void LinkHandlersToActions() {
   TExceptActionHooks hooks = ExceptActionHooks();
@@ -34,6 +42,9 @@ void ArmCatching() {
   StartHandlerSync();
   InstallCppExceptionHooks();
   InstallFaultHandlers();
+  InstallThreadCreationHooks();
+  for (const TArmRoutines& extension : Extensions())
+    if (extension.arm) extension.arm();
   IKEModuleSettings settings = MainSettings();
   if (settings && settings->CheckForFreeze())
     StartWatchdog(uint32_t(settings->FreezeTimeout()) * 1000);
@@ -41,6 +52,10 @@ void ArmCatching() {
 
 void DisarmCatching() {
   StopWatchdog();
+  for (const TArmRoutines& extension : Extensions())
+    if (extension.disarm) extension.disarm();
+  RemoveThreadCreationHooks();
+  RemoveMessageHooks();
   RemoveFaultHandlers();
   RemoveCppExceptionHooks();
   ReleaseAllPaused();
@@ -50,3 +65,9 @@ void DisarmCatching() {
 }
 
 void UseKovCatching() { SetArmRoutines({ArmCatching, DisarmCatching}); }
+
+void AddArmExtension(TArmRoutines extension) {
+  for (const TArmRoutines& known : Extensions())
+    if (known.arm == extension.arm && known.disarm == extension.disarm) return;
+  Extensions().push_back(extension);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crashreport/kovExceptCore.h"
+#include "crashreport/kovThreadHooks.h"
 #include "crashreport/kovToolsMsgWindows.h"
 #include "platform/win/MessageLoop.h"
 
@@ -258,12 +259,15 @@ void PauseThreads(bool pause, uint32_t leaveRunning) {
       if (tid != self && tid != main && tid != leaveRunning && IsProgramThread(tid))
         candidates.push_back(tid);
   }
+  bool firstPause = false;
   {
     std::lock_guard lock(gPauseLock);
+    firstPause = !gPauseUsed;
     gPauseUsed = true;
     gPaused = candidates;
     gHoldMain = gHoldOthers = pause;
   }
+  if (firstPause) InstallMessageHooks();
   gPauseChanged.notify_all();
   if (HWND window = gSyncWindow) PostMessage(window, gSyncMessage, 1, 0);
 }
