@@ -1,7 +1,7 @@
 #pragma once
 // One fuzz input over the readers of stored translations: the first byte chooses the
-// reader ("TranslationData" in its modes, "ValuesEx", the INI parser) and the rest is
-// the data.
+// reader ("TranslationData" in its modes, "ValuesEx", the INI parser, the binary and the
+// text translation file) and the rest is the data.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
