@@ -14,6 +14,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/StringLists.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -58,6 +59,17 @@ String TranslationSectionName(TStringsType kind);
 // A binary translation file is named by its ".LXB" extension.
 bool IsLxbFileName(const String& fileName);
 enum TMsgDlgBtn : uint8_t;
+enum TMsgDlgType : uint8_t;
+using TMsgDlgButtons = Set<TMsgDlgBtn, uint16_t>;
+class TForm;
+struct TResStringRec;
+
+// The component that serves the resource strings of the process; none until one does.
+extern TlxCustomLang* ResourceStringsLang;
+// Resource strings numbered up to this are looked up by "IDS_RES_<number>" first; 0: never.
+extern int32_t MaxResStringNumber;
+// The loader the serving component installs for every resource string of the process.
+String TranslatedLoadResString(const TResStringRec* rec);
 
 using TLxNotifyEvent = std::function<void(TComponent* sender)>;
 using TLanguageChangingEvent =
@@ -325,6 +337,35 @@ class TlxCustomLang : public TComponent {
   void LoadPropFromBinaryFile(TStringsType kind, const String& fileName);
   void SaveAllToBinaryFile(const String& fileName);
 
+  // Message dialogs and the input query with translated captions and buttons. Without
+  // defaultBtn and cancelBtn (or with mbOK and mbCancel) the dialog chooses them itself.
+  TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons);
+  TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                             TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
+  int32_t MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                     int32_t helpCtx);
+  int32_t MessageDlg(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                     int32_t helpCtx, TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
+  int32_t MessageDlgPos(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                        int32_t helpCtx, int x, int y, TMsgDlgBtn defaultBtn,
+                        TMsgDlgBtn cancelBtn);
+  int32_t MessageDlgPosHelp(const String& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                            int32_t helpCtx, int x, int y, const String& helpFileName,
+                            TMsgDlgBtn defaultBtn, TMsgDlgBtn cancelBtn);
+  void ShowMessage(const String& msg);
+  void ShowMessageFmt(const String& msg, std::initializer_list<TVarRec> params);
+  void ShowMessagePos(const String& msg, int x, int y);
+  int32_t TaskMessageDlg(const String& title, const String& msg, TMsgDlgType dlgType,
+                         TMsgDlgButtons buttons, int32_t helpCtx);
+  int32_t TaskMessageDlg(const String& title, const String& msg, TMsgDlgType dlgType,
+                         TMsgDlgButtons buttons, int32_t helpCtx, TMsgDlgBtn defaultBtn);
+  bool InputQuery(const String& caption, const String& prompt, String& value,
+                  WideChar passwordChar = 0);
+  String InputBox(const String& caption, const String& prompt, const String& defaultValue,
+                  WideChar passwordChar = 0);
+  // Whether the system's task dialog can be called; this system has none.
+  bool InitTaskDialogIndirect();
+
   // Maintaining the lists.
   void DelOldNames(TStringList* strings, TStringsType kind);
   void ExcludeProperties();
@@ -402,12 +443,16 @@ class TlxCustomLang : public TComponent {
   bool HasDoNotTranslate() const { return FDoNotList->Count() > 0; }
   bool HasExcludedProperties() const { return FExProps->Count() > 0; }
   TlxCustomLang* FontsInfoHolder() const { return FFontsInfoHolder; }
+  // The language the resource strings are compiled in; its texts find their translations.
+  uint16_t ResourceLanguageIndex() const { return FResourceLanguageIndex; }
+  void SetResourceLanguageIndex(uint16_t index);
+  // A resource string's text in the active language; the text itself when none is known.
+  String TranslateResString(const String& loaded, uint32_t identifier);
   void SetFontsInfoHolder(TlxCustomLang* holder);
   const std::vector<uint8_t>& CharsetArray() const { return CS_Array; }
 
   bool IsInheritedOwner = false;
   bool HandleResourceStrings = false;
-  uint16_t ResourceLanguageIndex = 1;
   bool TranslateExtendedFirst = false;
   bool UseDefaultLanguage = false;
   bool AutoSkipEmpties = true;
@@ -500,6 +545,8 @@ class TlxCustomLang : public TComponent {
   void ImportValue(TStringList& list, const String& path, const String& value, int32_t target);
   void ImportExtendedValue(const String& identifier, const String& value, int32_t target);
   void FinishListChange(TStringList* list, TStringsType kind);
+  void SetUpResourceStrings();
+  void EndResourceStrings();
 
   int32_t FPropForChange = -1;
   std::array<std::unique_ptr<TStringList>, kStringsTypeCount> FLists;
@@ -527,6 +574,8 @@ class TlxCustomLang : public TComponent {
   TlxStringsCollection FStringsColl{this};
   std::vector<uint8_t> CS_Array;
   bool FDontFireChanging = false;
+  uint16_t FResourceLanguageIndex = 1;
+  TlxStringsCollection FLangStringsColl{this};  // ordered by the resource language's texts
 };
 KES_PUBLISHED(TlxCustomLang) {
   b.Property(u"Version", &TlxCustomLang::Version, &TlxCustomLang::SetVersion).Stored(false);
@@ -541,7 +590,7 @@ KES_PUBLISHED(TlxCustomLang) {
              &TlxCustomLang::HandleResourceStrings)
       .Default(false);
   b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex,
-             &TlxCustomLang::ResourceLanguageIndex)
+             &TlxCustomLang::SetResourceLanguageIndex)
       .Default(1);
   b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst,
              &TlxCustomLang::TranslateExtendedFirst)

@@ -248,4 +248,5 @@ void TlxCustomLang::Loaded() {
   if (FLangDispatcher) FLangDispatcher->LinkComponent(this);
   if (IsInheritedOwner) ChangeLanguage();
   else UpdateCurrentCharset();
+  SetUpResourceStrings();
 }

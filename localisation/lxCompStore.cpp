@@ -224,6 +224,7 @@ TlxCustomLang::TlxCustomLang(TComponent* owner)
 }
 
 TlxCustomLang::~TlxCustomLang() {
+  EndResourceStrings();
   if (FLangDispatcher) FLangDispatcher->UnlinkComponent(this);
 }
 
@@ -260,7 +261,9 @@ void TlxCustomLang::RebuildStringsCollection(TlxStringsCollection& collection, i
 }
 
 void TlxCustomLang::UpdateStrCollections() {
-  if (!IsDesigning()) RebuildStringsCollection(FStringsColl, 0);
+  if (IsDesigning()) return;
+  RebuildStringsCollection(FStringsColl, 0);
+  if (ResourceStringsLang == this) RebuildStringsCollection(FLangStringsColl, FResourceLanguageIndex);
 }
 
 int32_t TlxCustomLang::GetIDIndex(const String& id) const {

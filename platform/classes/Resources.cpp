@@ -1,5 +1,6 @@
 #include "platform/classes/Resources.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,33 @@ String LoadStr(HINSTANCE module, uint32_t id) {
   if (!entry) return {};
   return Utf8ToString(std::string_view(reinterpret_cast<const char*>(entry->Data), entry->Size));
 }
+
+namespace {
+
+std::atomic<TResStringLoader> gResStringLoader{nullptr};
+
+}  // namespace
+
+String LoadCompiledResString(const TResStringRec* rec) {
+  if (!rec) return {};
+  if (rec->Text) return rec->Text;
+  return LoadStr(rec->Module ? *rec->Module : nullptr, rec->Identifier);
+}
+
+String LoadResString(const TResStringRec* rec) {
+  const TResStringLoader loader = gResStringLoader.load();
+  return loader ? loader(rec) : LoadCompiledResString(rec);
+}
+
+String LoadStr(uint32_t id) {
+  static HINSTANCE program = HInstance();
+  const TResStringRec rec{&program, id};
+  return LoadResString(&rec);
+}
+
+String FmtLoadStr(uint32_t id, std::initializer_list<TVarRec> args) { return Format(LoadStr(id), args); }
+
+TResStringLoader SetResStringLoader(TResStringLoader loader) { return gResStringLoader.exchange(loader); }
 
 TResourceStream::TResourceStream(HINSTANCE module, const TResourceId& name, const TResourceId& type) {
   HRSRC entry = FindResource(module, name, type);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/classes/ResourceTypes.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -62,6 +62,25 @@ uint32_t SizeofResource(HMODULE module, HRSRC resource);
 const uint8_t* LoadResource(HMODULE module, HRSRC resource);
 // A string-table entry; "" when there is none.
 String LoadStr(HINSTANCE module, uint32_t id);
+
+// A resource string as code refers to it: the variable holding the handle of the module whose
+// string table has it, and its number there; or, with Text set, the compiled text itself.
+struct TResStringRec {
+  HINSTANCE* Module;
+  uint32_t Identifier;
+  const char16_t* Text = nullptr;
+};
+// Every resource string is loaded here: through the installed loader when there is one.
+String LoadResString(const TResStringRec* rec);
+// The string as compiled ("" without a record); what an installed loader starts from.
+String LoadCompiledResString(const TResStringRec* rec);
+// The program's own string by number, and the same used as a Format pattern.
+String LoadStr(uint32_t id);
+String FmtLoadStr(uint32_t id, std::initializer_list<TVarRec> args);
+// Routes resource-string loading through loader (nullptr: as compiled again); gives back the
+// loader that was installed. Safe to call while other threads load strings.
+using TResStringLoader = String (*)(const TResStringRec* rec);
+TResStringLoader SetResStringLoader(TResStringLoader loader);
 
 // A read-only stream over a resource's bytes.
 class TResourceStream : public TCustomMemoryStream {

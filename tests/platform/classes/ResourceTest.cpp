@@ -72,3 +72,27 @@ TEST(Resources, CompiledFormLoadsIntoItsInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+const TResStringRec* gSeenRecord = nullptr;
+
+String UpperLoader(const TResStringRec* rec) {
+  gSeenRecord = rec;
+  return u"[" + LoadCompiledResString(rec) + u"]";
+}
+
+TEST(Resources, ResourceStringsPassThroughTheInstalledLoader) {
+  const TResStringRec text{nullptr, 0, u"&Yes"};
+  EXPECT_EQ(LoadResString(&text), u"&Yes");
+  EXPECT_EQ(LoadResString(nullptr), u"");
+  EXPECT_EQ(SetResStringLoader(&UpperLoader), nullptr);
+  EXPECT_EQ(LoadStr(1001u), u"[Zoë = x]");
+  ASSERT_NE(gSeenRecord, nullptr);
+  EXPECT_EQ(FmtLoadStr(1001u, {}), u"[Zoë = x]");
+  EXPECT_EQ(LoadResString(&text), u"[&Yes]");
+  EXPECT_EQ(SetResStringLoader(nullptr), &UpperLoader);
+  EXPECT_EQ(LoadStr(1001u), u"Zoë = x");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/localisation/LxFixture.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+// The showing modal form, also when none of its controls has the focus.
+TCustomForm* ModalForm() {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (TCustomForm* form = Screen->Forms(i); form->FormState().Contains(fsModal) && form->Showing())
+      return form;
+  return nullptr;
+}
+
+void OnDialog(std::function<void(TCustomForm&)> step) {
+  WhileModal([] { return ModalForm() != nullptr; }, [step] { step(*ModalForm()); });
+}
+
+TButton* ButtonOf(TCustomForm& form, const String& name) {
+  return dynamic_cast<TButton*>(form.FindComponent(name));
+}
+
+void Press(TCustomForm& form, const String& name) {
+  TButton* button = ButtonOf(form, name);
+  ASSERT_TRUE(button) << Utf8(name);
+  InputClick(*button, Point(5, 5));
+}
+
+// The dialog captions of the message dialogs in Czech.
+void AddCzechDialogCaptions(TlxLang& lang) {
+  const std::pair<const char16_t*, const char16_t*> czech[] = {
+      {u"Warning", u"Varování"}, {u"Error", u"Chyba"},       {u"Information", u"Informace"},
+      {u"Confirm", u"Potvrzení"}, {u"Yes", u"&Ano"},          {u"No", u"&Ne"},
+      {u"OK", u"OK"},             {u"Cancel", u"Storno"},     {u"Abort", u"&Přerušit"},
+      {u"Retry", u"&Opakovat"},   {u"Ignore", u"&Ignorovat"}, {u"All", u"&Vše"},
+      {u"No To All", u"N&e všem"}, {u"Yes To All", u"A&no všem"}, {u"Help", u"&Nápověda"}};
+  for (const auto& [id, text] : czech)
+    lang.ReplaceStringValue(lang.DlgsCaptions(), text, id, 2);
+}
+
+class MessageDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    Main.Form->Show();
+    AddCzechDialogCaptions(*Main.Lang);
+  }
+  TMainWindow Main;
+};
+
+TEST_F(MessageDialog, ShowMessageHasTheTitleNoIconAndOneOkButton) {
+  Application->SetTitle(u"Tresilo Kestrune");
+  String caption;
+  bool hasIcon = true, okIsBoth = false;
+  int buttons = 0;
+  OnDialog([&](TCustomForm& form) {
+    caption = form.Caption();
+    hasIcon = form.FindComponent(u"Image") != nullptr;
+    okIsBoth = ButtonOf(form, u"OK")->Default() && ButtonOf(form, u"OK")->Cancel();
+    for (int i = 0; i < form.ComponentCount(); ++i) buttons += dynamic_cast<TButton*>(form.Components(i)) != nullptr;
+    Press(form, u"OK");
+  });
+  Main.Lang->ShowMessage(u"Hotovo.");
+  EXPECT_EQ(caption, u"Tresilo Kestrune");
+  EXPECT_FALSE(hasIcon);
+  EXPECT_TRUE(okIsBoth);
+  EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(MessageDialog, AutomaticDefaultAndCancelButtons) {
+  struct Case {
+    TMsgDlgButtons Buttons;
+    const char16_t* Default;  // nullptr: none
+    const char16_t* Cancel;
+    const char16_t* Press;
+    int32_t Answer;
+  };
+  const Case cases[] = {
+      {TMsgDlgButtons{mbAbort, mbIgnore}, nullptr, nullptr, u"Ignore", 5},
+      {mbYesNo, u"Yes", u"No", u"No", 7},
+      {TMsgDlgButtons{mbYes, mbNoToAll, mbCancel}, u"Yes", u"Cancel", u"No_To_All", 13},
+  };
+  for (const Case& c : cases) {
+    String defaults, cancels;
+    OnDialog([&](TCustomForm& form) {
+      for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* button = dynamic_cast<TButton*>(form.Components(i))) {
+          if (button->Default()) defaults += button->Name();
+          if (button->Cancel()) cancels += button->Name();
+        }
+      Press(form, c.Press);
+    });
+    EXPECT_EQ(Main.Lang->MessageDlg(u"Přepsat disk?", mtConfirmation, c.Buttons, 0), c.Answer);
+    EXPECT_EQ(defaults, c.Default ? c.Default : u"");
+    EXPECT_EQ(cancels, c.Cancel ? c.Cancel : u"");
+  }
+}
+
+TEST_F(MessageDialog, CtrlCCopiesSevenLinesAndCtrlShiftCNothing) {
+  String copied, afterShift;
+  OnDialog([&](TCustomForm& form) {
+    // Keys go to the focused window: a click on the text makes sure the dialog has it.
+    InputClick(*static_cast<TControl*>(form.FindComponent(u"Message")), Point(2, 2));
+    Clipboard()->SetAsText(u"before");
+    InputKey('C', TShiftState{ssCtrl, ssShift});
+    afterShift = Clipboard()->AsText();
+    InputKey('C', TShiftState{ssCtrl});
+    copied = Clipboard()->AsText();
+    Press(form, u"No");
+  });
+  Main.Lang->MessageDlg(u"Disk je plný.", mtWarning, mbYesNo, 0);
+  EXPECT_EQ(afterShift, u"before");
+  const String dashes(27, u'-');
+  EXPECT_EQ(copied, dashes + u"\r\nVarování\r\n" + dashes + u"\r\nDisk je plný.\r\n" + dashes +
+                        u"\r\n&Ano\t&Ne\t\r\n" + dashes);
+}
+
+TEST_F(MessageDialog, EveryButtonFollowsTheLanguage) {
+  const TMsgDlgButtons all{mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll,
+                           mbNoToAll, mbYesToAll, mbHelp, mbClose};
+  for (int32_t language : {2, 1}) {
+    Main.Lang->SetActiveLanguage(language);
+    std::unique_ptr<TForm> form(Main.Lang->CreateMessageDialog(u"Text", mtError, all));
+    String captions;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* button = dynamic_cast<TButton*>(form->Components(i))) captions += button->Caption() + u"|";
+    EXPECT_EQ(form->Caption(), language == 2 ? u"Chyba" : u"Error");
+    // Close has no entry in the short dialog list and keeps its untranslated caption.
+    EXPECT_EQ(captions, language == 2
+                            ? u"&Ano|&Ne|OK|Storno|&Přerušit|&Opakovat|&Ignorovat|&Vše|N&e všem|"
+                              u"A&no všem|&Nápověda|Close|"
+                            : u"&Yes|&No|OK|Cancel|&Abort|&Retry|&Ignore|&All|N&o to All|"
+                              u"Yes to &All|&Help|Close|");
+  }
+}
+
+TEST_F(MessageDialog, InputQueryChangesTheValueOnlyOnOk) {
+  String value = u"old", okCaption;
+  OnDialog([&](TCustomForm& form) {
+    okCaption = ButtonOf(form, u"Cancel")->Caption();
+    dynamic_cast<TEdit*>(form.FindComponent(u"Value"))->SetText(u"discarded");
+    Press(form, u"Cancel");
+  });
+  EXPECT_FALSE(Main.Lang->InputQuery(u"Přejmenovat", u"Nový název:", value));
+  EXPECT_EQ(value, u"old");
+  EXPECT_EQ(okCaption, u"Storno");
+
+  wchar_t shown = 0;
+  OnDialog([&](TCustomForm& form) {
+    auto* edit = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
+    shown = edit->PasswordChar();
+    edit->SetText(u"secret");
+    Press(form, u"OK");
+  });
+  EXPECT_EQ(Main.Lang->InputBox(u"Heslo", u"Heslo:", u"", u'*'), u"secret");
+  EXPECT_EQ(shown, L'*');
+}
+
+}  // namespace
