@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/classes/ResourceTypes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/Streams.h"
