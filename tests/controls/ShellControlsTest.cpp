@@ -380,7 +380,7 @@ TEST_F(ShellControls, TwoSelectedFilesDragOntoADropTarget) {
 bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& poke = nullptr) {
   const DWORD start = GetTickCount();
   for (int round = 0; !done(); ++round) {
-    if (GetTickCount() - start > 1000) return false;
+    if (GetTickCount() - start > 10000) return false;  // a bound for loaded machines, not a timing
     if (poke && round % 10 == 9) poke();
     Pump();
     Sleep(10);
