@@ -1,5 +1,6 @@
 // The folder combo box: the root's children and the path down to the current folder.
 #include "controls/ShellControls.h"
+#include "controls/ShellControlsInternal.h"
 
 #include <algorithm>
 
@@ -205,31 +206,11 @@ void TCustomShellComboBox::SetUseShellImages(bool value) {
 }
 
 void TCustomShellComboBox::SetShellTreeView(TCustomShellTreeView* value) {
-  if (value == FTreeView) return;
-  TCustomShellTreeView* old = FTreeView;
-  FTreeView = value;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    old->SetShellComboBox(nullptr);
-  }
-  if (!value) return;
-  value->FreeNotification(this);
-  value->SetRoot(FRoot);
-  value->SetShellComboBox(this);
+  LinkShellPartner(this, FTreeView, value, FRoot, &TCustomShellTreeView::SetShellComboBox);
 }
 
 void TCustomShellComboBox::SetShellListView(TCustomShellListView* value) {
-  if (value == FListView) return;
-  TCustomShellListView* old = FListView;
-  FListView = value;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    old->SetShellComboBox(nullptr);
-  }
-  if (!value) return;
-  value->FreeNotification(this);
-  value->SetRoot(FRoot);
-  value->SetShellComboBox(this);
+  LinkShellPartner(this, FListView, value, FRoot, &TCustomShellListView::SetShellComboBox);
 }
 
 void TCustomShellComboBox::Notification(TComponent* component, TOperation operation) {

@@ -1,5 +1,6 @@
 #pragma once
 // Private: what the tree, the list and the combo box share.
+#include "controls/ShellControls.h"
 #include "platform/vcl/forms/Application.h"
 
 // The hourglass cursor while a folder is read.
@@ -21,3 +22,21 @@ class THourGlass {
 // The current directory, saved around the "open" verb.
 String CurrentDirectory();
 void ChangeDirectory(const String& directory);
+
+// Links a shell control to a partner both ways: the old partner lets go of it,
+// the new one takes its root and links back.
+template <class TSelf, class TPartner>
+void LinkShellPartner(TSelf* self, TPartner*& partner, TPartner* value, const String& root,
+                      void (TPartner::*linkBack)(TSelf*)) {
+  if (value == partner) return;
+  TPartner* old = partner;
+  partner = value;
+  if (old) {
+    old->RemoveFreeNotification(self);
+    (old->*linkBack)(nullptr);
+  }
+  if (!value) return;
+  value->FreeNotification(self);
+  value->SetRoot(root);
+  (value->*linkBack)(self);
+}

@@ -292,17 +292,7 @@ void TCustomShellListView::SetSorted(bool value) {
 }
 
 void TCustomShellListView::SetShellTreeView(TCustomShellTreeView* value) {
-  if (value == FTreeView) return;
-  TCustomShellTreeView* old = FTreeView;
-  FTreeView = value;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    old->SetShellListView(nullptr);
-  }
-  if (!value) return;
-  value->FreeNotification(this);
-  value->SetRoot(FRoot);
-  value->SetShellListView(this);
+  LinkShellPartner(this, FTreeView, value, FRoot, &TCustomShellTreeView::SetShellListView);
 }
 
 void TCustomShellListView::Notification(TComponent* component, TOperation operation) {
@@ -312,17 +302,7 @@ void TCustomShellListView::Notification(TComponent* component, TOperation operat
 }
 
 void TCustomShellListView::SetShellComboBox(TCustomShellComboBox* value) {
-  if (value == FComboBox) return;
-  TCustomShellComboBox* old = FComboBox;
-  FComboBox = value;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    old->SetShellListView(nullptr);
-  }
-  if (!value) return;
-  value->FreeNotification(this);
-  value->SetRoot(FRoot);
-  value->SetShellListView(this);
+  LinkShellPartner(this, FComboBox, value, FRoot, &TCustomShellComboBox::SetShellListView);
 }
 
 void TCustomShellListView::OpenItem(TShellFolder* folder) {

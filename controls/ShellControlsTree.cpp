@@ -174,17 +174,7 @@ void TCustomShellTreeView::SetUseShellImages(bool value) {
 }
 
 void TCustomShellTreeView::SetShellListView(TCustomShellListView* value) {
-  if (value == FListView) return;
-  TCustomShellListView* old = FListView;
-  FListView = value;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    old->SetShellTreeView(nullptr);
-  }
-  if (!value) return;
-  value->FreeNotification(this);
-  value->SetRoot(FRoot);
-  value->SetShellTreeView(this);
+  LinkShellPartner(this, FListView, value, FRoot, &TCustomShellListView::SetShellTreeView);
 }
 
 void TCustomShellTreeView::Notification(TComponent* component, TOperation operation) {
@@ -194,17 +184,7 @@ void TCustomShellTreeView::Notification(TComponent* component, TOperation operat
 }
 
 void TCustomShellTreeView::SetShellComboBox(TCustomShellComboBox* value) {
-  if (value == FComboBox) return;
-  TCustomShellComboBox* old = FComboBox;
-  FComboBox = value;
-  if (old) {
-    old->RemoveFreeNotification(this);
-    old->SetShellTreeView(nullptr);
-  }
-  if (!value) return;
-  value->FreeNotification(this);
-  value->SetRoot(FRoot);
-  value->SetShellTreeView(this);
+  LinkShellPartner(this, FComboBox, value, FRoot, &TCustomShellComboBox::SetShellTreeView);
 }
 
 void TCustomShellTreeView::PopulateNode(TTreeNode* Node) {
