@@ -1,0 +1,209 @@
+// The gradient tab pager of the job window: pages read from a text form,
+// laid out on their strip, switched by mouse, keyboard and code, reordered by
+// dragging, and drawn with their tabs and badges.
+#include <gtest/gtest.h>
+
+#include "controls/VadSmoothTabPager.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "tests/controls/ControlsFixture.h"
+
+namespace {
+
+const char16_t* const kJobForm = uR"(object JobWindow: TForm
+  Left = 0
+  Top = 0
+  ClientWidth = 720
+  ClientHeight = 460
+  object Pager: TVadSmoothTabPager
+    Left = 4
+    Top = 4
+    Width = 705
+    Height = 441
+    TabPosition = tpTopLeft
+    TabSettings.Height = 50
+    TabSettings.Width = 100
+    object PageOptions: TVadSmoothTabPage
+      Caption = '&Options'
+      TabHint = 'Burn options'
+    end
+    object PageSpeed: TVadSmoothTabPage
+      Caption = '&Speed'
+    end
+    object PageLog: TVadSmoothTabPage
+      Caption = '&Log'
+    end
+  end
+  object Next: TVadSmoothTabPager
+    Left = 0
+    Top = 450
+    Width = 10
+    Height = 10
+  end
+end
+)";
+
+class TabPagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterSmoothTabPagerClasses();
+    Form = ShowTextForm(kJobForm);
+    Pager = static_cast<TVadSmoothTabPager*>(Form->FindComponent(u"Pager"));
+    Pager->OnChanging = [this](TPersistent*, int from, int to, bool& allow) {
+      Events.push_back(u"changing " + IntToStr(from) + u">" + IntToStr(to));
+      allow = Allow;
+    };
+    Pager->OnChange = [this](TPersistent*) { Events.push_back(u"change"); };
+    for (int i = 0; i < 3; ++i) {
+      TVadSmoothTabPage* page = Page(i);
+      page->OnShow = [this, page](TPersistent*) { Events.push_back(u"show " + page->Caption()); };
+      page->OnHide = [this, page](TPersistent*) { Events.push_back(u"hide " + page->Caption()); };
+    }
+  }
+  TVadSmoothTabPage* Page(int i) { return Pager->VadSmoothTabPages(i); }
+  TPoint TabCentre(int i) {
+    const TRect r = Pager->GetTabRect(i);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+
+  std::unique_ptr<TForm> Form;
+  TVadSmoothTabPager* Pager = nullptr;
+  std::vector<String> Events;
+  bool Allow = true;
+};
+
+TEST_F(TabPagerTest, PagesFillThePageAreaAndNoneIsActiveAtFirst) {
+  ASSERT_EQ(Pager->VadSmoothTabPageCount(), 3);
+  EXPECT_EQ(Pager->ActivePageIndex(), -1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Page(i)->BoundsRect(), (TRect{1, 50, 704, 439}));
+    EXPECT_FALSE(Page(i)->Visible());
+  }
+  EXPECT_EQ(Pager->GetTabRect(0), (TRect{5, 4, 105, 54}));
+  EXPECT_EQ(Pager->GetTabRect(1), (TRect{109, 4, 209, 54}));
+  EXPECT_EQ(Pager->IndexOfTabAt(105, 10), -1);
+  EXPECT_EQ(Pager->IndexOfTabAt(109, 10), 1);
+  EXPECT_THROW(Pager->VadSmoothTabPages(3), Exception);
+}
+
+TEST_F(TabPagerTest, TwelvePositionsPlaceTheStripOnTheirSide) {
+  struct Case {
+    TVadSmoothTabPosition position;
+    TRect firstTab;
+  } cases[] = {
+      {tpTopLeft, {5, 4, 105, 54}},       {tpTopRight, {393, 4, 493, 54}},  {tpTopCenter, {196, 4, 296, 54}},
+      {tpBottomLeft, {5, 387, 105, 437}}, {tpLeftTop, {4, 5, 54, 105}},     {tpRightTop, {651, 5, 701, 105}},
+      {tpLeftBottom, {4, 129, 54, 229}},  {tpRightCenter, {651, 64, 701, 164}},
+  };
+  for (const Case& c : cases) {
+    Pager->SetTabPosition(c.position);
+    EXPECT_EQ(Pager->GetTabRect(0), c.firstTab) << int(c.position);
+  }
+  Pager->TabSettings()->SetHeight(0);
+  EXPECT_EQ(Page(0)->BoundsRect(), Pager->ClientRect());
+  EXPECT_EQ(Pager->IndexOfTabAt(10, 10), -1);
+}
+
+TEST_F(TabPagerTest, ActivationFiresItsEventsAndAVetoKeepsEverything) {
+  Pager->SetActivePageIndex(0);
+  EXPECT_EQ(Events, (std::vector<String>{u"changing -1>0", u"show &Options", u"change"}));
+  Events.clear();
+  Allow = false;
+  InputClick(*Pager, TabCentre(1));
+  EXPECT_EQ(Events, (std::vector<String>{u"changing 0>1"}));
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  EXPECT_TRUE(Page(0)->Visible());
+  Events.clear();
+  Allow = true;
+  InputMouseDown(*Pager, mbLeft, TabCentre(2));
+  EXPECT_EQ(Events, (std::vector<String>{u"changing 0>2", u"hide &Options", u"show &Log", u"change"}));
+  EXPECT_EQ(Pager->DownPageIndex(), 2);
+  InputMouseUp(*Pager, mbLeft, TabCentre(2));
+  EXPECT_EQ(Pager->DownPageIndex(), -1);
+  EXPECT_TRUE(Page(2)->Visible());
+  EXPECT_FALSE(Page(0)->Visible());
+}
+
+TEST_F(TabPagerTest, RemovingAndMovingPagesKeepTheIndexOnTheShownPage) {
+  Pager->SetActivePageIndex(1);
+  Events.clear();
+  Allow = false;  // neither a removal nor a move may be vetoed
+  Pager->MoveVadSmoothTabPage(1, 0);
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  EXPECT_EQ(Pager->ActivePage()->Caption(), u"&Speed");
+  Pager->RemoveVadSmoothTabPage(Page(1));  // "&Options", before nothing active
+  EXPECT_EQ(Pager->ActivePage()->Caption(), u"&Speed");
+  Pager->RemoveVadSmoothTabPage(Page(0));  // the active page: the next one takes over
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  EXPECT_EQ(Pager->ActivePage()->Caption(), u"&Log");
+  EXPECT_TRUE(Pager->ActivePage()->Visible());
+  EXPECT_EQ(Events, (std::vector<String>{u"show &Log"}));
+}
+
+TEST_F(TabPagerTest, KeysSkipHiddenAndDisabledTabs) {
+  Pager->SetActivePageIndex(0);
+  Page(1)->SetTabEnabled(false);
+  Pager->SetFocus();
+  InputKey(VK_RIGHT);
+  EXPECT_EQ(Pager->ActivePageIndex(), 2);
+  InputKey(VK_RIGHT);
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+  InputKey(VK_LEFT);
+  EXPECT_EQ(Pager->ActivePageIndex(), 2);
+  Page(0)->SetTabVisible(false);
+  InputKey(VK_DOWN);
+  EXPECT_EQ(Pager->ActivePageIndex(), 2);
+  InputKey(VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), Form->FindComponent(u"Next"));
+}
+
+TEST_F(TabPagerTest, BadgePressAndReleaseFireOneStatusClick) {
+  Pager->SetActivePageIndex(0);
+  Page(1)->TabAppearance()->Status()->SetVisible(true);
+  Page(1)->TabAppearance()->Status()->SetCaption(u"3");
+  std::vector<int> clicks;
+  Pager->OnStatusClick = [&](TPersistent*, int i) { clicks.push_back(i); };
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  const TRect badge = Page(1)->IndicatorRect(*measure.Canvas());
+  const TPoint onBadge{(badge.Left + badge.Right) / 2, (badge.Top + badge.Bottom) / 2};
+  ASSERT_TRUE(Page(1)->XYToIndicator(onBadge.X, onBadge.Y));
+  InputMouseDown(*Pager, mbLeft, onBadge);
+  InputMouseUp(*Pager, mbLeft, TabCentre(2));
+  EXPECT_TRUE(clicks.empty());
+  InputClick(*Pager, onBadge);
+  EXPECT_EQ(clicks, (std::vector<int>{1}));
+  EXPECT_EQ(Pager->ActivePageIndex(), 0);
+}
+
+TEST_F(TabPagerTest, AcceleratorsAndDragReorder) {
+  Pager->SetActivePageIndex(0);
+  Pager->SetFocus();
+  Pager->Perform(CM_DIALOGCHAR, u'l', 0);
+  EXPECT_EQ(Pager->ActivePageIndex(), 2);
+  std::vector<String> moves;
+  Pager->OnTabMoved = [&](TPersistent*, int from, int to) { moves.push_back(IntToStr(from) + u">" + IntToStr(to)); };
+  Pager->SetTabReorder(true);
+  InputMouseDown(*Pager, mbLeft, TabCentre(0));
+  InputMouseMove(*Pager, TPoint{TabCentre(0).X + 20, TabCentre(0).Y}, TShiftState{ssLeft});
+  InputMouseMove(*Pager, TabCentre(2), TShiftState{ssLeft});
+  InputMouseUp(*Pager, mbLeft, TabCentre(2));
+  EXPECT_EQ(moves, (std::vector<String>{u"0>2"}));
+  EXPECT_EQ(Page(2)->Caption(), u"&Options");
+  EXPECT_EQ(Pager->ActivePage()->Caption(), u"&Options");
+}
+
+TEST_F(TabPagerTest, StreamsPagesFirstAndRendersTheActiveTab) {
+  Pager->SetComponentStyle(tsWindows10);
+  Pager->SetActivePageIndex(1);
+  auto picture = RenderAndRead(*Pager, "tabpager.png");
+  const TPoint active = TabCentre(1), other = TabCentre(2);
+  EXPECT_EQ(picture->Canvas()->Pixels(active.X, active.Y - 15), TColor(0xF7F6F5));  // selected face
+  EXPECT_EQ(picture->Canvas()->Pixels(other.X, other.Y - 15), TColor(0xFFFFFF));    // normal face
+  std::vector<String> order;
+  Pager->GetChildren([&](TComponent* c) { order.push_back(c->Name()); }, Form.get());
+  EXPECT_EQ(order, (std::vector<String>{u"PageOptions", u"PageSpeed", u"PageLog"}));
+}
+
+}  // namespace
