@@ -52,11 +52,15 @@ bool TVadSmoothTabSettings::Crossed() const {
 
 int TVadSmoothTabSettings::GetTabLength(int Index) const {
   if (FWidth != 0 || !FOwner || !FOwner->ValidPosition(Index)) return FWidth;
-  const String caption = FOwner->VadSmoothTabPages(Index)->Caption();
+  const TVadSmoothTabPage& page = *FOwner->VadSmoothTabPages(Index);
+  const String caption = page.Caption();
   int width = 0;
   if (!caption.empty()) {
+    // Measured in the tab's own font, whatever the canvas held before.
+    TCanvas& canvas = *FOwner->MeasureCanvas();
+    canvas.SetFont(page.TabAppearance()->Appearance()->Font());
     RECT box{0, 0, 1000, 100};
-    DrawText(FOwner->MeasureCanvas()->Handle(), caption.c_str(), int(caption.size()), &box,
+    DrawText(canvas.Handle(), caption.c_str(), int(caption.size()), &box,
              DT_SINGLELINE | DT_CALCRECT);
     width = box.right - box.left;
   }
@@ -200,11 +204,9 @@ void TVadSmoothTabPage::SetVadSmoothTabPager(TVadSmoothTabPager* Value) {
   TCustomControl::SetParent(Value);
   FUpdatingParent = guard;
   if (!Value) return;
-  Value->AddVadSmoothTabPage(this);
-  const int count = Value->VadSmoothTabPageCount();
-  if (ComponentState().Contains(csLoading) || count < 2) return;
-  TVadSmoothTabPage* before = Value->VadSmoothTabPages(count - 2);
-  if (before == this) return;
+  const int index = Value->AddVadSmoothTabPage(this);
+  if (ComponentState().Contains(csLoading) || index < 1) return;
+  const TVadSmoothTabPage* before = Value->VadSmoothTabPages(index - 1);
   FTabAppearance->Assign(*before->FTabAppearance);
   FPageAppearance->Assign(*before->FPageAppearance);
 }
@@ -255,11 +257,10 @@ void TVadSmoothTabPage::CMTextChanged(TMessage& Message) {
   AppearanceChanged();
 }
 
-// OnShow fires whenever the page becomes showing.
-void TVadSmoothTabPage::CMVisibleChanged(TMessage& Message) {
-  TCustomControl::CMVisibleChanged(Message);
-  if (Visible() && !FWasShowing && OnShow) OnShow(this);
-  FWasShowing = Visible();
+// Also when the page was made visible while its window was still hidden.
+void TVadSmoothTabPage::CMShowingChanged(TMessage& Message) {
+  TCustomControl::CMShowingChanged(Message);
+  if (Showing() && OnShow) OnShow(this);
 }
 
 void TVadSmoothTabPage::Notification(TComponent* AComponent, TOperation Operation) {

@@ -29,7 +29,8 @@ TTabSide SideOf(TVadSmoothTabPosition Position);
 class TVadSmoothTabPager;
 class TVadSmoothTabPage;
 
-using TTabChangingEvent = std::function<void(TPersistent* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+// Named apart from the common tab control's changing event, which has no page numbers.
+using TSmoothTabChangingEvent = std::function<void(TPersistent* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabMovedEvent = std::function<void(TPersistent* Sender, int FromPos, int ToPos)>;
 using TDrawTabEvent = std::function<void(TPersistent* Sender, int TabIndex, const TRect& TabRect)>;
 using TStatusClickEvent = std::function<void(TPersistent* Sender, int TabIndex)>;
@@ -269,7 +270,7 @@ class TVadSmoothTabPage : public TCustomControl, public IVadStyleEx, public IVad
   void Paint() override;
   void AdjustClientRect(TRect& Rect) override;
   void CMTextChanged(TMessage& Message) override;
-  void CMVisibleChanged(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WMEraseBkgnd(TMessage& Message) override;
 
@@ -289,7 +290,6 @@ class TVadSmoothTabPage : public TCustomControl, public IVadStyleEx, public IVad
   int FVadStyle = tsCustom;
   bool FMetroStyle = false;
   bool FUpdatingParent = false;
-  bool FWasShowing = false;
 };
 
 KES_PUBLISHED(TVadSmoothTabPage) {
@@ -372,7 +372,7 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   int DownPageIndex() const { return FDownPageIndex; }
 
   TNotifyEvent OnChange;
-  TTabChangingEvent OnChanging;
+  TSmoothTabChangingEvent OnChanging;
   TTabMovedEvent OnTabMoved;
   TStatusClickEvent OnStatusClick;
   TDrawTabEvent OnDrawTab;

@@ -16,8 +16,9 @@ struct TTabStyleRow {
   TColor Color, ColorDown, ColorHot, ColorDisabled, BevelColor, Variants;
 };
 
-// Tab colours of each style; the three 2010 rows set their bevel variants apart.
-const std::array<TTabStyleRow, 22> kTabStyles{{
+// Tab colours of each style as they stand once a style is applied; the
+// variants are the down, selected, hot and disabled bevels.
+const std::array<TTabStyleRow, 23> kTabStyles{{
     {tsOffice2003Blue, 0xE3B28D, 0xAAD9FF, 0xFFFFFF, 0xF2F2F2, 0x962D00, 0x962D00},
     {tsOffice2003Silver, 0xECE2E1, 0xAAD9FF, 0xFFFFFF, 0x947C7C, 0x947C7C, 0x927476},
     {tsOffice2003Olive, 0xCFF0EA, 0xAAD9FF, 0xFFFFFF, 0x947C7C, 0x588060, 0x447A63},
@@ -40,9 +41,8 @@ const std::array<TTabStyleRow, 22> kTabStyles{{
     {tsOffice2013Gray, 0xE5E5E5, 0xF3F3F3, 0xF3F3F3, 0xEEEEEE, 0xE5E5E5, 0xE5E5E5},
     {tsOffice2016White, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xEEEEEE, 0xFFFFFF, 0xFFFFFF},
     {tsOffice2016Gray, 0x444444, 0xB2B2B2, 0x454545, 0xEEEEEE, 0x444444, 0x444444},
+    {tsOffice2016Black, 0x252525, 0x363636, 0x262626, 0xEEEEEE, 0x252525, 0x252525},
 }};
-
-constexpr TTabStyleRow k2016Black{tsOffice2016Black, 0x252525, 0x363636, 0x262626, 0xEEEEEE, 0x252525, 0x252525};
 
 struct TFillStyleRow {
   TVadStyle Style;
@@ -109,7 +109,6 @@ const TFillStyleRow* FindFill(const std::array<TFillStyleRow, 23>& rows, TVadSty
 }
 
 const TTabStyleRow* FindTab(TVadStyle style) {
-  if (style == tsOffice2016Black) return &k2016Black;
   for (const TTabStyleRow& row : kTabStyles)
     if (row.Style == style) return &row;
   return nullptr;
@@ -141,13 +140,22 @@ bool IsFlat(TVadStyle style) {
          style == tsOffice2013LightGray || style == tsOffice2013Gray;
 }
 
-void ApplyBevels(TVadSmoothTabAppearance& tab, TVadStyle style, TColor previousPageBorder) {
-  tab.SetBevelColor(tab.Color());
+// Without a row (tsCustom) the bevels follow the tab's own colours.
+void ApplyTabColors(TVadSmoothTabAppearance& tab, const TTabStyleRow* row) {
+  if (row) {
+    tab.SetColor(row->Color);
+    tab.SetColorDown(row->ColorDown);
+    tab.SetColorHot(row->ColorHot);
+    tab.SetColorDisabled(row->ColorDisabled);
+  }
   tab.SetColorSelected(tab.ColorDown());
-  if (style == tsOffice2003Blue) tab.SetBevelColor(0x962D00);
-  const TColor bevel = tab.BevelColor();
-  tab.SetBevelColorDown(bevel), tab.SetBevelColorSelected(bevel), tab.SetBevelColorHot(bevel);
-  tab.SetBevelColorDisabled(bevel);
+  const TColor variants = row ? row->Variants : tab.Color();
+  tab.SetBevelColorDown(variants), tab.SetBevelColorSelected(variants), tab.SetBevelColorHot(variants);
+  tab.SetBevelColorDisabled(variants);
+  tab.SetBevelColor(row ? row->BevelColor : tab.Color());
+}
+
+void ApplyBevels(TVadSmoothTabAppearance& tab, TVadStyle style, TColor previousPageBorder) {
   struct Bevels {
     TVadStyle style;
     TColor downAndSelected, hot;
@@ -214,12 +222,7 @@ void TVadSmoothTabPage::SetComponentStyleAndAppColor(TVadStyle AStyle, TColor Ap
   face.Font()->SetColor(0x000000);
   tab.SetColorTextHot(0x000000);
   tab.SetColorHot(0xFFFFFF);
-  if (const TTabStyleRow* row = FindTab(AStyle)) {
-    tab.SetColor(row->Color);
-    tab.SetColorDown(row->ColorDown);
-    tab.SetColorHot(row->ColorHot);
-    tab.SetColorDisabled(row->ColorDisabled);
-  }
+  ApplyTabColors(tab, FindTab(AStyle));
   const TColor previousBorder = FPageAppearance->BorderColor();
   ApplyBevels(tab, AStyle, previousBorder);
   ApplyFaceFlags(tab, AStyle, AppColor);

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/VadSmoothTabPager.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/controls/ControlsFixture.h"
 
 namespace {
@@ -204,6 +209,113 @@ TEST_F(TabPagerTest, StreamsPagesFirstAndRendersTheActiveTab) {
   std::vector<String> order;
   Pager->GetChildren([&](TComponent* c) { order.push_back(c->Name()); }, Form.get());
   EXPECT_EQ(order, (std::vector<String>{u"PageOptions", u"PageSpeed", u"PageLog"}));
+}
+
+TEST_F(TabPagerTest, RemovingTheLastUsablePageLeavesNoneActive) {
+  Pager->SetActivePageIndex(2);
+  Page(0)->SetTabEnabled(false);
+  Page(1)->SetTabVisible(false);
+  Pager->RemoveVadSmoothTabPage(Page(2));
+  EXPECT_EQ(Pager->ActivePageIndex(), -1);
+  EXPECT_EQ(Pager->ActivePage(), nullptr);
+  EXPECT_FALSE(Page(0)->Visible());
+  EXPECT_FALSE(Page(1)->Visible());
+}
+
+TEST_F(TabPagerTest, PagesJoinAndLeaveThroughTheirParent) {
+  auto* added = new TVadSmoothTabPage(Form.get());
+  added->SetParent(Pager);
+  EXPECT_EQ(added->PageIndex(), 3);
+  EXPECT_EQ(added->BoundsRect(), (TRect{1, 50, 704, 439}));
+  EXPECT_FALSE(added->Visible());
+  added->SetParent(Page(0));  // dropped on a page: takes its place
+  EXPECT_EQ(added->PageIndex(), 0);
+  EXPECT_EQ(added->Parent(), Pager);
+  auto* other = static_cast<TVadSmoothTabPager*>(Form->FindComponent(u"Next"));
+  EXPECT_THROW(other->SetParent(Pager), Exception);
+  added->SetVadSmoothTabPager(other);
+  EXPECT_EQ(Pager->VadSmoothTabPageCount(), 3);
+  EXPECT_EQ(other->VadSmoothTabPages(0), added);
+  delete added;
+  EXPECT_EQ(other->VadSmoothTabPageCount(), 0);
+}
+
+TEST_F(TabPagerTest, StylesSetTheTabsFinalColours) {
+  Pager->SetComponentStyle(tsOffice2003Silver);
+  TVadSmoothTabAppearance& tab = *Page(0)->TabAppearance();
+  EXPECT_EQ(tab.Color(), TColor(0xECE2E1));
+  EXPECT_EQ(tab.ColorSelected(), TColor(0xAAD9FF));
+  EXPECT_EQ(tab.BevelColor(), TColor(0x947C7C));
+  EXPECT_EQ(tab.BevelColorHot(), TColor(0x927476));
+  EXPECT_EQ(Pager->Fill()->ColorTo(), TColor(0xB39698));
+  Pager->SetComponentStyle(tsOffice2010Blue);
+  EXPECT_EQ(tab.BevelColorDown(), TColor(0xC7B29F));
+  EXPECT_EQ(tab.BevelColorHot(), TColor(0xBAB5B1));
+  EXPECT_EQ(tab.BevelColorDisabled(), TColor(0xFDFAF8));
+  Pager->SetComponentStyle(tsOffice2016Gray);
+  EXPECT_EQ(tab.BevelColorSelected(), TColor(0xC7B29F));  // the page border before
+  Pager->SetComponentStyle(tsOffice2016Gray);
+  EXPECT_EQ(tab.BevelColorSelected(), TColor(0x444444));
+  Page(0)->SetComponentStyle(tsOffice2016White);
+  EXPECT_EQ(tab.ColorTextSelected(), clNone);
+  Page(0)->SetComponentStyleAndAppColor(tsOffice2016White, 0x123456);
+  EXPECT_EQ(tab.ColorTextHot(), TColor(0x123456));
+}
+
+TEST_F(TabPagerTest, TabHintReplacesThePagersHint) {
+  Pager->SetHint(u"Pager");
+  THintInfo info{};
+  info.CursorPos = TabCentre(0);
+  EXPECT_EQ(Pager->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.HintStr, u"Burn options");
+  info.CursorPos = TabCentre(1);
+  EXPECT_NE(Pager->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);  // no tab hint
+  info.CursorPos = TPoint{300, 300};
+  EXPECT_EQ(Pager->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.HintStr, u"Pager");
+}
+
+const char16_t* const kStreamedForm = uR"(object Chooser: TForm
+  ClientWidth = 300
+  ClientHeight = 200
+  object Pager: TVadSmoothTabPager
+    Width = 300
+    Height = 200
+    ActivePage = PageB
+    TabSettings.Height = 0
+    object Extra: TPanel
+      Width = 10
+      Height = 10
+    end
+    object PageA: TVadSmoothTabPage
+    end
+    object PageB: TVadSmoothTabPage
+    end
+  end
+end
+)";
+
+TEST(TabPagerStreamingTest, ActivePageResolvesAfterThePagesAndPagesAreWrittenFirst) {
+  RegisterSmoothTabPagerClasses();
+  RegisterClasses<TPanel>();
+  std::unique_ptr<TForm> form = ShowTextForm(kStreamedForm);
+  auto* pager = static_cast<TVadSmoothTabPager*>(form->FindComponent(u"Pager"));
+  ASSERT_EQ(pager->VadSmoothTabPageCount(), 2);
+  EXPECT_EQ(pager->ActivePageIndex(), 1);
+  EXPECT_TRUE(pager->VadSmoothTabPages(1)->Showing());
+  EXPECT_EQ(pager->VadSmoothTabPages(1)->BoundsRect(), (TRect{0, 0, 300, 200}));  // no strip: the whole client
+  EXPECT_EQ(pager->IndexOfTabAt(5, 5), -1);
+  TMemoryStream written;
+  TWriter(written).WriteRootComponent(*form);
+  const String text = ObjectBinaryToText(written.Bytes());
+  const size_t pageA = text.find(u"object PageA"), extra = text.find(u"object Extra");
+  ASSERT_NE(pageA, String::npos);
+  EXPECT_LT(pageA, text.find(u"object PageB"));
+  EXPECT_LT(text.find(u"object PageB"), extra);
+  std::unique_ptr<TForm> again = ShowTextForm(text);
+  auto* reread = static_cast<TVadSmoothTabPager*>(again->FindComponent(u"Pager"));
+  ASSERT_EQ(reread->VadSmoothTabPageCount(), 2);
+  EXPECT_EQ(reread->ActivePage()->Name(), u"PageB");
 }
 
 }  // namespace
