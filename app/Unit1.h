@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "app/RawTrackRows.h"
+#include "app/TempFiles.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "platform/vcl/forms/Forms.h"
 
@@ -46,6 +48,8 @@ extern bool Verifying;
 extern bool VersionChecked;
 extern bool ChooserShown;
 extern int32_t MissingSourceCount;
+// The drive box index before a BIN job switched the engine's image device on.
+extern int32_t SavedBinDriveIndex;
 
 // Asks for one line of text; the default comes back on Cancel.
 String ShowInputBox(const String& prompt, const String& defaultText);
@@ -178,6 +182,20 @@ class TFrmMain : public TForm {
   void CheckForNewVersion();
   String VersionText;  // the version file's body as last fetched
 
+  // BIN images and temporary files.
+  void VypalBinSoubor(const String& fn);
+  int32_t GetCurrSelBurnDevForBINfile() const;
+  // Burns rows of dataFile's sectors to the selected drive; false (shown) when the engine refuses.
+  bool BurnRawTracks(const String& dataFile, const std::vector<TRawTrackRow>& rows);
+  // A new empty file of a unique name ending in extension (".tmp" when empty), made
+  // exclusively in the program's private temporary folder; raises when that fails.
+  String GetMyTempFileName(const String& extension = String());
+  // Removes a temporary file once it has been used; the rest go with the main window.
+  void ReleaseTempFile(const String& fileName);
+  // Whether the selected drive holds an audio CD.
+  bool IsAudioCD();
+  std::vector<TRawTrackRow> Tracks;  // the raw track rows of the last BIN job
+
  protected:
   void Loaded() override;
   void Dispatch(TMessage& message) override;
@@ -216,6 +234,9 @@ class TFrmMain : public TForm {
   // The project file.
   void CreateDiscDirPath(const String& relative);
   void ReadProjectLine(const String& line, int32_t& skipped);
+  // BIN images.
+  void SwitchToImageDevice();
+  std::vector<TImageTrack> ReadImageTracks();
 
   String CachedQuestionCaption;
   String CachedDownloadQuestion;
@@ -223,6 +244,7 @@ class TFrmMain : public TForm {
   String FShellFolder;
   String FUnsavableName;  // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;  // system icon index -> index in Images
+  TPrivateTempFolder FTempFolder;
 };
 
 KES_PUBLISHED(TFrmMain) {

@@ -1,0 +1,97 @@
+// Burning a BIN image through the engine's image device, temporary files and the audio-CD test.
+#include <cerrno>
+
+#include "app/Unit1.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+int32_t SavedBinDriveIndex = -1;
+
+namespace {
+
+// The engine's device argument for its image device.
+constexpr int32_t kImageDevice = -2;
+
+}  // namespace
+
+void TFrmMain::VypalBinSoubor(const String& fn) {
+  Log(u"*", u"Analyze BIN file...");
+  SavedBinDriveIndex = cmbDrives->ItemIndex();
+  SwitchToImageDevice();
+  if (!Burner->AddFile(fn, String(), String(), false, spDontSavePath) || !Burner->SetImageFilePath(fn)) {
+    ShowError();
+    return;
+  }
+  Burner->SetReadDevice(1);
+  Burner->GetMediumInformation(kImageDevice);
+  Tracks = BuildRawTrackRows(ReadImageTracks(), GetFileSize64(fn));
+  Log(u"*", u"Prepare burning bin file");
+  UpdateDeviceList();
+  cmbDrives->SetItemIndex(SavedBinDriveIndex + 1);
+  cmbDrivesChange(nullptr);
+  if (!BurnRawTracks(fn, Tracks)) return;
+  burning = true;
+  Log(u"*", u"Burning raw data of BIN file...");
+}
+
+void TFrmMain::SwitchToImageDevice() {
+  Burner->SetActive(false);
+  Application->ProcessMessages();
+  Burner->SetEnableImageDevice(true);
+  Burner->SetProjectType(ptRaw);
+  Burner->Options()->SetWriteMethod(wmDefault);
+  Burner->UDFOptions()->SetVersion(uv102);
+  Application->ProcessMessages();
+  Burner->SetEnableImageDevice(true);
+  Application->ProcessMessages();
+  Burner->SetActive(true);
+  Application->ProcessMessages();
+  Burner->GetDevices();
+  Burner->SetProjectType(ptRaw);
+}
+
+std::vector<TImageTrack> TFrmMain::ReadImageTracks() {
+  std::vector<TImageTrack> tracks;
+  const TMediumInfo medium = Burner->MediumInformation();
+  for (int32_t s = medium.FirstSession; s <= medium.LastSession; ++s) {
+    Burner->GetSessionInformation(kImageDevice, s);
+    const TSessionInfo session = Burner->SessionInformation();
+    for (auto t = static_cast<int32_t>(session.FirstTrack); t <= static_cast<int32_t>(session.LastTrack); ++t) {
+      Burner->GetTrackInformation(kImageDevice, t);
+      const TTrackInfo& track = Burner->TrackInformation();
+      tracks.push_back({track.StartLBA, track.Size, track.FormatEx});
+    }
+  }
+  return tracks;
+}
+
+bool TFrmMain::BurnRawTracks(const String& dataFile, const std::vector<TRawTrackRow>& rows) {
+  bool accepted = Burner->ClearAll() && Burner->ClearRawTracks() && Burner->SetRawDataFile(dataFile);
+  for (size_t i = 0; accepted && i < rows.size(); ++i) {
+    const TRawTrackRow& row = rows[i];
+    accepted = Burner->AddRawTrack(row.Number, row.Index, row.Format, row.DataTypeMask, row.IgnoreDataMask,
+                                   row.StartAddress, row.Length, row.Offset);
+  }
+  if (accepted && Burner->Prepare()) {
+    Application->ProcessMessages();
+    if (Burner->Burn()) return true;
+  }
+  ShowError();
+  return false;
+}
+
+int32_t TFrmMain::GetCurrSelBurnDevForBINfile() const { return SavedBinDriveIndex; }
+
+String TFrmMain::GetMyTempFileName(const String& extension) {
+  String name;
+  if (!FTempFolder.NewFile(u"qvt", extension.empty() ? String(u".tmp") : extension, name))
+    throw Exception(Text(u"IDS_2") + SysErrorMessage(errno));
+  return name;
+}
+
+void TFrmMain::ReleaseTempFile(const String& fileName) { FTempFolder.Release(fileName); }
+
+bool TFrmMain::IsAudioCD() {
+  return Burner->GetMediumInformation(0) && Burner->MediumInformation().ExtendedMediumType == emtCD_Audio;
+}
