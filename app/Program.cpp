@@ -3,8 +3,14 @@
 #include <cstdlib>
 
 #include "app/BurnProgress.h"
+#include "app/ImportSession.h"
 #include "app/Unit1.h"
+#include "app/UnitAbout.h"
+#include "app/UnitDiscInfo.h"
+#include "app/UnitInputBox.h"
 #include "app/UnitMainMenu.h"
+#include "app/WindowParts.h"
+#include "controls/VadMetroButton.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadSmoothLabel.h"
 #include "engine/DiscBurnerSDKMain.h"
@@ -36,9 +42,11 @@ void RegisterProgramClasses() {
   RegisterDialogClasses();
   RegisterTaskbarClass();
   RegisterMetroTileClasses();
+  RegisterMetroButtonClasses();
   RegisterSmoothLabelClasses();
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
                   TFrmBurnProgress>();
+  RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession>();
 }
 
 bool HasDisplay() { return EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
@@ -47,6 +55,10 @@ TFrmMain* CreateProgramWindows() {
   Application->Initialize();
   Application->SetMainFormOnTaskbar(true);
   Application->CreateForm(FrmMain);
+  // The windows made at start live as long as the main window, which tests make and free.
+  FrmInputBox = CreateLinkedWindow<TFrmInputBox>(FrmMain);
+  FrmAbout = CreateLinkedWindow<TFrmAbout>(FrmMain);
+  FrmDiscInfo = CreateLinkedWindow<TFrmDiscInfo>(FrmMain);
   FrmMain->ChooseJob = [] { return 1; };
   return FrmMain;
 }

@@ -42,12 +42,6 @@ void SetTileColor(TVadMetroTile* tile, TColor color) {
 
 }  // namespace
 
-String ShowInputBox(const String& prompt, const String& defaultText) {
-  String value = defaultText;
-  InputQuery(kProgramTitle, prompt, value);
-  return value;
-}
-
 TFrmMain::TFrmMain(TComponent* owner) : TForm(owner) {
   if (!FrmMain) FrmMain = this;
 }
@@ -67,6 +61,7 @@ void TFrmMain::Loaded() {
   TForm::Loaded();
   BindParts();
   BindMenuFrame();
+  BindDialogs();
 }
 
 void TFrmMain::BindParts() {

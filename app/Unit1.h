@@ -196,6 +196,13 @@ class TFrmMain : public TForm {
   bool IsAudioCD();
   std::vector<TRawTrackRow> Tracks;  // the raw track rows of the last BIN job
 
+  // Disc information and session import.
+  void FrameMainMenu1mnuDiskInformationClick(TPersistent* Sender);
+  void btnSessionClick(TPersistent* Sender);
+  void ShowImportSession();
+  void FrameMainMenu1mnuAboutClick(TPersistent* Sender);
+  void FrameMainMenu1mnuWWWClick(TPersistent* Sender);
+
  protected:
   void Loaded() override;
   void Dispatch(TMessage& message) override;
@@ -205,6 +212,7 @@ class TFrmMain : public TForm {
   T* Part(const char16_t* name) const;
   void BindParts();
   void BindMenuFrame();
+  void BindDialogs();
   void ReadLanguage();
   void ShowMenuPanel(TVadMetroTile* tab, TPanel* panel);
   bool MouseOverMenu() const;

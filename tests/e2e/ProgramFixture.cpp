@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "app/Program.h"
+#include "app/UnitInputBox.h"
 #include "app/UpdateCheck.h"
+#include "controls/VadSmoothLabel.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr UINT kRunLater = WM_USER + 1;
 
 String DialogText(TCustomForm& form) {
+  if (auto* box = dynamic_cast<TFrmInputBox*>(&form)) return box->txDotaz->Caption()->Text();
   for (const char16_t* name : {u"Message", u"Prompt"})
     if (auto* label = dynamic_cast<TControl*>(form.FindComponent(name))) return label->Caption();
   return form.Caption();
@@ -49,7 +52,8 @@ void ProgramTest::SetUp() {
   });
   Screen->OnActiveFormChange = [this](TPersistent*) {
     TCustomForm* active = Screen->ActiveForm();
-    if (active && active != Main && dynamic_cast<TDialogForm*>(active)) AnswerDialog(*active);
+    if (active && active != Main && (dynamic_cast<TDialogForm*>(active) || dynamic_cast<TFrmInputBox*>(active)))
+      AnswerDialog(*active);
   };
 }
 
@@ -79,16 +83,23 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   form.SetTag(kAnswered);
   Boxes.push_back(Utf8(DialogText(form)));
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
+  if (!value) value = dynamic_cast<TEdit*>(form.FindComponent(u"edVstup"));
+  // The program's input box is made once and shown again: it is answered at every showing.
+  const bool reused = dynamic_cast<TFrmInputBox*>(&form) != nullptr;
   if (!value || InputAnswers.empty() || !InputAnswers.front()) {
     if (value && !InputAnswers.empty()) InputAnswers.pop_front();
-    Later([] { InputKey(VK_ESCAPE); });
+    Later([&form, reused] {
+      InputKey(VK_ESCAPE);
+      if (reused) form.SetTag(0);
+    });
     return;
   }
   const String typed = Utf8ToString(*InputAnswers.front());
   InputAnswers.pop_front();
-  Later([value, typed] {
+  Later([&form, reused, value, typed] {
     value->SetText(typed);
     InputKey(VK_RETURN);
+    if (reused) form.SetTag(0);
   });
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The session-import window: the sessions of the disc in the drive, of which a data project
+// may continue one.
+#include <cstdint>
+
+#include "platform/vcl/forms/Forms.h"
+
+class TListView;
+class TVadMetroTile;
+class TlxLang;
+
+class TFrmImportSession : public TForm {
+  KES_CLASS(TFrmImportSession, TForm)
+
+ public:
+  explicit TFrmImportSession(TComponent* owner) : TForm(owner) {}
+
+  void FormShow(TPersistent* Sender);
+  void lstSessionClick(TPersistent* Sender);
+  void cmdOKClick(TPersistent* Sender);
+  void VadMetroTile1Click(TPersistent* Sender);
+  String Text(const String& id) const;
+
+  bool OK = false;              // the user confirmed
+  int32_t SessionNumber = -1;   // -1 none, 0 the last session, n the session n
+
+  TListView* lstSession = nullptr;
+  TVadMetroTile *btnBurn = nullptr, *VadMetroTile1 = nullptr;
+  TlxLang* lxLang1 = nullptr;
+
+ protected:
+  void Loaded() override;
+};
+
+KES_PUBLISHED(TFrmImportSession) {
+  using F = TFrmImportSession;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"lstSessionClick", &F::lstSessionClick);
+  b.Method(u"cmdOKClick", &F::cmdOKClick);
+  b.Method(u"VadMetroTile1Click", &F::VadMetroTile1Click);
+}
+
+// A session-import window owned by owner, read from its window description.
+TFrmImportSession* CreateImportSessionForm(TComponent* owner);

@@ -1,0 +1,54 @@
+#include "app/UnitInputBox.h"
+
+#include "app/Unit1.h"
+#include "app/WindowParts.h"
+#include "controls/VadMetroButton.h"
+#include "controls/VadSmoothLabel.h"
+#include "localisation/lxComp.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+bool InputBoxOK = false;
+TFrmInputBox* FrmInputBox = nullptr;
+
+TFrmInputBox::~TFrmInputBox() {
+  if (FrmInputBox == this) FrmInputBox = nullptr;
+}
+
+void TFrmInputBox::Loaded() {
+  TForm::Loaded();
+  txTitle = WindowPart<TVadSmoothLabel>(*this, u"txTitle");
+  txDotaz = WindowPart<TVadSmoothLabel>(*this, u"txDotaz");
+  edVstup = WindowPart<TEdit>(*this, u"edVstup");
+  btnOK = WindowPart<TVadMetroButton>(*this, u"btnOK");
+  btnCancel = WindowPart<TVadMetroButton>(*this, u"btnCancel");
+  lxLang1 = WindowPart<TlxLang>(*this, u"lxLang1");
+}
+
+void TFrmInputBox::FormShow(TPersistent*) {
+  InputBoxOK = false;
+  SetActiveControl(edVstup);
+}
+
+void TFrmInputBox::btnOKClick(TPersistent*) {
+  InputBoxOK = true;
+  Close();
+}
+
+void TFrmInputBox::btnCancelClick(TPersistent*) {
+  InputBoxOK = false;
+  Close();
+}
+
+void TFrmInputBox::edVstupKeyPress(TPersistent* sender, WideChar& Key) {
+  if (Key != 13) return;
+  Key = 0;
+  btnOKClick(sender);
+}
+
+String ShowInputBox(const String& prompt, const String& defaultText) {
+  if (!FrmInputBox) return defaultText;
+  FrmInputBox->txDotaz->Caption()->SetText(prompt);
+  FrmInputBox->edVstup->SetText(defaultText);
+  FrmInputBox->ShowModal();
+  return FrmInputBox->GetOKPress() ? FrmInputBox->edVstup->Text() : defaultText;
+}

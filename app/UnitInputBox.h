@@ -1,0 +1,43 @@
+#pragma once
+// The input box: one line of text asked for with the program's own look.
+#include "platform/vcl/forms/Forms.h"
+
+class TEdit;
+class TVadMetroButton;
+class TVadSmoothLabel;
+class TlxLang;
+
+// The input box was closed with OK or Enter.
+extern bool InputBoxOK;
+
+class TFrmInputBox : public TForm {
+  KES_CLASS(TFrmInputBox, TForm)
+
+ public:
+  explicit TFrmInputBox(TComponent* owner) : TForm(owner) {}
+  ~TFrmInputBox() override;
+
+  bool GetOKPress() const { return InputBoxOK; }
+  void FormShow(TPersistent* Sender);
+  void btnOKClick(TPersistent* Sender);
+  void btnCancelClick(TPersistent* Sender);
+  void edVstupKeyPress(TPersistent* Sender, WideChar& Key);
+
+  TVadSmoothLabel *txTitle = nullptr, *txDotaz = nullptr;
+  TEdit* edVstup = nullptr;
+  TVadMetroButton *btnOK = nullptr, *btnCancel = nullptr;
+  TlxLang* lxLang1 = nullptr;
+
+ protected:
+  void Loaded() override;
+};
+
+KES_PUBLISHED(TFrmInputBox) {
+  using F = TFrmInputBox;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"btnOKClick", &F::btnOKClick);
+  b.Method(u"btnCancelClick", &F::btnCancelClick);
+  b.Method(u"edVstupKeyPress", &F::edVstupKeyPress);
+}
+
+extern TFrmInputBox* FrmInputBox;
