@@ -1,6 +1,9 @@
-// The About window with its links and the input box, driven with the mouse and keyboard.
+// The About window with its links and the input box, driven with the mouse and keyboard, and
+// every window of this kind as drawn.
 #include "ProgramFixture.h"
+#include "app/ImportSession.h"
 #include "app/UnitAbout.h"
+#include "app/UnitDiscInfo.h"
 #include "app/UnitInputBox.h"
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroButton.h"
@@ -11,6 +14,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace e2e {
@@ -117,6 +121,50 @@ TEST_F(SmallWindows, TheInputBoxGivesTheTypedTextOnlyOnOkOrEnter) {
     EXPECT_EQ(Utf8(ShowInputBox(u"Folder name", u"folder")), c.Result) << c.Name;
     EXPECT_EQ(FrmInputBox->GetOKPress(), c.Ok) << c.Name;
     EXPECT_EQ(Utf8(FrmInputBox->txDotaz->Caption()->Text()), "Folder name");
+  }
+}
+
+TColor PixelOf(const String& file, int x, int y) {
+  TPicture picture;
+  picture.LoadFromFile(file);
+  TBitmap bitmap;
+  bitmap.SetSize(picture.Width(), picture.Height());
+  bitmap.Canvas()->Draw(0, 0, picture.Graphic());
+  return bitmap.Canvas()->Pixels(x, y);
+}
+
+// With KESTRUNE_SCREENSHOTS naming a folder, the pictures are kept there.
+String PictureFile(const fs::path& root, const std::string& name) {
+  const char* folder = std::getenv("KESTRUNE_SCREENSHOTS");
+  return U16((folder && *folder ? fs::path(folder) : root) / name);
+}
+
+TEST_F(SmallWindows, EachWindowIsDrawnInEnglishAndCzech) {
+  for (const char* lang : {"en", "cz"}) {
+    SCOPED_TRACE(lang);
+    Start(lang);
+    std::unique_ptr<TFrmImportSession> import(CreateImportSessionForm(Main));
+    FrmInputBox->txDotaz->Caption()->SetText(Main->Text(u"IDS_57"));
+    FrmInputBox->edVstup->SetText(u"docs");
+    struct Shot {
+      TForm* Window;
+      const char* Name;
+      TPoint Probe;
+      TColor Colour;
+    } shots[] = {{FrmAbout, "about", {200, 240}, TColor(10114858)},
+                 {FrmInputBox, "input-box", {1, 75}, TColor(33023)},
+                 {FrmDiscInfo, "disc-info", {300, 250}, TColor(10114858)},
+                 {import.get(), "import-session", {20, 280}, TColor(10114858)}};
+    for (const Shot& shot : shots) {
+      const String file = PictureFile(Root, std::string(shot.Name) + "-" + lang + ".png");
+      ASSERT_TRUE(shot.Window->RenderToPng(file)) << shot.Name;
+      EXPECT_EQ(PixelOf(file, shot.Probe.X, shot.Probe.Y), shot.Colour) << shot.Name;
+    }
+    EXPECT_EQ(PixelOf(PictureFile(Root, std::string("input-box-") + lang + ".png"), 400, 12), TColor(33023))
+        << "the title strip";
+    import.reset();
+    delete Main;
+    Main = nullptr;
   }
 }
 
