@@ -199,6 +199,16 @@ TEST_F(DiscInfo, TwoSessionsAreListedAndOneOfThemImported) {
   }
 }
 
+TEST_F(DiscInfo, WithFilesInTheTreeTheResetQuestionComesFirst) {
+  StartDataDisc();
+  ASSERT_TRUE(Main->Burner->AddFile(U16(WriteSource("a.txt")), u"\\", String(), false, spDontSavePath));
+  Main->UpdateFileList();
+  Main->btnSession->Click();  // the question is answered No
+  EXPECT_EQ(Boxes, std::vector<std::string>{"Reset this project and import session?"});
+  EXPECT_EQ(Captions(), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(Main->Burner->SessionToContinue(), -1);
+}
+
 TEST_F(DiscInfo, AnUnsetDriveSelectionReadsTheBurnDevice) {
   StartWith(kTwoWriters);
   Main->cmbDrives->SetItemIndex(-1);
