@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ProgramFixture.h"
+#include "app/BurnProgress.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 
@@ -74,9 +75,16 @@ TEST_F(BinImage, AMode1FileBurnsAsOneTrackFromTheImageDevice) {
   for (int sector = 0; sector < 300; ++sector) data += std::string(2048, static_cast<char>('A' + sector % 26));
   const fs::path bin = WriteSource("disc.bin", data);
   Start("en", kBlankCd);
+  Main->BurnProgressForm = CreateBurnProgressForm(Main);
   Main->cmbDrives->SetItemIndex(0);
   Main->VypalBinSoubor(U16(bin));
   ASSERT_TRUE(Main->burning) << (Boxes.empty() ? "" : Boxes.back());
+  const TStrings& log = *Main->BurnProgressForm->memMessages->Lines();
+  ASSERT_EQ(log.Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Utf8(log.Strings(i)).substr(20),
+              (std::vector<std::string>{"[*] Analyze BIN file...", "[*] Prepare burning bin file",
+                                        "[*] Burning raw data of BIN file..."}[i]));
   EXPECT_EQ(RowTexts(Main->Tracks), std::vector<std::string>{"1|1|Mode 1|----X--|-------|0|300|0"});
   EXPECT_EQ(Main->GetCurrSelBurnDevForBINfile(), 0);
   EXPECT_EQ(Main->cmbDrives->ItemIndex(), 1) << "the image device is listed first now";
@@ -85,6 +93,15 @@ TEST_F(BinImage, AMode1FileBurnsAsOneTrackFromTheImageDevice) {
   ASSERT_EQ(sectors.size(), 300u * kRaw);
   for (int sector : {0, 1, 299})
     EXPECT_EQ(sectors.substr(sector * kRaw + 16, 2048), data.substr(sector * 2048, 2048)) << sector;
+}
+
+TEST_F(BinImage, AFileTheEngineRefusesIsReportedAndNothingBurns) {
+  Start("en", kBlankCd);
+  Main->cmbDrives->SetItemIndex(0);
+  Main->VypalBinSoubor(U16(Root / "missing.bin"));
+  EXPECT_FALSE(Main->burning);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0], "Invalid source path, file not added.");
 }
 
 TEST_F(BinImage, APregapAndTwoTracksAreEachReadFromTheirOwnPlace) {

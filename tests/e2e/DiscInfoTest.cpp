@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 #include "app/ImportSession.h"
 #include "app/UnitDiscInfo.h"
+#include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -61,13 +62,14 @@ class DiscInfo : public ProgramTest {
     burner.OnJobDone = jobDone;
     ASSERT_EQ(Boxes.back(), Utf8(Main->Text(u"IDS_1")));
   }
-  // Shows the window modally; work runs while it is open, then a click on its Close tile.
+  // Opens the window from the menu; work runs while it is open, then a click on its Close tile.
   void ShowDiscInfo(const std::function<void()>& work = {}) {
     Later([work] {
       if (work) work();
       InputClick(*FrmDiscInfo->btnClose, TPoint(20, 20));
     });
-    FrmDiscInfo->ShowModal();
+    Main->FrameMainMenu1->mnuDiskInformation->Click();
+    EXPECT_FALSE(FrmDiscInfo->Visible());
   }
   std::string Label(const char16_t* name) const {
     return Utf8(dynamic_cast<TLabel*>(FrmDiscInfo->FindComponent(name))->Caption());

@@ -69,7 +69,7 @@ TEST_F(SmallWindows, TheLinksOpenTheWebPageAndTheMailOnly) {
     InputClick(*FrmAbout->Label6, TPoint(5, 5));
     InputClick(*FrmAbout->btnClose, TPoint(10, 10));
   });
-  Main->FrameMainMenu1mnuAboutClick(nullptr);
+  Main->FrameMainMenu1->mnuAbout->Click();
   EXPECT_FALSE(FrmAbout->Visible());
   Main->FrameMainMenu1->mnuWWW->Click();
   EXPECT_EQ(Opened, (std::vector<std::string>{"https://www.tresilo-kestrune.com?zdroj=kestrune",
