@@ -1,6 +1,8 @@
 // Relabelling the file dialogs by control ID from the dialog-caption list as they show.
 #include "localisation/lxDialog.h"
 
+#include "platform/win/MessageLoop.h"
+
 namespace {
 
 // The dialog's texts and the control each goes to: old-style and Explorer-style IDs.
