@@ -1,6 +1,12 @@
-// Relabelling the file dialogs by control ID from the dialog-caption list as they show.
+// Relabelling the file dialogs from the dialog-caption list: by control ID as they show, and
+// on newer systems once more by the texts their controls show.
 #include "localisation/lxDialog.h"
 
+#include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -23,38 +29,171 @@ constexpr TDialogLabel kLabels[] = {
     {u"Cancel", u"Cancel", IDCANCEL, IDCANCEL},
 };
 
-}  // namespace
+// The controls that take the owner window's font on systems without Unicode dialogs.
+constexpr int kFontedControls[] = {stc2, stc3, stc4, chx1, pshHelp, 65535, cmb1, IDOK, IDCANCEL};
 
-void SetDialogControlText(HWND dialog, int id, const String& text) {
-  if (text.empty()) return;
-  SendMessage(dialog, CDM_SETCONTROLTEXT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&text));
-  SetDlgItemText(dialog, id, text);
+constexpr size_t kMaxChildText = 255;
+
+const bool kClassesRegistered = [] {
+  RegisterClasses<TlxOpenDialog, TlxSaveDialog, TlxBrowseForFolder>();
+  return true;
+}();
+
+void ForEachDescendant(TWinControl& parent, const std::function<void(TControl&)>& action) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* child = parent.Controls(i);
+    action(*child);
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) ForEachDescendant(*windowed, action);
+  }
 }
 
-void TlxOpenDialog::SetlxLang(TlxCustomLang* lang) {
-  if (FLxLang) FLxLang->RemoveFreeNotification(this);
-  FLxLang = lang;
+}  // namespace
+
+bool IsWindowsNT() { return Environment().PlatformId == VER_PLATFORM_WIN32_NT; }
+
+bool IsWindowsVistaOrLater() { return Environment().MajorVersion > 5; }
+
+void SetDialogControlText(HWND window, int id, const String& text) {
+  if (text.empty()) return;
+  if (IsWindowsNT())
+    SendMessage(window, CDM_SETCONTROLTEXT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&text));
+  SetDlgItemText(window, id, text);
+}
+
+// ---- the relabelling timer ----
+
+TlxVistaDialogTimer::TlxVistaDialogTimer(TComponent* owner) : TTimer(owner) {
+  SetEnabled(false);
+  SetInterval(100);
+  OnTimer = [this](TPersistent*) { TranslateDialog(); };
+}
+
+void TlxVistaDialogTimer::TranslateDialog() {
+  SetEnabled(false);
+  if (!lxLang || !DialogHandle || Executed) return;
+  Executed = true;
+  auto* dialog = dynamic_cast<TWinControl*>(FindControl(DialogHandle));
+  if (!dialog) return;
+  ForEachDescendant(*dialog, [this](TControl& child) { TranslateDialogChild(child); });
+  // The dialog lays out its relabelled controls again as it changes size.
+  RECT bounds{};
+  GetWindowRect(DialogHandle, &bounds);
+  SetWindowPos(DialogHandle, nullptr, bounds.left + 1, bounds.top, bounds.right - bounds.left + 1,
+               bounds.bottom - bounds.top, SWP_NOZORDER);
+  UpdateWindow(DialogHandle);
+}
+
+void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
+  String text = child.Caption().substr(0, kMaxChildText);
+  std::erase(text, u'&');
+  if (text.empty()) return;
+  const bool raised = lxLang->DoRaiseExceptions;
+  lxLang->DoRaiseExceptions = false;
+  TScopeExit restore([this, raised] { lxLang->DoRaiseExceptions = raised; });
+  const String translated = lxLang->GetTextFrom(lxLang->DlgsCaptions(), text, true);
+  if (!translated.empty() && translated != text) child.SetCaption(translated);
+}
+
+// ---- what both file dialogs share ----
+
+TlxFileDialogLink::~TlxFileDialogLink() { Unhook(); }
+
+void TlxFileDialogLink::SetLang(TlxCustomLang* lang) {
+  if (FLang) FLang->RemoveFreeNotification(&FDialog);
+  FLang = lang;
   if (!lang) return;
-  lang->FreeNotification(this);
+  lang->FreeNotification(&FDialog);
   lang->SetNeedAllDlgs(true);
+}
+
+void TlxFileDialogLink::Removed(TComponent* component) {
+  if (component == FLang) FLang = nullptr;
+  if (FTimer && component == FTimer->lxLang) FTimer->lxLang = nullptr;
+  if (component == FHookedForm) FHookedForm = nullptr;
+}
+
+// This system's dialog is itself the Explorer-style dialog, so both kinds of ID go to it.
+void TlxFileDialogLink::RelabelControls() {
+  if (!FLang) return;
+  const HWND dialog = FDialog.Handle();
+  const bool oldStyle = FDialog.Options().Contains(ofOldStyleDialog);
+  for (const TDialogLabel& label : kLabels) {
+    const int id = oldStyle ? label.OldStyleId : label.ExplorerId;
+    if (id == 0) continue;
+    const String text = FLang->GetTextFrom(FLang->DlgsCaptions(),
+                                           FDialog.IsSaveDialog() ? label.SaveText : label.OpenText, true);
+    SetDialogControlText(dialog, id, text);
+  }
+  auto* ownerForm = dynamic_cast<TCustomForm*>(FLang->Owner());
+  if (IsWindowsNT() || !ownerForm) return;
+  for (const int id : kFontedControls)
+    if (TControl* control = GetDlgItem(dialog, id)) control->SetFont(ownerForm->Font());
+}
+
+bool TlxFileDialogLink::Execute(const std::function<bool()>& inheritedExecute) {
+  if (!IsWindowsVistaOrLater()) return inheritedExecute();
+  if (TCustomForm* active = Screen->ActiveForm()) {
+    FHookedForm = active;
+    active->FreeNotification(&FDialog);
+    OldWndProc = active->WindowProc;
+    active->WindowProc = [this](TMessage& message) { HookedWndProc(message); };
+  }
+  FTimer = std::make_unique<TlxVistaDialogTimer>(&FDialog);
+  FTimer->lxLang = FLang;
+  FTimer->SetEnabled(true);
+  TScopeExit cleanUp([this] {
+    Unhook();
+    FTimer.reset();
+  });
+  return inheritedExecute();
+}
+
+// Once the dialog is the active window, the timer relabels it.
+void TlxFileDialogLink::HookedWndProc(TMessage& message) {
+  const HWND active = GetActiveWindow();
+  if (FLang && FTimer && message.Msg == WM_WINDOWPOSCHANGED && FHookedForm && active &&
+      active != FHookedForm->Handle()) {
+    FTimer->DialogHandle = active;
+    FTimer->lxLang = FLang;
+    FTimer->SetEnabled(true);
+  }
+  OldWndProc(message);
+}
+
+// Only the form that was hooked gets its procedure back, even when another became active.
+void TlxFileDialogLink::Unhook() {
+  if (!FHookedForm) return;
+  FHookedForm->WindowProc = std::move(OldWndProc);
+  FHookedForm->RemoveFreeNotification(&FDialog);
+  FHookedForm = nullptr;
+}
+
+// ---- the two dialogs ----
+
+bool TlxOpenDialog::Execute() {
+  return FLink.Execute([this] { return TOpenDialog::Execute(); });
+}
+
+void TlxOpenDialog::DoShow() {
+  FLink.RelabelControls();
+  TOpenDialog::DoShow();
 }
 
 void TlxOpenDialog::Notification(TComponent* component, TOperation operation) {
   TOpenDialog::Notification(component, operation);
-  if (operation == opRemove && component == FLxLang) FLxLang = nullptr;
+  if (operation == opRemove) FLink.Removed(component);
 }
 
-// This system's dialog is itself the Explorer-style dialog, so both kinds of ID go to it.
-void TlxOpenDialog::DoShow() {
-  if (FLxLang) {
-    const bool oldStyle = Options().Contains(ofOldStyleDialog);
-    for (const TDialogLabel& label : kLabels) {
-      const int id = oldStyle ? label.OldStyleId : label.ExplorerId;
-      if (id == 0) continue;
-      const String text = FLxLang->GetTextFrom(FLxLang->DlgsCaptions(),
-                                               IsSaveDialog() ? label.SaveText : label.OpenText, true);
-      SetDialogControlText(Handle(), id, text);
-    }
-  }
-  TOpenDialog::DoShow();
+bool TlxSaveDialog::Execute() {
+  return FLink.Execute([this] { return TSaveDialog::Execute(); });
+}
+
+void TlxSaveDialog::DoShow() {
+  FLink.RelabelControls();
+  TSaveDialog::DoShow();
+}
+
+void TlxSaveDialog::Notification(TComponent* component, TOperation operation) {
+  TSaveDialog::Notification(component, operation);
+  if (operation == opRemove) FLink.Removed(component);
 }

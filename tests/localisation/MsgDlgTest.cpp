@@ -5,32 +5,9 @@
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
-#include "tests/localisation/LxFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/localisation/DialogSteps.h"
 
 namespace {
-
-// The showing modal form, also when none of its controls has the focus.
-TCustomForm* ModalForm() {
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (TCustomForm* form = Screen->Forms(i); form->FormState().Contains(fsModal) && form->Showing())
-      return form;
-  return nullptr;
-}
-
-void OnDialog(std::function<void(TCustomForm&)> step) {
-  WhileModal([] { return ModalForm() != nullptr; }, [step] { step(*ModalForm()); });
-}
-
-TButton* ButtonOf(TCustomForm& form, const String& name) {
-  return dynamic_cast<TButton*>(form.FindComponent(name));
-}
-
-void Press(TCustomForm& form, const String& name) {
-  TButton* button = ButtonOf(form, name);
-  ASSERT_TRUE(button) << Utf8(name);
-  InputClick(*button, Point(5, 5));
-}
 
 // The dialog captions of the message dialogs in Czech.
 void AddCzechDialogCaptions(TlxLang& lang) {
@@ -163,49 +140,3 @@ TEST_F(MessageDialog, InputQueryChangesTheValueOnlyOnOk) {
 
 }  // namespace
 
-#include "localisation/lxDialog.h"
-
-namespace {
-
-TEST_F(MessageDialog, FileDialogsTakeTheirLabelsFromTheDialogCaptions) {
-  struct Case {
-    bool Save;
-    const char16_t* LookIn;
-    const char16_t* Types;
-    const char16_t* Ok;
-  };
-  const Case cases[] = {{false, u"Hl&edat v:", u"Soubory &typu:", u"&Otevřít"},
-                        {true, u"&Uložit do:", u"Uložit jako &typ:", u"&Uložit"}};
-  auto* open = new TlxOpenDialog(Main.Form.get());
-  auto* save = new TlxSaveDialog(Main.Form.get());
-  open->SetlxLang(Main.Lang);
-  save->SetlxLang(Main.Lang);
-  const std::pair<const char16_t*, const char16_t*> czech[] = {
-      {u"Look in:", u"Hl&edat v:"},     {u"Files of type:", u"Soubory &typu:"},
-      {u"Open", u"&Otevřít"},           {u"Save in:", u"&Uložit do:"},
-      {u"Save as type:", u"Uložit jako &typ:"}, {u"Save", u"&Uložit"},
-      {u"File name:", u"&Název souboru:"}};
-  for (const auto& [id, text] : czech) Main.Lang->ReplaceStringValue(Main.Lang->DlgsCaptions(), text, id, 2);
-  for (const Case& c : cases) {
-    String lookIn, types, fileName, ok, cancel;
-    OnDialog([&](TCustomForm& form) {
-      lookIn = GetDlgItemText(form.Handle(), stc4);
-      types = GetDlgItemText(form.Handle(), stc2);
-      fileName = GetDlgItemText(form.Handle(), stc3);
-      ok = GetDlgItemText(form.Handle(), IDOK);
-      cancel = GetDlgItemText(form.Handle(), IDCANCEL);
-      form.Close();
-    });
-    EXPECT_FALSE(c.Save ? save->Execute() : open->Execute());
-    EXPECT_EQ(lookIn, c.LookIn);
-    EXPECT_EQ(types, c.Types);
-    EXPECT_EQ(fileName, u"&Název souboru:");
-    EXPECT_EQ(ok, c.Ok);
-    EXPECT_EQ(cancel, u"Storno");
-  }
-  delete Main.Lang;
-  EXPECT_EQ(open->lxLang(), nullptr) << "a removed component is let go";
-  Main.Lang = nullptr;
-}
-
-}  // namespace
