@@ -26,7 +26,7 @@ void AddCzechDialogCaptions(TlxCustomLang& lang) {
   for (const auto& [id, text] : czech) lang.ReplaceStringValue(lang.DlgsCaptions(), text, id, 2);
 }
 
-class FileDialog : public testing::Test {
+class LxFileDialog : public testing::Test {
  protected:
   void SetUp() override { Main.Form->Show(); }
   // The main form takes the activation back from the closed dialog before the next test.
@@ -56,7 +56,7 @@ struct TShownLabels {
   }
 };
 
-TEST_F(FileDialog, LabelsAreTranslatedAsTheDialogShowsAndCancelChangesNothing) {
+TEST_F(LxFileDialog, LabelsAreTranslatedAsTheDialogShowsAndCancelChangesNothing) {
   struct Case {
     bool Save;
     bool Linked;
@@ -88,7 +88,7 @@ TEST_F(FileDialog, LabelsAreTranslatedAsTheDialogShowsAndCancelChangesNothing) {
 
 // Newer systems give no show notification: once the dialog is active, a timer relabels every
 // control whose text has a translation, once per Execute.
-TEST_F(FileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
+TEST_F(LxFileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
   auto* dialog = MakeDialog<TlxOpenDialog>(Main, true);
   String relabelled, afterSecondMove;
   int widthBefore = 0, widthAfter = 0;
@@ -118,7 +118,7 @@ TEST_F(FileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
   EXPECT_EQ(dialog->DialogTimer(), nullptr);
 }
 
-TEST_F(FileDialog, RemovedComponentIsLetGo) {
+TEST_F(LxFileDialog, RemovedComponentIsLetGo) {
   auto* open = new TlxOpenDialog(Main.Form.get());
   auto* folder = new TlxBrowseForFolder(Main.Form.get());
   {
@@ -135,20 +135,20 @@ TStrings* FolderNames(TCustomForm& form) {
   return dynamic_cast<TListBox&>(*form.FindComponent(u"Folders")).Items();
 }
 
-class FolderDialog : public FileDialog {
+class LxFolderDialog : public LxFileDialog {
  protected:
   void SetUp() override {
-    FileDialog::SetUp();
+    LxFileDialog::SetUp();
     std::filesystem::create_directories(Root + "/disky/první");
   }
   void TearDown() override {
-    FileDialog::TearDown();
+    LxFileDialog::TearDown();
     std::filesystem::remove_all(Root);
   }
   std::string Root = std::filesystem::temp_directory_path().string() + "/lxfolder-" + std::to_string(getpid());
 };
 
-TEST_F(FolderDialog, ButtonsAreTranslatedAndTheChosenFolderReturned) {
+TEST_F(LxFolderDialog, ButtonsAreTranslatedAndTheChosenFolderReturned) {
   auto* browser = new TlxBrowseForFolder(Main.Form.get());
   browser->SetlxLang(Main.Lang);
   AddCzechDialogCaptions(*Main.Lang);
@@ -184,7 +184,7 @@ TEST_F(FolderDialog, ButtonsAreTranslatedAndTheChosenFolderReturned) {
   EXPECT_EQ(path, chosen);
 }
 
-TEST_F(FolderDialog, CancelKeepsTheFolderAndDrivesOpenAtTheRoot) {
+TEST_F(LxFolderDialog, CancelKeepsTheFolderAndDrivesOpenAtTheRoot) {
   auto* browser = new TlxBrowseForFolder(Main.Form.get());
   browser->RootFolder = csDrives;
   bool listsRootFolders = false;
