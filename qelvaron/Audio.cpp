@@ -140,7 +140,7 @@ int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrack
   if (int32_t code = CheckAudioProject(project, sectors, properties); code != cdOk) return code;
   if (!target.ImageFile) {
     const MediumKind* kind = FindMediumKind(target.Medium.Kind);
-    if (kind == nullptr || kind->Kind != Family::CD) return cdNotAllowed;
+    if (kind == nullptr || (kind->Kind != Family::CD && !target.KeepsRawSectors())) return cdNotAllowed;
     if (!target.EraseFirst && target.Medium.Status != msBlank) return cdMediumNotEmpty;
     if (sectors * kRawSector > target.Medium.Capacity * kUserSector) return cdDataTooLarge;
   }

@@ -3,12 +3,13 @@
 #include <libburn/libburn.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/EngineRecords.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/Libburn.h"
 #include "qelvaron/MediumKinds.h"
 
 namespace qel {
@@ -16,34 +17,6 @@ namespace qel {
 using namespace burn;
 
 namespace {
-
-// libburn keeps its messages for us instead of printing them, and leaves the
-// program's signals alone.
-bool StartLibburn() {
-  static const bool started = [] {
-    if (burn_initialize() != 1) return false;
-    burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"), const_cast<char*>("qelvaron: "));
-    burn_set_signal_handling(nullptr, nullptr, 4);
-    return true;
-  }();
-  return started;
-}
-
-// libburn is called from one thread at a time.
-std::mutex& LibburnMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-// Whether libburn's queued messages say the drive is held elsewhere; the queue is emptied.
-bool MessagesSayBusy() {
-  bool busy = false;
-  int code = 0, priority = 0;
-  char text[BURN_MSGS_MESSAGE_LEN], severity[80];
-  while (burn_msgs_obtain(const_cast<char*>("ALL"), &code, text, &priority, severity) == 1)
-    busy = busy || std::string(text).find("busy") != std::string::npos;
-  return busy;
-}
 
 void SetCapability(DriveSpec& spec, std::string_view name, bool on) {
   if (auto index = FindCapability(name); index && on) spec.Capabilities.set(*index);
@@ -112,29 +85,113 @@ void ReadSessions(burn_drive* drive, MediumState& medium) {
   burn_disc_free(disc);
 }
 
-// libburn calls an overwritable medium blank whatever it holds; an ISO 9660
-// volume on it is one session, as a reader of the medium sees it.
-void ReadOverwrittenVolume(burn_drive* drive, MediumState& medium) {
-  char sector[2048] = {};
+// The primary volume descriptor of a volume starting at `lba`; empty for none.
+std::string VolumeAt(burn_drive* drive, int64_t lba) {
+  std::string sector(2048, '\0');
   off_t count = 0;
-  if (burn_read_data(drive, 16 * 2048, sector, sizeof sector, &count, 2 | 4) != 1 || count != sizeof sector) return;
-  if (std::string_view(sector + 1, 5) != "CD001" || sector[0] != 1) return;
-  const auto* size = reinterpret_cast<const unsigned char*>(sector + 80);
-  int64_t sectors = size[0] | size[1] << 8 | size[2] << 16 | int64_t{size[3]} << 24;
-  medium.Status = msAppendable;
-  medium.Sessions.push_back({0, sectors, 1, 1});
-  medium.Tracks.push_back({1, 1, 0, sectors, 1, 1, EngineRecords::Track::fsIso9660});
+  if (burn_read_data(drive, (lba + 16) * 2048, sector.data(), 2048, &count, 2 | 4) != 1 || count != 2048) return {};
+  return sector.compare(0, 6, "\1CD001") == 0 ? sector : std::string();
 }
 
-void ReadMedium(burn_drive* drive, MediumState& medium) {
+int64_t LittleEndian32(const std::string& descriptor, std::size_t offset) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(descriptor.data() + offset);
+  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | int64_t{bytes[3]} << 24;
+}
+
+// A volume's sectors (its volume space size, counted from its own start).
+int64_t VolumeSize(const std::string& descriptor) { return LittleEndian32(descriptor, 80); }
+
+// The head copies a session's descriptor with the volume reaching from LBA 0
+// to the session's end; all else is the same.
+bool HeadCopies(const std::string& head, const std::string& descriptor) {
+  return !descriptor.empty() && head.compare(0, 80, descriptor, 0, 80) == 0 &&
+         head.compare(88, std::string::npos, descriptor, 88, std::string::npos) == 0;
+}
+
+int64_t AlignToHead(int64_t lba) { return (lba + kHeadSectors - 1) / kHeadSectors * kHeadSectors; }
+
+// Where the session whose descriptors the head copies starts: its path table
+// lies a few sectors past its start, which is a multiple of 32.
+int64_t NewestSessionStart(burn_drive* drive, const std::string& head) {
+  int64_t candidate = LittleEndian32(head, 140) / kHeadSectors * kHeadSectors;
+  for (int step = 0; step < 4 && candidate > 0; ++step, candidate -= kHeadSectors)
+    if (HeadCopies(head, VolumeAt(drive, candidate))) return candidate;
+  return 0;
+}
+
+// The sessions the engine wrote follow one another from LBA 32, each with its
+// own volume, the head at LBA 0 copying the newest one's descriptors (its
+// volume reaching from LBA 0 to that session's end); only sessions up to that
+// one count. Before a chain that does not start at 32 lies
+// a volume another program wrote, counted as one session.
+std::vector<SessionEntry> SessionChain(burn_drive* drive, const std::string& head) {
+  int64_t newest = NewestSessionStart(drive, head);
+  if (newest == 0) return {{0, VolumeSize(head), 0, 0}};
+  std::vector<SessionEntry> sessions;
+  for (int64_t start = kHeadSectors; start < newest;) {
+    std::string volume = VolumeAt(drive, start);
+    if (volume.empty()) break;
+    sessions.push_back({start, VolumeSize(volume), 0, 0});
+    start = AlignToHead(start + VolumeSize(volume));
+  }
+  if (!sessions.empty() && AlignToHead(sessions.back().StartLba + sessions.back().Size) != newest) sessions.clear();
+  if (sessions.empty() && newest > kHeadSectors) sessions.push_back({0, newest, 0, 0});
+  sessions.push_back({newest, VolumeSize(head) - newest, 0, 0});
+  return sessions;
+}
+
+// libburn's status and table of contents of a medium written at any address
+// say nothing of what it holds; its ISO 9660 volumes are its sessions, as a
+// reader of the medium sees them.
+void ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
+  medium.Status = msBlank;
+  medium.Sessions.clear();
+  medium.Tracks.clear();
+  std::string head = VolumeAt(drive, 0);
+  if (head.empty()) return;
+  medium.Status = msAppendable;
+  for (SessionEntry session : SessionChain(drive, head)) {
+    int number = static_cast<int>(medium.Tracks.size()) + 1;
+    session.FirstTrack = session.LastTrack = number;
+    medium.Sessions.push_back(session);
+    medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, EngineRecords::Track::fsIso9660});
+  }
+}
+
+// The drive's write speeds for the loaded medium, as factors of its kind's base speed.
+void ReadSpeeds(burn_drive* drive, const MediumState& medium, DriveSpec& spec) {
+  const MediumKind* kind = FindMediumKind(medium.Kind);
+  burn_speed_descriptor* list = nullptr;
+  if (kind == nullptr || burn_drive_get_speedlist(drive, &list) != 1) return;
+  std::vector<int> factors;
+  for (burn_speed_descriptor* speed = list; speed != nullptr; speed = speed->next)
+    if (int factor = speed->write_speed / kind->BaseSpeedKBps; factor > 0 &&
+        std::find(factors.begin(), factors.end(), factor) == factors.end())
+      factors.push_back(factor);
+  burn_drive_free_speedlist(&list);
+  std::sort(factors.begin(), factors.end());
+  if (!factors.empty()) spec.SpeedFactors = factors;
+}
+
+// Whether the engine lays out the sessions itself, and where a sequential medium takes the next one.
+void ReadWriteInfo(burn_drive* drive, BurnWriteInfo& write) {
+  burn_multi_caps* caps = nullptr;
+  if (burn_disc_get_multi_caps(drive, BURN_WRITE_NONE, &caps, 0) == 1) write.Overwritable = caps->start_adr != 0;
+  if (caps != nullptr) burn_disc_free_multi_caps(&caps);
+  burn_write_opts* options = burn_write_opts_new(drive);
+  int lba = 0, nwa = 0;
+  if (!write.Overwritable && burn_disc_track_lba_nwa(drive, options, 0, &lba, &nwa) > 0) write.NextWritable = nwa;
+  burn_write_opts_free(options);
+}
+
+void ReadMedium(burn_drive* drive, bool overwritable, MediumState& medium) {
   medium = MediumState{};
   burn_disc_status status = burn_disc_get_status(drive);
   if (status == BURN_DISC_EMPTY || status == BURN_DISC_UNREADY || status == BURN_DISC_UNSUITABLE) return;
   medium.Kind = KindOf(drive);
   medium.Status = status == BURN_DISC_BLANK ? msBlank : status == BURN_DISC_APPENDABLE ? msAppendable : msComplete;
-  ReadSessions(drive, medium);
-  const MediumKind* kind = FindMediumKind(medium.Kind);
-  if (medium.Status == msBlank && kind != nullptr && kind->Rewritable) ReadOverwrittenVolume(drive, medium);
+  if (overwritable) ReadOverwrittenVolumes(drive, medium);
+  else ReadSessions(drive, medium);
   int64_t free = static_cast<int64_t>(burn_disc_available_space(drive, nullptr)) / 2048;
   medium.Capacity = std::min(kMaxMediumSectors, medium.UsedSectors() + std::max<int64_t>(free, 0));
 }
@@ -145,20 +202,26 @@ std::string PseudoDriveFile(const std::string& address) {
   return address.starts_with("stdio:") ? address.substr(6) : std::string();
 }
 
-int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium) {
+std::string BurnReadPath(const std::string& address) {
+  return address.starts_with("stdio:") ? PseudoDriveFile(address) : address;
+}
+
+int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* write) {
   std::lock_guard guard(LibburnMutex());
   if (!StartLibburn()) return cdIoError;
   burn_drive_info* info = nullptr;
   std::string address = spec.BurnAddress;
-  if (burn_drive_scan_and_grab(&info, address.data(), 1) != 1) {
-    bool busy = MessagesSayBusy();
-    return busy ? cdDriveInUse : cdInvalidDevice;
-  }
+  if (burn_drive_scan_and_grab(&info, address.data(), 1) != 1)
+    return TakeBurnMessages().Code == cdDriveInUse ? cdDriveInUse : cdInvalidDevice;
   ReadIdentity(info[0], spec);
-  ReadMedium(info[0].drive, medium);
+  BurnWriteInfo writeInfo;
+  ReadWriteInfo(info[0].drive, writeInfo);
+  ReadMedium(info[0].drive, writeInfo.Overwritable, medium);
+  ReadSpeeds(info[0].drive, medium, spec);
+  if (write != nullptr) *write = writeInfo;
   burn_drive_release(info[0].drive, 0);
   burn_drive_info_free(info);
-  MessagesSayBusy();
+  TakeBurnMessages();
   return cdOk;
 }
 

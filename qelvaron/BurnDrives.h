@@ -10,12 +10,26 @@
 
 namespace qel {
 
-// Reads the drive's identity and capabilities into `spec` (its letter and
-// address stay) and its loaded medium into `medium`; a code: a drive held by
-// another program answers cdDriveInUse.
-int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium);
+// On a medium written at any address (a pseudo-drive, DVD-RAM, DVD+RW, BD-RE)
+// the engine writes sessions from this sector on and copies the newest
+// session's first sectors (its volume descriptors) to the start, where
+// readers look.
+inline constexpr int64_t kHeadSectors = 32;
+
+// How a job writes to the drive's medium.
+struct BurnWriteInfo {
+  bool Overwritable = false;  // sessions laid out by the engine, as above
+  int64_t NextWritable = 0;   // where a sequential medium takes its next session
+};
+
+// Reads the drive's identity, capabilities and speeds into `spec` (its letter
+// and address stay), its loaded medium into `medium` and, when asked, how it
+// is written; a code: a drive held by another program answers cdDriveInUse.
+int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* write = nullptr);
 
 // The file a stdio pseudo-drive stands for; empty for any other address.
 std::string PseudoDriveFile(const std::string& address);
+// The file the drive's data sectors are read from: a pseudo-drive's file, else the device file.
+std::string BurnReadPath(const std::string& address);
 
 }  // namespace qel

@@ -10,8 +10,10 @@
 
 namespace qel {
 
-std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) {
-  int descriptor = ::open(files.LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+std::shared_ptr<DriveLock> DriveLock::Take(const MediumFiles& files) { return TakeFile(files.LockPath()); }
+
+std::shared_ptr<DriveLock> DriveLock::TakeFile(const std::string& path) {
+  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (descriptor < 0) return nullptr;
   if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     ::close(descriptor);

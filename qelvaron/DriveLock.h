@@ -2,6 +2,7 @@
 // A drive's medium is changed by one job at a time, across programs: a job
 // holds the drive's lock file (flock) beside the medium from start to end.
 #include <memory>
+#include <string>
 
 #include "qelvaron/Medium.h"
 
@@ -11,6 +12,8 @@ class DriveLock {
  public:
   // Takes the lock without waiting; null while another job (of any program) holds it.
   static std::shared_ptr<DriveLock> Take(const MediumFiles& files);
+  // The same on a file of its own (a pseudo-drive's file), created when missing.
+  static std::shared_ptr<DriveLock> TakeFile(const std::string& path);
   DriveLock(const DriveLock&) = delete;
   DriveLock& operator=(const DriveLock&) = delete;
   ~DriveLock();

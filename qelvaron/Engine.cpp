@@ -94,10 +94,10 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
   return SaveMedium(drive.Files, medium) ? cdOk : cdIoError;
 }
 
-int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock) {
+int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock,
+                          BurnWriteInfo* write) {
   if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
-  // Jobs do not write through libburn yet.
-  if (drive.IsBurnDrive()) return cdNotAllowed;
+  if (drive.IsBurnDrive()) return TakeBurnDrive(drive, medium, write, lock);
   lock = DriveLock::Take(drive.Files);
   if (lock == nullptr) return cdDriveInUse;
   int32_t code = LoadMediumOf(drive, medium);
@@ -105,8 +105,22 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
   return code;
 }
 
+// A pseudo-drive's file is locked as a virtual drive's lock file is, so two
+// programs of this engine never write it at once; an optical drive is held by
+// libburn while a job writes to it.
+int32_t Engine::TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
+                              std::shared_ptr<DriveLock>& lock) {
+  DriveSpec spec = drive.Spec;
+  if (int32_t code = ProbeBurnDrive(spec, medium, write); code != cdOk) return code;
+  if (std::string file = PseudoDriveFile(drive.Spec.BurnAddress); !file.empty()) {
+    lock = DriveLock::TakeFile(file);
+    if (lock == nullptr) return cdDriveInUse;
+  }
+  return cdOk;
+}
+
 std::string Engine::SectorPathOf(const Drive& drive, const MediumState& medium) const {
-  if (drive.IsBurnDrive()) return PseudoDriveFile(drive.Spec.BurnAddress);
+  if (drive.IsBurnDrive()) return BurnReadPath(drive.Spec.BurnAddress);
   return drive.IsImageDevice ? StringToUtf8(Settings.ImageFilePath) : drive.Files.SectorPath(medium);
 }
 

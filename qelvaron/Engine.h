@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "qelvaron/BurnDrives.h"
 #include "qelvaron/Callbacks.h"
 #include "qelvaron/DriveConfig.h"
 #include "qelvaron/DriveLock.h"
@@ -27,7 +28,9 @@ class Engine {
   int32_t LoadMediumOf(const Drive& drive, MediumState& medium);
   // Takes the drive for a job (code cdDriveInUse while another program's job
   // has it), loads its medium and clears what a killed job left behind.
-  int32_t TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock);
+  // For a drive reached through libburn `write` (when given) tells how it is written.
+  int32_t TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock,
+                    BurnWriteInfo* write = nullptr);
   // The file holding the medium's sectors (the image file for the image device).
   std::string SectorPathOf(const Drive& drive, const MediumState& medium) const;
 
@@ -44,6 +47,9 @@ class Engine {
   JobRunner Jobs;
 
  private:
+  static int32_t TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
+                               std::shared_ptr<DriveLock>& lock);
+
   std::u16string errorDevice_;
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BurnWrite.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
 #include "qelvaron/MediumKinds.h"
@@ -36,7 +37,8 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
     target.OutputPath = StringToUtf8(engine.Settings.ImageFilePath);
     return cdOk;
   }
-  if (int32_t code = engine.TakeDrive(*drive, target.Medium, lock); code != cdOk) return code;
+  BurnWriteInfo write;
+  if (int32_t code = engine.TakeDrive(*drive, target.Medium, lock, &write); code != cdOk) return code;
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
@@ -45,12 +47,18 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
     target.EraseFirst = true;
   else if (target.Medium.Status == msComplete)
     return cdMediumNotEmpty;
-  target.OutputPath = drive->Files.SectorPath(target.Medium);
+  target.OutputPath = engine.SectorPathOf(*drive, target.Medium);
   target.Files = drive->Files;
+  if (drive->IsBurnDrive()) {
+    target.BurnAddress = drive->Spec.BurnAddress;
+    target.Overwritable = write.Overwritable;
+    target.NextWritable = write.NextWritable;
+  }
   return cdOk;
 }
 
 int64_t StartLbaOf(const WriteTarget& target) {
+  if (!target.BurnAddress.empty()) return BurnSessionStart(target);
   return target.ImageFile || target.EraseFirst ? 0 : target.Medium.NextSessionLba();
 }
 
@@ -130,6 +138,38 @@ void ApplySwitches(const Engine& engine, WritePlan& plan) {
   plan.Finalize = Switch(engine.Settings.Options, rec::Options::Finalize);
   plan.Simulate = Switch(engine.Settings.Options, rec::Options::TestBurn);
   plan.Verify = engine.Settings.Verify || Switch(engine.Settings.Options, rec::Options::VerifyAfterBurn);
+}
+
+int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
+  BurnEraseRequest request;
+  BurnWriteInfo write;
+  std::shared_ptr<DriveLock> lock;
+  if (int32_t code = engine.TakeDrive(drive, request.Medium, lock, &write); code != cdOk)
+    return engine.Fail(code, &drive);
+  const MediumKind* kind = FindMediumKind(request.Medium.Kind);
+  if (kind == nullptr) return engine.Fail(cdNoMedium, &drive);
+  if (!kind->Rewritable) return engine.Fail(cdNotErasable, &drive);
+  request.Address = drive.Spec.BurnAddress;
+  request.Overwritable = write.Overwritable;
+  request.Fast = fast;
+  engine.Jobs.Start(engine.Registered, [request](JobControl& job) { RunBurnEraseJob(job, request); }, lock);
+  return cdOk;
+}
+
+// A medium written at any address has no session to close: it stays
+// appendable, as such media always are. libburn closes a sequential medium
+// only while writing a session to it.
+int32_t CloseOverwritable(Engine& engine, const Drive& drive, const BurnWriteInfo& write,
+                          const std::shared_ptr<DriveLock>& lock) {
+  if (!write.Overwritable) return engine.Fail(cdNotSupported, &drive);
+  engine.Jobs.Start(
+      engine.Registered,
+      [](JobControl& job) {
+        job.Notify(job.Registered().Finalize);
+        job.Text(job.Registered().BurnDone, u"");
+      },
+      lock);
+  return cdOk;
 }
 
 }  // namespace
@@ -237,6 +277,7 @@ QEL_EXPORT int32_t Erase(uint8_t fast, uint8_t eject) {
     if (engine.Jobs.Busy()) return cdBusy;
     Drive* drive = engine.Drives.Resolve(-1);
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
+    if (drive->IsBurnDrive()) return EraseBurnDrive(engine, *drive, fast != 0);
     EraseRequest request;
     std::shared_ptr<DriveLock> lock;
     if (int32_t code = engine.TakeDrive(*drive, request.Medium, lock); code != cdOk) return engine.Fail(code, drive);
@@ -258,9 +299,11 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
     if (drive == nullptr) return engine.Fail(cdInvalidDevice, nullptr);
     MediumState medium;
     std::shared_ptr<DriveLock> lock;
-    if (int32_t code = engine.TakeDrive(*drive, medium, lock); code != cdOk) return engine.Fail(code, drive);
+    BurnWriteInfo write;
+    if (int32_t code = engine.TakeDrive(*drive, medium, lock, &write); code != cdOk) return engine.Fail(code, drive);
     if (medium.Kind.empty()) return engine.Fail(cdNoMedium, drive);
     if (medium.Status != msAppendable || drive->IsImageDevice) return engine.Fail(cdNotAllowed, drive);
+    if (drive->IsBurnDrive()) return CloseOverwritable(engine, *drive, write, lock);
     MediumFiles files = drive->Files;
     engine.Jobs.Start(
         engine.Registered,

@@ -2,11 +2,11 @@
 
 namespace qel {
 
-void JobControl::Progress(double written, double total) {
+void JobControl::Progress(double written, double total, float deviceBuffer) {
   auto target = callbacks_.Process;
   if (target.Function == nullptr) return;
   float percent = total > 0 ? static_cast<float>(written * 100.0 / total) : 100.0f;
-  Raise([&] { target.Function(percent, 100.0f, 0.0f, written, total, target.User); });
+  Raise([&] { target.Function(percent, deviceBuffer, 0.0f, written, total, target.User); });
 }
 
 void JobControl::Text(const qel::Registered<QelTextCallback>& target, const std::u16string& text) {

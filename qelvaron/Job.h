@@ -46,7 +46,7 @@ class JobControl {
   }
 
   // The usual reports.
-  void Progress(double written, double total);
+  void Progress(double written, double total, float deviceBuffer = 100.0f);
   void Text(const qel::Registered<QelTextCallback>& target, const std::u16string& text);
   void Notify(const qel::Registered<QelNotifyCallback>& target);
   void InfoText(const std::u16string& text, int32_t level);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BurnWrite.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/Sessions.h"
@@ -87,12 +88,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
     if (!output.Write(buffer.data(), got)) return cdIoError;
     written += got;
     if (written > plan.TotalBytes) return cdIoError;
-    // Files are reported as the written amount passes the data before them.
-    const std::vector<PlannedFile>& files = *plan.Files;
-    while (nextFile < files.size() && filesEnd <= static_cast<uint64_t>(written)) {
-      job.Text(job.Registered().BurnFile, files[nextFile].DiscPath);
-      filesEnd += files[nextFile++].Size;
-    }
+    ReportWrittenFiles(job, plan, written, nextFile, filesEnd);
     int percent = plan.TotalBytes > 0 ? static_cast<int>(written * 100 / plan.TotalBytes) : 100;
     if (percent != lastPercent) job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes));
     lastPercent = percent;
@@ -152,16 +148,6 @@ int32_t CompareBytes(JobControl& job, const WritePlan& plan, const std::string& 
   return 1;
 }
 
-int32_t Verify(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba, int sectorSize) {
-  job.Notify(job.Registered().StartVerify);
-  int32_t errors = plan.ReadAgain ? CompareBytes(job, plan, path, sessionLba * sectorSize)
-                                  : CompareFiles(job, plan, path, sessionLba);
-  if (job.AbortRequested()) return cdAborted;
-  auto done = job.Registered().VerifyDone;
-  if (done.Function != nullptr) job.Raise([&] { done.Function(errors, done.User); });
-  return errors == 0 ? cdOk : cdVerifyFailed;
-}
-
 MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan) {
   MediumState medium = target.Medium;
   if (target.EraseFirst) {
@@ -198,6 +184,8 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
   return cdOk;
 }
 
+}  // namespace
+
 // A path too long for Joliet is missing from that tree: each is named, then counted.
 void ReportLeftOutOfJoliet(JobControl& job, const std::vector<std::u16string>& paths) {
   if (paths.empty()) return;
@@ -206,7 +194,24 @@ void ReportLeftOutOfJoliet(JobControl& job, const std::vector<std::u16string>& p
   job.InfoText(u"Warning: paths left out of the Joliet tree: " + Utf8ToString(std::to_string(paths.size())), 0);
 }
 
-}  // namespace
+// Files are reported as the written amount passes the data before them.
+void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd) {
+  const std::vector<PlannedFile>& files = *plan.Files;
+  while (next < files.size() && filesEnd <= static_cast<uint64_t>(written)) {
+    job.Text(job.Registered().BurnFile, files[next].DiscPath);
+    filesEnd += files[next++].Size;
+  }
+}
+
+int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba) {
+  job.Notify(job.Registered().StartVerify);
+  int32_t errors = plan.ReadAgain ? CompareBytes(job, plan, path, sessionLba * plan.SectorSize)
+                                  : CompareFiles(job, plan, path, sessionLba);
+  if (job.AbortRequested()) return cdAborted;
+  auto done = job.Registered().VerifyDone;
+  if (done.Function != nullptr) job.Raise([&] { done.Function(errors, done.User); });
+  return errors == 0 ? cdOk : cdVerifyFailed;
+}
 
 std::string PartialPath(const std::string& path) { return path + ".part"; }
 
@@ -227,6 +232,10 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 // A failed verification does not take the session back: it was written; the
 // failure is what burn-done reports.
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
+  if (!target.BurnAddress.empty()) {
+    RunBurnWriteJob(job, target, std::move(plan));
+    return;
+  }
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
   ReportLeftOutOfJoliet(job, plan.LeftOutOfJoliet);
@@ -234,7 +243,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   if (code == cdOk && !output.Close()) code = cdIoError;
   int32_t verified = cdOk;
   if (code == cdOk && plan.Verify && !plan.Simulate)
-    verified = Verify(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba, plan.SectorSize);
+    verified = VerifyWritten(job, plan, output.Path(), target.ImageFile ? 0 : plan.StartLba);
   if (verified == cdAborted) code = cdAborted;
   if (code == cdOk) {
     job.Notify(job.Registered().Finalize);

@@ -25,6 +25,12 @@ struct WriteTarget {
   MediumFiles Files;             // the medium's files
   MediumState Medium;            // the medium before writing
   bool EraseFirst = false;       // a complete rewritable medium, erased before writing
+  std::string BurnAddress;       // a drive reached through libburn (OutputPath is where it is read); empty: a file
+  bool Overwritable = false;     // that drive's medium is written at any address (see BurnDrives.h)
+  int64_t NextWritable = 0;      // else where it takes its next session
+
+  // An image file or a pseudo-drive keeps CD sectors as they come, as a BIN image does.
+  bool KeepsRawSectors() const { return ImageFile || BurnAddress.starts_with("stdio:"); }
 };
 
 // One piece of the session, at its sector address (relative to the session start).
@@ -57,6 +63,13 @@ struct WritePlan {
 };
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
+
+// What every write job does around its writing: the Joliet warnings first,
+// then (once written) the verification with its events; a code.
+void ReportLeftOutOfJoliet(JobControl& job, const std::vector<std::u16string>& paths);
+int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba);
+// Reports the files whose data the written amount has passed, from `next` on.
+void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd);
 
 // Reads a file from its start; the reader keeps the file open.
 ReadFunction FileReader(const std::string& path);

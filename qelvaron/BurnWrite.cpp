@@ -1,0 +1,435 @@
+#include "qelvaron/BurnWrite.h"
+
+#include <libburn/libburn.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "qelvaron/BurnDrives.h"
+#include "qelvaron/Codes.h"
+#include "qelvaron/Libburn.h"
+#include "qelvaron/MediumKinds.h"
+#include "qelvaron/Sectors.h"
+
+namespace qel {
+
+using namespace burn;
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+const std::u16string kDriveGone = u"the drive is no longer reachable";
+
+// A failure: the code and what its text does not say.
+struct Failure {
+  int32_t Code = cdOk;
+  std::u16string Detail;
+};
+
+// The drive, grabbed for the job's span; libburn is called under its lock.
+class GrabbedDrive {
+ public:
+  Failure Grab(const std::string& address) {
+    std::lock_guard guard(LibburnMutex());
+    if (!StartLibburn()) return {cdIoError, u""};
+    std::string copy = address;
+    if (burn_drive_scan_and_grab(&info_, copy.data(), 1) == 1) return {};
+    info_ = nullptr;
+    if (TakeBurnMessages().Code == cdDriveInUse) return {cdDriveInUse, u""};
+    return {cdIoError, kDriveGone};
+  }
+
+  ~GrabbedDrive() {
+    if (info_ == nullptr) return;
+    std::lock_guard guard(LibburnMutex());
+    burn_drive_release(info_[0].drive, 0);
+    burn_drive_info_free(info_);
+    TakeBurnMessages();
+  }
+
+  burn_drive* Get() const { return info_[0].drive; }
+
+  // Waits for the drive to finish what it does, reporting each step; `cancel`
+  // is asked between steps whether to cancel it.
+  template <typename Step, typename Cancel>
+  void WaitIdle(Step step, Cancel cancel) {
+    bool cancelled = false;
+    for (;;) {
+      burn_progress progress{};
+      burn_drive_status status;
+      {
+        std::lock_guard guard(LibburnMutex());
+        status = burn_drive_get_status(Get(), &progress);
+      }
+      if (status == BURN_DRIVE_IDLE) return;
+      if (!cancelled && cancel()) {
+        std::lock_guard guard(LibburnMutex());
+        burn_drive_cancel(Get());
+        cancelled = true;
+      }
+      step(progress);
+      std::this_thread::sleep_for(kPollInterval);
+    }
+  }
+
+ private:
+  burn_drive_info* info_ = nullptr;
+};
+
+// The plan's bytes, shared by the tracks that carry them in turn.
+struct Stream {
+  JobControl* Job = nullptr;
+  ReadFunction Read;
+  int64_t Total = 0;
+  std::atomic<int64_t> Delivered{0};
+  std::atomic<bool> Failed{false};
+};
+
+// One track's bytes as libburn reads them. The source stays ours (its first
+// reference is never given back), so libburn never frees it.
+struct TrackFeed {
+  burn::burn_source Source{};
+  Stream* Shared = nullptr;
+  int64_t Size = 0;
+  int64_t Delivered = 0;
+};
+
+// libburn reads whole sectors until the track's size, on its own thread.
+int ReadFeed(burn::burn_source* source, unsigned char* buffer, int size) {
+  auto& feed = *static_cast<TrackFeed*>(source->data);
+  Stream& stream = *feed.Shared;
+  int want = static_cast<int>(std::min<int64_t>(size, feed.Size - feed.Delivered));
+  int filled = 0;
+  while (filled < want && !stream.Failed) {
+    if (stream.Job->AbortRequested()) return -1;
+    int got = stream.Read(*stream.Job, buffer + filled, want - filled);
+    if (got <= 0) stream.Failed = true;
+    else filled += got;
+  }
+  // At the planned end the plan must end too: a source that grew is a failed read.
+  uint8_t extra = 0;
+  if (!stream.Failed && stream.Delivered + filled == stream.Total && stream.Read(*stream.Job, &extra, 1) != 0)
+    stream.Failed = true;
+  if (stream.Failed) return -1;
+  feed.Delivered += filled;
+  stream.Delivered += filled;
+  return filled;
+}
+
+off_t FeedSize(burn::burn_source* source) { return static_cast<TrackFeed*>(source->data)->Size; }
+int SetFeedSize(burn::burn_source*, off_t) { return 1; }
+void FreeFeed(burn::burn_source*) {}
+
+void InitFeed(TrackFeed& feed, Stream& stream, int64_t size) {
+  feed.Shared = &stream;
+  feed.Size = size;
+  feed.Source.refcount = 1;
+  feed.Source.read = ReadFeed;
+  feed.Source.get_size = FeedSize;
+  feed.Source.set_size = SetFeedSize;
+  feed.Source.free_data = FreeFeed;
+  feed.Source.data = &feed;
+}
+
+// libburn's CD-Text pack types for the medium's six texts (arranger, composer,
+// title, message, performer, songwriter).
+constexpr int kCdTextPacks[6] = {0x84, 0x83, 0x80, 0x85, 0x81, 0x82};
+
+template <typename Set>
+void SetCdText(const std::array<std::string, 6>& texts, Set set) {
+  for (std::size_t field = 0; field < texts.size(); ++field)
+    if (!texts[field].empty()) {
+      std::string text = texts[field];
+      set(kCdTextPacks[field], reinterpret_cast<unsigned char*>(text.data()), static_cast<int>(text.size()) + 1);
+    }
+}
+
+// The disc libburn writes: one data track, or on a CD each audio track with
+// the silence before it and its CD-Text. Owns what libburn reads from.
+class BurnDisc {
+ public:
+  BurnDisc(JobControl& job, const WritePlan& plan, bool audioCd) {
+    stream_.Job = &job;
+    stream_.Read = plan.Read;
+    stream_.Total = plan.TotalBytes;
+    disc_ = burn_disc_create();
+    session_ = burn_session_create();
+    burn_disc_add_session(disc_, session_, BURN_POS_END);
+    if (audioCd) AddAudioTracks(plan);
+    else AddTrack(plan.TotalBytes, BURN_MODE1, nullptr);
+  }
+
+  ~BurnDisc() {
+    burn_session_free(session_);
+    burn_disc_free(disc_);
+  }
+
+  BurnDisc(const BurnDisc&) = delete;
+  BurnDisc& operator=(const BurnDisc&) = delete;
+
+  burn_disc* Get() const { return disc_; }
+  const Stream& Bytes() const { return stream_; }
+
+ private:
+  void AddTrack(int64_t bytes, int mode, const std::array<std::string, 6>* texts) {
+    feeds_.push_back(std::make_unique<TrackFeed>());
+    InitFeed(*feeds_.back(), stream_, bytes);
+    burn_track* track = burn_track_create();
+    burn_track_define_data(track, 0, 0, 1, mode);
+    burn_track_set_source(track, &feeds_.back()->Source);
+    if (texts != nullptr)
+      SetCdText(*texts, [track](int pack, unsigned char* text, int length) {
+        burn_track_set_cdtext(track, 0, pack, const_cast<char*>(""), text, length, 0);
+      });
+    burn_session_add_track(session_, track, BURN_POS_END);
+    burn_track_free(track);
+  }
+
+  void AddAudioTracks(const WritePlan& plan) {
+    if (!plan.CdText.empty())
+      SetCdText(plan.CdText[0], [this](int pack, unsigned char* text, int length) {
+        burn_session_set_cdtext(session_, 0, pack, const_cast<char*>(""), text, length, 0);
+      });
+    int64_t end = 0;
+    for (std::size_t i = 0; i < plan.NewTracks.size(); ++i) {
+      const TrackEntry& track = plan.NewTracks[i];
+      int64_t trackEnd = track.StartLba + track.Size;
+      AddTrack((trackEnd - end) * kRawSector, BURN_AUDIO, i + 1 < plan.CdText.size() ? &plan.CdText[i + 1] : nullptr);
+      end = trackEnd;
+    }
+  }
+
+  Stream stream_;
+  std::vector<std::unique_ptr<TrackFeed>> feeds_;
+  burn_disc* disc_ = nullptr;
+  burn_session* session_ = nullptr;
+};
+
+bool IsCd(const MediumState& medium) {
+  const MediumKind* kind = FindMediumKind(medium.Kind);
+  return kind != nullptr && kind->Kind == Family::CD;
+}
+
+bool AllAudio(const WritePlan& plan) {
+  return std::all_of(plan.NewTracks.begin(), plan.NewTracks.end(), [](const TrackEntry& t) { return t.Format == 0; });
+}
+
+// A pseudo-drive's file goes back to its size before the job, so what a
+// failed job wrote past the medium's end is gone.
+class PseudoFileSize {
+ public:
+  explicit PseudoFileSize(const std::string& address) : path_(PseudoDriveFile(address)) {
+    std::error_code error;
+    if (!path_.empty() && std::filesystem::is_regular_file(path_, error))
+      size_ = static_cast<int64_t>(std::filesystem::file_size(path_, error));
+  }
+  void Restore() const {
+    std::error_code error;
+    if (size_ >= 0) std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(size_), error);
+  }
+
+ private:
+  std::string path_;
+  int64_t size_ = -1;
+};
+
+burn_write_opts* WriteOptions(burn_drive* drive, const WriteTarget& target, const WritePlan& plan, burn_disc* disc,
+                              Failure& failure) {
+  burn_write_opts* options = burn_write_opts_new(drive);
+  burn_write_opts_set_simulate(options, plan.Simulate ? 1 : 0);
+  burn_write_opts_set_underrun_proof(options, 1);
+  burn_write_opts_set_perform_opc(options, 0);
+  burn_write_opts_set_stdio_fsync(options, 1);
+  if (target.Overwritable) burn_write_opts_set_start_byte(options, plan.StartLba * kUserSector);
+  else burn_write_opts_set_multi(options, plan.Finalize ? 0 : 1);
+  char reasons[BURN_REASONS_LEN] = {};
+  if (burn_write_opts_auto_write_type(options, disc, reasons, 0) == BURN_WRITE_NONE) {
+    failure = {cdNotWritable, u""};
+    TakeBurnMessages();
+  }
+  return options;
+}
+
+// The drive goes idle before libburn's writer thread ends (after a failure
+// some tenths of a second later); the drive is let go, and the next job
+// started, only once it has.
+BurnMessages WaitForWriter() {
+  BurnMessages first;
+  for (auto waited = std::chrono::milliseconds(0); waited < std::chrono::seconds(5); waited += kPollInterval) {
+    BurnMessages messages;
+    {
+      std::lock_guard guard(LibburnMutex());
+      messages = TakeBurnMessages();
+    }
+    if (first.Code == cdOk) first = messages;
+    if (messages.WriterEnded) break;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return first;
+}
+
+// Streams the plan to the drive; progress, buffer fill and file events are
+// reported on the job's thread while libburn writes on its own.
+// Elsewhere than on a CD raw sectors are kept as they are, as in a BIN image.
+Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& target, const WritePlan& plan) {
+  bool rawOnCd = plan.SectorSize == kRawSector && IsCd(target.Medium);
+  if (rawOnCd && !AllAudio(plan)) return {cdNotSupported, u"raw data tracks on a CD"};
+  BurnDisc disc(job, plan, rawOnCd);
+  Failure failure;
+  burn_write_opts* options = WriteOptions(drive.Get(), target, plan, disc.Get(), failure);
+  if (failure.Code == cdOk) {
+    std::lock_guard guard(LibburnMutex());
+    burn_disc_write(options, disc.Get());
+  }
+  burn_write_opts_free(options);
+  if (failure.Code != cdOk) return failure;
+  std::size_t nextFile = 0;
+  uint64_t filesEnd = 0;
+  int64_t reported = 0;  // progress starts once the drive takes bytes
+  auto step = [&](const burn_progress& progress) {
+    int64_t written = std::min(disc.Bytes().Delivered.load(), plan.TotalBytes);
+    ReportWrittenFiles(job, plan, written, nextFile, filesEnd);
+    if (written == reported) return;
+    reported = written;
+    float fill = progress.buffer_capacity > 0
+                     ? 100.0f * static_cast<float>(progress.buffer_capacity - progress.buffer_available) /
+                           static_cast<float>(progress.buffer_capacity)
+                     : 100.0f;
+    job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes), fill);
+  };
+  drive.WaitIdle(step, [&] { return job.AbortRequested(); });
+  bool wroteWell = false;
+  {
+    std::lock_guard guard(LibburnMutex());
+    wroteWell = burn_drive_wrote_well(drive.Get()) != 0;
+  }
+  BurnMessages messages = WaitForWriter();
+  if (job.AbortRequested()) return {cdAborted, u""};
+  if (disc.Bytes().Failed) return {cdIoError, u""};
+  if (!wroteWell) return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+  if (disc.Bytes().Delivered != plan.TotalBytes) return {cdIoError, u""};
+  step(burn_progress{});
+  return {};
+}
+
+void PutBothEndian32(char* field, uint32_t value) {
+  for (int i = 0; i < 4; ++i) field[i] = field[7 - i] = static_cast<char>(value >> (8 * i));
+}
+
+// Read from the start, the session's volume reaches to its end: readers that
+// check where its tree lies find it inside the volume.
+void ExtendVolumes(std::vector<char>& head, int64_t sessionStart) {
+  for (int64_t sector = 16; sector < kHeadSectors; ++sector) {
+    char* descriptor = head.data() + sector * kUserSector;
+    if (std::string_view(descriptor + 1, 5) != "CD001" || static_cast<uint8_t>(descriptor[0]) == 255) return;
+    if (descriptor[0] != 1 && descriptor[0] != 2) continue;
+    const auto* size = reinterpret_cast<const unsigned char*>(descriptor + 80);
+    uint32_t sectors = size[0] | size[1] << 8 | size[2] << 16 | static_cast<uint32_t>(size[3]) << 24;
+    PutBothEndian32(descriptor + 80, static_cast<uint32_t>(sessionStart) + sectors);
+  }
+}
+
+// Makes the written session the one readers see: its first sectors (the
+// system area and volume descriptors, naming the whole tree) go to the start.
+Failure CopyHead(GrabbedDrive& drive, const WritePlan& plan) {
+  std::vector<char> head(kHeadSectors * kUserSector);
+  off_t count = 0;
+  std::lock_guard guard(LibburnMutex());
+  bool read = burn_read_data(drive.Get(), plan.StartLba * kUserSector, head.data(), static_cast<off_t>(head.size()),
+                             &count, 2) == 1;
+  if (read) ExtendVolumes(head, plan.StartLba);
+  bool copied = read && burn_random_access_write(drive.Get(), 0, head.data(), static_cast<off_t>(head.size()), 1) == 1;
+  BurnMessages messages = TakeBurnMessages();
+  if (copied) return {};
+  return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+}
+
+// libburn's own erase, for the sequential rewritable media it blanks.
+Failure EraseSequential(JobControl& job, GrabbedDrive& drive, bool fast, bool report) {
+  {
+    std::lock_guard guard(LibburnMutex());
+    burn_disc_erase(drive.Get(), fast ? 1 : 0);
+  }
+  drive.WaitIdle(
+      [&](const burn_progress& progress) {
+        if (report && progress.sectors > 0) job.Progress(progress.sector, progress.sectors);
+      },
+      [] { return false; });
+  std::lock_guard guard(LibburnMutex());
+  BurnMessages messages = TakeBurnMessages();
+  if (burn_drive_wrote_well(drive.Get()) != 0) return {};
+  return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+}
+
+// A pseudo-drive's file, or an optical drive's device file, that went away.
+bool DriveGone(const std::string& address) {
+  std::error_code error;
+  return !std::filesystem::exists(BurnReadPath(address), error);
+}
+
+std::u16string DoneText(const Failure& failure) {
+  return failure.Code == cdOk ? std::u16string() : FailureText(failure.Code, failure.Detail);
+}
+
+}  // namespace
+
+int64_t BurnSessionStart(const WriteTarget& target) {
+  if (!target.Overwritable) return target.EraseFirst ? 0 : target.NextWritable;
+  if (target.EraseFirst || target.Medium.Sessions.empty()) return kHeadSectors;
+  return std::max(kHeadSectors, target.Medium.NextSessionLba());  // sessions end on multiples of 32 here
+}
+
+// A failed verification does not take the session back, as on a virtual drive.
+void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan) {
+  job.InfoText(u"Writing started", 0);
+  ReportLeftOutOfJoliet(job, plan.LeftOutOfJoliet);
+  PseudoFileSize before(target.BurnAddress);
+  GrabbedDrive drive;
+  Failure failure = drive.Grab(target.BurnAddress);
+  if (failure.Code == cdOk && target.EraseFirst && !target.Overwritable)
+    failure = EraseSequential(job, drive, true, false);
+  if (failure.Code == cdOk) failure = WriteDisc(job, drive, target, plan);
+  int32_t verified = cdOk;
+  if (failure.Code == cdOk && plan.Verify && !plan.Simulate)
+    verified = VerifyWritten(job, plan, target.OutputPath, plan.StartLba);
+  if (verified == cdAborted) failure = {cdAborted, u""};
+  if ((failure.Code == cdOk || failure.Code == cdIoError) && DriveGone(target.BurnAddress))
+    failure = {cdIoError, kDriveGone};
+  if (failure.Code == cdOk) {
+    job.Notify(job.Registered().Finalize);
+    if (target.Overwritable && plan.StartLba >= kHeadSectors && !plan.Simulate) failure = CopyHead(drive, plan);
+  }
+  if (failure.Code != cdOk && !plan.Simulate) before.Restore();
+  if (failure.Code == cdOk && verified != cdOk) failure = {verified, u""};
+  job.Text(job.Registered().BurnDone, DoneText(failure));
+}
+
+void RunBurnEraseJob(JobControl& job, const BurnEraseRequest& request) {
+  GrabbedDrive drive;
+  Failure failure = drive.Grab(request.Address);
+  if (failure.Code == cdOk && !request.Overwritable) failure = EraseSequential(job, drive, request.Fast, true);
+  int64_t sectors = request.Fast ? kHeadSectors : std::max(request.Medium.UsedSectors(), kHeadSectors);
+  std::vector<char> zeros(kHeadSectors * kUserSector, 0);
+  for (int64_t lba = 0; failure.Code == cdOk && request.Overwritable && lba < sectors; lba += kHeadSectors) {
+    if (job.AbortRequested()) {
+      failure = {cdAborted, u""};
+      break;
+    }
+    std::lock_guard guard(LibburnMutex());
+    bool last = lba + kHeadSectors >= sectors;
+    if (burn_random_access_write(drive.Get(), lba * kUserSector, zeros.data(), static_cast<off_t>(zeros.size()),
+                                 last ? 1 : 0) != 1) {
+      BurnMessages messages = TakeBurnMessages();
+      failure = {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+    }
+    job.Progress(static_cast<double>(std::min(lba + kHeadSectors, sectors)), static_cast<double>(sectors));
+  }
+  job.Text(job.Registered().EraseDone, DoneText(failure));
+}
+
+}  // namespace qel

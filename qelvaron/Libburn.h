@@ -1,0 +1,28 @@
+#pragma once
+// libburn for the whole engine: started once, with its messages queued for
+// the engine rather than printed, and called by one thread at a time.
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace qel {
+
+// False when libburn cannot start; then no drive of it can be reached.
+bool StartLibburn();
+std::mutex& LibburnMutex();
+
+// What libburn's queued messages say, the queue emptied: the engine's code
+// for the first failure it recognises (cdOk for none) and a short text for a
+// failure the code's own text does not name (a buffer underrun, a lost drive),
+// and whether a writer thread of libburn said it ended.
+struct BurnMessages {
+  int32_t Code = 0;
+  std::u16string Detail;
+  bool WriterEnded = false;
+};
+BurnMessages TakeBurnMessages();
+
+// The code's text, followed by the detail when there is one.
+std::u16string FailureText(int32_t code, const std::u16string& detail);
+
+}  // namespace qel

@@ -1,0 +1,259 @@
+// Jobs on a libburn stdio pseudo-drive (a file standing for a drive), each
+// disc read back by readers that did not come from this project.
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <map>
+
+#include "BurnFixture.h"
+
+namespace qeltest {
+namespace {
+
+constexpr int32_t kAudioProject = 0;
+
+using Files = std::map<std::string, std::string>;  // path on the disc -> its bytes, or their size and hash
+
+// Sizes and hashes print short when readers differ.
+Files Digests(const Files& files) {
+  Files digests;
+  for (const auto& [name, bytes] : files)
+    digests[name] = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  return digests;
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+Files FilesUnder(const fs::path& folder) {
+  Files files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path());
+  return files;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+class BurnWriteTest : public BurnFixture {
+ protected:
+  fs::path Disc() const { return root / "disc"; }
+  std::string Config() const { return "[Burn Drive E]\nAddress=stdio:" + Disc().string() + "\n"; }
+
+  void StartPseudo() {
+    ASSERT_EQ(Start(Config()), 0);
+    recorder.Register(engine);
+  }
+
+  std::string BurnFiles(const Files& files, int32_t sessionToContinue = -1) {
+    EXPECT_EQ(CreateProject(ptData, sessionToContinue), 0);
+    for (const auto& [name, bytes] : files) EXPECT_EQ(AddFile(WriteSource(name, bytes), u"\\"), 0);
+    return BurnProject();
+  }
+
+  // The pseudo-drive's disc as three outside readers see it.
+  std::map<std::string, Files> ReadBack() {
+    std::map<std::string, Files> seen;
+    fs::path out = root / "out";
+    fs::remove_all(out);
+    OutputOf("xorriso -indev stdio:" + Quoted(Disc()) + " -osirrox on -extract / " + Quoted(out / "xorriso"));
+    OutputOf("7z x -o" + Quoted(out / "7z") + " " + Quoted(Disc()));
+    for (std::string reader : {"xorriso", "7z"}) seen[reader] = FilesUnder(out / reader);
+    // isoinfo lists folders and files alike; a folder is a path other paths lie in.
+    std::stringstream listing(OutputOf("isoinfo -R -f -i " + Quoted(Disc())));
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(listing, line);) paths.push_back(line);
+    for (const std::string& path : paths)
+      if (std::none_of(paths.begin(), paths.end(), [&](const std::string& other) { return other.starts_with(path + "/"); }))
+        seen["isoinfo"][path.substr(1)] = OutputOf("isoinfo -R -i " + Quoted(Disc()) + " -x " + Quoted(path));
+    fs::remove_all(out);
+    return seen;
+  }
+
+  void ExpectReadersSee(const Files& expected) {
+    for (const auto& [reader, files] : ReadBack()) EXPECT_EQ(Digests(files), Digests(expected)) << reader;
+  }
+
+  std::vector<std::string> Events() {
+    std::lock_guard lock(recorder.Mutex);
+    return recorder.Events;
+  }
+};
+
+TEST_F(BurnWriteTest, ADataDiscAndASecondSessionReadBackWithTheSameNamesAndBytes) {
+  StartPseudo();
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
+  Files first = {{"readme.txt", "first session"}, {"data.bin", RandomBytes(300000, 1)}};
+  ASSERT_EQ(BurnFiles(first), "");
+  std::vector<std::string> events = Events();
+  auto verifying = std::find(events.begin(), events.end(), "startverify");
+  EXPECT_EQ(std::vector<std::string>(verifying, events.end()),
+            (std::vector<std::string>{"startverify", "verifyfile:\\data.bin", "verifyfile:\\readme.txt", "verifydone:0",
+                                      "finalize", "burndone:", "jobdone"}));
+  std::vector<std::string> writing(events.begin(), verifying);
+  std::erase(writing, "process");
+  EXPECT_EQ(writing, (std::vector<std::string>{"file:\\data.bin", "file:\\readme.txt"}));
+  EXPECT_NE(std::find(events.begin(), verifying, "process"), verifying);
+  ExpectReadersSee(first);
+  EXPECT_EQ(LastSession(), 1);
+
+  Files second = {{"later.txt", "second session"}};
+  ASSERT_EQ(BurnFiles(second, 0), "");
+  Files both = first;
+  both.insert(second.begin(), second.end());
+  ExpectReadersSee(both);
+  EXPECT_EQ(LastSession(), 2);
+  EXPECT_EQ(List(OpenSession(1), u"\\").size(), 2u) << "the first session keeps its own tree";
+  EXPECT_EQ(List(OpenSession(2), u"\\").size(), 3u);
+}
+
+TEST_F(BurnWriteTest, AnIsoImageIsBurntAsItIs) {
+  WriteSource("iso/one.txt", "from an image");
+  WriteSource("iso/sub/two.bin", RandomBytes(5000, 2));
+  fs::path image = root / "made.iso";
+  ASSERT_EQ(std::system(("xorriso -outdev " + Quoted(image) + " -map " + Quoted(root / "src" / "iso") +
+                         " / -commit >/dev/null 2>&1").c_str()), 0);
+  StartPseudo();
+  std::vector<uint8_t> options(rec::Options::Size);
+  engine.Call<int32_t>("GetOptions", options.data());
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("BurnISO", U16(image.string()).c_str(), static_cast<const uint8_t*>(options.data())), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  std::string iso = ReadAll(image);
+  EXPECT_EQ(ReadAll(Disc()).substr(0, iso.size()), iso);
+  ExpectReadersSee({{"one.txt", "from an image"}, {"sub/two.bin", ReadAll(root / "src" / "iso" / "sub" / "two.bin")}});
+}
+
+// A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
+std::string CdWav(const std::string& samples) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto bytes = static_cast<uint32_t>(samples.size());
+  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + std::string("\1\0\2\0", 4) + u32(44100) + u32(176400) +
+         std::string("\4\0\20\0", 4) + "data" + u32(bytes) + samples;
+}
+
+TEST_F(BurnWriteTest, AnAudioCdKeepsItsSectorsOnThePseudoDrive) {
+  StartPseudo();
+  const std::string one = RandomBytes(2352 * 3, 3), two = RandomBytes(2352 * 2 - 100, 4);
+  ASSERT_EQ(CreateProject(kAudioProject), 0);
+  ASSERT_EQ(AddFile(WriteSource("one.wav", CdWav(one)), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("two.wav", CdWav(two)), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetVerify", uint8_t{1}), 0);
+  ASSERT_EQ(BurnProject(), "");
+  EXPECT_NE(DoneText("verifydone:"), "<none>");
+  EXPECT_EQ(DoneText("verifydone:"), "0");
+  // The second track follows its two seconds of silence; its last sector is padded.
+  std::string expected = one + std::string(150 * 2352, '\0') + two + std::string(100, '\0');
+  std::string written = ReadAll(Disc());
+  ASSERT_GE(written.size(), expected.size());
+  EXPECT_TRUE(written.substr(0, expected.size()) == expected) << "the CD-DA bytes as the WAV files hold them";
+}
+
+TEST_F(BurnWriteTest, AnAbortedOrKilledSessionLeavesTheEarlierSessionReadable) {
+  StartPseudo();
+  Files kept = {{"kept.txt", "kept"}};
+  ASSERT_EQ(BurnFiles(kept), "");
+  const std::string before = ReadAll(Disc());
+
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") engine.Call<int32_t>("Abort");
+  };
+  EXPECT_EQ(BurnFiles({{"lost.bin", RandomBytes(3 << 20, 5)}}, 0), "Aborted by user");
+  recorder.Hook = nullptr;
+  EXPECT_TRUE(ReadAll(Disc()) == before) << "the aborted session's bytes are taken back";
+  engine.Call<int32_t>("DeInitialize");
+
+  pid_t burner = fork();
+  if (burner == 0) {
+    if (Start(Config()) != 0) _exit(100);
+    recorder.Register(engine);
+    recorder.Hook = [](const std::string& event) {
+      if (event == "process") raise(SIGKILL);
+    };
+    BurnFiles({{"lost.bin", RandomBytes(3 << 20, 6)}}, 0);
+    _exit(101);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(burner, &status, 0), burner);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ExpectReadersSee(kept);
+
+  StartPseudo();
+  EXPECT_EQ(LastSession(), 1);
+  Files next = {{"next.txt", "after the kill"}};
+  ASSERT_EQ(BurnFiles(next, 0), "");
+  Files both = kept;
+  both.insert(next.begin(), next.end());
+  ExpectReadersSee(both);
+}
+
+TEST_F(BurnWriteTest, ErasingLeavesABlankMedium) {
+  for (uint8_t fast : {1, 0}) {
+    SCOPED_TRACE(fast);
+    StartPseudo();
+    ASSERT_EQ(BurnFiles({{"gone.txt", "erased"}}), "");
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("Erase", fast, uint8_t{0}), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    EXPECT_EQ(DoneText("erasedone:"), "");
+    EXPECT_EQ(MediumStatus(), 0);
+    EXPECT_EQ(LastSession(), 0);
+    EXPECT_EQ(OutputOf("isoinfo -R -f -i " + Quoted(Disc())).find("gone.txt"), std::string::npos);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove(Disc());
+  }
+}
+
+TEST_F(BurnWriteTest, ADriveThatGoesAwayDuringTheJobFailsItWithAClearText) {
+  fs::create_directories(root / "drive");
+  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "drive" / "disc").string() + "\n"), 0);
+  recorder.Register(engine);
+  recorder.Hook = [this](const std::string& event) {
+    if (event == "process") fs::remove_all(root / "drive");
+  };
+  EXPECT_EQ(BurnFiles({{"a.bin", RandomBytes(1 << 20, 7)}}), "Read or write error: the drive is no longer reachable");
+  std::vector<std::string> events = Events();
+  EXPECT_EQ(std::find(events.begin(), events.end(), "finalize"), events.end());
+}
+
+TEST_F(BurnWriteTest, AVirtualDiscIsCopiedOntoThePseudoDrive) {
+  ASSERT_EQ(Start(std::string(kOneWriter) + Config().replace(Config().find("Drive E"), 7, "Drive F")), 0);
+  recorder.Register(engine);
+  Files files = {{"copied.txt", "copied"}, {"copied.bin", RandomBytes(70000, 8)}};
+  ASSERT_EQ(BurnFiles(files), "");
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  std::vector<uint8_t> copy(rec::CopyDiskRec::Size);
+  rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(DoneText("verifydone:"), "0");
+  ExpectReadersSee(files);
+}
+
+TEST_F(BurnWriteTest, APseudoDriveHeldByAnotherProgramIsInUse) {
+  StartPseudo();
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("a.txt", "a"), u"\\"), 0);
+  int held = open(Disc().c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 40);
+  EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 40);
+  close(held);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0);
+}
+
+}  // namespace
+}  // namespace qeltest
