@@ -114,6 +114,12 @@ TEST_F(BurnWriteTest, ADataDiscAndASecondSessionReadBackWithTheSameNamesAndBytes
   EXPECT_EQ(LastSession(), 2);
   EXPECT_EQ(List(OpenSession(1), u"\\").size(), 2u) << "the first session keeps its own tree";
   EXPECT_EQ(List(OpenSession(2), u"\\").size(), 3u);
+
+  recorder.Reset();
+  ASSERT_EQ(engine.Call<int32_t>("CloseSession", int32_t{-1}), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(MediumStatus(), 1) << "a medium written at any address stays appendable";
 }
 
 TEST_F(BurnWriteTest, AnIsoImageIsBurntAsItIs) {
