@@ -135,7 +135,7 @@ TEST_F(DiscInfo, ADataDiscShowsItsTrackAndSizes) {
   const fs::path file = WriteSource("movie.bin", std::string(3 * kMB, 'm'));
   StartWith("[Drive F]\nProfile=writer\nMedium=DVD+RW\n");
   Burn(ptData, {file});
-  ShowDiscInfo([&] { EXPECT_TRUE(FrmDiscInfo->RenderToPng(U16(Root / "disc-info-en.png"))); });
+  ShowDiscInfo([&] { EXPECT_TRUE(FrmDiscInfo->RenderToPng(PictureFile(Root, "disc-info-data-en.png"))); });
   EXPECT_EQ(TreeLines(*FrmDiscInfo->treTracks),
             (std::vector<std::string>{"DVD", "  Session #1 @0 (3.06 MB)",
                                       "    Track #1 @0 (3.06 MB) ISO9660/Joliet Mode 1"}));
@@ -151,7 +151,7 @@ TEST_F(DiscInfo, AnAudioCdShowsItsTracksWithoutFileSystems) {
   const fs::path one = WriteSource("one.wav", Wav(44100 * 2)), two = WriteSource("two.wav", Wav(44100 * 3));
   StartWith("[Drive E]\nProfile=writer\nMedium=CD-R\n", "cz");
   Burn(ptAudio, {one, two});
-  ShowDiscInfo([&] { EXPECT_TRUE(FrmDiscInfo->RenderToPng(U16(Root / "disc-info-cz.png"))); });
+  ShowDiscInfo([&] { EXPECT_TRUE(FrmDiscInfo->RenderToPng(PictureFile(Root, "disc-info-audio-cz.png"))); });
   EXPECT_EQ(TreeLines(*FrmDiscInfo->treTracks),
             (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)", "    Stopa #1 @0 (0.29 MB)  Audio",
                                       "    Stopa #2 @300 (0.44 MB)  Audio"}));

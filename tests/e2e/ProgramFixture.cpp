@@ -34,6 +34,11 @@ String DialogText(TCustomForm& form) {
 
 }  // namespace
 
+String PictureFile(const fs::path& root, const std::string& name) {
+  const char* folder = std::getenv("KESTRUNE_SCREENSHOTS");
+  return U16((folder && *folder ? fs::path(folder) : root) / name);
+}
+
 void ProgramTest::SetUp() {
   char pattern[] = "/tmp/kestrune-e2e-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -133,12 +133,6 @@ TColor PixelOf(const String& file, int x, int y) {
   return bitmap.Canvas()->Pixels(x, y);
 }
 
-// With KESTRUNE_SCREENSHOTS naming a folder, the pictures are kept there.
-String PictureFile(const fs::path& root, const std::string& name) {
-  const char* folder = std::getenv("KESTRUNE_SCREENSHOTS");
-  return U16((folder && *folder ? fs::path(folder) : root) / name);
-}
-
 TEST_F(SmallWindows, EachWindowIsDrawnInEnglishAndCzech) {
   for (const char* lang : {"en", "cz"}) {
     SCOPED_TRACE(lang);
