@@ -2,15 +2,14 @@
 
 #include <libburn/libburn.h>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "qelvaron/BurnDrives.h"
+#include "qelvaron/BurnFeed.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Libburn.h"
 #include "qelvaron/MediumKinds.h"
@@ -55,9 +54,10 @@ class GrabbedDrive {
   burn_drive* Get() const { return info_[0].drive; }
 
   // Waits for the drive to finish what it does, reporting each step; `cancel`
-  // is asked between steps whether to cancel it.
-  template <typename Step, typename Cancel>
-  void WaitIdle(Step step, Cancel cancel) {
+  // is asked between steps whether to cancel it, and `pause` passes the time
+  // between steps.
+  template <typename Step, typename Cancel, typename Pause>
+  void WaitIdle(Step step, Cancel cancel, Pause pause) {
     bool cancelled = false;
     for (;;) {
       burn_progress progress{};
@@ -73,68 +73,13 @@ class GrabbedDrive {
         cancelled = true;
       }
       step(progress);
-      std::this_thread::sleep_for(kPollInterval);
+      pause();
     }
   }
 
  private:
   burn_drive_info* info_ = nullptr;
 };
-
-// The plan's bytes, shared by the tracks that carry them in turn.
-struct Stream {
-  JobControl* Job = nullptr;
-  ReadFunction Read;
-  int64_t Total = 0;
-  std::atomic<int64_t> Delivered{0};
-  std::atomic<bool> Failed{false};
-};
-
-// One track's bytes as libburn reads them. The source stays ours (its first
-// reference is never given back), so libburn never frees it.
-struct TrackFeed {
-  burn::burn_source Source{};
-  Stream* Shared = nullptr;
-  int64_t Size = 0;
-  int64_t Delivered = 0;
-};
-
-// libburn reads whole sectors until the track's size, on its own thread.
-int ReadFeed(burn::burn_source* source, unsigned char* buffer, int size) {
-  auto& feed = *static_cast<TrackFeed*>(source->data);
-  Stream& stream = *feed.Shared;
-  int want = static_cast<int>(std::min<int64_t>(size, feed.Size - feed.Delivered));
-  int filled = 0;
-  while (filled < want && !stream.Failed) {
-    if (stream.Job->AbortRequested()) return -1;
-    int got = stream.Read(*stream.Job, buffer + filled, want - filled);
-    if (got <= 0) stream.Failed = true;
-    else filled += got;
-  }
-  // At the planned end the plan must end too: a source that grew is a failed read.
-  uint8_t extra = 0;
-  if (!stream.Failed && stream.Delivered + filled == stream.Total && stream.Read(*stream.Job, &extra, 1) != 0)
-    stream.Failed = true;
-  if (stream.Failed) return -1;
-  feed.Delivered += filled;
-  stream.Delivered += filled;
-  return filled;
-}
-
-off_t FeedSize(burn::burn_source* source) { return static_cast<TrackFeed*>(source->data)->Size; }
-int SetFeedSize(burn::burn_source*, off_t) { return 1; }
-void FreeFeed(burn::burn_source*) {}
-
-void InitFeed(TrackFeed& feed, Stream& stream, int64_t size) {
-  feed.Shared = &stream;
-  feed.Size = size;
-  feed.Source.refcount = 1;
-  feed.Source.read = ReadFeed;
-  feed.Source.get_size = FeedSize;
-  feed.Source.set_size = SetFeedSize;
-  feed.Source.free_data = FreeFeed;
-  feed.Source.data = &feed;
-}
 
 // libburn's CD-Text pack types for the medium's six texts (arranger, composer,
 // title, message, performer, songwriter).
@@ -153,10 +98,7 @@ void SetCdText(const std::array<std::string, 6>& texts, Set set) {
 // the silence before it and its CD-Text. Owns what libburn reads from.
 class BurnDisc {
  public:
-  BurnDisc(JobControl& job, const WritePlan& plan, bool audioCd) {
-    stream_.Job = &job;
-    stream_.Read = plan.Read;
-    stream_.Total = plan.TotalBytes;
+  BurnDisc(JobControl& job, const WritePlan& plan, bool audioCd) : feed_(job, plan.Read, plan.TotalBytes) {
     disc_ = burn_disc_create();
     session_ = burn_session_create();
     burn_disc_add_session(disc_, session_, BURN_POS_END);
@@ -173,15 +115,13 @@ class BurnDisc {
   BurnDisc& operator=(const BurnDisc&) = delete;
 
   burn_disc* Get() const { return disc_; }
-  const Stream& Bytes() const { return stream_; }
+  BurnFeed& Feed() { return feed_; }
 
  private:
   void AddTrack(int64_t bytes, int mode, const std::array<std::string, 6>* texts) {
-    feeds_.push_back(std::make_unique<TrackFeed>());
-    InitFeed(*feeds_.back(), stream_, bytes);
     burn_track* track = burn_track_create();
     burn_track_define_data(track, 0, 0, 1, mode);
-    burn_track_set_source(track, &feeds_.back()->Source);
+    burn_track_set_source(track, feed_.AddTrack(bytes));
     if (texts != nullptr)
       SetCdText(*texts, [track](int pack, unsigned char* text, int length) {
         burn_track_set_cdtext(track, 0, pack, const_cast<char*>(""), text, length, 0);
@@ -204,8 +144,7 @@ class BurnDisc {
     }
   }
 
-  Stream stream_;
-  std::vector<std::unique_ptr<TrackFeed>> feeds_;
+  BurnFeed feed_;
   burn_disc* disc_ = nullptr;
   burn_session* session_ = nullptr;
 };
@@ -292,7 +231,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
   uint64_t filesEnd = 0;
   int64_t reported = 0;  // progress starts once the drive takes bytes
   auto step = [&](const burn_progress& progress) {
-    int64_t written = std::min(disc.Bytes().Delivered.load(), plan.TotalBytes);
+    int64_t written = std::min(disc.Feed().Delivered(), plan.TotalBytes);
     ReportWrittenFiles(job, plan, written, nextFile, filesEnd);
     if (written == reported) return;
     reported = written;
@@ -302,7 +241,11 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
                      : 100.0f;
     job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes), fill);
   };
-  drive.WaitIdle(step, [&] { return job.AbortRequested(); });
+  auto cancel = [&] {
+    if (job.AbortRequested()) disc.Feed().Cancel();
+    return job.AbortRequested();
+  };
+  drive.WaitIdle(step, cancel, [&] { disc.Feed().FillFor(kPollInterval); });
   bool wroteWell = false;
   {
     std::lock_guard guard(LibburnMutex());
@@ -310,9 +253,9 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
   }
   BurnMessages messages = WaitForWriter();
   if (job.AbortRequested()) return {cdAborted, u""};
-  if (disc.Bytes().Failed) return {cdIoError, u""};
+  if (disc.Feed().Failed()) return {cdIoError, u""};
   if (!wroteWell) return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
-  if (disc.Bytes().Delivered != plan.TotalBytes) return {cdIoError, u""};
+  if (disc.Feed().Delivered() != plan.TotalBytes) return {cdIoError, u""};
   step(burn_progress{});
   return {};
 }
@@ -359,7 +302,7 @@ Failure EraseSequential(JobControl& job, GrabbedDrive& drive, bool fast, bool re
       [&](const burn_progress& progress) {
         if (report && progress.sectors > 0) job.Progress(progress.sector, progress.sectors);
       },
-      [] { return false; });
+      [] { return false; }, [] { std::this_thread::sleep_for(kPollInterval); });
   std::lock_guard guard(LibburnMutex());
   BurnMessages messages = TakeBurnMessages();
   if (burn_drive_wrote_well(drive.Get()) != 0) return {};

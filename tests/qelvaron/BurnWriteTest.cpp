@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 
+#include <cstring>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "BurnFixture.h"
 
@@ -163,6 +167,38 @@ TEST_F(BurnWriteTest, AnAudioCdKeepsItsSectorsOnThePseudoDrive) {
   std::string written = ReadAll(Disc());
   ASSERT_GE(written.size(), expected.size());
   EXPECT_TRUE(written.substr(0, expected.size()) == expected) << "the CD-DA bytes as the WAV files hold them";
+}
+
+std::mutex gFeedersMutex;
+std::set<std::thread::id> gFeeders;
+
+// libburn writes on a thread of its own; the raw-data callback still comes
+// from the job's thread, as every other job callback does.
+TEST_F(BurnWriteTest, RawSectorsFedByTheCallerComeFromTheJobsThread) {
+  StartPseudo();
+  engine.Call<int32_t>("SetRAWDataEventCallback",
+                       +[](int32_t lba, void* buffer, int32_t size, int32_t* read, void*) {
+                         std::lock_guard lock(gFeedersMutex);
+                         gFeeders.insert(std::this_thread::get_id());
+                         std::memset(buffer, lba & 0xFF, static_cast<std::size_t>(size));
+                         *read = size;
+                         return int32_t{0};
+                       },
+                       static_cast<void*>(nullptr));
+  std::vector<uint8_t> row(rec::RawTrack::Size, 0);
+  rec::PutI32(row.data(), rec::RawTrack::Number, 1);
+  rec::PutI32(row.data(), rec::RawTrack::Index, 1);
+  rec::PutI32(row.data(), rec::RawTrack::Length, 40);
+  ASSERT_EQ(CreateProject(ptRaw), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(row.data()), int32_t{1}), 0);
+  ASSERT_EQ(BurnProject(), "");
+  std::string written = ReadAll(Disc());
+  ASSERT_GE(written.size(), 40u * 2352);
+  for (std::size_t lba : {0u, 17u, 39u})
+    EXPECT_EQ(std::count(written.begin() + static_cast<long>(lba * 2352), written.begin() + static_cast<long>((lba + 1) * 2352),
+                         static_cast<char>(lba)), 2352) << lba;
+  std::lock_guard lock(gFeedersMutex);
+  EXPECT_EQ(gFeeders, recorder.Threads);
 }
 
 TEST_F(BurnWriteTest, AnAbortedOrKilledSessionLeavesTheEarlierSessionReadable) {
