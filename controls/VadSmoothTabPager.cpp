@@ -402,7 +402,7 @@ void TVadSmoothTabPager::CalcTabRects(int First, int Target, TRect& R, int Total
     TVadSmoothTabPage* page = VadSmoothTabPages(i);
     if (!page->TabVisible()) continue;
     TVadSmoothTabAppearance& look = *page->TabAppearance();
-    Canvas()->SetFont(look.Appearance()->Font());
+    MeasureCanvas()->SetFont(look.Appearance()->Font());
     const int d = FTabSettings->GetTabExtent(i);
     TVadGDIPPicture* picture = look.Picture();
     if (!picture->Empty()) picture->GetImageSizes();
@@ -443,6 +443,14 @@ TRect TVadSmoothTabPager::GetTabRect(int Index) {
   const int total = IsVerticalStrip(FTabPosition) ? final.Bottom - first.Top : final.Right - first.Left;
   CalcTabRects(0, Index, R, total + FTabSettings->Spacing());
   return R;
+}
+
+TCanvas* TVadSmoothTabPager::MeasureCanvas() {
+  if (!FMeasureBitmap) {
+    FMeasureBitmap = std::make_unique<TBitmap>();
+    FMeasureBitmap->SetSize(1, 1);
+  }
+  return FMeasureBitmap->Canvas();
 }
 
 int TVadSmoothTabPager::IndexOfTabAt(int X, int Y) {
@@ -493,11 +501,13 @@ void TVadSmoothTabPager::SetTabTextOrientation(TVadSmoothTabTextOrientation Valu
 void TVadSmoothTabPager::SetPageMargin(int Value) {
   if (FPageMargin == Value) return;
   FPageMargin = Value;
+  Perform(CM_CHANGED, 0, 0);
 }
 
 void TVadSmoothTabPager::SetShowFocus(bool Value) {
   if (FShowFocus == Value) return;
   FShowFocus = Value;
+  Perform(CM_CHANGED, 0, 0);
 }
 
 void TVadSmoothTabPager::SetTransparent(bool Value) {
@@ -727,12 +737,14 @@ void TVadSmoothTabPager::CMMouseLeave(TMessage& Message) {
 void TVadSmoothTabPager::CMEnter(TMessage& Message) {
   TCustomControl::CMEnter(Message);
   Ffocused = true;
+  Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }
 
 void TVadSmoothTabPager::CMExit(TMessage& Message) {
   TCustomControl::CMExit(Message);
   Ffocused = false;
+  Perform(CM_CHANGED, 0, 0);
   InvalidateTabArea();
 }
 

@@ -342,7 +342,8 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   TRect GetPageRect();
   TRect GetTabRect(int Index);
   bool ValidPosition(int Index) const { return Index >= 0 && Index < VadSmoothTabPageCount(); }
-  TCanvas* MeasureCanvas() { return Canvas(); }
+  // Captions are measured here: the control's own canvas draws only while it paints.
+  TCanvas* MeasureCanvas();
 
   TGDIPFill* Fill() const { return FFill.get(); }
   void SetFill(TGDIPFill* Value) { FFill->Assign(*Value); }
@@ -402,7 +403,6 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   void InvalidateTabArea();
   void CalcTabRects(int First, int Target, TRect& R, int Total);
   void DrawTab(int Index);
-  void PaintParentBackground(TCanvas& ACanvas);
   void ShowPage(TVadSmoothTabPage* Page);
   void SettingsChanged();
 
@@ -423,6 +423,7 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   bool FPropertiesLoaded = false;
   bool Ffocused = false;
   TVadSmoothTabPage* FPendingActive = nullptr;
+  std::unique_ptr<TBitmap> FMeasureBitmap;
 };
 
 KES_PUBLISHED(TVadSmoothTabPager) {

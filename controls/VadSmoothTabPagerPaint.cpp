@@ -206,6 +206,50 @@ TFillRoundingType RoundingOf(TTabSide side) {
   return rtBottom;
 }
 
+// The picture's place turns with the text: on a right strip a quarter turn
+// one way, elsewhere the other.
+TGDIPButtonLayout TurnedLayout(TGDIPButtonLayout layout, bool rightStrip) {
+  switch (layout) {
+    case blPictureLeft: return rightStrip ? blPictureTop : blPictureBottom;
+    case blPictureRight: return rightStrip ? blPictureBottom : blPictureTop;
+    case blPictureBottom: return blPictureRight;
+    case blPictureTop: return blPictureLeft;
+    case blNone: break;
+  }
+  return blNone;
+}
+
+// Where a rotated caption starts: centred in I, beside the tab's picture when it has one.
+TPoint VerticalCaptionOrigin(const TRect& I, int TW, int TH, TVadSmoothTabAppearance& look, bool rightStrip) {
+  const int iw = I.Right - I.Left, ih = I.Bottom - I.Top;
+  TPoint origin{I.Left + (iw - TH) / 2, I.Top + (ih - TW) / 2};
+  TVadGDIPPicture& picture = *look.Picture();
+  if (picture.Empty()) return origin;
+  picture.GetImageSizes();
+  const int pw = picture.Width(), ph = picture.Height(), sp = look.Appearance()->Spacing();
+  switch (TurnedLayout(look.Appearance()->Layout(), rightStrip)) {
+    case blPictureLeft: origin.X = I.Left + (iw - TH - pw - sp) / 2 + pw + sp; break;
+    case blPictureRight: origin.X = I.Left + (iw - TH - pw - sp) / 2; break;
+    case blPictureBottom: origin.Y = I.Top + (ih - TW - sp - ph) / 2; break;
+    case blPictureTop: origin.Y = I.Top + (ih - TW - sp - ph) / 2 + ph + sp; break;
+    case blNone: break;
+  }
+  return origin;
+}
+
+// A transparent pager and its pages show what their parent paints there,
+// its graphic controls included.
+void PaintParentBackground(TControl& control, TCanvas& canvas) {
+  TWinControl* parent = control.Parent();
+  if (!parent) return;
+  HDC dc = canvas.Handle();
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, control.Left(), control.Top(), nullptr);
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, saved);
+}
+
 }  // namespace
 
 // ---- styles ----
@@ -265,20 +309,11 @@ void TVadSmoothTabPager::SetColorTones(const TColorTones& ATones) {
 
 void TVadSmoothTabPager::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
-void TVadSmoothTabPager::PaintParentBackground(TCanvas& ACanvas) {
-  TWinControl* parent = Parent();
-  if (!parent) return;
-  HDC dc = ACanvas.Handle();
-  const int saved = SaveDC(dc);
-  OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
-  parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-  RestoreDC(dc, saved);
-}
 
 void TVadSmoothTabPager::Paint() {
   const TRect C = ClientRect();
   if (FTransparent) {
-    PaintParentBackground(*Canvas());
+    PaintParentBackground(*this, *Canvas());
   } else {
     TGPGraphics g(Canvas()->Handle());
     g.SetSmoothingMode(SmoothingModeAntiAlias);
@@ -334,9 +369,9 @@ void TVadSmoothTabPager::DrawTab(int Index) {
   }
   if (verticalText) {
     const TRect I{R.Left + hs, R.Top + vs, R.Right - hs, R.Bottom - vs};
-    const int x = I.Left + (I.Right - I.Left - TH) / 2, y = I.Top + (I.Bottom - I.Top - TW) / 2;
-    if (counterClockwise) canvas.TextOut(x, y + TW, page.Caption());
-    else canvas.TextOut(x + TH, y, page.Caption());
+    const TPoint origin = VerticalCaptionOrigin(I, TW, TH, look, side == tsRightSide);
+    if (counterClockwise) canvas.TextOut(origin.X, origin.Y + TW, page.Caption());
+    else canvas.TextOut(origin.X + TH, origin.Y, page.Caption());
   }
   if (look.Status()->Visible()) {
     const TRect badge = page.IndicatorRect(canvas);
@@ -359,6 +394,7 @@ void TVadSmoothTabPager::DrawTab(int Index) {
 // ---- page painting ----
 
 void TVadSmoothTabPage::Paint() {
+  if (FVadSmoothTabPager && FVadSmoothTabPager->Transparent()) PaintParentBackground(*this, *Canvas());
   TGPGraphics g(Canvas()->Handle());
   g.SetSmoothingMode(SmoothingModeAntiAlias);
   FPageAppearance->Fill(&g, TGPRectF{0, 0, float(Width() - 1), float(Height() - 1)});

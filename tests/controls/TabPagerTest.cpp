@@ -318,4 +318,82 @@ TEST(TabPagerStreamingTest, ActivePageResolvesAfterThePagesAndPagesAreWrittenFir
   EXPECT_EQ(reread->ActivePage()->Name(), u"PageB");
 }
 
+// Bounds of the dark (text) pixels inside r.
+TRect InkBounds(TCanvas& canvas, const TRect& r) {
+  TRect ink{r.Right, r.Bottom, r.Left, r.Top};
+  for (int x = r.Left; x < r.Right; ++x)
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      const TColor c = canvas.Pixels(x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) > 3 * 100) continue;
+      ink = TRect{std::min<LONG>(ink.Left, x), std::min<LONG>(ink.Top, y), std::max<LONG>(ink.Right, x + 1),
+                  std::max<LONG>(ink.Bottom, y + 1)};
+    }
+  return ink;
+}
+
+TEST_F(TabPagerTest, RendersRotatedCaptionsBadgesAndDisabledTabs) {
+  Pager->SetComponentStyle(tsWindows10);
+  Pager->SetTabPosition(tpLeftTop);
+  Pager->TabSettings()->SetWidth(0);
+  Pager->SetActivePageIndex(0);
+  Page(2)->SetTabEnabled(false);
+  TVadSmoothTabStatus& badge = *Page(1)->TabAppearance()->Status();
+  badge.Appearance()->Fill()->SetColor(clRed);
+  badge.Appearance()->Fill()->SetColorTo(clRed);
+  badge.SetCaption(u"7");
+  badge.SetVisible(true);
+  auto picture = RenderAndRead(*Pager, "tabpager-left.png");
+  TCanvas& canvas = *picture->Canvas();
+  const TRect active = Pager->GetTabRect(0), disabled = Pager->GetTabRect(2);
+  EXPECT_EQ(Pager->GetTabStripRect().Right - Pager->GetTabStripRect().Left, 50);
+  EXPECT_EQ(canvas.Pixels(active.Left + 3, active.Bottom - 4), TColor(0xF7F6F5));      // selected face
+  EXPECT_EQ(canvas.Pixels(disabled.Left + 3, disabled.Bottom - 4), TColor(0xF2F2F2));  // disabled face
+  const TRect ink = InkBounds(canvas, TRect{active.Left + 3, active.Top + 3, active.Right - 3, active.Bottom - 3});
+  EXPECT_GT(ink.Height(), 2 * ink.Width());  // inside the focus outline the caption runs along the strip
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  const TRect dot = Page(1)->IndicatorRect(*measure.Canvas());
+  int red = 0;
+  for (int x = dot.Left; x < dot.Right; ++x)
+    for (int y = dot.Top; y < dot.Bottom; ++y) {
+      const TColor c = canvas.Pixels(x, y);
+      red += GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80;
+    }
+  EXPECT_GT(red, 10);
+}
+
+TEST_F(TabPagerTest, MeasuredTabsFollowTheirCaptionsOutsidePainting) {
+  Pager->TabSettings()->SetWidth(0);
+  TBitmap measure;
+  measure.Canvas()->SetFont(Page(1)->TabAppearance()->Appearance()->Font());
+  const int caption = measure.Canvas()->TextWidth(u"Speed");  // the accelerator's '&' takes no room
+  EXPECT_EQ(Pager->GetTabRect(1).Width(), 4 + caption + 4 + 10);
+  InputMouseMove(*Pager, TabCentre(1));
+  EXPECT_EQ(Pager->HotPageIndex(), 1);
+}
+
+TEST_F(TabPagerTest, TransparentPagerShowsItsParent) {
+  Form->SetColor(clLime);
+  Pager->SetTransparent(true);
+  Pager->SetActivePageIndex(0);
+  auto picture = RenderAndRead(*Pager, "tabpager-transparent.png");
+  EXPECT_EQ(picture->Canvas()->Pixels(600, 20), TColor(clLime));  // strip beyond the tabs
+  EXPECT_NE(picture->Canvas()->Pixels(300, 200), TColor(clLime));  // the page keeps its own fill
+}
+
+TEST_F(TabPagerTest, BadgeSpacingGrowsTheFaceAndOffsetCountsTwice) {
+  TVadSmoothTabAppearance& look = *Page(0)->TabAppearance();
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  look.Status()->SetVisible(true);
+  const TRect before = Page(0)->IndicatorRect(*measure.Canvas());
+  look.Status()->SetOffsetLeft(3);
+  const TRect after = Page(0)->IndicatorRect(*measure.Canvas());
+  EXPECT_EQ(after.Left - before.Left, 6);
+  EXPECT_EQ(before.Right, Pager->GetTabRect(0).Right);
+  EXPECT_TRUE(Page(0)->XYToIndicator(after.Left + 1, after.Top + 1));
+  look.Status()->SetVisible(false);
+  EXPECT_FALSE(Page(0)->XYToIndicator(after.Left + 1, after.Top + 1));
+}
+
 }  // namespace
