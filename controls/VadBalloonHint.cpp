@@ -184,7 +184,7 @@ void TQvBalloonHint::CancelHint() {
   FActive = false;
   StopHintTimer();
   UnhookAnchorForm();
-  if (GetCapture() == FHint->Handle()) ReleaseCapture();
+  if (FHint->HandleAllocated() && GetCapture() == FHint->Handle()) ReleaseCapture();
   FHint->HideBalloon();
   if (OnClose) OnClose(this);
 }
