@@ -1,6 +1,7 @@
 #include "qelvaron/BurnWrite.h"
 
 #include <libburn/libburn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -22,7 +23,6 @@ using namespace burn;
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
-const std::u16string kDriveGone = u"the drive is no longer reachable";
 
 // A failure: the code and what its text does not say.
 struct Failure {
@@ -33,6 +33,10 @@ struct Failure {
 // The drive, grabbed for the job's span; libburn is called under its lock.
 class GrabbedDrive {
  public:
+  GrabbedDrive() = default;
+  GrabbedDrive(const GrabbedDrive&) = delete;
+  GrabbedDrive& operator=(const GrabbedDrive&) = delete;
+
   Failure Grab(const std::string& address) {
     std::lock_guard guard(LibburnMutex());
     if (!StartLibburn()) return {cdIoError, u""};
@@ -40,7 +44,7 @@ class GrabbedDrive {
     if (burn_drive_scan_and_grab(&info_, copy.data(), 1) == 1) return {};
     info_ = nullptr;
     if (TakeBurnMessages().Code == cdDriveInUse) return {cdDriveInUse, u""};
-    return {cdIoError, kDriveGone};
+    return {cdIoError, std::u16string(kDriveGone)};
   }
 
   ~GrabbedDrive() {
@@ -342,7 +346,7 @@ void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan)
     verified = VerifyWritten(job, plan, target.OutputPath, plan.StartLba);
   if (verified == cdAborted) failure = {cdAborted, u""};
   if ((failure.Code == cdOk || failure.Code == cdIoError) && DriveGone(target.BurnAddress))
-    failure = {cdIoError, kDriveGone};
+    failure = {cdIoError, std::u16string(kDriveGone)};
   if (failure.Code == cdOk) {
     job.Notify(job.Registered().Finalize);
     if (target.Overwritable && plan.StartLba >= kHeadSectors && !plan.Simulate) failure = CopyHead(drive, plan);

@@ -46,9 +46,9 @@ constexpr std::array kRules = {
     MessageRule{"not writ", cdNotWritable, u""},
     MessageRule{"prohibited", cdNotWritable, u""},
     MessageRule{"not recordable", cdNotWritable, u""},
-    MessageRule{"no such", cdIoError, u"the drive is no longer reachable"},
-    MessageRule{"cannot open", cdIoError, u"the drive is no longer reachable"},
-    MessageRule{"failed to open", cdIoError, u"the drive is no longer reachable"},
+    MessageRule{"no such", cdIoError, kDriveGone},
+    MessageRule{"cannot open", cdIoError, kDriveGone},
+    MessageRule{"failed to open", cdIoError, kDriveGone},
     MessageRule{"write error", cdIoError, u"write error"},
     MessageRule{"failed to write", cdIoError, u"write error"},
 };

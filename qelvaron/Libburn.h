@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
 // False when libburn cannot start; then no drive of it can be reached.
 bool StartLibburn();
 std::mutex& LibburnMutex();
+
+// What a failure names when the drive went away during a job.
+inline constexpr std::u16string_view kDriveGone = u"the drive is no longer reachable";
 
 // What libburn's queued messages say, the queue emptied: the engine's code
 // for the first failure it recognises (cdOk for none) and a short text for a
