@@ -239,8 +239,8 @@ bool TQvBalloonHint::AnchorFormHook(TMessage& Message) {
   if (!form || form->ComponentState().Contains(csDestroying)) return false;
   switch (Message.Msg) {
     case WM_MOVE: FHint->MoveBalloon(form->ClientToScreen(FData.RAnchorPosition)); break;
-    case WM_SIZE:
-      if (!form->ClientRect().Contains(FData.RStemPointPosition)) CancelHint();
+    case WM_SIZE:  // a minimized form only hides the balloon (WM_WINDOWPOSCHANGED)
+      if (Message.WParam != SIZE_MINIMIZED && !form->ClientRect().Contains(FData.RStemPointPosition)) CancelHint();
       break;
     case WM_CLOSE: CancelHint(); break;
     case WM_ACTIVATE:

@@ -137,7 +137,7 @@ TEST_F(BalloonHintTest, DestroyingTheComponentWhileShowingClosesOnce) {
 }
 
 TEST_F(BalloonHintTest, CloseButtonClosesOnAReleaseInsideUnlessVetoed) {
-  Balloon->ActivateHint(Anchor, u"Close me", u"Header", 0);
+  Balloon->ActivateHint(Anchor, u"Close me", u"Header", 5000);
   TQvBalloonWindowEx& window = Window();
   const TRect button = window.CloseBtnRect();
   const TPoint inside{(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2};
@@ -154,6 +154,7 @@ TEST_F(BalloonHintTest, CloseButtonClosesOnAReleaseInsideUnlessVetoed) {
   Balloon->OnCloseBtnClick = [&](TPersistent*, bool& canClose) { canClose = allow; };
   InputClick(window, inside);
   EXPECT_TRUE(Balloon->Active());
+  EXPECT_TRUE(Balloon->TimerActive());  // a vetoed close keeps the visible time running
   allow = true;
   InputClick(window, inside);
   EXPECT_FALSE(Balloon->Active());
@@ -174,6 +175,22 @@ TEST_F(BalloonHintTest, TheAnchorFormCarriesAndClosesTheBalloon) {
   Pump();
   EXPECT_FALSE(Balloon->Active());
   EXPECT_EQ(Closes, 1);
+}
+
+TEST_F(BalloonHintTest, MinimizingTheAnchorFormHidesTheBalloonUntilRestored) {
+  Balloon->ActivateHint(Form.get(), u"At the form's bottom edge", u"", 0);
+  EXPECT_EQ(Balloon->Data().RStemPointPosition, (TPoint{Form->Width() / 2, Form->ClientHeight()}));
+  const TRect placed = Window().BoundsRect();
+  WINDOWPOS position{};
+  Form->SetWindowState(wsMinimized);
+  Form->Perform(WM_SIZE, SIZE_MINIMIZED, 0);
+  Form->Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  EXPECT_TRUE(Balloon->Active());
+  EXPECT_FALSE(IsWindowVisible(Window().Handle()));
+  Form->SetWindowState(wsNormal);
+  Form->Perform(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  EXPECT_TRUE(IsWindowVisible(Window().Handle()));
+  EXPECT_EQ(Window().BoundsRect(), placed);
 }
 
 TEST_F(BalloonHintTest, AnimationFollowsTheSystem) {
@@ -257,6 +274,36 @@ TEST_F(BalloonHintTest, ApplicationHintsBecomeBalloonsWhileTheModeIsOn) {
   EXPECT_EQ(balloon->StemRect().Width(), 19);          // a header makes the stem larger
   delete Balloon;                                       // the main component going ends the mode
   EXPECT_EQ(static_cast<bool>(Application->HintWindowClass), hadOwnClass);
+}
+
+TEST_F(BalloonHintTest, CustomImagesComeFromTheImageListOrFallBackToInformation) {
+  TCustomImageList images(Form.get());
+  images.SetSize(24, 24);
+  TBitmap square;
+  square.SetSize(24, 24);
+  square.Canvas()->Brush()->SetColor(clRed);
+  square.Canvas()->FillRect(TRect{0, 0, 24, 24});
+  images.Add(&square, nullptr);
+  Balloon->SetImages(&images);
+  Balloon->ActivateHint(Anchor, u"Custom picture", 0, u"", 0);
+  EXPECT_EQ(GlobalCtrl().HintImageSize(ikCustom, 0), (TPoint{24, 24}));
+  EXPECT_EQ(GlobalCtrl().HintImageSize(ikCustom, 3), (TPoint{16, 16}));  // no such image: the stock size
+  EXPECT_EQ(GlobalCtrl().HintImageSize(ikNone, -1), (TPoint{0, 0}));
+  auto picture = RenderAndRead(Window(), "balloon-custom.png");
+  const TPoint icon = Window().IconPos();
+  EXPECT_EQ(picture->Canvas()->Pixels(icon.X + 12, icon.Y + 12), TColor(clRed));
+}
+
+TEST_F(BalloonHintTest, BalloonsStayOnTheWholeVirtualScreen) {
+  EnvironmentProfile profile = Environment();
+  profile.SystemMetrics[76] = -1280;  // a monitor left of the primary one
+  profile.SystemMetrics[SM_CXVIRTUALSCREEN] = 3200;
+  profile.WorkArea = {-1280, 0, 1920, 1040};
+  SetEnvironment(profile);
+  Balloon->SetDefaultBalloonPosition(bpRightDown);
+  Balloon->ActivateHintRect(TRect{-1200, 400, -1180, 410}, u"", u"On the left monitor", 0);
+  EXPECT_EQ(Window().CurrentPosition(), bpRightDown);
+  EXPECT_EQ(Window().StemPointPosition(), (TPoint{-1190, 410}));
 }
 
 }  // namespace
