@@ -72,6 +72,11 @@ bool CrashRateRule(uint32_t seconds);
 uint32_t MainThreadTid();
 void SetMainThreadTid(uint32_t tid);
 
+// While kovTraceProcess runs, the library's watchdog and handler threads
+// count as threads of the program.
+void SetWholeProcessTrace(bool on);
+bool WholeProcessTrace();
+
 // The thread-name list, shared by every part of the process through the
 // mapping "kovExceptThreadNameBuf$<pid>".
 bool OpenThreadNameBuffer();  // true when this call created it

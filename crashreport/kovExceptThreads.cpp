@@ -51,10 +51,13 @@ class TListGuard {
   bool FHeld;
 };
 
+std::atomic<bool> gWholeProcessTrace{false};
+
 bool IsLibraryThreadName(const String& name) {
-  return name == u"-" || name == u"kovExcept - AntiFreezeThread" ||
-         name == u"kovExcept - HandleExceptionThread" ||
-         name == u"kovExcept - TraceProcessThread";
+  if (name == u"-" || name == u"kovExcept - TraceProcessThread") return true;
+  const bool watching =
+      name == u"kovExcept - AntiFreezeThread" || name == u"kovExcept - HandleExceptionThread";
+  return watching && !gWholeProcessTrace;
 }
 
 auto FindRecord(std::vector<TThreadRecord>& records, uint32_t tid) {
@@ -139,6 +142,10 @@ uint32_t OldestRecordedThread() {
   TListGuard guard(*buffer, INFINITE);
   return buffer->records.empty() ? 0 : buffer->records.back().tid;
 }
+
+void SetWholeProcessTrace(bool on) { gWholeProcessTrace = on; }
+
+bool WholeProcessTrace() { return gWholeProcessTrace; }
 
 String ThreadDisplayName(uint32_t tid, bool includeHidden, uintptr_t* creatorAddr,
                          uint32_t* creatorTid) {

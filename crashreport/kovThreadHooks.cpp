@@ -1,14 +1,19 @@
 #include "crashreport/kovThreadHooks.h"
 
 #include <cxxabi.h>
+#include <dlfcn.h>
+#include <pthread.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <typeinfo>
 
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovHandlers.h"
 #include "crashreport/kovHandling.h"
+#include "crashreport/kovLiveTrace.h"
 #include "crashreport/kovSignals.h"
 #include "crashreport/kovStrings.h"
 #include "platform/win/MessageLoop.h"
@@ -49,7 +54,84 @@ bool SynchronizeFailed(TThread* thread) {
 
 void ThreadFinished(TThread*) { UpdateThreadRecord(CurrentThreadTid(), {}); }
 
+std::atomic<bool> gThreadEntries{false};
+
+// What a thread hands its entry: the routine, its argument and who created it.
+struct TStartRecord {
+  void* (*routine)(void*);
+  void* argument;
+  uint32_t creatorTid;
+  uint64_t creatorAddr;
+};
+
+using TPthreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+TPthreadCreate RealPthreadCreate() {
+  static const auto real = reinterpret_cast<TPthreadCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+  return real;
+}
+
+bool InRunTime(uint64_t address) {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(address), &info) || !info.dli_fname) return false;
+  const std::string_view file = info.dli_fname;
+  return file.find("/libstdc++.") != file.npos || file.find("/libc.") != file.npos;
+}
+
+// The code that asked for the thread: the first return address from the
+// caller of pthread_create on that lies outside the C and C++ run time.
+uint64_t CreatorAddress(uint64_t caller) {
+  uint64_t frames[12];
+  const int count = CaptureFrames(frames, 12, 0);
+  int i = 0;
+  while (i < count && frames[i] != caller) ++i;
+  for (; i < count; ++i)
+    if (!InRunTime(frames[i])) return frames[i];
+  return caller;
+}
+
+// Every thread starts here: it is recorded with its creator, what its
+// routine lets escape is reported and ends only this thread, with the exit
+// value -1, and its record goes when it ends.
+void* ThreadEntry(void* raw) {
+  std::unique_ptr<TStartRecord> record(static_cast<TStartRecord*>(raw));
+  const TStartRecord start = *record;
+  record.reset();
+  const uint32_t tid = CurrentThreadTid();
+  EnsureAltStack();
+  UpdateThreadRecord(tid, {}, start.creatorTid, uintptr_t(start.creatorAddr));
+  void* result = nullptr;
+  try {
+    result = start.routine(start.argument);
+  } catch (abi::__forced_unwind&) {
+    UpdateThreadRecord(tid, {});
+    throw;  // the thread is being cancelled or exits: that is no failure
+  } catch (...) {
+    THandleArgs args;
+    args.exceptObject = std::current_exception();
+    args.source = esThreadFrame;
+    HandleException(std::move(args));
+    result = kThreadFailedResult;
+  }
+  UpdateThreadRecord(tid, {});
+  return result;
+}
+
 }  // namespace
+
+// The system's thread creation, taken in front of it for the whole program:
+// while the hooks are on, every new thread runs through ThreadEntry.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                              void* (*routine)(void*), void* argument) noexcept {
+  if (!gThreadEntries.load(std::memory_order_relaxed))
+    return RealPthreadCreate()(thread, attributes, routine, argument);
+  const uint64_t caller = uint64_t(__builtin_return_address(0));
+  auto record = std::make_unique<TStartRecord>(
+      TStartRecord{routine, argument, CurrentThreadTid(), CreatorAddress(caller)});
+  const int result = RealPthreadCreate()(thread, attributes, ThreadEntry, record.get());
+  if (result == 0) record.release();  // the new thread owns it now
+  return result;
+}
 
 void InstallThreadCreationHooks() {
   TThreadHooks hooks;
@@ -58,9 +140,14 @@ void InstallThreadCreationHooks() {
   hooks.synchronizeFailed = SynchronizeFailed;
   hooks.finished = ThreadFinished;
   SetThreadHooks(hooks);
+  RealPthreadCreate();
+  gThreadEntries = true;
 }
 
-void RemoveThreadCreationHooks() { SetThreadHooks({}); }
+void RemoveThreadCreationHooks() {
+  gThreadEntries = false;
+  SetThreadHooks({});
+}
 
 void InstallMessageHooks() { SetPreRetrieveHook(PauseIfAsked); }
 

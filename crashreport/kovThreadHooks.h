@@ -1,9 +1,14 @@
 #pragma once
-// The library's hooks in the platform's threads and message retrieval: a
-// thread class's creator is recorded, what its Execute lets escape and what
-// a synchronised call raises go to the central handling, and message
-// retrieval is where a paused thread holds.
+// The library's hooks in the platform's threads and message retrieval: every
+// thread's creator is recorded, what a thread routine or a thread class's
+// Execute lets escape and what a synchronised call raises go to the central
+// handling, and message retrieval is where a paused thread holds.
+#include <cstdint>
+
 void InstallThreadCreationHooks();
 void RemoveThreadCreationHooks();
 void InstallMessageHooks();
 void RemoveMessageHooks();
+
+// The exit value of a thread whose routine let an exception escape.
+inline void* const kThreadFailedResult = reinterpret_cast<void*>(intptr_t(-1));

@@ -61,7 +61,9 @@ String ReportAllThreads() {
 extern "C" uint32_t kovTraceProcess(uint32_t size) {
   const uint32_t tid = CurrentThreadTid();
   RecordThreadName(tid, u"kovExcept - TraceProcessThread");
+  SetWholeProcessTrace(true);
   const AnsiString text = WideStrToUtf8(ReportAllThreads());
+  SetWholeProcessTrace(false);
   if (!text.empty() && size >= 1) WriteIntoMap(text, size);
   UpdateThreadRecord(tid, {});
   return 0;

@@ -1,14 +1,19 @@
 // The armed library in this process: exceptions of the thread class reach
 // the central handling through the platform's hooks.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 
 #include "crashreport/kovCatching.h"
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovHandlers.h"
+#include "crashreport/kovHandling.h"
+#include "crashreport/kovLiveSymbols.h"
+#include "crashreport/kovThreadHooks.h"
 #include "crashreport/kovStrings.h"
 #include "platform/win/Threads.h"
 
@@ -20,6 +25,17 @@ struct TSeen {
   String message;
 };
 TSeen gSeen;
+
+KES_DECLARE_EXCEPTION(EQuietStop, EAbort)
+
+template <typename E>
+std::exception_ptr Raised(const char16_t* message) {
+  try {
+    throw E(message);
+  } catch (...) {
+    return std::current_exception();
+  }
+}
 
 class TWorker : public TThread {
  public:
@@ -96,4 +112,73 @@ TEST_F(ThreadHooksTest, ASynchronisedFailureIsReportedWhereItHappenedAndAnAbortG
   EXPECT_EQ(gSeen.reports, 1);
   EXPECT_EQ(gSeen.source, esTThreadSynchronize);
   EXPECT_EQ(gSeen.message, u"in the interface.");
+}
+
+// What a plain thread saw of its own record.
+struct TThreadView {
+  uint32_t tid = 0;
+  uint32_t creatorTid = 0;
+  uintptr_t creatorAddr = 0;
+};
+
+void* LookAtOwnRecord(void* raw) {
+  auto* view = static_cast<TThreadView*>(raw);
+  view->tid = CurrentThreadTid();
+  ThreadDisplayName(view->tid, true, &view->creatorAddr, &view->creatorTid);
+  return nullptr;
+}
+
+TEST_F(ThreadHooksTest, EveryThreadKnowsItsCreatorUntilItEnds) {
+  TThreadView view;
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, nullptr, LookAtOwnRecord, &view), 0);
+  pthread_join(thread, nullptr);
+  EXPECT_EQ(view.creatorTid, CurrentThreadTid());
+  TLiveSymbol creator;
+  ASSERT_TRUE(LiveSymbolOf(view.creatorAddr, creator));
+  EXPECT_NE(creator.function.find(u"EveryThreadKnowsItsCreatorUntilItEnds"), String::npos)
+      << WideStrToUtf8(creator.function);
+  uintptr_t creatorAfter = 1;
+  ThreadDisplayName(view.tid, true, &creatorAfter);
+  EXPECT_EQ(creatorAfter, 0u);
+
+  TThreadView fromRunTime;
+  std::thread([&fromRunTime] { LookAtOwnRecord(&fromRunTime); }).join();
+  EXPECT_EQ(fromRunTime.creatorTid, CurrentThreadTid());
+  EXPECT_TRUE(LiveSymbolOf(fromRunTime.creatorAddr, creator));
+  EXPECT_EQ(creator.module.find(u"libstdc++"), String::npos) << WideStrToUtf8(creator.module);
+}
+
+TEST_F(ThreadHooksTest, WhatAThreadRoutineLetsEscapeEndsOnlyThatThread) {
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, nullptr, [](void*) -> void* { throw Exception(u"lost in the routine"); }, nullptr),
+            0);
+  void* result = nullptr;
+  pthread_join(thread, &result);
+  EXPECT_EQ(result, kThreadFailedResult);
+  EXPECT_EQ(gSeen.reports, 1);
+  EXPECT_EQ(gSeen.source, esThreadFrame);
+  EXPECT_EQ(gSeen.message, u"lost in the routine.");
+}
+
+// An abort is the program's own way out of an action: never reported; where
+// the program can go on, it goes on, else it ends at once.
+TEST_F(ThreadHooksTest, AnAbortIsNeverReportedAndEndsOnlyWhatCannotContinue) {
+  for (const std::exception_ptr& abort : {Raised<EAbort>(u"stop"), Raised<EQuietStop>(u"quiet")}) {
+    THandleArgs args;
+    args.exceptObject = abort;
+    args.canContinue = true;
+    HandleException(std::move(args));
+  }
+  EXPECT_EQ(gSeen.reports, 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        THandleArgs args;
+        args.exceptObject = Raised<EQuietStop>(u"quiet");
+        args.canContinue = false;
+        HandleException(std::move(args));
+      },
+      testing::ExitedWithCode(1), "");
 }

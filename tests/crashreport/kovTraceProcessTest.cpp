@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "crashreport/kovExceptCore.h"
+#include "crashreport/kovHandling.h"
+#include "crashreport/kovStrings.h"
 #include "crashreport/kovTraceProcess.h"
 
 namespace {
@@ -18,21 +21,22 @@ constexpr size_t kBlockSize = 64;
 // The block as the asking program provides it.
 class TraceMap {
  public:
-  TraceMap() {
+  explicit TraceMap(size_t size = kBlockSize) : FSize(size) {
     FBlock = shm_open("/kovTraceProcessMap", O_CREAT | O_RDWR, 0600);
-    if (FBlock >= 0 && ftruncate(FBlock, kBlockSize) == 0)
-      FView = static_cast<char*>(mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, FBlock, 0));
+    if (FBlock >= 0 && ftruncate(FBlock, off_t(FSize)) == 0)
+      FView = static_cast<char*>(mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_SHARED, FBlock, 0));
   }
   ~TraceMap() {
-    if (FView) munmap(FView, kBlockSize);
+    if (FView) munmap(FView, FSize);
     if (FBlock >= 0) close(FBlock);
     shm_unlink("/kovTraceProcessMap");
   }
   bool Ready() const { return FView && FView != MAP_FAILED; }
-  void Fill(char c) { std::memset(FView, c, kBlockSize); }
+  void Fill(char c) { std::memset(FView, c, FSize); }
   const char* View() const { return FView; }
 
  private:
+  size_t FSize;
   int FBlock = -1;
   char* FView = nullptr;
 };
@@ -60,4 +64,21 @@ TEST(TraceProcessTest, TheReportIsCutToTheClaimedSizeAndToTheBlock) {
   map.Fill('#');
   kovTraceProcess(0);  // nothing is written without a size
   EXPECT_EQ(map.View()[0], '#');
+}
+
+TEST(TraceProcessTest, OnlyTheWholeProcessTraceListsTheLibrarysOwnThreads) {
+  OpenThreadNameBuffer();
+  ASSERT_TRUE(ThreadNameBufferOpen());
+  SetMainThreadTid(CurrentThreadTid());
+  ASSERT_TRUE(StartHandlerThread());
+  constexpr size_t kRoom = 1 << 20;
+  TraceMap map(kRoom);
+  ASSERT_TRUE(map.Ready());
+  kovTraceProcess(kRoom);
+  const std::string traced = map.View();
+  const std::string plain = WideStrToUtf8(ReportAllThreads());
+  StopHandlerThread();
+  CloseThreadNameBuffer();
+  EXPECT_NE(traced.find("\r\n\r\nkovExcept - HandleExceptionThread ($"), std::string::npos) << traced;
+  EXPECT_EQ(plain.find("kovExcept - HandleExceptionThread"), std::string::npos) << plain;
 }
