@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -14,7 +15,10 @@ constexpr int kTextWidth = 420, kTextHeight = 26, kBarHeight = 16, kMargin = 11;
 
 class TAlertWindow : public TAlertView {
  public:
-  TAlertWindow(bool activate, int32_t slot) : FForm(std::make_unique<TForm>(nullptr)) {
+  // The parent stays disabled while the alert shows.
+  TAlertWindow(HWND parent, bool activate, int32_t slot)
+      : FParent(parent), FForm(std::make_unique<TForm>(nullptr)) {
+    if (FParent) EnableWindow(FParent, FALSE);
     FForm->SetBorderStyle(bsDialog);
     FForm->SetFormStyle(fsStayOnTop);
     FForm->SetClientWidth(kTextWidth + 2 * kMargin);
@@ -32,6 +36,14 @@ class TAlertWindow : public TAlertView {
     Place(activate, slot);
     FForm->Show();
   }
+  ~TAlertWindow() override {
+    FForm.reset();
+    if (!FParent) return;
+    EnableWindow(FParent, TRUE);
+    SetActiveWindow(FParent);
+  }
+  TAlertWindow(const TAlertWindow&) = delete;
+  TAlertWindow& operator=(const TAlertWindow&) = delete;
   void Update(const TIProgressAlert& alert) override {
     FForm->SetCaption(alert.GetTitle());
     FLabel->SetCaption(alert.Caption());
@@ -51,6 +63,7 @@ class TAlertWindow : public TAlertView {
                      FForm->Width(), FForm->Height());
   }
 
+  HWND FParent;
   std::unique_ptr<TForm> FForm;
   TLabel* FLabel;
   TProgressBar* FBar;
@@ -61,9 +74,9 @@ class TAlertWindow : public TAlertView {
 void InstallProgressAlertWindows() {
   const std::thread::id mainThread = std::this_thread::get_id();
   SetProgressAlertViewFactory(
-      [mainThread](const TIProgressAlert& alert, HWND, bool activate) -> std::unique_ptr<TAlertView> {
+      [mainThread](const TIProgressAlert& alert, HWND parent, bool activate) -> std::unique_ptr<TAlertView> {
         if (std::this_thread::get_id() != mainThread || !Application) return nullptr;
-        return std::make_unique<TAlertWindow>(activate, alert.Slot());
+        return std::make_unique<TAlertWindow>(parent, activate, alert.Slot());
       });
 }
 

@@ -119,6 +119,30 @@ TEST_F(HttpTest, AChallengeIsAnsweredOnceWithCredentialsOnlyOverTls) {
   EXPECT_EQ(HeaderOf(plain.Exchanges()[0].head, "Authorization"), "");
 }
 
+// The fake stands in for a proxy: it receives the whole address of the
+// request and asks once for the proxy's own credentials.
+TEST_F(HttpTest, AProxyChallengeIsAnsweredOnceWithTheProxysCredentials) {
+  TFakeHttpServer proxy({{"407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=\"gate\"\r\n", ""},
+                         {"200 OK", "", "ok"}},
+                        false);
+  HttpProxyServer = u"127.0.0.1:" + Utf8ToString(std::to_string(proxy.Port()));
+  HttpProxyUser = u"gateuser";
+  HttpProxyPassword = u"gatepw";
+  TWinHttp http(u"http://bugs.example.test/", false, 0, {}, {}, {}, {}, nullptr, nullptr);
+  const AnsiString reply = http.Get("status");
+  HttpProxyServer.clear();
+  HttpProxyUser.clear();
+  HttpProxyPassword.clear();
+  EXPECT_EQ(reply, "ok") << StringToUtf8(http.LastErrorText());
+  const std::vector<THttpExchange>& exchanges = proxy.Exchanges();
+  ASSERT_EQ(exchanges.size(), 2u);
+  EXPECT_TRUE(exchanges[0].head.starts_with("GET http://bugs.example.test/status HTTP/1.1\r\n"))
+      << exchanges[0].head;
+  EXPECT_EQ(HeaderOf(exchanges[0].head, "Proxy-Authorization"), "");
+  EXPECT_EQ(HeaderOf(exchanges[1].head, "Proxy-Authorization"), "Basic " + Base64EncodeStr("gateuser:gatepw"));
+  EXPECT_EQ(HeaderOf(exchanges[1].head, "Authorization"), "");
+}
+
 TEST_F(HttpTest, ACertificateForAnotherHostFailsTheRequest) {
   TFakeHttpServer server({{}}, true, true);
   TWinHttp http(Url(true, "/"), true, server.Port(), {}, {}, {}, {}, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -47,6 +48,19 @@ TEST(ProgressAlertWindowTest, TheWindowShowsTheAreaTextAndTheWeightedBar) {
     alert->Close();
     EXPECT_FALSE(FormTitled(u"Sending bug report"));
   }
+  UninstallProgressAlertWindows();
+}
+
+TEST(ProgressAlertWindowTest, TheParentIsDisabledWhileTheAlertShows) {
+  InstallProgressAlertWindows();
+  TForm parent(nullptr);
+  parent.Show();
+  IProgressAlert alert = CreateProgressAlert(u"Please wait");
+  ASSERT_TRUE(alert->Show(parent.Handle(), true));
+  EXPECT_FALSE(IsWindowEnabled(parent.Handle()));
+  alert->Close();
+  EXPECT_TRUE(IsWindowEnabled(parent.Handle()));
+  EXPECT_EQ(GetActiveWindow(), parent.Handle());
   UninstallProgressAlertWindows();
 }
 
