@@ -48,6 +48,12 @@ String SpecialFolderPath(int32_t folder, bool withSlash);
 // The system's temporary folder + "<program>.kovExcept/", created on demand.
 String LibraryTempFolder();
 void EmptyLibraryTempFolder();
+
+// The clipboard belongs to the program's windows: their library installs
+// the writer; without one a copy does nothing.
+using TClipboardWriter = void (*)(const String& text);
+void SetClipboardWriter(TClipboardWriter writer);
+void CopyTextToClipboard(const String& text);
 String ComputerNameText();
 // The distribution's name + " build " + the kernel release.
 String OsDescriptionText();

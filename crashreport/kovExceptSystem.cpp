@@ -139,6 +139,14 @@ String LibraryTempFolder() {
   return TempFolderPath() + u"/";
 }
 
+std::atomic<TClipboardWriter> gClipboardWriter{nullptr};
+
+void SetClipboardWriter(TClipboardWriter writer) { gClipboardWriter = writer; }
+
+void CopyTextToClipboard(const String& text) {
+  if (TClipboardWriter writer = gClipboardWriter) writer(text);
+}
+
 void EmptyLibraryTempFolder() {
   const std::filesystem::path folder = WideStrToUtf8(TempFolderPath());
   std::error_code error;

@@ -105,9 +105,10 @@ void AutoActionsCallback(bool complete, const String& report, const IKEException
                          void*) {
   if (!complete || !exception->FirstCompleteCallback()) return;
   if (exception->AutoSend() && !report.empty()) exception->SendBugReport(nullptr);
-  // The clipboard belongs to the class library's windows, which this library
-  // does not link; the callback stays registered for a clipboard copy only.
-  if (!exception->AutoClipboard()) exception->UnregisterBugReportCallback(AutoActionsCallback, nullptr);
+  if (!exception->AutoClipboard())
+    exception->UnregisterBugReportCallback(AutoActionsCallback, nullptr);
+  else
+    CopyTextToClipboard(report);
 }
 
 void FireAction(TExceptAction action, const IKEException& exception) {

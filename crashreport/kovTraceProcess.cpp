@@ -62,9 +62,10 @@ extern "C" uint32_t kovTraceProcess(uint32_t size) {
   const uint32_t tid = CurrentThreadTid();
   RecordThreadName(tid, u"kovExcept - TraceProcessThread");
   SetWholeProcessTrace(true);
-  const AnsiString text = WideStrToUtf8(ReportAllThreads());
+  const String report = ReportAllThreads();
   SetWholeProcessTrace(false);
-  if (!text.empty() && size >= 1) WriteIntoMap(text, size);
+  if (!report.empty() && size < 1) CopyTextToClipboard(report);
+  if (!report.empty() && size >= 1) WriteIntoMap(WideStrToUtf8(report), size);
   UpdateThreadRecord(tid, {});
   return 0;
 }

@@ -8,5 +8,6 @@
 // A freeze-type report of every thread, with the settings of the calling module.
 String ReportAllThreads();
 // Writes the report as UTF-8 into "kovTraceProcessMap", cut to size - 1 bytes
-// and to the block's own size, then a terminating zero. Result 0.
+// and to the block's own size, then a terminating zero; size 0 puts it on the
+// clipboard. Result 0.
 extern "C" uint32_t kovTraceProcess(uint32_t size);
