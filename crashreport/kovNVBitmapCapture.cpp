@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "crashreport/kovNVBitmapDc.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 
 namespace {
 
@@ -61,9 +66,53 @@ void PaintForm(TCustomForm& form, TINVBitmap& shot, int32_t originX, int32_t ori
   if (dc) DeleteDC(dc);
 }
 
+// The cursor shown at a screen point: the application's override, else the
+// one of the control under it.
+TCursor CursorAt(POINT point) {
+  if (Screen->Cursor() != crDefault) return Screen->Cursor();
+  const TWinControl* control = FindControl(WindowFromPoint(point));
+  return control ? control->Cursor() : crDefault;
+}
+
+// The desktop draws its stock shapes itself; the shot gets the arrow for them.
+void DrawArrow(HDC dc, int32_t x, int32_t y) {
+  const POINT outline[] = {{x, y},          {x, y + 16},     {x + 4, y + 12}, {x + 7, y + 18},
+                           {x + 9, y + 17}, {x + 6, y + 11}, {x + 11, y + 11}};
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  Polygon(dc, outline, int(std::size(outline)));
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+}
+
+void DrawIconCursor(HDC dc, HCURSOR cursor, int32_t x, int32_t y) {
+  ICONINFO info;
+  if (!GetIconInfo(cursor, &info)) return;
+  DrawIconEx(dc, x - int(info.xHotspot), y - int(info.yHotspot), cursor, 0, 0, 0, nullptr, DI_NORMAL);
+  if (info.hbmMask) DeleteObject(AsObject(info.hbmMask));
+  if (info.hbmColor) DeleteObject(AsObject(info.hbmColor));
+}
+
+// The mouse cursor at its place, its hotspot on the cursor position.
+void DrawCursor(TINVBitmap& shot, int32_t originX, int32_t originY) {
+  POINT point{};
+  if (!GetCursorPos(point)) return;
+  const int32_t x = point.x - originX, y = point.y - originY;
+  if (x < 0 || y < 0 || x >= shot.GetWidth() || y >= shot.GetHeight()) return;
+  TBitmap canvas(shot.GetWidth(), shot.GetHeight());
+  HDC dc = canvas.Canvas()->Handle();
+  if (!DrawBitmap(shot, dc, 0, 0)) return;
+  if (HCURSOR own = Screen->Cursors(CursorAt(point)))
+    DrawIconCursor(dc, own, x, y);
+  else
+    DrawArrow(dc, x, y);
+  if (INVBitmap drawn = CaptureDcArea(dc, 0, 0, shot.GetWidth(), shot.GetHeight()))
+    std::memcpy(shot.Row(0), drawn->Row(0), drawn->Bits().size());
+}
+
 }  // namespace
 
-INVBitmap CaptureOwnWindows(const std::vector<HWND>& leaveOut) {
+INVBitmap CaptureOwnWindows(const std::vector<HWND>& leaveOut, bool drawCursor) {
   if (!Screen) return nullptr;
   const std::vector<TCustomForm*> forms = FormsInStackingOrder(leaveOut);
   if (forms.empty()) return nullptr;
@@ -80,7 +129,8 @@ INVBitmap CaptureOwnWindows(const std::vector<HWND>& leaveOut) {
   for (int32_t y = 0; y < shot->GetHeight(); ++y)
     for (int32_t x = 0; x < shot->GetWidth(); ++x) shot->Row(y)[x * 4 + 3] = 0;
   for (TCustomForm* form : forms) PaintForm(*form, *shot, left, top);
+  if (drawCursor) DrawCursor(*shot, left, top);
   return shot;
 }
 
-INVBitmap TakeScreenShot(bool) { return CaptureOwnWindows({}); }
+INVBitmap TakeScreenShot(bool) { return CaptureOwnWindows({}, true); }

@@ -6,6 +6,7 @@
 
 #include "crashreport/kovNVBitmapCapture.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
@@ -28,6 +29,7 @@ std::unique_ptr<TForm> ColouredForm(int left, int top, int width, int height, TC
 }  // namespace
 
 TEST(ScreenShotTest, TheOwnWindowsAreDrawnInTheirStackingOrderOverWhite) {
+  SetCursorPos(0, 0);  // away from the windows
   auto back = ColouredForm(100, 50, 120, 80, clRed);
   auto* panel = new TWinControl(back.get());
   panel->SetParent(back.get());
@@ -53,4 +55,18 @@ TEST(ScreenShotTest, TheOwnWindowsAreDrawnInTheirStackingOrderOverWhite) {
   back->SetWindowState(wsMinimized);
   front->SetWindowState(wsMinimized);
   EXPECT_FALSE(TakeScreenShot(true));
+}
+
+TEST(ScreenShotTest, TheMouseCursorIsDrawnWithItsHotspotOnItsPosition) {
+  auto form = ColouredForm(100, 50, 80, 60, clRed);
+  form->Show();
+  SetCursorPos(130, 70);
+  INVBitmap shot = TakeScreenShot(true);
+  ASSERT_TRUE(shot);
+  using P = std::array<uint8_t, 3>;
+  EXPECT_EQ(Pixel(*shot, 30, 20), (P{0, 0, 0}));        // the arrow's tip
+  EXPECT_EQ(Pixel(*shot, 32, 28), (P{255, 255, 255}));  // inside the arrow
+  EXPECT_EQ(Pixel(*shot, 28, 20), (P{0, 0, 255}));      // beside it the form
+  EXPECT_EQ(Pixel(*CaptureOwnWindows({}), 32, 28), (P{0, 0, 255}));
+  SetCursorPos(0, 0);
 }
