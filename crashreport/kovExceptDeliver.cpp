@@ -170,7 +170,7 @@ TPngFormat ScreenShotFormat(int32_t depth) {
 TPreparedAttachments PrepareAttachmentFiles(const IKESettings& settings, const IKEAttachments& attachments,
                                             HWND parent, bool hidden, bool inThread) {
   TPreparedAttachments result;
-  result.alert = CreateProgressAlert(settings->GetPropStr("SendBoxTitle"));
+  result.alert = CreateProgressAlert(settings->GetPropStr("SendBoxTitle"), settings->Module(), u"KEISEND32");
   auto area = [&](const char* name) { result.alert->AddArea(settings->GetPropStr(name), 100); };
   const bool smtpServer = settings->GetPropBool("MailAsSmtpServer");
   const bool smtpClient = settings->GetPropBool("MailAsSmtpClient");

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -157,6 +158,42 @@ bool TIProgressAlert::IsShown() const {
   return FShown;
 }
 
-IProgressAlert CreateProgressAlert(const String& title) {
-  return std::make_shared<TIProgressAlert>(title);
+IProgressAlert CreateProgressAlert(const String& title, HMODULE bitmapModule, const String& bitmapName) {
+  return std::make_shared<TIProgressAlert>(title, bitmapModule, bitmapName);
+}
+
+namespace {
+
+// One pixel 0xAARRGGBB over the background in the same layout.
+uint32_t BlendOver(uint32_t pixel, uint32_t background) {
+  const uint32_t e = (pixel >> 24) + 1;
+  const uint32_t redBlue = (((256 - e) * (background & 0xFF00FF) + e * (pixel & 0xFF00FF)) >> 8) & 0xFF00FF;
+  const uint32_t green = (((256 - e) * (background & 0xFF00) + e * (pixel & 0xFF00)) >> 8) & 0xFF00;
+  return redBlue | green;
+}
+
+}  // namespace
+
+INVBitmap AlertIcon(HMODULE module, const String& name, int32_t size, uint32_t background) {
+  constexpr size_t kHeaderSize = 40;
+  HRSRC resource = name.empty() ? nullptr : FindResource(module, name, RT_BITMAP);
+  if (!resource || SizeofResource(module, resource) != kHeaderSize + size_t(size) * size_t(size) * 4) return nullptr;
+  INVBitmap icon = TINVBitmap::Create(size, size);
+  if (!icon) return nullptr;
+  const uint8_t* data = LoadResource(module, resource);
+  int32_t height = 0;
+  std::memcpy(&height, data + 8, sizeof height);
+  // The pixel layout swaps red and blue against a colour value.
+  const uint32_t swapped = ((background & 0xFF) << 16) | (background & 0xFF00) | ((background >> 16) & 0xFF);
+  for (int32_t row = 0; row < size; ++row) {
+    const int32_t stored = height < 0 ? size - 1 - row : row;  // a negative height is stored top-down
+    const uint8_t* source = data + kHeaderSize + size_t(stored) * size_t(size) * 4;
+    for (int32_t x = 0; x < size; ++x) {
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, source + size_t(x) * 4, 4);
+      const uint32_t blended = BlendOver(pixel, swapped);
+      std::memcpy(icon->Row(row) + size_t(x) * 4, &blended, 4);
+    }
+  }
+  return icon;
 }

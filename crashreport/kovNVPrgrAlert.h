@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "crashreport/kovNVBitmap.h"
+#include "platform/classes/Resources.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
 
@@ -44,10 +46,15 @@ class TAlertSlot {
 
 class TIProgressAlert {
  public:
-  explicit TIProgressAlert(const String& title) : FTitle(title) {}
+  explicit TIProgressAlert(const String& title, HMODULE bitmapModule = nullptr,
+                           const String& bitmapName = {})
+      : FTitle(title), FBitmapModule(bitmapModule), FBitmapName(bitmapName) {}
   virtual ~TIProgressAlert();
 
   String GetTitle() const;
+  // The bitmap resource shown at the left; no name, no picture.
+  HMODULE BitmapModule() const { return FBitmapModule; }
+  const String& BitmapName() const { return FBitmapName; }
   void SetTitle(const String& text);
   // The position inside the current area, 0..1000.
   int32_t GetPosition() const;
@@ -77,6 +84,8 @@ class TIProgressAlert {
   };
   mutable std::mutex FLock;
   String FTitle;
+  const HMODULE FBitmapModule;
+  const String FBitmapName;
   std::vector<TArea> FAreas;
   int64_t FTotal = 0;
   int32_t FCurrent = 0;
@@ -88,4 +97,11 @@ class TIProgressAlert {
 };
 using IProgressAlert = std::shared_ptr<TIProgressAlert>;
 
-IProgressAlert CreateProgressAlert(const String& title);
+IProgressAlert CreateProgressAlert(const String& title, HMODULE bitmapModule = nullptr,
+                                   const String& bitmapName = {});
+
+// The alert's icon from the bitmap resource of exactly 40 + size x size x 4
+// bytes (a header and 32-bit pixels, alpha in the top byte), each pixel
+// blended over the background colour (0x00BBGGRR); nullptr without such a
+// resource.
+INVBitmap AlertIcon(HMODULE module, const String& name, int32_t size, uint32_t background);

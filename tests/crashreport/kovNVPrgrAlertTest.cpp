@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "crashreport/kovNVPrgrAlert.h"
 
 TEST(ProgressAlertTest, TheBarRunsThroughWeightedAreas) {
@@ -29,4 +32,28 @@ TEST(ProgressAlertTest, AnAlertShownWithoutAreasWaitsOverTheWholeRange) {
   EXPECT_EQ(alert->BarValue(), 250);
   alert->Close();
   EXPECT_FALSE(alert->IsShown());
+}
+
+// A 2 x 2 icon over the button face 0x00F0E0D0: its pixels' alpha decides
+// how much of the face shows through.
+TEST(ProgressAlertTest, TheIconIsBlendedOverTheButtonFace) {
+  std::vector<uint8_t> bits(40 + 2 * 2 * 4, 0);
+  const int32_t header[] = {40, 2, 2};
+  std::memcpy(bits.data(), header, sizeof header);
+  const uint32_t pixels[] = {0xFF0000FF, 0x00FF0000, 0x80008000, 0xFFFFFFFF};  // bottom row first
+  std::memcpy(bits.data() + 40, pixels, sizeof pixels);
+  const TResourceEntry entry{RT_BITMAP, u"KEISEND32", -1, bits.data(), uint32_t(bits.size())};
+  const HMODULE module = RegisterResourceModule(&entry, 1);
+  const INVBitmap icon = AlertIcon(module, u"KEISEND32", 2, 0x00F0E0D0);
+  const bool wrongSize = bool(AlertIcon(module, u"KEISEND32", 3, 0x00F0E0D0));
+  const bool unknown = bool(AlertIcon(module, u"KEIPLWAIT", 2, 0x00F0E0D0));
+  UnregisterResourceModule(module);
+  ASSERT_TRUE(icon);
+  const std::vector<uint8_t> expected = {
+      0xFF, 0x00, 0x00, 0, 239, 223, 208, 0,  // opaque blue; the face through a clear pixel
+      119, 175, 103, 0,  255, 255, 255, 0,    // green at half; opaque white
+  };
+  EXPECT_EQ(icon->Bits(), expected);
+  EXPECT_FALSE(wrongSize);
+  EXPECT_FALSE(unknown);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "crashreport/kovNVPrgrAlertWindow.h"
 #include "platform/rtl/Unicode.h"
@@ -9,6 +11,8 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {
@@ -62,6 +66,33 @@ TEST(ProgressAlertWindowTest, TheParentIsDisabledWhileTheAlertShows) {
   EXPECT_TRUE(IsWindowEnabled(parent.Handle()));
   EXPECT_EQ(GetActiveWindow(), parent.Handle());
   UninstallProgressAlertWindows();
+}
+
+TEST(ProgressAlertWindowTest, TheIconStandsLeftOfTheText) {
+  std::vector<uint32_t> bits(10 + 32 * 32, 0xFFFF0000);  // opaque red after the header
+  const int32_t header[] = {40, 32, 32, 0x200001, 0, 0, 0, 0, 0, 0};
+  std::memcpy(bits.data(), header, sizeof header);
+  const TResourceEntry entry{RT_BITMAP, u"KEISEND32", -1, reinterpret_cast<const uint8_t*>(bits.data()),
+                             uint32_t(bits.size() * 4)};
+  const HMODULE module = RegisterResourceModule(&entry, 1);
+  InstallProgressAlertWindows();
+  {
+    IProgressAlert alert = CreateProgressAlert(u"Sending with icon", module, u"KEISEND32");
+    alert->AddArea(u"Connecting to server...", 100);
+    ASSERT_TRUE(alert->Show(nullptr, true));
+    TCustomForm* form = FormTitled(u"Sending with icon");
+    ASSERT_TRUE(form);
+    TImage* icon = ChildOf<TImage>(*form);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->BoundsRect(), TRect(9, 9, 41, 41));
+    EXPECT_EQ(ChildOf<TLabel>(*form)->Left(), 51);
+    EXPECT_EQ(icon->Picture()->Bitmap()->Canvas()->Pixels(16, 16), clRed);
+    const auto png = std::filesystem::temp_directory_path() / "kovprogressalerticon.png";
+    EXPECT_TRUE(RenderControlToPng(*form, Utf8ToString(png.string())));
+    std::filesystem::remove(png);
+  }
+  UninstallProgressAlertWindows();
+  UnregisterResourceModule(module);
 }
 
 TEST(ProgressAlertWindowTest, InactiveAlertsTakeTheNextFreeSlotUpTheCorner) {
