@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "crashreport/kovExceptCore.h"
@@ -12,6 +14,7 @@
 #include "platform/rtl/Unicode.h"
 
 AnsiString PrintCommand = "lp";
+AnsiString PrinterListCommand = "lpstat";
 
 namespace {
 
@@ -73,17 +76,52 @@ bool WriteBytes(const AnsiString& path, const AnsiString& data) {
   return close(fd) == 0 && written;
 }
 
-// The document queued on the printer through a temporary file.
-bool SentToPrinter(const AnsiString& pdf, const String& title) {
+// The document queued on the printer (the default one without a name)
+// through a temporary file.
+bool SentToPrinter(const AnsiString& pdf, const String& title, const String& printer) {
   const String folder = LibraryTempFolder();
   if (folder.empty()) return false;
   const AnsiString path = StringToUtf8(folder) + "print" + std::to_string(getpid()) + ".pdf";
-  const bool printed = WriteBytes(path, pdf) && LaunchProgram({PrintCommand, "-t", StringToUtf8(title), path});
+  std::vector<AnsiString> command{PrintCommand, "-t", StringToUtf8(title), path};
+  if (!printer.empty()) command.insert(command.begin() + 1, {"-d", StringToUtf8(printer)});
+  const bool printed = WriteBytes(path, pdf) && LaunchProgram(command);
   unlink(path.c_str());
   return printed;
 }
 
+// The lines the printer list prints for one option.
+std::vector<String> ListedLines(const char* option) {
+  const AnsiString command = PrinterListCommand + " " + option + " 2>/dev/null";
+  std::vector<String> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return lines;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) {
+    AnsiString line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (!line.empty()) lines.push_back(Utf8ToString(line));
+  }
+  pclose(pipe);
+  return lines;
+}
+
+std::atomic<TPrintDialogHook> gPrintDialog{nullptr};
+
 }  // namespace
+
+void SetPrintDialogHook(TPrintDialogHook hook) { gPrintDialog = hook; }
+
+std::vector<String> InstalledPrinters() {
+  std::vector<String> printers = ListedLines("-e");
+  // "system default destination: NAME"
+  const std::vector<String> defaultLine = ListedLines("-d");
+  const size_t colon = defaultLine.empty() ? String::npos : defaultLine.front().find(u": ");
+  if (colon == String::npos) return printers;
+  const String chosen = defaultLine.front().substr(colon + 2);
+  const auto found = std::find(printers.begin(), printers.end(), chosen);
+  if (found != printers.end()) std::rotate(printers.begin(), found, found + 1);
+  return printers;
+}
 
 std::vector<String> PrintedLines(const String& report, size_t columns) {
   std::vector<String> lines;
@@ -125,12 +163,19 @@ AnsiString ReportPdf(const String& report, const String& title) {
   return pdf.Finish(catalog, info);
 }
 
-bool PrintReportText(const String& report, HWND, const IKESettings& settings) {
+bool PrintReportText(const String& report, HWND parent, const IKESettings& settings) {
   const IKESettings chosen = settings ? settings : MainSettings();
   if (report.empty() || !chosen) return false;
   const String title = chosen->GetPropStr("PrintBtnTxt");
+  const TPrintDialogHook ask = gPrintDialog;
+  String printer;
+  if (ask) {
+    const std::vector<String> printers = InstalledPrinters();
+    if (!printers.empty()) printer = printers.front();
+    if (!ask(parent, title, printers, printer)) return false;
+  }
   const AnsiString pdf = ReportPdf(report, title);
-  if (SentToPrinter(pdf, title)) return true;
+  if ((!ask || !printer.empty()) && SentToPrinter(pdf, title, printer)) return true;
   const String path = SpecialFolderPath(kFolderDesktop, true) +
                       WithoutExtension(FileNameOfPath(chosen->GetPropStr("BugRepFile"))) + u".pdf";
   CreateFolderChain(path);

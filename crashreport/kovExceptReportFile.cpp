@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovExceptObject.h"
 #include "crashreport/kovExceptTypes.h"
@@ -223,11 +225,34 @@ String FallbackReportPath(const IKESettings& settings) {
   return SpecialFolderPath(kFolderAppData, true) + program + u"/" + settings->GetPropStr("BugRepFile");
 }
 
-bool StoreReportInFile(const String& fileName, const String& report, HWND,
+namespace {
+
+std::atomic<TSaveDialogHook> gSaveDialog{nullptr};
+
+// The dialog begins on the desktop for a bare name, else in its folder.
+bool AskForPath(HWND parent, const IKESettings& settings, String& path) {
+  const TSaveDialogHook ask = gSaveDialog;
+  if (!ask) return true;
+  const String configured = settings->GetPropStr("BugRepFile");
+  const String initialDir = configured.find(u'/') == String::npos
+                                ? SpecialFolderPath(kFolderDesktop, false)
+                                : path.substr(0, path.rfind(u'/'));
+  String chosen = FileNameOfPath(configured);
+  if (!ask(parent, settings->GetPropStr("SaveBtnTxt"), initialDir, chosen)) return false;
+  path = chosen;
+  return true;
+}
+
+}  // namespace
+
+void SetSaveDialogHook(TSaveDialogHook hook) { gSaveDialog = hook; }
+
+bool StoreReportInFile(const String& fileName, const String& report, HWND parent,
                        const IKESettings& settings, bool noDialog) {
   if (report.empty() || !settings) return false;
   const String configured = settings->GetPropStr("BugRepFile");
-  const String path = fileName.empty() ? ExpandRelativePath(configured) : fileName;
+  String path = fileName.empty() ? ExpandRelativePath(configured) : fileName;
+  if (fileName.empty() && !noDialog && !AskForPath(parent, settings, path)) return false;
   bool stored = StoreInto(path, report, settings);
   if (!stored && configured.find(u'/') == String::npos)
     stored = StoreInto(FallbackReportPath(settings), report, settings);

@@ -27,8 +27,16 @@ String FileNameOfPath(const String& path);
 // The report file's path when the configured name cannot be opened.
 String FallbackReportPath(const IKESettings& settings);
 
+// Asks the person where to save the report: the title, the folder to begin
+// in and the proposed name go in, the chosen path comes out; false when
+// cancelled. The program's windows install it.
+using TSaveDialogHook = bool (*)(HWND parent, const String& title, const String& initialDir,
+                                 String& fileName);
+void SetSaveDialogHook(TSaveDialogHook hook);
+
 // Stores the report in fileName, or without one in the setting
-// "BugRepFile". The file is rewritten through a temporary file and a rename,
+// "BugRepFile", which the save dialog proposes unless noDialog is set (or
+// no dialog is installed). The file is rewritten through a temporary file and a rename,
 // so a failed write leaves the earlier file as it was.
 bool StoreReportInFile(const String& fileName, const String& report, HWND parent,
                        const IKESettings& settings, bool noDialog);

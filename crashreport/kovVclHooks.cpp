@@ -4,6 +4,7 @@
 
 #include "crashreport/kovCatching.h"
 #include "crashreport/kovHandling.h"
+#include "crashreport/kovVclDelivery.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/MessageLoop.h"
@@ -46,5 +47,6 @@ void RemoveApplicationHooks() { SetApplicationExceptionHooks({}); }
 
 void UseKovCatchingVcl() {
   UseKovCatching();
+  InstallDeliveryServices();
   AddArmExtension({InstallApplicationHooks, RemoveApplicationHooks});
 }

@@ -3,5 +3,7 @@
 // paths call the crash library when it is armed.
 void InstallApplicationHooks();
 void RemoveApplicationHooks();
-// UseKovCatching with the application's hooks as an extension.
+// UseKovCatching with the application's hooks as an extension, the
+// clipboard for the library's copies and the save and print dialogs for its
+// reports.
 void UseKovCatchingVcl();
