@@ -6,6 +6,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "crashreport/kovExceptCore.h"
+#include "crashreport/kovExceptObject.h"
+#include "crashreport/kovHandlers.h"
 #include "crashreport/kovHandling.h"
 #include "crashreport/kovLiveTrace.h"
 #include "crashreport/kovStackTrace.h"
@@ -29,6 +32,8 @@ int gNextThrow = 0;
 std::terminate_handler gPreviousTerminate = nullptr;
 
 thread_local TRaiseState tRaise;
+thread_local int tLibraryWork = 0;
+thread_local const void* tHandledObject = nullptr;
 
 using TCxaThrow = void (*)(void*, void*, void (*)(void*));
 
@@ -56,7 +61,46 @@ const void* ThrownObject(const std::exception_ptr& object) {
   return raw;
 }
 
+using TCxaEndCatch = void (*)();
+
+TCxaEndCatch RealEndCatch() {
+  static const auto real = reinterpret_cast<TCxaEndCatch>(dlsym(RTLD_NEXT, "__cxa_end_catch"));
+  return real;
+}
+
+// A catch block of the program ends with its exception done (none goes on
+// being thrown): the handlers for hidden exceptions hear of it.
+void WatchHiddenException() {
+  if (tLibraryWork > 0 || std::uncaught_exceptions() > 0 || !HiddenHandlersRegistered() ||
+      CurrentThreadTid() == HandlerThreadId())
+    return;
+  const TLibraryWork watching;
+  const std::exception_ptr object = std::current_exception();
+  if (object && ThrownObject(object) != tHandledObject) {
+    THandleArgs args;
+    args.exceptType = etHidden;
+    args.exceptObject = object;
+    args.source = esHidden;
+    HandleException(std::move(args));
+  }
+}
+
 }  // namespace
+
+// The run time's end of a catch block, taken in front of it like the throw
+// entry: the hidden-exception watch.
+extern "C" void __cxa_end_catch() {
+  if (gCppHooks.load(std::memory_order_relaxed)) WatchHiddenException();
+  RealEndCatch()();
+}
+
+TLibraryWork::TLibraryWork() { ++tLibraryWork; }
+
+TLibraryWork::~TLibraryWork() { --tLibraryWork; }
+
+void MarkLibraryThread() { ++tLibraryWork; }
+
+void NoteHandledException(const std::exception_ptr& object) { tHandledObject = ThrownObject(object); }
 
 // The run time's throw entry, taken in front of it for the whole program: a
 // throw is recorded with its address and stack while the hooks are on.
@@ -97,6 +141,7 @@ void ClearLastRaise() {
 void InstallCppExceptionHooks() {
   PrepareLiveCapture();
   RealThrow();
+  RealEndCatch();
   gCppHooks = true;
   gPreviousTerminate = std::set_terminate(CppTerminateHook);
 }
@@ -126,6 +171,7 @@ bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address,
 }
 
 void CppTerminateHook() {
+  const TLibraryWork terminating;
   std::exception_ptr termination;
   try {
     throw BcbTermination(u"Abnormal program termination");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "crashreport/kovCapture.h"
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovExceptHttp.h"
 #include "crashreport/kovExceptMailDriver.h"
@@ -224,6 +225,7 @@ bool DeliverReport(const String& report, const INVBitmap& screenShot, HWND paren
   if (report.empty() || !settings) return false;
   if (sendInBackground && !inThread) {
     std::thread sender([report, screenShot, settings, hidden] {
+      MarkLibraryThread();
       DeliverReport(report, screenShot, nullptr, nullptr, true, settings, true, hidden);
     });
     if (outThread) *outThread = std::move(sender);

@@ -191,6 +191,7 @@ void HandlerThreadLoop() {
 }  // namespace
 
 void HandleException(THandleArgs args) {
+  const TLibraryWork handling;
   try {
     const uint32_t self = CurrentThreadTid();
     if (self == gHandlerTid || (self == MainThreadTid() && MainThreadHandlersRunning())) return;
@@ -230,6 +231,7 @@ void HandleException(THandleArgs args) {
     request.preparedStackLen = uint32_t(preparedStack.size());
     request.inner = isLast ? &raise.innerChain : nullptr;
     PassToHandlerThread(request, self == MainThreadTid());
+    if (HiddenHandlersRegistered()) NoteHandledException(args.exceptObject);
     ClearLastRaise();
     ReserveMemory();
   } catch (...) {
@@ -315,6 +317,7 @@ bool StartHandlerThread() {
     SetHandlerThreadId(gHandlerTid);
     RecordThreadName(gHandlerTid, u"kovExcept - HandleExceptionThread");
     named = true;
+    MarkLibraryThread();
     HandlerThreadLoop();
     gHandlerEnded = true;
   });

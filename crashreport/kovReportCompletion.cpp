@@ -2,6 +2,7 @@
 // placeholders, then completed one by one, usually on a thread of their own.
 #include <chrono>
 
+#include "crashreport/kovCapture.h"
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovExceptObject.h"
 #include "crashreport/kovPlugins.h"
@@ -71,6 +72,7 @@ void TIKEException::StartCompletion() {
   if (ownThread && !MustHandleInPlace(250)) {
     FCompleteTh = std::thread([this] {
       FCompleteTid = CurrentThreadTid();
+      MarkLibraryThread();
       CompleteBugReport();
       FCompletionDone = true;
     });

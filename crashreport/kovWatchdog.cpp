@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "crashreport/kovCapture.h"
 #include "crashreport/kovExceptCore.h"
 #include "crashreport/kovHandling.h"
 #include "crashreport/kovToolsMsgWindows.h"
@@ -122,6 +123,7 @@ void StartWatchdog(uint32_t freezeTimeoutMs) {
   std::atomic<bool> named{false};
   gThread = std::thread([&named] {
     gTid = CurrentThreadTid();
+    MarkLibraryThread();
     RecordThreadName(gTid, u"kovExcept - AntiFreezeThread");
     named = true;
     WatchdogLoop();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 #include <string>
 
 #include "crashreport/kovCatching.h"
@@ -181,4 +182,40 @@ TEST_F(ThreadHooksTest, AnAbortIsNeverReportedAndEndsOnlyWhatCannotContinue) {
         HandleException(std::move(args));
       },
       testing::ExitedWithCode(1), "");
+}
+
+// Exceptions the program catches itself reach the handlers for hidden
+// exceptions when their catch block ends, unless they go on or were reported.
+TEST_F(ThreadHooksTest, ExceptionsTheProgramCatchesReachTheHiddenExceptionHandlers) {
+  static std::vector<String> heard;
+  heard.clear();
+  const int32_t hidden = RegisterHiddenHandler(
+      [](const IKEException& exception, bool&) { heard.push_back(exception->GetExceptMessage()); }, stDontSync);
+  try {
+    throw Exception(u"caught quietly");
+  } catch (const Exception&) {
+  }
+  try {
+    try {
+      throw Exception(u"passed on");
+    } catch (...) {
+      throw;
+    }
+  } catch (...) {
+  }
+  try {
+    throw Exception(u"reported");
+  } catch (...) {
+    THandleArgs args;
+    args.exceptObject = std::current_exception();
+    HandleException(std::move(args));
+  }
+  UnregisterHandler(hidden);
+  try {
+    throw Exception(u"after the handler went");
+  } catch (...) {
+  }
+  EXPECT_EQ(heard, (std::vector<String>{u"caught quietly.", u"passed on."}));
+  EXPECT_EQ(gSeen.reports, 1);
+  EXPECT_EQ(gSeen.message, u"reported.");
 }
