@@ -396,4 +396,33 @@ TEST_F(TabPagerTest, BadgeSpacingGrowsTheFaceAndOffsetCountsTwice) {
   EXPECT_FALSE(Page(0)->XYToIndicator(after.Left + 1, after.Top + 1));
 }
 
+TEST_F(TabPagerTest, ATabPictureTakesTheGapOnlyOnAHorizontalStrip) {
+  TMemoryStream bytes;
+  const TBytes png = SquarePng(16, clBlack);
+  bytes.WriteBuffer(png.data(), int32_t(png.size()));
+  bytes.SetPosition(0);
+  TVadSmoothTabAppearance& look = *Page(0)->TabAppearance();
+  look.Picture()->LoadFromStream(bytes);
+  const int sp = look.Appearance()->Spacing();
+  // Horizontal: picture, tab length, strip spacing and face spacing lie inside the tab; no gap follows.
+  EXPECT_EQ(Pager->GetTabRect(0), (TRect{5, 4, 5 + 16 + 100 + 4 + sp, 54}));
+  EXPECT_EQ(Pager->GetTabRect(1).Left, Pager->GetTabRect(0).Right);
+  Pager->SetTabPosition(tpLeftTop);
+  const TRect first = Pager->GetTabRect(0);
+  EXPECT_EQ(first.Height(), 16 + 100 + sp);
+  EXPECT_EQ(Pager->GetTabRect(1).Top, first.Bottom + 4);  // the gap follows the tab
+}
+
+TEST_F(TabPagerTest, TheSeamJoinsTheActiveTabToItsPageUnlessTheFillRunsAcross) {
+  Pager->SetComponentStyle(tsWindows10);
+  Pager->SetActivePageIndex(1);
+  const int x = TabCentre(1).X - Pager->PageMargin();
+  auto seam = RenderAndRead(*Page(1), "tabpage-seam.png");
+  EXPECT_EQ(seam->Canvas()->Pixels(x, 0), TColor(0xF7F6F5));  // the page's own colour, no border
+  Page(1)->PageAppearance()->SetColorTo(0x808080);
+  Page(1)->PageAppearance()->SetGradientType(gtHorizontal);
+  auto across = RenderAndRead(*Page(1), "tabpage-noseam.png");
+  EXPECT_NE(across->Canvas()->Pixels(x, 0), across->Canvas()->Pixels(x, 3));  // the border stays
+}
+
 }  // namespace
