@@ -366,6 +366,17 @@ class TlxCustomLang : public TComponent {
   // Whether the system's task dialog can be called; this system has none.
   bool InitTaskDialogIndirect();
 
+  // Building the lists from the window, and keeping them in step with its components.
+  virtual void BuildList();
+  void DropMismatchedEntries();
+  virtual void RemoveComponentEntries(TStringList* list, TComponent* component,
+                                      TStringsType kind, TOperation operation);
+  void ReBuildDoNotList();
+  virtual void ComponentRenamed(const String& oldName, const String& newName);
+  virtual bool IsStringsType(const String& className) const;
+  // Fired each time the scan changes the active language's value of an existing entry.
+  TLxNotifyEvent OnDFMDataChangedEvent;
+
   // Maintaining the lists.
   void DelOldNames(TStringList* strings, TStringsType kind);
   void ExcludeProperties();
@@ -546,6 +557,31 @@ class TlxCustomLang : public TComponent {
   void ImportExtendedValue(const String& identifier, const String& value, int32_t target);
   void FinishListChange(TStringList* list, TStringsType kind);
   void SetUpResourceStrings();
+  String NewEntry(const String& path, const String& value) const;
+  bool IsScanned(const TComponent* component) const;
+  void ForEachScanned(const std::function<void(TComponent*)>& scan);
+  void ChangeActiveValue(TStringList* list, int index, const String& value);
+  void BuildOwnerEntry(TStringList* list, TStringsType kind, const String& value);
+  void BuildOwnerText(TStringsType kind);
+  void BuildOwnerFont();
+  void ScanKind(TStringsType kind, const std::function<void()>& scan);
+  void ScanValue(TStringList* list, TStringsType kind, const String& path, const String& value,
+                 TComponent* component);
+  int FindSetAside(const String& value) const;
+  void ScanTexts(TStringsType kind);
+  void ScanFonts();
+  String CarriedCharsets(const String& name, const String& oldName) const;
+  bool IsStringListProp(const TPersistent& object, const TPropInfo* prop) const;
+  void ScanLines(TComponent* component, const TPersistent& object, const String& path);
+  void ScanMultiLines();
+  void ScanStrings(TComponent* component, const TPersistent& object, const String& path,
+                   bool withHeldObjects);
+  void ScanOtherStrings();
+  void ScanCollectionItem(TComponent* component, const TPersistent& item, const String& path);
+  void ScanCollections(TComponent* component, const TPersistent& object, const String& path);
+  void ScanAllCollections();
+  bool EntryFits(const String& entry, TStringsType kind) const;
+  void RemoveAllEntriesOf(TComponent* component, TOperation operation);
   void EndResourceStrings();
 
   int32_t FPropForChange = -1;

@@ -153,9 +153,15 @@ void TlxCustomLang::SetFontsInfoHolder(TlxCustomLang* holder) {
 
 void TlxCustomLang::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FLangDispatcher) FLangDispatcher = nullptr;
-  if (component == FFontsInfoHolder) FFontsInfoHolder = nullptr;
+  if (operation == opRemove && component == FLangDispatcher) FLangDispatcher = nullptr;
+  if (operation == opRemove && component == FFontsInfoHolder) FFontsInfoHolder = nullptr;
+  if (operation != opRemove || (IsDesigning() && IgnoreRemoval)) return;
+  if (dynamic_cast<TlxCustomLang*>(component) || dynamic_cast<TlxLangDispatcher*>(component)) return;
+  if (const int listed = FDoNotList->IndexOf(component->Name()); listed >= 0) FDoNotList->Delete(listed);
+  RemoveAllEntriesOf(component, operation);
+  for (int i = FExtendedTranslations->Count() - 1; i >= 0; --i)
+    if (FExtendedTranslations->GetItems(i)->Identifier().starts_with(component->Name() + u"."))
+      FExtendedTranslations->Delete(i);
 }
 
 void TlxCustomLang::AssignList(TStringsType kind, TStringList* list) {

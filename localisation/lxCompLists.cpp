@@ -94,8 +94,10 @@ int TlxCustomLang::FirstScannedEntry(TStringList* list, TStringsType kind) {
   else if (kind == stFonts || kind == stCharSets)
     ownEntry = HasPropertyOfKind(owner, u"Font", TTypeKinds{tkClass}, u"TFont");
   if (!ownEntry || list->Count() == 0) return 0;
-  const bool ownFirst = list->Strings(0).find(owner->ClassName() + Delim()) != String::npos;
-  if (IsActionLinked(owner, kind) && ownFirst) {
+  // Only an entry of the window's class name is the window's: a window without a text of its
+  // own has none, and a component's entry there must be set aside like any other.
+  if (EntryPath(list->Strings(0), Delim()) != owner->ClassName()) return 0;
+  if (IsActionLinked(owner, kind)) {
     list->Delete(0);
     return 0;
   }

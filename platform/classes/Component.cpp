@@ -86,6 +86,8 @@ void TComponent::InsertComponent(TComponent* component) {
   ValidateRename(component, String(), component->FName);
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   Insert(component);
+  // A designer's window makes designed components of what it comes to own.
+  if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
   Notification(component, opInsert);
 }
 
