@@ -1,5 +1,6 @@
 #include "platform/vcl/controls/WidgetBacking.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -67,7 +68,34 @@ LPARAM KeyData(const QKeyEvent& event, bool up) {
   return data;
 }
 
+bool IsMouseButtonOrMove(QEvent::Type type) {
+  return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+         type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+}
+
 }  // namespace
+
+// Windows keeps the capture on a window hidden while it has it (a tile whose
+// press hides its page still gets the release); Qt sends hidden widgets nothing,
+// so their input is taken where it reaches the top window.
+class THiddenCaptureRoute : public QObject {
+ public:
+  static void Install() {
+    static QPointer<THiddenCaptureRoute> route;
+    if (route) return;
+    route = new THiddenCaptureRoute;
+    route->setParent(qApp);
+    qApp->installEventFilter(route);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWindowType() || !IsMouseButtonOrMove(event->type())) return false;
+    TBackingWidget* captured = WidgetOf(GetCapture());
+    if (!captured || captured->isVisible()) return false;
+    return captured->MouseEvent(static_cast<QMouseEvent&>(*event));
+  }
+};
 
 TBackingWidget::TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), FHandle(window) {
@@ -75,6 +103,7 @@ TBackingWidget::TBackingWidget(HWND window, QWidget* parent, Qt::WindowFlags fla
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  THiddenCaptureRoute::Install();
 }
 
 bool TBackingWidget::event(QEvent* event) {

@@ -39,6 +39,7 @@ class TBackingWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  friend class THiddenCaptureRoute;
   bool MouseEvent(class QMouseEvent& event);
   bool WheelEvent(class QWheelEvent& event);
   bool KeyEvent(class QKeyEvent& event);
