@@ -488,6 +488,9 @@ class TTreeView : public TWidgetControl {
   void SetReadOnly(bool value);
   bool ShowRoot() const { return FShowRoot; }
   void SetShowRoot(bool value);
+  // Pixels a level is moved right by.
+  int Indent() const { return FIndent; }
+  void SetIndent(int value);
   bool ShowLines() const { return FShowLines; }
   void SetShowLines(bool value) { FShowLines = value; }
   bool ShowButtons() const { return FShowButtons; }
@@ -566,6 +569,7 @@ class TTreeView : public TWidgetControl {
   TCustomImageList* FWindowImages = nullptr;
   bool FReadOnly = false;
   bool FShowRoot = true;
+  int FIndent = 19;
   bool FShowLines = true;
   bool FShowButtons = true;
   bool FHideSelection = true;
@@ -581,6 +585,7 @@ KES_PUBLISHED(TTreeView) {
   b.Property(u"HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection)
       .Default(true);
   b.Property(u"Images", &TTreeView::Images, &TTreeView::SetImages);
+  b.Property(u"Indent", &TTreeView::Indent, &TTreeView::SetIndent);
   b.Property(u"ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly).Default(false);
   b.Property(u"RightClickSelect", &TTreeView::RightClickSelect, &TTreeView::SetRightClickSelect)
       .Default(false);

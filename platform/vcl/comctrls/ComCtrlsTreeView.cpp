@@ -353,6 +353,7 @@ void TTreeView::UpdateWidget() {
   QTreeWidget* widget = TreeOf(*this);
   if (!widget) return;
   widget->setRootIsDecorated(FShowRoot && FShowButtons);
+  widget->setIndentation(FIndent);
   widget->setItemsExpandable(FShowButtons);
   widget->setEditTriggers(FReadOnly ? QAbstractItemView::NoEditTriggers
                                     : QAbstractItemView::EditKeyPressed |
@@ -471,8 +472,10 @@ void TTreeView::Edit(TTreeNode& node, const String& text) {
   node.SetText(caption);
 }
 
+// Selecting from code asks CanChange as a click does, since the window asks either way.
 void TTreeView::SetSelected(TTreeNode* value) {
   if (value == FSelected) return;
+  if (value && !CanChange(value)) return;
   TTreeNode* old = FSelected;
   FSelected = value;
   if (QTreeWidget* widget = TreeOf(*this))
@@ -519,6 +522,11 @@ void TTreeView::SetReadOnly(bool value) {
 
 void TTreeView::SetShowRoot(bool value) {
   FShowRoot = value;
+  RefreshWidget();
+}
+
+void TTreeView::SetIndent(int value) {
+  FIndent = value;
   RefreshWidget();
 }
 
@@ -603,7 +611,9 @@ void TTreeView::MouseMove(TShiftState shift, int x, int y) {
   TWidgetControl::MouseMove(shift, x, y);
   if (!FDragStart.MovedFar(shift, x, y)) return;
   FDragStart.Pressed = false;
-  if (GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y)) BeginDrag(true);
+  if (!GetNodeAt(FDragStart.Point.X, FDragStart.Point.Y)) return;
+  EndWidgetPress(FDragStart.Point);
+  BeginDrag(true);
 }
 
 // While a label is edited, Enter and Escape end the edit instead of acting on the form.

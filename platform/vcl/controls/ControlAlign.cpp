@@ -149,11 +149,11 @@ void TWinControl::FlipChildren(bool allLevels) {
   if (ControlCount() == 0) return;
   DisableAlign();
   DoFlipChildren();
-  if (allLevels) {
-    for (int i = 0; i < ControlCount(); ++i)
-      if (auto* windowed = dynamic_cast<TWinControl*>(Controls(i))) windowed->FlipChildren(true);
-  }
   EnableAlign();
+  // Inner levels flip once this level has been aligned, so they mirror within their final widths.
+  if (!allLevels) return;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* windowed = dynamic_cast<TWinControl*>(Controls(i))) windowed->FlipChildren(true);
 }
 
 void TWinControl::DoFlipChildren() {

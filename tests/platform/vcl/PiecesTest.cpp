@@ -1,7 +1,7 @@
 // Pieces of the class library that the program's own controls build on:
 // sorted lists' order, button notifications, action links, actions run on a
-// control and the image list messages of list, tree and extended combo boxes.
-#include <gtest/gtest.h>
+// control, flipped children, tree views' overridable checks and the image
+// list messages of list, tree and extended combo boxes.
 
 #include <memory>
 #include <vector>
@@ -108,6 +108,63 @@ TEST_F(Pieces, ExecuteActionRunsActionsThatHandleTheControl) {
   EXPECT_FALSE(button->ExecuteAction(&clear));
   EXPECT_TRUE(edit->ExecuteAction(&clear));
   EXPECT_EQ(edit->Text(), u"");
+}
+
+TEST_F(Pieces, FlipChildrenMirrorsPositionsAlignmentAndAnchors) {
+  Form->SetClientWidth(300);
+  Form->SetClientHeight(200);
+  // Without bevels, so the aligned width is the whole client width.
+  auto* panel = Place<TPanel>(0, 0, 300, 200);
+  panel->SetBevelOuter(bvNone);
+  auto* left = new TPanel(Form.get());
+  left->SetBevelOuter(bvNone);
+  left->SetParent(panel);
+  left->SetBounds(0, 0, 50, 200);
+  left->SetAlign(alLeft);
+  auto* button = new TButton(Form.get());
+  button->SetParent(panel);
+  button->SetBounds(70, 10, 75, 25);
+  button->SetAnchors({akLeft, akTop});
+  auto* inner = new TButton(Form.get());
+  inner->SetParent(left);
+  inner->SetBounds(5, 5, 30, 20);
+
+  panel->FlipChildren(false);
+  EXPECT_EQ(left->Align(), alRight);
+  EXPECT_EQ(left->Left(), 250);
+  EXPECT_EQ(button->Left(), 300 - 70 - 75);
+  EXPECT_EQ(button->Anchors(), (TAnchors{akRight, akTop}));
+  EXPECT_EQ(inner->Left(), 5);
+
+  panel->FlipChildren(true);
+  EXPECT_EQ(left->Align(), alLeft);
+  EXPECT_EQ(button->Left(), 70);
+  EXPECT_EQ(inner->Left(), 50 - 5 - 30);
+}
+
+// A tree view that keeps its nodes shut and its selection where it is.
+class TFixedTree : public TTreeView {
+ public:
+  using TTreeView::TTreeView;
+
+ protected:
+  bool CanExpand(TTreeNode*) override { return false; }
+  bool CanChange(TTreeNode* node) override { return node->Text() != u"locked"; }
+};
+
+TEST_F(Pieces, TreeViewsAskTheirOverridableChecks) {
+  auto* tree = new TFixedTree(Form.get());
+  tree->SetParent(Form.get());
+  TTreeNode* root = tree->Items()->AddChild(nullptr, u"root");
+  tree->Items()->AddChild(root, u"child");
+  TTreeNode* locked = tree->Items()->AddChild(nullptr, u"locked");
+  root->Expand(false);
+  EXPECT_FALSE(root->Expanded());
+  root->SetSelected(true);
+  locked->SetSelected(true);
+  EXPECT_EQ(tree->Selected(), root);
+  root->SetOverlayIndex(2);
+  EXPECT_EQ(root->OverlayIndex(), 2);
 }
 
 // Image list messages pass through the window procedure, so a subclass can
