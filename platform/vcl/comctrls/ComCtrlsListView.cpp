@@ -598,7 +598,9 @@ void TListView::MouseMove(TShiftState shift, int x, int y) {
   if (!FDragStart.MovedFar(shift, x, y)) return;
   FDragStart.Pressed = false;
   FHeldPress.reset();
-  if (GetItemAt(FDragStart.Point.X, FDragStart.Point.Y)) BeginDrag(true);
+  if (!GetItemAt(FDragStart.Point.X, FDragStart.Point.Y)) return;
+  EndWidgetPress(FDragStart.Point);
+  BeginDrag(true);
 }
 
 // Typing within a second goes on with the text typed so far, as the platform's list does.

@@ -307,6 +307,11 @@ void TWidgetControl::FocusChanged(bool focused) {
   ApplyLook();
 }
 
+void TWidgetControl::EndWidgetPress(TPoint point) {
+  TMessage release{WM_LBUTTONUP, 0, MAKELPARAM(point.X, point.Y), 0};
+  DefaultHandler(release);
+}
+
 void TWidgetControl::DefaultHandler(TMessage& message) {
   QWidget* inner = InnerWidgetOf(*this);
   if (inner) {

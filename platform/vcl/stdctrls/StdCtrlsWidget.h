@@ -41,6 +41,9 @@ class TWidgetControl : public TWinControl {
   // Applies colours, font and the focus look to the widget again.
   void ApplyLook();
   bool HasWidget() const;
+  // A drag takes over the press at point: the widget gets its release now, or
+  // it would go on selecting from that press.
+  void EndWidgetPress(TPoint point);
   void CMEnabledChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;

@@ -8,12 +8,27 @@
 
 namespace {
 
-TEST_F(StdControls, DragFromListViewCarriesSourceAndSelection) {
+bool RowIs(TListView& view, TPoint point, int index) {
+  TListItem* row = view.GetItemAt(point.X, point.Y);
+  return row && row->Index() == index;
+}
+
+// Rows of their own or filled on demand: both drag alike.
+class DragFromListView : public StdControls, public testing::WithParamInterface<bool> {};
+
+TEST_P(DragFromListView, CarriesSourceAndSelection) {
   auto* files = Place<TListView>(10, 10, 180, 200);
   files->SetViewStyle(vsReport);
   files->SetMultiSelect(true);
   files->Columns()->Add()->SetCaption(u"Name");
-  for (const char16_t* name : {u"a.txt", u"b.iso", u"c.bin"}) files->Items()->Add()->SetCaption(name);
+  const std::vector<String> names{u"a.txt", u"b.iso", u"c.bin"};
+  if (GetParam()) {
+    files->SetOwnerData(true);
+    files->OnData = [&](TPersistent*, TListItem* item) { item->SetCaption(names[item->Index()]); };
+    files->Items()->SetCount(3);
+  } else {
+    for (const String& name : names) files->Items()->Add()->SetCaption(name);
+  }
   files->SetDragMode(dmAutomatic);
   auto* disc = Place<TListBox>(210, 10, 150, 200);
   disc->OnDragOver = [&](TPersistent*, TPersistent* source, int, int, TDragState, bool& accept) {
@@ -31,9 +46,9 @@ TEST_F(StdControls, DragFromListViewCarriesSourceAndSelection) {
   files->Items()->Item(2)->SetSelected(true);
   // A press on a selected row keeps the selection for the drag, as the native view does.
   TPoint onRow = Point(20, 0);
-  while (onRow.Y < 200 && files->GetItemAt(onRow.X, onRow.Y) != files->Items()->Item(0)) ++onRow.Y;
+  while (onRow.Y < 200 && !RowIs(*files, onRow, 0)) ++onRow.Y;
   onRow.Y += 3;
-  ASSERT_EQ(files->GetItemAt(onRow.X, onRow.Y), files->Items()->Item(0));
+  ASSERT_TRUE(RowIs(*files, onRow, 0));
   InputMouseMove(*files, onRow);
   InputMouseDown(*files, mbLeft, onRow);
   InputMouseMove(*files, Point(onRow.X + 20, onRow.Y + 5));
@@ -42,6 +57,22 @@ TEST_F(StdControls, DragFromListViewCarriesSourceAndSelection) {
   InputMouseUp(*disc, mbLeft, Point(30, 25));
   EXPECT_EQ(droppedFrom, files);
   EXPECT_EQ(carried, (std::vector<String>{u"a.txt", u"c.bin"}));
+
+  // A press on a row that is not selected selects it alone, drag after drag.
+  for (int row : {1, 2}) {
+    TPoint onOther = onRow;
+    while (onOther.Y < 200 && !RowIs(*files, onOther, row)) ++onOther.Y;
+    onOther.Y += 3;
+    carried.clear();
+    InputMouseMove(*files, onOther);
+    InputMouseDown(*files, mbLeft, onOther);
+    InputMouseMove(*files, Point(onOther.X + 20, onOther.Y + 5));
+    InputMouseMove(*disc, Point(20, 20));
+    InputMouseUp(*disc, mbLeft, Point(20, 20));
+    EXPECT_EQ(carried, (std::vector<String>{names[row]}));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnRowsAndOwnerData, DragFromListView, testing::Bool());
 
 }  // namespace
