@@ -282,6 +282,10 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     const ULONG asked = *attributes;
     ULONG common = ~ULONG{0};
     for (UINT i = 0; i < count; ++i) {
+      if (ILIsEmpty(items[i])) {
+        common &= OwnAttributes(asked);
+        continue;
+      }
       TItem item;
       if (!ReadItem(FDirectory, items[i], item)) return E_INVALIDARG;
       common &= AttributesOf(item, asked);
@@ -369,6 +373,13 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
 
  private:
   bool IsDesktop() const { return ILIsEmpty(FAbsolute); }
+
+  // An empty item names the folder itself; the desktop always holds the computer.
+  ULONG OwnAttributes(ULONG asked) const {
+    ULONG result = AttributesOf(TItem{std::string(), ITEM_FOLDER, FDirectory}, asked);
+    if (IsDesktop()) result |= SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+    return result;
+  }
 
   static int Compare(const std::string& directory, LPARAM column, LPCITEMIDLIST a, LPCITEMIDLIST b) {
     if (ILIsEmpty(a) || ILIsEmpty(b)) return Sign(int(!ILIsEmpty(a)) - int(!ILIsEmpty(b)));
