@@ -10,8 +10,10 @@
 #include "app/UnitInputBox.h"
 #include "app/UnitMainMenu.h"
 #include "app/WindowParts.h"
+#include "controls/ShellControls.h"
 #include "controls/VadMetroButton.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadOfficeStatusBar.h"
 #include "controls/VadSmoothLabel.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
@@ -44,6 +46,8 @@ void RegisterProgramClasses() {
   RegisterMetroTileClasses();
   RegisterMetroButtonClasses();
   RegisterSmoothLabelClasses();
+  RegisterOfficeStatusBarClasses();
+  RegisterShellControlsClasses();
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
                   TFrmBurnProgress>();
   RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession>();

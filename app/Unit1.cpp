@@ -4,7 +4,10 @@
 #include "app/BurnProgress.h"
 #include "app/SizeTexts.h"
 #include "app/UnitMainMenu.h"
+#include "controls/ShellControls.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadOfficeStatusBar.h"
+#include "controls/VadOfficeStatusBarStyler.h"
 #include "controls/VadSmoothLabel.h"
 #include "localisation/lxComp.h"
 #include "platform/rtl/Conversions.h"
@@ -83,11 +86,12 @@ void TFrmMain::BindParts() {
   pnlDiskSpace = Part<TPanel>(u"pnlDiskSpace");
   lbPath = Part<TVadSmoothLabel>(u"lbPath");
   FileList = Part<TListView>(u"FileList");
-  lbDir = Part<TTreeView>(u"lbDir");
-  lbFiles = Part<TListView>(u"lbFiles");
+  lbDir = Part<TShellTreeView>(u"lbDir");
+  lbFiles = Part<TShellListView>(u"lbFiles");
   imgSizeBar = Part<TImage>(u"imgSizeBar");
   panSize = Part<TShape>(u"panSize");
-  StatusBar = Part<TStatusBar>(u"StatusBar");
+  StatusBar = Part<TVadOfficeStatusBar>(u"StatusBar");
+  StatusBarStyler = Part<TVadOfficeStatusBarOfficeStyler>(u"StatusBarStyler");
   FrameMainMenu1 = Part<TFrameMainMenu>(u"FrameMainMenu1");
   Timer1 = Part<TTimer>(u"Timer1");
   Burner = Part<TDiscBurnerSDK>(u"Burner");

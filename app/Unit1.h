@@ -22,12 +22,14 @@ class TOpenDialog;
 class TPanel;
 class TSaveDialog;
 class TShape;
-class TStatusBar;
 class TTaskbar;
 class TTimer;
-class TTreeView;
 class TVadMetroTile;
 class TVadSmoothLabel;
+class TVadOfficeStatusBar;
+class TVadOfficeStatusBarOfficeStyler;
+class TShellTreeView;
+class TShellListView;
 class TlxLang;
 class TlxLangDispatcher;
 class TFrameMainMenu;
@@ -140,13 +142,11 @@ class TFrmMain : public TForm {
   void FrameMainMenu1mnuSaveAsClick(TPersistent* Sender);
   void FrameMainMenu1mnuOpenClick(TPersistent* Sender);
 
-  // The PC side: a folder of the computer in lbDir and its items in lbFiles.
+  // The PC side: the folder tree lbDir and the folder it shows in lbFiles.
   void ShowShellFolder(const String& path);
-  String ShellFolder() const { return FShellFolder; }
+  String ShellFolder() const;
   std::vector<String> SelectedShellPaths() const;
   void SortShellList();
-  // A press on an item selects it as usual and starts a drag once the mouse moves on.
-  void lbFilesMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
   // A text of this window's translation table.
   String Text(const String& id) const;
@@ -160,11 +160,12 @@ class TFrmMain : public TForm {
   TPanel *pnlMain = nullptr, *Panel1 = nullptr, *pnlFiles = nullptr, *pnlDiskSpace = nullptr;
   TVadSmoothLabel* lbPath = nullptr;
   TListView* FileList = nullptr;
-  TTreeView* lbDir = nullptr;
-  TListView* lbFiles = nullptr;
+  TShellTreeView* lbDir = nullptr;
+  TShellListView* lbFiles = nullptr;
   TImage* imgSizeBar = nullptr;
   TShape* panSize = nullptr;
-  TStatusBar* StatusBar = nullptr;
+  TVadOfficeStatusBar* StatusBar = nullptr;
+  TVadOfficeStatusBarOfficeStyler* StatusBarStyler = nullptr;
   TFrameMainMenu* FrameMainMenu1 = nullptr;
   TTimer* Timer1 = nullptr;
   TDiscBurnerSDK* Burner = nullptr;
@@ -249,7 +250,6 @@ class TFrmMain : public TForm {
   String CachedQuestionCaption;
   String CachedDownloadQuestion;
   bool FFirstPaintPosted = false;
-  String FShellFolder;
   String FUnsavableName;  // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;  // system icon index -> index in Images
   TPrivateTempFolder FTempFolder;
@@ -283,7 +283,6 @@ KES_PUBLISHED(TFrmMain) {
   b.Method(u"SelectAll1Click", &F::SelectAll1Click);
   b.Method(u"SelectAll2Click", &F::SelectAll2Click);
   b.Method(u"lbFilesColumnClick", &F::lbFilesColumnClick);
-  b.Method(u"lbFilesMouseDown", &F::lbFilesMouseDown);
   b.Method(u"FrameMainMenu1btnSaveClick", &F::FrameMainMenu1btnSaveClick);
   b.Method(u"FrameMainMenu1mnuOpenClick", &F::FrameMainMenu1mnuOpenClick);
   b.Method(u"BurnerProcess", &F::BurnerProcess);

@@ -4,6 +4,7 @@
 
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
+#include "controls/ShellControls.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/shell/FileInfo.h"

@@ -1,6 +1,7 @@
 // The capacity bar under the disc tree: the scale for the medium and the project-size overlay.
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
+#include "controls/VadOfficeStatusBar.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 

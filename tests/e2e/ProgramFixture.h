@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "controls/ShellControls.h"
+#include "controls/VadOfficeStatusBar.h"
 #include "platform/rtl/Unicode.h"
 
 namespace e2e {
