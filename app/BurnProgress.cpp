@@ -1,20 +1,75 @@
+// The job window's creation, the engine's options shown and changed, the buttons timer and
+// closing.
 #include "app/BurnProgress.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/WindowParts.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadOfficeButtons.h"
+#include "engine/DiscBurnerSDKExports.h"
+#include "engine/EngineRecords.h"
 #include "localisation/lxComp.h"
 #include "platform/classes/Resources.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {
 
-template <class T>
-T* Named(TComponent& owner, const char16_t* name) {
-  auto* part = dynamic_cast<T*>(owner.FindComponent(name));
-  if (!part) throw Exception(u"The job window lacks " + String(name));
-  return part;
+namespace rec = EngineRecords;
+
+constexpr TWriteMethod kWriteMethods[] = {wmTAO, wmDAO, wmDAO96};
+constexpr TISOLevel kISOLevels[] = {ilLevel1, ilLevel2, ilLevel3, ilLevelRomeo};
+constexpr TUDFVersion kUDFVersions[] = {uv102, uv150, uv200, uv201, uv250, uv260};
+constexpr TUDFPartition kPartitions[] = {upPhysical, upSparable, upVirtual};
+constexpr TProjectType kDataTypes[] = {ptData, ptUDFDVD, ptISOUDF};
+
+template <class T, size_t N>
+int IndexOf(const T (&values)[N], T value) {
+  for (size_t i = 0; i < N; ++i)
+    if (values[i] == value) return static_cast<int>(i);
+  return -1;
 }
+
+template <class T, size_t N>
+bool ValueAt(const T (&values)[N], int index, T& value) {
+  if (index < 0 || static_cast<size_t>(index) >= N) return false;
+  value = values[index];
+  return true;
+}
+
+// The disc tree saved to a project file in a private folder of its own (mode 0700) while the
+// engine project is replaced, read back afterwards; the folder goes with this object.
+class TSavedTree {
+ public:
+  TSavedTree() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw Exception(u"The disc tree cannot be kept: no private temporary folder");
+    FFolder = pattern;
+    FrmMain->UlozProjekt(FileName());
+  }
+  ~TSavedTree() {
+    std::error_code error;
+    std::filesystem::remove_all(FFolder, error);
+  }
+  TSavedTree(const TSavedTree&) = delete;
+  TSavedTree& operator=(const TSavedTree&) = delete;
+
+  void Restore() const {
+    if (std::filesystem::exists(FFolder / "tree.kpj")) FrmMain->OtevriProjekt(FileName());
+  }
+
+ private:
+  String FileName() const { return Utf8ToString((FFolder / "tree.kpj").string()); }
+  std::filesystem::path FFolder;
+};
 
 }  // namespace
 
@@ -22,29 +77,364 @@ TFrmBurnProgress::TFrmBurnProgress(TComponent* owner) : TForm(owner) {}
 
 void TFrmBurnProgress::Loaded() {
   TForm::Loaded();
-  pbProgress = Named<TProgressBar>(*this, u"pbProgress");
-  pbBuffer = Named<TProgressBar>(*this, u"pbBuffer");
-  lblTime = Named<TLabel>(*this, u"lblTime");
-  lblFile = Named<TLabel>(*this, u"lblFile");
-  memMessages = Named<TMemo>(*this, u"memMessages");
-  btnBurn = Named<TVadMetroTile>(*this, u"btnBurn");
-  lxLang1 = Named<TlxLang>(*this, u"lxLang1");
+  BindParts();
+  BindOptionParts();
+}
+
+void TFrmBurnProgress::BindParts() {
+  TabPager = WindowPart<TPageControl>(*this, u"TabPager");
+  TabPagerMedium = WindowPart<TTabSheet>(*this, u"TabPagerMedium");
+  TabPagerBurn = WindowPart<TTabSheet>(*this, u"TabPagerBurn");
+  TabPagerBurning = WindowPart<TTabSheet>(*this, u"TabPagerBurning");
+  pbProgress = WindowPart<TProgressBar>(*this, u"pbProgress");
+  pbBuffer = WindowPart<TProgressBar>(*this, u"pbBuffer");
+  lblTime = WindowPart<TLabel>(*this, u"lblTime");
+  lblFile = WindowPart<TLabel>(*this, u"lblFile");
+  lblSpeed = WindowPart<TLabel>(*this, u"lblSpeed");
+  txBuffer = WindowPart<TLabel>(*this, u"txBuffer");
+  txWritingFile = WindowPart<TLabel>(*this, u"txWritingFile");
+  memMessages = WindowPart<TMemo>(*this, u"memMessages");
+  btnBurn = WindowPart<TVadMetroTile>(*this, u"btnBurn");
+  btnAbort = WindowPart<TVadMetroTile>(*this, u"btnAbort");
+  TimerButtonsEnabled = WindowPart<TTimer>(*this, u"TimerButtonsEnabled");
+  lxLang_FrmBurnProgress = WindowPart<TlxLang>(*this, u"lxLang_FrmBurnProgress");
+  Image1 = WindowPart<TImage>(*this, u"Image1");
+  Image2 = WindowPart<TImage>(*this, u"Image2");
+  Image3 = WindowPart<TImage>(*this, u"Image3");
+}
+
+void TFrmBurnProgress::BindOptionParts() {
+  edMediaName = WindowPart<TEdit>(*this, u"edMediaName");
+  cbWriteMethod = WindowPart<TComboBox>(*this, u"cbWriteMethod");
+  cbDataType = WindowPart<TComboBox>(*this, u"cbDataType");
+  cbISOLevel = WindowPart<TComboBox>(*this, u"cbISOLevel");
+  cbVersion = WindowPart<TComboBox>(*this, u"cbVersion");
+  cbPartition = WindowPart<TComboBox>(*this, u"cbPartition");
+  cbBurnerDriver = WindowPart<TComboBox>(*this, u"cbBurnerDriver");
+  cbSpeed = WindowPart<TComboBox>(*this, u"cbSpeed");
+  chFinalize = WindowPart<TVadOfficeCheckBox>(*this, u"chFinalize");
+  chJoilet = WindowPart<TVadOfficeCheckBox>(*this, u"chJoilet");
+  chAVCHD = WindowPart<TVadOfficeCheckBox>(*this, u"chAVCHD");
+  chSimulate = WindowPart<TVadOfficeCheckBox>(*this, u"chSimulate");
+  chErase = WindowPart<TVadOfficeCheckBox>(*this, u"chErase");
+  chEject = WindowPart<TVadOfficeCheckBox>(*this, u"chEject");
+  chVerify = WindowPart<TVadOfficeCheckBox>(*this, u"chVerify");
+  chBurnproof = WindowPart<TVadOfficeCheckBox>(*this, u"chBurnproof");
+  dtpCreationDate = WindowPart<TDateTimePicker>(*this, u"dtpCreationDate");
+  dtpCreationTime = WindowPart<TDateTimePicker>(*this, u"dtpCreationTime");
+  dtpModificationDate = WindowPart<TDateTimePicker>(*this, u"dtpModificationDate");
+  dtpModificationTime = WindowPart<TDateTimePicker>(*this, u"dtpModificationTime");
+  dtpExpirationDate = WindowPart<TDateTimePicker>(*this, u"dtpExpirationDate");
+  dtpExpirationTime = WindowPart<TDateTimePicker>(*this, u"dtpExpirationTime");
+  dtpEffectiveDate = WindowPart<TDateTimePicker>(*this, u"dtpEffectiveDate");
+  dtpEffectiveTime = WindowPart<TDateTimePicker>(*this, u"dtpEffectiveTime");
+  txMediaName = WindowPart<TLabel>(*this, u"txMediaName");
+  txVersion = WindowPart<TLabel>(*this, u"txVersion");
+  txPartition = WindowPart<TLabel>(*this, u"txPartition");
+  txISOSettinigs = WindowPart<TLabel>(*this, u"txISOSettinigs");
+  txUDFSettings = WindowPart<TLabel>(*this, u"txUDFSettings");
+  txActivities = WindowPart<TLabel>(*this, u"txActivities");
+  txWrite = WindowPart<TLabel>(*this, u"txWrite");
+}
+
+String TFrmBurnProgress::Text(const String& id) const { return lxLang_FrmBurnProgress->GetTextOrDefault(id); }
+
+void TFrmBurnProgress::FormCreate(TPersistent*) {
+  FrmMain->burning = false;
+  WindowList = Screen->DisableOtherForms(this);
+}
+
+void TFrmBurnProgress::FormShow(TPersistent*) {
+  for (TLabel* title : {txISOSettinigs, txUDFSettings, txActivities, txWrite}) title->SetTransparent(false);
+  RequestedBurnSpeed = 0;
+  OfferedSpeeds.Count = 0;
+  cbSpeed->Items()->Clear();
+  cbSpeed->Items()->Add(u"max.");
+  cbSpeed->SetItemIndex(0);
+  TabPager->SetActivePage(TabPagerBurning);
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  const int32_t job = FrmMain->OperationWhat;
+  if (job == 3) {
+    burner.Options()->SetWriteMethod(wmDAO);
+    cbWriteMethod->SetItemIndex(1);
+    cbDataType->SetEnabled(false);
+    burner.UDFOptions()->SetIsAvchdDisc(true);
+    burner.UDFOptions()->SetVersion(uv260);
+    burner.UDFOptions()->SetPartitionType(upPhysical);
+  }
+  if (job == 8) {
+    for (TControl* part : std::initializer_list<TControl*>{cbWriteMethod, chJoilet, cbDataType, chFinalize})
+      part->SetEnabled(false);
+    for (TControl* part : std::initializer_list<TControl*>{txMediaName, edMediaName, txVersion, cbVersion,
+                                                          txPartition, cbPartition})
+      part->SetVisible(false);
+    TabPagerMedium->SetTabVisible(false);
+  }
+  ShowEngineOptions();
+  if (job == 4) {
+    for (TVadOfficeCheckBox* box : {chSimulate, chVerify}) {
+      box->SetChecked(false);
+      SetSwitch(box == chSimulate ? osTestBurn : osVerifyAfterBurn, box);
+      box->SetEnabled(false);
+    }
+  }
+}
+
+void TFrmBurnProgress::ShowEngineOptions() {
+  FShowingOptions = true;
+  const TScopeExit shown([this] { FShowingOptions = false; });
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  edMediaName->SetText(burner.Options()->VolumeLabel());
+  if (const int method = IndexOf(kWriteMethods, burner.Options()->WriteMethod()); method >= 0)
+    cbWriteMethod->SetItemIndex(method);
+  ShowDataType();
+  const TBurningOptionSwitches switches = burner.Options()->Switches();
+  chFinalize->SetChecked(switches.Contains(osFinalize));
+  chJoilet->SetChecked(switches.Contains(osJolietFileSystem));
+  cbISOLevel->SetItemIndex(IndexOf(kISOLevels, burner.ISOInfo()->Level()));
+  ShowISODates();
+  chAVCHD->SetChecked(burner.UDFOptions()->IsAvchdDisc());
+  cbPartition->SetItemIndex(IndexOf(kPartitions, burner.UDFOptions()->PartitionType()));
+  cbVersion->SetItemIndex(IndexOf(kUDFVersions, burner.UDFOptions()->Version()));
+  chAVCHD->SetEnabled(burner.ProjectType() == ptBluray);
+  chSimulate->SetChecked(switches.Contains(osTestBurn));
+  chErase->SetChecked(switches.Contains(osAutoErase));
+  chVerify->SetChecked(switches.Contains(osVerifyAfterBurn));
+  chEject->SetChecked(switches.Contains(osEjectAfterBurn));
+  chBurnproof->SetChecked(switches.Contains(osUnderrunProtection));
+  cbBurnerDriver->SetItemIndex(burner.ASPIType() == atWinASPI ? 1 : 0);
+}
+
+void TFrmBurnProgress::ShowDataType() {
+  switch (FrmMain->Burner->ProjectType()) {
+    case ptData:
+      cbDataType->SetItemIndex(0);
+      EnableISOControls();
+      break;
+    case ptUDFDVD:
+      cbDataType->SetItemIndex(1);
+      EnableUDFControls();
+      break;
+    case ptISOUDF:
+      cbDataType->SetItemIndex(2);
+      EnableISOUDFControls();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFrmBurnProgress::ShowISODates() {
+  TISOInfo& iso = *FrmMain->Burner->ISOInfo();
+  const bool used[] = {iso.UseCreationDateTime(), iso.UseModificationDateTime(), iso.UseExpirationDateTime(),
+                       iso.UseEffectiveDateTime()};
+  TDateTimePicker* dates[] = {dtpCreationDate, dtpModificationDate, dtpExpirationDate, dtpEffectiveDate};
+  TDateTimePicker* times[] = {dtpCreationTime, dtpModificationTime, dtpExpirationTime, dtpEffectiveTime};
+  const TDateTime now = Now();
+  for (size_t i = 0; i < std::size(dates); ++i) {
+    dates[i]->SetChecked(used[i]);
+    if (used[i]) continue;
+    dates[i]->SetDate(now);
+    times[i]->SetTime(now);
+  }
+}
+
+void TFrmBurnProgress::EnableDataTypeControls(bool iso, bool udf) {
+  for (TControl* part : std::initializer_list<TControl*>{
+           chJoilet, cbISOLevel, dtpCreationDate, dtpCreationTime, dtpModificationDate, dtpModificationTime,
+           dtpExpirationDate, dtpExpirationTime, dtpEffectiveDate, dtpEffectiveTime})
+    part->SetEnabled(iso);
+  cbVersion->SetEnabled(udf);
+  cbPartition->SetEnabled(udf && cbVersion->ItemIndex() > 0);
+}
+
+void TFrmBurnProgress::EnableISOControls() { EnableDataTypeControls(true, false); }
+void TFrmBurnProgress::EnableUDFControls() { EnableDataTypeControls(false, true); }
+void TFrmBurnProgress::EnableISOUDFControls() { EnableDataTypeControls(true, true); }
+
+void TFrmBurnProgress::edMediaNameChange(TPersistent*) {
+  if (!FShowingOptions) FrmMain->Burner->Options()->SetVolumeLabel(edMediaName->Text());
+}
+
+void TFrmBurnProgress::cbWriteMethodChange(TPersistent*) {
+  TWriteMethod method;
+  if (FShowingOptions || !ValueAt(kWriteMethods, cbWriteMethod->ItemIndex(), method)) return;
+  FrmMain->Burner->Options()->SetWriteMethod(method);
+  if (FrmMain->Burner->LastError() == 0) return;
+  FrmMain->ShowError();
+  ShowRealWriteMethod();
+}
+
+// A refused write method leaves the engine at its old one: the option and the box follow it.
+void TFrmBurnProgress::ShowRealWriteMethod() {
+  std::vector<uint8_t> record(rec::Options::Size, 0);
+  if (Engine().GetOptions(record.data()) != 0) return;
+  const int32_t real = rec::GetI32(record.data(), rec::Options::WriteMethod);
+  TWriteMethod method;
+  if (!ValueAt(kWriteMethods, real, method)) return;
+  FrmMain->Burner->Options()->SetWriteMethod(method);
+  cbWriteMethod->SetItemIndex(real);
+}
+
+void TFrmBurnProgress::cbISOLevelChange(TPersistent*) {
+  TISOLevel level;
+  if (FShowingOptions || !ValueAt(kISOLevels, cbISOLevel->ItemIndex(), level)) return;
+  FrmMain->Burner->ISOInfo()->SetLevel(level);
+  if (FrmMain->Burner->LastError() == 0) return;
+  FrmMain->ShowError();
+  ShowRealISOLevel();
+}
+
+// The engine's record counts ISO levels from 1.
+void TFrmBurnProgress::ShowRealISOLevel() {
+  std::vector<uint8_t> record(rec::IsoInfo::Size, 0);
+  if (Engine().GetISOInfoEx(record.data()) != 0) return;
+  const int32_t real = rec::GetI32(record.data(), rec::IsoInfo::Level) - 1;
+  TISOLevel level;
+  if (!ValueAt(kISOLevels, real, level)) return;
+  FrmMain->Burner->ISOInfo()->SetLevel(level);
+  cbISOLevel->SetItemIndex(real);
+}
+
+void TFrmBurnProgress::cbVersionChange(TPersistent*) {
+  if (FShowingOptions) return;
+  cbPartition->SetEnabled(true);
+  TUDFVersion version;
+  if (!ValueAt(kUDFVersions, cbVersion->ItemIndex(), version)) return;
+  FrmMain->Burner->UDFOptions()->SetVersion(version);
+  if (version == uv102) cbPartition->SetEnabled(false);
+}
+
+void TFrmBurnProgress::cbPartitionChange(TPersistent*) {
+  TUDFPartition partition;
+  if (!FShowingOptions && ValueAt(kPartitions, cbPartition->ItemIndex(), partition))
+    FrmMain->Burner->UDFOptions()->SetPartitionType(partition);
+}
+
+void TFrmBurnProgress::chAVCHDClick(TPersistent*) {
+  if (!FShowingOptions) FrmMain->Burner->UDFOptions()->SetIsAvchdDisc(chAVCHD->Checked());
+}
+
+void TFrmBurnProgress::dtpCreationDateChange(TPersistent*) {
+  if (FShowingOptions) return;
+  TDateTimePicker* dates[] = {dtpCreationDate, dtpModificationDate, dtpExpirationDate, dtpEffectiveDate};
+  TDateTimePicker* times[] = {dtpCreationTime, dtpModificationTime, dtpExpirationTime, dtpEffectiveTime};
+  for (size_t i = 0; i < std::size(dates); ++i) times[i]->SetEnabled(dates[i]->Checked());
+  TISOInfo& iso = *FrmMain->Burner->ISOInfo();
+  iso.SetUseCreationDateTime(dtpCreationDate->Checked());
+  iso.SetUseModificationDateTime(dtpModificationDate->Checked());
+  iso.SetUseExpirationDateTime(dtpExpirationDate->Checked());
+  iso.SetUseEffectiveDateTime(dtpEffectiveDate->Checked());
+  auto at = [](const TDateTimePicker* date, const TDateTimePicker* time) { return date->Date() + time->Time(); };
+  iso.SetCreationDateTime(at(dtpCreationDate, dtpCreationTime));
+  iso.SetModificationDateTime(at(dtpModificationDate, dtpModificationTime));
+  iso.SetExpirationDateTime(at(dtpExpirationDate, dtpExpirationTime));
+  iso.SetEffectiveDateTime(at(dtpEffectiveDate, dtpEffectiveTime));
+}
+
+void TFrmBurnProgress::SetSwitch(TBurningOptionSwitch option, const TVadOfficeCheckBox* box) {
+  TBurningOptions& options = *FrmMain->Burner->Options();
+  TBurningOptionSwitches switches = options.Switches();
+  if (box->Checked()) switches.Include(option);
+  else switches.Exclude(option);
+  options.SetSwitches(switches);
+}
+
+void TFrmBurnProgress::chFinalizeClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osFinalize, chFinalize);
+}
+void TFrmBurnProgress::chJoiletClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osJolietFileSystem, chJoilet);
+}
+void TFrmBurnProgress::chSimulateClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osTestBurn, chSimulate);
+}
+void TFrmBurnProgress::chEraseClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osAutoErase, chErase);
+}
+void TFrmBurnProgress::chEjectClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osEjectAfterBurn, chEject);
+}
+void TFrmBurnProgress::chVerifyClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osVerifyAfterBurn, chVerify);
+}
+void TFrmBurnProgress::chBurnproofClick(TPersistent*) {
+  if (!FShowingOptions) SetSwitch(osUnderrunProtection, chBurnproof);
+}
+
+void TFrmBurnProgress::cbDataTypeChange(TPersistent*) {
+  TProjectType type;
+  if (FShowingOptions || !ValueAt(kDataTypes, cbDataType->ItemIndex(), type)) return;
+  const TSavedTree tree;
+  ReplaceEngineProject(type);
+  tree.Restore();
+}
+
+void TFrmBurnProgress::ReplaceEngineProject(TProjectType type) {
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  burner.SetProjectType(type);
+  if (type == ptData) EnableISOControls();
+  else if (type == ptUDFDVD) EnableUDFControls();
+  else EnableISOUDFControls();
+  if (burner.LastError() != 0) {
+    FrmMain->ShowError();
+    burner.SetProjectType(ptData);
+    cbDataType->SetItemIndex(0);
+  }
+  FrmMain->UpdateFileList();
+  FrmMain->UpdateSizeBar();
+  FrmMain->cmbDrivesChange(nullptr);
+}
+
+// A new driver restarts the engine, which forgets its project: the tree is kept across.
+void TFrmBurnProgress::cbBurnerDriverChange(TPersistent*) {
+  const int index = cbBurnerDriver->ItemIndex();
+  if (FShowingOptions || (index != 0 && index != 1)) return;
+  const TASPIType type = index == 0 ? atInternal : atWinASPI;
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  const int32_t driveIndex = FrmMain->cmbDrives->ItemIndex();
+  const TProjectType project = burner.ProjectType();
+  const TSavedTree tree;
+  burner.SetActive(false);
+  burner.WriteASPIType(type);
+  burner.SetActive(true);
+  burner.SetASPIType(type);
+  if (burner.LastError() != 0) FrmMain->ShowError();
+  burner.SetProjectType(project);
+  RestoreDrive(driveIndex);
+  tree.Restore();
+}
+
+void TFrmBurnProgress::RestoreDrive(int32_t driveIndex) {
+  FrmMain->UpdateDeviceList();
+  FrmMain->cmbDrives->SetItemIndex(driveIndex);
+  FrmMain->cmbDrivesChange(nullptr);
+}
+
+void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
+  const bool burning = FrmMain->burning;
+  if (btnAbort->Enabled() != burning) btnAbort->SetEnabled(burning);
+  if (btnBurn->Enabled() == burning) btnBurn->SetEnabled(!burning);
+  for (TTabSheet* page : {TabPagerMedium, TabPagerBurn})
+    if (page->Enabled() == burning) page->SetEnabled(!burning);
+}
+
+void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& CanClose) { CanClose = !FrmMain->burning; }
+
+void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& Action) {
+  if (FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
+  Screen->EnableForms(WindowList);
+  Action = caFree;
 }
 
 void TFrmBurnProgress::OperationWhat4StartBurn() {
-  if (FrmMain && FrmMain->Burner->Active()) FrmMain->Burner->EjectDevice(FrmMain->Burner->BurnDevice());
-}
-
-void TFrmBurnProgress::DoClose(TCloseAction& action) {
-  TForm::DoClose(action);
-  if (FrmMain && FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
-  action = caFree;
+  FrmMain->Burner->EjectDevice(FrmMain->cmbDrives->ItemIndex() + 1);
 }
 
 TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner) {
   auto* form = new TFrmBurnProgress(owner);
   InitComponentRes(*form);
+  if (FrmMain) form->lxLang_FrmBurnProgress->SetLangDispatcher(FrmMain->lxLangDispatcher1);
   form->AfterConstruction();
-  if (FrmMain) form->lxLang1->SetLangDispatcher(FrmMain->lxLangDispatcher1);
   return form;
 }

@@ -1,13 +1,46 @@
 #pragma once
-// The job window as far as the main window's engine-event handlers use it: the two bars,
-// the time, the file being written, the message list and the Burn tile.
+// The job window: the engine's options for the job, the drive's write speeds, the start of
+// the job the main window chose, its progress and log (written by the main window's event
+// handlers), abort, and closing. While it is open the program's other windows are disabled.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/DiscBurnerSDKEnums.h"
 #include "platform/vcl/forms/Forms.h"
 
+class TComboBox;
+class TDateTimePicker;
+class TEdit;
+class TImage;
 class TLabel;
 class TMemo;
+class TPageControl;
 class TProgressBar;
+class TTabSheet;
+class TTimer;
 class TVadMetroTile;
+class TVadOfficeCheckBox;
 class TlxLang;
+
+// The chosen write speed in kB/s; 0 is the maximum.
+extern int32_t RequestedBurnSpeed;
+// The speeds offered in cbSpeed: item i (from 1) is Speeds[i - 1].
+struct TOfferedSpeeds {
+  static constexpr int Room = 20;
+  std::array<int32_t, Room> Speeds{};
+  int Count = 0;
+};
+extern TOfferedSpeeds OfferedSpeeds;
+// The temporary image of a disc copy and whether it is a BIN raw image.
+extern String TempImageFileName;
+extern bool TempImageIsBin;
+
+// Speed routines of the job window.
+void AddOfferedSpeed(int32_t speed);
+bool BuildOfferedSpeeds();
+bool DeriveSpeedsFromMaximum();
+void SetBurnSpeedAndLog(const String& moment);
 
 class TFrmBurnProgress : public TForm {
   KES_CLASS(TFrmBurnProgress, TForm)
@@ -18,18 +51,111 @@ class TFrmBurnProgress : public TForm {
   // Step 2 of a disc copy: the source disc has been imaged; the tray opens for a blank medium.
   void OperationWhat4StartBurn();
 
+  void FormCreate(TPersistent* Sender);
+  void FormShow(TPersistent* Sender);
+  void FormCloseQuery(TPersistent* Sender, bool& CanClose);
+  void FormClose(TPersistent* Sender, TCloseAction& Action);
+  void btnBurnClick(TPersistent* Sender);
+  void btnAbortClick(TPersistent* Sender);
+  void TimerButtonsEnabledTimer(TPersistent* Sender);
+  void edMediaNameChange(TPersistent* Sender);
+  void cbWriteMethodChange(TPersistent* Sender);
+  void cbDataTypeChange(TPersistent* Sender);
+  void cbISOLevelChange(TPersistent* Sender);
+  void dtpCreationDateChange(TPersistent* Sender);
+  void chAVCHDClick(TPersistent* Sender);
+  void cbVersionChange(TPersistent* Sender);
+  void cbPartitionChange(TPersistent* Sender);
+  void chFinalizeClick(TPersistent* Sender);
+  void chJoiletClick(TPersistent* Sender);
+  void chSimulateClick(TPersistent* Sender);
+  void chEraseClick(TPersistent* Sender);
+  void chEjectClick(TPersistent* Sender);
+  void chVerifyClick(TPersistent* Sender);
+  void chBurnproofClick(TPersistent* Sender);
+  void cbBurnerDriverChange(TPersistent* Sender);
+  void cbSpeedDropDown(TPersistent* Sender);
+  void cbSpeedChange(TPersistent* Sender);
+
+  TPageControl* TabPager = nullptr;
+  TTabSheet *TabPagerMedium = nullptr, *TabPagerBurn = nullptr, *TabPagerBurning = nullptr;
+  TEdit* edMediaName = nullptr;
+  TComboBox *cbWriteMethod = nullptr, *cbDataType = nullptr, *cbISOLevel = nullptr, *cbVersion = nullptr,
+            *cbPartition = nullptr, *cbBurnerDriver = nullptr, *cbSpeed = nullptr;
+  TVadOfficeCheckBox *chFinalize = nullptr, *chJoilet = nullptr, *chAVCHD = nullptr, *chSimulate = nullptr,
+                     *chErase = nullptr, *chEject = nullptr, *chVerify = nullptr, *chBurnproof = nullptr;
+  TDateTimePicker *dtpCreationDate = nullptr, *dtpCreationTime = nullptr, *dtpModificationDate = nullptr,
+                  *dtpModificationTime = nullptr, *dtpExpirationDate = nullptr, *dtpExpirationTime = nullptr,
+                  *dtpEffectiveDate = nullptr, *dtpEffectiveTime = nullptr;
+  TLabel *txMediaName = nullptr, *txVersion = nullptr, *txPartition = nullptr, *txISOSettinigs = nullptr,
+         *txUDFSettings = nullptr, *txActivities = nullptr, *txWrite = nullptr;
+  TImage *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
   TProgressBar *pbProgress = nullptr, *pbBuffer = nullptr;
-  TLabel *lblTime = nullptr, *lblFile = nullptr;
+  TLabel *lblTime = nullptr, *lblFile = nullptr, *lblSpeed = nullptr, *txBuffer = nullptr, *txWritingFile = nullptr;
   TMemo* memMessages = nullptr;
-  TVadMetroTile* btnBurn = nullptr;
-  TlxLang* lxLang1 = nullptr;
+  TVadMetroTile *btnBurn = nullptr, *btnAbort = nullptr;
+  TTimer* TimerButtonsEnabled = nullptr;
+  TlxLang* lxLang_FrmBurnProgress = nullptr;
 
  protected:
   void Loaded() override;
-  void DoClose(TCloseAction& action) override;
+
+ private:
+  void BindParts();
+  void BindOptionParts();
+  void EnableISOControls();
+  void EnableUDFControls();
+  void EnableISOUDFControls();
+  void EnableDataTypeControls(bool iso, bool udf);
+  void ShowEngineOptions();
+  void ShowISODates();
+  void ShowDataType();
+  void SetSwitch(TBurningOptionSwitch option, const TVadOfficeCheckBox* box);
+  void ShowRealWriteMethod();
+  void ShowRealISOLevel();
+  void ReplaceEngineProject(TProjectType type);
+  void RestoreDrive(int32_t driveIndex);
+  String Text(const String& id) const;
+  void LogText(const String& id);
+  void MarkStart();
+  void JobStarted();
+  bool StartJob();
+  bool StartCopyJob();
+  bool StartErase();
+
+  std::vector<TCustomForm*> WindowList;
+  // Handlers see no change while FormShow writes the engine's values into the controls.
+  bool FShowingOptions = false;
 };
 
-KES_PUBLISHED(TFrmBurnProgress) {}
+KES_PUBLISHED(TFrmBurnProgress) {
+  using F = TFrmBurnProgress;
+  b.Method(u"FormCreate", &F::FormCreate);
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"FormCloseQuery", &F::FormCloseQuery);
+  b.Method(u"FormClose", &F::FormClose);
+  b.Method(u"btnBurnClick", &F::btnBurnClick);
+  b.Method(u"btnAbortClick", &F::btnAbortClick);
+  b.Method(u"TimerButtonsEnabledTimer", &F::TimerButtonsEnabledTimer);
+  b.Method(u"edMediaNameChange", &F::edMediaNameChange);
+  b.Method(u"cbWriteMethodChange", &F::cbWriteMethodChange);
+  b.Method(u"cbDataTypeChange", &F::cbDataTypeChange);
+  b.Method(u"cbISOLevelChange", &F::cbISOLevelChange);
+  b.Method(u"dtpCreationDateChange", &F::dtpCreationDateChange);
+  b.Method(u"chAVCHDClick", &F::chAVCHDClick);
+  b.Method(u"cbVersionChange", &F::cbVersionChange);
+  b.Method(u"cbPartitionChange", &F::cbPartitionChange);
+  b.Method(u"chFinalizeClick", &F::chFinalizeClick);
+  b.Method(u"chJoiletClick", &F::chJoiletClick);
+  b.Method(u"chSimulateClick", &F::chSimulateClick);
+  b.Method(u"chEraseClick", &F::chEraseClick);
+  b.Method(u"chEjectClick", &F::chEjectClick);
+  b.Method(u"chVerifyClick", &F::chVerifyClick);
+  b.Method(u"chBurnproofClick", &F::chBurnproofClick);
+  b.Method(u"cbBurnerDriverChange", &F::cbBurnerDriverChange);
+  b.Method(u"cbSpeedDropDown", &F::cbSpeedDropDown);
+  b.Method(u"cbSpeedChange", &F::cbSpeedChange);
+}
 
 // Makes a job window owned by the main window from its window description.
 TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner);

@@ -9,10 +9,12 @@
 #include "app/UnitDiscInfo.h"
 #include "app/UnitInputBox.h"
 #include "app/UnitMainMenu.h"
+#include "app/UnitNewProject.h"
 #include "app/WindowParts.h"
 #include "controls/ShellControls.h"
 #include "controls/VadMetroButton.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadOfficeButtons.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "controls/VadSmoothLabel.h"
 #include "engine/DiscBurnerSDKMain.h"
@@ -45,12 +47,13 @@ void RegisterProgramClasses() {
   RegisterTaskbarClass();
   RegisterMetroTileClasses();
   RegisterMetroButtonClasses();
+  RegisterOfficeButtonClasses();
   RegisterSmoothLabelClasses();
   RegisterOfficeStatusBarClasses();
   RegisterShellControlsClasses();
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
                   TFrmBurnProgress>();
-  RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession>();
+  RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession, TFrmNewProject>();
 }
 
 bool HasDisplay() { return EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
@@ -61,8 +64,9 @@ TFrmMain* CreateProgramWindows() {
   Application->CreateForm(FrmMain);
   // The windows made at start live as long as the main window, which tests make and free.
   FrmInputBox = CreateLinkedWindow<TFrmInputBox>(FrmMain);
+  FrmNewProject = CreateLinkedWindow<TFrmNewProject>(FrmMain);
   FrmAbout = CreateLinkedWindow<TFrmAbout>(FrmMain);
   FrmDiscInfo = CreateLinkedWindow<TFrmDiscInfo>(FrmMain);
-  FrmMain->ChooseJob = [] { return 1; };
+  FrmMain->ChooseJob = ChooseJobInWindow;
   return FrmMain;
 }

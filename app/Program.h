@@ -9,5 +9,5 @@ void RegisterProgramClasses();
 // Whether a window can be shown: a display, or a platform plugin named in the environment.
 bool HasDisplay();
 // Creates the windows in start-up order; the main window first, as the others link to
-// its language dispatcher. The job chooser answers the data disc until it has a window.
+// its language dispatcher.
 TFrmMain* CreateProgramWindows();

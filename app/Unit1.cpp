@@ -102,6 +102,10 @@ void TFrmMain::BindParts() {
   lxLangDispatcher1 = Part<TlxLangDispatcher>(u"lxLangDispatcher1");
   Taskbar = Part<TTaskbar>(u"Taskbar");
   ListBoxSave = Part<TListBox>(u"ListBoxSave");
+  OpenDialogISO = Part<TOpenDialog>(u"OpenDialogISO");
+  SaveDialogISO = Part<TSaveDialog>(u"SaveDialogISO");
+  OpenDialogBIN = Part<TOpenDialog>(u"OpenDialogBIN");
+  SaveDialogBIN = Part<TSaveDialog>(u"SaveDialogBIN");
 }
 
 void TFrmMain::BindMenuFrame() {
@@ -372,47 +376,4 @@ void TFrmMain::EnableProjectMenu() {
   for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
                               menu.mnuCreateFolder, menu.mnuDeleteSelected, menu.mnuRenameSelected})
     tile->SetEnabled(true);
-}
-
-void TFrmMain::btnNewClick(TPersistent*) {
-  const int32_t code = ChooseJob ? ChooseJob() : -1;
-  if (code <= 0) return;
-  ResetJob();
-  if (code == 1 || code == 2 || code == 3 || code == 8) StartTreeJob(code);
-}
-
-void TFrmMain::ResetJob() {
-  pnlMain->SetVisible(false);
-  if (!Burner->ClearAll()) ShowError();
-  CurrentDiscDir = u"\\";
-  UpdateFileList();
-  UpdateSizeBar();
-  SetProjectTilesEnabled(false);
-}
-
-void TFrmMain::StartTreeJob(int32_t code) {
-  OperationWhat = code;
-  const bool audio = code == 8;
-  const TProjectType types[] = {ptUDFDVD, ptVideoDVD, ptBluray};
-  Burner->SetProjectType(audio ? ptAudio : types[code - 1]);
-  Burner->Options()->SetVolumeLabel(audio ? String(u"AudioCD") : Text(u"IDS_60"));
-  pnlMain->SetVisible(true);
-  UpdateFileList();
-  UpdateSizeBar();
-  cmbDrivesChange(nullptr);
-  if (audio) {
-    Burner->Options()->SetWriteMethod(wmDAO);
-    TBurningOptionSwitches switches = Burner->Options()->Switches();
-    switches.Exclude(osJolietFileSystem);
-    Burner->Options()->SetSwitches(switches);
-    btnBurn->SetEnabled(true);
-  } else {
-    for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn}) tile->SetEnabled(true);
-    btnSession->SetEnabled(code == 1);
-  }
-  EnableProjectMenu();
-  if (code != 3) return;
-  for (const char16_t* folder : {u"BDMV", u"CERTIFICATE"})
-    if (!Burner->CreateDir(folder, CurrentDiscDir)) ShowError();
-  UpdateFileList();
 }

@@ -91,6 +91,7 @@ class TFrmMain : public TForm {
   void FormClose(TPersistent* Sender, TCloseAction& Action);
   void Timer1Timer(TPersistent* Sender);
   void btnNewClick(TPersistent* Sender);
+  void btnBurnClick(TPersistent* Sender);
 
   // The slide-out menu.
   void btnFileClick(TPersistent* Sender);
@@ -176,6 +177,8 @@ class TFrmMain : public TForm {
   TlxLangDispatcher* lxLangDispatcher1 = nullptr;
   TTaskbar* Taskbar = nullptr;
   TListBox* ListBoxSave = nullptr;
+  TOpenDialog *OpenDialogISO = nullptr, *OpenDialogBIN = nullptr;
+  TSaveDialog *SaveDialogISO = nullptr, *SaveDialogBIN = nullptr;
 
   // The body of an HTTP(S) GET of url; empty when the request fails.
   String gethttpdata(const String& url);
@@ -220,6 +223,12 @@ class TFrmMain : public TForm {
   void CloseMenu();
   void StartTreeJob(int32_t code);
   void ResetJob();
+  // Job dispatch: what a job works on is asked for before anything of the old job goes.
+  bool ConfirmDiscardTree();
+  bool AskJobFile(int32_t code);
+  void StartFileJob(int32_t code);
+  void OpenJobWindow(bool applyDrive);
+  void ShowJobWindow();
   void SetProjectTilesEnabled(bool enabled);
   void RunFirstPaintWork();
   void ReadShownSettings();
@@ -264,6 +273,7 @@ KES_PUBLISHED(TFrmMain) {
   b.Method(u"FormClose", &F::FormClose);
   b.Method(u"Timer1Timer", &F::Timer1Timer);
   b.Method(u"btnNewClick", &F::btnNewClick);
+  b.Method(u"btnBurnClick", &F::btnBurnClick);
   b.Method(u"btnRefreshClick", &F::btnRefreshClick);
   b.Method(u"cmbDrivesChange", &F::cmbDrivesChange);
   b.Method(u"btnFileClick", &F::btnFileClick);

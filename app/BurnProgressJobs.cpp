@@ -1,0 +1,89 @@
+// The job window's Burn and Abort tiles: the job the main window chose starts on the engine.
+#include "app/BurnProgress.h"
+#include "app/Unit1.h"
+#include "controls/VadMetroTile.h"
+#include "localisation/lxComp.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/SystemClock.h"
+
+void TFrmBurnProgress::LogText(const String& id) { FrmMain->Log(u"*", Text(id)); }
+
+// Lets the window repaint before the engine call, then starts the clock.
+void TFrmBurnProgress::MarkStart() {
+  ProcessMessages();
+  FrmMain->BurnStart = GetTickCount();
+}
+
+void TFrmBurnProgress::JobStarted() {
+  FrmMain->burning = true;
+  btnBurn->SetEnabled(false);
+}
+
+void TFrmBurnProgress::btnBurnClick(TPersistent*) {
+  SetBurnSpeedAndLog(u"pred zahajenim");
+  if (StartJob()) return;
+  FrmMain->ShowError();
+}
+
+// False when an engine call failed; the caller shows its error.
+bool TFrmBurnProgress::StartJob() {
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  switch (FrmMain->OperationWhat) {
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+      LogText(u"IDS_5");
+      if (!burner.Prepare()) return false;
+      SetBurnSpeedAndLog(u"po Prepare");
+      LogText(u"IDS_6");
+      MarkStart();
+      if (!burner.Burn()) return false;
+      break;
+    case 4:
+      return StartCopyJob();
+    case 5:
+      LogText(u"IDS_13");
+      MarkStart();
+      if (!burner.BurnISO(FrmMain->OpenDialogISO->FileName())) return false;
+      JobStarted();
+      ProcessMessages();
+      return true;
+    case 6:
+      return StartErase();
+    case 7:
+      LogText(u"IDS_17");
+      MarkStart();
+      if (!burner.CreateImage(FrmMain->SaveDialogISO->FileName(), String(), ffISO, true)) return false;
+      break;
+    case 9:
+      LogText(u"IDS_7");
+      MarkStart();
+      if (!burner.CreateImage(FrmMain->SaveDialogBIN->FileName(), String(), ffBin, true)) return false;
+      break;
+    default:
+      return true;
+  }
+  JobStarted();
+  return true;
+}
+
+bool TFrmBurnProgress::StartErase() {
+  LogText(u"IDS_14");
+  MarkStart();
+  const int answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return true;
+  if (!FrmMain->Burner->Erase(answer == IDYES, false)) return false;
+  JobStarted();
+  return true;
+}
+
+bool TFrmBurnProgress::StartCopyJob() { return true; }
+
+void TFrmBurnProgress::btnAbortClick(TPersistent*) {
+  if (Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  LogText(u"IDS_4");
+  FrmMain->Burner->Abort();
+}

@@ -1,0 +1,115 @@
+// The write speeds the job window offers: the drive's own list, or one derived from its
+// maximum when it reports none; the chosen speed goes to the engine and into the log.
+#include <cmath>
+#include <vector>
+
+#include "app/BurnProgress.h"
+#include "app/Unit1.h"
+#include "engine/DiscBurnerSDKExports.h"
+#include "engine/EngineRecords.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Format.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+int32_t RequestedBurnSpeed = 0;
+TOfferedSpeeds OfferedSpeeds;
+String TempImageFileName;
+bool TempImageIsBin = false;
+
+namespace {
+
+namespace rec = EngineRecords;
+
+constexpr int32_t kBurnDevice = -1;
+
+void LogSpeed(const String& text) { FrmMain->Log(u"Speed", text); }
+
+int32_t RoundSpeed(float speed) { return static_cast<int32_t>(std::nearbyint(speed)); }
+
+}  // namespace
+
+void AddOfferedSpeed(int32_t speed) {
+  if (speed <= 0 || OfferedSpeeds.Count >= TOfferedSpeeds::Room) return;
+  OfferedSpeeds.Speeds[static_cast<size_t>(OfferedSpeeds.Count++)] = speed;
+}
+
+bool BuildOfferedSpeeds() {
+  OfferedSpeeds.Count = 0;
+  std::vector<uint8_t> records(TOfferedSpeeds::Room * rec::Speed::Size, 0);
+  int32_t count = TOfferedSpeeds::Room;
+  const int32_t result = Engine().GetPossibleBurnSpeeds(kBurnDevice, records.data(), &count);
+  if (result != 0) {
+    LogSpeed(Format(u"GetPossibleBurnSpeeds selhalo, err=%d", {result}));
+  } else {
+    count = std::min(count, TOfferedSpeeds::Room);
+    for (int32_t k = 0; k < count; ++k)
+      AddOfferedSpeed(rec::GetI32(records.data() + static_cast<size_t>(k) * rec::Speed::Size, rec::Speed::KBPerSec));
+    LogSpeed(Format(u"Vypalovacka hlasi %d rychlosti", {OfferedSpeeds.Count}));
+  }
+  if (OfferedSpeeds.Count == 0) DeriveSpeedsFromMaximum();
+  return OfferedSpeeds.Count > 0;
+}
+
+bool DeriveSpeedsFromMaximum() {
+  int32_t maximum = 0;
+  const int32_t result = Engine().GetMaxBurnSpeed(kBurnDevice, &maximum);
+  if (result != 0 || maximum <= 0) {
+    LogSpeed(Format(u"GetMaxBurnSpeed selhalo, err=%d, max=%d", {result, maximum}));
+    return false;
+  }
+  float factor = 0;
+  if (Engine().ConvertSpeedFromKBPerSec(maximum, &factor) != 0 || factor < 1) return false;
+  const float single = static_cast<float>(maximum) / factor;
+  const int32_t steps = RoundSpeed(factor);
+  AddOfferedSpeed(RoundSpeed(single));
+  if (steps >= 2) AddOfferedSpeed(RoundSpeed(2 * single));
+  for (int32_t k = 4; k <= steps; k += 4) AddOfferedSpeed(RoundSpeed(static_cast<float>(k) * single));
+  const int count = OfferedSpeeds.Count;
+  if (count == 0 || OfferedSpeeds.Speeds[static_cast<size_t>(count - 1)] != maximum) AddOfferedSpeed(maximum);
+  LogSpeed(Format(u"Seznam rychlosti odvozen z maxima %d kB/s (%.0fx) -> %d polozek",
+                  {maximum, static_cast<double>(factor), OfferedSpeeds.Count}));
+  return OfferedSpeeds.Count > 0;
+}
+
+void SetBurnSpeedAndLog(const String& moment) {
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  const int32_t requested = RequestedBurnSpeed;
+  burner.SetBurnSpeed(requested);
+  const int32_t error = burner.LastError();
+  int32_t actual = burner.BurnSpeed();
+  if (requested != 0)
+    LogSpeed(Format(u"%s: pozadovano %d kB/s (%s), SetBurnSpeed err=%d, v DLL je %d kB/s (%s)",
+                    {moment, requested, burner.SpeedToText(requested), error, actual, burner.SpeedToText(actual)}));
+  else
+    LogSpeed(Format(u"%s: pozadovano max. (%d), SetBurnSpeed err=%d, v DLL je %d kB/s", {moment, 0, error, actual}));
+  TFrmBurnProgress* job = FrmMain->BurnProgressForm;
+  if (!job) return;
+  if (actual < 0) actual = requested;
+  job->lblSpeed->SetCaption(actual > 0 ? burner.SpeedToText(actual) : String(u"max."));
+}
+
+void TFrmBurnProgress::cbSpeedDropDown(TPersistent*) {
+  const int32_t kept = RequestedBurnSpeed;
+  BuildOfferedSpeeds();
+  cbSpeed->Items()->BeginUpdate();
+  cbSpeed->Items()->Clear();
+  cbSpeed->Items()->Add(u"max.");
+  for (int i = 0; i < OfferedSpeeds.Count; ++i) {
+    const int32_t speed = OfferedSpeeds.Speeds[static_cast<size_t>(i)];
+    cbSpeed->Items()->Add(FrmMain->Burner->SpeedToText(speed) + u" (" + IntToStr(speed) + u" kB/s)");
+  }
+  cbSpeed->Items()->EndUpdate();
+  cbSpeed->SetItemIndex(0);
+  for (int i = 0; kept != 0 && i < OfferedSpeeds.Count; ++i)
+    if (OfferedSpeeds.Speeds[static_cast<size_t>(i)] == kept) {
+      cbSpeed->SetItemIndex(i + 1);
+      break;
+    }
+  RequestedBurnSpeed = kept;
+}
+
+void TFrmBurnProgress::cbSpeedChange(TPersistent*) {
+  const int item = cbSpeed->ItemIndex();
+  RequestedBurnSpeed = item >= 1 && item <= OfferedSpeeds.Count ? OfferedSpeeds.Speeds[static_cast<size_t>(item - 1)] : 0;
+  SetBurnSpeedAndLog(u"volba v seznamu");
+}

@@ -1,0 +1,156 @@
+// Job dispatch: the chooser's answer becomes the main window's job, with a disc tree to edit
+// or a job window that starts it; the Burn tile opens the job window of a tree job.
+#include "app/BurnProgress.h"
+#include "app/Unit1.h"
+#include "app/UnitMainMenu.h"
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+bool IsTreeJob(int32_t code) { return code == 1 || code == 2 || code == 3 || code == 8; }
+
+}  // namespace
+
+void TFrmMain::btnNewClick(TPersistent*) {
+  const int32_t code = ChooseJob ? ChooseJob() : -1;
+  if (code <= 0) return;
+  // Nothing of the old job goes before the new one is settled.
+  if (!ConfirmDiscardTree() || !AskJobFile(code)) return;
+  ResetJob();
+  if (IsTreeJob(code)) StartTreeJob(code);
+  else StartFileJob(code);
+}
+
+bool TFrmMain::ConfirmDiscardTree() {
+  Burner->SetDiskSession(0);
+  Burner->LoadDirectory(u"\\");
+  const bool empty = Burner->DirectoryCount() == 0;
+  Burner->LoadDirectory(CurrentDiscDir);
+  if (empty) return true;
+  return Application->MessageBox(Text(u"strsDiscardProject"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool TFrmMain::AskJobFile(int32_t code) {
+  switch (code) {
+    case 5:
+      return OpenDialogISO->Execute();
+    case 7:
+      return SaveDialogISO->Execute();
+    case 9:
+      return SaveDialogBIN->Execute();
+    case 10:
+      return OpenDialogBIN->Execute();
+    default:
+      return true;
+  }
+}
+
+void TFrmMain::ResetJob() {
+  pnlMain->SetVisible(false);
+  if (!Burner->ClearAll()) ShowError();
+  CurrentDiscDir = u"\\";
+  UpdateFileList();
+  UpdateSizeBar();
+  SetProjectTilesEnabled(false);
+}
+
+void TFrmMain::StartTreeJob(int32_t code) {
+  OperationWhat = code;
+  const bool audio = code == 8;
+  const TProjectType types[] = {ptUDFDVD, ptVideoDVD, ptBluray};
+  Burner->SetProjectType(audio ? ptAudio : types[code - 1]);
+  Burner->Options()->SetVolumeLabel(audio ? String(u"AudioCD") : Text(u"IDS_60"));
+  pnlMain->SetVisible(true);
+  UpdateFileList();
+  UpdateSizeBar();
+  cmbDrivesChange(nullptr);
+  if (audio) {
+    Burner->Options()->SetWriteMethod(wmDAO);
+    TBurningOptionSwitches switches = Burner->Options()->Switches();
+    switches.Exclude(osJolietFileSystem);
+    Burner->Options()->SetSwitches(switches);
+    btnBurn->SetEnabled(true);
+  } else {
+    for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn}) tile->SetEnabled(true);
+    btnSession->SetEnabled(code == 1);
+  }
+  EnableProjectMenu();
+  if (code != 3) return;
+  for (const char16_t* folder : {u"BDMV", u"CERTIFICATE"})
+    if (!Burner->CreateDir(folder, CurrentDiscDir)) ShowError();
+  UpdateFileList();
+}
+
+void TFrmMain::StartFileJob(int32_t code) {
+  OperationWhat = code;
+  // Copies and images read the selected drive as it stands; the others apply it first.
+  const bool applyDrive = code == 5 || code == 6 || code == 10;
+  if (code == 4) OperationWhat4CopyBurn = 1;
+  OpenJobWindow(applyDrive);
+  TFrmBurnProgress& job = *BurnProgressForm;
+  switch (code) {
+    case 4:
+      job.btnBurn->SetCaption(Text(u"IDS_63"));
+      Log(Text(u"IDS_64"), String());
+      break;
+    case 5:
+      Log(Text(u"IDS_65"), OpenDialogISO->FileName());
+      break;
+    case 6:
+      job.TabPagerBurn->SetTabVisible(false);
+      for (TControl* part : std::initializer_list<TControl*>{job.pbBuffer, job.txBuffer, job.txWritingFile})
+        part->SetVisible(false);
+      Log(Text(u"IDS_66"), String());
+      job.btnBurn->SetCaption(Text(u"IDS_67"));
+      break;
+    case 7:
+      job.btnBurn->SetCaption(Text(u"IDS_69"));
+      Log(Text(u"IDS_70"), SaveDialogISO->FileName());
+      break;
+    case 9:
+      job.btnBurn->SetCaption(Text(u"IDS_30"));
+      Log(Text(u"IDS_31"), SaveDialogBIN->FileName());
+      break;
+    case 10:
+      Log(Text(u"IDS_20"), OpenDialogBIN->FileName());
+      break;
+    default:
+      break;
+  }
+  ShowJobWindow();
+}
+
+void TFrmMain::OpenJobWindow(bool applyDrive) {
+  Burner->Options()->SetVolumeLabel(String());
+  pnlMain->SetVisible(false);
+  UpdateFileList();
+  UpdateSizeBar();
+  if (applyDrive) {
+    cmbDrivesChange(nullptr);
+  } else {
+    Burner->SetBurnDevice(cmbDrives->ItemIndex() + 1);
+    Burner->SetReadDevice(cmbDrives->ItemIndex() + 1);
+  }
+  BurnProgressForm = CreateBurnProgressForm(this);
+  BurnProgressForm->TabPagerMedium->SetTabVisible(false);
+}
+
+void TFrmMain::ShowJobWindow() {
+  BurnProgressForm->Show();
+  ProcessMessages();
+}
+
+void TFrmMain::btnBurnClick(TPersistent*) {
+  if (FileList->Items()->Count() == 0) {
+    ShowBox(Text(u"IDS_35"));
+    return;
+  }
+  BurnProgressForm = CreateBurnProgressForm(this);
+  ShowJobWindow();
+}

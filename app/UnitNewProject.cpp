@@ -1,0 +1,106 @@
+#include "app/UnitNewProject.h"
+
+#include "app/WindowParts.h"
+#include "app/Unit1.h"
+#include "app/UnitDiscInfo.h"
+#include "controls/VadMetroTile.h"
+#include "localisation/lxComp.h"
+#include "platform/shell/ShellExecute.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+int32_t ChosenJobCode = -1;
+TFrmNewProject* FrmNewProject = nullptr;
+
+namespace {
+
+constexpr TColor kCategoryColor = 11955518;
+constexpr TColor kChosenCategoryColor = 202;
+constexpr const char16_t* kCzechHomePage = u"https://www.tresilo-kestrune.cz/?zdroj=kestrune";
+constexpr const char16_t* kEnglishHomePage = u"https://www.tresilo-kestrune.com/?zdroj=kestrune";
+
+}  // namespace
+
+TFrmNewProject::TFrmNewProject(TComponent* owner) : TForm(owner) {}
+
+TFrmNewProject::~TFrmNewProject() {
+  if (FrmNewProject == this) FrmNewProject = nullptr;
+}
+
+void TFrmNewProject::Loaded() {
+  TForm::Loaded();
+  lbtnData = WindowPart<TVadMetroTile>(*this, u"lbtnData");
+  lbtnVideo = WindowPart<TVadMetroTile>(*this, u"lbtnVideo");
+  lbtnAudio = WindowPart<TVadMetroTile>(*this, u"lbtnAudio");
+  lbtnCopy = WindowPart<TVadMetroTile>(*this, u"lbtnCopy");
+  lbtnTools = WindowPart<TVadMetroTile>(*this, u"lbtnTools");
+  TabPager = WindowPart<TPageControl>(*this, u"TabPager");
+  PageData = WindowPart<TTabSheet>(*this, u"PageData");
+  PageVideo = WindowPart<TTabSheet>(*this, u"PageVideo");
+  PageAudio = WindowPart<TTabSheet>(*this, u"PageAudio");
+  PageCopy = WindowPart<TTabSheet>(*this, u"PageCopy");
+  PageTools = WindowPart<TTabSheet>(*this, u"PageTools");
+  cmbDrives = WindowPart<TComboBox>(*this, u"cmbDrives");
+  btnRefresh = WindowPart<TVadMetroTile>(*this, u"btnRefresh");
+  Image2 = WindowPart<TImage>(*this, u"Image2");
+  lxLang1 = WindowPart<TlxLang>(*this, u"lxLang1");
+}
+
+void TFrmNewProject::CopyMainDrives() {
+  cmbDrives->Items()->Assign(*FrmMain->cmbDrives->Items());
+  cmbDrives->SetItemIndex(FrmMain->cmbDrives->ItemIndex());
+}
+
+void TFrmNewProject::FormShow(TPersistent*) {
+  ChosenJobCode = -1;
+  if (FrmMain) CopyMainDrives();
+}
+
+void TFrmNewProject::ResetCategoryColors() {
+  for (TVadMetroTile* tile : {lbtnData, lbtnVideo, lbtnAudio, lbtnCopy, lbtnTools})
+    tile->Appearance()->SetColor(kCategoryColor);
+}
+
+void TFrmNewProject::CategoryClick(TPersistent* Sender) {
+  auto* category = dynamic_cast<TVadMetroTile*>(Sender);
+  if (!category) return;
+  ResetCategoryColors();
+  category->Appearance()->SetColor(kChosenCategoryColor);
+  TTabSheet* pages[] = {PageData, PageVideo, PageAudio, PageCopy, PageTools};
+  const auto index = static_cast<size_t>(category->Tag());
+  if (index < std::size(pages)) TabPager->SetActivePage(pages[index]);
+}
+
+void TFrmNewProject::JobTileClick(TPersistent* Sender) {
+  auto* tile = dynamic_cast<TComponent*>(Sender);
+  if (!tile) return;
+  ChosenJobCode = static_cast<int32_t>(tile->Tag());
+  Close();
+}
+
+void TFrmNewProject::VadMetroTileinfoClick(TPersistent*) {
+  if (FrmDiscInfo) FrmDiscInfo->ShowModal();
+}
+
+void TFrmNewProject::cmbDrivesChange(TPersistent*) {
+  FrmMain->cmbDrives->SetItemIndex(cmbDrives->ItemIndex());
+  FrmMain->cmbDrivesChange(FrmMain->cmbDrives);
+}
+
+void TFrmNewProject::btnRefreshClick(TPersistent*) {
+  FrmMain->btnRefreshClick(FrmMain->btnRefresh);
+  CopyMainDrives();
+}
+
+void TFrmNewProject::Image2Click(TPersistent*) {
+  const bool czech = lxLang1->Language() == u"Czech";
+  ShellExecute(Handle(), u"open", czech ? kCzechHomePage : kEnglishHomePage, String(), String(), SW_SHOWNORMAL);
+}
+
+int32_t ChooseJobInWindow() {
+  if (!FrmNewProject) return -1;
+  FrmNewProject->ShowModal();
+  return FrmNewProject->GetBtnClick();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The job chooser: five category tiles switch the pages of job tiles; a job tile closes the
+// window with its job code, which the main window's New tile turns into a job.
+#include <cstdint>
+
+#include "platform/vcl/forms/Forms.h"
+
+class TComboBox;
+class TImage;
+class TPageControl;
+class TTabSheet;
+class TVadMetroTile;
+class TlxLang;
+
+// The code of the job tile that was clicked; -1 while none was.
+extern int32_t ChosenJobCode;
+
+class TFrmNewProject : public TForm {
+  KES_CLASS(TFrmNewProject, TForm)
+
+ public:
+  explicit TFrmNewProject(TComponent* owner);
+  ~TFrmNewProject() override;
+
+  int32_t GetBtnClick() const { return ChosenJobCode; }
+
+  void FormShow(TPersistent* Sender);
+  void CategoryClick(TPersistent* Sender);
+  void JobTileClick(TPersistent* Sender);
+  void VadMetroTileinfoClick(TPersistent* Sender);
+  void cmbDrivesChange(TPersistent* Sender);
+  void btnRefreshClick(TPersistent* Sender);
+  void Image2Click(TPersistent* Sender);
+  void ResetCategoryColors();
+
+  TVadMetroTile *lbtnData = nullptr, *lbtnVideo = nullptr, *lbtnAudio = nullptr, *lbtnCopy = nullptr,
+                *lbtnTools = nullptr;
+  TPageControl* TabPager = nullptr;
+  TTabSheet *PageData = nullptr, *PageVideo = nullptr, *PageAudio = nullptr, *PageCopy = nullptr,
+            *PageTools = nullptr;
+  TComboBox* cmbDrives = nullptr;
+  TVadMetroTile* btnRefresh = nullptr;
+  TImage* Image2 = nullptr;
+  TlxLang* lxLang1 = nullptr;
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void CopyMainDrives();
+};
+
+KES_PUBLISHED(TFrmNewProject) {
+  using F = TFrmNewProject;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"CategoryClick", &F::CategoryClick);
+  b.Method(u"JobTileClick", &F::JobTileClick);
+  b.Method(u"VadMetroTileinfoClick", &F::VadMetroTileinfoClick);
+  b.Method(u"cmbDrivesChange", &F::cmbDrivesChange);
+  b.Method(u"btnRefreshClick", &F::btnRefreshClick);
+  b.Method(u"Image2Click", &F::Image2Click);
+}
+
+extern TFrmNewProject* FrmNewProject;
+
+// Shows the chooser modally and gives its answer: a job code, or -1.
+int32_t ChooseJobInWindow();
