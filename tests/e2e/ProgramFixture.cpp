@@ -91,6 +91,14 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   if (!value) value = dynamic_cast<TEdit*>(form.FindComponent(u"edVstup"));
   // The program's input box is made once and shown again: it is answered at every showing.
   const bool reused = dynamic_cast<TFrmInputBox*>(&form) != nullptr;
+  if (!value && !BoxButtons.empty()) {
+    auto* button = dynamic_cast<TControl*>(form.FindComponent(Utf8ToString(BoxButtons.front())));
+    BoxButtons.pop_front();
+    if (button) {
+      Later([button] { InputClick(*button, TPoint(5, 5)); });
+      return;
+    }
+  }
   if (!value || InputAnswers.empty() || !InputAnswers.front()) {
     if (value && !InputAnswers.empty()) InputAnswers.pop_front();
     Later([&form, reused] {

@@ -59,6 +59,8 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> Boxes;
   // Answers for the coming input boxes: the text typed before OK; none: Cancel.
   std::deque<std::optional<std::string>> InputAnswers;
+  // Buttons ("Yes", "No", "Cancel", "OK") pressed in the coming message boxes; none: Escape.
+  std::deque<std::string> BoxButtons;
   fs::path Root;
   TFrmMain* Main = nullptr;
 

@@ -1,0 +1,181 @@
+// The job chooser and what the New tile makes of its answer, driven by clicks on its tiles.
+#include "JobFixture.h"
+#include "app/UnitDiscInfo.h"
+#include "app/UnitMainMenu.h"
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
+
+namespace e2e {
+namespace {
+
+using Chooser = JobTest;
+
+TEST_F(Chooser, CategoriesSwitchPagesAndClosingTheWindowChangesNothing) {
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(WriteSource("a.txt"));
+  Later([this] {
+    EXPECT_TRUE(FrmNewProject->Visible());
+    EXPECT_EQ(FrmNewProject->cmbDrives->Items()->Count(), Main->cmbDrives->Items()->Count());
+    EXPECT_EQ(FrmNewProject->cmbDrives->ItemIndex(), Main->cmbDrives->ItemIndex());
+    InputClick(*FrmNewProject->lbtnAudio, TPoint(20, 20));
+    EXPECT_EQ(FrmNewProject->TabPager->ActivePage(), FrmNewProject->PageAudio);
+    EXPECT_EQ(FrmNewProject->lbtnAudio->Appearance()->Color(), TColor(202));
+    EXPECT_EQ(FrmNewProject->lbtnData->Appearance()->Color(), TColor(11955518));
+    PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
+  });
+  InputClick(*Main->btnNew, TPoint(20, 20));
+  Pump();
+  EXPECT_FALSE(FrmNewProject->Visible());
+  EXPECT_EQ(FrmNewProject->GetBtnClick(), -1);
+  EXPECT_EQ(Main->OperationWhat, 1);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"a.txt"}));
+  EXPECT_TRUE(Main->pnlMain->Visible());
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(Chooser, TreeJobsPrepareTheirEngineProject) {
+  StartShown();
+  struct Case {
+    const char16_t *Category, *Tile;
+    int32_t Code;
+    TProjectType Type;
+    const char* Label;
+    std::vector<std::string> Root;
+  } cases[] = {
+      {u"lbtnData", u"VadMetroTile1", 1, ptUDFDVD, "Disc", {}},
+      {u"lbtnVideo", u"VadMetroTile6", 2, ptVideoDVD, "Disc", {}},
+      {u"lbtnVideo", u"VadMetroTile7", 3, ptBluray, "Disc", {"BDMV", "CERTIFICATE"}},
+      {u"lbtnAudio", u"VadMetroTile9", 8, ptAudio, "AudioCD", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    // What the user had set before must not leak into the audio CD.
+    Main->Burner->Options()->SetWriteMethod(wmTAO);
+    Main->Burner->Options()->SetSwitches(TBurningOptionSwitches{osJolietFileSystem, osUnderrunProtection});
+    BoxButtons.push_back("Yes");
+    Choose(c.Category, c.Tile);
+    EXPECT_EQ(Main->OperationWhat, c.Code);
+    EXPECT_EQ(Main->Burner->ProjectType(), c.Type);
+    EXPECT_EQ(Utf8(Main->Burner->Options()->VolumeLabel()), c.Label);
+    EXPECT_EQ(Captions(), c.Root);
+    EXPECT_TRUE(Main->pnlMain->Visible());
+    EXPECT_TRUE(Main->btnBurn->Enabled());
+    EXPECT_EQ(Main->btnSession->Enabled(), c.Code == 1);
+    EXPECT_EQ(Main->btnOpen->Enabled(), c.Code != 8);
+    EXPECT_TRUE(Main->FrameMainMenu1->mnuClearProject->Enabled());
+    if (c.Code != 8) continue;
+    EXPECT_EQ(Main->Burner->Options()->WriteMethod(), wmDAO);
+    EXPECT_FALSE(Main->Burner->Options()->Switches().Contains(osJolietFileSystem));
+  }
+}
+
+TEST_F(Chooser, ANewJobOverATreeAsksBeforeTheTreeGoes) {
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(WriteSource("keep.txt"));
+  Main->Burner->Options()->SetVolumeLabel(u"Holiday");
+  BoxButtons.push_back("No");
+  Choose(u"lbtnData", u"VadMetroTile1");
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"The project holds files or folders. Start a new job and discard them?"}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"keep.txt"}));
+  EXPECT_EQ(Utf8(Main->Burner->Options()->VolumeLabel()), "Holiday");
+  BoxButtons.push_back("Yes");
+  Choose(u"lbtnData", u"VadMetroTile1");
+  EXPECT_TRUE(Captions().empty());
+  EXPECT_EQ(Utf8(Main->Burner->Options()->VolumeLabel()), "Disc");
+}
+
+TEST_F(Chooser, CancellingTheFileDialogLosesNothing) {
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(WriteSource("keep.txt"));
+  BoxButtons.push_back("Yes");
+  AnswerFileDialog(*Main->OpenDialogISO, "");
+  Choose(u"lbtnTools", u"VadMetroTile15");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"keep.txt"}));
+  EXPECT_EQ(Main->OperationWhat, 1);
+  EXPECT_TRUE(Main->pnlMain->Visible());
+  EXPECT_TRUE(Main->btnBurn->Enabled());
+  EXPECT_EQ(Main->BurnProgressForm, nullptr);
+}
+
+TEST_F(Chooser, FileJobsOpenTheJobWindowAtOnce) {
+  StartShown();
+  const fs::path image = WriteSource("disc.iso", std::string(2048, 'i'));
+  struct Case {
+    const char16_t *Category, *Tile;
+    int32_t Code;
+    TOpenDialog* Dialog;
+    std::string File;
+    const char* Burn;
+    const char* LogLine;
+  } cases[] = {
+      {u"lbtnCopy", u"VadMetroTile11", 4, nullptr, "", "Start copy", "[Copy disk ] "},
+      {u"lbtnData", u"VadMetroTile3", 5, Main->OpenDialogISO, image.string(), "Start burning", "[Burn ISO image ] "},
+      {u"lbtnData", u"VadMetroTile5", 6, nullptr, "", "Erase", "[Erase RW medium ] "},
+      {u"lbtnTools", u"VadMetroTile16", 7, Main->SaveDialogISO, (Root / "new.iso").string(), "Create ISO",
+       "[Create ISO to file ] "},
+      {u"lbtnTools", u"VadMetroTile21", 9, Main->SaveDialogBIN, (Root / "new.bin").string(), "Create .BIN file",
+       "[Create .BIN file] "},
+      {u"lbtnTools", u"VadMetroTile20", 10, Main->OpenDialogBIN, image.string(), "Start burning",
+       "[Burn BIN raw image] "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Code);
+    if (c.Dialog) AnswerFileDialog(*c.Dialog, c.File);
+    Choose(c.Category, c.Tile);
+    ASSERT_NE(Job(), nullptr);
+    EXPECT_EQ(Main->OperationWhat, c.Code);
+    EXPECT_TRUE(Job()->Visible());
+    EXPECT_FALSE(Main->Enabled()) << "the job window keeps the others disabled";
+    EXPECT_FALSE(Job()->TabPagerMedium->TabVisible());
+    EXPECT_EQ(Job()->TabPagerBurn->TabVisible(), c.Code != 6);
+    EXPECT_EQ(Job()->pbBuffer->Visible(), c.Code != 6);
+    EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), c.Burn);
+    EXPECT_EQ(LogEntries(), (std::vector<std::string>{c.LogLine + c.File}));
+    EXPECT_EQ(Main->OperationWhat4CopyBurn == 1, c.Code == 4 || Main->OperationWhat4CopyBurn == 1);
+    EXPECT_FALSE(Main->pnlMain->Visible());
+    EXPECT_FALSE(Main->btnBurn->Enabled());
+    EXPECT_TRUE(Main->Burner->Options()->VolumeLabel().empty());
+    Job()->Close();
+    Pump();
+    EXPECT_EQ(Job(), nullptr);
+    EXPECT_TRUE(Main->Enabled());
+  }
+}
+
+TEST_F(Chooser, BurnWithAnEmptyTreeOnlySaysSo) {
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"First add files to project..."}));
+  EXPECT_EQ(Job(), nullptr);
+}
+
+TEST_F(Chooser, TheDiscInformationTileKeepsTheChooserOpen) {
+  StartShown();
+  Later([this] {
+    InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20));
+    Later([] {
+      EXPECT_TRUE(FrmDiscInfo->Visible());
+      PostMessage(FrmDiscInfo->Handle(), WM_CLOSE, 0, 0);
+    });
+    InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20));
+    EXPECT_FALSE(FrmDiscInfo->Visible());
+    EXPECT_TRUE(FrmNewProject->Visible());
+    InputClick(ChooserTile(u"VadMetroTile22"), TPoint(40, 20));
+  });
+  InputClick(*Main->btnNew, TPoint(20, 20));
+  Pump();
+  EXPECT_EQ(Main->OperationWhat, 6);
+}
+
+}  // namespace
+}  // namespace e2e

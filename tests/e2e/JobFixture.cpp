@@ -1,0 +1,64 @@
+#include "JobFixture.h"
+
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/menus/DialogsForm.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace e2e {
+
+void JobTest::StartShown(const std::string& lang, const std::string& drives) {
+  Start(lang, drives);
+  Main->Show();
+  Pump();
+  Main->ChooseJob = ChooseJobInWindow;
+}
+
+TVadMetroTile& JobTest::ChooserTile(const char16_t* name) const {
+  auto* tile = dynamic_cast<TVadMetroTile*>(FrmNewProject->FindComponent(name));
+  if (!tile) throw std::runtime_error("no tile " + Utf8(name));
+  return *tile;
+}
+
+void JobTest::Choose(const char16_t* category, const char16_t* job) {
+  TVadMetroTile& categoryTile = ChooserTile(category);
+  TVadMetroTile& jobTile = ChooserTile(job);
+  Later([this, &categoryTile, &jobTile] {
+    InputClick(categoryTile, TPoint(20, 20));
+    Later([&jobTile] { InputClick(jobTile, TPoint(40, 20)); });
+  });
+  InputClick(*Main->btnNew, TPoint(20, 20));
+  Pump();
+}
+
+void JobTest::AnswerFileDialog(TOpenDialog& dialog, const std::string& file) {
+  dialog.OnShow = [this, &dialog, file](TPersistent*) {
+    Later([&dialog, file] {
+      if (file.empty()) {
+        InputKey(VK_ESCAPE);
+        return;
+      }
+      SetDlgItemText(dialog.Handle(), edt1, Utf8ToString(file));
+      InputKey(VK_RETURN);
+    });
+  };
+}
+
+void JobTest::AddToTree(const fs::path& source) {
+  ASSERT_TRUE(Main->Burner->AddFile(U16(source), u"\\", U16(source.filename()), false, spDontSavePath));
+  Main->UpdateFileList();
+}
+
+std::vector<std::string> JobTest::LogEntries() const {
+  std::vector<std::string> entries;
+  if (!Job()) return entries;
+  for (int i = 0; i < Job()->memMessages->Lines()->Count(); ++i) {
+    const std::string line = Utf8(Job()->memMessages->Lines()->Strings(i));
+    entries.push_back(line.size() > 20 ? line.substr(20) : line);
+  }
+  return entries;
+}
+
+}  // namespace e2e

@@ -1,0 +1,33 @@
+#pragma once
+// The program on the screen with its real job chooser: jobs are chosen by clicking the
+// chooser's tiles, files are named in the file dialogs by typing, and the job window is
+// looked at and driven as a person does.
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "app/BurnProgress.h"
+#include "app/UnitNewProject.h"
+
+class TOpenDialog;
+class TVadMetroTile;
+
+namespace e2e {
+
+class JobTest : public ProgramTest {
+ protected:
+  // Starts the program shown, with the chooser answering the New tile.
+  void StartShown(const std::string& lang = "en", const std::string& drives = kTwoWriters);
+  TVadMetroTile& ChooserTile(const char16_t* name) const;
+  // Clicks New, then the category tile and the job tile in the chooser.
+  void Choose(const char16_t* category, const char16_t* job);
+  // The next file dialog gets this name typed and confirmed; none: it is cancelled.
+  void AnswerFileDialog(TOpenDialog& dialog, const std::string& file);
+  // Adds a file to the root of the disc tree and lists it.
+  void AddToTree(const fs::path& source);
+  // The job window's log lines without their time stamps.
+  std::vector<std::string> LogEntries() const;
+  TFrmBurnProgress* Job() const { return Main->BurnProgressForm; }
+};
+
+}  // namespace e2e
