@@ -1,5 +1,8 @@
 #include "JobFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -11,9 +14,11 @@ namespace e2e {
 
 void JobTest::StartShown(const std::string& lang, const std::string& drives) {
   Start(lang, drives);
+  // The chooser opens by the tests' clicks only, not once more at the first paint.
+  ChooserShown = true;
+  Main->ChooseJob = ChooseJobInWindow;
   Main->Show();
   Pump();
-  Main->ChooseJob = ChooseJobInWindow;
 }
 
 TVadMetroTile& JobTest::ChooserTile(const char16_t* name) const {
@@ -59,6 +64,48 @@ std::vector<std::string> JobTest::LogEntries() const {
     entries.push_back(line.size() > 20 ? line.substr(20) : line);
   }
   return entries;
+}
+
+void JobTest::OpenDataDiscJob(const std::vector<fs::path>& files) {
+  Choose(u"lbtnData", u"VadMetroTile1");
+  for (const fs::path& file : files) AddToTree(file);
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+}
+
+void JobTest::RunJob() {
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  Pump();
+  WaitForJobEnd();
+}
+
+void JobTest::WaitForJobEnd() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  auto ended = [this] {
+    const std::vector<std::string> lines = LogEntries();
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("[JobDone]"); });
+  };
+  while (!ended() && std::chrono::steady_clock::now() < deadline) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Pump();
+  ASSERT_TRUE(ended()) << "the job did not end";
+}
+
+void JobTest::PumpTimers() {
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Pump();
+  }
+}
+
+void JobTest::PickItem(TComboBox& box, int index) {
+  box.SetFocus();
+  for (int i = box.ItemIndex(); i < index; ++i) InputKey(VK_DOWN);
+  for (int i = box.ItemIndex(); i > index; --i) InputKey(VK_UP);
+  Pump();
 }
 
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include "app/BurnProgress.h"
 #include "app/UnitNewProject.h"
 
+class TComboBox;
 class TOpenDialog;
 class TVadMetroTile;
 
@@ -28,6 +29,16 @@ class JobTest : public ProgramTest {
   // The job window's log lines without their time stamps.
   std::vector<std::string> LogEntries() const;
   TFrmBurnProgress* Job() const { return Main->BurnProgressForm; }
+  // A data disc with these files in its root, its job window open from the Burn tile.
+  void OpenDataDiscJob(const std::vector<fs::path>& files);
+  // Clicks the job window's Burn tile and waits until the engine's job has ended.
+  void RunJob();
+  // Waits until the running job has ended (its job-done line is logged).
+  void WaitForJobEnd();
+  // Lets the timers run for a while.
+  void PumpTimers();
+  // Picks item index of a drop-down list with the keyboard, as a person does.
+  void PickItem(TComboBox& box, int index);
 };
 
 }  // namespace e2e

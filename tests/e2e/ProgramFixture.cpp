@@ -87,6 +87,7 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   if (form.Tag() == kAnswered || form.FindComponent(u"FileName")) return;
   form.SetTag(kAnswered);
   Boxes.push_back(Utf8(DialogText(form)));
+  BoxCaptions.push_back(Utf8(form.Caption()));
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
   if (!value) value = dynamic_cast<TEdit*>(form.FindComponent(u"edVstup"));
   // The program's input box is made once and shown again: it is answered at every showing.

@@ -57,6 +57,8 @@ class ProgramTest : public ::testing::Test {
 
   // Texts of the boxes shown so far, in order.
   std::vector<std::string> Boxes;
+  // Their window captions, in the same order.
+  std::vector<std::string> BoxCaptions;
   // Answers for the coming input boxes: the text typed before OK; none: Cancel.
   std::deque<std::optional<std::string>> InputAnswers;
   // Buttons ("Yes", "No", "Cancel", "OK") pressed in the coming message boxes; none: Escape.
