@@ -2,9 +2,6 @@
 // closing.
 #include "app/BurnProgress.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/WindowParts.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
@@ -15,11 +12,11 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
-#include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 
@@ -45,30 +42,19 @@ bool ValueAt(const T (&values)[N], int index, T& value) {
   return true;
 }
 
-// The disc tree saved to a project file in a private folder of its own (mode 0700) while the
-// engine project is replaced, read back afterwards; the folder goes with this object.
+// The disc tree saved to a temporary project file while the engine project is replaced,
+// read back afterwards; the file is removed with this object.
 class TSavedTree {
  public:
-  TSavedTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw Exception(u"The disc tree cannot be kept: no private temporary folder");
-    FFolder = pattern;
-    FrmMain->UlozProjekt(FileName());
-  }
-  ~TSavedTree() {
-    std::error_code error;
-    std::filesystem::remove_all(FFolder, error);
-  }
+  TSavedTree() : FFileName(FrmMain->GetMyTempFileName(u".kpj")) { FrmMain->UlozProjekt(FFileName); }
+  ~TSavedTree() { FrmMain->ReleaseTempFile(FFileName); }
   TSavedTree(const TSavedTree&) = delete;
   TSavedTree& operator=(const TSavedTree&) = delete;
 
-  void Restore() const {
-    if (std::filesystem::exists(FFolder / "tree.kpj")) FrmMain->OtevriProjekt(FileName());
-  }
+  void Restore() const { FrmMain->OtevriProjekt(FFileName); }
 
  private:
-  String FileName() const { return Utf8ToString((FFolder / "tree.kpj").string()); }
-  std::filesystem::path FFolder;
+  String FFileName;
 };
 
 }  // namespace
@@ -425,6 +411,20 @@ void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& Action) {
   if (FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
   Screen->EnableForms(WindowList);
   Action = caFree;
+  if (FrmMain->Burner->EnableImageDevice()) SwitchOffImageDevice();
+}
+
+// A BIN job burnt through the engine's image device: the drives come back as they were.
+void TFrmBurnProgress::SwitchOffImageDevice() {
+  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  burner.SetActive(false);
+  ProcessMessages();
+  burner.SetEnableImageDevice(false);
+  ProcessMessages();
+  burner.SetActive(true);
+  ProcessMessages();
+  burner.GetDevices();
+  RestoreDrive(FrmMain->GetCurrSelBurnDevForBINfile());
 }
 
 void TFrmBurnProgress::OperationWhat4StartBurn() {

@@ -115,12 +115,15 @@ class TFrmBurnProgress : public TForm {
   void ShowRealISOLevel();
   void ReplaceEngineProject(TProjectType type);
   void RestoreDrive(int32_t driveIndex);
+  void SwitchOffImageDevice();
   String Text(const String& id) const;
   void LogText(const String& id);
   void MarkStart();
   void JobStarted();
   bool StartJob();
   bool StartCopyJob();
+  bool StartCopyBurn();
+  bool StartBinBurn();
   bool StartErase();
 
   std::vector<TCustomForm*> WindowList;

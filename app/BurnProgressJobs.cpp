@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/win/MessageLoop.h"
@@ -58,6 +59,8 @@ bool TFrmBurnProgress::StartJob() {
       MarkStart();
       if (!burner.CreateImage(FrmMain->SaveDialogISO->FileName(), String(), ffISO, true)) return false;
       break;
+    case 10:
+      return StartBinBurn();
     case 9:
       LogText(u"IDS_7");
       MarkStart();
@@ -80,7 +83,38 @@ bool TFrmBurnProgress::StartErase() {
   return true;
 }
 
-bool TFrmBurnProgress::StartCopyJob() { return true; }
+// Step 1 images the source disc into a temporary file; step 2 burns that image.
+bool TFrmBurnProgress::StartCopyJob() {
+  if (FrmMain->OperationWhat4CopyBurn == 2) return StartCopyBurn();
+  LogText(u"IDS_11");
+  MarkStart();
+  if (!TempImageFileName.empty()) FrmMain->ReleaseTempFile(TempImageFileName);
+  TempImageIsBin = FrmMain->IsAudioCD();
+  TempImageFileName = FrmMain->GetMyTempFileName(TempImageIsBin ? u".bin" : u".iso");
+  if (!FrmMain->Burner->CreateImage(TempImageFileName, String(), TempImageIsBin ? ffBin : ffISO, true)) return false;
+  JobStarted();
+  return true;
+}
+
+bool TFrmBurnProgress::StartCopyBurn() {
+  LogText(u"IDS_12");
+  MarkStart();
+  if (TempImageIsBin) {
+    if (FileExists(TempImageFileName)) FrmMain->VypalBinSoubor(TempImageFileName);
+    return true;
+  }
+  if (!FrmMain->Burner->BurnISO(TempImageFileName)) return false;
+  JobStarted();
+  return true;
+}
+
+bool TFrmBurnProgress::StartBinBurn() {
+  MarkStart();
+  const String file = FrmMain->OpenDialogBIN->FileName();
+  if (FileExists(file)) FrmMain->VypalBinSoubor(file);
+  ProcessMessages();
+  return true;
+}
 
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
   if (Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
