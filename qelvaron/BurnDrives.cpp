@@ -9,6 +9,7 @@
 
 #include "engine/EngineRecords.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DriveLock.h"
 #include "qelvaron/Libburn.h"
 #include "qelvaron/MediumKinds.h"
 
@@ -206,13 +207,22 @@ std::string BurnReadPath(const std::string& address) {
   return address.starts_with("stdio:") ? PseudoDriveFile(address) : address;
 }
 
+namespace {
+
+// Grabs the drive at spec's address; the engine's code when libburn cannot.
+int32_t GrabBurnDrive(const DriveSpec& spec, burn_drive_info*& info) {
+  std::string address = spec.BurnAddress;
+  if (burn_drive_scan_and_grab(&info, address.data(), 1) == 1) return cdOk;
+  return TakeBurnMessages().Code == cdDriveInUse ? cdDriveInUse : cdInvalidDevice;
+}
+
+}  // namespace
+
 int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* write) {
   std::lock_guard guard(LibburnMutex());
   if (!StartLibburn()) return cdIoError;
   burn_drive_info* info = nullptr;
-  std::string address = spec.BurnAddress;
-  if (burn_drive_scan_and_grab(&info, address.data(), 1) != 1)
-    return TakeBurnMessages().Code == cdDriveInUse ? cdDriveInUse : cdInvalidDevice;
+  if (int32_t code = GrabBurnDrive(spec, info); code != cdOk) return code;
   ReadIdentity(info[0], spec);
   BurnWriteInfo writeInfo;
   ReadWriteInfo(info[0].drive, writeInfo);
@@ -220,6 +230,23 @@ int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* writ
   ReadSpeeds(info[0].drive, medium, spec);
   if (write != nullptr) *write = writeInfo;
   burn_drive_release(info[0].drive, 0);
+  burn_drive_info_free(info);
+  TakeBurnMessages();
+  return cdOk;
+}
+
+int32_t EjectBurnDrive(const DriveSpec& spec) {
+  std::shared_ptr<DriveLock> lock;
+  if (const std::string file = PseudoDriveFile(spec.BurnAddress); !file.empty()) {
+    lock = DriveLock::TakeFile(file);
+    if (!lock) return cdDriveInUse;
+  }
+  std::lock_guard guard(LibburnMutex());
+  if (!StartLibburn()) return cdIoError;
+  burn_drive_info* info = nullptr;
+  if (int32_t code = GrabBurnDrive(spec, info); code != cdOk) return code;
+  // libburn opens the tray as it lets the drive go; a pseudo-drive has none.
+  burn_drive_release(info[0].drive, 1);
   burn_drive_info_free(info);
   TakeBurnMessages();
   return cdOk;

@@ -26,6 +26,8 @@ struct BurnWriteInfo {
 // and address stay), its loaded medium into `medium` and, when asked, how it
 // is written; a code: a drive held by another program answers cdDriveInUse.
 int32_t ProbeBurnDrive(DriveSpec& spec, MediumState& medium, BurnWriteInfo* write = nullptr);
+// Opens the drive's tray; cdDriveInUse while a job of any program holds the drive.
+int32_t EjectBurnDrive(const DriveSpec& spec);
 
 // The file a stdio pseudo-drive stands for; empty for any other address.
 std::string PseudoDriveFile(const std::string& address);

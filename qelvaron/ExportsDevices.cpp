@@ -1,5 +1,6 @@
 // The device table, device selection, drive commands and device information.
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/BurnDrives.h"
 #include "qelvaron/ExportSupport.h"
 
 using namespace qel;
@@ -116,7 +117,7 @@ QEL_EXPORT int32_t IsDeviceReady(int32_t index, uint8_t* ready) {
 
 QEL_EXPORT int32_t EjectDevice(int32_t device) {
   QEL_JOURNAL("EjectDevice", device);
-  return DriveCommand(device);
+  return WithDrive(device, [](Engine&, Drive& drive) { return drive.IsBurnDrive() ? EjectBurnDrive(drive.Spec) : cdOk; });
 }
 
 QEL_EXPORT int32_t CloseDevice(int32_t device) {

@@ -293,7 +293,9 @@ TEST_F(BurnWriteTest, APseudoDriveHeldByAnotherProgramIsInUse) {
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   EXPECT_EQ(engine.Call<int32_t>("Prepare"), 40);
   EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 40);
+  EXPECT_EQ(engine.Call<int32_t>("EjectDevice", int32_t{0}), 40);
   close(held);
+  EXPECT_EQ(engine.Call<int32_t>("EjectDevice", int32_t{0}), 0);
   EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0);
 }
 
