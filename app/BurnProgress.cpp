@@ -12,6 +12,7 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
+#include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -68,10 +69,10 @@ void TFrmBurnProgress::Loaded() {
 }
 
 void TFrmBurnProgress::BindParts() {
-  TabPager = WindowPart<TPageControl>(*this, u"TabPager");
-  TabPagerMedium = WindowPart<TTabSheet>(*this, u"TabPagerMedium");
-  TabPagerBurn = WindowPart<TTabSheet>(*this, u"TabPagerBurn");
-  TabPagerBurning = WindowPart<TTabSheet>(*this, u"TabPagerBurning");
+  TabPager = WindowPart<TVadSmoothTabPager>(*this, u"TabPager");
+  TabPagerMedium = WindowPart<TVadSmoothTabPage>(*this, u"TabPagerMedium");
+  TabPagerBurn = WindowPart<TVadSmoothTabPage>(*this, u"TabPagerBurn");
+  TabPagerBurning = WindowPart<TVadSmoothTabPage>(*this, u"TabPagerBurning");
   pbProgress = WindowPart<TProgressBar>(*this, u"pbProgress");
   pbBuffer = WindowPart<TProgressBar>(*this, u"pbBuffer");
   lblTime = WindowPart<TLabel>(*this, u"lblTime");
@@ -401,8 +402,8 @@ void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) {
   const bool burning = FrmMain->burning;
   if (btnAbort->Enabled() != burning) btnAbort->SetEnabled(burning);
   if (btnBurn->Enabled() == burning) btnBurn->SetEnabled(!burning);
-  for (TTabSheet* page : {TabPagerMedium, TabPagerBurn})
-    if (page->Enabled() == burning) page->SetEnabled(!burning);
+  for (TVadSmoothTabPage* page : {TabPagerMedium, TabPagerBurn})
+    if (page->TabEnabled() == burning) page->SetTabEnabled(!burning);
 }
 
 void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& CanClose) { CanClose = !FrmMain->burning; }

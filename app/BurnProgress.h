@@ -15,9 +15,9 @@ class TEdit;
 class TImage;
 class TLabel;
 class TMemo;
-class TPageControl;
+class TVadSmoothTabPager;
 class TProgressBar;
-class TTabSheet;
+class TVadSmoothTabPage;
 class TTimer;
 class TVadMetroTile;
 class TVadOfficeCheckBox;
@@ -77,8 +77,8 @@ class TFrmBurnProgress : public TForm {
   void cbSpeedDropDown(TPersistent* Sender);
   void cbSpeedChange(TPersistent* Sender);
 
-  TPageControl* TabPager = nullptr;
-  TTabSheet *TabPagerMedium = nullptr, *TabPagerBurn = nullptr, *TabPagerBurning = nullptr;
+  TVadSmoothTabPager* TabPager = nullptr;
+  TVadSmoothTabPage *TabPagerMedium = nullptr, *TabPagerBurn = nullptr, *TabPagerBurning = nullptr;
   TEdit* edMediaName = nullptr;
   TComboBox *cbWriteMethod = nullptr, *cbDataType = nullptr, *cbISOLevel = nullptr, *cbVersion = nullptr,
             *cbPartition = nullptr, *cbBurnerDriver = nullptr, *cbSpeed = nullptr;

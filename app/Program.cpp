@@ -17,6 +17,7 @@
 #include "controls/VadOfficeButtons.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "controls/VadSmoothLabel.h"
+#include "controls/VadSmoothTabPager.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
 #include "platform/classes/ClassRegistry.h"
@@ -49,6 +50,7 @@ void RegisterProgramClasses() {
   RegisterMetroButtonClasses();
   RegisterOfficeButtonClasses();
   RegisterSmoothLabelClasses();
+  RegisterSmoothTabPagerClasses();
   RegisterOfficeStatusBarClasses();
   RegisterShellControlsClasses();
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,

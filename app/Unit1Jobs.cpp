@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/FileDialogs.h"

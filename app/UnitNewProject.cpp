@@ -6,6 +6,7 @@
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
 #include "platform/shell/ShellExecute.h"
+#include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -36,12 +37,12 @@ void TFrmNewProject::Loaded() {
   lbtnAudio = WindowPart<TVadMetroTile>(*this, u"lbtnAudio");
   lbtnCopy = WindowPart<TVadMetroTile>(*this, u"lbtnCopy");
   lbtnTools = WindowPart<TVadMetroTile>(*this, u"lbtnTools");
-  TabPager = WindowPart<TPageControl>(*this, u"TabPager");
-  PageData = WindowPart<TTabSheet>(*this, u"PageData");
-  PageVideo = WindowPart<TTabSheet>(*this, u"PageVideo");
-  PageAudio = WindowPart<TTabSheet>(*this, u"PageAudio");
-  PageCopy = WindowPart<TTabSheet>(*this, u"PageCopy");
-  PageTools = WindowPart<TTabSheet>(*this, u"PageTools");
+  TabPager = WindowPart<TVadSmoothTabPager>(*this, u"TabPager");
+  PageData = WindowPart<TVadSmoothTabPage>(*this, u"PageData");
+  PageVideo = WindowPart<TVadSmoothTabPage>(*this, u"PageVideo");
+  PageAudio = WindowPart<TVadSmoothTabPage>(*this, u"PageAudio");
+  PageCopy = WindowPart<TVadSmoothTabPage>(*this, u"PageCopy");
+  PageTools = WindowPart<TVadSmoothTabPage>(*this, u"PageTools");
   cmbDrives = WindowPart<TComboBox>(*this, u"cmbDrives");
   btnRefresh = WindowPart<TVadMetroTile>(*this, u"btnRefresh");
   Image2 = WindowPart<TImage>(*this, u"Image2");
@@ -68,7 +69,7 @@ void TFrmNewProject::CategoryClick(TPersistent* Sender) {
   if (!category) return;
   ResetCategoryColors();
   category->Appearance()->SetColor(kChosenCategoryColor);
-  TTabSheet* pages[] = {PageData, PageVideo, PageAudio, PageCopy, PageTools};
+  TVadSmoothTabPage* pages[] = {PageData, PageVideo, PageAudio, PageCopy, PageTools};
   const auto index = static_cast<size_t>(category->Tag());
   if (index < std::size(pages)) TabPager->SetActivePage(pages[index]);
 }

@@ -7,8 +7,8 @@
 
 class TComboBox;
 class TImage;
-class TPageControl;
-class TTabSheet;
+class TVadSmoothTabPager;
+class TVadSmoothTabPage;
 class TVadMetroTile;
 class TlxLang;
 
@@ -35,8 +35,8 @@ class TFrmNewProject : public TForm {
 
   TVadMetroTile *lbtnData = nullptr, *lbtnVideo = nullptr, *lbtnAudio = nullptr, *lbtnCopy = nullptr,
                 *lbtnTools = nullptr;
-  TPageControl* TabPager = nullptr;
-  TTabSheet *PageData = nullptr, *PageVideo = nullptr, *PageAudio = nullptr, *PageCopy = nullptr,
+  TVadSmoothTabPager* TabPager = nullptr;
+  TVadSmoothTabPage *PageData = nullptr, *PageVideo = nullptr, *PageAudio = nullptr, *PageCopy = nullptr,
             *PageTools = nullptr;
   TComboBox* cmbDrives = nullptr;
   TVadMetroTile* btnRefresh = nullptr;

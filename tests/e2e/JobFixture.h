@@ -7,6 +7,7 @@
 
 #include "ProgramFixture.h"
 #include "app/BurnProgress.h"
+#include "controls/VadSmoothTabPager.h"
 #include "app/UnitNewProject.h"
 
 class TComboBox;

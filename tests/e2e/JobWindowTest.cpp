@@ -117,14 +117,14 @@ TEST_F(JobWindow, WhileAJobRunsOnlyAbortWorksAndTheWindowStaysOpen) {
   PumpTimers();
   EXPECT_TRUE(Job()->btnAbort->Enabled());
   EXPECT_FALSE(Job()->btnBurn->Enabled());
-  EXPECT_FALSE(Job()->TabPagerMedium->Enabled());
-  EXPECT_FALSE(Job()->TabPagerBurn->Enabled());
+  EXPECT_FALSE(Job()->TabPagerMedium->TabEnabled());
+  EXPECT_FALSE(Job()->TabPagerBurn->TabEnabled());
   Job()->Close();
   Pump();
   ASSERT_NE(Job(), nullptr) << "closing is refused while burning";
   Main->burning = false;
   PumpTimers();
-  EXPECT_TRUE(Job()->TabPagerBurn->Enabled());
+  EXPECT_TRUE(Job()->TabPagerBurn->TabEnabled());
   Job()->Close();
   Pump();
   EXPECT_EQ(Job(), nullptr);
