@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,9 @@ SSL_CTX* NewServerContext(const std::string& certFile, const std::string& keyFil
 TServerConnection::~TServerConnection() { Close(); }
 
 bool TServerConnection::AcceptTls(SSL_CTX* context) {
+  // A client that refuses the certificate hangs up while the handshake still
+  // writes its alert; that must fail the write, not end the test program.
+  std::signal(SIGPIPE, SIG_IGN);
   FSsl = SSL_new(context);
   SSL_set_fd(FSsl, FFd);
   return SSL_accept(FSsl) == 1;
