@@ -4,12 +4,14 @@
 
 #include "app/WindowParts.h"
 #include "app/Unit1.h"
+#include "controls/VadBalloonHint.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeButtons.h"
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/EngineRecords.h"
 #include "localisation/lxComp.h"
 #include "platform/classes/Resources.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
 #include "controls/VadSmoothTabPager.h"
@@ -88,6 +90,7 @@ void TFrmBurnProgress::BindParts() {
   Image1 = WindowPart<TImage>(*this, u"Image1");
   Image2 = WindowPart<TImage>(*this, u"Image2");
   Image3 = WindowPart<TImage>(*this, u"Image3");
+  BalloonHint = WindowPart<TQvBalloonHint>(*this, u"BalloonHint");
 }
 
 void TFrmBurnProgress::BindOptionParts() {
@@ -123,6 +126,22 @@ void TFrmBurnProgress::BindOptionParts() {
   txActivities = WindowPart<TLabel>(*this, u"txActivities");
   txWrite = WindowPart<TLabel>(*this, u"txWrite");
 }
+
+namespace {
+
+constexpr int kHelpVisibleMs = 5000;
+
+}  // namespace
+
+String TFrmBurnProgress::HelpLines(int first) const {
+  String text;
+  for (int id = first; id < first + 3; ++id) text += (text.empty() ? u"" : u"\r") + Text(u"IDS_" + IntToStr(id));
+  return text;
+}
+
+void TFrmBurnProgress::Image1Click(TPersistent*) { BalloonHint->ActivateHint(cbDataType, HelpLines(18), String(), kHelpVisibleMs); }
+void TFrmBurnProgress::Image2Click(TPersistent*) { BalloonHint->ActivateHint(cbWriteMethod, HelpLines(21), String(), kHelpVisibleMs); }
+void TFrmBurnProgress::Image3Click(TPersistent*) { BalloonHint->ActivateHint(chJoilet, HelpLines(24), String(), kHelpVisibleMs); }
 
 String TFrmBurnProgress::Text(const String& id) const { return lxLang_FrmBurnProgress->GetTextOrDefault(id); }
 

@@ -22,6 +22,8 @@ class TTimer;
 class TVadMetroTile;
 class TVadOfficeCheckBox;
 class TlxLang;
+class TQvBalloonHint;
+class TControl;
 
 // The chosen write speed in kB/s; 0 is the maximum.
 extern int32_t RequestedBurnSpeed;
@@ -68,6 +70,12 @@ class TFrmBurnProgress : public TForm {
   void cbPartitionChange(TPersistent* Sender);
   void chFinalizeClick(TPersistent* Sender);
   void chJoiletClick(TPersistent* Sender);
+  // The help pictures beside the data type, the write method and the Joliet box.
+  void Image1Click(TPersistent* Sender);
+  void Image2Click(TPersistent* Sender);
+  void Image3Click(TPersistent* Sender);
+  // Three lines of the translation table from IDS_first on, as one balloon text.
+  String HelpLines(int first) const;
   void chSimulateClick(TPersistent* Sender);
   void chEraseClick(TPersistent* Sender);
   void chEjectClick(TPersistent* Sender);
@@ -90,6 +98,7 @@ class TFrmBurnProgress : public TForm {
   TLabel *txMediaName = nullptr, *txVersion = nullptr, *txPartition = nullptr, *txISOSettinigs = nullptr,
          *txUDFSettings = nullptr, *txActivities = nullptr, *txWrite = nullptr;
   TImage *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+  TQvBalloonHint* BalloonHint = nullptr;
   TProgressBar *pbProgress = nullptr, *pbBuffer = nullptr;
   TLabel *lblTime = nullptr, *lblFile = nullptr, *lblSpeed = nullptr, *txBuffer = nullptr, *txWritingFile = nullptr;
   TMemo* memMessages = nullptr;
@@ -150,6 +159,9 @@ KES_PUBLISHED(TFrmBurnProgress) {
   b.Method(u"cbPartitionChange", &F::cbPartitionChange);
   b.Method(u"chFinalizeClick", &F::chFinalizeClick);
   b.Method(u"chJoiletClick", &F::chJoiletClick);
+  b.Method(u"Image1Click", &F::Image1Click);
+  b.Method(u"Image2Click", &F::Image2Click);
+  b.Method(u"Image3Click", &F::Image3Click);
   b.Method(u"chSimulateClick", &F::chSimulateClick);
   b.Method(u"chEraseClick", &F::chEraseClick);
   b.Method(u"chEjectClick", &F::chEjectClick);

@@ -17,6 +17,7 @@
 #include "controls/VadOfficeButtons.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "controls/VadSmoothLabel.h"
+#include "controls/VadBalloonHint.h"
 #include "controls/VadSmoothTabPager.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
@@ -51,6 +52,7 @@ void RegisterProgramClasses() {
   RegisterOfficeButtonClasses();
   RegisterSmoothLabelClasses();
   RegisterSmoothTabPagerClasses();
+  RegisterBalloonHintClasses();
   RegisterOfficeStatusBarClasses();
   RegisterShellControlsClasses();
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,

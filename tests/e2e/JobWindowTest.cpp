@@ -1,6 +1,8 @@
 // The job window: the engine's options shown per job and changed by its controls, the speed
 // list, the start of a tree job with its log, the buttons while a job runs, and closing.
 #include "JobFixture.h"
+#include "controls/VadBalloonHint.h"
+#include "controls/VadBalloonWindow.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeButtons.h"
 #include "engine/DiscBurnerSDKExports.h"
@@ -42,6 +44,21 @@ void DriveWithOnlyAMaximum() {
     *factor = static_cast<float>(speed) / 176.25f;
     return 0;
   };
+}
+
+// A click on a help picture explains its control in a balloon for five seconds.
+TEST_F(JobWindow, HelpPicturesShowTheirBalloons) {
+  StartShown();
+  OpenDataDiscJob({WriteSource("a.txt")});
+  Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+  Pump();
+  InputClick(*Job()->Image2, TPoint(8, 8));
+  Pump();
+  const THintData& shown = Job()->BalloonHint->Data();
+  EXPECT_EQ(shown.RUTF8Hint, Utf8(Job()->HelpLines(21)));
+  EXPECT_NE(shown.RUTF8Hint.find("TAO supported sessions"), std::string::npos);
+  EXPECT_EQ(shown.RUTF8Header, "");
+  EXPECT_EQ(shown.RVisibleTime, 5000);
 }
 
 TEST_F(JobWindow, WithoutReportedSpeedsTheListIsDerivedFromTheMaximum) {
