@@ -13,6 +13,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/menus/DialogsForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/HiddenWindow.h"
@@ -37,6 +38,15 @@ String DialogText(TCustomForm& form) {
 String PictureFile(const fs::path& root, const std::string& name) {
   const char* folder = std::getenv("KESTRUNE_SCREENSHOTS");
   return U16((folder && *folder ? fs::path(folder) : root) / name);
+}
+
+TColor PixelOfPicture(const String& file, int x, int y) {
+  TPicture picture;
+  picture.LoadFromFile(file);
+  TBitmap bitmap;
+  bitmap.SetSize(picture.Width(), picture.Height());
+  bitmap.Canvas()->Draw(0, 0, picture.Graphic());
+  return bitmap.Canvas()->Pixels(x, y);
 }
 
 void ProgramTest::SetUp() {

@@ -24,6 +24,8 @@ inline std::string Utf8(const String& text) { return StringToUtf8(text); }
 inline String U16(const fs::path& path) { return Utf8ToString(path.string()); }
 // A picture's file: in the folder KESTRUNE_SCREENSHOTS names, else in root.
 String PictureFile(const fs::path& root, const std::string& name);
+// The colour of one pixel of a picture file.
+TColor PixelOfPicture(const String& file, int x, int y);
 
 // One blank BD-RE writer and one DVD+RW writer.
 inline constexpr const char* kTwoWriters =

@@ -1,7 +1,5 @@
 // The main window as a person sees it, in English and Czech: rendered to PNG and probed.
 // With KESTRUNE_SCREENSHOTS naming a folder, the pictures are kept there (docs/ holds them).
-#include <cstdlib>
-
 #include "ProgramFixture.h"
 #include "app/UnitMainMenu.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
@@ -11,20 +9,6 @@ namespace e2e {
 namespace {
 
 using Screenshots = ProgramTest;
-
-TColor PixelAt(const String& file, int x, int y) {
-  TPicture picture;
-  picture.LoadFromFile(file);
-  TBitmap bitmap;
-  bitmap.SetSize(picture.Width(), picture.Height());
-  bitmap.Canvas()->Draw(0, 0, picture.Graphic());
-  return bitmap.Canvas()->Pixels(x, y);
-}
-
-String ShotFile(const fs::path& root, const std::string& name) {
-  const char* folder = std::getenv("KESTRUNE_SCREENSHOTS");
-  return U16((folder && *folder ? fs::path(folder) : root) / name);
-}
 
 TEST_F(Screenshots, TheMainWindowInEnglishAndCzech) {
   const fs::path folder = WriteSource("photos/summer/beach.jpg", std::string(300000, 'x')).parent_path().parent_path();
@@ -39,10 +23,10 @@ TEST_F(Screenshots, TheMainWindowInEnglishAndCzech) {
     Main->UpdateSizeBar();
     Main->Show();
     Pump();
-    const String file = ShotFile(Root, std::string("main-window-") + lang + ".png");
+    const String file = PictureFile(Root, std::string("main-window-") + lang + ".png");
     ASSERT_TRUE(Main->RenderToPng(file));
     EXPECT_FALSE(Main->FrameMainMenu1->Visible());
-    EXPECT_EQ(PixelAt(file, 5, 40), TColor(11955518)) << "the toolbar";
+    EXPECT_EQ(PixelOfPicture(file, 5, 40), TColor(11955518)) << "the toolbar";
     delete Main;
     Main = nullptr;
   }

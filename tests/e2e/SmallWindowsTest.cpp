@@ -124,15 +124,6 @@ TEST_F(SmallWindows, TheInputBoxGivesTheTypedTextOnlyOnOkOrEnter) {
   }
 }
 
-TColor PixelOf(const String& file, int x, int y) {
-  TPicture picture;
-  picture.LoadFromFile(file);
-  TBitmap bitmap;
-  bitmap.SetSize(picture.Width(), picture.Height());
-  bitmap.Canvas()->Draw(0, 0, picture.Graphic());
-  return bitmap.Canvas()->Pixels(x, y);
-}
-
 TEST_F(SmallWindows, EachWindowIsDrawnInEnglishAndCzech) {
   for (const char* lang : {"en", "cz"}) {
     SCOPED_TRACE(lang);
@@ -152,9 +143,9 @@ TEST_F(SmallWindows, EachWindowIsDrawnInEnglishAndCzech) {
     for (const Shot& shot : shots) {
       const String file = PictureFile(Root, std::string(shot.Name) + "-" + lang + ".png");
       ASSERT_TRUE(shot.Window->RenderToPng(file)) << shot.Name;
-      EXPECT_EQ(PixelOf(file, shot.Probe.X, shot.Probe.Y), shot.Colour) << shot.Name;
+      EXPECT_EQ(PixelOfPicture(file, shot.Probe.X, shot.Probe.Y), shot.Colour) << shot.Name;
     }
-    EXPECT_EQ(PixelOf(PictureFile(Root, std::string("input-box-") + lang + ".png"), 400, 12), TColor(33023))
+    EXPECT_EQ(PixelOfPicture(PictureFile(Root, std::string("input-box-") + lang + ".png"), 400, 12), TColor(33023))
         << "the title strip";
     import.reset();
     delete Main;
