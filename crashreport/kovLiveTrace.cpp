@@ -28,7 +28,7 @@ TLiveStack gCaptured;
 
 }  // namespace
 
-TKovContext ContextOfSignal(const ucontext_t& context) {
+TKovContext KovContextOf(const ucontext_t& context) {
   const greg_t* gregs = context.uc_mcontext.gregs;
   TKovContext c;
   c.x64 = true;
@@ -51,7 +51,7 @@ void OnCaptureSignal(int, siginfo_t*, void* raw) {
   const int savedErrno = errno;
   if (pid_t(syscall(SYS_gettid)) == gCaptureTid.load() && !gCaptureDone.load()) {
     const ucontext_t& context = *static_cast<const ucontext_t*>(raw);
-    gCaptured.context = ContextOfSignal(context);
+    gCaptured.context = KovContextOf(context);
     gCaptured.count = CaptureFrames(gCaptured.frames, kMaxLiveFrames, gCaptured.context.ip);
     gCaptureDone = true;
   }

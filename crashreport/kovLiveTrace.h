@@ -18,8 +18,8 @@ struct TLiveStack {
 };
 
 struct ucontext_t;
-// The registers of a signal's context.
-TKovContext ContextOfSignal(const ucontext_t& context);
+// The registers of a machine context, a signal's or getcontext's.
+TKovContext KovContextOf(const ucontext_t& context);
 // Loads the unwinder and installs the capture signal's handler; after it,
 // CaptureFrames may run inside a signal handler.
 void PrepareLiveCapture();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "crashreport/kovExceptCore.h"
+#include "crashreport/kovLiveTrace.h"
 #include "crashreport/kovStrings.h"
 
 namespace {
@@ -113,20 +114,8 @@ bool ReadLiveThreadState(uint32_t tid, TThreadState& state) {
   if (tid != CurrentThreadTid()) return false;  // another thread cannot be read while it runs
   ucontext_t context;
   if (getcontext(&context) != 0) return false;
-  const greg_t* gregs = context.uc_mcontext.gregs;
-  TKovContext& c = state.context;
-  c.x64 = true;
-  c.ax = uint64_t(gregs[REG_RAX]);
-  c.bx = uint64_t(gregs[REG_RBX]);
-  c.cx = uint64_t(gregs[REG_RCX]);
-  c.dx = uint64_t(gregs[REG_RDX]);
-  c.si = uint64_t(gregs[REG_RSI]);
-  c.di = uint64_t(gregs[REG_RDI]);
-  c.ip = uint64_t(gregs[REG_RIP]);
-  c.sp = uint64_t(gregs[REG_RSP]);
-  c.bp = uint64_t(gregs[REG_RBP]);
-  for (int i = 0; i < 8; ++i) c.r[i] = uint64_t(gregs[REG_R8 + i]);
-  state.stackBottom = c.sp;
+  state.context = KovContextOf(context);
+  state.stackBottom = state.context.sp;
   CurrentThreadStack(state.stackBottom, state.stackTop);
   state.priority = std::atoi(TaskStatField(tid, 19).c_str());  // the nice value
   state.suspended = false;

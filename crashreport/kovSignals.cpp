@@ -42,7 +42,7 @@ void OnFault(int signal, siginfo_t* info, void* raw) {
   if (tInFault || !gInstalled) TakeDefaultCourse(signal);
   tInFault = true;
   const ucontext_t& uc = *static_cast<const ucontext_t*>(raw);
-  const TKovContext context = ContextOfSignal(uc);
+  const TKovContext context = KovContextOf(uc);
   TExceptionRecord record;
   record.code = ExceptionCodeOf(signal, *info, context.sp);
   record.address = context.ip;

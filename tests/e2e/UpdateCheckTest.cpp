@@ -1,69 +1,22 @@
 // The first paint's update check against servers started here on 127.0.0.1: only a whole
 // body naming a newer build asks; every failure is silent and returns within the time-out.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-
+#include "tests/support/AnswerServer.h"
 #include "ProgramFixture.h"
 #include "app/UpdateCheck.h"
 #include "platform/shell/ShellExecute.h"
 
-extern char** environ;
-
 namespace e2e {
 namespace {
 
-const std::string kServerScript = KES_NET_TEST_DIR "/answer_server.py";
-
-// An answer server process of the test's own, ended with it.
-class TServer {
- public:
-  explicit TServer(std::vector<std::string> args) {
-    args.insert(args.begin(), {"python3", kServerScript});
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&FPid, "python3", &actions, nullptr, argv.data(), environ) != 0) FPid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    FILE* output = fdopen(pipeEnds[0], "r");
-    if (output && std::fscanf(output, "%d", &FPort) != 1) FPort = 0;
-    if (output) std::fclose(output);
-  }
-  ~TServer() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGTERM);
-    waitpid(FPid, nullptr, 0);
-  }
-  TServer(const TServer&) = delete;
-  TServer& operator=(const TServer&) = delete;
-  int Port() const { return FPort; }
-
- private:
-  pid_t FPid = 0;
-  int FPort = 0;
-};
+using TServer = kes_test::TAnswerServer;
 
 class UpdateCheckTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
     FCertDir = Root / "cert";
-    fs::create_directories(FCertDir);
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=kestrune.test"
-                                " -addext subjectAltName=DNS:kestrune.test -keyout " +
-                                Key() + " -out " + Cert() + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make the test certificate";
+    ASSERT_TRUE(kes_test::MakeTestCertificate(FCertDir, {"kestrune.test"}))
+        << "openssl could not make the test certificate";
     FPreviousOpener = SetUrlOpener([this](const String& url) {
       Opened.push_back(Utf8(url));
       return true;
