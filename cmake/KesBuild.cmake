@@ -8,14 +8,22 @@ if(KES_SANITIZE)
 endif()
 
 find_program(KES_CCACHE ccache)
+set(KES_LAUNCHER "")
 if(KES_CCACHE)
   # ccache caches compiles that use a precompiled header only when told that
   # the header's macros and time stamps may be trusted.
-  set(KES_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+  set(KES_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${KES_CCACHE})
-  set(CMAKE_C_COMPILER_LAUNCHER ${KES_CCACHE_LAUNCHER})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KES_CCACHE_LAUNCHER})
+endif()
+# Set by scripts/compile-cost.sh --cpu: every compile's CPU time is appended there.
+set(KES_COMPILE_CPU_LOG "" CACHE FILEPATH "File that records each compile's CPU time")
+if(KES_COMPILE_CPU_LOG)
+  list(PREPEND KES_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/compile-cpu-time.sh" "${KES_COMPILE_CPU_LOG}")
+endif()
+if(KES_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${KES_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${KES_LAUNCHER})
 endif()
 
 # kes_warnings(target): -Wall -Wextra on a target of the project's own.
