@@ -225,24 +225,12 @@ class TCustomShellChangeNotifier : public TComponent {
   std::shared_ptr<TShellWatchState> FWatch;  // of the running thread
 };
 
-KES_PUBLISHED(TCustomShellChangeNotifier) {}
-
 class TShellChangeNotifier : public TCustomShellChangeNotifier {
   KES_CLASS(TShellChangeNotifier, TCustomShellChangeNotifier)
 
  public:
   using TCustomShellChangeNotifier::TCustomShellChangeNotifier;
 };
-
-KES_PUBLISHED(TShellChangeNotifier) {
-  b.Property(u"NotifyFilters", &TShellChangeNotifier::NotifyFilters,
-             &TShellChangeNotifier::SetNotifyFilters)
-      .Default(TNotifyFilters{nfFileNameChange, nfDirNameChange}.Bits());
-  b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot);
-  b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree,
-             &TShellChangeNotifier::SetWatchSubTree)
-      .Default(true);
-}
 
 // ---- tree ----
 
@@ -323,8 +311,6 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
   std::unique_ptr<TShellChangeNotifier> FNotifier;
   TTreeNode* FNodeToMonitor = nullptr;
 };
-
-KES_PUBLISHED(TCustomShellTreeView) {}
 
 // ---- list ----
 
@@ -416,8 +402,6 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   std::unique_ptr<TShellChangeNotifier> FNotifier;
 };
 
-KES_PUBLISHED(TCustomShellListView) {}
-
 // ---- combo box: the path from a root folder down to the current folder ----
 
 class TCustomShellComboBox : public TComboBoxEx {
@@ -475,25 +459,12 @@ class TCustomShellComboBox : public TComboBoxEx {
   bool FUpdating = false;
 };
 
-KES_PUBLISHED(TCustomShellComboBox) {}
-
 class TShellComboBox : public TCustomShellComboBox {
   KES_CLASS(TShellComboBox, TCustomShellComboBox)
 
  public:
   using TCustomShellComboBox::TCustomShellComboBox;
 };
-
-KES_PUBLISHED(TShellComboBox) {
-  b.Property(u"ObjectTypes", &TShellComboBox::ObjectTypes, &TShellComboBox::SetObjectTypes)
-      .Default(TShellObjectTypes{otFolders}.Bits());
-  b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);
-  b.Property(u"ShellListView", &TShellComboBox::ShellListView, &TShellComboBox::SetShellListView);
-  b.Property(u"ShellTreeView", &TShellComboBox::ShellTreeView, &TShellComboBox::SetShellTreeView);
-  b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages)
-      .Default(true);
-  b.Property(u"OnGetImageIndex", &TShellComboBox::OnGetImageIndex, &TShellComboBox::OnGetImageIndex);
-}
 
 // ---- the published classes ----
 
@@ -504,45 +475,12 @@ class TShellTreeView : public TCustomShellTreeView {
   using TCustomShellTreeView::TCustomShellTreeView;
 };
 
-KES_PUBLISHED(TShellTreeView) {
-  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
-             &TShellTreeView::SetAutoContextMenus)
-      .Default(true);
-  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh)
-      .Default(false);
-  b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
-      .Default(TShellObjectTypes{otFolders}.Bits());
-  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
-  b.Property(u"ShellComboBox", &TShellTreeView::ShellComboBox, &TShellTreeView::SetShellComboBox);
-  b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
-  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages)
-      .Default(true);
-  b.Property(u"OnAddFolder", &TShellTreeView::OnAddFolder, &TShellTreeView::OnAddFolder);
-}
-
 class TShellListView : public TCustomShellListView {
   KES_CLASS(TShellListView, TCustomShellListView)
 
  public:
   using TCustomShellListView::TCustomShellListView;
 };
-
-KES_PUBLISHED(TShellListView) {
-  b.Property(u"AutoContextMenus", &TShellListView::AutoContextMenus,
-             &TShellListView::SetAutoContextMenus)
-      .Default(true);
-  b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate)
-      .Default(true);
-  b.Property(u"AutoRefresh", &TShellListView::AutoRefresh, &TShellListView::SetAutoRefresh)
-      .Default(false);
-  b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
-      .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
-  b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);
-  b.Property(u"ShellComboBox", &TShellListView::ShellComboBox, &TShellListView::SetShellComboBox);
-  b.Property(u"ShellTreeView", &TShellListView::ShellTreeView, &TShellListView::SetShellTreeView);
-  b.Property(u"Sorted", &TShellListView::Sorted, &TShellListView::SetSorted).Default(true);
-  b.Property(u"OnAddFolder", &TShellListView::OnAddFolder, &TShellListView::OnAddFolder);
-}
 
 // Registers the shell controls with the component stream.
 void RegisterShellControlsClasses();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/SpecialFolders.h"
@@ -218,4 +219,17 @@ void TCustomShellComboBox::Notification(TComponent* component, TOperation operat
   if (operation != opRemove) return;
   if (component == FTreeView) FTreeView = nullptr;
   if (component == FListView) FListView = nullptr;
+}
+
+KES_PUBLISHED_CPP(TCustomShellComboBox) {}
+
+KES_PUBLISHED_CPP(TShellComboBox) {
+  b.Property(u"ObjectTypes", &TShellComboBox::ObjectTypes, &TShellComboBox::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders}.Bits());
+  b.Property(u"Root", &TShellComboBox::Root, &TShellComboBox::SetRoot);
+  b.Property(u"ShellListView", &TShellComboBox::ShellListView, &TShellComboBox::SetShellListView);
+  b.Property(u"ShellTreeView", &TShellComboBox::ShellTreeView, &TShellComboBox::SetShellTreeView);
+  b.Property(u"UseShellImages", &TShellComboBox::UseShellImages, &TShellComboBox::SetUseShellImages)
+      .Default(true);
+  b.Property(u"OnGetImageIndex", &TShellComboBox::OnGetImageIndex, &TShellComboBox::OnGetImageIndex);
 }

@@ -11,6 +11,8 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/menus/Menus.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 TAlignment AlignmentOfFormat(int format) {
@@ -395,4 +397,23 @@ void TCustomShellListView::CommandCompleted(const String& Verb, bool Succeeded) 
     FSavedDirectory.clear();
   }
   if (Succeeded && (SameText(Verb, u"delete") || SameText(Verb, u"paste"))) Refresh();
+}
+
+KES_PUBLISHED_CPP(TCustomShellListView) {}
+
+KES_PUBLISHED_CPP(TShellListView) {
+  b.Property(u"AutoContextMenus", &TShellListView::AutoContextMenus,
+             &TShellListView::SetAutoContextMenus)
+      .Default(true);
+  b.Property(u"AutoNavigate", &TShellListView::AutoNavigate, &TShellListView::SetAutoNavigate)
+      .Default(true);
+  b.Property(u"AutoRefresh", &TShellListView::AutoRefresh, &TShellListView::SetAutoRefresh)
+      .Default(false);
+  b.Property(u"ObjectTypes", &TShellListView::ObjectTypes, &TShellListView::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders, otNonFolders}.Bits());
+  b.Property(u"Root", &TShellListView::Root, &TShellListView::SetRoot);
+  b.Property(u"ShellComboBox", &TShellListView::ShellComboBox, &TShellListView::SetShellComboBox);
+  b.Property(u"ShellTreeView", &TShellListView::ShellTreeView, &TShellListView::SetShellTreeView);
+  b.Property(u"Sorted", &TShellListView::Sorted, &TShellListView::SetSorted).Default(true);
+  b.Property(u"OnAddFolder", &TShellListView::OnAddFolder, &TShellListView::OnAddFolder);
 }

@@ -4,6 +4,8 @@
 #include "platform/shell/ChangeNotification.h"
 #include "platform/win/SyncObjs.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 // The unit's lock over every watch state.
@@ -165,4 +167,16 @@ void TCustomShellChangeNotifier::SetOnChange(TThreadMethod value) {
     PassOptions();
     thread->Start();
   }
+}
+
+KES_PUBLISHED_CPP(TCustomShellChangeNotifier) {}
+
+KES_PUBLISHED_CPP(TShellChangeNotifier) {
+  b.Property(u"NotifyFilters", &TShellChangeNotifier::NotifyFilters,
+             &TShellChangeNotifier::SetNotifyFilters)
+      .Default(TNotifyFilters{nfFileNameChange, nfDirNameChange}.Bits());
+  b.Property(u"Root", &TShellChangeNotifier::Root, &TShellChangeNotifier::SetRoot);
+  b.Property(u"WatchSubTree", &TShellChangeNotifier::WatchSubTree,
+             &TShellChangeNotifier::SetWatchSubTree)
+      .Default(true);
 }

@@ -11,6 +11,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 int SmallIcon(TShellFolder* folder, bool open) {
@@ -389,4 +391,22 @@ void TCustomShellTreeView::CommandCompleted(const String& Verb, bool Succeeded) 
   } else if (SameText(Verb, u"paste")) {
     Refresh(Selected());
   }
+}
+
+KES_PUBLISHED_CPP(TCustomShellTreeView) {}
+
+KES_PUBLISHED_CPP(TShellTreeView) {
+  b.Property(u"AutoContextMenus", &TShellTreeView::AutoContextMenus,
+             &TShellTreeView::SetAutoContextMenus)
+      .Default(true);
+  b.Property(u"AutoRefresh", &TShellTreeView::AutoRefresh, &TShellTreeView::SetAutoRefresh)
+      .Default(false);
+  b.Property(u"ObjectTypes", &TShellTreeView::ObjectTypes, &TShellTreeView::SetObjectTypes)
+      .Default(TShellObjectTypes{otFolders}.Bits());
+  b.Property(u"Root", &TShellTreeView::Root, &TShellTreeView::SetRoot);
+  b.Property(u"ShellComboBox", &TShellTreeView::ShellComboBox, &TShellTreeView::SetShellComboBox);
+  b.Property(u"ShellListView", &TShellTreeView::ShellListView, &TShellTreeView::SetShellListView);
+  b.Property(u"UseShellImages", &TShellTreeView::UseShellImages, &TShellTreeView::SetUseShellImages)
+      .Default(true);
+  b.Property(u"OnAddFolder", &TShellTreeView::OnAddFolder, &TShellTreeView::OnAddFolder);
 }

@@ -121,30 +121,6 @@ class TQvBalloonHint : public TComponent {
   TCustomImageList* FImages = nullptr;
 };
 
-KES_PUBLISHED(TQvBalloonHint) {
-  using C = TQvBalloonHint;
-  b.Property(u"Options", &C::Options, &C::SetOptions).Default(TQvBalloonOptions{boShowCloseBtn}.Bits());
-  b.Property(u"ApplicationHintOptions", &C::ApplicationHintOptions, &C::SetApplicationHintOptions)
-      .Default(TQvApplicationHintOptions{ahShowHeaderInHint, ahShowIconInHint}.Bits());
-  b.Property(u"DefaultHeader", &C::DefaultHeader, &C::SetDefaultHeader);
-  b.Property(u"DefaultIcon", &C::DefaultIcon, &C::SetDefaultIcon).Default(ikInformation);
-  b.Property(u"DefaultImageIndex", &C::DefaultImageIndex, &C::SetDefaultImageIndex).Default(-1);
-  b.Property(u"DefaultBalloonPosition", &C::DefaultBalloonPosition, &C::SetDefaultBalloonPosition).Default(bpAuto);
-  b.Property(u"CustomAnimationStyle", &C::CustomAnimationStyle, &C::SetCustomAnimationStyle).Default(atBlend);
-  b.Property(u"CustomAnimationTime", &C::CustomAnimationTime, &C::SetCustomAnimationTime).Default(100);
-  b.Property(u"MaxWidth", &C::MaxWidth, &C::SetMaxWidth).Default(0);
-  b.Property(u"Images", &C::ImagesComponent, &C::SetImagesComponent);
-  b.Property(u"UseBalloonAsApplicationHint", &C::UseBalloonAsApplicationHint, &C::SetUseBalloonAsApplicationHint)
-      .Default(false);
-  b.Property(u"OnBalloonClick", &C::OnBalloonClick, &C::OnBalloonClick);
-  b.Property(u"OnDblClick", &C::OnDblClick, &C::OnDblClick);
-  b.Property(u"OnMouseDown", &C::OnMouseDown, &C::OnMouseDown);
-  b.Property(u"OnMouseMove", &C::OnMouseMove, &C::OnMouseMove);
-  b.Property(u"OnMouseUp", &C::OnMouseUp, &C::OnMouseUp);
-  b.Property(u"OnCloseBtnClick", &C::OnCloseBtnClick, &C::OnCloseBtnClick);
-  b.Property(u"OnClose", &C::OnClose, &C::OnClose);
-}
-
 // The one shared state of the balloon hints.
 class TGlobalCtrl : public TComponent {
  public:

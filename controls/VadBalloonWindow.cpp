@@ -4,6 +4,7 @@
 
 #include "controls/QvSysUtils.h"
 #include "controls/VadBalloonHint.h"
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -546,3 +547,7 @@ void TQvBalloonWindowEx::WndProc(TMessage& Message) {
   if (Message.Msg == WM_ACTIVATEAPP && Message.WParam != 0 && FCtrl->Active()) ApplyZOrder();
   TQvBalloonWindow::WndProc(Message);
 }
+
+KES_PUBLISHED_CPP(TQvBalloonWindow) {}
+
+KES_PUBLISHED_CPP(TQvBalloonWindowEx) {}

@@ -117,8 +117,6 @@ class TQvBalloonWindow : public THintWindow {
   std::unique_ptr<TFont> FHeaderFont;
 };
 
-KES_PUBLISHED(TQvBalloonWindow) {}
-
 class TQvBalloonWindowEx : public TQvBalloonWindow {
   KES_CLASS(TQvBalloonWindowEx, TQvBalloonWindow)
 
@@ -168,8 +166,6 @@ class TQvBalloonWindowEx : public TQvBalloonWindow {
   bool FIsAnchored = false;
   DWORD FAnimationFlags = 0;
 };
-
-KES_PUBLISHED(TQvBalloonWindowEx) {}
 
 // The system predicates the balloons branch on.
 bool IsWinXPUp();

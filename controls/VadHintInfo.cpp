@@ -1,5 +1,7 @@
 #include "controls/VadHintInfo.h"
 
+#include "platform/classes/Published.h"
+
 TVadHintInfo::TVadHintInfo()
     : FPicture(std::make_unique<TGDIPPicture>()), FNotes(std::make_unique<TStringList>()) {}
 
@@ -22,3 +24,10 @@ void TVadHintInfo::Assign(const TPersistent& Source) {
 }
 
 bool TVadHintInfo::IsEmpty() const { return FTitle.empty() && FNotes->Text().empty(); }
+
+KES_PUBLISHED_CPP(TVadHintInfo) {
+  b.Property(u"Picture", &TVadHintInfo::Picture, &TVadHintInfo::SetPicture);
+  b.Property(u"ShowHelp", &TVadHintInfo::ShowHelp, &TVadHintInfo::SetShowHelp).Default(0);
+  b.Property(u"Notes", &TVadHintInfo::Notes, &TVadHintInfo::SetNotes);
+  b.Property(u"Title", &TVadHintInfo::Title, &TVadHintInfo::SetTitle);
+}

@@ -38,10 +38,3 @@ class TVadHintInfo : public TPersistent {
   String FWideTitle;
   String FWideNotes;
 };
-
-KES_PUBLISHED(TVadHintInfo) {
-  b.Property(u"Picture", &TVadHintInfo::Picture, &TVadHintInfo::SetPicture);
-  b.Property(u"ShowHelp", &TVadHintInfo::ShowHelp, &TVadHintInfo::SetShowHelp).Default(0);
-  b.Property(u"Notes", &TVadHintInfo::Notes, &TVadHintInfo::SetNotes);
-  b.Property(u"Title", &TVadHintInfo::Title, &TVadHintInfo::SetTitle);
-}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/controls/ActnList.h"
 
@@ -129,3 +130,29 @@ void TVadCustomMetroButton::DrawPicture(TGPGraphics* Graphics, const TRect& Area
 }
 
 void RegisterMetroButtonClasses() { RegisterClasses<TVadMetroButton>(); }
+
+KES_PUBLISHED_CPP(TMetroButtonAppearance) {
+  using A = TMetroButtonAppearance;
+  b.Property(u"PictureColor", &A::PictureColor, &A::SetPictureColor).Default(clBlack);
+  b.Property(u"PictureColorHover", &A::PictureColorHover, &A::SetPictureColorHover).Default(kMetroHoverColor);
+  b.Property(u"PictureColorDown", &A::PictureColorDown, &A::SetPictureColorDown).Default(kMetroDownColor);
+  b.Property(u"PictureColorDisabled", &A::PictureColorDisabled, &A::SetPictureColorDisabled).Default(clGray);
+}
+
+KES_PUBLISHED_CPP(TVadCustomMetroButton) {}
+
+KES_PUBLISHED_CPP(TVadMetroButton) {
+  using T = TVadMetroButton;
+  b.Property(u"AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
+  b.Property(u"Appearance", &T::Appearance, &T::SetAppearance);
+  b.Property(u"Cancel", &T::Cancel, &T::SetCancel).Default(false);
+  b.Property(u"Default", &T::Default, &T::SetDefault).Default(false);
+  b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
+  b.Property(u"GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
+  b.Property(u"ModalResult", &T::ModalResult, &T::SetModalResult).Default(0);
+  b.Property(u"Picture", &T::Picture, &T::SetPicture);
+  b.Property(u"ShowCircle", &T::ShowCircle, &T::SetShowCircle).Default(false);
+  b.Property(u"ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(false);
+  b.Property(u"Style", &T::Style, &T::SetStyle).Default(tasButton);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
+}

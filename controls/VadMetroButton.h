@@ -31,14 +31,6 @@ class TMetroButtonAppearance : public TPersistent {
   TColor FPictureColorDisabled = clGray;
 };
 
-KES_PUBLISHED(TMetroButtonAppearance) {
-  using A = TMetroButtonAppearance;
-  b.Property(u"PictureColor", &A::PictureColor, &A::SetPictureColor).Default(clBlack);
-  b.Property(u"PictureColorHover", &A::PictureColorHover, &A::SetPictureColorHover).Default(kMetroHoverColor);
-  b.Property(u"PictureColorDown", &A::PictureColorDown, &A::SetPictureColorDown).Default(kMetroDownColor);
-  b.Property(u"PictureColorDisabled", &A::PictureColorDisabled, &A::SetPictureColorDisabled).Default(clGray);
-}
-
 // Where a metro button draws its picture and circle inside Area (the client
 // rectangle less any caption).
 struct TMetroPictureGeometry {
@@ -76,29 +68,11 @@ class TVadCustomMetroButton : public TVadMetroButtonBase {
   bool FShowCircle = false;
 };
 
-KES_PUBLISHED(TVadCustomMetroButton) {}
-
 class TVadMetroButton : public TVadCustomMetroButton {
   KES_CLASS(TVadMetroButton, TVadCustomMetroButton)
 
  public:
   using TVadCustomMetroButton::TVadCustomMetroButton;
 };
-
-KES_PUBLISHED(TVadMetroButton) {
-  using T = TVadMetroButton;
-  b.Property(u"AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
-  b.Property(u"Appearance", &T::Appearance, &T::SetAppearance);
-  b.Property(u"Cancel", &T::Cancel, &T::SetCancel).Default(false);
-  b.Property(u"Default", &T::Default, &T::SetDefault).Default(false);
-  b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
-  b.Property(u"GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
-  b.Property(u"ModalResult", &T::ModalResult, &T::SetModalResult).Default(0);
-  b.Property(u"Picture", &T::Picture, &T::SetPicture);
-  b.Property(u"ShowCircle", &T::ShowCircle, &T::SetShowCircle).Default(false);
-  b.Property(u"ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(false);
-  b.Property(u"Style", &T::Style, &T::SetStyle).Default(tasButton);
-  b.Property(u"Version", &T::Version, &T::SetVersion);
-}
 
 void RegisterMetroButtonClasses();

@@ -4,6 +4,7 @@
 
 #include "controls/VadVersion.h"
 #include "graphics/PictureBytes.h"
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -412,3 +413,4 @@ void TVadMetroButtonBase::WMPaint(TMessage& Message) {
   EndPaint(Handle(), &paint);
 }
 
+KES_PUBLISHED_CPP(TVadMetroButtonBase) {}

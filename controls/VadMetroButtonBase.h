@@ -125,5 +125,3 @@ class TVadMetroButtonBase : public TCustomControl, public IVadTones {
   bool FCancel = false;
   TModalResult FModalResult = mrNone;
 };
-
-KES_PUBLISHED(TVadMetroButtonBase) {}

@@ -60,23 +60,6 @@ class TMetroTileAppearance : public TPersistent {
   TColor FDisabledTextColor = clGray;
 };
 
-KES_PUBLISHED(TMetroTileAppearance) {
-  using A = TMetroTileAppearance;
-  b.Property(u"HoverBorderColor", &A::HoverBorderColor, &A::SetHoverBorderColor).Default(kTileHoverColor);
-  b.Property(u"HoverTextColor", &A::HoverTextColor, &A::SetHoverTextColor).Default(clWhite);
-  b.Property(u"DownBorderColor", &A::DownBorderColor, &A::SetDownBorderColor).Default(kTileDownColor);
-  b.Property(u"HoverColor", &A::HoverColor, &A::SetHoverColor).Default(kTileHoverColor);
-  b.Property(u"DownTextColor", &A::DownTextColor, &A::SetDownTextColor).Default(clWhite);
-  b.Property(u"DownColor", &A::DownColor, &A::SetDownColor).Default(kTileDownColor);
-  b.Property(u"BorderColor", &A::BorderColor, &A::SetBorderColor).Default(clHighlight);
-  b.Property(u"TextColor", &A::TextColor, &A::SetTextColor).Default(clBlack);
-  b.Property(u"Color", &A::Color, &A::SetColor).Default(clWhite);
-  b.Property(u"DisabledColor", &A::DisabledColor, &A::SetDisabledColor).Default(clSilver);
-  b.Property(u"DisabledBorderColor", &A::DisabledBorderColor, &A::SetDisabledBorderColor).Default(clSilver);
-  b.Property(u"DisabledTextColor", &A::DisabledTextColor, &A::SetDisabledTextColor).Default(clGray);
-  b.Property(u"OnChange", &A::OnChange, &A::OnChange);
-}
-
 // Where a tile puts its picture and caption inside the inner rectangle.
 struct TTileGeometry {
   TRect Picture;
@@ -159,40 +142,11 @@ class TVadCustomMetroTile : public TVadMetroButtonBase {
   bool FPictureAutoBrighten = false;
 };
 
-KES_PUBLISHED(TVadCustomMetroTile) {}
-
 class TVadMetroTile : public TVadCustomMetroTile {
   KES_CLASS(TVadMetroTile, TVadCustomMetroTile)
 
  public:
   using TVadCustomMetroTile::TVadCustomMetroTile;
 };
-
-KES_PUBLISHED(TVadMetroTile) {
-  using T = TVadMetroTile;
-  b.Property(u"AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
-  b.Property(u"Appearance", &T::Appearance, &T::SetAppearance);
-  b.Property(u"BorderStyle", &T::BorderStyle, &T::SetBorderStyle).Default(bsSingle);
-  b.Property(u"Cancel", &T::Cancel, &T::SetCancel).Default(false);
-  b.Property(u"Default", &T::Default, &T::SetDefault).Default(false);
-  b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
-  b.Property(u"GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
-  b.Property(u"Images", &T::ImagesComponent, &T::SetImagesComponent);
-  b.Property(u"Layout", &T::Layout, &T::SetLayout).Default(tlPicTop);
-  b.Property(u"ModalResult", &T::ModalResult, &T::SetModalResult).Default(0);
-  b.Property(u"Picture", &T::Picture, &T::SetPicture);
-  b.Property(u"PictureAutoBrighten", &T::PictureAutoBrighten, &T::SetPictureAutoBrighten).Default(false);
-  b.Property(u"PictureAutoColor", &T::PictureAutoColor, &T::SetPictureAutoColor).Default(true);
-  b.Property(u"PictureAutoSize", &T::PictureAutoSize, &T::SetPictureAutoSize).Default(true);
-  b.Property(u"PictureContainer", &T::PictureContainerComponent, &T::SetPictureContainerComponent);
-  b.Property(u"PictureMarginHorz", &T::PictureMarginHorz, &T::SetPictureMarginHorz).Default(2);
-  b.Property(u"PictureMarginVert", &T::PictureMarginVert, &T::SetPictureMarginVert).Default(2);
-  b.Property(u"ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(false);
-  b.Property(u"Style", &T::Style, &T::SetStyle).Default(tasButton);
-  b.Property(u"TextMarginHorz", &T::TextMarginHorz, &T::SetTextMarginHorz).Default(2);
-  b.Property(u"TextMarginVert", &T::TextMarginVert, &T::SetTextMarginVert).Default(2);
-  b.Property(u"Version", &T::Version, &T::SetVersion);
-  b.Property(u"ZoomOnHover", &T::ZoomOnHover, &T::SetZoomOnHover).Default(0);
-}
 
 void RegisterMetroTileClasses();

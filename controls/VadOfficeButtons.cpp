@@ -6,6 +6,7 @@
 #include "controls/VadVersion.h"
 #include "graphics/HTMLText.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
@@ -460,3 +461,29 @@ void TCustomVadOfficeCheckBox::DrawBitmapGlyph() {
 }
 
 void RegisterOfficeButtonClasses() { RegisterClasses<TVadOfficeCheckBox>(); }
+
+KES_PUBLISHED_CPP(TCustomVadOfficeCheckBox) {}
+
+KES_PUBLISHED_CPP(TVadOfficeCheckBox) {
+  using C = TVadOfficeCheckBox;
+  b.Property(u"Alignment", &C::Alignment, &C::SetAlignment).Default(lrLeftJustify);
+  b.Property(u"ButtonVertAlign", &C::ButtonVertAlign, &C::SetButtonVertAlign).Default(tlTop);
+  b.Property(u"Checked", &C::Checked, &C::SetChecked).Default(false);
+  b.Property(u"DisabledFontColor", &C::DisabledFontColor, &C::SetDisabledFontColor).Default(clGray);
+  b.Property(u"Down", &C::Down, &C::SetDown).Default(false);
+  b.Property(u"Ellipsis", &C::Ellipsis, &C::SetEllipsis).Default(false);
+  b.Property(u"Images", &C::ImagesComponent, &C::SetImagesComponent);
+  b.Property(u"PictureContainer", &C::PictureContainerComponent, &C::SetPictureContainerComponent);
+  b.Property(u"ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
+  b.Property(u"ReturnIsTab", &C::ReturnIsTab, &C::SetReturnIsTab).Default(false);
+  b.Property(u"ShadowColor", &C::ShadowColor, &C::SetShadowColor).Default(clGray);
+  b.Property(u"ShadowOffset", &C::ShadowOffset, &C::SetShadowOffset).Default(1);
+  b.Property(u"ShowFocus", &C::ShowFocus, &C::SetShowFocus).Default(true);
+  b.Property(u"State", &C::State, &C::SetState).Default(cbUnchecked);
+  b.Property(u"Themed", &C::Themed, &C::SetThemed).Default(false);
+  b.Property(u"URLColor", &C::URLColor, &C::SetURLColor).Default(clBlue);
+  b.Property(u"Version", &C::Version, &C::SetVersion);
+  b.Property(u"OnAnchorClick", &C::OnAnchorClick, &C::OnAnchorClick);
+  b.Property(u"OnAnchorEnter", &C::OnAnchorEnter, &C::OnAnchorEnter);
+  b.Property(u"OnAnchorExit", &C::OnAnchorExit, &C::OnAnchorExit);
+}

@@ -6,6 +6,7 @@
 #include "controls/VadOfficeStatusBarPaint.h"
 #include "graphics/HTMLText.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
@@ -707,4 +708,92 @@ void TVadOfficeStatusBar::WMNCHitTest(TMessage& Message) {
 void RegisterOfficeStatusBarClasses() {
   RegisterOfficeStatusBarStylerClasses();
   RegisterClasses<TVadOfficeStatusBar>();
+}
+
+KES_PUBLISHED_CPP(TProgressStyle) {
+  using C = TProgressStyle;
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"BackGround", &C::BackGround, &C::SetBackGround).AsNamedInteger(color).Default(clNone);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"CompletionSmooth", &C::CompletionSmooth, &C::SetCompletionSmooth).Default(false);
+  b.Property(u"Indication", &C::Indication, &C::SetIndication).Default(piPercentage);
+  b.Property(u"Level0Color", &C::Level0Color, &C::SetLevel0Color).AsNamedInteger(color).Default(clLime);
+  b.Property(u"Level0ColorTo", &C::Level0ColorTo, &C::SetLevel0ColorTo).AsNamedInteger(color).Default(14811105);
+  b.Property(u"Level1Color", &C::Level1Color, &C::SetLevel1Color).AsNamedInteger(color).Default(clYellow);
+  b.Property(u"Level1ColorTo", &C::Level1ColorTo, &C::SetLevel1ColorTo).AsNamedInteger(color).Default(13303807);
+  b.Property(u"Level2Color", &C::Level2Color, &C::SetLevel2Color).AsNamedInteger(color).Default(5483007);
+  b.Property(u"Level2ColorTo", &C::Level2ColorTo, &C::SetLevel2ColorTo).AsNamedInteger(color).Default(11064319);
+  b.Property(u"Level3Color", &C::Level3Color, &C::SetLevel3Color).AsNamedInteger(color).Default(clRed);
+  b.Property(u"Level3ColorTo", &C::Level3ColorTo, &C::SetLevel3ColorTo).AsNamedInteger(color).Default(13290239);
+  b.Property(u"Level1Perc", &C::Level1Perc, &C::SetLevel1Perc).Default(70);
+  b.Property(u"Level2Perc", &C::Level2Perc, &C::SetLevel2Perc).Default(90);
+  b.Property(u"Min", &C::Min, &C::SetMin).Default(0);
+  b.Property(u"Max", &C::Max, &C::SetMax).Default(100);
+  b.Property(u"Position", &C::Position, &C::SetPosition).Default(0);
+  b.Property(u"Prefix", &C::Prefix, &C::SetPrefix);
+  b.Property(u"ShowBorder", &C::ShowBorder, &C::SetShowBorder).Default(false);
+  b.Property(u"ShowGradient", &C::ShowGradient, &C::SetShowGradient).Default(true);
+  b.Property(u"ShowPercentage", &C::ShowPercentage, &C::SetShowPercentage).Default(true);
+  b.Property(u"Stacked", &C::Stacked, &C::SetStacked).Default(false);
+  b.Property(u"Suffix", &C::Suffix, &C::SetSuffix);
+}
+
+KES_PUBLISHED_CPP(TVadOfficeStatusPanel) {
+  using C = TVadOfficeStatusPanel;
+  b.Property(u"Alignment", &C::Alignment, &C::SetAlignment).Default(taLeftJustify);
+  b.Property(u"AnimationImages", &C::AnimationImagesComponent, &C::SetAnimationImagesComponent);
+  b.Property(u"Animated", &C::Animated, &C::SetAnimated).Default(false);
+  b.Property(u"AnimationDelay", &C::AnimationDelay, &C::SetAnimationDelay).Default(0);
+  b.Property(u"AppearanceStyle", &C::AppearanceStyle, &C::SetAppearanceStyle).Default(psLight);
+  b.Property(u"AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
+  b.Property(u"BiDiMode", &C::BiDiMode, &C::SetBiDiMode).Default(bdLeftToRight);
+  b.Property(u"Button", &C::Button, &C::SetButton).Default(false);
+  b.Property(u"DateFormat", &C::DateFormat, &C::SetDateFormat);
+  b.Property(u"Enabled", &C::Enabled, &C::SetEnabled).Default(true);
+  b.Property(u"HTMLOffsetX", &C::HTMLOffsetX, &C::SetHTMLOffsetX).Default(1);
+  b.Property(u"HTMLOffsetY", &C::HTMLOffsetY, &C::SetHTMLOffsetY).Default(1);
+  b.Property(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
+  b.Property(u"MinWidth", &C::MinWidth, &C::SetMinWidth).Default(20);
+  b.Property(u"OfficeHint", &C::OfficeHint, &C::SetOfficeHint);
+  b.Property(u"ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode).Default(true);
+  b.Property(u"Progress", &C::Progress, &C::SetProgress);
+  b.Property(u"Style", &C::Style, &C::SetStyle).Default(psHTML);
+  b.Property(u"Text", &C::Text, &C::SetText).Stored(&C::IsTextStored);
+  b.Property(u"TimeFormat", &C::TimeFormat, &C::SetTimeFormat);
+  b.Property(u"Width", &C::Width, &C::SetWidth).Default(50);
+}
+
+KES_PUBLISHED_CPP(TVadOfficeStatusPanels) {}
+
+KES_PUBLISHED_CPP(TDummyHintControl) {
+  b.Property(u"OfficeHint", &TDummyHintControl::OfficeHint, &TDummyHintControl::SetOfficeHint);
+}
+
+KES_PUBLISHED_CPP(TVadOfficeStatusBar) {
+  using C = TVadOfficeStatusBar;
+  b.Property(u"AnchorHint", &C::AnchorHint, &C::SetAnchorHint).Default(false);
+  b.Property(u"AntiAlias", &C::AntiAlias, &C::SetAntiAlias).Default(aaClearType);
+  b.Property(u"AutoHint", &C::AutoHint, &C::SetAutoHint).Default(false);
+  b.Property(u"DisabledImages", &C::DisabledImagesComponent, &C::SetDisabledImagesComponent);
+  b.Property(u"Images", &C::ImagesComponent, &C::SetImagesComponent);
+  b.Property(u"Panels", &C::Panels, &C::SetPanels);
+  b.Property(u"PictureContainer", &C::PictureContainerComponent, &C::SetPictureContainerComponent);
+  b.Property(u"ShowSplitter", &C::ShowSplitter, &C::SetShowSplitter).Default(true);
+  b.Property(u"SimplePanel", &C::SimplePanel, &C::SetSimplePanel).Default(false);
+  b.Property(u"SimpleText", &C::SimpleText, &C::SetSimpleText);
+  b.Property(u"SizeGrip", &C::SizeGrip, &C::SetSizeGrip).Default(true);
+  b.Property(u"StretchPanel", &C::StretchPanel, &C::SetStretchPanel).Default(-1);
+  b.Property(u"Styler", &C::StylerComponent, &C::SetStylerComponent);
+  b.Property(u"URLColor", &C::URLColor, &C::SetURLColor).AsNamedInteger(ColorTypeInfo()).Default(clBlue);
+  b.Property(u"URLStyle", &C::URLStyle, &C::SetURLStyle).Default(usUnderline);
+  b.Property(u"UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont).Default(true);
+  b.Property(u"Version", &C::Version, &C::SetVersion);
+  b.Property(u"OnAnchorClick", &C::OnAnchorClick, &C::OnAnchorClick);
+  b.Property(u"OnAnchorEnter", &C::OnAnchorEnter, &C::OnAnchorEnter);
+  b.Property(u"OnAnchorExit", &C::OnAnchorExit, &C::OnAnchorExit);
+  b.Property(u"OnDrawPanel", &C::OnDrawPanel, &C::OnDrawPanel);
+  b.Property(u"OnHint", &C::OnHint, &C::OnHint);
+  b.Property(u"OnPanelClick", &C::OnPanelClick, &C::OnPanelClick);
+  b.Property(u"OnPanelDblClick", &C::OnPanelDblClick, &C::OnPanelDblClick);
+  b.Property(u"OnPanelRightClick", &C::OnPanelRightClick, &C::OnPanelRightClick);
 }

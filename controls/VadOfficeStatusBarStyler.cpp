@@ -4,6 +4,7 @@
 
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/Windowing.h"
 
@@ -444,4 +445,44 @@ void TVadOfficeStatusBarOfficeStyler::Notification(TComponent* AComponent, TOper
 
 void RegisterOfficeStatusBarStylerClasses() {
   RegisterClasses<TVadOfficeStatusBarOfficeStyler, TCustomVadOfficeStatusBarStyler>();
+}
+
+KES_PUBLISHED_CPP(TVistaBackground) {
+  using C = TVistaBackground;
+  const TTypeInfo* color = ColorTypeInfo();
+  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).Default(clSilver);
+  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(clNone);
+  b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"ColorHot", &C::ColorHot, &C::SetColorHot).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorHotTo", &C::ColorHotTo, &C::SetColorHotTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorMirrorHot", &C::ColorMirrorHot, &C::SetColorMirrorHot).AsNamedInteger(color).Default(clSilver);
+  b.Property(u"ColorMirrorHotTo", &C::ColorMirrorHotTo, &C::SetColorMirrorHotTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"BorderColorHot", &C::BorderColorHot, &C::SetBorderColorHot).AsNamedInteger(color).Default(clGray);
+  b.Property(u"TextColorHot", &C::TextColorHot, &C::SetTextColorHot).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"ColorDown", &C::ColorDown, &C::SetColorDown).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorDownTo", &C::ColorDownTo, &C::SetColorDownTo).AsNamedInteger(color).Default(clWhite);
+  b.Property(u"ColorMirrorDown", &C::ColorMirrorDown, &C::SetColorMirrorDown).AsNamedInteger(color).Default(clSilver);
+  b.Property(u"ColorMirrorDownTo", &C::ColorMirrorDownTo, &C::SetColorMirrorDownTo)
+      .AsNamedInteger(color)
+      .Default(clWhite);
+  b.Property(u"BorderColorDown", &C::BorderColorDown, &C::SetBorderColorDown).AsNamedInteger(color).Default(clGray);
+  b.Property(u"TextColorDown", &C::TextColorDown, &C::SetTextColorDown).AsNamedInteger(color).Default(clBlack);
+  b.Property(u"TextStyle", &C::TextStyle, &C::SetTextStyle);
+  b.Property(u"Steps", &C::Steps, &C::SetSteps).Default(64);
+}
+
+KES_PUBLISHED_CPP(TCustomVadOfficeStatusBarStyler) {}
+
+KES_PUBLISHED_CPP(TNotifierWindow) {}
+
+KES_PUBLISHED_CPP(TVadOfficeStatusBarOfficeStyler) {
+  using C = TVadOfficeStatusBarOfficeStyler;
+  b.Property(u"AutoThemeAdapt", &C::AutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);
+  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(ColorTypeInfo());
+  b.Property(u"PanelAppearanceLight", &C::PanelAppearanceLight, &C::SetPanelAppearanceLight);
+  b.Property(u"PanelAppearanceDark", &C::PanelAppearanceDark, &C::SetPanelAppearanceDark);
+  b.Property(u"Style", &C::Style, &C::SetStyle).Default(psOffice2003Blue);
 }

@@ -62,33 +62,6 @@ class TVistaBackground : public TPersistent {
   int FSteps = 64;
 };
 
-KES_PUBLISHED(TVistaBackground) {
-  using C = TVistaBackground;
-  const TTypeInfo* color = ColorTypeInfo();
-  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color).Default(clSilver);
-  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color).Default(clNone);
-  b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color).Default(clBlack);
-  b.Property(u"ColorHot", &C::ColorHot, &C::SetColorHot).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorHotTo", &C::ColorHotTo, &C::SetColorHotTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorMirrorHot", &C::ColorMirrorHot, &C::SetColorMirrorHot).AsNamedInteger(color).Default(clSilver);
-  b.Property(u"ColorMirrorHotTo", &C::ColorMirrorHotTo, &C::SetColorMirrorHotTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"BorderColorHot", &C::BorderColorHot, &C::SetBorderColorHot).AsNamedInteger(color).Default(clGray);
-  b.Property(u"TextColorHot", &C::TextColorHot, &C::SetTextColorHot).AsNamedInteger(color).Default(clBlack);
-  b.Property(u"ColorDown", &C::ColorDown, &C::SetColorDown).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorDownTo", &C::ColorDownTo, &C::SetColorDownTo).AsNamedInteger(color).Default(clWhite);
-  b.Property(u"ColorMirrorDown", &C::ColorMirrorDown, &C::SetColorMirrorDown).AsNamedInteger(color).Default(clSilver);
-  b.Property(u"ColorMirrorDownTo", &C::ColorMirrorDownTo, &C::SetColorMirrorDownTo)
-      .AsNamedInteger(color)
-      .Default(clWhite);
-  b.Property(u"BorderColorDown", &C::BorderColorDown, &C::SetBorderColorDown).AsNamedInteger(color).Default(clGray);
-  b.Property(u"TextColorDown", &C::TextColorDown, &C::SetTextColorDown).AsNamedInteger(color).Default(clBlack);
-  b.Property(u"TextStyle", &C::TextStyle, &C::SetTextStyle);
-  b.Property(u"Steps", &C::Steps, &C::SetSteps).Default(64);
-}
-
 // A list whose indexed access past its end raises an exception.
 class TDbgList : public TList {
  public:
@@ -130,8 +103,6 @@ class TCustomVadOfficeStatusBarStyler : public TComponent {
   std::unique_ptr<TVistaBackground> FDark;
   bool FAutoThemeAdapt = false;
 };
-
-KES_PUBLISHED(TCustomVadOfficeStatusBarStyler) {}
 
 // The fill's picture size also has a value "psCustom", so that one value is
 // written TOfficeStatusBarStyle::psCustom; the others stand alone.
@@ -185,8 +156,6 @@ class TNotifierWindow : public TWinControl {
   void WndProc(TMessage& Message) override;
 };
 
-KES_PUBLISHED(TNotifierWindow) {}
-
 class TVadOfficeStatusBarOfficeStyler : public TCustomVadOfficeStatusBarStyler, public IVadStyleEx {
   KES_CLASS(TVadOfficeStatusBarOfficeStyler, TCustomVadOfficeStatusBarStyler)
 
@@ -216,14 +185,5 @@ class TVadOfficeStatusBarOfficeStyler : public TCustomVadOfficeStatusBarStyler, 
   TOfficeTheme FLastTheme = otUnknown;
   TNotifierWindow* FNotifier = nullptr;  // owned as a component; its parent window may free it first
 };
-
-KES_PUBLISHED(TVadOfficeStatusBarOfficeStyler) {
-  using C = TVadOfficeStatusBarOfficeStyler;
-  b.Property(u"AutoThemeAdapt", &C::AutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);
-  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(ColorTypeInfo());
-  b.Property(u"PanelAppearanceLight", &C::PanelAppearanceLight, &C::SetPanelAppearanceLight);
-  b.Property(u"PanelAppearanceDark", &C::PanelAppearanceDark, &C::SetPanelAppearanceDark);
-  b.Property(u"Style", &C::Style, &C::SetStyle).Default(psOffice2003Blue);
-}
 
 void RegisterOfficeStatusBarStylerClasses();

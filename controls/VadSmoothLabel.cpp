@@ -4,6 +4,7 @@
 
 #include "controls/GifWriter.h"
 #include "controls/VadVersion.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
 #include "graphics/PictureBytes.h"
 #include "platform/classes/ClassRegistry.h"
@@ -277,3 +278,36 @@ void TVadSmoothLabel::SaveToImage(const String& Filename, int ImageWidth, int Im
 }
 
 void RegisterSmoothLabelClasses() { RegisterClasses<TVadSmoothLabel>(); }
+
+KES_PUBLISHED_CPP(TVadSmoothLabelCaption) {
+  using C = TVadSmoothLabelCaption;
+  b.Property(u"GradientType", &C::GradientType, &C::SetGradientType).Default(gtVertical);
+  b.Property(u"Location", &C::Location, &C::SetLocation).Default(plCenterCenter);
+  b.Property(u"Picture", &C::Picture, &C::SetPicture);
+  b.Property(u"ColorEnd", &C::ColorEnd, &C::SetColorEnd).Default(kSmoothLabelColorEnd);
+  b.Property(u"HatchStyle", &C::HatchStyle, &C::SetHatchStyle).Default(HatchStyleHorizontal);
+  b.Property(u"Font", &C::Font, &C::SetFont);
+  b.Property(u"OpacityStart", &C::OpacityStart, &C::SetOpacityStart).Default(255);
+  b.Property(u"Text", &C::Text, &C::SetText);
+  b.Property(u"Top", &C::Top, &C::SetTop).Default(0);
+  b.Property(u"Left", &C::Left, &C::SetLeft).Default(0);
+  b.Property(u"OpacityEnd", &C::OpacityEnd, &C::SetOpacityEnd).Default(255);
+  b.Property(u"ColorStart", &C::ColorStart, &C::SetColorStart).Default(kSmoothLabelColorStart);
+}
+
+KES_PUBLISHED_CPP(TVadSmoothLabel) {
+  using L = TVadSmoothLabel;
+  b.Property(u"Caption", &L::Caption, &L::SetCaption);
+  b.Property(u"CaptionShadow", &L::CaptionShadow, &L::SetCaptionShadow);
+  b.Property(u"CaptionShadowVisible", &L::CaptionShadowVisible, &L::SetCaptionShadowVisible).Default(false);
+  b.Property(u"CaptionShadowOffsetLeft", &L::CaptionShadowOffsetLeft, &L::SetCaptionShadowOffsetLeft).Default(1);
+  b.Property(u"CaptionShadowOffsetTop", &L::CaptionShadowOffsetTop, &L::SetCaptionShadowOffsetTop).Default(1);
+  b.Property(u"AutoShadowCaption", &L::AutoShadowCaption, &L::SetAutoShadowCaption).Default(true);
+  b.Property(u"AutoSize", &L::AutoSize, &L::SetAutoSize).Default(false);
+  b.Property(u"Fill", &L::Fill, &L::SetFill);
+  b.Property(u"Transparent", &L::Transparent, &L::SetTransparent).Default(true);
+  b.Property(u"WordWrap", &L::WordWrap, &L::SetWordWrap).Default(false);
+  b.Property(u"TextRendering", &L::TextRendering, &L::SetTextRendering).Default(tAntiAlias);
+  b.Property(u"Version", &L::Version, &L::SetVersion);
+  b.Property(u"OnChange", &L::OnChange, &L::OnChange);
+}

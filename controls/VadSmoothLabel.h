@@ -84,22 +84,6 @@ class TVadSmoothLabelCaption : public TPersistent {
   TColor FColorStart = kSmoothLabelColorStart;
 };
 
-KES_PUBLISHED(TVadSmoothLabelCaption) {
-  using C = TVadSmoothLabelCaption;
-  b.Property(u"GradientType", &C::GradientType, &C::SetGradientType).Default(gtVertical);
-  b.Property(u"Location", &C::Location, &C::SetLocation).Default(plCenterCenter);
-  b.Property(u"Picture", &C::Picture, &C::SetPicture);
-  b.Property(u"ColorEnd", &C::ColorEnd, &C::SetColorEnd).Default(kSmoothLabelColorEnd);
-  b.Property(u"HatchStyle", &C::HatchStyle, &C::SetHatchStyle).Default(HatchStyleHorizontal);
-  b.Property(u"Font", &C::Font, &C::SetFont);
-  b.Property(u"OpacityStart", &C::OpacityStart, &C::SetOpacityStart).Default(255);
-  b.Property(u"Text", &C::Text, &C::SetText);
-  b.Property(u"Top", &C::Top, &C::SetTop).Default(0);
-  b.Property(u"Left", &C::Left, &C::SetLeft).Default(0);
-  b.Property(u"OpacityEnd", &C::OpacityEnd, &C::SetOpacityEnd).Default(255);
-  b.Property(u"ColorStart", &C::ColorStart, &C::SetColorStart).Default(kSmoothLabelColorStart);
-}
-
 class TVadSmoothLabel : public TGraphicControl, public IVadStyle {
   KES_CLASS(TVadSmoothLabel, TGraphicControl)
 
@@ -174,22 +158,5 @@ class TVadSmoothLabel : public TGraphicControl, public IVadStyle {
   TTextRenderingHint FTextRendering = tAntiAlias;
   bool FUpdatingSize = false;
 };
-
-KES_PUBLISHED(TVadSmoothLabel) {
-  using L = TVadSmoothLabel;
-  b.Property(u"Caption", &L::Caption, &L::SetCaption);
-  b.Property(u"CaptionShadow", &L::CaptionShadow, &L::SetCaptionShadow);
-  b.Property(u"CaptionShadowVisible", &L::CaptionShadowVisible, &L::SetCaptionShadowVisible).Default(false);
-  b.Property(u"CaptionShadowOffsetLeft", &L::CaptionShadowOffsetLeft, &L::SetCaptionShadowOffsetLeft).Default(1);
-  b.Property(u"CaptionShadowOffsetTop", &L::CaptionShadowOffsetTop, &L::SetCaptionShadowOffsetTop).Default(1);
-  b.Property(u"AutoShadowCaption", &L::AutoShadowCaption, &L::SetAutoShadowCaption).Default(true);
-  b.Property(u"AutoSize", &L::AutoSize, &L::SetAutoSize).Default(false);
-  b.Property(u"Fill", &L::Fill, &L::SetFill);
-  b.Property(u"Transparent", &L::Transparent, &L::SetTransparent).Default(true);
-  b.Property(u"WordWrap", &L::WordWrap, &L::SetWordWrap).Default(false);
-  b.Property(u"TextRendering", &L::TextRendering, &L::SetTextRendering).Default(tAntiAlias);
-  b.Property(u"Version", &L::Version, &L::SetVersion);
-  b.Property(u"OnChange", &L::OnChange, &L::OnChange);
-}
 
 void RegisterSmoothLabelClasses();

@@ -74,16 +74,6 @@ class TVadSmoothTabSettings : public TPersistent {
   int FLeftMargin = 4, FRightMargin = 4, FHeight = 26, FStartMargin = 4, FEndMargin = 0, FSpacing = 4, FWidth = 0;
 };
 
-KES_PUBLISHED(TVadSmoothTabSettings) {
-  using C = TVadSmoothTabSettings;
-  b.Property(u"LeftMargin", &C::LeftMargin, &C::SetLeftMargin).Default(4);
-  b.Property(u"RightMargin", &C::RightMargin, &C::SetRightMargin).Default(4);
-  b.Property(u"Height", &C::Height, &C::SetHeight).Default(26);
-  b.Property(u"StartMargin", &C::StartMargin, &C::SetStartMargin).Default(4);
-  b.Property(u"Spacing", &C::Spacing, &C::SetSpacing).Default(4);
-  b.Property(u"Width", &C::Width, &C::SetWidth).Default(0);
-}
-
 class TVadSmoothTabStatus : public TPersistent {
   KES_CLASS(TVadSmoothTabStatus, TPersistent)
 
@@ -117,15 +107,6 @@ class TVadSmoothTabStatus : public TPersistent {
   int FOffsetLeft = 0, FOffsetTop = 0;
   std::unique_ptr<TGDIPStatus> FAppearance;
 };
-
-KES_PUBLISHED(TVadSmoothTabStatus) {
-  using C = TVadSmoothTabStatus;
-  b.Property(u"Visible", &C::Visible, &C::SetVisible).Default(false);
-  b.Property(u"Caption", &C::Caption, &C::SetCaption);
-  b.Property(u"OffsetLeft", &C::OffsetLeft, &C::SetOffsetLeft).Default(0);
-  b.Property(u"OffsetTop", &C::OffsetTop, &C::SetOffsetTop).Default(0);
-  b.Property(u"Appearance", &C::Appearance, &C::SetAppearance);
-}
 
 class TVadSmoothTabAppearance : public TPersistent {
   KES_CLASS(TVadSmoothTabAppearance, TPersistent)
@@ -189,37 +170,6 @@ class TVadSmoothTabAppearance : public TPersistent {
   bool FShadow = false;
   int FHorizontalSpacing = 0, FVerticalSpacing = 0;
 };
-
-KES_PUBLISHED(TVadSmoothTabAppearance) {
-  using C = TVadSmoothTabAppearance;
-  const TTypeInfo* color = ColorTypeInfo();
-  b.Property(u"Appearance", &C::Appearance, &C::SetAppearance);
-  b.Property(u"Status", &C::Status, &C::SetStatus);
-  b.Property(u"Picture", &C::Picture, &C::SetPicture);
-  b.Property(u"Bevel", &C::Bevel, &C::SetBevel).Default(true);
-  b.Property(u"BevelColor", &C::BevelColor, &C::SetBevelColor).AsNamedInteger(color).Default(0x808080);
-  b.Property(u"BevelColorDown", &C::BevelColorDown, &C::SetBevelColorDown).AsNamedInteger(color).Default(0x808080);
-  b.Property(u"BevelColorSelected", &C::BevelColorSelected, &C::SetBevelColorSelected)
-      .AsNamedInteger(color)
-      .Default(0xAAD9FF);
-  b.Property(u"BevelColorHot", &C::BevelColorHot, &C::SetBevelColorHot).AsNamedInteger(color).Default(0xFFFFFF);
-  b.Property(u"BevelColorDisabled", &C::BevelColorDisabled, &C::SetBevelColorDisabled)
-      .AsNamedInteger(color)
-      .Default(0x545454);
-  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color).Default(0xC0C0C0);
-  b.Property(u"ColorDown", &C::ColorDown, &C::SetColorDown).AsNamedInteger(color).Default(0x808080);
-  b.Property(u"ColorSelected", &C::ColorSelected, &C::SetColorSelected).AsNamedInteger(color).Default(0xAAD9FF);
-  b.Property(u"ColorHot", &C::ColorHot, &C::SetColorHot).AsNamedInteger(color).Default(0xFFFFFF);
-  b.Property(u"ColorDisabled", &C::ColorDisabled, &C::SetColorDisabled).AsNamedInteger(color).Default(0x545454);
-  b.Property(u"ColorTextHot", &C::ColorTextHot, &C::SetColorTextHot).AsNamedInteger(color).Default(0);
-  b.Property(u"ColorTextSelected", &C::ColorTextSelected, &C::SetColorTextSelected).AsNamedInteger(color).Default(0);
-  b.Property(u"ColorTextDisabled", &C::ColorTextDisabled, &C::SetColorTextDisabled)
-      .AsNamedInteger(color)
-      .Default(0x808080);
-  b.Property(u"Shadow", &C::Shadow, &C::SetShadow).Default(false);
-  b.Property(u"HorizontalSpacing", &C::HorizontalSpacing, &C::SetHorizontalSpacing).Default(0);
-  b.Property(u"VerticalSpacing", &C::VerticalSpacing, &C::SetVerticalSpacing).Default(0);
-}
 
 class TVadSmoothTabPage : public TCustomControl, public IVadStyleEx, public IVadTones {
   KES_CLASS(TVadSmoothTabPage, TCustomControl)
@@ -291,21 +241,6 @@ class TVadSmoothTabPage : public TCustomControl, public IVadStyleEx, public IVad
   bool FMetroStyle = false;
   bool FUpdatingParent = false;
 };
-
-KES_PUBLISHED(TVadSmoothTabPage) {
-  using C = TVadSmoothTabPage;
-  b.Property(u"Caption", &C::Caption, &C::SetCaption);
-  b.Property(u"TabVisible", &C::TabVisible, &C::SetTabVisible).Default(true);
-  b.Property(u"TabEnabled", &C::TabEnabled, &C::SetTabEnabled).Default(true);
-  b.Property(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
-  b.Property(u"TabHint", &C::TabHint, &C::SetTabHint);
-  b.Property(u"TabAppearance", &C::TabAppearance, &C::SetTabAppearance);
-  b.Property(u"PageAppearance", &C::PageAppearance, &C::SetPageAppearance);
-  b.Property(u"VadSmoothTabPager", &C::VadSmoothTabPagerComponent, &C::SetVadSmoothTabPagerComponent);
-  b.Property(u"VURStyle", &C::VURStyle, &C::SetVURStyle).NoDefault();
-  b.Property(u"OnShow", &C::OnShow, &C::OnShow);
-  b.Property(u"OnHide", &C::OnHide, &C::OnHide);
-}
 
 class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadStyle {
   KES_CLASS(TVadSmoothTabPager, TCustomControl)
@@ -425,24 +360,5 @@ class TVadSmoothTabPager : public TCustomControl, public IVadTones, public IVadS
   TVadSmoothTabPage* FPendingActive = nullptr;
   std::unique_ptr<TBitmap> FMeasureBitmap;
 };
-
-KES_PUBLISHED(TVadSmoothTabPager) {
-  using C = TVadSmoothTabPager;
-  b.Property(u"Fill", &C::Fill, &C::SetFill);
-  b.Property(u"Transparent", &C::Transparent, &C::SetTransparent).Default(false);
-  b.Property(u"ActivePage", &C::ActivePageComponent, &C::SetActivePageComponent);
-  b.Property(u"PageMargin", &C::PageMargin, &C::SetPageMargin).Default(1);
-  b.Property(u"ShowFocus", &C::ShowFocus, &C::SetShowFocus).Default(true);
-  b.Property(u"TabPosition", &C::TabPosition, &C::SetTabPosition).Default(tpTopCenter);
-  b.Property(u"TabTextOrientation", &C::TabTextOrientation, &C::SetTabTextOrientation).Default(toAuto);
-  b.Property(u"TabSettings", &C::TabSettings, &C::SetTabSettings);
-  b.Property(u"TabReorder", &C::TabReorder, &C::SetTabReorder).Default(false);
-  b.Property(u"Version", &C::Version, &C::SetVersion);
-  b.Property(u"OnChange", &C::OnChange, &C::OnChange);
-  b.Property(u"OnChanging", &C::OnChanging, &C::OnChanging);
-  b.Property(u"OnDrawTab", &C::OnDrawTab, &C::OnDrawTab);
-  b.Property(u"OnStatusClick", &C::OnStatusClick, &C::OnStatusClick);
-  b.Property(u"OnTabMoved", &C::OnTabMoved, &C::OnTabMoved);
-}
 
 void RegisterSmoothTabPagerClasses();

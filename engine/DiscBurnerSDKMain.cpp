@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/DiscBurnerSDKExports.h"
+#include "platform/classes/Published.h"
 #include "platform/win/HiddenWindow.h"
 
 namespace {
@@ -224,4 +225,50 @@ void TDiscBurnerSDK::PushImageDevice() { Engine().EnableImageDevice(BoolToEngine
 
 void TDiscBurnerSDK::PushMediaChangeNotification() {
   Engine().EnableMCNDisabling(BoolToEngineFlag(!FMediaChangeNotification));
+}
+
+KES_PUBLISHED_CPP(TDiscBurnerSDK) {
+  using C = TDiscBurnerSDK;
+  b.Property(u"Active", &C::Active, &C::SetActive).Default(false);
+  b.Property(u"DLLName", &C::DLLName, &C::SetDLLName).Stored(&C::DLLNameDiffersFromDefault);
+  b.Property(u"InitASPIType", &C::InitASPIType, &C::SetInitASPIType).Default(atInternal);
+  b.Property(u"ASPIType", &C::ASPIType, &C::WriteASPIType).Default(atInternal);
+  b.Property(u"EnableImageDevice", &C::EnableImageDevice, &C::SetEnableImageDevice).Default(false);
+  b.Property(u"TempPath", &C::TempPath, &C::SetTempPath);
+  b.Property(u"InfoTextLevel", &C::InfoTextLevel, &C::SetInfoTextLevel).Default(ilInfo);
+  b.Property(u"MediaChangeNotification", &C::MediaChangeNotification, &C::SetMediaChangeNotification)
+      .Default(false);
+  b.Property(u"LanguageFile", &C::LanguageFile, &C::SetLanguageFile);
+  b.Property(u"Language", &C::Language, &C::SetLanguage);
+  b.Property(u"AutoGetDeviceInfo", &C::AutoGetDeviceInfo, &C::SetAutoGetDeviceInfo).Default(false);
+  b.Property(u"BurningDevicesOnly", &C::BurningDevicesOnly, &C::SetBurningDevicesOnly).Default(false);
+  b.Property(u"ProjectType", &C::ProjectType, &C::SetProjectType).Default(ptNone);
+  b.Property(u"SessionToContinue", &C::SessionToContinue, &C::SetSessionToContinue).Default(-1);
+  b.Property(u"Options", &C::Options, &C::SetOptions);
+  b.Property(u"ISOInfo", &C::ISOInfo, &C::SetISOInfo);
+  b.Property(u"BootInfo", &C::BootInfo, &C::SetBootInfo);
+  b.Property(u"CompressEncryptInfo", &C::CompressEncryptInfo, &C::SetCompressEncryptInfo);
+  b.Property(u"UDFOptions", &C::UDFOptions, &C::SetUDFOptions);
+  b.Property(u"DVDVideoOptions", &C::DVDVideoOptions, &C::SetDVDVideoOptions);
+  b.Property(u"ReadErrorCorrectionParams", &C::ReadErrorCorrectionParams, &C::SetReadErrorCorrectionParams);
+  b.Property(u"OnInfoText", &C::OnInfoText, &C::OnInfoText);
+  b.Property(u"OnGetDeviceInfo", &C::OnGetDeviceInfo, &C::OnGetDeviceInfo);
+  b.Property(u"OnProcess", &C::OnProcess, &C::OnProcess);
+  b.Property(u"OnBurnFile", &C::OnBurnFile, &C::OnBurnFile);
+  b.Property(u"OnEraseDone", &C::OnEraseDone, &C::OnEraseDone);
+  b.Property(u"OnFinalize", &C::OnFinalize, &C::OnFinalize);
+  b.Property(u"OnBurnDone", &C::OnBurnDone, &C::OnBurnDone);
+  b.Property(u"OnJobDone", &C::OnJobDone, &C::OnJobDone);
+  b.Property(u"OnAddFile", &C::OnAddFile, &C::OnAddFile);
+  b.Property(u"OnCreateDir", &C::OnCreateDir, &C::OnCreateDir);
+  b.Property(u"OnRemoveFile", &C::OnRemoveFile, &C::OnRemoveFile);
+  b.Property(u"OnAudioDecodeDone", &C::OnAudioDecodeDone, &C::OnAudioDecodeDone);
+  b.Property(u"OnVideoScanner", &C::OnVideoScanner, &C::OnVideoScanner);
+  b.Property(u"OnVideoScanDone", &C::OnVideoScanDone, &C::OnVideoScanDone);
+  b.Property(u"OnStartVerify", &C::OnStartVerify, &C::OnStartVerify);
+  b.Property(u"OnVerifyFile", &C::OnVerifyFile, &C::OnVerifyFile);
+  b.Property(u"OnVerifyError", &C::OnVerifyError, &C::OnVerifyError);
+  b.Property(u"OnVerifyDone", &C::OnVerifyDone, &C::OnVerifyDone);
+  b.Property(u"OnRawData", &C::OnRawData, &C::OnRawData);
+  b.Property(u"OnCompareFilesForArrangement", &C::OnCompareFilesForArrangement, &C::OnCompareFilesForArrangement);
 }

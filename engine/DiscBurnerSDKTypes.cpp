@@ -6,6 +6,7 @@
 
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/CodePages.h"
 
 namespace rec = EngineRecords;
@@ -301,4 +302,82 @@ void TCompressEncryptInfo::PushIfActive() {
 }
 void TDVDVideoOptions::PushIfActive() {
   if (FParent && FParent->CanPush()) FParent->PushDVDVideoOptions();
+}
+
+KES_PUBLISHED_CPP(TBurningOptions) {
+  b.Property(u"VolumeLabel", &TBurningOptions::VolumeLabel, &TBurningOptions::SetVolumeLabel);
+  b.Property(u"WriteMethod", &TBurningOptions::WriteMethod, &TBurningOptions::SetWriteMethod).Default(wmDefault);
+  b.Property(u"Switches", &TBurningOptions::Switches, &TBurningOptions::SetSwitches)
+      .Default(TBurningOptionSwitches{osJolietFileSystem, osUnderrunProtection, osEjectAfterBurn}.Bits());
+  b.Property(u"BootImage", &TBurningOptions::BootImage, &TBurningOptions::SetBootImage);
+  b.Property(u"CacheSize", &TBurningOptions::CacheSize, &TBurningOptions::SetCacheSize).Default(0);
+  b.Property(u"Copies", &TBurningOptions::Copies, &TBurningOptions::SetCopies).Default(0);
+}
+
+KES_PUBLISHED_CPP(TISOInfo) {
+  using C = TISOInfo;
+  b.Property(u"AbstractFileIdentifier", &C::AbstractFileIdentifier, &C::SetAbstractFileIdentifier);
+  b.Property(u"ApplicationIdentifier", &C::ApplicationIdentifier, &C::SetApplicationIdentifier);
+  b.Property(u"BiblioIdentifier", &C::BiblioIdentifier, &C::SetBiblioIdentifier);
+  b.Property(u"CopyrightFileIdentifier", &C::CopyrightFileIdentifier, &C::SetCopyrightFileIdentifier);
+  b.Property(u"DataPreparerIdentifier", &C::DataPreparerIdentifier, &C::SetDataPreparerIdentifier);
+  b.Property(u"PublisherIdentifier", &C::PublisherIdentifier, &C::SetPublisherIdentifier);
+  b.Property(u"SetIdentifier", &C::SetIdentifier, &C::SetSetIdentifier);
+  b.Property(u"SystemIdentifier", &C::SystemIdentifier, &C::SetSystemIdentifier);
+  b.Property(u"AddSuffix", &C::AddSuffix, &C::SetAddSuffix).Default(false);
+  b.Property(u"Level", &C::Level, &C::SetLevel).Default(ilLevel1);
+  b.Property(u"AllowManyDirectories", &C::AllowManyDirectories, &C::SetAllowManyDirectories).Default(false);
+  b.Property(u"AllowLowercaseNames", &C::AllowLowercaseNames, &C::SetAllowLowercaseNames).Default(false);
+  b.Property(u"AllowLongISO9660Names", &C::AllowLongISO9660Names, &C::SetAllowLongISO9660Names).Default(false);
+  b.Property(u"AllowLongJolietNames", &C::AllowLongJolietNames, &C::SetAllowLongJolietNames).Default(false);
+  b.Property(u"UseCreationDateTime", &C::UseCreationDateTime, &C::SetUseCreationDateTime).Default(false);
+  b.Property(u"CreationDateTime", &C::CreationDateTime, &C::SetCreationDateTime).AsDateTime();
+  b.Property(u"UseModificationDateTime", &C::UseModificationDateTime, &C::SetUseModificationDateTime)
+      .Default(false);
+  b.Property(u"ModificationDateTime", &C::ModificationDateTime, &C::SetModificationDateTime).AsDateTime();
+  b.Property(u"UseExpirationDateTime", &C::UseExpirationDateTime, &C::SetUseExpirationDateTime).Default(false);
+  b.Property(u"ExpirationDateTime", &C::ExpirationDateTime, &C::SetExpirationDateTime).AsDateTime();
+  b.Property(u"UseEffectiveDateTime", &C::UseEffectiveDateTime, &C::SetUseEffectiveDateTime).Default(false);
+  b.Property(u"EffectiveDateTime", &C::EffectiveDateTime, &C::SetEffectiveDateTime).AsDateTime();
+}
+
+KES_PUBLISHED_CPP(TBootInfo) {
+  using C = TBootInfo;
+  b.Property(u"DeveloperID", &C::DeveloperID, &C::SetDeveloperID);
+  b.Property(u"BootIndicator", &C::BootIndicator, &C::SetBootIndicator).Default(true);
+  b.Property(u"LoadSegment", &C::LoadSegment, &C::SetLoadSegment).Default(0x7C0);
+  b.Property(u"PlatformID", &C::PlatformID, &C::SetPlatformID).Default(bp80x86);
+  b.Property(u"Emulation", &C::Emulation, &C::SetEmulation).Default(be144MB);
+  b.Property(u"SectorCount", &C::SectorCount, &C::SetSectorCount).Default(1);
+}
+
+KES_PUBLISHED_CPP(TUDFOptions) {
+  using C = TUDFOptions;
+  b.Property(u"Version", &C::Version, &C::SetVersion).Default(uv102);
+  b.Property(u"PartitionType", &C::PartitionType, &C::SetPartitionType).Default(upPhysical);
+  b.Property(u"WriteFileStreams", &C::WriteFileStreams, &C::SetWriteFileStreams).Default(false);
+  b.Property(u"IsAvchdDisc", &C::IsAvchdDisc, &C::SetIsAvchdDisc).Default(false);
+  b.Property(u"ImplementationID", &C::ImplementationID, &C::SetImplementationID);
+}
+
+KES_PUBLISHED_CPP(TCompressEncryptInfo) {
+  using C = TCompressEncryptInfo;
+  b.Property(u"Compression", &C::Compression, &C::SetCompression).Default(false);
+  b.Property(u"CompressionLevel", &C::CompressionLevel, &C::SetCompressionLevel).Default(0);
+  b.Property(u"Encryption", &C::Encryption, &C::SetEncryption).Default(false);
+  b.Property(u"Password", &C::Password, &C::SetPassword);
+}
+
+KES_PUBLISHED_CPP(TDVDVideoOptions) {
+  b.Property(u"Padding", &TDVDVideoOptions::Padding, &TDVDVideoOptions::SetPadding).Default(false);
+  b.Property(u"ForceUppercase", &TDVDVideoOptions::ForceUppercase, &TDVDVideoOptions::SetForceUppercase)
+      .Default(false);
+}
+
+KES_PUBLISHED_CPP(TReadErrorCorrectionParams) {
+  using C = TReadErrorCorrectionParams;
+  b.Property(u"ErrorCorrection", &C::ErrorCorrection, &C::SetErrorCorrection).Default(true);
+  b.Property(u"BlankBadSectors", &C::BlankBadSectors, &C::SetBlankBadSectors).Default(true);
+  b.Property(u"HardwareRetryCount", &C::HardwareRetryCount, &C::SetHardwareRetryCount).Default(5);
+  b.Property(u"SoftwareRetryCount", &C::SoftwareRetryCount, &C::SetSoftwareRetryCount).Default(5);
 }

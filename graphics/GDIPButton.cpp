@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "graphics/VadStyleIF.h"
+#include "platform/classes/Published.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 
 namespace {
@@ -470,4 +471,39 @@ void TGDIPStatus::Draw(TGPGraphics* g, int x, int y, int Width, int Height, bool
   glow.SetRoundingType(rtTop);
   glow.SetRounding(FFill->Rounding());
   glow.Fill(g, BuildRectF(x, y, Width - 2 * hb, (Height - 2 * hb) / 2));
+}
+
+KES_PUBLISHED_CPP(TGDIPButton) {
+  b.Property(u"GlowPercentage", &TGDIPButton::GlowPercentage, &TGDIPButton::SetGlowPercentage).Default(100);
+  b.Property(u"Alignment", &TGDIPButton::Alignment, &TGDIPButton::SetAlignment).Default(taCenter);
+  b.Property(u"PictureAlignment", &TGDIPButton::PictureAlignment, &TGDIPButton::SetPictureAlignment)
+      .Default(taRightJustify);
+  b.Property(u"PictureStretch", &TGDIPButton::PictureStretch, &TGDIPButton::SetPictureStretch).Default(0);
+  b.Property(u"PictureStretchMode", &TGDIPButton::PictureStretchMode, &TGDIPButton::SetPictureStretchMode)
+      .Default(pmNormal);
+  b.Property(u"Font", &TGDIPButton::Font, &TGDIPButton::SetFont).Stored(&TGDIPButton::FontStored);
+  b.Property(u"Layout", &TGDIPButton::Layout, &TGDIPButton::SetLayout).Default(blPictureLeft);
+  b.Property(u"Spacing", &TGDIPButton::Spacing, &TGDIPButton::SetSpacing).Default(3);
+  b.Property(u"ShiftDown", &TGDIPButton::ShiftDown, &TGDIPButton::SetShiftDown).Default(1);
+  b.Property(u"OnChange", &TGDIPButton::OnChange, &TGDIPButton::OnChange);
+  b.Property(u"OnFontChange", &TGDIPButton::OnFontChange, &TGDIPButton::OnFontChange);
+  b.Property(u"FocusColor", &TGDIPButton::FocusColor, &TGDIPButton::SetFocusColor).Default(clBlack);
+  b.Property(u"SimpleLayout", &TGDIPButton::SimpleLayout, &TGDIPButton::SetSimpleLayout).Default(0);
+  b.Property(u"SimpleLayoutBorder", &TGDIPButton::SimpleLayoutBorder, &TGDIPButton::SetSimpleLayoutBorder)
+      .Default(0);
+  b.Property(u"ImageIndex", &TGDIPButton::ImageIndex, &TGDIPButton::SetImageIndex).Default(-1);
+  b.Property(u"DisabledImageIndex", &TGDIPButton::DisabledImageIndex, &TGDIPButton::SetDisabledImageIndex)
+      .Default(-1);
+  b.Property(u"PictureName", &TGDIPButton::PictureName, &TGDIPButton::SetPictureName);
+  b.Property(u"DisabledPictureName", &TGDIPButton::DisabledPictureName, &TGDIPButton::SetDisabledPictureName);
+  b.Property(u"Rounding", &TGDIPButton::Rounding, &TGDIPButton::SetRounding).Default(8);
+  b.Property(u"WordWrapping", &TGDIPButton::WordWrapping, &TGDIPButton::SetWordWrapping).Default(1);
+}
+
+KES_PUBLISHED_CPP(TGDIPStatus) {
+  b.Property(u"Fill", &TGDIPStatus::Fill, &TGDIPStatus::SetFill);
+  b.Property(u"Font", &TGDIPStatus::Font, &TGDIPStatus::SetFont);
+  b.Property(u"Spacing", &TGDIPStatus::Spacing, &TGDIPStatus::SetSpacing).Default(0);
+  b.Property(u"Glow", &TGDIPStatus::Glow, &TGDIPStatus::SetGlow).Default(1);
+  b.Property(u"OnChange", &TGDIPStatus::OnChange, &TGDIPStatus::OnChange);
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 Byte Resolve(Byte argument, Byte property) { return argument == 255 ? property : argument; }
@@ -418,3 +420,63 @@ void DrawFillPicture(TGPGraphics* Graphics, bool AspectRatio, TPictureMode Aspec
     case ppCustom: drawAt(Left, Top); break;
   }
 }
+
+KES_PUBLISHED_CPP(TGDIPFill) {
+  b.Property(u"Color", &TGDIPFill::Color, &TGDIPFill::SetColor).Default(clSilver);
+  b.Property(u"ColorTo", &TGDIPFill::ColorTo, &TGDIPFill::SetColorTo).Default(clGray);
+  b.Property(u"ColorMirror", &TGDIPFill::ColorMirror, &TGDIPFill::SetColorMirror).NoDefault();
+  b.Property(u"ColorMirrorTo", &TGDIPFill::ColorMirrorTo, &TGDIPFill::SetColorMirrorTo).NoDefault();
+  b.Property(u"GradientType", &TGDIPFill::GradientType, &TGDIPFill::SetGradientType).NoDefault();
+  b.Property(u"GradientMirrorType", &TGDIPFill::GradientMirrorType, &TGDIPFill::SetGradientMirrorType)
+      .NoDefault();
+  b.Property(u"HatchStyle", &TGDIPFill::HatchStyle, &TGDIPFill::SetHatchStyle).Default(HatchStyleHorizontal);
+  b.Property(u"HatchStyleMirror", &TGDIPFill::HatchStyleMirror, &TGDIPFill::SetHatchStyleMirror)
+      .Default(HatchStyleHorizontal);
+  b.Property(u"BackGroundPicture", &TGDIPFill::BackGroundPicture, &TGDIPFill::SetBackGroundPicture);
+  b.Property(u"BackGroundPictureMode", &TGDIPFill::BackGroundPictureMode, &TGDIPFill::SetBackGroundPictureMode)
+      .Default(pmOutsideFill);
+  b.Property(u"BackGroundPicturePosition", &TGDIPFill::BackGroundPicturePosition,
+             &TGDIPFill::SetBackGroundPicturePosition)
+      .Default(ppTopLeft);
+  b.Property(u"BackGroundPictureLeft", &TGDIPFill::BackGroundPictureLeft, &TGDIPFill::SetBackGroundPictureLeft)
+      .Default(0);
+  b.Property(u"BackGroundPictureTop", &TGDIPFill::BackGroundPictureTop, &TGDIPFill::SetBackGroundPictureTop)
+      .Default(0);
+  b.Property(u"BackGroundPictureAspectRatio", &TGDIPFill::BackGroundPictureAspectRatio,
+             &TGDIPFill::SetBackGroundPictureAspectRatio)
+      .Default(0);
+  b.Property(u"BackGroundPictureAspectMode", &TGDIPFill::BackGroundPictureAspectMode,
+             &TGDIPFill::SetBackGroundPictureAspectMode)
+      .Default(pmStretch);
+  b.Property(u"Picture", &TGDIPFill::Picture, &TGDIPFill::SetPicture);
+  b.Property(u"PicturePosition", &TGDIPFill::PicturePosition, &TGDIPFill::SetPicturePosition).Default(ppTopLeft);
+  b.Property(u"PictureLeft", &TGDIPFill::PictureLeft, &TGDIPFill::SetPictureLeft).Default(0);
+  b.Property(u"PictureTop", &TGDIPFill::PictureTop, &TGDIPFill::SetPictureTop).Default(0);
+  b.Property(u"PictureSize", &TGDIPFill::PictureSize, &TGDIPFill::SetPictureSize).Default(psOriginal);
+  b.Property(u"PictureWidth", &TGDIPFill::PictureWidth, &TGDIPFill::SetPictureWidth).Default(50);
+  b.Property(u"PictureHeight", &TGDIPFill::PictureHeight, &TGDIPFill::SetPictureHeight).Default(50);
+  b.Property(u"PictureAspectRatio", &TGDIPFill::PictureAspectRatio, &TGDIPFill::SetPictureAspectRatio)
+      .Default(0);
+  b.Property(u"PictureAspectMode", &TGDIPFill::PictureAspectMode, &TGDIPFill::SetPictureAspectMode)
+      .Default(pmStretch);
+  b.Property(u"Opacity", &TGDIPFill::Opacity, &TGDIPFill::SetOpacity).Default(255);
+  b.Property(u"OpacityTo", &TGDIPFill::OpacityTo, &TGDIPFill::SetOpacityTo).Default(255);
+  b.Property(u"OpacityMirror", &TGDIPFill::OpacityMirror, &TGDIPFill::SetOpacityMirror).Default(255);
+  b.Property(u"OpacityMirrorTo", &TGDIPFill::OpacityMirrorTo, &TGDIPFill::SetOpacityMirrorTo).Default(255);
+  b.Property(u"BorderColor", &TGDIPFill::BorderColor, &TGDIPFill::SetBorderColor).NoDefault();
+  b.Property(u"BorderOpacity", &TGDIPFill::BorderOpacity, &TGDIPFill::SetBorderOpacity).Default(255);
+  b.Property(u"BorderWidth", &TGDIPFill::BorderWidth, &TGDIPFill::SetBorderWidth).Default(1);
+  b.Property(u"Rounding", &TGDIPFill::Rounding, &TGDIPFill::SetRounding).NoDefault();
+  b.Property(u"RoundingType", &TGDIPFill::RoundingType, &TGDIPFill::SetRoundingType).Default(rtBoth);
+  b.Property(u"ShadowColor", &TGDIPFill::ShadowColor, &TGDIPFill::SetShadowColor).Default(clGray);
+  b.Property(u"ShadowOffset", &TGDIPFill::ShadowOffset, &TGDIPFill::SetShadowOffset).NoDefault();
+  b.Property(u"ShadowType", &TGDIPFill::ShadowType, &TGDIPFill::SetShadowType).Default(stRightBottom);
+  b.Property(u"Angle", &TGDIPFill::Angle, &TGDIPFill::SetAngle).Default(0);
+  b.Property(u"Glow", &TGDIPFill::Glow, &TGDIPFill::SetGlow).NoDefault();
+  b.Property(u"GlowGradientColor", &TGDIPFill::GlowGradientColor, &TGDIPFill::SetGlowGradientColor)
+      .Default(clWhite);
+  b.Property(u"GlowRadialColor", &TGDIPFill::GlowRadialColor, &TGDIPFill::SetGlowRadialColor).Default(clWhite);
+  b.Property(u"OnChange", &TGDIPFill::OnChange, &TGDIPFill::OnChange);
+}
+
+KES_PUBLISHED_CPP(TSaver) { b.Property(u"SaveObject", &TSaver::SaveObject, &TSaver::SetSaveObject); }

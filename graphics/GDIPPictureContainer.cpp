@@ -2,6 +2,7 @@
 #include "graphics/GDIPPictureContainer.h"
 
 #include "graphics/PictureContainer.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace GDIPPictureContainer {
@@ -55,5 +56,22 @@ void TGDIPPictureContainer::AddFromResource(const String& ResourceName, const St
 }
 
 String TGDIPPictureContainer::Version() const { return VersionText(0x01000000); }
+
+}  // namespace GDIPPictureContainer
+
+namespace GDIPPictureContainer {
+
+KES_PUBLISHED_CPP(TPictureItem) {
+  b.Property(u"Picture", &TPictureItem::Picture, &TPictureItem::SetPicture);
+  b.Property(u"Name", &TPictureItem::Name, &TPictureItem::SetName);
+  b.Property(u"Tag", &TPictureItem::Tag, &TPictureItem::SetTag).Default(0);
+}
+
+KES_PUBLISHED_CPP(TPictureCollection) {}
+
+KES_PUBLISHED_CPP(TGDIPPictureContainer) {
+  b.Property(u"Items", &TGDIPPictureContainer::Items, &TGDIPPictureContainer::SetItems);
+  b.Property(u"Version", &TGDIPPictureContainer::Version, &TGDIPPictureContainer::SetVersion);
+}
 
 }  // namespace GDIPPictureContainer

@@ -62,19 +62,6 @@ class TGDIPPictureContainer : public TComponent {
   std::unique_ptr<TPictureCollection> FItems;
 };
 
-KES_PUBLISHED(TPictureItem) {
-  b.Property(u"Picture", &TPictureItem::Picture, &TPictureItem::SetPicture);
-  b.Property(u"Name", &TPictureItem::Name, &TPictureItem::SetName);
-  b.Property(u"Tag", &TPictureItem::Tag, &TPictureItem::SetTag).Default(0);
-}
-
-KES_PUBLISHED(TPictureCollection) {}
-
-KES_PUBLISHED(TGDIPPictureContainer) {
-  b.Property(u"Items", &TGDIPPictureContainer::Items, &TGDIPPictureContainer::SetItems);
-  b.Property(u"Version", &TGDIPPictureContainer::Version, &TGDIPPictureContainer::SetVersion);
-}
-
 }  // namespace GDIPPictureContainer
 
 using GDIPPictureContainer::TGDIPPictureContainer;

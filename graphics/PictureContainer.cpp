@@ -1,6 +1,7 @@
 // The named picture store and the version text both stores share.
 #include "graphics/PictureContainer.h"
 
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -87,3 +88,20 @@ String VersionText(uint32_t packed) {
   return IntToStr(static_cast<int>(packed >> 24)) + u"." + IntToStr(static_cast<int>((packed >> 16) & 0xFF)) + u"." +
          IntToStr(static_cast<int>((packed >> 8) & 0xFF)) + u"." + IntToStr(static_cast<int>(packed & 0xFF));
 }
+
+namespace PictureContainer {
+
+KES_PUBLISHED_CPP(TPictureItem) {
+  b.Property(u"Picture", &TPictureItem::Picture, &TPictureItem::SetPicture);
+  b.Property(u"Name", &TPictureItem::Name, &TPictureItem::SetName);
+  b.Property(u"Tag", &TPictureItem::Tag, &TPictureItem::SetTag).Default(0);
+}
+
+KES_PUBLISHED_CPP(TPictureCollection) {}
+
+KES_PUBLISHED_CPP(TPictureContainer) {
+  b.Property(u"Items", &TPictureContainer::Items, &TPictureContainer::SetItems);
+  b.Property(u"Version", &TPictureContainer::Version, &TPictureContainer::SetVersion);
+}
+
+}  // namespace PictureContainer

@@ -77,22 +77,5 @@ class TPictureContainer : public TComponent {
 
 using PictureContainer::TPictureContainer;
 
-namespace PictureContainer {
-
-KES_PUBLISHED(TPictureItem) {
-  b.Property(u"Picture", &TPictureItem::Picture, &TPictureItem::SetPicture);
-  b.Property(u"Name", &TPictureItem::Name, &TPictureItem::SetName);
-  b.Property(u"Tag", &TPictureItem::Tag, &TPictureItem::SetTag).Default(0);
-}
-
-KES_PUBLISHED(TPictureCollection) {}
-
-KES_PUBLISHED(TPictureContainer) {
-  b.Property(u"Items", &TPictureContainer::Items, &TPictureContainer::SetItems);
-  b.Property(u"Version", &TPictureContainer::Version, &TPictureContainer::SetVersion);
-}
-
-}  // namespace PictureContainer
-
 // The packed version number as its four bytes, highest first: "2.0.0.0".
 String VersionText(uint32_t packed);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/Environment.h"
@@ -319,4 +320,10 @@ TColor AdjustColorBrightness(TColor Color, int Percent) {
   HSVToRGB(h, s, v, r, g, b);
   auto low8 = [](double channel) { return static_cast<int>(static_cast<int64_t>(Channel(channel)) & 0xFF); };
   return low8(r) | (low8(g) << 8) | (low8(b) << 16);
+}
+
+KES_PUBLISHED_CPP(TThemeNotifierWindow) {}
+
+KES_PUBLISHED_CPP(TThemeNotifier) {
+  b.Property(u"OnOfficeThemeChange", &TThemeNotifier::OnOfficeThemeChange, &TThemeNotifier::OnOfficeThemeChange);
 }

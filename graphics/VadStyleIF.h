@@ -140,8 +140,6 @@ class TThemeNotifierWindow : public TWinControl {
   void WndProc(TMessage& Message) override;
 };
 
-KES_PUBLISHED(TThemeNotifierWindow) {}
-
 class TThemeNotifier : public TComponent {
   KES_CLASS(TThemeNotifier, TComponent)
 
@@ -160,10 +158,6 @@ class TThemeNotifier : public TComponent {
   std::unique_ptr<TRegMonitorThread> FRegMonitorThread;
   TThemeNotifierWindow* FNotifier = nullptr;
 };
-
-KES_PUBLISHED(TThemeNotifier) {
-  b.Property(u"OnOfficeThemeChange", &TThemeNotifier::OnOfficeThemeChange, &TThemeNotifier::OnOfficeThemeChange);
-}
 
 bool IsComCtlVersion6();
 bool IsVistaOrLater();

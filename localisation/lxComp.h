@@ -200,11 +200,6 @@ class TlxExtendedItem : public TCollectionItem {
   TTypeKind FPropertyType = tkUnknown;
   TComponent* FRelComponent = nullptr;
 };
-KES_PUBLISHED(TlxExtendedItem) {
-  b.Property(u"Identifier", &TlxExtendedItem::FIdentifier, &TlxExtendedItem::SetIdentifier);
-  b.Property(u"PropertyType", &TlxExtendedItem::PropertyType, &TlxExtendedItem::SetPropertyType)
-      .Default(tkUnknown);
-}
 
 class TlxExtendedItems : public TCollection {
   KES_CLASS(TlxExtendedItems, TCollection)
@@ -217,7 +212,6 @@ class TlxExtendedItems : public TCollection {
   void SetItems(int index, const TlxExtendedItem& item) { GetItems(index)->Assign(item); }
   TlxCustomLang* Lang() const;
 };
-KES_PUBLISHED(TlxExtendedItems) {}
 
 // ---- the property snapshot ----
 
@@ -613,57 +607,6 @@ class TlxCustomLang : public TComponent {
   uint16_t FResourceLanguageIndex = 1;
   TlxStringsCollection FLangStringsColl{this};  // ordered by the resource language's texts
 };
-KES_PUBLISHED(TlxCustomLang) {
-  b.Property(u"Version", &TlxCustomLang::Version, &TlxCustomLang::SetVersion).Stored(false);
-  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner,
-             &TlxCustomLang::IsInheritedOwner)
-      .Default(false);
-  b.Property(u"StringsTypes", &TlxCustomLang::StringsTypes, &TlxCustomLang::SetStringsTypes);
-  b.Property(u"SmartExcludeProps", &TlxCustomLang::SmartExcludeProps,
-             &TlxCustomLang::SetSmartExcludeProps)
-      .Stored(&TlxCustomLang::HasSmartExcludeProps);
-  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings,
-             &TlxCustomLang::HandleResourceStrings)
-      .Default(false);
-  b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex,
-             &TlxCustomLang::SetResourceLanguageIndex)
-      .Default(1);
-  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst,
-             &TlxCustomLang::TranslateExtendedFirst)
-      .Default(false);
-  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage,
-             &TlxCustomLang::UseDefaultLanguage)
-      .Default(false);
-  b.Property(u"DefaultLanguage", &TlxCustomLang::DefaultLanguage,
-             &TlxCustomLang::SetDefaultLanguage)
-      .Default(1);
-  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties,
-             &TlxCustomLang::AutoSkipEmpties)
-      .Default(true);
-  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::StoreAsUTF8)
-      .Default(false);
-  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::UseTaskMsgDlg)
-      .Default(true);
-  b.Property(u"OnLanguageChanging", &TlxCustomLang::OnLanguageChanging,
-             &TlxCustomLang::OnLanguageChanging);
-  // The lists travel inside "TranslationData", never as properties of their own.
-  b.Property(u"Captions", &TlxCustomLang::Captions, &TlxCustomLang::SetCaptions).Stored(false);
-  b.Property(u"Hints", &TlxCustomLang::Hints, &TlxCustomLang::SetHints).Stored(false);
-  b.Property(u"DisplayLabels", &TlxCustomLang::DisplayLabels, &TlxCustomLang::SetDisplayLabels)
-      .Stored(false);
-  b.Property(u"Strings", &TlxCustomLang::Strings, &TlxCustomLang::SetStrings).Stored(false);
-  b.Property(u"Fonts", &TlxCustomLang::Fonts, &TlxCustomLang::SetFonts).Stored(false);
-  b.Property(u"MultiLines", &TlxCustomLang::MultiLines, &TlxCustomLang::SetMultiLines)
-      .Stored(false);
-  b.Property(u"DlgsCaptions", &TlxCustomLang::DlgsCaptions, &TlxCustomLang::SetDlgsCaptions)
-      .Stored(false);
-  b.Property(u"OtherStrings", &TlxCustomLang::OtherStrings, &TlxCustomLang::SetOtherStrings)
-      .Stored(false);
-  b.Property(u"Locales", &TlxCustomLang::Locales, &TlxCustomLang::SetLocales).Stored(false);
-  b.Property(u"CharSets", &TlxCustomLang::CharSets, &TlxCustomLang::SetCharSets).Stored(false);
-  b.Property(u"Collections", &TlxCustomLang::Collections, &TlxCustomLang::SetCollections)
-      .Stored(false);
-}
 
 class TlxLang : public TlxCustomLang {
   KES_CLASS(TlxLang, TlxCustomLang)
@@ -671,35 +614,6 @@ class TlxLang : public TlxCustomLang {
  public:
   using TlxCustomLang::TlxCustomLang;
 };
-KES_PUBLISHED(TlxLang) {
-  b.Property(u"NumOfLanguages", &TlxLang::NumOfLanguages, &TlxLang::SetNumOfLanguages)
-      .Default(1);
-  b.Property(u"ActiveLanguage", &TlxLang::ActiveLanguage, &TlxLang::SetActiveLanguage)
-      .Default(1);
-  b.Property(u"ChangeLocales", &TlxLang::ChangeLocales, &TlxLang::SetChangeLocales)
-      .Default(false);
-  b.Property(u"LangDispatcher", &TlxLang::LangDispatcher, &TlxLang::SetLangDispatcher);
-  b.Property(u"OnChangeLanguage", &TlxLang::OnChangeLanguage, &TlxLang::OnChangeLanguage);
-  b.Property(u"LangDelim", &TlxLang::LangDelim, &TlxLang::SetLangDelim).Default(9);
-  b.Property(u"DoNotTranslate", &TlxLang::DoNotTranslate, &TlxLang::SetDoNotTranslate)
-      .Stored(&TlxLang::HasDoNotTranslate);
-  b.Property(u"LangNames", &TlxLang::LangNames, &TlxLang::SetLangNames);
-  b.Property(u"Language", &TlxLang::Language, &TlxLang::SetLanguage);
-  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::TranslateType)
-      .Default(ttNoChange);
-  b.Property(u"Options", &TlxLang::Options, &TlxLang::Options).Default(0);
-  b.Property(u"NeedAllDlgs", &TlxLang::NeedAllDlgs, &TlxLang::SetNeedAllDlgs).Default(false);
-  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor)
-      .Default(-1);
-  b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties,
-             &TlxLang::SetExcludedProperties)
-      .Stored(&TlxLang::HasExcludedProperties);
-  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions)
-      .Default(false);
-  b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations,
-             &TlxLang::SetExtendedTranslations)
-      .Stored(&TlxLang::HasExtendedTranslations);
-}
 
 // ---- the dispatcher ----
 
@@ -714,18 +628,6 @@ class TTestModeInfo : public TPersistent {
   TTestModeKind Kind = tmkExpandWidth;
   void Assign(const TPersistent& source) override;
 };
-KES_PUBLISHED(TTestModeInfo) {
-  b.Property(u"Active", &TTestModeInfo::Active, &TTestModeInfo::Active).Default(false);
-  b.Property(u"Kind", &TTestModeInfo::Kind, &TTestModeInfo::Kind).Default(tmkExpandWidth);
-  b.Property(u"ExpandWidthPercent", &TTestModeInfo::ExpandWidthPercent,
-             &TTestModeInfo::ExpandWidthPercent)
-      .Default(100);
-  b.Property(u"ExpandCharsPercent", &TTestModeInfo::ExpandCharsPercent,
-             &TTestModeInfo::ExpandCharsPercent)
-      .Default(100);
-  b.Property(u"PaddingChar", &TTestModeInfo::PaddingChar, &TTestModeInfo::PaddingChar)
-      .Default(u'*');
-}
 
 class TlxLangDispatcher : public TComponent {
   KES_CLASS(TlxLangDispatcher, TComponent)
@@ -789,28 +691,3 @@ class TlxLangDispatcher : public TComponent {
   int32_t FDefaultLanguage = 1;
   std::unique_ptr<TLXBFileManager> FLXBManager;  // made for a binary FileName on first need
 };
-KES_PUBLISHED(TlxLangDispatcher) {
-  b.Property(u"ActiveLanguage", &TlxLangDispatcher::ActiveLanguage,
-             &TlxLangDispatcher::SetActiveLanguage)
-      .Default(1);
-  b.Property(u"NumOfLanguages", &TlxLangDispatcher::NumOfLanguages,
-             &TlxLangDispatcher::SetNumOfLanguages)
-      .Default(1);
-  b.Property(u"LangNames", &TlxLangDispatcher::LangNames, &TlxLangDispatcher::SetLangNames);
-  b.Property(u"Language", &TlxLangDispatcher::Language, &TlxLangDispatcher::SetLanguage);
-  b.Property(u"FileName", &TlxLangDispatcher::FileName, &TlxLangDispatcher::SetFileName);
-  b.Property(u"OnLinkToDispatcher", &TlxLangDispatcher::OnLinkToDispatcher,
-             &TlxLangDispatcher::OnLinkToDispatcher);
-  b.Property(u"TestModeInfo", &TlxLangDispatcher::TestModeInfo,
-             &TlxLangDispatcher::SetTestModeInfo);
-  b.Property(u"UseDefaultLanguage", &TlxLangDispatcher::UseDefaultLanguage,
-             &TlxLangDispatcher::SetUseDefaultLanguage)
-      .Default(false);
-  b.Property(u"DefaultLanguage", &TlxLangDispatcher::DefaultLanguage,
-             &TlxLangDispatcher::SetDefaultLanguage)
-      .Default(1);
-  b.Property(u"OnLanguageChanging", &TlxLangDispatcher::OnLanguageChanging,
-             &TlxLangDispatcher::OnLanguageChanging);
-  b.Property(u"OnLanguageChanged", &TlxLangDispatcher::OnLanguageChanged,
-             &TlxLangDispatcher::OnLanguageChanged);
-}

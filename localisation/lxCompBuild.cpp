@@ -8,6 +8,8 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 bool IsReadWrite(const TPropInfo* prop) { return prop && prop->Get && prop->Set; }
@@ -448,4 +450,86 @@ void TlxCustomLang::ComponentRenamed(const String& oldName, const String& newNam
     if (item->Identifier().starts_with(from + u"."))
       item->SetIdentifier(to + item->Identifier().substr(from.size()));
   }
+}
+
+KES_PUBLISHED_CPP(TlxCustomLang) {
+  b.Property(u"Version", &TlxCustomLang::Version, &TlxCustomLang::SetVersion).Stored(false);
+  b.Property(u"IsInheritedOwner", &TlxCustomLang::IsInheritedOwner,
+             &TlxCustomLang::IsInheritedOwner)
+      .Default(false);
+  b.Property(u"StringsTypes", &TlxCustomLang::StringsTypes, &TlxCustomLang::SetStringsTypes);
+  b.Property(u"SmartExcludeProps", &TlxCustomLang::SmartExcludeProps,
+             &TlxCustomLang::SetSmartExcludeProps)
+      .Stored(&TlxCustomLang::HasSmartExcludeProps);
+  b.Property(u"HandleResourceStrings", &TlxCustomLang::HandleResourceStrings,
+             &TlxCustomLang::HandleResourceStrings)
+      .Default(false);
+  b.Property(u"ResourceLanguageIndex", &TlxCustomLang::ResourceLanguageIndex,
+             &TlxCustomLang::SetResourceLanguageIndex)
+      .Default(1);
+  b.Property(u"TranslateExtendedFirst", &TlxCustomLang::TranslateExtendedFirst,
+             &TlxCustomLang::TranslateExtendedFirst)
+      .Default(false);
+  b.Property(u"UseDefaultLanguage", &TlxCustomLang::UseDefaultLanguage,
+             &TlxCustomLang::UseDefaultLanguage)
+      .Default(false);
+  b.Property(u"DefaultLanguage", &TlxCustomLang::DefaultLanguage,
+             &TlxCustomLang::SetDefaultLanguage)
+      .Default(1);
+  b.Property(u"AutoSkipEmpties", &TlxCustomLang::AutoSkipEmpties,
+             &TlxCustomLang::AutoSkipEmpties)
+      .Default(true);
+  b.Property(u"StoreAsUTF8", &TlxCustomLang::StoreAsUTF8, &TlxCustomLang::StoreAsUTF8)
+      .Default(false);
+  b.Property(u"UseTaskMsgDlg", &TlxCustomLang::UseTaskMsgDlg, &TlxCustomLang::UseTaskMsgDlg)
+      .Default(true);
+  b.Property(u"OnLanguageChanging", &TlxCustomLang::OnLanguageChanging,
+             &TlxCustomLang::OnLanguageChanging);
+  // The lists travel inside "TranslationData", never as properties of their own.
+  b.Property(u"Captions", &TlxCustomLang::Captions, &TlxCustomLang::SetCaptions).Stored(false);
+  b.Property(u"Hints", &TlxCustomLang::Hints, &TlxCustomLang::SetHints).Stored(false);
+  b.Property(u"DisplayLabels", &TlxCustomLang::DisplayLabels, &TlxCustomLang::SetDisplayLabels)
+      .Stored(false);
+  b.Property(u"Strings", &TlxCustomLang::Strings, &TlxCustomLang::SetStrings).Stored(false);
+  b.Property(u"Fonts", &TlxCustomLang::Fonts, &TlxCustomLang::SetFonts).Stored(false);
+  b.Property(u"MultiLines", &TlxCustomLang::MultiLines, &TlxCustomLang::SetMultiLines)
+      .Stored(false);
+  b.Property(u"DlgsCaptions", &TlxCustomLang::DlgsCaptions, &TlxCustomLang::SetDlgsCaptions)
+      .Stored(false);
+  b.Property(u"OtherStrings", &TlxCustomLang::OtherStrings, &TlxCustomLang::SetOtherStrings)
+      .Stored(false);
+  b.Property(u"Locales", &TlxCustomLang::Locales, &TlxCustomLang::SetLocales).Stored(false);
+  b.Property(u"CharSets", &TlxCustomLang::CharSets, &TlxCustomLang::SetCharSets).Stored(false);
+  b.Property(u"Collections", &TlxCustomLang::Collections, &TlxCustomLang::SetCollections)
+      .Stored(false);
+}
+
+KES_PUBLISHED_CPP(TlxLang) {
+  b.Property(u"NumOfLanguages", &TlxLang::NumOfLanguages, &TlxLang::SetNumOfLanguages)
+      .Default(1);
+  b.Property(u"ActiveLanguage", &TlxLang::ActiveLanguage, &TlxLang::SetActiveLanguage)
+      .Default(1);
+  b.Property(u"ChangeLocales", &TlxLang::ChangeLocales, &TlxLang::SetChangeLocales)
+      .Default(false);
+  b.Property(u"LangDispatcher", &TlxLang::LangDispatcher, &TlxLang::SetLangDispatcher);
+  b.Property(u"OnChangeLanguage", &TlxLang::OnChangeLanguage, &TlxLang::OnChangeLanguage);
+  b.Property(u"LangDelim", &TlxLang::LangDelim, &TlxLang::SetLangDelim).Default(9);
+  b.Property(u"DoNotTranslate", &TlxLang::DoNotTranslate, &TlxLang::SetDoNotTranslate)
+      .Stored(&TlxLang::HasDoNotTranslate);
+  b.Property(u"LangNames", &TlxLang::LangNames, &TlxLang::SetLangNames);
+  b.Property(u"Language", &TlxLang::Language, &TlxLang::SetLanguage);
+  b.Property(u"TranslateType", &TlxLang::TranslateType, &TlxLang::TranslateType)
+      .Default(ttNoChange);
+  b.Property(u"Options", &TlxLang::Options, &TlxLang::Options).Default(0);
+  b.Property(u"NeedAllDlgs", &TlxLang::NeedAllDlgs, &TlxLang::SetNeedAllDlgs).Default(false);
+  b.Property(u"ChangingCursor", &TlxLang::ChangingCursor, &TlxLang::ChangingCursor)
+      .Default(-1);
+  b.Property(u"ExcludedProperties", &TlxLang::ExcludedProperties,
+             &TlxLang::SetExcludedProperties)
+      .Stored(&TlxLang::HasExcludedProperties);
+  b.Property(u"DoRaiseExceptions", &TlxLang::DoRaiseExceptions, &TlxLang::DoRaiseExceptions)
+      .Default(false);
+  b.Property(u"ExtendedTranslations", &TlxLang::ExtendedTranslations,
+             &TlxLang::SetExtendedTranslations)
+      .Stored(&TlxLang::HasExtendedTranslations);
 }

@@ -9,6 +9,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 const String kNotInLangNames = u"Language name shall be included in LangNames property!";
@@ -208,4 +210,43 @@ void TlxLangDispatcher::LoadSharedTextFile(const String& fileName) {
 
 void TlxLangDispatcher::SaveAllToFile(const String& fileName, const String& delimiter) {
   for (TlxCustomLang* lang : FSIComponents) lang->SaveAllToFile(fileName, delimiter);
+}
+
+KES_PUBLISHED_CPP(TTestModeInfo) {
+  b.Property(u"Active", &TTestModeInfo::Active, &TTestModeInfo::Active).Default(false);
+  b.Property(u"Kind", &TTestModeInfo::Kind, &TTestModeInfo::Kind).Default(tmkExpandWidth);
+  b.Property(u"ExpandWidthPercent", &TTestModeInfo::ExpandWidthPercent,
+             &TTestModeInfo::ExpandWidthPercent)
+      .Default(100);
+  b.Property(u"ExpandCharsPercent", &TTestModeInfo::ExpandCharsPercent,
+             &TTestModeInfo::ExpandCharsPercent)
+      .Default(100);
+  b.Property(u"PaddingChar", &TTestModeInfo::PaddingChar, &TTestModeInfo::PaddingChar)
+      .Default(u'*');
+}
+
+KES_PUBLISHED_CPP(TlxLangDispatcher) {
+  b.Property(u"ActiveLanguage", &TlxLangDispatcher::ActiveLanguage,
+             &TlxLangDispatcher::SetActiveLanguage)
+      .Default(1);
+  b.Property(u"NumOfLanguages", &TlxLangDispatcher::NumOfLanguages,
+             &TlxLangDispatcher::SetNumOfLanguages)
+      .Default(1);
+  b.Property(u"LangNames", &TlxLangDispatcher::LangNames, &TlxLangDispatcher::SetLangNames);
+  b.Property(u"Language", &TlxLangDispatcher::Language, &TlxLangDispatcher::SetLanguage);
+  b.Property(u"FileName", &TlxLangDispatcher::FileName, &TlxLangDispatcher::SetFileName);
+  b.Property(u"OnLinkToDispatcher", &TlxLangDispatcher::OnLinkToDispatcher,
+             &TlxLangDispatcher::OnLinkToDispatcher);
+  b.Property(u"TestModeInfo", &TlxLangDispatcher::TestModeInfo,
+             &TlxLangDispatcher::SetTestModeInfo);
+  b.Property(u"UseDefaultLanguage", &TlxLangDispatcher::UseDefaultLanguage,
+             &TlxLangDispatcher::SetUseDefaultLanguage)
+      .Default(false);
+  b.Property(u"DefaultLanguage", &TlxLangDispatcher::DefaultLanguage,
+             &TlxLangDispatcher::SetDefaultLanguage)
+      .Default(1);
+  b.Property(u"OnLanguageChanging", &TlxLangDispatcher::OnLanguageChanging,
+             &TlxLangDispatcher::OnLanguageChanging);
+  b.Property(u"OnLanguageChanged", &TlxLangDispatcher::OnLanguageChanged,
+             &TlxLangDispatcher::OnLanguageChanged);
 }

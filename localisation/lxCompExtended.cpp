@@ -8,6 +8,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Streams.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 const Byte kOldPrefix[] = {0x4F, 0x04, 0x4E, 0x00};
@@ -267,3 +269,11 @@ void TlxCustomLang::ReplaceExtendedDelim(WideChar oldDelim, WideChar newDelim) {
     item->SetValues(values);
   }
 }
+
+KES_PUBLISHED_CPP(TlxExtendedItem) {
+  b.Property(u"Identifier", &TlxExtendedItem::FIdentifier, &TlxExtendedItem::SetIdentifier);
+  b.Property(u"PropertyType", &TlxExtendedItem::PropertyType, &TlxExtendedItem::SetPropertyType)
+      .Default(tkUnknown);
+}
+
+KES_PUBLISHED_CPP(TlxExtendedItems) {}

@@ -3,6 +3,7 @@
 #include "localisation/lxDialog.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -196,4 +197,25 @@ void TlxSaveDialog::DoShow() {
 void TlxSaveDialog::Notification(TComponent* component, TOperation operation) {
   TSaveDialog::Notification(component, operation);
   if (operation == opRemove) FLink.Removed(component);
+}
+
+KES_PUBLISHED_CPP(TlxVistaDialogTimer) {}
+
+KES_PUBLISHED_CPP(TlxOpenDialog) { b.Property(u"lxLang", &TlxOpenDialog::lxLang, &TlxOpenDialog::SetlxLang); }
+
+KES_PUBLISHED_CPP(TlxSaveDialog) { b.Property(u"lxLang", &TlxSaveDialog::lxLang, &TlxSaveDialog::SetlxLang); }
+
+KES_PUBLISHED_CPP(TlxBrowseForFolder) {
+  b.Property(u"CanCreateSpecialFolder", &TlxBrowseForFolder::CanCreateSpecialFolder,
+             &TlxBrowseForFolder::CanCreateSpecialFolder)
+      .Default(false);
+  b.Property(u"DialogCaption", &TlxBrowseForFolder::DialogCaption, &TlxBrowseForFolder::DialogCaption);
+  b.Property(u"Flags", &TlxBrowseForFolder::Flags, &TlxBrowseForFolder::Flags)
+      .Default(TBIFlags{ReturnFSAncestors, ReturnOnlyFSDirs}.Bits());
+  b.Property(u"RootFolder", &TlxBrowseForFolder::RootFolder, &TlxBrowseForFolder::RootFolder)
+      .Default(csDesktop);
+  b.Property(u"lxLang", &TlxBrowseForFolder::lxLang, &TlxBrowseForFolder::SetlxLang);
+  b.Property(u"SelectedDir", &TlxBrowseForFolder::SelectedDir, &TlxBrowseForFolder::SetSelectedDir);
+  b.Property(u"Title", &TlxBrowseForFolder::Title, &TlxBrowseForFolder::Title);
+  b.Property(u"OnShow", &TlxBrowseForFolder::OnShow, &TlxBrowseForFolder::OnShow);
 }

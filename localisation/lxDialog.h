@@ -33,7 +33,6 @@ class TlxVistaDialogTimer : public TTimer {
   void TranslateDialog();
   void TranslateDialogChild(TControl& child) const;
 };
-KES_PUBLISHED(TlxVistaDialogTimer) {}
 
 // What both file dialogs share: the linked component, relabelling by control ID as the dialog
 // shows, and while Execute runs the hook on the active form with its relabelling timer.
@@ -82,7 +81,6 @@ class TlxOpenDialog : public TOpenDialog {
  private:
   TlxFileDialogLink FLink;
 };
-KES_PUBLISHED(TlxOpenDialog) { b.Property(u"lxLang", &TlxOpenDialog::lxLang, &TlxOpenDialog::SetlxLang); }
 
 class TlxSaveDialog : public TSaveDialog {
   KES_CLASS(TlxSaveDialog, TSaveDialog)
@@ -101,7 +99,6 @@ class TlxSaveDialog : public TSaveDialog {
  private:
   TlxFileDialogLink FLink;
 };
-KES_PUBLISHED(TlxSaveDialog) { b.Property(u"lxLang", &TlxSaveDialog::lxLang, &TlxSaveDialog::SetlxLang); }
 
 // ---- the folder browser ----
 
@@ -230,17 +227,3 @@ class TlxBrowseForFolder : public TComponent {
   LPITEMIDLIST FSelectedPIDL = nullptr;
   HWND FDialogWindow = nullptr;
 };
-KES_PUBLISHED(TlxBrowseForFolder) {
-  b.Property(u"CanCreateSpecialFolder", &TlxBrowseForFolder::CanCreateSpecialFolder,
-             &TlxBrowseForFolder::CanCreateSpecialFolder)
-      .Default(false);
-  b.Property(u"DialogCaption", &TlxBrowseForFolder::DialogCaption, &TlxBrowseForFolder::DialogCaption);
-  b.Property(u"Flags", &TlxBrowseForFolder::Flags, &TlxBrowseForFolder::Flags)
-      .Default(TBIFlags{ReturnFSAncestors, ReturnOnlyFSDirs}.Bits());
-  b.Property(u"RootFolder", &TlxBrowseForFolder::RootFolder, &TlxBrowseForFolder::RootFolder)
-      .Default(csDesktop);
-  b.Property(u"lxLang", &TlxBrowseForFolder::lxLang, &TlxBrowseForFolder::SetlxLang);
-  b.Property(u"SelectedDir", &TlxBrowseForFolder::SelectedDir, &TlxBrowseForFolder::SetSelectedDir);
-  b.Property(u"Title", &TlxBrowseForFolder::Title, &TlxBrowseForFolder::Title);
-  b.Property(u"OnShow", &TlxBrowseForFolder::OnShow, &TlxBrowseForFolder::OnShow);
-}

@@ -5,6 +5,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 
@@ -399,3 +400,5 @@ void TlxLangDispatcher::LoadAllFromStream(TStream& stream) {
 void TlxLangDispatcher::SaveAllToBinaryFile(const String& fileName) {
   for (TlxCustomLang* lang : FSIComponents) lang->SaveAllToBinaryFile(fileName);
 }
+
+KES_PUBLISHED_CPP(TLXBFileManager) {}

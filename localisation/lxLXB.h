@@ -67,7 +67,6 @@ class TLXBFileManager : public TPersistent {
   std::vector<std::unique_ptr<TlxCustomLang>> FRead;  // the components the manager made
   String FCommentsFileName;
 };
-KES_PUBLISHED(TLXBFileManager) {}
 
 // A component of comp's class without owner, to read a file into; the class is registered first.
 std::unique_ptr<TlxCustomLang> CreateScratchLang(const TlxCustomLang& comp);

@@ -1,5 +1,7 @@
 #include "toolbars/VadToolBar.h"
 
+#include "platform/classes/Published.h"
+
 TVadToolBarPager::TVadToolBarPager(TComponent* AOwner)
     : TCustomControl(AOwner), FDefaultStyler(std::make_unique<TCustomVadToolBarStyler>(nullptr)) {}
 
@@ -19,3 +21,7 @@ void TVadToolBarPager::Notification(TComponent* AComponent, TOperation Operation
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FToolBarStyler) FToolBarStyler = nullptr;
 }
+
+KES_PUBLISHED_CPP(TVadToolBarPager) {}
+
+KES_PUBLISHED_CPP(TVadToolBarForm) {}

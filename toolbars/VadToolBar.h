@@ -27,13 +27,9 @@ class TVadToolBarPager : public TCustomControl {
   std::unique_ptr<TCustomVadToolBarStyler> FDefaultStyler;
 };
 
-KES_PUBLISHED(TVadToolBarPager) {}
-
 class TVadToolBarForm : public TForm {
   KES_CLASS(TVadToolBarForm, TForm)
 
  public:
   using TForm::TForm;
 };
-
-KES_PUBLISHED(TVadToolBarForm) {}

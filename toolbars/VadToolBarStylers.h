@@ -17,8 +17,6 @@ class TCaptionAppearance : public TPersistent {
   TColor FCaptionTextColor = clBlack;
 };
 
-KES_PUBLISHED(TCaptionAppearance) {}
-
 class TCustomVadToolBarStyler : public TComponent {
   KES_CLASS(TCustomVadToolBarStyler, TComponent)
 
@@ -31,5 +29,3 @@ class TCustomVadToolBarStyler : public TComponent {
  private:
   std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
 };
-
-KES_PUBLISHED(TCustomVadToolBarStyler) {}
