@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "graphics/PictureBytes.h"
+#include "platform/classes/Published.h"
 
 namespace {
 
@@ -101,38 +102,10 @@ void TGDIPPicture::LoadFromStream(TStream& Stream) {
   Changed();
 }
 
-void TGDIPPicture::LoadFromStream(TStream* Stream) {
-  if (Stream != nullptr) LoadFromStream(*Stream);
-}
-
-void TGDIPPicture::SaveToStream(TStream& Stream) const {
-  const TBytes& bytes = FDatastream.Bytes();
-  if (!bytes.empty()) Stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-void TGDIPPicture::SaveToStream(TStream* Stream) const {
-  if (Stream != nullptr) SaveToStream(*Stream);
-}
-
 void TGDIPPicture::ReadData(TStream& stream) {
   CopyWholeStream(stream, FDatastream);
   FIsEmpty = false;
 }
-
-void TGDIPPicture::WriteData(TStream& stream) const { SaveToStream(stream); }
-
-void TGDIPPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
-  if (FindResource(Instance, ResName, RT_RCDATA) == nullptr) return;
-  TResourceStream stream(Instance, ResName, RT_RCDATA);
-  LoadFromStream(stream);
-}
-
-void TGDIPPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
-  TResourceStream stream(Instance, ResID, RT_RCDATA);
-  LoadFromStream(stream);
-}
-
-void TGDIPPicture::LoadFromURL(const String& URL) { LoadPictureFromURL(*this, URL); }
 
 bool TGDIPPicture::GetImageSizes() { return !FIsEmpty && ReadImageSize(FDatastream, FWidth, FHeight); }
 
@@ -183,4 +156,13 @@ TPictureFormat TGDIPPicture::PictureFormat() const {
 
 void TGDIPPicture::Cleared() {
   if (OnClear) OnClear(this);
+}
+
+KES_PUBLISHED_CPP(TGDIPPicture) {
+  b.Property(u"DoubleBuffered", &TGDIPPicture::DoubleBuffered, &TGDIPPicture::SetDoubleBuffered).Default(0);
+  b.Property(u"BackgroundColor", &TGDIPPicture::BackgroundColor, &TGDIPPicture::SetBackgroundColor).NoDefault();
+  b.Property(u"TransparentBitmap", &TGDIPPicture::TransparentBitmap, &TGDIPPicture::SetTransparentBitmap)
+      .Default(1);
+  b.Property(u"OnClear", &TGDIPPicture::OnClear, &TGDIPPicture::OnClear);
+  b.Property(u"Angle", &TGDIPPicture::Angle, &TGDIPPicture::SetAngle).Default(0);
 }

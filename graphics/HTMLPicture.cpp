@@ -2,6 +2,7 @@
 #include "graphics/HTMLPicture.h"
 
 #include "graphics/PictureBytes.h"
+#include "platform/classes/Published.h"
 
 namespace {
 
@@ -127,33 +128,7 @@ void THTMLPicture::LoadFromStream(TStream& Stream) {
   Changed();
 }
 
-void THTMLPicture::LoadFromStream(TStream* Stream) {
-  if (Stream != nullptr) LoadFromStream(*Stream);
-}
-
 void THTMLPicture::ReadData(TStream& stream) { TakeBytes(stream); }
-
-void THTMLPicture::SaveToStream(TStream& Stream) const {
-  const TBytes& bytes = FDatastream.Bytes();
-  if (!bytes.empty()) Stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-void THTMLPicture::SaveToStream(TStream* Stream) const {
-  if (Stream != nullptr) SaveToStream(*Stream);
-}
-
-void THTMLPicture::WriteData(TStream& stream) const { SaveToStream(stream); }
-
-void THTMLPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
-  if (FindResource(Instance, ResName, RT_RCDATA) == nullptr) return;
-  TResourceStream stream(Instance, ResName, RT_RCDATA);
-  LoadFromStream(stream);
-}
-
-void THTMLPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
-  TResourceStream stream(Instance, ResID, RT_RCDATA);
-  LoadFromStream(stream);
-}
 
 void THTMLPicture::LoadFromURL(const String& url) {
   String rest;
@@ -262,3 +237,19 @@ TDownLoadThread::TDownLoadThread(THTMLPicture* aHTMLPicture) : TThread(true), FH
 }
 
 void TDownLoadThread::Launch(THTMLPicture* aHTMLPicture) { (new TDownLoadThread(aHTMLPicture))->Start(); }
+
+KES_PUBLISHED_CPP(THTMLPicture) {
+  b.Property(u"Stretch", &THTMLPicture::Stretch, &THTMLPicture::SetStretch);
+  b.Property(u"ID", &THTMLPicture::ID, &THTMLPicture::SetID);
+  b.Property(u"IsDB", &THTMLPicture::IsDB, &THTMLPicture::SetIsDB).Default(0);
+  b.Property(u"Asynch", &THTMLPicture::Asynch, &THTMLPicture::SetAsynch).Default(1);
+  b.Property(u"Busy", &THTMLPicture::Busy, nullptr);
+  b.Property(u"Frame", &THTMLPicture::Frame, &THTMLPicture::SetFrame).Default(1);
+  b.Property(u"FrameXPos", &THTMLPicture::FrameXPos, nullptr);
+  b.Property(u"FrameYPos", &THTMLPicture::FrameYPos, nullptr);
+  b.Property(u"OnFrameChange", &THTMLPicture::OnFrameChange, &THTMLPicture::OnFrameChange);
+  b.Property(u"OnDownLoadProgress", &THTMLPicture::OnDownLoadProgress, &THTMLPicture::OnDownLoadProgress);
+  b.Property(u"OnDownLoadCancel", &THTMLPicture::OnDownLoadCancel, &THTMLPicture::OnDownLoadCancel);
+  b.Property(u"OnDownLoadComplete", &THTMLPicture::OnDownLoadComplete, &THTMLPicture::OnDownLoadComplete);
+  b.Property(u"OnDownLoadError", &THTMLPicture::OnDownLoadError, &THTMLPicture::OnDownLoadError);
+}

@@ -2,13 +2,12 @@
 // THTMLPicture: the picture of rich-text captions (raw image bytes with the
 // frame bookkeeping of animated GIF files), the per-control URL cache and the
 // download thread, which does nothing.
+#include "graphics/RawBytesPicture.h"
 #include "platform/classes/Lists.h"
-#include "platform/classes/Resources.h"
-#include "platform/vcl/graphics/Graphics.h"
 #include "platform/win/Threads.h"
 
-class THTMLPicture : public TGraphic {
-  KES_CLASS(THTMLPicture, TGraphic)
+class THTMLPicture : public TRawBytesPicture {
+  KES_CLASS(THTMLPicture, TRawBytesPicture)
 
  public:
   using TDownLoadProgressEvent = std::function<void(TPersistent* Sender, uint32_t dwSize, uint32_t dwTotSize)>;
@@ -21,24 +20,16 @@ class THTMLPicture : public TGraphic {
   void Assign(const TPersistent& Source) override;
   void Assign(const TPersistent* Source);  // nullptr clears the bytes
 
-  bool Empty() const override { return FIsEmpty; }
-  int Width() const override { return FWidth; }
-  int Height() const override { return FHeight; }
   int MaxWidth() const { return FWidth; }
   int MaxHeight() const { return FHeight; }
-  void SetSize(int, int) override {}
 
   // Failures leave the picture empty.
-  void LoadFromFile(const String& FileName);
+  void LoadFromFile(const String& FileName) override;
+  using TRawBytesPicture::LoadFromStream;
   void LoadFromStream(TStream& Stream) override;
-  void LoadFromStream(TStream* Stream);  // nullptr is ignored
-  void SaveToStream(TStream& Stream) const override;
-  void SaveToStream(TStream* Stream) const;  // nullptr is ignored
-  void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
-  void LoadFromResourceID(HINSTANCE Instance, int ResID);
   // "RES://name" and "FILE://path" load at once; other addresses are only
   // remembered, and with Asynch start the download thread once.
-  void LoadFromURL(const String& url);
+  void LoadFromURL(const String& url) override;
 
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
@@ -58,7 +49,6 @@ class THTMLPicture : public TGraphic {
   uint16_t FrameXSize() const { return FFrameXSize; }
   uint16_t FrameYSize() const { return FFrameYSize; }
 
-  const TBytes& Bytes() const { return FDatastream.Bytes(); }
   const String& URL() const { return FURL; }
   bool Stretch() const { return FStretched; }
   void SetStretch(bool value) { FStretched = value; }
@@ -80,7 +70,6 @@ class THTMLPicture : public TGraphic {
 
  protected:
   void ReadData(TStream& stream) override;
-  void WriteData(TStream& stream) const override;
 
  private:
   void TakeBytes(TStream& source);
@@ -90,15 +79,11 @@ class THTMLPicture : public TGraphic {
   std::vector<size_t> FrameMarkers() const;
   void AssignFromPicture(const THTMLPicture& source);
 
-  TMemoryStream FDatastream;
-  bool FIsEmpty = true;
   bool FStretched = false;
   int32_t FLogPixX = 96;
   int32_t FLogPixY = 96;
   String FURL;
   String FID;
-  int32_t FHeight = 0;
-  int32_t FWidth = 0;
   bool FIsDB = false;
   bool FAsynch = true;
   bool FThreadBusy = false;
@@ -111,22 +96,6 @@ class THTMLPicture : public TGraphic {
   int32_t FNextCount = -1;
   int32_t FTimerCount = -1;
 };
-
-KES_PUBLISHED(THTMLPicture) {
-  b.Property(u"Stretch", &THTMLPicture::Stretch, &THTMLPicture::SetStretch);
-  b.Property(u"ID", &THTMLPicture::ID, &THTMLPicture::SetID);
-  b.Property(u"IsDB", &THTMLPicture::IsDB, &THTMLPicture::SetIsDB).Default(0);
-  b.Property(u"Asynch", &THTMLPicture::Asynch, &THTMLPicture::SetAsynch).Default(1);
-  b.Property(u"Busy", &THTMLPicture::Busy, nullptr);
-  b.Property(u"Frame", &THTMLPicture::Frame, &THTMLPicture::SetFrame).Default(1);
-  b.Property(u"FrameXPos", &THTMLPicture::FrameXPos, nullptr);
-  b.Property(u"FrameYPos", &THTMLPicture::FrameYPos, nullptr);
-  b.Property(u"OnFrameChange", &THTMLPicture::OnFrameChange, &THTMLPicture::OnFrameChange);
-  b.Property(u"OnDownLoadProgress", &THTMLPicture::OnDownLoadProgress, &THTMLPicture::OnDownLoadProgress);
-  b.Property(u"OnDownLoadCancel", &THTMLPicture::OnDownLoadCancel, &THTMLPicture::OnDownLoadCancel);
-  b.Property(u"OnDownLoadComplete", &THTMLPicture::OnDownLoadComplete, &THTMLPicture::OnDownLoadComplete);
-  b.Property(u"OnDownLoadError", &THTMLPicture::OnDownLoadError, &THTMLPicture::OnDownLoadError);
-}
 
 // The pictures a control's captions name by URL; it owns them.
 class THTMLPictureCache : public TList {

@@ -5,7 +5,6 @@
 
 #include "graphics/VadGDIP.h"
 #include "graphics/VadGDIPStreams.h"
-#include "platform/classes/Resources.h"
 #include "platform/vcl/graphics/Graphics.h"
 
 struct TOpenedImage {
@@ -29,16 +28,6 @@ void CopyWholeStream(TStream& source, TMemoryStream& bytes);
 // The URL forms "RES://name" and "FILE://path" (prefixes in any case).
 enum TPictureURLKind : uint8_t { ukResource, ukFile, ukOther };
 TPictureURLKind PictureURLKind(const String& url, String& rest);
-
-// Loads a picture from "RES://name" or "FILE://path"; other addresses load nothing.
-template <class TRawBytesPicture>
-void LoadPictureFromURL(TRawBytesPicture& picture, const String& url) {
-  String rest;
-  const TPictureURLKind kind = PictureURLKind(url, rest);
-  if (rest.empty()) return;
-  if (kind == ukResource) picture.LoadFromResourceName(HInstance(), rest);
-  if (kind == ukFile) picture.LoadFromFile(rest);
-}
 
 // The image's size from its bytes; false when they cannot be opened.
 bool ReadImageSize(const TMemoryStream& bytes, int32_t& width, int32_t& height);

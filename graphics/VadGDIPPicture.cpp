@@ -2,6 +2,7 @@
 #include "graphics/VadGDIPPicture.h"
 
 #include "graphics/PictureBytes.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -82,40 +83,12 @@ void TVadGDIPPicture::LoadFromStream(TStream& Stream) {
   Changed();
 }
 
-void TVadGDIPPicture::LoadFromStream(TStream* Stream) {
-  if (Stream != nullptr) LoadFromStream(*Stream);
-}
-
-void TVadGDIPPicture::SaveToStream(TStream& Stream) const {
-  const TBytes& bytes = FDatastream.Bytes();
-  if (!bytes.empty()) Stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-void TVadGDIPPicture::SaveToStream(TStream* Stream) const {
-  if (Stream != nullptr) SaveToStream(*Stream);
-}
-
 void TVadGDIPPicture::ReadData(TStream& stream) {
   if (stream.Size() == 0) return;
   CopyWholeStream(stream, FDatastream);
   FIsEmpty = false;
   GetImageSizes();
 }
-
-void TVadGDIPPicture::WriteData(TStream& stream) const { SaveToStream(stream); }
-
-void TVadGDIPPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
-  if (FindResource(Instance, ResName, RT_RCDATA) == nullptr) return;
-  TResourceStream stream(Instance, ResName, RT_RCDATA);
-  LoadFromStream(stream);
-}
-
-void TVadGDIPPicture::LoadFromResourceID(HINSTANCE Instance, int ResID) {
-  TResourceStream stream(Instance, ResID, RT_RCDATA);
-  LoadFromStream(stream);
-}
-
-void TVadGDIPPicture::LoadFromURL(const String& url) { LoadPictureFromURL(*this, url); }
 
 bool TVadGDIPPicture::GetImageSizes() { return !FIsEmpty && ReadImageSize(FDatastream, FWidth, FHeight); }
 
@@ -199,4 +172,18 @@ void TVadGDIPPicture::FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGrap
 
 void TVadGDIPPicture::Cleared() {
   if (OnClear) OnClear(this);
+}
+
+KES_PUBLISHED_CPP(TVadGDIPPicture) {
+  b.Property(u"DoubleBuffered", &TVadGDIPPicture::DoubleBuffered, &TVadGDIPPicture::SetDoubleBuffered).Default(0);
+  b.Property(u"OnClear", &TVadGDIPPicture::OnClear, &TVadGDIPPicture::OnClear);
+  b.Property(u"TransparentMode", &TVadGDIPPicture::TransparentMode, &TVadGDIPPicture::SetTransparentMode)
+      .Default(tmAuto);
+  b.Property(u"TransparentColor", &TVadGDIPPicture::TransparentColor, &TVadGDIPPicture::SetTransparentColor)
+      .Default(0xFFFFFF);
+  b.Property(u"ID", &TVadGDIPPicture::ID, &TVadGDIPPicture::SetID);
+  b.Property(u"PixelDepth", &TVadGDIPPicture::PixelDepth, nullptr);
+  b.Property(u"HasAlpha", &TVadGDIPPicture::HasAlpha, nullptr);
+  b.Property(u"HasPalette", &TVadGDIPPicture::HasPalette, nullptr);
+  b.Property(u"PixelFormat", &TVadGDIPPicture::PixelFormat, nullptr);
 }

@@ -2,14 +2,13 @@
 // TVadGDIPPicture: the fill's and the picture store's picture graphic, which
 // keeps an image file's own bytes, draws them on GDI+ graphics and can take
 // its size from the header of the file it was loaded from.
+#include "graphics/RawBytesPicture.h"
 #include "graphics/VadGDIP.h"
-#include "platform/classes/Resources.h"
-#include "platform/vcl/graphics/Graphics.h"
 
 KES_ENUM(TTransparentMode, u"tmAuto", u"tmFixed")
 
-class TVadGDIPPicture : public TGraphic {
-  KES_CLASS(TVadGDIPPicture, TGraphic)
+class TVadGDIPPicture : public TRawBytesPicture {
+  KES_CLASS(TVadGDIPPicture, TRawBytesPicture)
 
  public:
   TVadGDIPPicture();
@@ -18,20 +17,10 @@ class TVadGDIPPicture : public TGraphic {
   void Assign(const TPersistent& Source) override;
   void Assign(const TPersistent* Source);  // nullptr clears the picture
 
-  bool Empty() const override { return FIsEmpty; }
-  int Width() const override { return FWidth; }
-  int Height() const override { return FHeight; }
-  void SetSize(int, int) override {}
-
   // Sizes come from the file's header; failures leave the picture empty.
-  void LoadFromFile(const String& FileName);
+  void LoadFromFile(const String& FileName) override;
+  using TRawBytesPicture::LoadFromStream;
   void LoadFromStream(TStream& Stream) override;  // an empty stream is ignored
-  void LoadFromStream(TStream* Stream);           // nullptr is ignored
-  void SaveToStream(TStream& Stream) const override;
-  void SaveToStream(TStream* Stream) const;
-  void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
-  void LoadFromResourceID(HINSTANCE Instance, int ResID);
-  void LoadFromURL(const String& url);
 
   bool GetImageSizes();
   // Always false; the size comes from the named file's header (0 x 0 for an
@@ -44,7 +33,6 @@ class TVadGDIPPicture : public TGraphic {
   // Tile the image over the rectangle or the path.
   void FillRect(TGPGraphics* graphics, const TGPRectF& R);
   void FillPath(TGPGraphics* graphics, TGPGraphicsPath* Path);
-  const TBytes& Bytes() const { return FDatastream.Bytes(); }
 
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
@@ -62,7 +50,6 @@ class TVadGDIPPicture : public TGraphic {
 
  protected:
   void ReadData(TStream& stream) override;
-  void WriteData(TStream& stream) const override;
 
  private:
   static const TGraphic* GraphicOf(const TPersistent* Source);
@@ -71,10 +58,6 @@ class TVadGDIPPicture : public TGraphic {
   void DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image);
   void FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path);
 
-  TMemoryStream FDatastream;
-  bool FIsEmpty = true;
-  int32_t FWidth = 0;
-  int32_t FHeight = 0;
   bool FDoubleBuffered = false;
   TTransparentMode FBitmapTransparentMode = tmAuto;
   TColor FBitmapTransparentColor = 0xFFFFFF;
@@ -84,20 +67,6 @@ class TVadGDIPPicture : public TGraphic {
   bool FHasPalette = false;
   int32_t FPixelFormat = 0;
 };
-
-KES_PUBLISHED(TVadGDIPPicture) {
-  b.Property(u"DoubleBuffered", &TVadGDIPPicture::DoubleBuffered, &TVadGDIPPicture::SetDoubleBuffered).Default(0);
-  b.Property(u"OnClear", &TVadGDIPPicture::OnClear, &TVadGDIPPicture::OnClear);
-  b.Property(u"TransparentMode", &TVadGDIPPicture::TransparentMode, &TVadGDIPPicture::SetTransparentMode)
-      .Default(tmAuto);
-  b.Property(u"TransparentColor", &TVadGDIPPicture::TransparentColor, &TVadGDIPPicture::SetTransparentColor)
-      .Default(0xFFFFFF);
-  b.Property(u"ID", &TVadGDIPPicture::ID, &TVadGDIPPicture::SetID);
-  b.Property(u"PixelDepth", &TVadGDIPPicture::PixelDepth, nullptr);
-  b.Property(u"HasAlpha", &TVadGDIPPicture::HasAlpha, nullptr);
-  b.Property(u"HasPalette", &TVadGDIPPicture::HasPalette, nullptr);
-  b.Property(u"PixelFormat", &TVadGDIPPicture::PixelFormat, nullptr);
-}
 
 // Header readers: the image size from a file's header, 0 x 0 when none is
 // found. The file is opened read-only.
