@@ -146,7 +146,7 @@ int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrack
   }
   std::vector<AudioFile> files = FilesOf(project, properties);
   plan.CdText.resize(files.size() + 1);
-  plan.CdText[0][2] = CleanText(discTitle);
+  plan.CdText[0][ctTitle] = CleanText(discTitle);
   int64_t lba = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     Inspect(files[i].Path, files[i].Frames);
@@ -156,7 +156,8 @@ int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrack
     lba += length;
     auto found = properties.find(files[i].Path);
     if (found != properties.end())
-      for (std::size_t field = 0; field < 6; ++field) plan.CdText[i + 1][field] = CleanText(found->second.Text[field]);
+      for (std::size_t field = 0; field < CdTextFieldCount; ++field)
+        plan.CdText[i + 1][field] = CleanText(found->second.Text[field]);
   }
   auto reader = [files] {
     auto stream = std::make_shared<AudioStream>(files);

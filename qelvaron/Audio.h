@@ -10,8 +10,8 @@
 
 namespace qel {
 
-// CD-Text fields by tag number: arranger, composer, title, message, performer, songwriter.
-using CdTextFields = std::array<std::u16string, 6>;
+// CD-Text fields by tag number (CdTextField).
+using CdTextFields = std::array<std::u16string, CdTextFieldCount>;
 
 struct AudioTrackProperties {
   CdTextFields Text;

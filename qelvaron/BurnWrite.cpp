@@ -3,6 +3,7 @@
 #include <libburn/libburn.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -85,12 +86,11 @@ class GrabbedDrive {
   burn_drive_info* info_ = nullptr;
 };
 
-// libburn's CD-Text pack types for the medium's six texts (arranger, composer,
-// title, message, performer, songwriter).
-constexpr int kCdTextPacks[6] = {0x84, 0x83, 0x80, 0x85, 0x81, 0x82};
+// libburn's CD-Text pack types for the medium's texts, in CdTextField order.
+constexpr std::array<int, CdTextFieldCount> kCdTextPacks = {0x84, 0x83, 0x80, 0x85, 0x81, 0x82};
 
 template <typename Set>
-void SetCdText(const std::array<std::string, 6>& texts, Set set) {
+void SetCdText(const CdTextStrings& texts, Set set) {
   for (std::size_t field = 0; field < texts.size(); ++field)
     if (!texts[field].empty()) {
       std::string text = texts[field];
@@ -122,7 +122,7 @@ class BurnDisc {
   BurnFeed& Feed() { return feed_; }
 
  private:
-  void AddTrack(int64_t bytes, int mode, const std::array<std::string, 6>* texts) {
+  void AddTrack(int64_t bytes, int mode, const CdTextStrings* texts) {
     burn_track* track = burn_track_create();
     burn_track_define_data(track, 0, 0, 1, mode);
     burn_track_set_source(track, feed_.AddTrack(bytes));

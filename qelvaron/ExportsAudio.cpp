@@ -3,6 +3,7 @@
 // and those calls answer that they are not supported.
 #include <sndfile.h>
 
+#include <array>
 #include <filesystem>
 
 #include "platform/rtl/Unicode.h"
@@ -101,8 +102,9 @@ QEL_EXPORT int32_t SetAudioFileProperty(const uint8_t* record) {
     });
     if (!inProject) return cdItemNotFound;
     AudioTrackProperties properties;
-    const EngineRecords::Field fields[6] = {Arranger, Composer, Title, Message, Performer, SongWriter};
-    for (std::size_t i = 0; i < 6; ++i) properties.Text[i] = TextAt(record, fields[i]);
+    const std::array<EngineRecords::Field, CdTextFieldCount> fields = {Arranger, Composer, Title, Message,
+                                                                       Performer, SongWriter};
+    for (std::size_t i = 0; i < fields.size(); ++i) properties.Text[i] = TextAt(record, fields[i]);
     properties.Pause = EngineRecords::GetI32(record, Pause);
     engine.Project.AudioProperties[source] = properties;
     return cdOk;

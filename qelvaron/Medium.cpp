@@ -52,7 +52,8 @@ bool ParseTrack(std::string_view value, TrackEntry& track) {
 bool ParseCdText(std::string_view value, MediumState& medium) {
   auto f = Fields(value, 3, true);
   std::size_t entry = 0, field = 0;
-  if (f.size() != 3 || !ToNumber(f[0], entry) || !ToNumber(f[1], field) || entry > 99 || field > 5) return false;
+  if (f.size() != 3 || !ToNumber(f[0], entry) || !ToNumber(f[1], field) || entry > 99 || field >= CdTextFieldCount)
+    return false;
   if (medium.CdText.size() <= entry) medium.CdText.resize(entry + 1);
   medium.CdText[entry][field] = std::string(f[2]);
   return true;

@@ -11,6 +11,12 @@ namespace qel {
 
 enum MediumStatus : int { msBlank = 0, msAppendable = 1, msComplete = 2 };
 
+// The CD-Text of the disc or of one track: a text per field, by tag number.
+enum CdTextField : std::size_t {
+  ctArranger, ctComposer, ctTitle, ctMessage, ctPerformer, ctSongWriter, CdTextFieldCount
+};
+using CdTextStrings = std::array<std::string, CdTextFieldCount>;
+
 // No medium has more sectors; every byte count of one fits in 64 bits.
 inline constexpr int64_t kMaxMediumSectors = int64_t{1} << 40;
 
@@ -39,9 +45,8 @@ struct MediumState {
   std::string SectorFile;  // name in the media folder; empty: "<letter>.img"
   std::vector<SessionEntry> Sessions;
   std::vector<TrackEntry> Tracks;
-  // CD-Text: entry 0 the disc, entry n track n; six texts each (arranger,
-  // composer, title, message, performer, songwriter).
-  std::vector<std::array<std::string, 6>> CdText;
+  // CD-Text: entry 0 the disc, entry n track n.
+  std::vector<CdTextStrings> CdText;
 
   int64_t UsedSectors() const;
   // Where a new session starts on an appendable medium.

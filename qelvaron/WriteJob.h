@@ -55,7 +55,7 @@ struct WritePlan {
   std::u16string SourceName;
   std::function<ReadFunction()> ReadAgain;
   std::vector<TrackEntry> NewTracks;     // track numbers and sessions are filled in at commit
-  std::vector<std::array<std::string, 6>> CdText;  // kept with the medium when not empty
+  std::vector<CdTextStrings> CdText;  // kept with the medium when not empty
   std::vector<SessionEntry> Sessions;    // a copied disc keeps its sessions; else one new session
   bool Finalize = false;
   bool Simulate = false;

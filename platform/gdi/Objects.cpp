@@ -36,7 +36,7 @@ HGDIOBJ StockFont(const char16_t* face, LONG height) {
 
 struct StockObjects {
   std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> objects{};
-  std::array<HGDIOBJ, 31> sysColorBrushes{};
+  std::array<HGDIOBJ, COLOR_MENUBAR + 1> sysColorBrushes{};
   StockObjects() {
     objects[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
     objects[LTGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(192, 192, 192));

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<COLORREF, 31> kSysColors = {
+constexpr std::array<COLORREF, COLOR_MENUBAR + 1> kSysColors = {
     RGB(200, 200, 200),  // COLOR_SCROLLBAR
     RGB(0, 0, 0),        // COLOR_BACKGROUND
     RGB(153, 180, 209),  // COLOR_ACTIVECAPTION
