@@ -140,37 +140,5 @@ class TFrmBurnProgress : public TForm {
   bool FShowingOptions = false;
 };
 
-KES_PUBLISHED(TFrmBurnProgress) {
-  using F = TFrmBurnProgress;
-  b.Method(u"FormCreate", &F::FormCreate);
-  b.Method(u"FormShow", &F::FormShow);
-  b.Method(u"FormCloseQuery", &F::FormCloseQuery);
-  b.Method(u"FormClose", &F::FormClose);
-  b.Method(u"btnBurnClick", &F::btnBurnClick);
-  b.Method(u"btnAbortClick", &F::btnAbortClick);
-  b.Method(u"TimerButtonsEnabledTimer", &F::TimerButtonsEnabledTimer);
-  b.Method(u"edMediaNameChange", &F::edMediaNameChange);
-  b.Method(u"cbWriteMethodChange", &F::cbWriteMethodChange);
-  b.Method(u"cbDataTypeChange", &F::cbDataTypeChange);
-  b.Method(u"cbISOLevelChange", &F::cbISOLevelChange);
-  b.Method(u"dtpCreationDateChange", &F::dtpCreationDateChange);
-  b.Method(u"chAVCHDClick", &F::chAVCHDClick);
-  b.Method(u"cbVersionChange", &F::cbVersionChange);
-  b.Method(u"cbPartitionChange", &F::cbPartitionChange);
-  b.Method(u"chFinalizeClick", &F::chFinalizeClick);
-  b.Method(u"chJoiletClick", &F::chJoiletClick);
-  b.Method(u"Image1Click", &F::Image1Click);
-  b.Method(u"Image2Click", &F::Image2Click);
-  b.Method(u"Image3Click", &F::Image3Click);
-  b.Method(u"chSimulateClick", &F::chSimulateClick);
-  b.Method(u"chEraseClick", &F::chEraseClick);
-  b.Method(u"chEjectClick", &F::chEjectClick);
-  b.Method(u"chVerifyClick", &F::chVerifyClick);
-  b.Method(u"chBurnproofClick", &F::chBurnproofClick);
-  b.Method(u"cbBurnerDriverChange", &F::cbBurnerDriverChange);
-  b.Method(u"cbSpeedDropDown", &F::cbSpeedDropDown);
-  b.Method(u"cbSpeedChange", &F::cbSpeedChange);
-}
-
 // Makes a job window owned by the main window from its window description.
 TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner);

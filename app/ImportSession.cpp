@@ -4,6 +4,7 @@
 #include "app/WindowParts.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -65,3 +66,11 @@ void TFrmImportSession::cmdOKClick(TPersistent*) {
 void TFrmImportSession::VadMetroTile1Click(TPersistent*) { Close(); }
 
 TFrmImportSession* CreateImportSessionForm(TComponent* owner) { return CreateLinkedWindow<TFrmImportSession>(owner); }
+
+KES_PUBLISHED_CPP(TFrmImportSession) {
+  using F = TFrmImportSession;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"lstSessionClick", &F::lstSessionClick);
+  b.Method(u"cmdOKClick", &F::cmdOKClick);
+  b.Method(u"VadMetroTile1Click", &F::VadMetroTile1Click);
+}

@@ -32,13 +32,5 @@ class TFrmImportSession : public TForm {
   void Loaded() override;
 };
 
-KES_PUBLISHED(TFrmImportSession) {
-  using F = TFrmImportSession;
-  b.Method(u"FormShow", &F::FormShow);
-  b.Method(u"lstSessionClick", &F::lstSessionClick);
-  b.Method(u"cmdOKClick", &F::cmdOKClick);
-  b.Method(u"VadMetroTile1Click", &F::VadMetroTile1Click);
-}
-
 // A session-import window owned by owner, read from its window description.
 TFrmImportSession* CreateImportSessionForm(TComponent* owner);

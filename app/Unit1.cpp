@@ -10,6 +10,7 @@
 #include "controls/VadOfficeStatusBarStyler.h"
 #include "controls/VadSmoothLabel.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -376,4 +377,47 @@ void TFrmMain::EnableProjectMenu() {
   for (TVadMetroTile* tile : {menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,
                               menu.mnuCreateFolder, menu.mnuDeleteSelected, menu.mnuRenameSelected})
     tile->SetEnabled(true);
+}
+
+KES_PUBLISHED_CPP(TFrmMain) {
+  using F = TFrmMain;
+  b.Method(u"FormCreate", &F::FormCreate);
+  b.Method(u"FormResize", &F::FormResize);
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"FormPaint", &F::FormPaint);
+  b.Method(u"FormClose", &F::FormClose);
+  b.Method(u"Timer1Timer", &F::Timer1Timer);
+  b.Method(u"btnNewClick", &F::btnNewClick);
+  b.Method(u"btnBurnClick", &F::btnBurnClick);
+  b.Method(u"btnRefreshClick", &F::btnRefreshClick);
+  b.Method(u"cmbDrivesChange", &F::cmbDrivesChange);
+  b.Method(u"btnFileClick", &F::btnFileClick);
+  b.Method(u"btnEditClick", &F::btnEditClick);
+  b.Method(u"btnRecorderClick", &F::btnRecorderClick);
+  b.Method(u"btnAboutClick", &F::btnAboutClick);
+  b.Method(u"MenuTabMouseEnter", &F::MenuTabMouseEnter);
+  b.Method(u"lxLang1ChangeLanguage", &F::lxLang1ChangeLanguage);
+  b.Method(u"FileListDragOver", &F::FileListDragOver);
+  b.Method(u"FileListDragDrop", &F::FileListDragDrop);
+  b.Method(u"FileListDblClick", &F::FileListDblClick);
+  b.Method(u"FileListKeyPress", &F::FileListKeyPress);
+  b.Method(u"FileListColumnClick", &F::FileListColumnClick);
+  b.Method(u"CreateFolder1Click", &F::CreateFolder1Click);
+  b.Method(u"Deleteselected1Click", &F::Deleteselected1Click);
+  b.Method(u"RenameSelected1Click", &F::RenameSelected1Click);
+  b.Method(u"SelectAll1Click", &F::SelectAll1Click);
+  b.Method(u"SelectAll2Click", &F::SelectAll2Click);
+  b.Method(u"lbFilesColumnClick", &F::lbFilesColumnClick);
+  b.Method(u"FrameMainMenu1btnSaveClick", &F::FrameMainMenu1btnSaveClick);
+  b.Method(u"FrameMainMenu1mnuOpenClick", &F::FrameMainMenu1mnuOpenClick);
+  b.Method(u"BurnerProcess", &F::BurnerProcess);
+  b.Method(u"BurnerBurnFile", &F::BurnerBurnFile);
+  b.Method(u"BurnerBurnDone", &F::BurnerBurnDone);
+  b.Method(u"BurnerJobDone", &F::BurnerJobDone);
+  b.Method(u"BurnerEraseDone", &F::BurnerEraseDone);
+  b.Method(u"BurnerFinalize", &F::BurnerFinalize);
+  b.Method(u"BurnerStartVerify", &F::BurnerStartVerify);
+  b.Method(u"BurnerVerifyFile", &F::BurnerVerifyFile);
+  b.Method(u"BurnerVerifyError", &F::BurnerVerifyError);
+  b.Method(u"BurnerVerifyDone", &F::BurnerVerifyDone);
 }

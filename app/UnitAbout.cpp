@@ -3,6 +3,7 @@
 #include "app/WindowParts.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -41,3 +42,9 @@ void TFrmAbout::txMailClick(TPersistent*) {
 }
 
 void TFrmAbout::btnCloseClick(TPersistent*) { Close(); }
+
+KES_PUBLISHED_CPP(TFrmAbout) {
+  b.Method(u"btnCloseClick", &TFrmAbout::btnCloseClick);
+  b.Method(u"txWWWClick", &TFrmAbout::txWWWClick);
+  b.Method(u"txMailClick", &TFrmAbout::txMailClick);
+}

@@ -30,10 +30,4 @@ class TFrmAbout : public TForm {
   void Loaded() override;
 };
 
-KES_PUBLISHED(TFrmAbout) {
-  b.Method(u"btnCloseClick", &TFrmAbout::btnCloseClick);
-  b.Method(u"txWWWClick", &TFrmAbout::txWWWClick);
-  b.Method(u"txMailClick", &TFrmAbout::txMailClick);
-}
-
 extern TFrmAbout* FrmAbout;

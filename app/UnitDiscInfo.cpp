@@ -4,6 +4,7 @@
 #include "app/WindowParts.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -138,3 +139,8 @@ String TFrmDiscInfo::FileSystemsText(TFileSystemTypes fileSystems) const {
 }
 
 void TFrmDiscInfo::btnCloseClick(TPersistent*) { Close(); }
+
+KES_PUBLISHED_CPP(TFrmDiscInfo) {
+  b.Method(u"FormShow", &TFrmDiscInfo::FormShow);
+  b.Method(u"btnCloseClick", &TFrmDiscInfo::btnCloseClick);
+}

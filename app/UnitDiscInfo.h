@@ -45,9 +45,4 @@ class TFrmDiscInfo : public TForm {
   void FillTree(TDiscBurnerSDK& burner, const TMediumInfo& medium);
 };
 
-KES_PUBLISHED(TFrmDiscInfo) {
-  b.Method(u"FormShow", &TFrmDiscInfo::FormShow);
-  b.Method(u"btnCloseClick", &TFrmDiscInfo::btnCloseClick);
-}
-
 extern TFrmDiscInfo* FrmDiscInfo;

@@ -5,6 +5,7 @@
 #include "controls/VadMetroButton.h"
 #include "controls/VadSmoothLabel.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 bool InputBoxOK = false;
@@ -51,4 +52,12 @@ String ShowInputBox(const String& prompt, const String& defaultText) {
   FrmInputBox->edVstup->SetText(defaultText);
   FrmInputBox->ShowModal();
   return FrmInputBox->GetOKPress() ? FrmInputBox->edVstup->Text() : defaultText;
+}
+
+KES_PUBLISHED_CPP(TFrmInputBox) {
+  using F = TFrmInputBox;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"btnOKClick", &F::btnOKClick);
+  b.Method(u"btnCancelClick", &F::btnCancelClick);
+  b.Method(u"edVstupKeyPress", &F::edVstupKeyPress);
 }

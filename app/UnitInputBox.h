@@ -32,12 +32,4 @@ class TFrmInputBox : public TForm {
   void Loaded() override;
 };
 
-KES_PUBLISHED(TFrmInputBox) {
-  using F = TFrmInputBox;
-  b.Method(u"FormShow", &F::FormShow);
-  b.Method(u"btnOKClick", &F::btnOKClick);
-  b.Method(u"btnCancelClick", &F::btnCancelClick);
-  b.Method(u"edVstupKeyPress", &F::edVstupKeyPress);
-}
-
 extern TFrmInputBox* FrmInputBox;

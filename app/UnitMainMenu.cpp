@@ -2,6 +2,7 @@
 
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
 namespace {
@@ -40,3 +41,5 @@ void TFrameMainMenu::Loaded() {
 void TFrameMainMenu::ShowPanel(TPanel* panel) {
   for (TPanel* each : {pnlFile, pnlEdit, pnlRecorder, pnlAbout}) each->SetLeft(each == panel ? 0 : -200);
 }
+
+KES_PUBLISHED_CPP(TFrameMainMenu) {}

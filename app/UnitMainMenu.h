@@ -26,5 +26,3 @@ class TFrameMainMenu : public TFrame {
  protected:
   void Loaded() override;
 };
-
-KES_PUBLISHED(TFrameMainMenu) {}

@@ -5,6 +5,7 @@
 #include "app/UnitDiscInfo.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/shell/ShellExecute.h"
 #include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -104,4 +105,15 @@ int32_t ChooseJobInWindow() {
   if (!FrmNewProject) return -1;
   FrmNewProject->ShowModal();
   return FrmNewProject->GetBtnClick();
+}
+
+KES_PUBLISHED_CPP(TFrmNewProject) {
+  using F = TFrmNewProject;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"CategoryClick", &F::CategoryClick);
+  b.Method(u"JobTileClick", &F::JobTileClick);
+  b.Method(u"VadMetroTileinfoClick", &F::VadMetroTileinfoClick);
+  b.Method(u"cmbDrivesChange", &F::cmbDrivesChange);
+  b.Method(u"btnRefreshClick", &F::btnRefreshClick);
+  b.Method(u"Image2Click", &F::Image2Click);
 }

@@ -50,17 +50,6 @@ class TFrmNewProject : public TForm {
   void CopyMainDrives();
 };
 
-KES_PUBLISHED(TFrmNewProject) {
-  using F = TFrmNewProject;
-  b.Method(u"FormShow", &F::FormShow);
-  b.Method(u"CategoryClick", &F::CategoryClick);
-  b.Method(u"JobTileClick", &F::JobTileClick);
-  b.Method(u"VadMetroTileinfoClick", &F::VadMetroTileinfoClick);
-  b.Method(u"cmbDrivesChange", &F::cmbDrivesChange);
-  b.Method(u"btnRefreshClick", &F::btnRefreshClick);
-  b.Method(u"Image2Click", &F::Image2Click);
-}
-
 extern TFrmNewProject* FrmNewProject;
 
 // Shows the chooser modally and gives its answer: a job code, or -1.
