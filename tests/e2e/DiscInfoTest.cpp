@@ -18,25 +18,6 @@ namespace {
 
 constexpr int64_t kMB = 1048576;
 
-// A 16-bit stereo PCM WAV file of the given number of frames at 44.1 kHz.
-std::string Wav(std::size_t frames) {
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  auto bytes = static_cast<uint32_t>(frames * 4);
-  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) +
-         u16(16) + "data" + u32(bytes) + std::string(bytes, '\x01');
-}
-
-// Every node of the tree, indented two blanks a level.
-std::vector<std::string> TreeLines(const TTreeView& tree) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < tree.Items()->Count(); ++i) {
-    const TTreeNode* node = tree.Items()->Item(i);
-    lines.push_back(std::string(2 * node->Level(), ' ') + Utf8(node->Text()));
-  }
-  return lines;
-}
-
 class DiscInfo : public ProgramTest {
  protected:
   void StartWith(const std::string& drives, const std::string& lang = "en") {

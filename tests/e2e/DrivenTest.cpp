@@ -21,13 +21,6 @@ namespace {
 
 class Driven : public ProgramTest {
  protected:
-  // The middle of the row with this caption, in the list's client coordinates.
-  TPoint RowPoint(TListView& list, const std::string& caption) {
-    for (int y = 0; y < list.ClientHeight(); ++y)
-      if (TListItem* row = list.GetItemAt(40, y); row && Utf8(row->Caption()) == caption) return TPoint(40, y + 4);
-    ADD_FAILURE() << "no row " << caption;
-    return TPoint(0, 0);
-  }
   void Press(TControl& control, TPoint point = TPoint(10, 10)) {
     InputMouseMove(control, point);
     InputMouseDown(control, mbLeft, point);
@@ -48,15 +41,6 @@ class Driven : public ProgramTest {
   }
   void DoubleClickRow(const std::string& caption) {
     InputDoubleClick(*Main->FileList, RowPoint(*Main->FileList, caption));
-    Pump();
-  }
-  void DragToTree(const std::string& caption) {
-    const TPoint from = RowPoint(*Main->lbFiles, caption);
-    InputMouseMove(*Main->lbFiles, from);
-    InputMouseDown(*Main->lbFiles, mbLeft, from);
-    InputMouseMove(*Main->lbFiles, TPoint(from.X + 20, from.Y + 5));
-    InputMouseMove(*Main->FileList, TPoint(60, 120));
-    InputMouseUp(*Main->FileList, mbLeft, TPoint(60, 120));
     Pump();
   }
   // The next file dialog gets this name typed and confirmed.

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <thread>
 
+#include "app/UnitDiscInfo.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/menus/DialogsForm.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 namespace e2e {
 
@@ -27,15 +29,32 @@ TVadMetroTile& JobTest::ChooserTile(const char16_t* name) const {
   return *tile;
 }
 
-void JobTest::Choose(const char16_t* category, const char16_t* job) {
+void JobTest::Choose(const char16_t* category, const char16_t* job, int drive) {
   TVadMetroTile& categoryTile = ChooserTile(category);
   TVadMetroTile& jobTile = ChooserTile(job);
-  Later([this, &categoryTile, &jobTile] {
+  Later([this, &categoryTile, &jobTile, drive] {
     InputClick(categoryTile, TPoint(20, 20));
+    if (drive >= 0) PickItem(*FrmNewProject->cmbDrives, drive);
     Later([&jobTile] { InputClick(jobTile, TPoint(40, 20)); });
   });
   InputClick(*Main->btnNew, TPoint(20, 20));
   Pump();
+}
+
+void JobTest::ShowDiscInfoFromChooser(const std::function<void()>& work) {
+  Later([this, work] {
+    InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20));
+    Later([work] {
+      ASSERT_TRUE(FrmDiscInfo->Visible());
+      work();
+      InputClick(*FrmDiscInfo->btnClose, TPoint(20, 20));
+    });
+    InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20));
+    PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
+  });
+  InputClick(*Main->btnNew, TPoint(20, 20));
+  Pump();
+  EXPECT_FALSE(FrmDiscInfo->Visible());
 }
 
 void JobTest::AnswerFileDialog(TOpenDialog& dialog, const std::string& file) {
@@ -80,18 +99,38 @@ void JobTest::RunJob() {
   WaitForJobEnd();
 }
 
+void JobTest::BurnFromTree(const std::vector<std::string>& captions) {
+  for (const std::string& caption : captions) DragToTree(caption);
+  ASSERT_EQ(Captions(), captions);
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  CloseJobWindow();
+}
+
+void JobTest::CloseJobWindow() {
+  ASSERT_NE(Job(), nullptr);
+  Job()->Close();
+  Pump();
+  EXPECT_EQ(Job(), nullptr);
+}
+
 void JobTest::WaitForJobEnd() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  auto ended = [this] {
+  // The job-done word is the window's language's.
+  const std::string jobDone = "[" + Utf8(Main->Text(u"IDS_4")) + "]";
+  auto ended = [this, &jobDone] {
     const std::vector<std::string> lines = LogEntries();
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("[JobDone]"); });
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(jobDone); });
   };
   while (!ended() && std::chrono::steady_clock::now() < deadline) {
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   Pump();
-  ASSERT_TRUE(ended()) << "the job did not end";
+  ASSERT_TRUE(ended()) << "the job did not end; boxes: " << ::testing::PrintToString(Boxes)
+                       << ", log: " << ::testing::PrintToString(LogEntries());
 }
 
 void JobTest::PumpTimers() {

@@ -21,8 +21,12 @@ class JobTest : public ProgramTest {
   // Starts the program shown, with the chooser answering the New tile.
   void StartShown(const std::string& lang = "en", const std::string& drives = kTwoWriters);
   TVadMetroTile& ChooserTile(const char16_t* name) const;
-  // Clicks New, then the category tile and the job tile in the chooser.
-  void Choose(const char16_t* category, const char16_t* job);
+  // Clicks New, then the category tile and the job tile in the chooser; with a drive index,
+  // the chooser's drive box picks that drive first.
+  void Choose(const char16_t* category, const char16_t* job, int drive = -1);
+  // Opens the disc-information window from the chooser's Tools page, runs work while it is
+  // open, clicks its Close tile and closes the chooser.
+  void ShowDiscInfoFromChooser(const std::function<void()>& work);
   // The next file dialog gets this name typed and confirmed; none: it is cancelled.
   void AnswerFileDialog(TOpenDialog& dialog, const std::string& file);
   // Adds a file to the root of the disc tree and lists it.
@@ -34,6 +38,10 @@ class JobTest : public ProgramTest {
   void OpenDataDiscJob(const std::vector<fs::path>& files);
   // Clicks the job window's Burn tile and waits until the engine's job has ended.
   void RunJob();
+  // Drags these rows of the PC side into the tree, then runs the job from the Burn tile and
+  // closes the job window.
+  void BurnFromTree(const std::vector<std::string>& captions);
+  void CloseJobWindow();
   // Waits until the running job has ended (its job-done line is logged).
   void WaitForJobEnd();
   // Lets the timers run for a while.

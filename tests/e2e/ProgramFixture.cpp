@@ -49,6 +49,23 @@ TColor PixelOfPicture(const String& file, int x, int y) {
   return bitmap.Canvas()->Pixels(x, y);
 }
 
+std::string Wav(std::size_t frames) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  auto bytes = static_cast<uint32_t>(frames * 4);
+  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) +
+         u16(16) + "data" + u32(bytes) + std::string(bytes, '\x01');
+}
+
+std::vector<std::string> TreeLines(const TTreeView& tree) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < tree.Items()->Count(); ++i) {
+    const TTreeNode* node = tree.Items()->Item(i);
+    lines.push_back(std::string(2 * node->Level(), ' ') + Utf8(node->Text()));
+  }
+  return lines;
+}
+
 void ProgramTest::SetUp() {
   char pattern[] = "/tmp/kestrune-e2e-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -187,6 +204,23 @@ void ProgramTest::SelectRows(const std::vector<std::string>& captions) const {
     TListItem* row = Main->FileList->Items()->Item(i);
     row->SetSelected(std::find(captions.begin(), captions.end(), Utf8(row->Caption())) != captions.end());
   }
+}
+
+TPoint ProgramTest::RowPoint(TListView& list, const std::string& caption) const {
+  for (int y = 0; y < list.ClientHeight(); ++y)
+    if (TListItem* row = list.GetItemAt(40, y); row && Utf8(row->Caption()) == caption) return TPoint(40, y + 4);
+  ADD_FAILURE() << "no row " << caption;
+  return TPoint(0, 0);
+}
+
+void ProgramTest::DragToTree(const std::string& caption) {
+  const TPoint from = RowPoint(*Main->lbFiles, caption);
+  InputMouseMove(*Main->lbFiles, from);
+  InputMouseDown(*Main->lbFiles, mbLeft, from);
+  InputMouseMove(*Main->lbFiles, TPoint(from.X + 20, from.Y + 5));
+  InputMouseMove(*Main->FileList, TPoint(60, 120));
+  InputMouseUp(*Main->FileList, mbLeft, TPoint(60, 120));
+  Pump();
 }
 
 void ProgramTest::Pump(int rounds) const {

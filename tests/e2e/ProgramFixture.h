@@ -26,6 +26,10 @@ inline String U16(const fs::path& path) { return Utf8ToString(path.string()); }
 String PictureFile(const fs::path& root, const std::string& name);
 // The colour of one pixel of a picture file.
 TColor PixelOfPicture(const String& file, int x, int y);
+// A 16-bit stereo PCM WAV file of the given number of frames at 44.1 kHz.
+std::string Wav(std::size_t frames);
+// Every node of the tree, indented two blanks a level.
+std::vector<std::string> TreeLines(const TTreeView& tree);
 
 // One blank BD-RE writer and one DVD+RW writer.
 inline constexpr const char* kTwoWriters =
@@ -52,6 +56,10 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> Captions() const;
   // Selects the rows with these captions only.
   void SelectRows(const std::vector<std::string>& captions) const;
+  // The middle of the row with this caption, in the list's client coordinates.
+  TPoint RowPoint(TListView& list, const std::string& caption) const;
+  // Drags the PC side's row with this caption into the disc tree with the mouse.
+  void DragToTree(const std::string& caption);
   // Runs work from the message loop that is running then (a dialog's own).
   void Later(std::function<void()> work);
   // Lets posted messages and timers run.

@@ -1,0 +1,255 @@
+// Whole jobs as a person runs them, from the chooser through the job window, against the
+// stand-in engine: what reaches the medium is read back by tools that did not come from this
+// project (7z and isoinfo) and by the disc-information window.
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "JobFixture.h"
+#include "app/ImportSession.h"
+#include "app/UnitDiscInfo.h"
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace e2e {
+namespace {
+
+// Each file's path with its size and a digest of its bytes (a failure does not print them all).
+using Files = std::map<std::string, std::string>;
+
+std::string Digest(const std::string& bytes) {
+  return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+const Files kCzechFiles = {
+    {"Dokumenty/Příliš žluťoučký kůň.txt", "úpěl ďábelské ódy\n"},
+    {"Dokumenty/Čtvrtletí/Účty září.csv", "datum;částka\n1.9.;150\n"},
+    {"Dokumenty/řeřicha.bin", std::string(70000, 'r')},
+};
+
+// A CD-R writer beside the DVD+RW of the two writers.
+constexpr const char* kCdAndDvd =
+    "[Drive E]\nProfile=writer\nMedium=CD-R\n[Drive F]\nProfile=writer\nMedium=DVD+RW\n";
+constexpr int kDvdDrive = 1;
+
+std::string RunTool(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(("LANG=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return output;
+  std::array<char, 4096> buffer{};
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+  pclose(pipe);
+  return output;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The files 7z finds in an image, each with its contents.
+Files FilesBy7z(const fs::path& image) {
+  Files files;
+  std::istringstream listing(RunTool("7z l -slt -ba " + Quoted(image.string())));
+  std::string path;
+  for (std::string line; std::getline(listing, line);) {
+    if (line.starts_with("Path = ")) path = line.substr(7);
+    if (line == "Folder = -" && !path.empty())
+      files[path] = Digest(RunTool("7z x -so " + Quoted(image.string()) + " " + Quoted(path)));
+  }
+  return files;
+}
+
+// The paths of the Joliet tree of the image's session that starts at this sector, as isoinfo
+// lists them (it knows Czech by its code page).
+std::vector<std::string> JolietPaths(const fs::path& image, int64_t session = 0) {
+  std::vector<std::string> paths;
+  std::istringstream listing(RunTool("isoinfo -J -j cp1250 -f -T " + std::to_string(session) + " -i " +
+                                     Quoted(image.string()) + " | iconv -f CP1250 -t UTF-8"));
+  for (std::string line; std::getline(listing, line);) paths.push_back(line.substr(1));
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// Every folder and file below the folder, as relative paths.
+std::vector<std::string> PathsIn(const fs::path& folder) {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    paths.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+Files ReadFolder(const fs::path& folder) {
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[fs::relative(entry.path(), folder).string()] = Digest(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return files;
+}
+
+class BurnJobs : public JobTest {
+ protected:
+  // The PC side shows src/, which holds the folder Dokumenty with the Czech names.
+  void StartWithCzechFiles(const std::string& lang = "cz", const std::string& drives = kTwoWriters) {
+    for (const auto& [path, contents] : kCzechFiles) WriteSource(path, contents);
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown(lang, drives);
+  }
+  // The data disc of Dokumenty burnt to the DVD+RW.
+  void BurnCzechDisc() {
+    Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+    ASSERT_EQ(Main->cmbDrives->ItemIndex(), kDvdDrive);
+    BurnFromTree({"Dokumenty"});
+  }
+  // The DVD+RW's sector file, as its state file names it.
+  fs::path DvdSectors() const {
+    std::ifstream state(Root / "media" / "F.medium");
+    for (std::string line; std::getline(state, line);)
+      if (line.starts_with("Sectors=")) return Root / "media" / line.substr(8);
+    return Root / "media" / "F.img";
+  }
+  std::string Label(const char16_t* name) const {
+    return Utf8(dynamic_cast<TLabel*>(FrmDiscInfo->FindComponent(name))->Caption());
+  }
+  // The disc-information window's tree and its status label, read from the chooser.
+  std::vector<std::string> DiscInfoLines(std::string& status) {
+    std::vector<std::string> lines;
+    ShowDiscInfoFromChooser([&] {
+      lines = TreeLines(*FrmDiscInfo->treTracks);
+      status = Label(u"lblStatus");
+    });
+    return lines;
+  }
+  // Clicks the import window's row with this caption, then "Import selected".
+  void ImportSession(const std::string& row) {
+    Later([this, row] {
+      auto* import = dynamic_cast<TFrmImportSession*>(Screen->ActiveForm());
+      ASSERT_NE(import, nullptr);
+      InputClick(*import->lstSession, RowPoint(*import->lstSession, row));
+      InputClick(*import->btnBurn, TPoint(10, 10));
+    });
+    InputClick(*Main->btnSession, TPoint(20, 20));
+    Pump();
+  }
+};
+
+TEST_F(BurnJobs, ADataDiscOfCzechNamesReadsBackTheSame) {
+  StartWithCzechFiles();
+  BurnCzechDisc();
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"Operace dokončena."}));
+  const Files source = ReadFolder(Root / "src");
+  EXPECT_EQ(FilesBy7z(DvdSectors()), source);
+  EXPECT_EQ(JolietPaths(DvdSectors()), PathsIn(Root / "src"));
+}
+
+TEST_F(BurnJobs, AnISOImageOfTheDiscReadsBackTheSame) {
+  StartWithCzechFiles();
+  BurnCzechDisc();
+  const fs::path image = Root / "obraz.iso";
+  AnswerFileDialog(*Main->SaveDialogISO, image.string());
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnTools", u"VadMetroTile16", kDvdDrive);
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_EQ(LogEntries().front(), "[Vytvořit ISO soubor] " + image.string());
+  CloseJobWindow();
+  const Files source = ReadFolder(Root / "src");
+  EXPECT_EQ(FilesBy7z(image), source);
+  EXPECT_EQ(JolietPaths(image), PathsIn(Root / "src"));
+}
+
+TEST_F(BurnJobs, AnAudioCdOfTwoWavFilesShowsItsTracks) {
+  WriteSource("one.wav", Wav(44100 * 2));
+  WriteSource("two.wav", Wav(44100 * 3));
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown("en", kCdAndDvd);
+  Choose(u"lbtnAudio", u"VadMetroTile9", 0);
+  BurnFromTree({"one.wav", "two.wav"});
+  std::string status;
+  EXPECT_EQ(DiscInfoLines(status), (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)",
+                                                              "    Track #1 @0 (0.29 MB)  Audio",
+                                                              "    Track #2 @300 (0.44 MB)  Audio"}))
+      << "two tracks of 2 and 3 seconds, 150 and 225 sectors";
+  EXPECT_EQ(Label(u"lblTrackCount"), "2");
+}
+
+TEST_F(BurnJobs, ErasingTheRewritableLeavesItEmpty) {
+  StartWithCzechFiles();
+  BurnCzechDisc();
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnCopy", u"VadMetroTile14", kDvdDrive);
+  ASSERT_NE(Job(), nullptr);
+  BoxButtons.push_back("No");  // not the fast erase
+  RunJob();
+  EXPECT_EQ(Boxes.back(), "Provést rychlé mazání?");
+  EXPECT_EQ(LogEntries().front(), "[Smazat RW médium] ");
+  CloseJobWindow();
+  std::string status;
+  DiscInfoLines(status);
+  EXPECT_EQ(status, "Prázdný disk");
+  EXPECT_TRUE(FilesBy7z(DvdSectors()).empty());
+}
+
+TEST_F(BurnJobs, ASecondSessionIsAppendedAndBothAreListed) {
+  WriteSource("Dodatek/doplněk.txt", "druhá session\n");
+  StartWithCzechFiles("en");
+  BurnCzechDisc();
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+  ImportSession("Last");
+  ASSERT_EQ(Main->Burner->SessionToContinue(), 0);
+  BurnFromTree({"Dodatek"});
+  std::string status;
+  const std::vector<std::string> lines = DiscInfoLines(status);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_TRUE(lines[1].starts_with("  Session #1 @0 ")) << lines[1];
+  ASSERT_TRUE(lines[3].starts_with("  Session #2 @")) << lines[3];
+  EXPECT_EQ(Label(u"lblSessionCount"), "2");
+  const int64_t secondStart = std::stoll(lines[3].substr(lines[3].find('@') + 1));
+  EXPECT_EQ(JolietPaths(DvdSectors(), secondStart), PathsIn(Root / "src")) << "the second session holds both sessions' files";
+}
+
+TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
+  {
+    std::ofstream big(WriteSource("Velký/data.bin"), std::ios::binary);
+    const std::string block(1 << 20, 'd');
+    for (int i = 0; i < 64; ++i) big << block;
+  }
+  StartWithCzechFiles("en");
+  BurnCzechDisc();
+  const Files before = ReadFolder(Root / "media");
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+  DragToTree("Velký");
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  // A person presses Abort while the bar moves: at a progress event once Abort is enabled.
+  bool aborted = false;
+  const TProcessEvent progress = Main->Burner->OnProcess;
+  Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
+                                double size) {
+    progress(sender, percent, buffer, cache, written, size);
+    if (aborted || !Job()->btnAbort->Enabled() || percent <= 0 || percent >= 50) return;
+    aborted = true;
+    BoxButtons.push_back("Yes");
+    InputClick(*Job()->btnAbort, TPoint(20, 20));
+  };
+  RunJob();
+  Main->Burner->OnProcess = progress;
+  ASSERT_TRUE(aborted) << "the job ended before it could be aborted";
+  const std::vector<std::string> entries = LogEntries();
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "[*] Aborting process..."), entries.end());
+  EXPECT_NE(std::find(Boxes.begin(), Boxes.end(), "Abort process?"), Boxes.end());
+  CloseJobWindow();
+  EXPECT_EQ(ReadFolder(Root / "media"), before);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,52 @@
+// The job chooser and the job window as a person sees them, in English and Czech: rendered
+// to PNG and probed. With KESTRUNE_SCREENSHOTS naming a folder, the pictures are kept there
+// (docs/ holds them).
+#include "JobFixture.h"
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace e2e {
+namespace {
+
+using JobScreenshots = JobTest;
+
+// The colour of the picture a little inside the control's top left corner.
+TColor PixelInside(const String& file, const TControl& control, const TCustomForm& form) {
+  const TPoint point = control.ClientToParent(TPoint(3, 3), &form);
+  return PixelOfPicture(file, point.X, point.Y);
+}
+
+TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
+  for (const char* lang : {"en", "cz"}) {
+    SCOPED_TRACE(lang);
+    StartShown(lang);
+    const String chooser = PictureFile(Root, std::string("job-chooser-") + lang + ".png");
+    Later([this, &chooser] {
+      InputClick(*FrmNewProject->lbtnVideo, TPoint(20, 20));
+      ASSERT_TRUE(FrmNewProject->RenderToPng(chooser));
+      InputClick(*FrmNewProject->lbtnData, TPoint(20, 20));
+      InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20));
+    });
+    InputClick(*Main->btnNew, TPoint(20, 20));
+    Pump();
+    EXPECT_EQ(PixelInside(chooser, *FrmNewProject->lbtnVideo, *FrmNewProject), TColor(202)) << "the chosen category";
+    EXPECT_EQ(PixelInside(chooser, *FrmNewProject->lbtnData, *FrmNewProject), TColor(11955518));
+
+    AddToTree(WriteSource("notes.txt", "notes"));
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    RunJob();
+    const String job = PictureFile(Root, std::string("job-window-") + lang + ".png");
+    ASSERT_TRUE(Job()->RenderToPng(job));
+    EXPECT_EQ(PixelInside(job, *Job()->btnBurn, *Job()), TColor(1355564)) << "the Burn tile";
+    EXPECT_EQ(PixelInside(job, *Job()->memMessages, *Job()), TColor(15132390)) << "the log";
+    CloseJobWindow();
+    delete Main;
+    Main = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
