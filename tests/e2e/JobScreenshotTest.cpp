@@ -26,7 +26,7 @@ TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
       InputClick(*FrmNewProject->lbtnVideo, TPoint(20, 20));
       ASSERT_TRUE(FrmNewProject->RenderToPng(chooser));
       InputClick(*FrmNewProject->lbtnData, TPoint(20, 20));
-      InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20));
+      Later([this] { InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20)); });
     });
     InputClick(*Main->btnNew, TPoint(20, 20));
     Pump();
@@ -38,6 +38,8 @@ TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
     Pump();
     ASSERT_NE(Job(), nullptr);
     RunJob();
+    InputMouseMove(*Job()->memMessages, TPoint(40, 40));  // the Burn tile shows its own colour, not the hover's
+    Pump();
     const String job = PictureFile(Root, std::string("job-window-") + lang + ".png");
     ASSERT_TRUE(Job()->RenderToPng(job));
     EXPECT_EQ(PixelInside(job, *Job()->btnBurn, *Job()), TColor(1355564)) << "the Burn tile";
