@@ -4,6 +4,7 @@
 #include "JobFixture.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace e2e {
@@ -15,6 +16,13 @@ using JobScreenshots = JobTest;
 TColor PixelInside(const String& file, const TControl& control, const TCustomForm& form) {
   const TPoint point = control.ClientToParent(TPoint(3, 3), &form);
   return PixelOfPicture(file, point.X, point.Y);
+}
+
+// The tile draws its caption on one line and cuts what does not fit.
+bool FitsOn(const TControl& tile, const String& caption) {
+  TBitmap bitmap;
+  bitmap.Canvas()->Font()->Assign(*tile.Font());
+  return bitmap.Canvas()->TextWidth(caption) <= tile.Width() - 6;
 }
 
 TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
@@ -44,6 +52,10 @@ TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
     ASSERT_TRUE(Job()->RenderToPng(job));
     EXPECT_EQ(PixelInside(job, *Job()->btnBurn, *Job()), TColor(1355564)) << "the Burn tile";
     EXPECT_EQ(PixelInside(job, *Job()->memMessages, *Job()), TColor(15132390)) << "the log";
+    // The Burn tile's own caption and those the jobs give it.
+    for (const String& caption : {Job()->btnBurn->Caption(), Main->Text(u"IDS_5"), Main->Text(u"IDS_30"),
+                                  Main->Text(u"IDS_63"), Main->Text(u"IDS_67"), Main->Text(u"IDS_69")})
+      EXPECT_TRUE(FitsOn(*Job()->btnBurn, caption)) << Utf8(caption) << " is cut off";
     CloseJobWindow();
     delete Main;
     Main = nullptr;
