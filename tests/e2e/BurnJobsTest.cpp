@@ -96,10 +96,10 @@ Files ReadFolder(const fs::path& folder) {
 class BurnJobs : public JobTest {
  protected:
   // The PC side shows src/, which holds the folder Dokumenty with the Czech names.
-  void StartWithCzechFiles(const std::string& lang = "cz", const std::string& drives = kTwoWriters) {
+  void StartWithCzechFiles(const std::string& lang = "cz") {
     for (const auto& [path, contents] : kCzechFiles) WriteSource(path, contents);
     WriteRegistryString(u"path", U16(Root / "src"));
-    StartShown(lang, drives);
+    StartShown(lang);
   }
   // The data disc of Dokumenty burnt to the DVD+RW.
   void BurnCzechDisc() {
@@ -114,16 +114,14 @@ class BurnJobs : public JobTest {
       if (line.starts_with("Sectors=")) return Root / "media" / line.substr(8);
     return Root / "media" / "F.img";
   }
+  // A label of the disc-information window as it was last shown.
   std::string Label(const char16_t* name) const {
     return Utf8(dynamic_cast<TLabel*>(FrmDiscInfo->FindComponent(name))->Caption());
   }
-  // The disc-information window's tree and its status label, read from the chooser.
-  std::vector<std::string> DiscInfoLines(std::string& status) {
+  // The disc-information window's tree, opened from the chooser.
+  std::vector<std::string> DiscInfoLines() {
     std::vector<std::string> lines;
-    ShowDiscInfoFromChooser([&] {
-      lines = TreeLines(*FrmDiscInfo->treTracks);
-      status = Label(u"lblStatus");
-    });
+    ShowDiscInfoFromChooser([&] { lines = TreeLines(*FrmDiscInfo->treTracks); });
     return lines;
   }
   // Clicks the import window's row with this caption, then "Import selected".
@@ -171,10 +169,9 @@ TEST_F(BurnJobs, AnAudioCdOfTwoWavFilesShowsItsTracks) {
   StartShown("en", kCdAndDvd);
   Choose(u"lbtnAudio", u"VadMetroTile9", 0);
   BurnFromTree({"one.wav", "two.wav"});
-  std::string status;
-  EXPECT_EQ(DiscInfoLines(status), (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)",
-                                                              "    Track #1 @0 (0.29 MB)  Audio",
-                                                              "    Track #2 @300 (0.44 MB)  Audio"}))
+  EXPECT_EQ(DiscInfoLines(), (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)",
+                                                       "    Track #1 @0 (0.29 MB)  Audio",
+                                                       "    Track #2 @300 (0.44 MB)  Audio"}))
       << "two tracks of 2 and 3 seconds, 150 and 225 sectors";
   EXPECT_EQ(Label(u"lblTrackCount"), "2");
 }
@@ -190,9 +187,8 @@ TEST_F(BurnJobs, ErasingTheRewritableLeavesItEmpty) {
   EXPECT_EQ(Boxes.back(), "Provést rychlé mazání?");
   EXPECT_EQ(LogEntries().front(), "[Smazat RW médium] ");
   CloseJobWindow();
-  std::string status;
-  DiscInfoLines(status);
-  EXPECT_EQ(status, "Prázdný disk");
+  DiscInfoLines();
+  EXPECT_EQ(Label(u"lblStatus"), "Prázdný disk");
   EXPECT_TRUE(FilesBy7z(DvdSectors()).empty());
 }
 
@@ -205,14 +201,14 @@ TEST_F(BurnJobs, ASecondSessionIsAppendedAndBothAreListed) {
   ImportSession("Last");
   ASSERT_EQ(Main->Burner->SessionToContinue(), 0);
   BurnFromTree({"Dodatek"});
-  std::string status;
-  const std::vector<std::string> lines = DiscInfoLines(status);
+  const std::vector<std::string> lines = DiscInfoLines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(lines[1].starts_with("  Session #1 @0 ")) << lines[1];
   ASSERT_TRUE(lines[3].starts_with("  Session #2 @")) << lines[3];
   EXPECT_EQ(Label(u"lblSessionCount"), "2");
   const int64_t secondStart = std::stoll(lines[3].substr(lines[3].find('@') + 1));
-  EXPECT_EQ(JolietPaths(DvdSectors(), secondStart), PathsIn(Root / "src")) << "the second session holds both sessions' files";
+  EXPECT_EQ(JolietPaths(DvdSectors(), secondStart), PathsIn(Root / "src"))
+      << "the second session holds both sessions' files";
 }
 
 TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
