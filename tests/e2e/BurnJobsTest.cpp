@@ -107,13 +107,14 @@ class BurnJobs : public JobTest {
     ASSERT_EQ(Main->cmbDrives->ItemIndex(), kDvdDrive);
     BurnFromTree({"Dokumenty"});
   }
-  // The DVD+RW's sector file, as its state file names it.
-  fs::path DvdSectors() const {
-    std::ifstream state(Root / "media" / "F.medium");
+  // The sector file of the drive's medium, as its state file names it.
+  fs::path Sectors(char drive) const {
+    std::ifstream state(Root / "media" / (drive + std::string(".medium")));
     for (std::string line; std::getline(state, line);)
       if (line.starts_with("Sectors=")) return Root / "media" / line.substr(8);
-    return Root / "media" / "F.img";
+    return Root / "media" / (drive + std::string(".img"));
   }
+  fs::path DvdSectors() const { return Sectors('F'); }
   // A label of the disc-information window as it was last shown.
   std::string Label(const char16_t* name) const {
     return Utf8(dynamic_cast<TLabel*>(FrmDiscInfo->FindComponent(name))->Caption());
@@ -160,6 +161,29 @@ TEST_F(BurnJobs, AnISOImageOfTheDiscReadsBackTheSame) {
   const Files source = ReadFolder(Root / "src");
   EXPECT_EQ(FilesBy7z(image), source);
   EXPECT_EQ(JolietPaths(image), PathsIn(Root / "src"));
+
+  AnswerFileDialog(*Main->OpenDialogISO, image.string());
+  Choose(u"lbtnData", u"VadMetroTile3", 0);
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  CloseJobWindow();
+  EXPECT_EQ(FilesBy7z(Sectors('E')), source) << "the image burnt onto the BD-RE";
+}
+
+TEST_F(BurnJobs, ACopyOfTheDiscOnABlankOneReadsBackTheSame) {
+  StartWithCzechFiles();
+  BurnCzechDisc();
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnCopy", u"VadMetroTile11", kDvdDrive);
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), "Vypálit");
+  EXPECT_EQ(LogEntries().back(), "[Prosím vložte prázdné médium do mechaniky...] ");
+  // The written disc goes out of the drive and a blank one comes in.
+  for (const fs::path& file : {Root / "media" / "F.medium", DvdSectors()}) fs::remove(file);
+  RunJob();
+  CloseJobWindow();
+  EXPECT_EQ(FilesBy7z(DvdSectors()), ReadFolder(Root / "src"));
 }
 
 TEST_F(BurnJobs, AnAudioCdOfTwoWavFilesShowsItsTracks) {

@@ -94,9 +94,10 @@ void JobTest::OpenDataDiscJob(const std::vector<fs::path>& files) {
 }
 
 void JobTest::RunJob() {
+  const int endedBefore = JobsEnded();
   InputClick(*Job()->btnBurn, TPoint(20, 20));
   Pump();
-  WaitForJobEnd();
+  WaitForJobEnd(endedBefore);
 }
 
 void JobTest::BurnFromTree(const std::vector<std::string>& captions) {
@@ -116,21 +117,23 @@ void JobTest::CloseJobWindow() {
   EXPECT_EQ(Job(), nullptr);
 }
 
-void JobTest::WaitForJobEnd() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+int JobTest::JobsEnded() const {
   // The job-done word is the window's language's.
   const std::string jobDone = "[" + Utf8(Main->Text(u"IDS_4")) + "]";
-  auto ended = [this, &jobDone] {
-    const std::vector<std::string> lines = LogEntries();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(jobDone); });
-  };
-  while (!ended() && std::chrono::steady_clock::now() < deadline) {
+  const std::vector<std::string> lines = LogEntries();
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(jobDone); }));
+}
+
+void JobTest::WaitForJobEnd(int endedBefore) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (JobsEnded() == endedBefore && std::chrono::steady_clock::now() < deadline) {
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   Pump();
-  ASSERT_TRUE(ended()) << "the job did not end; boxes: " << ::testing::PrintToString(Boxes)
-                       << ", log: " << ::testing::PrintToString(LogEntries());
+  ASSERT_GT(JobsEnded(), endedBefore) << "the job did not end; boxes: " << ::testing::PrintToString(Boxes)
+                                      << ", log: " << ::testing::PrintToString(LogEntries());
 }
 
 void JobTest::PumpTimers() {

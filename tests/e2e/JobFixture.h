@@ -42,8 +42,10 @@ class JobTest : public ProgramTest {
   // closes the job window.
   void BurnFromTree(const std::vector<std::string>& captions);
   void CloseJobWindow();
-  // Waits until the running job has ended (its job-done line is logged).
-  void WaitForJobEnd();
+  // Waits until the running job has ended: more job-done lines are logged than before it.
+  void WaitForJobEnd(int endedBefore = 0);
+  // The job-done lines of the log.
+  int JobsEnded() const;
   // Lets the timers run for a while.
   void PumpTimers();
   // Picks item index of a drop-down list with the keyboard, as a person does.
