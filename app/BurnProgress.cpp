@@ -432,7 +432,15 @@ void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& Action) {
   if (FrmMain->BurnProgressForm == this) FrmMain->BurnProgressForm = nullptr;
   Screen->EnableForms(WindowList);
   Action = caFree;
+  ReleaseCopyImage();
   if (FrmMain->Burner->EnableImageDevice()) SwitchOffImageDevice();
+}
+
+// The copy job's image serves only this window's runs: a new copy images its source again.
+void TFrmBurnProgress::ReleaseCopyImage() {
+  if (TempImageFileName.empty()) return;
+  FrmMain->ReleaseTempFile(TempImageFileName);
+  TempImageFileName.clear();
 }
 
 // A BIN job burnt through the engine's image device: the drives come back as they were.

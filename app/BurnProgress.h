@@ -125,6 +125,7 @@ class TFrmBurnProgress : public TForm {
   void ReplaceEngineProject(TProjectType type);
   void RestoreDrive(int32_t driveIndex);
   void SwitchOffImageDevice();
+  void ReleaseCopyImage();
   String Text(const String& id) const;
   void LogText(const String& id);
   void MarkStart();

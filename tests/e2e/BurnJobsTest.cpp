@@ -179,11 +179,14 @@ TEST_F(BurnJobs, ACopyOfTheDiscOnABlankOneReadsBackTheSame) {
   RunJob();
   EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), "Vypálit");
   EXPECT_EQ(LogEntries().back(), "[Prosím vložte prázdné médium do mechaniky...] ");
+  const fs::path image = Utf8(TempImageFileName);
+  EXPECT_EQ(FilesBy7z(image), ReadFolder(Root / "src"));
   // The written disc goes out of the drive and a blank one comes in.
   for (const fs::path& file : {Root / "media" / "F.medium", DvdSectors()}) fs::remove(file);
   RunJob();
   CloseJobWindow();
   EXPECT_EQ(FilesBy7z(DvdSectors()), ReadFolder(Root / "src"));
+  EXPECT_FALSE(fs::exists(image)) << "the temporary image goes with the job window";
 }
 
 TEST_F(BurnJobs, AnAudioCdOfTwoWavFilesShowsItsTracks) {
