@@ -70,9 +70,10 @@ void TCustomShellListView::CreateWnd() {
   TListView::CreateWnd();
   Perform(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(SystemImageList(false)));
   Perform(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(SystemImageList(true)));
-  std::unique_ptr<TShellFolder> root = CreateRootFolder(FRoot);
+  // A folder shown before the window existed goes on being shown.
+  std::unique_ptr<TShellFolder> shown = FRootFolder ? std::move(FRootFolder) : CreateRootFolder(FRoot);
   ClearFolders();
-  FRootFolder = std::move(root);
+  FRootFolder = std::move(shown);
   Repopulate();
 }
 

@@ -91,9 +91,14 @@ void TCustomShellTreeView::SetNodeImages(TTreeNode* Node, TShellFolder* Folder) 
 
 void TCustomShellTreeView::CreateWnd() {
   TTreeView::CreateWnd();
+  // The nodes are made afresh; a folder chosen before the window existed stays chosen.
+  const std::unique_ptr<ITEMIDLIST, void (*)(LPITEMIDLIST)> chosen(
+      SelectedFolder() ? DuplicateItemIDList(SelectedFolder()->AbsoluteID()) : nullptr, FreeItemIDList);
   ClearItems();
   Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
-  if (!FLoadingRoot) LoadRoot();
+  if (FLoadingRoot) return;
+  LoadRoot();
+  if (chosen) SelectID(chosen.get());
 }
 
 void TCustomShellTreeView::DestroyWnd() {
