@@ -119,6 +119,8 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
 TApplication::~TApplication() {
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* form = dynamic_cast<TCustomForm*>(Components(i))) form->BeforeDestruction();
+  // The forms' widgets go while the Qt application they belong to still exists.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   if (Application == this) {
     SetInputFilter(nullptr);
     SetHintMouseHook(nullptr);
