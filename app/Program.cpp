@@ -21,6 +21,7 @@
 #include "controls/VadSmoothTabPager.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
+#include "localisation/lxDialog.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -58,6 +59,7 @@ void RegisterProgramClasses() {
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
                   TFrmBurnProgress>();
   RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession, TFrmNewProject>();
+  RegisterClasses<TlxOpenDialog, TlxSaveDialog>();
 }
 
 bool HasDisplay() { return EnvironmentSet("QT_QPA_PLATFORM") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }

@@ -10,6 +10,7 @@
 #include "controls/VadOfficeStatusBarStyler.h"
 #include "controls/VadSmoothLabel.h"
 #include "localisation/lxComp.h"
+#include "localisation/lxDialog.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -97,16 +98,16 @@ void TFrmMain::BindParts() {
   Timer1 = Part<TTimer>(u"Timer1");
   Burner = Part<TDiscBurnerSDK>(u"Burner");
   Images = Part<TImageList>(u"Images");
-  SaveDialog = Part<TSaveDialog>(u"SaveDialog");
-  OpenDialog = Part<TOpenDialog>(u"OpenDialog");
+  SaveDialog = Part<TlxSaveDialog>(u"SaveDialog");
+  OpenDialog = Part<TlxOpenDialog>(u"OpenDialog");
   lxLang1 = Part<TlxLang>(u"lxLang1");
   lxLangDispatcher1 = Part<TlxLangDispatcher>(u"lxLangDispatcher1");
   Taskbar = Part<TTaskbar>(u"Taskbar");
   ListBoxSave = Part<TListBox>(u"ListBoxSave");
-  OpenDialogISO = Part<TOpenDialog>(u"OpenDialogISO");
-  SaveDialogISO = Part<TSaveDialog>(u"SaveDialogISO");
-  OpenDialogBIN = Part<TOpenDialog>(u"OpenDialogBIN");
-  SaveDialogBIN = Part<TSaveDialog>(u"SaveDialogBIN");
+  OpenDialogISO = Part<TlxOpenDialog>(u"OpenDialogISO");
+  SaveDialogISO = Part<TlxSaveDialog>(u"SaveDialogISO");
+  OpenDialogBIN = Part<TlxOpenDialog>(u"OpenDialogBIN");
+  SaveDialogBIN = Part<TlxSaveDialog>(u"SaveDialogBIN");
 }
 
 void TFrmMain::BindMenuFrame() {

@@ -171,6 +171,7 @@ class TFrmMain : public TForm {
   TTimer* Timer1 = nullptr;
   TDiscBurnerSDK* Burner = nullptr;
   TImageList* Images = nullptr;
+  // The file dialogs are the translated ones (TlxOpenDialog, TlxSaveDialog) linked to lxLang1.
   TSaveDialog* SaveDialog = nullptr;
   TOpenDialog* OpenDialog = nullptr;
   TlxLang* lxLang1 = nullptr;
