@@ -126,6 +126,41 @@ TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
   })) << Boxes.back();
 }
 
+TEST_F(Driven, TheProjectFileDialogsSpeakTheWindowsLanguage) {
+  StartDataDisc("cz");
+  Main->Show();
+  Pump();
+  struct Case {
+    const char16_t* Language;
+    TVadMetroTile* Tile;
+    TOpenDialog* Dialog;
+    std::string Folder, Name, Button;
+  };
+  const Case cases[] = {
+      {u"Czech", Main->btnOpen, Main->OpenDialog, "Hl&edat v:", "&Název souboru:", "&Otevřít"},
+      {u"Czech", Main->btnSave, Main->SaveDialog, "&Uložit do:", "&Název souboru:", "&Uložit"},
+      {u"English", Main->btnOpen, Main->OpenDialog, "Look &in:", "File &name:", "&Open"},
+      {u"English", Main->btnSave, Main->SaveDialog, "Save &in:", "File &name:", "&Save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.Language) + " " + Utf8(c.Tile->Name()));
+    Main->lxLangDispatcher1->SetLanguage(c.Language);
+    std::string folder, name, button;
+    c.Dialog->OnShow = [&](TPersistent*) {
+      Later([&] {
+        folder = Utf8(GetDlgItemText(c.Dialog->Handle(), stc4));
+        name = Utf8(GetDlgItemText(c.Dialog->Handle(), stc3));
+        button = Utf8(GetDlgItemText(c.Dialog->Handle(), IDOK));
+        InputKey(VK_ESCAPE);
+      });
+    };
+    Press(*c.Tile);
+    EXPECT_EQ(folder, c.Folder);
+    EXPECT_EQ(name, c.Name);
+    EXPECT_EQ(button, c.Button);
+  }
+}
+
 TEST_F(Driven, TheMenuFollowsTheMouseFromTabToTabAndClosesOnAPressElsewhere) {
   StartDataDisc();
   Main->Show();
