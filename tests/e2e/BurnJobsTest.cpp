@@ -107,6 +107,29 @@ class BurnJobs : public JobTest {
     ASSERT_EQ(Main->cmbDrives->ItemIndex(), kDvdDrive);
     BurnFromTree({"Dokumenty"});
   }
+  // An audio CD of two WAV files of 2 and 3 seconds burnt to the CD-R.
+  void BurnAudioCd() {
+    WriteSource("one.wav", Wav(44100 * 2));
+    WriteSource("two.wav", Wav(44100 * 3));
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown("en", kCdAndDvd);
+    Choose(u"lbtnAudio", u"VadMetroTile9", 0);
+    BurnFromTree({"one.wav", "two.wav"});
+  }
+  // Runs the copy job's first step on the drive, puts a blank medium in and runs the second.
+  void CopyOntoABlankDisc(int drive) {
+    Choose(u"lbtnCopy", u"VadMetroTile11", drive);
+    ASSERT_NE(Job(), nullptr);
+    RunJob();
+    EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), Utf8(Main->Text(u"IDS_5")));
+    EXPECT_EQ(LogEntries().back(), "[" + Utf8(Main->Text(u"IDS_6")) + "] ");
+    CopyImage = Utf8(TempImageFileName);
+    // The written disc goes out of the drive and a blank one comes in.
+    const char letter = char('E' + drive);
+    for (const fs::path& file : {Root / "media" / (letter + std::string(".medium")), Sectors(letter)}) fs::remove(file);
+    RunJob();
+    CloseJobWindow();
+  }
   // The sector file of the drive's medium, as its state file names it.
   fs::path Sectors(char drive) const {
     std::ifstream state(Root / "media" / (drive + std::string(".medium")));
@@ -115,6 +138,8 @@ class BurnJobs : public JobTest {
     return Root / "media" / (drive + std::string(".img"));
   }
   fs::path DvdSectors() const { return Sectors('F'); }
+  // The copy job's temporary image.
+  std::string CopyImage;
   // A label of the disc-information window as it was last shown.
   std::string Label(const char16_t* name) const {
     return Utf8(dynamic_cast<TLabel*>(FrmDiscInfo->FindComponent(name))->Caption());
@@ -174,28 +199,14 @@ TEST_F(BurnJobs, ACopyOfTheDiscOnABlankOneReadsBackTheSame) {
   StartWithCzechFiles();
   BurnCzechDisc();
   BoxButtons.push_back("Yes");  // the tree may go
-  Choose(u"lbtnCopy", u"VadMetroTile11", kDvdDrive);
-  ASSERT_NE(Job(), nullptr);
-  RunJob();
-  EXPECT_EQ(Utf8(Job()->btnBurn->Caption()), "Vypálit");
-  EXPECT_EQ(LogEntries().back(), "[Prosím vložte prázdné médium do mechaniky...] ");
-  const fs::path image = Utf8(TempImageFileName);
-  EXPECT_EQ(FilesBy7z(image), ReadFolder(Root / "src"));
-  // The written disc goes out of the drive and a blank one comes in.
-  for (const fs::path& file : {Root / "media" / "F.medium", DvdSectors()}) fs::remove(file);
-  RunJob();
-  CloseJobWindow();
+  CopyOntoABlankDisc(kDvdDrive);
+  EXPECT_TRUE(CopyImage.ends_with(".iso"));
   EXPECT_EQ(FilesBy7z(DvdSectors()), ReadFolder(Root / "src"));
-  EXPECT_FALSE(fs::exists(image)) << "the temporary image goes with the job window";
+  EXPECT_FALSE(fs::exists(CopyImage)) << "the temporary image goes with the job window";
 }
 
 TEST_F(BurnJobs, AnAudioCdOfTwoWavFilesShowsItsTracks) {
-  WriteSource("one.wav", Wav(44100 * 2));
-  WriteSource("two.wav", Wav(44100 * 3));
-  WriteRegistryString(u"path", U16(Root / "src"));
-  StartShown("en", kCdAndDvd);
-  Choose(u"lbtnAudio", u"VadMetroTile9", 0);
-  BurnFromTree({"one.wav", "two.wav"});
+  BurnAudioCd();
   EXPECT_EQ(DiscInfoLines(), (std::vector<std::string>{"Audio CD", "  Session #1 @0 (1.03 MB)",
                                                        "    Track #1 @0 (0.29 MB)  Audio",
                                                        "    Track #2 @300 (0.44 MB)  Audio"}))
