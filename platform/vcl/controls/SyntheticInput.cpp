@@ -139,20 +139,39 @@ QWidget* KeyReceiver(HWND target) {
   return WidgetOf(target);
 }
 
-}  // namespace
-
-void InputKey(WORD virtualKey, TShiftState shift) {
+// A press and a release at the focused window, as the keyboard sends them.
+void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
   QWidget* widget = KeyReceiver(target);
   if (!widget) return;
-  int key = QtKeyFromVirtualKey(virtualKey);
-  QString text = QString::fromStdU16String(KeyText(virtualKey, shift));
-  QKeyEvent press(QEvent::KeyPress, key, QtModifiers(shift), text);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QPointer<QWidget> receiver = widget;
   QCoreApplication::sendEvent(widget, &press);
   if (!receiver || !WidgetOf(target)) return;
-  QKeyEvent release(QEvent::KeyRelease, key, QtModifiers(shift), text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
+}
+
+// The key a character is typed with: Latin-1 characters have their own key
+// codes (upper case, Shift giving the capital); others come as text alone.
+int KeyOfCharacter(QChar ch) {
+  QChar upper = ch.toUpper();
+  if (upper.unicode() < 0x20 || upper.unicode() >= 0x100) return Qt::Key_unknown;
+  return upper.unicode();
+}
+
+}  // namespace
+
+void InputKey(WORD virtualKey, TShiftState shift) {
+  SendKey(QtKeyFromVirtualKey(virtualKey), QtModifiers(shift),
+          QString::fromStdU16String(KeyText(virtualKey, shift)));
+}
+
+void InputText(const String& text) {
+  for (QChar ch : QString::fromStdU16String(text)) {
+    Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    SendKey(KeyOfCharacter(ch), modifiers, QString(ch));
+  }
 }
 
 bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files) {

@@ -22,6 +22,9 @@ void InputMouseWheel(TControl& control, TPoint point, int delta);
 // Press and release of a key at the focused window, with the character it
 // types (letters, digits, space, Enter, Tab, Escape) when no Ctrl is held.
 void InputKey(WORD virtualKey, TShiftState shift = {});
+// Types text at the focused window, one key press per character as a keyboard
+// layout gives it (capitals with Shift, accented letters included).
+void InputText(const String& text);
 // Files dragged in from outside the program and dropped on the control's window;
 // false when the window refused them.
 bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files);

@@ -365,6 +365,7 @@ class TCustomEdit : public TWidgetControl {
   void Dispatch(TMessage& message) override;
   void CMTextChanged(TMessage& message) override;
   void DoEnter() override;
+  void WMGetDlgCode(TMessage& message) override;
   TUnfocusedSelection UnfocusedSelection() const override;
   virtual void Change();
   // The user changed the widget's text.

@@ -172,6 +172,12 @@ void TCustomEdit::DoEnter() {
   TWidgetControl::DoEnter();
 }
 
+// As the system's edit: typed characters and arrows stay in the edit instead
+// of acting as accelerators or moving the focus.
+void TCustomEdit::WMGetDlgCode(TMessage& message) {
+  message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+}
+
 void TCustomEdit::SetHideSelection(bool value) {
   FHideSelection = value;
   ApplyLook();
@@ -268,7 +274,6 @@ void TMemo::SetScrollBars(TScrollStyle value) {
 
 void TMemo::WMGetDlgCode(TMessage& message) {
   TCustomEdit::WMGetDlgCode(message);
-  message.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
   if (FWantReturns) message.Result |= DLGC_WANTALLKEYS;
   if (FWantTabs) message.Result |= DLGC_WANTTAB;
 }

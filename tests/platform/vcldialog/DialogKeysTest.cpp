@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcldialog/DialogFixture.h"
@@ -162,6 +163,35 @@ TEST_F(BurnDialog, EditsSelectTheirWholeTextWhenEnteredByKeyboard) {
   Key(VK_TAB);
   Key('L', {ssAlt});
   EXPECT_EQ(label.SelLength(), static_cast<int>(label.Text().size()));
+}
+
+// What a person types right after an accelerator lands in the control it chose:
+// the edit's selected text is replaced (capitals and accented letters are not
+// taken as accelerators, arrows stay in the edit), and Space toggles the check box.
+TEST_F(BurnDialog, TypingRightAfterAnAcceleratorGoesToTheChosenControl) {
+  auto& label = Part<TEdit>(u"edLabel");
+  auto& verify = Part<TCheckBox>(u"chkVerify");
+  int verifyClicks = 0;
+  verify.OnClick = [&verifyClicks](TPersistent*) { ++verifyClicks; };
+  Part<TComboBox>(u"cbFileSystem").SetFocus();
+  Pump();
+
+  Key('L', {ssAlt});
+  InputText(u"D\u00e1ta 1");
+  Pump();
+  EXPECT_EQ(label.Text(), u"D\u00e1ta 1");
+  EXPECT_EQ(Focused(), &label);
+  EXPECT_TRUE(Part<TRadioButton>(u"rbDao").Checked());
+  EXPECT_EQ(Part<TPageControl>(u"Pages").ActivePage(), &Part<TTabSheet>(u"tsGeneral"));
+  Key(VK_LEFT);
+  EXPECT_EQ(Focused(), &label) << "arrows move the caret, not the focus";
+  EXPECT_EQ(label.SelStart(), 5);
+
+  Key('V', {ssAlt});
+  Key(VK_SPACE);
+  EXPECT_EQ(Focused(), &verify);
+  EXPECT_EQ(verifyClicks, 2);
+  EXPECT_FALSE(verify.Checked());
 }
 
 }  // namespace

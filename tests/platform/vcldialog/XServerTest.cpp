@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -188,6 +189,9 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   XdoTool(display, "mousemove " + Centre(places.at("chkEject")) + " click 1");
   XdoTool(display, "key ctrl+Tab");
   XdoTool(display, "key ctrl+shift+Tab");
+  XdoTool(display, "key alt+l");
+  XdoTool(display, "type --delay 50 'Dáta 1'");
+  XdoTool(display, "key alt+v space");
   XdoTool(display, "mousemove " + Centre(places.at("btnOk")) + " click 1");
 
   bool done = WaitFor(dir / "result.txt", 30s);
@@ -195,8 +199,13 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   Stop(server);
   ASSERT_TRUE(done) << "the dialog did not close";
   auto result = ReadReport(dir / "result.txt");
+  std::ifstream labelFile(dir / "label.txt");
+  std::string label;
+  std::getline(labelFile, label);
   fs::remove_all(dir);
+  EXPECT_EQ(label, "Dáta 1") << "typed straight after the label's accelerator";
   EXPECT_EQ(result["verify"], std::vector<int>{1});
+  EXPECT_EQ(result["verifyclicks"], std::vector<int>{3}) << "Alt+V twice, then Space";
   EXPECT_EQ(result["raw"], std::vector<int>{1});
   EXPECT_EQ(result["filesystem"], std::vector<int>{2});
   EXPECT_EQ(result["eject"], std::vector<int>{0});
@@ -218,6 +227,8 @@ TEST(XServerDialog, ShowsTheDialog) {
   form->SetPosition(poDesigned);
   form->SetBounds(40, 40, form->Width(), form->Height());
   int pagesTurned = 0;
+  int verifyClicks = 0;
+  form->Part<TCheckBox>(u"chkVerify").OnClick = [&verifyClicks](TPersistent*) { ++verifyClicks; };
   form->Part<TPageControl>(u"Pages").OnChange = [&pagesTurned](TPersistent*) { ++pagesTurned; };
   form->Show();
   for (int i = 0; i < 100; ++i) {
@@ -249,8 +260,10 @@ TEST(XServerDialog, ShowsTheDialog) {
            << "filesystem " << form->Part<TComboBox>(u"cbFileSystem").ItemIndex() << '\n'
            << "eject " << form->Part<TCheckBox>(u"chkEject").Checked() << '\n'
            << "pagesturned " << pagesTurned << '\n'
+           << "verifyclicks " << verifyClicks << '\n'
            << "modalresult " << static_cast<int>(form->ModalResult()) << '\n';
   }
+  std::ofstream(dir / "label.txt") << StringToUtf8(form->Part<TEdit>(u"edLabel").Text()) << '\n';
   fs::rename(dir / "result.tmp", dir / "result.txt");
   form->BeforeDestruction();
   delete form;
