@@ -296,10 +296,13 @@ void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT class
   Qt::WindowFlags flags = Qt::Widget;
   if (!(style & WS_CHILD) || !parentWidget) {
     flags = Qt::Window;
-    if (style & WS_POPUP) flags = Qt::ToolTip | Qt::FramelessWindowHint;
-    // Only a window class with CS_DROPSHADOW casts the desktop's shadow.
-    if ((style & WS_POPUP) && !(classStyle & CS_DROPSHADOW)) flags |= Qt::NoDropShadowWindowHint;
-    else if (exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
+    if (style & WS_POPUP) {
+      flags = Qt::ToolTip | Qt::FramelessWindowHint;
+      // Only a window class with CS_DROPSHADOW casts the desktop's shadow.
+      if (!(classStyle & CS_DROPSHADOW)) flags |= Qt::NoDropShadowWindowHint;
+    } else if (exStyle & WS_EX_TOOLWINDOW) {
+      flags = Qt::Tool;
+    }
     if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
     if (!(style & WS_CHILD)) parentWidget = nullptr;
   }

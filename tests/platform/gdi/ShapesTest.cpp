@@ -209,4 +209,42 @@ TEST(Edges, FrameControlsDrawInsideTheirRectangle) {
   }
 }
 
+// The state flags as a person sees them on a 16-pixel control drawn over red:
+// the colour at a point on its left edge, right edge and inside.
+TEST(Edges, FrameControlStatesChangeEdgesAndFace) {
+  struct Case {
+    UINT type;
+    UINT state;
+    int left, right, inside;  // system colours; -1 for the red background
+  };
+  const Case cases[] = {
+      {DFC_BUTTON, DFCS_BUTTONPUSH, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_HOT, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_TRANSPARENT, COLOR_3DLIGHT, COLOR_3DDKSHADOW, -1},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT, COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT | DFCS_HOT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT | DFCS_PUSHED, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT | DFCS_HOT | DFCS_TRANSPARENT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, -1},
+      {DFC_BUTTON, DFCS_BUTTONCHECK, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_WINDOW},
+      {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_PUSHED, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE},
+      {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_TRANSPARENT, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, -1},
+      {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT, COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_WINDOW},
+      {DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_PUSHED, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE},
+      {DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_FLAT, COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_BTNFACE},
+  };
+  auto colour = [](int index) { return index < 0 ? kRed : GetSysColor(index); };
+  for (const Case& c : cases) {
+    Canvas canvas(20, 20);
+    Fill(canvas.Dc(), RECT{0, 0, 20, 20}, kRed);
+    RECT rect{2, 2, 18, 18};
+    ASSERT_TRUE(DrawFrameControl(canvas.Dc(), &rect, c.type, c.state));
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " state 0x" << std::hex << c.state);
+    EXPECT_EQ(canvas.At(2, 10), colour(c.left));
+    EXPECT_EQ(canvas.At(17, 10), colour(c.right));
+    EXPECT_EQ(canvas.At(5, 5), colour(c.inside));
+    EXPECT_EQ(canvas.At(0, 0), kRed) << "nothing outside the rectangle";
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 
@@ -58,6 +59,52 @@ TEST_F(WindowEffects, AnimateWindowShowsPlainlyWhereItCannotAnimate) {
   EXPECT_FALSE(AnimateWindow(window, 200, AW_BLEND)) << "already shown";
   ASSERT_TRUE(AnimateWindow(window, 200, AW_HIDE | AW_BLEND));
   EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// A top-level window of given styles, as a class's CreateParams would ask for it.
+class TStyledWindow : public TCustomControl {
+ public:
+  TStyledWindow(DWORD style, DWORD exStyle, UINT classStyle)
+      : TCustomControl(nullptr), FStyle(style), FExStyle(exStyle), FClassStyle(classStyle) {}
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TCustomControl::CreateParams(params);
+    params.Style = FStyle;
+    params.ExStyle |= FExStyle;
+    params.WindowClass.style |= FClassStyle;
+    params.WndParent = nullptr;
+  }
+
+ private:
+  DWORD FStyle;
+  DWORD FExStyle;
+  UINT FClassStyle;
+};
+
+// What the desktop is asked to draw around a window: popups stay frameless
+// whatever else they ask for, and only a class with CS_DROPSHADOW casts a shadow.
+TEST(WindowKinds, PopupsStayFramelessAndOnlyDropShadowClassesCastAShadow) {
+  struct Case {
+    DWORD Style;
+    DWORD ExStyle;
+    UINT ClassStyle;
+    Qt::WindowType Kind;
+    bool Shadow;
+  };
+  for (const Case& c : {Case{WS_POPUP, 0, 0, Qt::ToolTip, false},
+                        Case{WS_POPUP, 0, CS_DROPSHADOW, Qt::ToolTip, true},
+                        Case{WS_POPUP, WS_EX_TOOLWINDOW, CS_DROPSHADOW, Qt::ToolTip, true},
+                        Case{WS_POPUP, WS_EX_TOOLWINDOW, 0, Qt::ToolTip, false},
+                        Case{0, WS_EX_TOOLWINDOW, 0, Qt::Tool, true}}) {
+    TStyledWindow window(c.Style, c.ExStyle, c.ClassStyle);
+    const QWidget* widget = WidgetOf(window.Handle());
+    ASSERT_TRUE(widget);
+    SCOPED_TRACE(testing::Message() << std::hex << c.Style << " " << c.ExStyle << " " << c.ClassStyle);
+    EXPECT_EQ(widget->windowType(), c.Kind);
+    EXPECT_EQ((c.Style & WS_POPUP) != 0, widget->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(c.Shadow, !widget->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+  }
 }
 
 }  // namespace
