@@ -7,7 +7,11 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/shell/ShellContextMenuFiles.h"
 #include "platform/shell/ShellExecute.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/menus/Dialogs.h"
 
 namespace {
 
@@ -18,7 +22,10 @@ struct TVerb {
 };
 
 constexpr TVerb kOpen{"open", u"&Open", u"Opens the item with the program the desktop chooses."};
+constexpr TVerb kPaste{"paste", u"&Paste", u"Copies the files on the clipboard into this folder."};
+constexpr TVerb kDelete{"delete", u"&Delete", u"Deletes the items; a folder with its contents."};
 constexpr TVerb kRename{"rename", u"Rena&me", u"Renames the item."};
+constexpr const TVerb* kAllVerbs[] = {&kOpen, &kPaste, &kDelete, &kRename};
 
 constexpr HRESULT MakeCount(UINT count) { return static_cast<HRESULT>(count & 0xFFFF); }
 
@@ -38,13 +45,13 @@ class TItemContextMenu : public IContextMenu2 {
                            UINT flags) override {
     if (!IsMenu(menu)) return E_INVALIDARG;
     FVerbs.clear();
-    FVerbs.push_back(&kOpen);
-    if ((flags & CMF_CANRENAME) && !(flags & CMF_DEFAULTONLY) && FPaths.size() == 1)
-      FVerbs.push_back(&kRename);
+    for (const TVerb* verb : kAllVerbs)
+      if (Offers(*verb, flags)) FVerbs.push_back(verb);
     UINT used = 0;
     for (const TVerb* verb : FVerbs) {
       if (idCmdFirst + used > idCmdLast) break;
       UINT itemFlags = MF_STRING | MF_BYPOSITION | (verb == &kOpen ? MF_DEFAULT : 0);
+      if (verb == &kPaste && !IsClipboardFormatAvailable(CF_HDROP)) itemFlags |= MF_GRAYED;
       InsertMenu(menu, indexMenu + used, itemFlags, idCmdFirst + used, verb->Caption);
       ++used;
     }
@@ -56,8 +63,11 @@ class TItemContextMenu : public IContextMenu2 {
     if (!info) return E_INVALIDARG;  // a null verb is the command offset 0
     const TVerb* verb = IS_INTRESOURCE(info->lpVerb) ? VerbAt(reinterpret_cast<UINT_PTR>(info->lpVerb))
                                                      : VerbNamed(info->lpVerb);
-    if (!verb) return E_INVALIDARG;
+    if (!verb || !AppliesTo(*verb)) return E_INVALIDARG;
     if (verb == &kRename) return E_NOTIMPL;
+    const bool quiet = info->fMask & CMIC_MASK_FLAG_NO_UI;
+    if (verb == &kDelete) return Delete(info->hwnd, quiet);
+    if (verb == &kPaste) return Paste(info->hwnd, quiet);
     for (const String& path : FPaths)
       if (ShellExecute(info->hwnd, u"open", path, String(), ExtractFileDir(path), info->nShow) <= 32)
         return E_FAIL;
@@ -88,9 +98,47 @@ class TItemContextMenu : public IContextMenu2 {
   const TVerb* VerbAt(UINT_PTR offset) const { return offset < FVerbs.size() ? FVerbs[offset] : nullptr; }
 
   static const TVerb* VerbNamed(const char* name) {
-    for (const TVerb* verb : {&kOpen, &kRename})
+    for (const TVerb* verb : kAllVerbs)
       if (SameText(Utf8ToString(name), Utf8ToString(verb->Name))) return verb;
     return nullptr;
+  }
+
+  // Whether a verb can act on these items: rename of one item; paste into a single
+  // folder and delete of items of a folder, where the computer's root is neither.
+  bool AppliesTo(const TVerb& verb) const {
+    const bool ofFolders = std::none_of(FPaths.begin(), FPaths.end(), [](const String& path) { return path == u"/"; });
+    if (&verb == &kPaste) return ofFolders && FPaths.size() == 1 && DirectoryExists(FPaths[0]);
+    if (&verb == &kDelete) return ofFolders;
+    if (&verb == &kRename) return FPaths.size() == 1;
+    return true;
+  }
+
+  bool Offers(const TVerb& verb, UINT flags) const {
+    if (&verb != &kOpen && (flags & CMF_DEFAULTONLY)) return false;
+    if (&verb == &kRename && !(flags & CMF_CANRENAME)) return false;
+    return AppliesTo(verb);
+  }
+
+  HRESULT Delete(HWND owner, bool quiet) const {
+    if (!quiet && MessageBox(owner, DeleteQuestion(), u"Delete", MB_YESNO | MB_ICONWARNING) != IDYES)
+      return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    return Report(owner, quiet, DeleteItems(FPaths));
+  }
+
+  HRESULT Paste(HWND owner, bool quiet) const {
+    const std::vector<String> files = FilesOfFileList(Clipboard()->GetBuffer(CF_HDROP));
+    return Report(owner, quiet, PasteFiles(files, FPaths[0]));
+  }
+
+  String DeleteQuestion() const {
+    if (FPaths.size() > 1)
+      return u"Are you sure you want to permanently delete these " + IntToStr(static_cast<int>(FPaths.size())) + u" items?";
+    return u"Are you sure you want to permanently delete \"" + ExtractFileName(FPaths[0]) + u"\"?";
+  }
+
+  static HRESULT Report(HWND owner, bool quiet, const TFileWorkResult& result) {
+    if (FAILED(result.Code) && !quiet) MessageBox(owner, result.Message, u"Error", MB_OK | MB_ICONERROR);
+    return result.Code;
   }
 
   std::vector<String> FPaths;

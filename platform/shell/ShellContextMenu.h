@@ -2,9 +2,13 @@
 // Context menus of shell items over the project's own popup menus: a folder's GetUIObjectOf
 // gives one for some of its items; QueryContextMenu fills a menu made with CreatePopupMenu,
 // TrackPopupMenu shows it, and the chosen command runs with InvokeCommand. The verbs are
-// "open" (the default: the desktop opens the item, see ShellExecute.h) and, when the caller
-// can rename (CMF_CANRENAME) a single item, "rename", which the caller carries out itself
-// (InvokeCommand answers E_NOTIMPL for it).
+// "open" (the default: the desktop opens the item, see ShellExecute.h); "paste" for a single
+// folder (the files on the clipboard, CF_HDROP, copied into it; greyed when there are none);
+// "delete" (the items removed for good, folders with their contents, after the person agrees
+// unless CMIC_MASK_FLAG_NO_UI; a refusal answers HRESULT_FROM_WIN32(ERROR_CANCELLED)); and,
+// when the caller can rename (CMF_CANRENAME) a single item, "rename", which the caller
+// carries out itself (InvokeCommand answers E_NOTIMPL for it). A failed delete or paste is
+// shown in a message box unless CMIC_MASK_FLAG_NO_UI.
 #include <cstdint>
 
 #include "platform/shell/ShellFolders.h"
@@ -24,6 +28,8 @@ constexpr UINT GCS_HELPTEXTW = 0x0005;
 constexpr UINT GCS_VALIDATEW = 0x0006;
 
 constexpr DWORD CMIC_MASK_FLAG_NO_UI = 0x00000400;
+// The error a declined delete answers with (as HRESULT_FROM_WIN32).
+constexpr DWORD ERROR_CANCELLED = 1223;
 constexpr DWORD CMIC_MASK_ASYNCOK = 0x00100000;
 
 // What InvokeCommand runs: lpVerb is a verb's text, or a command offset made with

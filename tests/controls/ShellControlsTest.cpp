@@ -16,7 +16,11 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
 
@@ -306,6 +310,63 @@ TEST_F(ShellControls, RenameAndDeleteThroughTheControls) {
   ASSERT_TRUE(DeleteFile(Path("fix/beta")));
   Tree->CommandCompleted(u"DELETE", true);
   EXPECT_EQ(ChildTexts(Tree->Items()->GetFirstNode()), std::vector<String>{u"alpha"});
+}
+
+TCustomForm* ModalForm() {
+  TCustomForm* form = Screen->ActiveForm();
+  return form && form->FormState().Contains(fsModal) ? form : nullptr;
+}
+
+// Once the context menu shows, chooses the item with the access key; then
+// answers the message box that follows, if any, with the button given.
+void ChooseInContextMenu(char16_t accessKey, const String& boxButton = String()) {
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [accessKey, boxButton] {
+    PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, accessKey, 0);
+    if (boxButton.empty()) return;
+    WhileModal([] { return ModalForm() != nullptr; }, [boxButton] {
+      dynamic_cast<TButton&>(*ModalForm()->FindComponent(boxButton)).Click();
+    });
+  });
+}
+
+// What a person gets from the items' context menus: a deleted folder leaves the
+// tree and a deleted file the list, once the person agrees; files pasted into a
+// folder show under its node.
+TEST_F(ShellControls, ContextMenuDeletesAndPastesFiles) {
+  ShowForm();
+  auto rightClickNode = [&](TTreeNode* node) {
+    TPoint at{60, 0};
+    while (at.Y < Tree->Height() && Tree->GetNodeAt(at.X, at.Y) != node) ++at.Y;
+    InputClick(*Tree, {at.X, at.Y + 3}, mbRight);
+    Pump();
+  };
+  TTreeNode* top = Tree->Items()->GetFirstNode();
+  ChooseInContextMenu(u'D', u"No");
+  rightClickNode(top->Item(1));
+  EXPECT_TRUE(DirectoryExists(Path("fix/beta")));
+  EXPECT_EQ(ChildTexts(top), (std::vector<String>{u"alpha", u"beta"}));
+  ChooseInContextMenu(u'D', u"Yes");
+  rightClickNode(top->Item(1));
+  EXPECT_FALSE(DirectoryExists(Path("fix/beta")));
+  EXPECT_EQ(ChildTexts(top), std::vector<String>{u"alpha"});
+
+  ASSERT_TRUE(CreateDir(Path("copied")));
+  std::ofstream(Home + "/copied/inside.txt") << "x";
+  Clipboard()->SetBuffer(CF_HDROP, FileListBytes({Path("copied")}));
+  ChooseInContextMenu(u'P');
+  rightClickNode(top->Item(0));
+  EXPECT_TRUE(FileExists(Path("fix/alpha/copied/inside.txt")));
+  EXPECT_EQ(ChildTexts(Tree->Items()->GetFirstNode()->Item(0)), (std::vector<String>{u"copied", u"inner"}));
+
+  Tree->SetPath(Path("fix"));
+  Pump();
+  const int apple = IndexOf(u"apple.txt");
+  ASSERT_GE(apple, 0);
+  ChooseInContextMenu(u'D', u"Yes");
+  InputClick(*List, RowPoint(apple), mbRight);
+  Pump();
+  EXPECT_FALSE(FileExists(Path("fix/apple.txt")));
+  EXPECT_EQ(IndexOf(u"apple.txt"), -1);
 }
 
 TEST_F(ShellControls, KeyboardSearchesEntersGoesBackAndRefreshes) {

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -42,6 +43,36 @@ TBytes ZeroTerminated(const void* data, size_t size, size_t terminator) {
   return bytes;
 }
 
+constexpr size_t kFileListHeader = 20;
+
+uint32_t ReadDword(const TBytes& bytes, size_t at) {
+  uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+// The zero-ended names of a list that an empty name ends; none when it does not end.
+template <class Text>
+std::vector<Text> SplitNames(const Text& all) {
+  std::vector<Text> names;
+  for (size_t at = 0;;) {
+    const size_t end = all.find(typename Text::value_type{}, at);
+    if (end == Text::npos) return {};
+    if (end == at) return names;
+    names.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+}
+
+// The local files among the URLs of the desktop's clipboard.
+std::vector<String> LocalFiles(const QMimeData* data) {
+  std::vector<String> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdU16String());
+  return files;
+}
+
 String TextOfUnits(const TBytes& data) {
   String text(data.size() / 2, u'\0');
   if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
@@ -49,6 +80,35 @@ String TextOfUnits(const TBytes& data) {
 }
 
 }  // namespace
+
+TBytes FileListBytes(const std::vector<String>& files) {
+  TBytes bytes(kFileListHeader, 0);
+  bytes[0] = kFileListHeader;
+  bytes[16] = 1;  // wide names
+  for (const String& file : files) {
+    const size_t at = bytes.size();
+    bytes.resize(at + (file.size() + 1) * 2, 0);
+    std::memcpy(bytes.data() + at, file.data(), file.size() * 2);
+  }
+  bytes.resize(bytes.size() + 2, 0);
+  return bytes;
+}
+
+std::vector<String> FilesOfFileList(const TBytes& bytes) {
+  if (bytes.size() < kFileListHeader) return {};
+  const size_t start = ReadDword(bytes, 0);
+  if (start < kFileListHeader || start > bytes.size()) return {};
+  const TBytes names(bytes.begin() + static_cast<ptrdiff_t>(start), bytes.end());
+  if (ReadDword(bytes, 16) != 0) {
+    String units(names.size() / 2, u'\0');
+    if (!units.empty()) std::memcpy(units.data(), names.data(), units.size() * 2);
+    return SplitNames(units);
+  }
+  std::vector<String> files;
+  for (const AnsiString& name : SplitNames(AnsiString(names.begin(), names.end())))
+    files.push_back(AnsiToString(name));
+  return files;
+}
 
 UINT RegisterClipboardFormat(const String& name) {
   if (name.empty()) return 0;
@@ -95,6 +155,7 @@ void TClipboard::Publish() {
 bool TClipboard::HasFormat(UINT format) const {
   const QClipboard* clipboard = DesktopClipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (format == CF_HDROP) return !LocalFiles(data).empty();
   const QString type = MimeTypeOf(format);
   return data && !type.isEmpty() && data->hasFormat(type);
 }
@@ -124,6 +185,10 @@ TBytes TClipboard::GetBuffer(UINT format) const {
   }
   const QClipboard* clipboard = DesktopClipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (format == CF_HDROP) {
+    const std::vector<String> files = LocalFiles(data);
+    return files.empty() ? TBytes() : FileListBytes(files);
+  }
   const QString type = MimeTypeOf(format);
   if (!data || type.isEmpty() || !data->hasFormat(type)) return TBytes();
   const QByteArray bytes = data->data(type);
@@ -136,11 +201,21 @@ void TClipboard::SetBuffer(UINT format, const TBytes& data) {
     const AnsiString bytes(data.begin(), data.end());
     return SetAsText(AnsiToString(bytes.substr(0, bytes.find('\0'))));
   }
+  if (format == CF_HDROP) return SetFiles(FilesOfFileList(data));
   const QString type = MimeTypeOf(format);
   if (type.isEmpty()) return;
   Open();
   Adding();
   FPending->setData(type, QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+  Close();
+}
+
+void TClipboard::SetFiles(const std::vector<String>& files) {
+  QList<QUrl> urls;
+  for (const String& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdU16String(file)));
+  Open();
+  Adding();
+  FPending->setUrls(urls);
   Close();
 }
 

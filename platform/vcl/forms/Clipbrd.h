@@ -5,12 +5,23 @@
 // was there.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
 
 constexpr UINT CF_TEXT = 1;         // bytes of the system code page, zero-terminated
 constexpr UINT CF_UNICODETEXT = 13;  // UTF-16 units, zero-terminated
+// Files copied: a 20-byte DROPFILES header (offset of the names, drop point,
+// non-client flag, wide flag), then the names, each ended by a zero, and one
+// more zero. On the desktop's clipboard it travels as a list of file URLs.
+constexpr UINT CF_HDROP = 15;
+
+// A CF_HDROP block naming files (wide names).
+TBytes FileListBytes(const std::vector<String>& files);
+// The names a CF_HDROP block holds, wide or in the system code page; none for a
+// malformed block.
+std::vector<String> FilesOfFileList(const TBytes& bytes);
 
 // A number from 0xC000 up for a format name; the same name (ignoring case)
 // gives the same number. 0 for an empty name.
@@ -38,6 +49,7 @@ class TClipboard {
  private:
   void Adding();
   void Publish();
+  void SetFiles(const std::vector<String>& files);
   int FOpenCount = 0;
   bool FEmptied = false;
   std::unique_ptr<QMimeData> FPending;

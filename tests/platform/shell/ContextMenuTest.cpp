@@ -52,12 +52,13 @@ TEST_F(ContextMenu, ChosenByKeyboardAndInvokedByOffset) {
   ASSERT_TRUE(menu);
   HMENU popup = CreatePopupMenu();
   HRESULT used = menu->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME);
-  EXPECT_EQ(used, 2) << "the success code says how many ids were used";
-  ASSERT_EQ(GetMenuItemCount(popup), 2);
+  EXPECT_EQ(used, 3) << "the success code says how many ids were used";
+  ASSERT_EQ(GetMenuItemCount(popup), 3);
   EXPECT_EQ(GetMenuItemText(popup, 0), u"&Open");
   EXPECT_EQ(GetMenuItemID(popup, 1), 2u);
   EXPECT_EQ(Verb(*menu, 0), u"open");
-  EXPECT_EQ(Verb(*menu, 1), u"rename");
+  EXPECT_EQ(Verb(*menu, 1), u"delete");
+  EXPECT_EQ(Verb(*menu, 2), u"rename");
   EXPECT_EQ(menu->GetCommandString(5, GCS_VALIDATEA, nullptr, nullptr, 0), S_FALSE);
 
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {

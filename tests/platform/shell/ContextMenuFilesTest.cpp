@@ -1,0 +1,215 @@
+// The context menu's "delete" and "paste" on a folder made by the test (the home folder
+// stands in as the desktop): what is offered, what happens to the files, and what is
+// refused of the names the clipboard brings.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "platform/shell/ShellContextMenu.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/shell/ShellFixture.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const HRESULT kCancelled = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+
+class ContextMenuFiles : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    ASSERT_EQ(SHGetDesktopFolder(Desktop), S_OK);
+    for (const char* folder : {"docs", "docs/sub", "src", "src/album", "dst", "outside"}) MakeDir(folder);
+    for (const char* file : {"notes.txt", "docs/a.txt", "docs/sub/b.txt", "src/a.txt", "src/album/1.txt",
+                             "dst/a.txt", "outside/kept.txt"})
+      MakeFile(file, 3);
+    fs::create_directory_symlink(Root + "/outside", Root + "/link");
+    Clipboard()->SetAsText(u"no files");
+  }
+  void TearDown() override {
+    for (LPITEMIDLIST item : Items) ILFree(item);
+    TempHome::TearDown();
+  }
+
+  // The menu of items of the home folder, by name; "" is the computer's item.
+  std::shared_ptr<IContextMenu2> MenuOf(const std::vector<std::string>& names) {
+    std::vector<LPCITEMIDLIST> items;
+    for (const std::string& name : names) {
+      LPITEMIDLIST item = name.empty() ? MakeItemIDList("", ITEM_COMPUTER | ITEM_FOLDER) : nullptr;
+      if (!item) Desktop->ParseDisplayName(nullptr, nullptr, Utf8ToString(name), nullptr, &item, nullptr);
+      Items.push_back(item);
+      items.push_back(item);
+    }
+    std::shared_ptr<IUnknown> object;
+    EXPECT_EQ(Desktop->GetUIObjectOf(nullptr, static_cast<UINT>(items.size()), items.data(), IID_IContextMenu,
+                                     nullptr, object),
+              S_OK);
+    return std::dynamic_pointer_cast<IContextMenu2>(object);
+  }
+
+  // The verbs a menu offers, each with "-" after it when it is greyed.
+  static std::vector<std::string> Offered(IContextMenu& menu, UINT flags) {
+    HMENU popup = CreatePopupMenu();
+    menu.QueryContextMenu(popup, 0, 1, 0x7FFF, flags);
+    std::vector<std::string> verbs;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      char verb[64] = {};
+      menu.GetCommandString(GetMenuItemID(popup, i) - 1, GCS_VERBA, nullptr, verb, sizeof verb);
+      verbs.push_back(std::string(verb) + (PopupMenuOf(popup)->Items()->Items(i)->Enabled() ? "" : "-"));
+    }
+    DestroyMenu(popup);
+    return verbs;
+  }
+
+  // Chooses a verb the way the folder controls do: by its command offset in a filled menu.
+  static HRESULT Invoke(IContextMenu& menu, const std::string& verb, DWORD mask = CMIC_MASK_FLAG_NO_UI) {
+    HMENU popup = CreatePopupMenu();
+    menu.QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME);
+    CMINVOKECOMMANDINFO info;
+    info.fMask = mask;
+    info.nShow = 1;
+    info.lpVerb = verb.c_str();
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      char name[64] = {};
+      const UINT offset = GetMenuItemID(popup, i) - 1;
+      menu.GetCommandString(offset, GCS_VERBA, nullptr, name, sizeof name);
+      if (name == verb) info.lpVerb = MAKEINTRESOURCEA(offset);
+    }
+    DestroyMenu(popup);
+    return menu.InvokeCommand(&info);
+  }
+
+  bool Exists(const std::string& relative) const {
+    std::error_code error;
+    return fs::symlink_status(Root + "/" + relative, error).type() != fs::file_type::not_found;
+  }
+  std::set<std::string> Names(const std::string& relative) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Root + "/" + relative)) names.insert(entry.path().filename());
+    return names;
+  }
+  void CopyToClipboard(const std::vector<String>& files) { Clipboard()->SetBuffer(CF_HDROP, FileListBytes(files)); }
+
+  std::shared_ptr<IShellFolder> Desktop;
+  std::vector<LPITEMIDLIST> Items;
+};
+
+TEST_F(ContextMenuFiles, WhatIsOfferedFollowsTheItemsAndTheClipboard) {
+  struct Case {
+    std::vector<std::string> Items;
+    UINT Flags;
+    std::vector<std::string> Verbs;
+  };
+  const Case cases[] = {
+      {{"notes.txt"}, CMF_EXPLORE | CMF_CANRENAME, {"open", "delete", "rename"}},
+      {{"docs"}, CMF_EXPLORE, {"open", "paste-", "delete"}},
+      {{"docs"}, CMF_DEFAULTONLY | CMF_CANRENAME, {"open"}},
+      {{"notes.txt", "docs"}, CMF_EXPLORE | CMF_CANRENAME, {"open", "delete"}},
+      {{""}, CMF_EXPLORE | CMF_CANRENAME, {"open", "rename"}},
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<IContextMenu2> menu = MenuOf(c.Items);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Offered(*menu, c.Flags), c.Verbs) << c.Items.front() << " flags " << c.Flags;
+  }
+  CopyToClipboard({Path("src/a.txt")});
+  EXPECT_EQ(Offered(*MenuOf({"docs"}), CMF_EXPLORE), (std::vector<std::string>{"open", "paste", "delete"}));
+  EXPECT_EQ(Invoke(*MenuOf({""}), "delete"), E_INVALIDARG) << "the computer's root is never deleted";
+  EXPECT_EQ(Invoke(*MenuOf({""}), "paste"), E_INVALIDARG);
+}
+
+TEST_F(ContextMenuFiles, DeleteRemovesItemsAndFoldersWithTheirContents) {
+  EXPECT_EQ(Invoke(*MenuOf({"notes.txt", "docs"}), "delete"), S_OK);
+  EXPECT_FALSE(Exists("notes.txt"));
+  EXPECT_FALSE(Exists("docs"));
+  EXPECT_EQ(Invoke(*MenuOf({"link"}), "delete"), S_OK);
+  EXPECT_FALSE(Exists("link"));
+  EXPECT_TRUE(Exists("outside/kept.txt")) << "a link goes, not what it points to";
+  EXPECT_EQ(Invoke(*MenuOf({"src"}), "DELETE"), S_OK) << "verbs by name too";
+  EXPECT_FALSE(Exists("src"));
+}
+
+TCustomForm* ModalForm() {
+  TCustomForm* form = Screen->ActiveForm();
+  return form && form->FormState().Contains(fsModal) ? form : nullptr;
+}
+
+// Answers the message boxes that come up one after another with the given
+// buttons, keeping their texts.
+void AnswerBoxes(std::vector<String> buttons, std::vector<String>& texts) {
+  if (buttons.empty()) return;
+  WhileModal([] { return ModalForm() != nullptr; }, [buttons, &texts] {
+    TCustomForm& box = *ModalForm();
+    texts.push_back(dynamic_cast<TLabel&>(*box.FindComponent(u"Message")).Caption());
+    AnswerBoxes(std::vector<String>(buttons.begin() + 1, buttons.end()), texts);
+    dynamic_cast<TButton&>(*box.FindComponent(buttons.front())).Click();
+  });
+}
+
+TEST_F(ContextMenuFiles, DeleteAsksFirstAndShowsWhatFails) {
+  std::vector<String> texts;
+  AnswerBoxes({u"No"}, texts);
+  EXPECT_EQ(Invoke(*MenuOf({"notes.txt"}), "delete", 0), kCancelled);
+  EXPECT_EQ(texts, std::vector<String>{u"Are you sure you want to permanently delete \"notes.txt\"?"});
+  EXPECT_TRUE(Exists("notes.txt"));
+
+  std::shared_ptr<IContextMenu2> menu = MenuOf({"notes.txt", "docs"});
+  texts.clear();
+  AnswerBoxes({u"Yes"}, texts);
+  EXPECT_EQ(Invoke(*menu, "delete", 0), S_OK);
+  EXPECT_EQ(texts, std::vector<String>{u"Are you sure you want to permanently delete these 2 items?"});
+  EXPECT_FALSE(Exists("docs"));
+
+  // The items are gone now: deleting them again fails and says so.
+  texts.clear();
+  AnswerBoxes({u"Yes", u"OK"}, texts);
+  EXPECT_EQ(Invoke(*menu, "delete", 0), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], u"Cannot delete \"" + Path("notes.txt") + u"\": No such file or directory.");
+}
+
+TEST_F(ContextMenuFiles, PasteCopiesTheClipboardsFilesUnderTheirOwnNames) {
+  CopyToClipboard({Path("src/a.txt"), Path("src/album"), Path("link")});
+  EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), S_OK);
+  EXPECT_EQ(Names("dst"), (std::set<std::string>{"a.txt", "a - Copy.txt", "album", "link"}));
+  EXPECT_TRUE(Exists("dst/album/1.txt"));
+  EXPECT_TRUE(fs::is_symlink(Root + "/dst/link"));
+  EXPECT_TRUE(Exists("src/a.txt")) << "copied, not moved";
+
+  EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), S_OK);
+  EXPECT_EQ(Names("dst"), (std::set<std::string>{"a.txt", "a - Copy.txt", "a - Copy (2).txt", "album",
+                                                 "album - Copy", "link", "link - Copy"}));
+
+  CopyToClipboard({Path("src")});
+  EXPECT_EQ(Invoke(*MenuOf({"src"}), "paste"), E_INVALIDARG) << "a folder into itself";
+  CopyToClipboard({Path("")});
+  EXPECT_EQ(Invoke(*MenuOf({"src"}), "paste"), E_INVALIDARG) << "the home folder into a folder inside it";
+  EXPECT_EQ(Names("src"), (std::set<std::string>{"a.txt", "album"}));
+}
+
+// Names on the clipboard come from other programs: none may reach outside the folder.
+TEST_F(ContextMenuFiles, PasteRefusesNamesThatAreNotPlainAbsolutePaths) {
+  const std::set<std::string> before = Names("");
+  for (const String& name : {String(u"a.txt"), String(u"../notes.txt"), Path("src/../notes.txt"),
+                             Path("src/."), Path("src/"), String(u"/"), String(u"")}) {
+    CopyToClipboard({name, Path("notes.txt")});
+    EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), E_INVALIDARG) << StringToUtf8(name);
+  }
+  EXPECT_EQ(Names("dst"), std::set<std::string>{"a.txt"});
+  EXPECT_EQ(Names(""), before);
+
+  CopyToClipboard({Path("missing.txt")});
+  EXPECT_EQ(Invoke(*MenuOf({"dst"}), "paste"), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  Clipboard()->SetAsText(u"no files");
+  EXPECT_TRUE(FAILED(Invoke(*MenuOf({"dst"}), "paste")));
+}
+
+}  // namespace
