@@ -16,6 +16,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -554,3 +555,4 @@ TEST_F(ShellControls, ComboBoxListsThePathDownToTheFolder) {
 }
 
 }  // namespace
+

@@ -133,12 +133,8 @@ bool TBackingWidget::event(QEvent* event) {
       CloseEvent(static_cast<QCloseEvent&>(*event));
       return true;
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: {
-      bool active = event->type() == QEvent::WindowActivate;
-      SendMessage(FHandle, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
-      SendMessage(FHandle, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
-      return true;
-    }
+    case QEvent::WindowDeactivate:
+      return ActivationEvent(event->type() == QEvent::WindowActivate);
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -238,6 +234,20 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
     MSG msg{target, alt ? WM_SYSCHAR : WM_CHAR, ch, KeyData(event, false), 0, POINT{}};
     DeliverInput(msg);
   }
+  return true;
+}
+
+// The desktop reports activations late: a window a modal box has disabled
+// meanwhile is not activated (as on Windows); the activation goes back to the
+// active window.
+bool TBackingWidget::ActivationEvent(bool active) {
+  if (active && !isEnabled()) {
+    TBackingWidget* current = WidgetOf(GetActiveWindow());
+    if (current && current != this) current->activateWindow();
+    return true;
+  }
+  SendMessage(FHandle, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+  SendMessage(FHandle, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
   return true;
 }
 

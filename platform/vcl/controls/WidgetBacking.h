@@ -46,6 +46,7 @@ class TBackingWidget : public QWidget {
   void GeometryEvent();
   void CloseEvent(class QCloseEvent& event);
   bool DropEvent(class QDropEvent& event);
+  bool ActivationEvent(bool active);
 
   HWND FHandle;
   QRect FReported;

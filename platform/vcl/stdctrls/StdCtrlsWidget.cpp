@@ -47,6 +47,7 @@ class TInputRedirect : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!watched->isWidgetType()) return false;
     QEvent::Type type = event->type();
+    if (type == QEvent::ContextMenu) return RedirectContextMenu(*static_cast<QWidget*>(watched), *event);
     if (!IsMouse(type) && !IsKey(type)) return false;
     // What the widget leaves of a replayed event would climb to the host
     // window and come back as a message again.
@@ -58,6 +59,15 @@ class TInputRedirect : public QObject {
   }
 
  private:
+  // The inner widgets keep the mouse to themselves (WA_NoMousePropagation), so
+  // the request for a context menu is handed to the window, as WM_CONTEXTMENU.
+  static bool RedirectContextMenu(QWidget& watched, QEvent& event) {
+    TBackingWidget* host = HostOf(&watched);
+    if (!host) return false;
+    QApplication::sendEvent(host, &event);
+    return true;
+  }
+
   static bool Redirect(TBackingWidget& host, QEvent& event) {
     if (event.type() == QEvent::Wheel) {
       auto& wheel = static_cast<QWheelEvent&>(event);
