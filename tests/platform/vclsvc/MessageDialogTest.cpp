@@ -154,4 +154,31 @@ TEST(MessageDialogs, ControlsAreRetitledByIdWhileShowing) {
   EXPECT_EQ(shown, u"Budiž/Zrušit");
 }
 
+// The desktop reports activations late: a window activated just before a box
+// shows must not take the activation (and the keys) from the box it is disabled by.
+TEST(MessageDialogs, ABoxKeepsTheActivationFromTheWindowItDisables) {
+  TForm owner(nullptr);
+  TForm other(nullptr);
+  owner.Show();
+  other.Show();
+  Application->ProcessMessages();
+  SetActiveWindow(owner.Handle());
+  bool boxActive = false;
+  bool boxFocused = false;
+  int ticks = 0;
+  auto box = [] {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->FormState().Contains(fsModal)) return Screen->Forms(i);
+    return static_cast<TCustomForm*>(nullptr);
+  };
+  WhileModal([&] { return box() && ++ticks > 5; }, [&] {
+    boxActive = Screen->ActiveForm() == box();
+    boxFocused = GetParentForm(FindControl(GetFocus())) == box();
+    box()->Close();
+  });
+  EXPECT_EQ(MessageBox(owner.Handle(), u"Text", u"Caption", MB_OKCANCEL), IDCANCEL);
+  EXPECT_TRUE(boxActive);
+  EXPECT_TRUE(boxFocused);
+}
+
 }  // namespace
