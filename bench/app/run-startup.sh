@@ -9,11 +9,17 @@ settings="$(mktemp -d)"
 trap 'rm -rf "$settings"' EXIT
 export XDG_CONFIG_HOME="$settings"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# A run that fails or never paints ends the script with the reason, never with a silent stop.
 measure() {
-  local program="$1" out
+  local program="$1" out status
   for _ in $(seq "$runs"); do
-    out="$(KES_LAUNCH_NS="$(date +%s%N)" "$build/bin/$program" 2>/dev/null | grep first-paint-ms)"
-    echo "$out"
+    status=0
+    out="$(KES_LAUNCH_NS="$(date +%s%N)" "$build/bin/$program" 2>/dev/null)" || status=$?
+    if [[ $status -ne 0 || "$out" != *first-paint-ms* ]]; then
+      echo "$program: exit status $status, output: ${out:-none}" >&2
+      exit 1
+    fi
+    grep first-paint-ms <<<"$out"
   done
 }
 report() {
@@ -24,8 +30,10 @@ report() {
   peak="$(awk '{ print $7 }' <<<"$lines" | median)"
   echo "$name $ms $rss $peak"
 }
-kes="$(report kestrune "$(measure kestrune_startup_bench)")"
-bare="$(report bare-qt "$(measure bare_qt_window_bench)")"
+kes_runs="$(measure kestrune_startup_bench)"
+bare_runs="$(measure bare_qt_window_bench)"
+kes="$(report kestrune "$kes_runs")"
+bare="$(report bare-qt "$bare_runs")"
 printf '%-10s %14s %12s %13s\n' program first-paint-ms rss-kib peak-rss-kib
 printf '%-10s %14s %12s %13s\n' $kes
 printf '%-10s %14s %12s %13s\n' $bare
