@@ -171,9 +171,12 @@ String ClassNameOf(const char* name) { return Utf8ToString(name); }
 
 }  // namespace typinfo_detail
 
+// The nearest class that declares the name holds the property, as in Properties(), whose
+// merged list is not built for one look-up.
 const TPropInfo* GetPropInfo(const TClassInfo& classInfo, const String& name) {
-  for (const TPropInfo* prop : classInfo.Properties())
-    if (SameText(prop->Name, name)) return prop;
+  for (const TClassInfo* info = &classInfo; info; info = info->Parent)
+    for (auto own = info->OwnProps.rbegin(); own != info->OwnProps.rend(); ++own)
+      if (SameText(own->Name, name)) return &*own;
   return nullptr;
 }
 

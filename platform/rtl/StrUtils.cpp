@@ -101,7 +101,14 @@ String AnsiLowerCase(const String& text) { return MapAll(text, false, true); }
 
 int CompareStr(const String& a, const String& b) { return Sign(a.compare(b)); }
 bool SameStr(const String& a, const String& b) { return a == b; }
-int CompareText(const String& a, const String& b) { return CompareStr(UpperCase(a), UpperCase(b)); }
+// Compared in place: names are looked up this way by the thousand while windows are read.
+int CompareText(const String& a, const String& b) {
+  auto upper = [](WideChar c) { return c >= u'a' && c <= u'z' ? WideChar(c - 0x20) : c; };
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i)
+    if (const WideChar x = upper(a[i]), y = upper(b[i]); x != y) return x < y ? -1 : 1;
+  return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
+}
 bool SameText(const String& a, const String& b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
