@@ -190,7 +190,9 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   XdoTool(display, "key ctrl+Tab");
   XdoTool(display, "key ctrl+shift+Tab");
   XdoTool(display, "key alt+l");
-  XdoTool(display, "type --delay 50 'Dáta 1'");
+  // Letters of the server's own keymap only: one xdotool maps for a moment (such as "á") can
+  // be unmapped before a busy client reads its key; accented typing is tested offscreen.
+  XdoTool(display, "type --delay 50 'Data 1'");
   XdoTool(display, "key alt+v space");
   XdoTool(display, "mousemove " + Centre(places.at("btnOk")) + " click 1");
 
@@ -203,7 +205,7 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   std::string label;
   std::getline(labelFile, label);
   fs::remove_all(dir);
-  EXPECT_EQ(label, "Dáta 1") << "typed straight after the label's accelerator";
+  EXPECT_EQ(label, "Data 1") << "typed straight after the label's accelerator";
   EXPECT_EQ(result["verify"], std::vector<int>{1});
   EXPECT_EQ(result["verifyclicks"], std::vector<int>{3}) << "Alt+V twice, then Space";
   EXPECT_EQ(result["raw"], std::vector<int>{1});
