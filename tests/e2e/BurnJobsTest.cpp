@@ -109,8 +109,8 @@ class BurnJobs : public JobTest {
   }
   // An audio CD of two WAV files of 2 and 3 seconds burnt to the CD-R.
   void BurnAudioCd() {
-    WriteSource("one.wav", Wav(44100 * 2));
-    WriteSource("two.wav", Wav(44100 * 3));
+    WriteSource("one.wav", CdWav(44100 * 2));
+    WriteSource("two.wav", CdWav(44100 * 3));
     WriteRegistryString(u"path", U16(Root / "src"));
     StartShown("en", kCdAndDvd);
     Choose(u"lbtnAudio", u"VadMetroTile9", 0);

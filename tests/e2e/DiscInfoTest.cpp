@@ -129,7 +129,7 @@ TEST_F(DiscInfo, ADataDiscShowsItsTrackAndSizes) {
 }
 
 TEST_F(DiscInfo, AnAudioCdShowsItsTracksWithoutFileSystems) {
-  const fs::path one = WriteSource("one.wav", Wav(44100 * 2)), two = WriteSource("two.wav", Wav(44100 * 3));
+  const fs::path one = WriteSource("one.wav", CdWav(44100 * 2)), two = WriteSource("two.wav", CdWav(44100 * 3));
   StartWith("[Drive E]\nProfile=writer\nMedium=CD-R\n", "cz");
   Burn(ptAudio, {one, two});
   ShowDiscInfo([&] { EXPECT_TRUE(FrmDiscInfo->RenderToPng(PictureFile(Root, "disc-info-audio-cz.png"))); });

@@ -49,14 +49,6 @@ TColor PixelOfPicture(const String& file, int x, int y) {
   return bitmap.Canvas()->Pixels(x, y);
 }
 
-std::string Wav(std::size_t frames) {
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  auto bytes = static_cast<uint32_t>(frames * 4);
-  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) +
-         u16(16) + "data" + u32(bytes) + std::string(bytes, '\x01');
-}
-
 std::vector<std::string> TreeLines(const TTreeView& tree) {
   std::vector<std::string> lines;
   for (int i = 0; i < tree.Items()->Count(); ++i) {

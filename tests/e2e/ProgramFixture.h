@@ -15,6 +15,7 @@
 #include "controls/ShellControls.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/WavFile.h"
 
 namespace e2e {
 
@@ -26,8 +27,7 @@ inline String U16(const fs::path& path) { return Utf8ToString(path.string()); }
 String PictureFile(const fs::path& root, const std::string& name);
 // The colour of one pixel of a picture file.
 TColor PixelOfPicture(const String& file, int x, int y);
-// A 16-bit stereo PCM WAV file of the given number of frames at 44.1 kHz.
-std::string Wav(std::size_t frames);
+using kes_test::CdWav;
 // Every node of the tree, indented two blanks a level.
 std::vector<std::string> TreeLines(const TTreeView& tree);
 

@@ -4,20 +4,14 @@
 
 #include "engine/EngineRecords.h"
 #include "tests/engine/SdkFixture.h"
+#include "tests/support/WavFile.h"
 
 namespace sdktest {
 namespace {
 
 namespace rec = EngineRecords;
 
-// A 16-bit stereo PCM WAV file of the given number of frames at 44.1 kHz.
-std::string Wav(std::size_t frames) {
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  auto bytes = static_cast<uint32_t>(frames * 4);
-  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) +
-         u16(16) + "data" + u32(bytes) + std::string(bytes, '\x01');
-}
+using kes_test::CdWav;
 
 class AudioTest : public SdkTest {
  protected:
@@ -31,7 +25,7 @@ TEST_F(AudioTest, AudioCdTracksCarryTheirCdTextBackToTheTags) {
   ActivateOnFirstDrive(ptAudio);
   const char* titles[] = {"One", "Two", "Three"};
   for (const char* title : titles) {
-    fs::path source = WriteSource(std::string(title) + ".wav", Wav(44100));
+    fs::path source = WriteSource(std::string(title) + ".wav", CdWav(44100));
     ASSERT_TRUE(sdk->AddFile(U16(source), u"\\", u"", false, spDontSavePath));
     ASSERT_TRUE(sdk->SetAudioFileProperty(U16(source), Utf8ToString(title), u"Band", u"", u"", u"", u"", u"", 150,
                                           {0, 10}));

@@ -1,4 +1,5 @@
 #include "JobRecorder.h"
+#include "tests/support/WavFile.h"
 
 namespace qeltest {
 namespace {
@@ -7,13 +8,9 @@ constexpr int32_t ptAudio = 0;
 
 // A 16-bit PCM WAV file with the given sample rate and channels.
 std::string Wav(const std::vector<int16_t>& samples, int rate, int channels) {
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-  std::string wav = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + u16(1) + u16(static_cast<uint16_t>(channels)) +
-                    u32(static_cast<uint32_t>(rate)) + u32(static_cast<uint32_t>(rate * channels * 2)) +
-                    u16(static_cast<uint16_t>(channels * 2)) + u16(16) + "data" + u32(bytes);
-  for (int16_t sample : samples) wav += u16(static_cast<uint16_t>(sample));
+  std::string wav = kes_test::WavHeader(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate),
+                                        static_cast<uint32_t>(samples.size() * 2));
+  for (int16_t sample : samples) wav += {char(sample), char(uint16_t(sample) >> 8)};
   return wav;
 }
 

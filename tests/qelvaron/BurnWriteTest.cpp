@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "BurnFixture.h"
+#include "tests/support/WavFile.h"
 
 namespace qeltest {
 namespace {
@@ -146,10 +147,7 @@ TEST_F(BurnWriteTest, AnIsoImageIsBurntAsItIs) {
 
 // A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
 std::string CdWav(const std::string& samples) {
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto bytes = static_cast<uint32_t>(samples.size());
-  return "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + std::string("\1\0\2\0", 4) + u32(44100) + u32(176400) +
-         std::string("\4\0\20\0", 4) + "data" + u32(bytes) + samples;
+  return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
 }
 
 TEST_F(BurnWriteTest, AnAudioCdKeepsItsSectorsOnThePseudoDrive) {
