@@ -2,6 +2,7 @@
 // shared memory block another program provides.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,10 +19,13 @@ namespace {
 
 constexpr size_t kBlockSize = 64;
 
-// The block as the asking program provides it.
+// The block as the asking program provides it. Its name is fixed, so test
+// processes running side by side take turns holding it.
 class TraceMap {
  public:
   explicit TraceMap(size_t size = kBlockSize) : FSize(size) {
+    FTurn = open("/tmp/kovTraceProcessMap.lock", O_CREAT | O_RDWR, 0600);
+    if (FTurn >= 0) flock(FTurn, LOCK_EX);
     FBlock = shm_open("/kovTraceProcessMap", O_CREAT | O_RDWR, 0600);
     if (FBlock >= 0 && ftruncate(FBlock, off_t(FSize)) == 0)
       FView = static_cast<char*>(mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_SHARED, FBlock, 0));
@@ -30,6 +34,7 @@ class TraceMap {
     if (FView) munmap(FView, FSize);
     if (FBlock >= 0) close(FBlock);
     shm_unlink("/kovTraceProcessMap");
+    if (FTurn >= 0) close(FTurn);
   }
   bool Ready() const { return FView && FView != MAP_FAILED; }
   void Fill(char c) { std::memset(FView, c, FSize); }
@@ -37,6 +42,7 @@ class TraceMap {
 
  private:
   size_t FSize;
+  int FTurn = -1;
   int FBlock = -1;
   char* FView = nullptr;
 };
