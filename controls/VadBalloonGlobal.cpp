@@ -157,7 +157,7 @@ TPoint TGlobalCtrl::HintImageSize(TQvIconKind AIconKind, int AImageIndex) {
 // ---- sounds ----
 
 void TGlobalCtrl::LoadSounds() {
-  for (int kind = ikCustom; kind <= ikWarning; ++kind) FSounds[kind] = ReadSchemeSound(SchemeKeyOf(TQvIconKind(kind)));
+  for (size_t kind = 0; kind < EnumCount<TQvIconKind>; ++kind) FSounds[kind] = ReadSchemeSound(SchemeKeyOf(TQvIconKind(kind)));
 }
 
 void TGlobalCtrl::PlaySound(TQvIconKind AIconKind) {

@@ -164,7 +164,7 @@ class TGlobalCtrl : public TComponent {
   TColor FBkColor;
   std::unique_ptr<TCustomImageList> FDefaultImages;
   bool FNeedUpdateBkColor = false;
-  std::array<String, 7> FSounds;
+  std::array<String, EnumCount<TQvIconKind>> FSounds;
   std::function<THintWindow*(TComponent*)> FOldHintWindowClass;
   TShowHintEvent FOldShowHint;
 };

@@ -37,7 +37,7 @@ enum TStringsType : uint8_t {
 KES_ENUM(TStringsType, u"stCaptions", u"stHints", u"stDisplayLabels", u"stFonts",
          u"stMultiLines", u"stDlgsCaptions", u"stStrings", u"stOtherStrings", u"stLocales",
          u"stCollections", u"stCharSets", u"stListView_TreeView_Items")
-constexpr int kStringsTypeCount = 12;
+constexpr int kStringsTypeCount = EnumCount<TStringsType>;
 
 enum TTranslateType : uint8_t { ttNoChange, ttGetDefault };
 KES_ENUM(TTranslateType, u"ttNoChange", u"ttGetDefault")

@@ -6,6 +6,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Streams.h"
 
+#include "platform/classes/Published.h"
+
 TlxMemIniFile* SharedTranslationIni = nullptr;
 
 namespace lx_file {

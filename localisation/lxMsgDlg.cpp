@@ -173,7 +173,7 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
   const int buttonHeight = MulDiv(14, average.cy, 8), buttonSpacing = MulDiv(4, average.cx, 4);
   int buttonWidth = MulDiv(50, average.cx, 4);
   int count = 0;
-  for (int b = mbYes; b <= mbClose; ++b) {
+  for (size_t b = 0; b < EnumCount<TMsgDlgBtn>; ++b) {
     if (!buttons.Contains(static_cast<TMsgDlgBtn>(b))) continue;
     ++count;
     buttonWidth = std::max(buttonWidth, canvas.TextWidth(GetButtonCaption(static_cast<TMsgDlgBtn>(b))) + 8);
@@ -206,7 +206,7 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
   const TMsgDlgBtn defaultButton = ChosenDefault(buttons, defaultBtn);
   const TMsgDlgBtn cancelButton = ChosenCancel(buttons, cancelBtn);
   int left = (clientWidth - groupWidth) / 2;
-  for (int b = mbYes; b <= mbClose; ++b) {
+  for (size_t b = 0; b < EnumCount<TMsgDlgBtn>; ++b) {
     const auto kind = static_cast<TMsgDlgBtn>(b);
     if (!buttons.Contains(kind)) continue;
     auto* button = new TButton(form.get());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -153,3 +154,7 @@ void TCollection::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
     throw EListError(u"List index out of bounds (" + IntText(index) + u")");
 }
+
+KES_PUBLISHED_CPP(TCollectionItem) {}
+
+KES_PUBLISHED_CPP(TCollection) {}

@@ -43,8 +43,6 @@ class TCollectionItem : public TPersistent {
   friend class TCollection;
 };
 
-KES_PUBLISHED(TCollectionItem) {}
-
 class TCollection : public TPersistent {
   KES_CLASS(TCollection, TPersistent)
 
@@ -101,5 +99,3 @@ class TCollection : public TPersistent {
 
   friend class TCollectionItem;
 };
-
-KES_PUBLISHED(TCollection) {}

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
@@ -223,4 +224,9 @@ TComponent* FindGlobalComponent(const String& name) {
   for (TComponent* component : globals.list)
     if (SameText(component->Name(), name)) return component;
   return nullptr;
+}
+
+KES_PUBLISHED_CPP(TComponent) {
+  b.Property(u"Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+  b.Property(u"Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
 }

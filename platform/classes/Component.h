@@ -103,11 +103,6 @@ class TComponent : public TPersistent {
   friend class TWriter;
 };
 
-KES_PUBLISHED(TComponent) {
-  b.Property(u"Name", &TComponent::Name, &TComponent::SetName).Stored(false);
-  b.Property(u"Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
-}
-
 // The windows a stream may name in a reference across windows ("Window.Component").
 // A component leaves the list by itself when it is destroyed.
 void AddGlobalComponent(TComponent* component);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
@@ -444,3 +445,7 @@ void TStringList::Changed() {
 void TStringList::Changing() {
   if (UpdateCount() == 0 && OnChanging) OnChanging(this);
 }
+
+KES_PUBLISHED_CPP(TStrings) {}
+
+KES_PUBLISHED_CPP(TStringList) {}

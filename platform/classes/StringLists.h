@@ -103,8 +103,6 @@ class TStrings : public TPersistent {
   int FUpdateCount = 0;
 };
 
-KES_PUBLISHED(TStrings) {}
-
 enum TDuplicates : uint8_t { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TStrings {
@@ -161,5 +159,3 @@ class TStringList : public TStrings {
   TDuplicates FDuplicates = dupIgnore;
   bool FCaseSensitive = false;
 };
-
-KES_PUBLISHED(TStringList) {}

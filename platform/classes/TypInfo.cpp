@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/classes/Persistent.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"

@@ -15,6 +15,8 @@
 #include "tests/controls/OpenedUrls.h"
 #include "toolbars/VadToolBar.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 constexpr TColor Rgb(int r, int g, int b) { return TColor(RGB(BYTE(r), BYTE(g), BYTE(b))); }

@@ -10,6 +10,8 @@
 #include "platform/rtl/Streams.h"
 #include "tests/engine/SdkFixture.h"
 
+#include "platform/classes/Published.h"
+
 // A window that owns the component and offers handlers for its events; each
 // handler notes its name and the text it was given.
 class TBurnerHost : public TComponent {

@@ -15,6 +15,8 @@
 #include "platform/classes/Resources.h"
 #include "platform/vcl/graphics/Graphics.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 class PictureTest : public ::testing::Test {

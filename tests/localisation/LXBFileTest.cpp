@@ -7,6 +7,8 @@
 #include "platform/classes/Filer.h"
 #include "tests/localisation/LxFixture.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 // A component class that records being made, to show a refused stream creates nothing.

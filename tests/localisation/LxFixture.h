@@ -5,6 +5,7 @@
 
 #include "localisation/lxComp.h"
 #include "platform/classes/Collection.h"
+#include "platform/classes/Published.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Forms.h"

@@ -18,6 +18,8 @@
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
+#include "platform/classes/Published.h"
+
 TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held,
                                    TCustomImageList* value) {
   TCustomImageList* previous = held;
@@ -498,4 +500,159 @@ bool TItemDragStart::TakePress(TControl& control, TMessage& message) {
 bool TItemDragStart::MovedFar(TShiftState shift, int x, int y) const {
   return Pressed && shift.Contains(ssLeft) &&
          (std::abs(x - Point.X) > kDragThreshold || std::abs(y - Point.Y) > kDragThreshold);
+}
+
+KES_PUBLISHED_CPP(TListColumn) {
+  b.Property(u"Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment)
+      .Default(taLeftJustify);
+  b.Property(u"Caption", &TListColumn::Caption, &TListColumn::SetCaption);
+  b.Property(u"Width", &TListColumn::Width, &TListColumn::SetWidth).Default(50);
+}
+
+KES_PUBLISHED_CPP(TListColumns) {}
+
+KES_PUBLISHED_CPP(TListView) {
+  b.Property(u"Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes).Default(false);
+  b.Property(u"Columns", &TListView::Columns, &TListView::SetColumns);
+  b.Property(u"HideSelection", &TListView::HideSelection, &TListView::SetHideSelection)
+      .Default(true);
+  b.Property(u"MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect).Default(false);
+  b.Property(u"OwnerData", &TListView::OwnerData, &TListView::SetOwnerData).Default(false);
+  b.Property(u"ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly).Default(false);
+  b.Property(u"RowSelect", &TListView::RowSelect, &TListView::SetRowSelect).Default(false);
+  b.Property(u"SmallImages", &TListView::SmallImages, &TListView::SetSmallImages);
+  b.Property(u"SortType", &TListView::SortType, &TListView::SetSortType).Default(stNone);
+  b.Property(u"ViewStyle", &TListView::ViewStyle, &TListView::SetViewStyle).Default(vsIcon);
+  b.Property(u"OnChange", &TListView::OnChange, &TListView::OnChange);
+  b.Property(u"OnColumnClick", &TListView::OnColumnClick, &TListView::OnColumnClick);
+  b.Property(u"OnCompare", &TListView::OnCompare, &TListView::OnCompare);
+  b.Property(u"OnData", &TListView::OnData, &TListView::OnData);
+  b.Property(u"OnDataFind", &TListView::OnDataFind, &TListView::OnDataFind);
+  b.Property(u"OnEdited", &TListView::OnEdited, &TListView::OnEdited);
+  b.Property(u"OnEditing", &TListView::OnEditing, &TListView::OnEditing);
+  b.Property(u"OnSelectItem", &TListView::OnSelectItem, &TListView::OnSelectItem);
+}
+
+KES_PUBLISHED_CPP(TTreeView) {
+  b.Property(u"AutoExpand", &TTreeView::AutoExpand, &TTreeView::SetAutoExpand).Default(false);
+  b.Property(u"HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection)
+      .Default(true);
+  b.Property(u"Images", &TTreeView::Images, &TTreeView::SetImages);
+  b.Property(u"Indent", &TTreeView::Indent, &TTreeView::SetIndent);
+  b.Property(u"ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly).Default(false);
+  b.Property(u"RightClickSelect", &TTreeView::RightClickSelect, &TTreeView::SetRightClickSelect)
+      .Default(false);
+  b.Property(u"ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons).Default(true);
+  b.Property(u"ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines).Default(true);
+  b.Property(u"ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot).Default(true);
+  b.Property(u"SortType", &TTreeView::SortType, &TTreeView::SetSortType).Default(stNone);
+  b.Property(u"OnChange", &TTreeView::OnChange, &TTreeView::OnChange);
+  b.Property(u"OnChanging", &TTreeView::OnChanging, &TTreeView::OnChanging);
+  b.Property(u"OnCollapsed", &TTreeView::OnCollapsed, &TTreeView::OnCollapsed);
+  b.Property(u"OnCollapsing", &TTreeView::OnCollapsing, &TTreeView::OnCollapsing);
+  b.Property(u"OnCompare", &TTreeView::OnCompare, &TTreeView::OnCompare);
+  b.Property(u"OnEdited", &TTreeView::OnEdited, &TTreeView::OnEdited);
+  b.Property(u"OnEditing", &TTreeView::OnEditing, &TTreeView::OnEditing);
+  b.Property(u"OnExpanded", &TTreeView::OnExpanded, &TTreeView::OnExpanded);
+  b.Property(u"OnExpanding", &TTreeView::OnExpanding, &TTreeView::OnExpanding);
+}
+
+KES_PUBLISHED_CPP(TProgressBar) {
+  b.Property(u"Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
+  b.Property(u"Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
+  b.Property(u"Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation)
+      .Default(pbHorizontal);
+  b.Property(u"Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
+  b.Property(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
+  b.Property(u"Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
+}
+
+KES_PUBLISHED_CPP(TTrackBar) {
+  b.Property(u"Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
+  b.Property(u"Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
+  b.Property(u"Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
+  b.Property(u"Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation)
+      .Default(trHorizontal);
+  b.Property(u"PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
+  b.Property(u"Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
+  b.Property(u"OnChange", &TTrackBar::OnChange, &TTrackBar::OnChange);
+}
+
+KES_PUBLISHED_CPP(TUpDown) {
+  b.Property(u"Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
+  b.Property(u"Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
+  b.Property(u"Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
+  b.Property(u"Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
+  b.Property(u"Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation)
+      .Default(udVertical);
+  b.Property(u"Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
+  b.Property(u"Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
+  b.Property(u"Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
+  b.Property(u"OnChanging", &TUpDown::OnChanging, &TUpDown::OnChanging);
+  b.Property(u"OnClick", &TUpDown::OnClick, &TUpDown::OnClick);
+}
+
+KES_PUBLISHED_CPP(TDateTimePicker) {
+  b.Property(u"Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked).Default(true);
+  b.Property(u"Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
+  b.Property(u"DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat)
+      .Default(dfShort);
+  b.Property(u"Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).Default(dtkDate);
+  b.Property(u"ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox)
+      .Default(false);
+  b.Property(u"Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime);
+  b.Property(u"OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::OnChange);
+}
+
+KES_PUBLISHED_CPP(TTabSheet) {
+  b.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
+  b.Property(u"PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
+  b.Property(u"PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).NoDefault();
+  b.Property(u"TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
+}
+
+KES_PUBLISHED_CPP(TPageControl) {
+  b.Property(u"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
+  b.Property(u"OnChange", &TPageControl::OnChange, &TPageControl::OnChange);
+  b.Property(u"OnChanging", &TPageControl::OnChanging, &TPageControl::OnChanging);
+}
+
+KES_PUBLISHED_CPP(TStatusPanel) {
+  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
+      .Default(taLeftJustify);
+  b.Property(u"Text", &TStatusPanel::Text, &TStatusPanel::SetText);
+  b.Property(u"Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).Default(50);
+}
+
+KES_PUBLISHED_CPP(TStatusPanels) {}
+
+KES_PUBLISHED_CPP(TStatusBar) {
+  b.Property(u"Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
+  b.Property(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel)
+      .Default(false);
+  b.Property(u"SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
+  b.Property(u"SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
+}
+
+KES_PUBLISHED_CPP(TComboExItem) {
+  b.Property(u"Caption", &TComboExItem::Caption, &TComboExItem::SetCaption);
+  b.Property(u"ImageIndex", &TComboExItem::ImageIndex, &TComboExItem::SetImageIndex).Default(-1);
+  b.Property(u"Indent", &TComboExItem::Indent, &TComboExItem::SetIndent).Default(0);
+  b.Property(u"SelectedImageIndex", &TComboExItem::SelectedImageIndex,
+             &TComboExItem::SetSelectedImageIndex)
+      .Default(-1);
+}
+
+KES_PUBLISHED_CPP(TComboExItems) {}
+
+KES_PUBLISHED_CPP(TComboBoxEx) {
+  b.Property(u"DropDownCount", &TComboBoxEx::DropDownCount, &TComboBoxEx::SetDropDownCount)
+      .Default(8);
+  b.Property(u"Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages);
+  b.Property(u"ItemIndex", &TComboBoxEx::ItemIndex, &TComboBoxEx::SetItemIndex).Default(-1);
+  b.Property(u"ItemsEx", &TComboBoxEx::ItemsEx, &TComboBoxEx::SetItemsEx);
+  b.Property(u"Style", &TComboBoxEx::Style, &TComboBoxEx::SetStyle).Default(csDropDown);
+  b.Property(u"Text", &TComboBoxEx::Text, &TComboBoxEx::SetTextProp);
+  b.Property(u"OnChange", &TComboBoxEx::OnChange, &TComboBoxEx::OnChange);
+  b.Property(u"OnSelect", &TComboBoxEx::OnSelect, &TComboBoxEx::OnSelect);
 }

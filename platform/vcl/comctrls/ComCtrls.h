@@ -83,13 +83,6 @@ class TListColumn : public TCollectionItem {
   TAlignment FAlignment = taLeftJustify;
 };
 
-KES_PUBLISHED(TListColumn) {
-  b.Property(u"Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment)
-      .Default(taLeftJustify);
-  b.Property(u"Caption", &TListColumn::Caption, &TListColumn::SetCaption);
-  b.Property(u"Width", &TListColumn::Width, &TListColumn::SetWidth).Default(50);
-}
-
 class TListColumns : public TControlCollection<TListColumn, TListView> {
   KES_CLASS(TListColumns, TCollection)
 
@@ -99,8 +92,6 @@ class TListColumns : public TControlCollection<TListColumn, TListView> {
  protected:
   void Update(TCollectionItem* item) override;
 };
-
-KES_PUBLISHED(TListColumns) {}
 
 // One row: a caption, the texts of the further columns, an image and data.
 class TListItem {
@@ -319,28 +310,6 @@ class TListView : public TWidgetControl {
   String FTypedText;
   DWORD FLastTypedTick = 0;
 };
-
-KES_PUBLISHED(TListView) {
-  b.Property(u"Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes).Default(false);
-  b.Property(u"Columns", &TListView::Columns, &TListView::SetColumns);
-  b.Property(u"HideSelection", &TListView::HideSelection, &TListView::SetHideSelection)
-      .Default(true);
-  b.Property(u"MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect).Default(false);
-  b.Property(u"OwnerData", &TListView::OwnerData, &TListView::SetOwnerData).Default(false);
-  b.Property(u"ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly).Default(false);
-  b.Property(u"RowSelect", &TListView::RowSelect, &TListView::SetRowSelect).Default(false);
-  b.Property(u"SmallImages", &TListView::SmallImages, &TListView::SetSmallImages);
-  b.Property(u"SortType", &TListView::SortType, &TListView::SetSortType).Default(stNone);
-  b.Property(u"ViewStyle", &TListView::ViewStyle, &TListView::SetViewStyle).Default(vsIcon);
-  b.Property(u"OnChange", &TListView::OnChange, &TListView::OnChange);
-  b.Property(u"OnColumnClick", &TListView::OnColumnClick, &TListView::OnColumnClick);
-  b.Property(u"OnCompare", &TListView::OnCompare, &TListView::OnCompare);
-  b.Property(u"OnData", &TListView::OnData, &TListView::OnData);
-  b.Property(u"OnDataFind", &TListView::OnDataFind, &TListView::OnDataFind);
-  b.Property(u"OnEdited", &TListView::OnEdited, &TListView::OnEdited);
-  b.Property(u"OnEditing", &TListView::OnEditing, &TListView::OnEditing);
-  b.Property(u"OnSelectItem", &TListView::OnSelectItem, &TListView::OnSelectItem);
-}
 
 // ---- tree view ----
 
@@ -580,30 +549,6 @@ class TTreeView : public TWidgetControl {
   TItemDragStart FDragStart;
 };
 
-KES_PUBLISHED(TTreeView) {
-  b.Property(u"AutoExpand", &TTreeView::AutoExpand, &TTreeView::SetAutoExpand).Default(false);
-  b.Property(u"HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection)
-      .Default(true);
-  b.Property(u"Images", &TTreeView::Images, &TTreeView::SetImages);
-  b.Property(u"Indent", &TTreeView::Indent, &TTreeView::SetIndent);
-  b.Property(u"ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly).Default(false);
-  b.Property(u"RightClickSelect", &TTreeView::RightClickSelect, &TTreeView::SetRightClickSelect)
-      .Default(false);
-  b.Property(u"ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons).Default(true);
-  b.Property(u"ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines).Default(true);
-  b.Property(u"ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot).Default(true);
-  b.Property(u"SortType", &TTreeView::SortType, &TTreeView::SetSortType).Default(stNone);
-  b.Property(u"OnChange", &TTreeView::OnChange, &TTreeView::OnChange);
-  b.Property(u"OnChanging", &TTreeView::OnChanging, &TTreeView::OnChanging);
-  b.Property(u"OnCollapsed", &TTreeView::OnCollapsed, &TTreeView::OnCollapsed);
-  b.Property(u"OnCollapsing", &TTreeView::OnCollapsing, &TTreeView::OnCollapsing);
-  b.Property(u"OnCompare", &TTreeView::OnCompare, &TTreeView::OnCompare);
-  b.Property(u"OnEdited", &TTreeView::OnEdited, &TTreeView::OnEdited);
-  b.Property(u"OnEditing", &TTreeView::OnEditing, &TTreeView::OnEditing);
-  b.Property(u"OnExpanded", &TTreeView::OnExpanded, &TTreeView::OnExpanded);
-  b.Property(u"OnExpanding", &TTreeView::OnExpanding, &TTreeView::OnExpanding);
-}
-
 // ---- progress bar, track bar, up-down, date-time picker ----
 
 enum TProgressBarOrientation : uint8_t { pbHorizontal, pbVertical };
@@ -643,16 +588,6 @@ class TProgressBar : public TWidgetControl {
   TProgressBarOrientation FOrientation = pbHorizontal;
 };
 
-KES_PUBLISHED(TProgressBar) {
-  b.Property(u"Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
-  b.Property(u"Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
-  b.Property(u"Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation)
-      .Default(pbHorizontal);
-  b.Property(u"Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
-  b.Property(u"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
-  b.Property(u"Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
-}
-
 enum TTrackBarOrientation : uint8_t { trHorizontal, trVertical };
 KES_ENUM(TTrackBarOrientation, u"trHorizontal", u"trVertical")
 
@@ -690,17 +625,6 @@ class TTrackBar : public TWidgetControl {
   int FPageSize = 2;
   TTrackBarOrientation FOrientation = trHorizontal;
 };
-
-KES_PUBLISHED(TTrackBar) {
-  b.Property(u"Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
-  b.Property(u"Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
-  b.Property(u"Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
-  b.Property(u"Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation)
-      .Default(trHorizontal);
-  b.Property(u"PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
-  b.Property(u"Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
-  b.Property(u"OnChange", &TTrackBar::OnChange, &TTrackBar::OnChange);
-}
 
 enum TUDBtnType : uint8_t { btNext, btPrev };
 KES_ENUM(TUDBtnType, u"btNext", u"btPrev")
@@ -760,20 +684,6 @@ class TUpDown : public TCustomControl {
   int FPressedHalf = -1;
 };
 
-KES_PUBLISHED(TUpDown) {
-  b.Property(u"Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
-  b.Property(u"Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
-  b.Property(u"Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
-  b.Property(u"Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
-  b.Property(u"Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation)
-      .Default(udVertical);
-  b.Property(u"Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
-  b.Property(u"Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
-  b.Property(u"Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
-  b.Property(u"OnChanging", &TUpDown::OnChanging, &TUpDown::OnChanging);
-  b.Property(u"OnClick", &TUpDown::OnClick, &TUpDown::OnClick);
-}
-
 enum TDateTimeKind : uint8_t { dtkDate, dtkTime };
 KES_ENUM(TDateTimeKind, u"dtkDate", u"dtkTime")
 enum TDTDateFormat : uint8_t { dfShort, dfLong };
@@ -820,18 +730,6 @@ class TDateTimePicker : public TWidgetControl {
   TDTDateFormat FDateFormat = dfShort;
 };
 
-KES_PUBLISHED(TDateTimePicker) {
-  b.Property(u"Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked).Default(true);
-  b.Property(u"Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate);
-  b.Property(u"DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat)
-      .Default(dfShort);
-  b.Property(u"Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).Default(dtkDate);
-  b.Property(u"ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox)
-      .Default(false);
-  b.Property(u"Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime);
-  b.Property(u"OnChange", &TDateTimePicker::OnChange, &TDateTimePicker::OnChange);
-}
-
 // ---- page control ----
 
 class TPageControl;
@@ -865,13 +763,6 @@ class TTabSheet : public TWinControl {
   bool FTabVisible = true;
   int FImageIndex = -1;
 };
-
-KES_PUBLISHED(TTabSheet) {
-  b.Property(u"ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
-  b.Property(u"PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
-  b.Property(u"PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).NoDefault();
-  b.Property(u"TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
-}
 
 using TTabChangingEvent = std::function<void(TPersistent* Sender, bool& AllowChange)>;
 
@@ -924,12 +815,6 @@ class TPageControl : public TWidgetControl {
   TTabSheet* FActivePage = nullptr;
 };
 
-KES_PUBLISHED(TPageControl) {
-  b.Property(u"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
-  b.Property(u"OnChange", &TPageControl::OnChange, &TPageControl::OnChange);
-  b.Property(u"OnChanging", &TPageControl::OnChanging, &TPageControl::OnChanging);
-}
-
 // ---- status bar (plain) ----
 
 class TStatusPanel : public TCollectionItem {
@@ -950,13 +835,6 @@ class TStatusPanel : public TCollectionItem {
   TAlignment FAlignment = taLeftJustify;
 };
 
-KES_PUBLISHED(TStatusPanel) {
-  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
-      .Default(taLeftJustify);
-  b.Property(u"Text", &TStatusPanel::Text, &TStatusPanel::SetText);
-  b.Property(u"Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).Default(50);
-}
-
 class TStatusBar;
 
 class TStatusPanels : public TControlCollection<TStatusPanel, TStatusBar> {
@@ -968,8 +846,6 @@ class TStatusPanels : public TControlCollection<TStatusPanel, TStatusBar> {
  protected:
   void Update(TCollectionItem* item) override;
 };
-
-KES_PUBLISHED(TStatusPanels) {}
 
 // A strip at the bottom of the window with panels of text, or one simple text.
 class TStatusBar : public TCustomControl {
@@ -999,14 +875,6 @@ class TStatusBar : public TCustomControl {
   String FSimpleText;
   bool FSizeGrip = true;
 };
-
-KES_PUBLISHED(TStatusBar) {
-  b.Property(u"Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
-  b.Property(u"SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel)
-      .Default(false);
-  b.Property(u"SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
-  b.Property(u"SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
-}
 
 // ---- combo box with images ----
 
@@ -1038,15 +906,6 @@ class TComboExItem : public TCollectionItem {
   void* FData = nullptr;
 };
 
-KES_PUBLISHED(TComboExItem) {
-  b.Property(u"Caption", &TComboExItem::Caption, &TComboExItem::SetCaption);
-  b.Property(u"ImageIndex", &TComboExItem::ImageIndex, &TComboExItem::SetImageIndex).Default(-1);
-  b.Property(u"Indent", &TComboExItem::Indent, &TComboExItem::SetIndent).Default(0);
-  b.Property(u"SelectedImageIndex", &TComboExItem::SelectedImageIndex,
-             &TComboExItem::SetSelectedImageIndex)
-      .Default(-1);
-}
-
 class TComboBoxEx;
 
 class TComboExItems : public TControlCollection<TComboExItem, TComboBoxEx> {
@@ -1060,8 +919,6 @@ class TComboExItems : public TControlCollection<TComboExItem, TComboBoxEx> {
  protected:
   void Update(TCollectionItem* item) override;
 };
-
-KES_PUBLISHED(TComboExItems) {}
 
 // A combo box whose items carry an image, an indent and data (ItemsEx);
 // Items holds their captions.
@@ -1090,18 +947,6 @@ class TComboBoxEx : public TCustomComboBox {
   // The list the window draws with, as the image list message gave it.
   TCustomImageList* FWindowImages = nullptr;
 };
-
-KES_PUBLISHED(TComboBoxEx) {
-  b.Property(u"DropDownCount", &TComboBoxEx::DropDownCount, &TComboBoxEx::SetDropDownCount)
-      .Default(8);
-  b.Property(u"Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages);
-  b.Property(u"ItemIndex", &TComboBoxEx::ItemIndex, &TComboBoxEx::SetItemIndex).Default(-1);
-  b.Property(u"ItemsEx", &TComboBoxEx::ItemsEx, &TComboBoxEx::SetItemsEx);
-  b.Property(u"Style", &TComboBoxEx::Style, &TComboBoxEx::SetStyle).Default(csDropDown);
-  b.Property(u"Text", &TComboBoxEx::Text, &TComboBoxEx::SetTextProp);
-  b.Property(u"OnChange", &TComboBoxEx::OnChange, &TComboBoxEx::OnChange);
-  b.Property(u"OnSelect", &TComboBoxEx::OnSelect, &TComboBoxEx::OnSelect);
-}
 
 // Registers the common controls' classes with the component stream.
 void RegisterComControls();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/vcl/controls/Controls.h"
 
 TBasicAction::~TBasicAction() {
@@ -104,4 +105,21 @@ bool TBasicActionLink::IsGroupIndexLinked() const { return dynamic_cast<TCustomA
 bool TControlActionLink::IsCaptionLinked() const {
   return TBasicActionLink::IsCaptionLinked() &&
          FClient->Caption() == static_cast<TCustomAction*>(Action())->Caption();
+}
+
+KES_PUBLISHED_CPP(TBasicAction) {
+  b.Property(u"OnExecute", &TBasicAction::OnExecute, &TBasicAction::OnExecute);
+  b.Property(u"OnUpdate", &TBasicAction::OnUpdate, &TBasicAction::OnUpdate);
+}
+
+KES_PUBLISHED_CPP(TCustomAction) {}
+
+KES_PUBLISHED_CPP(TAction) {
+  b.Property(u"Caption", &TAction::Caption, &TAction::SetCaption);
+  b.Property(u"Checked", &TAction::Checked, &TAction::SetChecked).Default(false);
+  b.Property(u"Enabled", &TAction::Enabled, &TAction::SetEnabled).Default(true);
+  b.Property(u"GroupIndex", &TAction::GroupIndex, &TAction::SetGroupIndex).Default(0);
+  b.Property(u"Hint", &TAction::Hint, &TAction::SetHint);
+  b.Property(u"ImageIndex", &TAction::ImageIndex, &TAction::SetImageIndex).Default(-1);
+  b.Property(u"Visible", &TAction::Visible, &TAction::SetVisible).Default(true);
 }

@@ -37,11 +37,6 @@ class TBasicAction : public TComponent {
   std::vector<TBasicActionLink*> FClients;
 };
 
-KES_PUBLISHED(TBasicAction) {
-  b.Property(u"OnExecute", &TBasicAction::OnExecute, &TBasicAction::OnExecute);
-  b.Property(u"OnUpdate", &TBasicAction::OnUpdate, &TBasicAction::OnUpdate);
-}
-
 class TCustomAction : public TBasicAction {
   KES_CLASS(TCustomAction, TBasicAction)
 
@@ -74,24 +69,12 @@ class TCustomAction : public TBasicAction {
   int FImageIndex = -1;
 };
 
-KES_PUBLISHED(TCustomAction) {}
-
 class TAction : public TCustomAction {
   KES_CLASS(TAction, TCustomAction)
 
  public:
   explicit TAction(TComponent* owner) : TCustomAction(owner) {}
 };
-
-KES_PUBLISHED(TAction) {
-  b.Property(u"Caption", &TAction::Caption, &TAction::SetCaption);
-  b.Property(u"Checked", &TAction::Checked, &TAction::SetChecked).Default(false);
-  b.Property(u"Enabled", &TAction::Enabled, &TAction::SetEnabled).Default(true);
-  b.Property(u"GroupIndex", &TAction::GroupIndex, &TAction::SetGroupIndex).Default(0);
-  b.Property(u"Hint", &TAction::Hint, &TAction::SetHint);
-  b.Property(u"ImageIndex", &TAction::ImageIndex, &TAction::SetImageIndex).Default(-1);
-  b.Property(u"Visible", &TAction::Visible, &TAction::SetVisible).Default(true);
-}
 
 // The tie between a client and its action; the action tells it of changes.
 class TBasicActionLink {

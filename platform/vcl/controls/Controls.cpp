@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
@@ -548,3 +549,74 @@ bool IsAccel(WORD key, const String& caption) {
   }
   return false;
 }
+
+KES_PUBLISHED_CPP(TSizeConstraints) {
+  b.Property(u"MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight).Default(0);
+  b.Property(u"MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth).Default(0);
+  b.Property(u"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight).Default(0);
+  b.Property(u"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth).Default(0);
+}
+
+KES_PUBLISHED_CPP(TControl) {
+  b.Property(u"Left", &TControl::Left, &TControl::SetLeft);
+  b.Property(u"Top", &TControl::Top, &TControl::SetTop);
+  b.Property(u"Width", &TControl::Width, &TControl::SetWidth);
+  b.Property(u"Height", &TControl::Height, &TControl::SetHeight);
+  b.Property(u"Action", &TControl::Action, &TControl::SetAction);
+  b.Property(u"Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  b.Property(u"Anchors", &TControl::Anchors, &TControl::SetAnchors)
+      .Default(TAnchors{akLeft, akTop}.Bits());
+  b.Property(u"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
+  b.Property(u"Caption", &TControl::Caption, &TControl::SetCaption);
+  b.Property(u"Color", &TControl::Color, &TControl::SetColor).AsNamedInteger(ColorTypeInfo()).Stored(&TControl::IsColorStored);
+  b.Property(u"Constraints", &TControl::Constraints, &TControl::SetConstraints);
+  b.Property(u"Cursor", &TControl::Cursor, &TControl::SetCursor).AsNamedInteger(CursorTypeInfo()).Default(crDefault);
+  b.Property(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+      .AsNamedInteger(CursorTypeInfo())
+      .Default(crDrag);
+  b.Property(u"DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
+  b.Property(u"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
+  b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
+  b.Property(u"Hint", &TControl::Hint, &TControl::SetHint);
+  b.Property(u"PopupMenu", &TControl::PopupMenuComponent, &TControl::SetPopupMenu);
+  b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
+      .Default(true);
+  b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
+  b.Property(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+  b.Property(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+      .Default(true);
+  b.Property(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .Stored(&TControl::IsShowHintStored);
+  b.Property(u"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  b.Property(u"OnClick", &TControl::OnClick, &TControl::OnClick);
+  b.Property(u"OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup);
+  b.Property(u"OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick);
+  b.Property(u"OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop);
+  b.Property(u"OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver);
+  b.Property(u"OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag);
+  b.Property(u"OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown);
+  b.Property(u"OnMouseEnter", &TControl::OnMouseEnter, &TControl::OnMouseEnter);
+  b.Property(u"OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave);
+  b.Property(u"OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove);
+  b.Property(u"OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp);
+  b.Property(u"OnResize", &TControl::OnResize, &TControl::OnResize);
+  b.Property(u"OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
+}
+
+KES_PUBLISHED_CPP(TWinControl) {
+  b.Property(u"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered)
+      .Default(false);
+  b.Property(u"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).NoDefault();
+  b.Property(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+  b.Property(u"OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter);
+  b.Property(u"OnExit", &TWinControl::OnExit, &TWinControl::OnExit);
+  b.Property(u"OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown);
+  b.Property(u"OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress);
+  b.Property(u"OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp);
+  b.Property(u"OnMouseWheel", &TWinControl::OnMouseWheel, &TWinControl::OnMouseWheel);
+}
+
+KES_PUBLISHED_CPP(TGraphicControl) {}
+
+KES_PUBLISHED_CPP(TCustomControl) {}

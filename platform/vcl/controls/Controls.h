@@ -89,13 +89,6 @@ class TSizeConstraints : public TPersistent {
   int FMinWidth = 0;
 };
 
-KES_PUBLISHED(TSizeConstraints) {
-  b.Property(u"MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight).Default(0);
-  b.Property(u"MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth).Default(0);
-  b.Property(u"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight).Default(0);
-  b.Property(u"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth).Default(0);
-}
-
 class TControl : public TComponent {
   KES_CLASS(TControl, TComponent)
 
@@ -355,53 +348,6 @@ class TControl : public TComponent {
   TCursor FDragCursor = crDrag;
 };
 
-KES_PUBLISHED(TControl) {
-  b.Property(u"Left", &TControl::Left, &TControl::SetLeft);
-  b.Property(u"Top", &TControl::Top, &TControl::SetTop);
-  b.Property(u"Width", &TControl::Width, &TControl::SetWidth);
-  b.Property(u"Height", &TControl::Height, &TControl::SetHeight);
-  b.Property(u"Action", &TControl::Action, &TControl::SetAction);
-  b.Property(u"Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property(u"Anchors", &TControl::Anchors, &TControl::SetAnchors)
-      .Default(TAnchors{akLeft, akTop}.Bits());
-  b.Property(u"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
-  b.Property(u"Caption", &TControl::Caption, &TControl::SetCaption);
-  b.Property(u"Color", &TControl::Color, &TControl::SetColor).AsNamedInteger(ColorTypeInfo()).Stored(&TControl::IsColorStored);
-  b.Property(u"Constraints", &TControl::Constraints, &TControl::SetConstraints);
-  b.Property(u"Cursor", &TControl::Cursor, &TControl::SetCursor).AsNamedInteger(CursorTypeInfo()).Default(crDefault);
-  b.Property(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
-      .AsNamedInteger(CursorTypeInfo())
-      .Default(crDrag);
-  b.Property(u"DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
-  b.Property(u"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
-  b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
-  b.Property(u"Hint", &TControl::Hint, &TControl::SetHint);
-  b.Property(u"PopupMenu", &TControl::PopupMenuComponent, &TControl::SetPopupMenu);
-  b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode)
-      .Default(true);
-  b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
-  b.Property(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  b.Property(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
-      .Default(true);
-  b.Property(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-      .Stored(&TControl::IsShowHintStored);
-  b.Property(u"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  b.Property(u"OnClick", &TControl::OnClick, &TControl::OnClick);
-  b.Property(u"OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup);
-  b.Property(u"OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick);
-  b.Property(u"OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop);
-  b.Property(u"OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver);
-  b.Property(u"OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag);
-  b.Property(u"OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown);
-  b.Property(u"OnMouseEnter", &TControl::OnMouseEnter, &TControl::OnMouseEnter);
-  b.Property(u"OnMouseLeave", &TControl::OnMouseLeave, &TControl::OnMouseLeave);
-  b.Property(u"OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove);
-  b.Property(u"OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp);
-  b.Property(u"OnResize", &TControl::OnResize, &TControl::OnResize);
-  b.Property(u"OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag);
-}
-
 // What the menus unit tells the control base about popup menus: which
 // components are popup menus, and how one shows for a control at a screen
 // point (true when it showed, so the context menu message is done).
@@ -640,19 +586,6 @@ class TWinControl : public TControl {
   bool FFreePending = false;
 };
 
-KES_PUBLISHED(TWinControl) {
-  b.Property(u"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered)
-      .Default(false);
-  b.Property(u"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).NoDefault();
-  b.Property(u"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  b.Property(u"OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter);
-  b.Property(u"OnExit", &TWinControl::OnExit, &TWinControl::OnExit);
-  b.Property(u"OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown);
-  b.Property(u"OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress);
-  b.Property(u"OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp);
-  b.Property(u"OnMouseWheel", &TWinControl::OnMouseWheel, &TWinControl::OnMouseWheel);
-}
-
 // A control without a window that paints on its parent's canvas.
 class TGraphicControl : public TControl {
   KES_CLASS(TGraphicControl, TControl)
@@ -670,8 +603,6 @@ class TGraphicControl : public TControl {
   std::unique_ptr<TCanvas> FCanvas;
 };
 
-KES_PUBLISHED(TGraphicControl) {}
-
 // A windowed control with a canvas of its own; WM_PAINT calls Paint.
 class TCustomControl : public TWinControl {
   KES_CLASS(TCustomControl, TWinControl)
@@ -688,5 +619,3 @@ class TCustomControl : public TWinControl {
  private:
   std::unique_ptr<TCanvas> FCanvas;
 };
-
-KES_PUBLISHED(TCustomControl) {}

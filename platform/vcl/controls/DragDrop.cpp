@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -242,3 +243,9 @@ void DragControlDestroyed(TControl* control) {
   if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(session->Object))
     controlObject->SetControl(nullptr);
 }
+
+KES_PUBLISHED_CPP(TDragObject) {}
+
+KES_PUBLISHED_CPP(TBaseDragControlObject) {}
+
+KES_PUBLISHED_CPP(TDragControlObject) {}

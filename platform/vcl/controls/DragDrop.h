@@ -33,8 +33,6 @@ class TDragObject : public TPersistent {
   TControl* FDragTarget = nullptr;
 };
 
-KES_PUBLISHED(TDragObject) {}
-
 // A drag object that carries the control it was dragged from.
 class TBaseDragControlObject : public TDragObject {
   KES_CLASS(TBaseDragControlObject, TDragObject)
@@ -50,8 +48,6 @@ class TBaseDragControlObject : public TDragObject {
   TControl* FControl;
 };
 
-KES_PUBLISHED(TBaseDragControlObject) {}
-
 // The drag object made for a control when OnStartDrag gives none; targets
 // see the control itself as the drag's source. Its cursor is the control's
 // DragCursor over an accepting target.
@@ -62,8 +58,6 @@ class TDragControlObject : public TBaseDragControlObject {
   explicit TDragControlObject(TControl* control = nullptr) : TBaseDragControlObject(control) {}
   TCursor GetDragCursor(bool accepted, int x, int y) override;
 };
-
-KES_PUBLISHED(TDragControlObject) {}
 
 // What CM_DRAG carries in its LParam; WParam is the TDragMessage.
 struct TDragRec {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -295,3 +296,7 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
   if (component == FHintWindow) FHintWindow = nullptr;
   if (component == FHintControl) CancelHint();
 }
+
+KES_PUBLISHED_CPP(TApplication) {}
+
+KES_PUBLISHED_CPP(TScreen) {}

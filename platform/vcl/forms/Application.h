@@ -103,8 +103,6 @@ class TApplication : public TComponent {
   std::unique_ptr<class QApplication> FOwnQtApplication;
 };
 
-KES_PUBLISHED(TApplication) {}
-
 // One display area.
 class TMonitor {
  public:
@@ -180,8 +178,6 @@ class TScreen : public TComponent {
   std::unique_ptr<TFont> FIconFont;
   std::vector<std::unique_ptr<TMonitor>> FMonitors;
 };
-
-KES_PUBLISHED(TScreen) {}
 
 extern TApplication* Application;
 extern TScreen* Screen;

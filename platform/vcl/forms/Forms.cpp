@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
@@ -450,3 +451,33 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 bool TCustomForm::RenderToPng(const String& fileName) {
   return RenderWindowToPng(Handle(), fileName);
 }
+
+KES_PUBLISHED_CPP(TScrollingWinControl) {}
+
+KES_PUBLISHED_CPP(TCustomForm) {}
+
+KES_PUBLISHED_CPP(TForm) {
+  b.Property(u"ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
+  b.Property(u"BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
+  b.Property(u"ClientHeight", &TForm::ClientHeightProp, &TForm::SetClientHeight);
+  b.Property(u"ClientWidth", &TForm::ClientWidthProp, &TForm::SetClientWidth);
+  b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
+  b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
+  b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
+  b.Property(u"OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder).Default(false);
+  b.Property(u"PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
+  b.Property(u"Position", &TForm::Position, &TForm::SetPosition).Default(poDefaultPosOnly);
+  b.Property(u"Scaled", &TForm::Scaled, &TForm::SetScaled).Default(true);
+  b.Property(u"WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
+  b.Property(u"OnActivate", &TForm::OnActivate, &TForm::OnActivate);
+  b.Property(u"OnClose", &TForm::OnClose, &TForm::OnClose);
+  b.Property(u"OnCloseQuery", &TForm::OnCloseQuery, &TForm::OnCloseQuery);
+  b.Property(u"OnCreate", &TForm::OnCreate, &TForm::OnCreate);
+  b.Property(u"OnDeactivate", &TForm::OnDeactivate, &TForm::OnDeactivate);
+  b.Property(u"OnDestroy", &TForm::OnDestroy, &TForm::OnDestroy);
+  b.Property(u"OnHide", &TForm::OnHide, &TForm::OnHide);
+  b.Property(u"OnPaint", &TForm::OnPaint, &TForm::OnPaint);
+  b.Property(u"OnShow", &TForm::OnShow, &TForm::OnShow);
+}
+
+KES_PUBLISHED_CPP(TFrame) {}

@@ -48,8 +48,6 @@ class TScrollingWinControl : public TWinControl {
   bool FAutoScroll = false;
 };
 
-KES_PUBLISHED(TScrollingWinControl) {}
-
 class TMenuBar;
 
 class TCustomForm : public TScrollingWinControl {
@@ -181,8 +179,6 @@ class TCustomForm : public TScrollingWinControl {
   std::unique_ptr<TMenuBar> FMenuBar;
 };
 
-KES_PUBLISHED(TCustomForm) {}
-
 // The form with its published properties, as a window description names them.
 class TForm : public TCustomForm {
   KES_CLASS(TForm, TCustomForm)
@@ -191,30 +187,6 @@ class TForm : public TCustomForm {
   explicit TForm(TComponent* owner) : TCustomForm(owner) {}
 };
 
-KES_PUBLISHED(TForm) {
-  b.Property(u"ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl);
-  b.Property(u"BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
-  b.Property(u"ClientHeight", &TForm::ClientHeightProp, &TForm::SetClientHeight);
-  b.Property(u"ClientWidth", &TForm::ClientWidthProp, &TForm::SetClientWidth);
-  b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
-  b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
-  b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
-  b.Property(u"OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder).Default(false);
-  b.Property(u"PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
-  b.Property(u"Position", &TForm::Position, &TForm::SetPosition).Default(poDefaultPosOnly);
-  b.Property(u"Scaled", &TForm::Scaled, &TForm::SetScaled).Default(true);
-  b.Property(u"WindowState", &TForm::WindowState, &TForm::SetWindowState).Default(wsNormal);
-  b.Property(u"OnActivate", &TForm::OnActivate, &TForm::OnActivate);
-  b.Property(u"OnClose", &TForm::OnClose, &TForm::OnClose);
-  b.Property(u"OnCloseQuery", &TForm::OnCloseQuery, &TForm::OnCloseQuery);
-  b.Property(u"OnCreate", &TForm::OnCreate, &TForm::OnCreate);
-  b.Property(u"OnDeactivate", &TForm::OnDeactivate, &TForm::OnDeactivate);
-  b.Property(u"OnDestroy", &TForm::OnDestroy, &TForm::OnDestroy);
-  b.Property(u"OnHide", &TForm::OnHide, &TForm::OnHide);
-  b.Property(u"OnPaint", &TForm::OnPaint, &TForm::OnPaint);
-  b.Property(u"OnShow", &TForm::OnShow, &TForm::OnShow);
-}
-
 // A group of controls made like a form, placed on a form as one control.
 class TFrame : public TScrollingWinControl {
   KES_CLASS(TFrame, TScrollingWinControl)
@@ -222,8 +194,6 @@ class TFrame : public TScrollingWinControl {
  public:
   explicit TFrame(TComponent* owner);
 };
-
-KES_PUBLISHED(TFrame) {}
 
 // The form a control sits on, nullptr when it is on none.
 TCustomForm* GetParentForm(const TControl* control);

@@ -1,5 +1,6 @@
 #include "platform/vcl/forms/HintWindow.h"
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
 
@@ -64,3 +65,5 @@ void THintWindow::Paint() {
   DrawText(dc, caption.c_str(), static_cast<int>(caption.size()), &text, kHintTextFlags);
   SelectObject(dc, oldFont);
 }
+
+KES_PUBLISHED_CPP(THintWindow) {}

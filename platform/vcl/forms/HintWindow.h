@@ -22,5 +22,3 @@ class THintWindow : public TCustomControl {
  private:
   bool FShowingHint = false;
 };
-
-KES_PUBLISHED(THintWindow) {}

@@ -30,10 +30,4 @@ class TTaskbar : public TComponent {
   int64_t FProgressMaxValue = 100;
 };
 
-KES_PUBLISHED(TTaskbar) {
-  b.Property(u"ProgressMaxValue", &TTaskbar::ProgressMaxValue, &TTaskbar::SetProgressMaxValue).Default(100);
-  b.Property(u"ProgressState", &TTaskbar::ProgressState, &TTaskbar::SetProgressState).Default(static_cast<int64_t>(TTaskBarProgressState::None));
-  b.Property(u"ProgressValue", &TTaskbar::ProgressValue, &TTaskbar::SetProgressValue).Default(0);
-}
-
 void RegisterTaskbarClass();

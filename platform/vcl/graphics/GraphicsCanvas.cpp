@@ -3,6 +3,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/Graphics.h"
 
+#include "platform/classes/Published.h"
+
 TCanvas::TCanvas()
     : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {
   FFont->OnChange = [this](TPersistent*) {
@@ -237,3 +239,5 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source) 
              source.Width(), source.Height(), FCopyMode);
   Changed();
 }
+
+KES_PUBLISHED_CPP(TCanvas) {}

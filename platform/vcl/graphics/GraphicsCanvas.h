@@ -105,5 +105,3 @@ class TCanvas : public TPersistent {
   TCopyMode FCopyMode = cmSrcCopy;
   int FLockCount = 0;
 };
-
-KES_PUBLISHED(TCanvas) {}

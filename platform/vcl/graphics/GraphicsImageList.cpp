@@ -5,6 +5,8 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
+#include "platform/classes/Published.h"
+
 struct TImageListData {
   std::vector<QImage> images;  // ARGB32 with straight alpha, the list's size each
 };
@@ -205,4 +207,17 @@ void TCustomImageList::Change() {
   const std::vector<TChangeLink*> links = FLinks;
   for (TChangeLink* link : links)
     if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
+}
+
+KES_PUBLISHED_CPP(TCustomImageList) {}
+
+KES_PUBLISHED_CPP(TImageList) {
+  b.Property(u"BkColor", &TImageList::BkColor, &TImageList::SetBkColor).AsNamedInteger(ColorTypeInfo()).Default(clNone);
+  b.Property(u"BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor)
+      .AsNamedInteger(ColorTypeInfo())
+      .Default(clNone);
+  b.Property(u"Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
+  b.Property(u"Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true);
+  b.Property(u"Width", &TImageList::Width, &TImageList::SetWidth).Default(16);
+  b.Property(u"OnChange", &TImageList::OnChange, &TImageList::OnChange);
 }

@@ -90,22 +90,9 @@ class TCustomImageList : public TComponent {
   std::vector<TChangeLink*> FLinks;
 };
 
-KES_PUBLISHED(TCustomImageList) {}
-
 class TImageList : public TCustomImageList {
   KES_CLASS(TImageList, TCustomImageList)
 
  public:
   explicit TImageList(TComponent* owner) : TCustomImageList(owner) {}
 };
-
-KES_PUBLISHED(TImageList) {
-  b.Property(u"BkColor", &TImageList::BkColor, &TImageList::SetBkColor).AsNamedInteger(ColorTypeInfo()).Default(clNone);
-  b.Property(u"BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor)
-      .AsNamedInteger(ColorTypeInfo())
-      .Default(clNone);
-  b.Property(u"Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
-  b.Property(u"Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true);
-  b.Property(u"Width", &TImageList::Width, &TImageList::SetWidth).Default(16);
-  b.Property(u"OnChange", &TImageList::OnChange, &TImageList::OnChange);
-}

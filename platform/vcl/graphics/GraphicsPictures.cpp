@@ -6,6 +6,8 @@
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
+#include "platform/classes/Published.h"
+
 // A canvas on a memory context that holds its bitmap; the context is given up
 // whenever the bitmap's pixels are replaced.
 class TBitmapCanvas : public TCanvas {
@@ -306,3 +308,17 @@ void TBitmap::WriteData(TStream& stream) const {
   QByteArray bytes = ReadRest(file);
   WriteBytes(stream, bytes);
 }
+
+KES_PUBLISHED_CPP(TGraphic) {}
+
+KES_PUBLISHED_CPP(TBitmap) {}
+
+KES_PUBLISHED_CPP(TIcon) {}
+
+KES_PUBLISHED_CPP(TImageGraphic) {}
+
+KES_PUBLISHED_CPP(TPngImage) {}
+
+KES_PUBLISHED_CPP(TJPEGImage) {}
+
+KES_PUBLISHED_CPP(TPicture) {}

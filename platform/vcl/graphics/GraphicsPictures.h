@@ -52,8 +52,6 @@ class TGraphic : public TPersistent {
   bool FModified = false;
 };
 
-KES_PUBLISHED(TGraphic) {}
-
 enum TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode : uint8_t { tmAuto, tmFixed };
 enum TAlphaFormat : uint8_t { afIgnored, afDefined, afPremultiplied };
@@ -121,8 +119,6 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TBitmapCanvas> FCanvas;
 };
 
-KES_PUBLISHED(TBitmap) {}
-
 class TIcon : public TGraphic {
   KES_CLASS(TIcon, TGraphic)
 
@@ -148,8 +144,6 @@ class TIcon : public TGraphic {
   HICON FHandle = nullptr;
 };
 
-KES_PUBLISHED(TIcon) {}
-
 // A decoded picture kept as 32-bit pixels with straight alpha, drawn blended.
 class TImageGraphic : public TGraphic {
   KES_CLASS(TImageGraphic, TGraphic)
@@ -172,8 +166,6 @@ class TImageGraphic : public TGraphic {
   HBITMAP FPixels = nullptr;
 };
 
-KES_PUBLISHED(TImageGraphic) {}
-
 class TPngImage : public TImageGraphic {
   KES_CLASS(TPngImage, TImageGraphic)
 
@@ -182,8 +174,6 @@ class TPngImage : public TImageGraphic {
   void LoadFromStream(TStream& stream) override { Decode(stream, "PNG"); }
   void SaveToStream(TStream& stream) const override { Encode(stream, "PNG", -1); }
 };
-
-KES_PUBLISHED(TPngImage) {}
 
 class TJPEGImage : public TImageGraphic {
   KES_CLASS(TJPEGImage, TImageGraphic)
@@ -198,8 +188,6 @@ class TJPEGImage : public TImageGraphic {
  private:
   int FCompressionQuality = 90;
 };
-
-KES_PUBLISHED(TJPEGImage) {}
 
 class TPicture : public TPersistent {
   KES_CLASS(TPicture, TPersistent)
@@ -241,5 +229,3 @@ class TPicture : public TPersistent {
 
   std::unique_ptr<TGraphic> FGraphic;
 };
-
-KES_PUBLISHED(TPicture) {}

@@ -4,6 +4,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/graphics/Graphics.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 constexpr UINT kPenStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT,
@@ -173,4 +175,30 @@ void TBrush::SetBitmap(TBitmap* value) {
     FBitmap->Assign(*value);
   }
   Changed();
+}
+
+KES_PUBLISHED_CPP(TGraphicsObject) {}
+
+KES_PUBLISHED_CPP(TFont) {
+  b.Property(u"Charset", &TFont::Charset, &TFont::SetCharset).AsNamedInteger(FontCharsetTypeInfo()).NoDefault();
+  b.Property(u"Color", &TFont::Color, &TFont::SetColor).AsNamedInteger(ColorTypeInfo()).NoDefault();
+  b.Property(u"Height", &TFont::Height, &TFont::SetHeight).NoDefault();
+  b.Property(u"Name", &TFont::Name, &TFont::SetName);
+  b.Property(u"Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
+  b.Property(u"Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
+  b.Property(u"Size", &TFont::Size, &TFont::SetSize).Stored(false);
+  b.Property(u"Style", &TFont::Style, &TFont::SetStyle);
+  b.Property(u"Quality", &TFont::Quality, &TFont::SetQuality).Default(fqDefault);
+}
+
+KES_PUBLISHED_CPP(TPen) {
+  b.Property(u"Color", &TPen::Color, &TPen::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clBlack);
+  b.Property(u"Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
+  b.Property(u"Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
+  b.Property(u"Width", &TPen::Width, &TPen::SetWidth).Default(1);
+}
+
+KES_PUBLISHED_CPP(TBrush) {
+  b.Property(u"Color", &TBrush::Color, &TBrush::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clWhite);
+  b.Property(u"Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
 }

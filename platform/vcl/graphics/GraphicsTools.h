@@ -90,8 +90,6 @@ class TGraphicsObject : public TPersistent {
   mutable HGDIOBJ FHandle = nullptr;
 };
 
-KES_PUBLISHED(TGraphicsObject) {}
-
 class TFont : public TGraphicsObject {
   KES_CLASS(TFont, TGraphicsObject)
 
@@ -139,18 +137,6 @@ class TFont : public TGraphicsObject {
   int FPixelsPerInch;
 };
 
-KES_PUBLISHED(TFont) {
-  b.Property(u"Charset", &TFont::Charset, &TFont::SetCharset).AsNamedInteger(FontCharsetTypeInfo()).NoDefault();
-  b.Property(u"Color", &TFont::Color, &TFont::SetColor).AsNamedInteger(ColorTypeInfo()).NoDefault();
-  b.Property(u"Height", &TFont::Height, &TFont::SetHeight).NoDefault();
-  b.Property(u"Name", &TFont::Name, &TFont::SetName);
-  b.Property(u"Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
-  b.Property(u"Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
-  b.Property(u"Size", &TFont::Size, &TFont::SetSize).Stored(false);
-  b.Property(u"Style", &TFont::Style, &TFont::SetStyle);
-  b.Property(u"Quality", &TFont::Quality, &TFont::SetQuality).Default(fqDefault);
-}
-
 class TPen : public TGraphicsObject {
   KES_CLASS(TPen, TGraphicsObject)
 
@@ -178,13 +164,6 @@ class TPen : public TGraphicsObject {
   int FWidth = 1;
 };
 
-KES_PUBLISHED(TPen) {
-  b.Property(u"Color", &TPen::Color, &TPen::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clBlack);
-  b.Property(u"Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
-  b.Property(u"Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
-  b.Property(u"Width", &TPen::Width, &TPen::SetWidth).Default(1);
-}
-
 class TBrush : public TGraphicsObject {
   KES_CLASS(TBrush, TGraphicsObject)
 
@@ -208,8 +187,3 @@ class TBrush : public TGraphicsObject {
   TBrushStyle FStyle = bsSolid;
   std::unique_ptr<TBitmap> FBitmap;
 };
-
-KES_PUBLISHED(TBrush) {
-  b.Property(u"Color", &TBrush::Color, &TBrush::SetColor).AsNamedInteger(ColorTypeInfo()).Default(clWhite);
-  b.Property(u"Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
-}

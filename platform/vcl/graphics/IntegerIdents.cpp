@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {

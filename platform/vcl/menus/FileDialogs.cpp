@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -298,3 +299,21 @@ bool TOpenDialog::Execute() {
 }
 
 void RegisterDialogClasses() { RegisterClasses<TOpenDialog, TSaveDialog>(); }
+
+KES_PUBLISHED_CPP(TCommonDialog) {
+  b.Property(u"OnClose", &TCommonDialog::OnClose, &TCommonDialog::OnClose);
+  b.Property(u"OnShow", &TCommonDialog::OnShow, &TCommonDialog::OnShow);
+}
+
+KES_PUBLISHED_CPP(TOpenDialog) {
+  b.Property(u"DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
+  b.Property(u"FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
+  b.Property(u"Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
+  b.Property(u"FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
+  b.Property(u"InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir);
+  b.Property(u"Options", &TOpenDialog::Options, &TOpenDialog::SetOptions)
+      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing}.Bits());
+  b.Property(u"Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
+}
+
+KES_PUBLISHED_CPP(TSaveDialog) {}

@@ -73,11 +73,6 @@ class TCommonDialog : public TComponent {
   HWND FHandle = nullptr;
 };
 
-KES_PUBLISHED(TCommonDialog) {
-  b.Property(u"OnClose", &TCommonDialog::OnClose, &TCommonDialog::OnClose);
-  b.Property(u"OnShow", &TCommonDialog::OnShow, &TCommonDialog::OnShow);
-}
-
 class TOpenDialog : public TCommonDialog {
   KES_CLASS(TOpenDialog, TCommonDialog)
 
@@ -119,17 +114,6 @@ class TOpenDialog : public TCommonDialog {
   String FTitle;
 };
 
-KES_PUBLISHED(TOpenDialog) {
-  b.Property(u"DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
-  b.Property(u"FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
-  b.Property(u"Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
-  b.Property(u"FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
-  b.Property(u"InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir);
-  b.Property(u"Options", &TOpenDialog::Options, &TOpenDialog::SetOptions)
-      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing}.Bits());
-  b.Property(u"Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
-}
-
 class TSaveDialog : public TOpenDialog {
   KES_CLASS(TSaveDialog, TOpenDialog)
 
@@ -137,7 +121,5 @@ class TSaveDialog : public TOpenDialog {
   explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
   bool IsSaveDialog() const override { return true; }
 };
-
-KES_PUBLISHED(TSaveDialog) {}
 
 void RegisterDialogClasses();

@@ -1,6 +1,7 @@
 #include "platform/vcl/menus/Menus.h"
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/Controls.h"
@@ -276,3 +277,34 @@ void TPopupMenu::Popup(int x, int y) {
 }
 
 void RegisterMenuClasses() { RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>(); }
+
+KES_PUBLISHED_CPP(TMenuItem) {
+  b.Property(u"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
+  b.Property(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
+  b.Property(u"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+  b.Property(u"Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
+  b.Property(u"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+  b.Property(u"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
+  b.Property(u"Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
+  b.Property(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
+  b.Property(u"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
+  b.Property(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
+  b.Property(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+  b.Property(u"OnClick", &TMenuItem::OnClick, &TMenuItem::OnClick);
+  b.Property(u"OnDrawItem", &TMenuItem::OnDrawItem, &TMenuItem::OnDrawItem);
+  b.Property(u"OnMeasureItem", &TMenuItem::OnMeasureItem, &TMenuItem::OnMeasureItem);
+}
+
+KES_PUBLISHED_CPP(TMenu) {
+  b.Property(u"Images", &TMenu::Images, &TMenu::SetImages);
+  b.Property(u"OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
+}
+
+KES_PUBLISHED_CPP(TMainMenu) {}
+
+KES_PUBLISHED_CPP(TPopupMenu) {
+  b.Property(u"Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment).Default(paLeft);
+  b.Property(u"AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
+  b.Property(u"OnClose", &TPopupMenu::OnClose, &TPopupMenu::OnClose);
+  b.Property(u"OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::OnPopup);
+}

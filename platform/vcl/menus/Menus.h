@@ -151,23 +151,6 @@ class TMenuItem : public TComponent {
   friend class TMenu;
 };
 
-KES_PUBLISHED(TMenuItem) {
-  b.Property(u"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
-  b.Property(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
-  b.Property(u"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
-  b.Property(u"Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
-  b.Property(u"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
-  b.Property(u"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
-  b.Property(u"Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
-  b.Property(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
-  b.Property(u"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
-  b.Property(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
-  b.Property(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
-  b.Property(u"OnClick", &TMenuItem::OnClick, &TMenuItem::OnClick);
-  b.Property(u"OnDrawItem", &TMenuItem::OnDrawItem, &TMenuItem::OnDrawItem);
-  b.Property(u"OnMeasureItem", &TMenuItem::OnMeasureItem, &TMenuItem::OnMeasureItem);
-}
-
 class TMenu : public TComponent {
   KES_CLASS(TMenu, TComponent)
 
@@ -199,11 +182,6 @@ class TMenu : public TComponent {
   TCustomImageList* FImages = nullptr;
 };
 
-KES_PUBLISHED(TMenu) {
-  b.Property(u"Images", &TMenu::Images, &TMenu::SetImages);
-  b.Property(u"OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
-}
-
 // The form's menu. Its items answer short cuts and WM_COMMAND; a top-level
 // item's sub-menu can be opened as a popup at a point.
 class TMainMenu : public TMenu {
@@ -214,8 +192,6 @@ class TMainMenu : public TMenu {
   // Shows the sub-menu of one item at a screen point; the chosen item (or nullptr).
   TMenuItem* PopupItem(TMenuItem* item, int x, int y);
 };
-
-KES_PUBLISHED(TMainMenu) {}
 
 enum TPopupAlignment : uint8_t { paLeft, paRight, paCenter };
 KES_ENUM(TPopupAlignment, u"paLeft", u"paRight", u"paCenter")
@@ -245,13 +221,6 @@ class TPopupMenu : public TMenu {
   bool FAutoPopup = true;
   TPopupAlignment FAlignment = paLeft;
 };
-
-KES_PUBLISHED(TPopupMenu) {
-  b.Property(u"Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment).Default(paLeft);
-  b.Property(u"AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
-  b.Property(u"OnClose", &TPopupMenu::OnClose, &TPopupMenu::OnClose);
-  b.Property(u"OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::OnPopup);
-}
 
 // The hidden window that owner-draw messages and menu commands go to;
 // hooks may replace its procedure.

@@ -216,7 +216,7 @@ TForm* CreateMessageDialog(const String& msg, TMsgDlgType dlgType, TMsgDlgButton
   spec.text = msg;
   spec.caption = CaptionOfType(dlgType);
   spec.icon = IconOfType(dlgType);
-  for (int button = mbYes; button <= mbClose; ++button)
+  for (size_t button = 0; button < EnumCount<TMsgDlgBtn>; ++button)
     if (buttons.Contains(static_cast<TMsgDlgBtn>(button))) spec.buttons.push_back(DialogButtons[button]);
   spec.defaultIndex = FirstPresent(spec.buttons, {mrOk, mrYes, mrRetry});
   spec.cancelIndex = FirstPresent(spec.buttons, {mrCancel, mrNo, mrOk});

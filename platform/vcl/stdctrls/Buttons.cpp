@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 
 namespace {
@@ -118,4 +119,13 @@ void TBitBtn::Paint() {
   }
   UINT align = horizontal ? DT_LEFT : DT_CENTER;
   PaintCaption(textRect, align | DT_VCENTER);
+}
+
+KES_PUBLISHED_CPP(TBitBtn) {
+  b.Property(u"Glyph", &TBitBtn::Glyph, &TBitBtn::SetGlyph);
+  b.Property(u"Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom);
+  b.Property(u"Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft);
+  b.Property(u"Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
+  b.Property(u"NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
+  b.Property(u"Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
 }

@@ -46,12 +46,3 @@ class TBitBtn : public TButton {
   int FSpacing = 4;
   TBitBtnKind FKind = bkCustom;
 };
-
-KES_PUBLISHED(TBitBtn) {
-  b.Property(u"Glyph", &TBitBtn::Glyph, &TBitBtn::SetGlyph);
-  b.Property(u"Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom);
-  b.Property(u"Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft);
-  b.Property(u"Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
-  b.Property(u"NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
-  b.Property(u"Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
-}

@@ -1,5 +1,6 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -101,4 +102,57 @@ void TCustomPanel::Paint() {
   SetTextColor(dc, ColorToRGB(Font()->Color()));
   DrawText(dc, caption.c_str(), static_cast<int>(caption.size()), &inner, flags);
   SelectObject(dc, oldFont);
+}
+
+KES_PUBLISHED_CPP(TCustomPanel) {}
+
+KES_PUBLISHED_CPP(TPanel) {
+  b.Property(u"Alignment", &TPanel::Alignment, &TPanel::SetAlignment).Default(taCenter);
+  b.Property(u"BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner).Default(bvNone);
+  b.Property(u"BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter).Default(bvRaised);
+  b.Property(u"BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).Default(1);
+  b.Property(u"BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).Default(0);
+  b.Property(u"ShowCaption", &TPanel::ShowCaption, &TPanel::SetShowCaption).Default(true);
+}
+
+KES_PUBLISHED_CPP(TImage) {
+  b.Property(u"AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
+  b.Property(u"Center", &TImage::Center, &TImage::SetCenter).Default(false);
+  b.Property(u"Picture", &TImage::Picture, &TImage::SetPicture);
+  b.Property(u"Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
+  b.Property(u"Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+  b.Property(u"Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
+}
+
+KES_PUBLISHED_CPP(TShape) {
+  b.Property(u"Brush", &TShape::Brush, &TShape::SetBrush);
+  b.Property(u"Pen", &TShape::Pen, &TShape::SetPen);
+  b.Property(u"Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
+}
+
+KES_PUBLISHED_CPP(TSplitter) {
+  b.Property(u"Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
+  b.Property(u"MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
+  b.Property(u"OnMoved", &TSplitter::OnMoved, &TSplitter::OnMoved);
+}
+
+KES_PUBLISHED_CPP(TControlScrollBar) {
+  b.Property(u"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
+  b.Property(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange)
+      .Stored(&TControlScrollBar::IsRangeStored);
+  b.Property(u"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
+  b.Property(u"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
+  b.Property(u"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
+}
+
+KES_PUBLISHED_CPP(TScrollBox) {
+  b.Property(u"AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll).Default(true);
+  b.Property(u"HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
+  b.Property(u"VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
+}
+
+KES_PUBLISHED_CPP(TTimer) {
+  b.Property(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+  b.Property(u"Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
+  b.Property(u"OnTimer", &TTimer::OnTimer, &TTimer::OnTimer);
 }

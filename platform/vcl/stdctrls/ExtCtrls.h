@@ -45,23 +45,12 @@ class TCustomPanel : public TCustomControl {
   bool FShowCaption = true;
 };
 
-KES_PUBLISHED(TCustomPanel) {}
-
 class TPanel : public TCustomPanel {
   KES_CLASS(TPanel, TCustomPanel)
 
  public:
   explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
 };
-
-KES_PUBLISHED(TPanel) {
-  b.Property(u"Alignment", &TPanel::Alignment, &TPanel::SetAlignment).Default(taCenter);
-  b.Property(u"BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner).Default(bvNone);
-  b.Property(u"BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter).Default(bvRaised);
-  b.Property(u"BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth).Default(1);
-  b.Property(u"BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth).Default(0);
-  b.Property(u"ShowCaption", &TPanel::ShowCaption, &TPanel::SetShowCaption).Default(true);
-}
 
 // A picture on the parent, at its size, stretched (keeping its proportions
 // when asked) or centred.
@@ -100,15 +89,6 @@ class TImage : public TGraphicControl {
   bool FAutoSize = false;
 };
 
-KES_PUBLISHED(TImage) {
-  b.Property(u"AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
-  b.Property(u"Center", &TImage::Center, &TImage::SetCenter).Default(false);
-  b.Property(u"Picture", &TImage::Picture, &TImage::SetPicture);
-  b.Property(u"Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
-  b.Property(u"Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
-  b.Property(u"Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
-}
-
 enum TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse,
                             stCircle };
 KES_ENUM(TShapeType, u"stRectangle", u"stSquare", u"stRoundRect", u"stRoundSquare", u"stEllipse",
@@ -136,12 +116,6 @@ class TShape : public TGraphicControl {
   std::unique_ptr<TPen> FPen;
   std::unique_ptr<TBrush> FBrush;
 };
-
-KES_PUBLISHED(TShape) {
-  b.Property(u"Brush", &TShape::Brush, &TShape::SetBrush);
-  b.Property(u"Pen", &TShape::Pen, &TShape::SetPen);
-  b.Property(u"Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
-}
 
 // A bar between an aligned control and the rest; dragging it resizes that
 // control, no smaller than MinSize, and fires OnMoved.
@@ -175,12 +149,6 @@ class TSplitter : public TGraphicControl {
   TPoint FDownPos;
   int FStartSize = 0;
 };
-
-KES_PUBLISHED(TSplitter) {
-  b.Property(u"Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
-  b.Property(u"MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
-  b.Property(u"OnMoved", &TSplitter::OnMoved, &TSplitter::OnMoved);
-}
 
 // Scroll-bar request codes carried in the low word of WM_HSCROLL and WM_VSCROLL.
 constexpr int SB_LINEUP = 0;
@@ -243,15 +211,6 @@ class TControlScrollBar : public TPersistent {
   bool FShown = false;
 };
 
-KES_PUBLISHED(TControlScrollBar) {
-  b.Property(u"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
-  b.Property(u"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange)
-      .Stored(&TControlScrollBar::IsRangeStored);
-  b.Property(u"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
-  b.Property(u"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
-  b.Property(u"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
-}
-
 // A container with a sunken border that scrolls its children when they reach
 // beyond its client area. The bars are child windows kept above the other
 // children along the bottom and right edges; they are not counted as content.
@@ -302,12 +261,6 @@ class TScrollBox : public TCustomControl {
   bool FUpdatingBars = false;
 };
 
-KES_PUBLISHED(TScrollBox) {
-  b.Property(u"AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll).Default(true);
-  b.Property(u"HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
-  b.Property(u"VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
-}
-
 // Fires OnTimer every Interval milliseconds while Enabled, on the thread
 // that made it, through the message queue.
 class TTimer : public TComponent {
@@ -334,12 +287,6 @@ class TTimer : public TComponent {
   uint32_t FInterval = 1000;
   HWND FWindow = nullptr;
 };
-
-KES_PUBLISHED(TTimer) {
-  b.Property(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
-  b.Property(u"Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
-  b.Property(u"OnTimer", &TTimer::OnTimer, &TTimer::OnTimer);
-}
 
 // Registers the extra controls' classes with the component stream.
 void RegisterExtControls();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/classes/Published.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
 TSpinEdit::TSpinEdit(TComponent* owner) : TWidgetControl(owner) {
@@ -68,4 +69,14 @@ void TSpinEdit::SetEditorEnabled(bool value) {
 
 void TSpinEdit::WMGetDlgCode(TMessage& message) {
   message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+KES_PUBLISHED_CPP(TSpinEdit) {
+  b.Property(u"EditorEnabled", &TSpinEdit::EditorEnabled, &TSpinEdit::SetEditorEnabled)
+      .Default(true);
+  b.Property(u"Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement).Default(1);
+  b.Property(u"MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue).Default(0);
+  b.Property(u"MinValue", &TSpinEdit::MinValue, &TSpinEdit::SetMinValue).Default(0);
+  b.Property(u"Value", &TSpinEdit::Value, &TSpinEdit::SetValue).Default(0);
+  b.Property(u"OnChange", &TSpinEdit::OnChange, &TSpinEdit::OnChange);
 }

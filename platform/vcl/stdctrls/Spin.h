@@ -36,13 +36,3 @@ class TSpinEdit : public TWidgetControl {
   int FIncrement = 1;
   bool FEditorEnabled = true;
 };
-
-KES_PUBLISHED(TSpinEdit) {
-  b.Property(u"EditorEnabled", &TSpinEdit::EditorEnabled, &TSpinEdit::SetEditorEnabled)
-      .Default(true);
-  b.Property(u"Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement).Default(1);
-  b.Property(u"MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue).Default(0);
-  b.Property(u"MinValue", &TSpinEdit::MinValue, &TSpinEdit::SetMinValue).Default(0);
-  b.Property(u"Value", &TSpinEdit::Value, &TSpinEdit::SetValue).Default(0);
-  b.Property(u"OnChange", &TSpinEdit::OnChange, &TSpinEdit::OnChange);
-}

@@ -108,16 +108,6 @@ class TLabel : public TGraphicControl {
   TWinControl* FFocusControl = nullptr;
 };
 
-KES_PUBLISHED(TLabel) {
-  b.Property(u"Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
-  b.Property(u"AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
-  b.Property(u"FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
-  b.Property(u"Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
-  b.Property(u"ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
-  b.Property(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
-  b.Property(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
-}
-
 // The common part of push buttons, check boxes and radio buttons: a pressed
 // state while the left button is held, a click on release inside or on the
 // space bar, BM_CLICK from outside.
@@ -154,8 +144,6 @@ class TButtonControl : public TCustomControl {
   bool FWordWrap = false;
 };
 
-KES_PUBLISHED(TButtonControl) {}
-
 class TButton : public TButtonControl {
   KES_CLASS(TButton, TButtonControl)
 
@@ -189,13 +177,6 @@ class TButton : public TButtonControl {
   TModalResult FModalResult = mrNone;
 };
 
-KES_PUBLISHED(TButton) {
-  b.Property(u"Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
-  b.Property(u"Default", &TButton::Default, &TButton::SetDefault).Default(false);
-  b.Property(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
-  b.Property(u"WordWrap", &TButton::WordWrap, &TButton::SetWordWrap).Default(false);
-}
-
 class TCheckBox : public TButtonControl {
   KES_CLASS(TCheckBox, TButtonControl)
 
@@ -226,15 +207,6 @@ class TCheckBox : public TButtonControl {
   bool FClicking = false;
 };
 
-KES_PUBLISHED(TCheckBox) {
-  b.Property(u"Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
-      .Default(lrRightJustify);
-  b.Property(u"AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
-  b.Property(u"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
-  b.Property(u"State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
-  b.Property(u"WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap).Default(false);
-}
-
 // Checking one radio button unchecks the others of the same parent. Of such
 // a group only the checked button is a tab stop (the first in tab order when
 // none is checked); a button given the focus by the keyboard is checked.
@@ -262,13 +234,6 @@ class TRadioButton : public TButtonControl {
   TLeftRight FAlignment = lrRightJustify;
 };
 
-KES_PUBLISHED(TRadioButton) {
-  b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
-      .Default(lrRightJustify);
-  b.Property(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
-  b.Property(u"WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);
-}
-
 // An etched frame with the caption on its top edge; its accelerator focuses
 // the first of its controls that is a tab stop.
 class TGroupBox : public TCustomControl {
@@ -283,8 +248,6 @@ class TGroupBox : public TCustomControl {
   void CMTextChanged(TMessage& message) override;
   void CMDialogChar(TMessage& message) override;
 };
-
-KES_PUBLISHED(TGroupBox) {}
 
 // A group box of radio buttons made from Items; ItemIndex is the checked one.
 class TRadioGroup : public TGroupBox {
@@ -316,12 +279,6 @@ class TRadioGroup : public TGroupBox {
   int FColumns = 1;
   bool FUpdating = false;
 };
-
-KES_PUBLISHED(TRadioGroup) {
-  b.Property(u"Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
-  b.Property(u"ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
-  b.Property(u"Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
-}
 
 // Text entry drawn by the edit widget: one line (TEdit) or several (TMemo).
 // Text set in code and text typed both fire OnChange.
@@ -385,25 +342,12 @@ class TCustomEdit : public TWidgetControl {
   int FSelLength = 0;
 };
 
-KES_PUBLISHED(TCustomEdit) {}
-
 class TEdit : public TCustomEdit {
   KES_CLASS(TEdit, TCustomEdit)
 
  public:
   explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
 };
-
-KES_PUBLISHED(TEdit) {
-  b.Property(u"AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
-  b.Property(u"CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
-  b.Property(u"HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
-  b.Property(u"MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
-  b.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
-  b.Property(u"ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
-  b.Property(u"Text", &TEdit::Text, &TEdit::SetTextProp);
-  b.Property(u"OnChange", &TEdit::OnChange, &TEdit::OnChange);
-}
 
 // Multi-line text; Lines and Text are two views of the same content.
 class TMemo : public TCustomEdit {
@@ -439,18 +383,6 @@ class TMemo : public TCustomEdit {
   bool FWantReturns = true;
   bool FWantTabs = false;
 };
-
-KES_PUBLISHED(TMemo) {
-  b.Property(u"HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true);
-  b.Property(u"Lines", &TMemo::Lines, &TMemo::SetLines);
-  b.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
-  b.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
-  b.Property(u"ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
-  b.Property(u"WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
-  b.Property(u"WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
-  b.Property(u"WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
-  b.Property(u"OnChange", &TMemo::OnChange, &TMemo::OnChange);
-}
 
 // A list of strings drawn by the list widget, one selected item (or several
 // with MultiSelect); a choice by the user fires OnClick. The owner-draw
@@ -514,16 +446,6 @@ class TListBox : public TWidgetControl {
   TListBoxStyle FStyle = lbStandard;
 };
 
-KES_PUBLISHED(TListBox) {
-  b.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
-  b.Property(u"Items", &TListBox::Items, &TListBox::SetItems);
-  b.Property(u"MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
-  b.Property(u"Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false);
-  b.Property(u"Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
-  b.Property(u"OnDrawItem", &TListBox::OnDrawItem, &TListBox::OnDrawItem);
-  b.Property(u"OnMeasureItem", &TListBox::OnMeasureItem, &TListBox::OnMeasureItem);
-}
-
 // A text field with a drop-down list of Items, drawn by the combo widget.
 // csDropDownList allows only the items. A choice by the user (list, arrow
 // keys, typing) fires OnChange, a choice from the list also OnSelect;
@@ -581,29 +503,12 @@ class TCustomComboBox : public TWidgetControl {
   int FMaxLength = 0;
 };
 
-KES_PUBLISHED(TCustomComboBox) {}
-
 class TComboBox : public TCustomComboBox {
   KES_CLASS(TComboBox, TCustomComboBox)
 
  public:
   explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
 };
-
-KES_PUBLISHED(TComboBox) {
-  b.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
-      .Default(8);
-  b.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
-  b.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
-  b.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
-  b.Property(u"Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
-  b.Property(u"Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
-  b.Property(u"Text", &TComboBox::Text, &TComboBox::SetTextProp);
-  b.Property(u"OnChange", &TComboBox::OnChange, &TComboBox::OnChange);
-  b.Property(u"OnCloseUp", &TComboBox::OnCloseUp, &TComboBox::OnCloseUp);
-  b.Property(u"OnDropDown", &TComboBox::OnDropDown, &TComboBox::OnDropDown);
-  b.Property(u"OnSelect", &TComboBox::OnSelect, &TComboBox::OnSelect);
-}
 
 // Registers the standard controls' classes with the component stream.
 void RegisterStdControls();

@@ -5,6 +5,8 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 constexpr int kMarkSize = 13;
@@ -629,4 +631,47 @@ void TRadioGroup::Loaded() {
 void TRadioGroup::Resize() {
   TGroupBox::Resize();
   ArrangeButtons();
+}
+
+KES_PUBLISHED_CPP(TLabel) {
+  b.Property(u"Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
+  b.Property(u"AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
+  b.Property(u"FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
+  b.Property(u"Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
+  b.Property(u"ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
+  b.Property(u"Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
+  b.Property(u"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
+}
+
+KES_PUBLISHED_CPP(TButtonControl) {}
+
+KES_PUBLISHED_CPP(TButton) {
+  b.Property(u"Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+  b.Property(u"Default", &TButton::Default, &TButton::SetDefault).Default(false);
+  b.Property(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+  b.Property(u"WordWrap", &TButton::WordWrap, &TButton::SetWordWrap).Default(false);
+}
+
+KES_PUBLISHED_CPP(TCheckBox) {
+  b.Property(u"Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
+      .Default(lrRightJustify);
+  b.Property(u"AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
+  b.Property(u"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
+  b.Property(u"State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
+  b.Property(u"WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap).Default(false);
+}
+
+KES_PUBLISHED_CPP(TRadioButton) {
+  b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
+      .Default(lrRightJustify);
+  b.Property(u"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
+  b.Property(u"WordWrap", &TRadioButton::WordWrap, &TRadioButton::SetWordWrap).Default(false);
+}
+
+KES_PUBLISHED_CPP(TGroupBox) {}
+
+KES_PUBLISHED_CPP(TRadioGroup) {
+  b.Property(u"Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
+  b.Property(u"ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
+  b.Property(u"Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
 }

@@ -10,6 +10,8 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 // The selection of either widget, as start and length.
@@ -276,4 +278,29 @@ void TMemo::WMGetDlgCode(TMessage& message) {
   TCustomEdit::WMGetDlgCode(message);
   if (FWantReturns) message.Result |= DLGC_WANTALLKEYS;
   if (FWantTabs) message.Result |= DLGC_WANTTAB;
+}
+
+KES_PUBLISHED_CPP(TCustomEdit) {}
+
+KES_PUBLISHED_CPP(TEdit) {
+  b.Property(u"AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
+  b.Property(u"CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
+  b.Property(u"HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
+  b.Property(u"MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
+  b.Property(u"PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
+  b.Property(u"ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
+  b.Property(u"Text", &TEdit::Text, &TEdit::SetTextProp);
+  b.Property(u"OnChange", &TEdit::OnChange, &TEdit::OnChange);
+}
+
+KES_PUBLISHED_CPP(TMemo) {
+  b.Property(u"HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true);
+  b.Property(u"Lines", &TMemo::Lines, &TMemo::SetLines);
+  b.Property(u"MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
+  b.Property(u"ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
+  b.Property(u"ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
+  b.Property(u"WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
+  b.Property(u"WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
+  b.Property(u"WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
+  b.Property(u"OnChange", &TMemo::OnChange, &TMemo::OnChange);
 }

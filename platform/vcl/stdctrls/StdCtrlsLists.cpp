@@ -15,6 +15,8 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 // Where a character falls in a list's order: punctuation and symbols, then
@@ -419,4 +421,31 @@ void TCustomComboBox::Dispatch(TMessage& message) {
 
 void TCustomComboBox::WMGetDlgCode(TMessage& message) {
   message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+KES_PUBLISHED_CPP(TListBox) {
+  b.Property(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
+  b.Property(u"Items", &TListBox::Items, &TListBox::SetItems);
+  b.Property(u"MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
+  b.Property(u"Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false);
+  b.Property(u"Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
+  b.Property(u"OnDrawItem", &TListBox::OnDrawItem, &TListBox::OnDrawItem);
+  b.Property(u"OnMeasureItem", &TListBox::OnMeasureItem, &TListBox::OnMeasureItem);
+}
+
+KES_PUBLISHED_CPP(TCustomComboBox) {}
+
+KES_PUBLISHED_CPP(TComboBox) {
+  b.Property(u"DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
+      .Default(8);
+  b.Property(u"ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex).Default(-1);
+  b.Property(u"Items", &TComboBox::Items, &TComboBox::SetItems);
+  b.Property(u"MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+  b.Property(u"Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
+  b.Property(u"Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
+  b.Property(u"Text", &TComboBox::Text, &TComboBox::SetTextProp);
+  b.Property(u"OnChange", &TComboBox::OnChange, &TComboBox::OnChange);
+  b.Property(u"OnCloseUp", &TComboBox::OnCloseUp, &TComboBox::OnCloseUp);
+  b.Property(u"OnDropDown", &TComboBox::OnDropDown, &TComboBox::OnDropDown);
+  b.Property(u"OnSelect", &TComboBox::OnSelect, &TComboBox::OnSelect);
 }

@@ -9,6 +9,8 @@
 #include "platform/gdi/DcInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 const char* const kInnerName = "kesInner";
@@ -363,3 +365,5 @@ void TWidgetControl::CMColorChanged(TMessage& message) {
   TWinControl::CMColorChanged(message);
   ApplyLook();
 }
+
+KES_PUBLISHED_CPP(TWidgetControl) {}

@@ -54,5 +54,3 @@ class TWidgetControl : public TWinControl {
 
   int FUpdating = 0;
 };
-
-KES_PUBLISHED(TWidgetControl) {}

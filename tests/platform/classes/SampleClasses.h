@@ -6,6 +6,7 @@
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/Published.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/Streams.h"
 

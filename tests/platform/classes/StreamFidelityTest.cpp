@@ -9,6 +9,8 @@
 #include "platform/rtl/Unicode.h"
 #include "tests/platform/classes/SampleClasses.h"
 
+#include "platform/classes/Published.h"
+
 namespace {
 
 bool ShadeIdentToInt(const String& ident, int64_t& value) {

@@ -13,6 +13,8 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 
+#include "platform/classes/Published.h"
+
 class TPanelsForm : public TForm {
   KES_CLASS(TPanelsForm, TForm)
 

@@ -13,6 +13,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 
+#include "platform/classes/Published.h"
+
 class TOptionsFrame : public TFrame {
   KES_CLASS(TOptionsFrame, TFrame)
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
@@ -104,3 +105,5 @@ String PicturePath(const char* name) {
   std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
   return String(path.begin(), path.end());
 }
+
+KES_PUBLISHED_CPP(TBurnOptionsForm) {}

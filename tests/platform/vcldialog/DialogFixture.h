@@ -22,8 +22,6 @@ class TBurnOptionsForm : public TForm {
   }
 };
 
-KES_PUBLISHED(TBurnOptionsForm) {}
-
 class BurnDialog : public testing::Test {
  protected:
   void SetUp() override;
