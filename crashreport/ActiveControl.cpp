@@ -1,5 +1,6 @@
 #include "crashreport/ActiveControl.h"
 
+#include <iterator>
 #include <mutex>
 
 #include "crashreport/kovPlugins.h"
@@ -13,8 +14,9 @@ String StateText(TComponentState state) {
                                            u"Destroying",   u"Designing",        u"Ancestor",
                                            u"Updating",     u"Fixups",           u"FreeNotification",
                                            u"Inline",       u"DesignInstance"};
+  static_assert(std::size(kNames) == csDesignInstance + 1, "a component state has no name");
   String text;
-  for (uint8_t item = csLoading; item <= csDesignInstance; ++item)
+  for (uint8_t item = 0; item < std::size(kNames); ++item)
     if (state.Contains(TComponentStateItem(item)))
       text += (text.empty() ? u"" : u", ") + String(kNames[item]);
   return u"[" + text + u"]";
