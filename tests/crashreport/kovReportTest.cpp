@@ -234,8 +234,11 @@ TEST(ExceptionObjectTest, WithoutListThreadsOnlyTheEventsThreadIsTraced) {
     IKEException exception = MakeException(event);
     exception->SetPropBool("ListThreads", false);
     exception->SetPropStr("Plugins", u"");
+    // The prepared list, before completion drops what it does not trace.
+    exception->SetDontCompleteYet(true);
     IKEFields sections = exception->GetBugReportSections();
     for (int32_t i = 0; i < sections->GetItemCount(); ++i) names.push_back(sections->GetItem(i));
+    exception->GetBugReport();
     for (int32_t i = 0; i < 4; ++i) tids[size_t(i)] = exception->GetThreadId(i);
   }).join();
   const String self = u"thread " + FmtHexCardW(worker);

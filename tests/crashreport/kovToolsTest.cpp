@@ -66,7 +66,8 @@ TEST(KovTools, TicksAcrossTheWrap) {
 }
 
 TEST(KovTools, FallbackExceptionObjectOnlyWhereNoneIsInstalled) {
-  ASSERT_EQ(ExceptObjProc(), nullptr);
+  const TExceptObjProc before = ExceptObjProc();  // the catching tests install their own
+  SetExceptObjProc(nullptr);
   InstallFallbackExceptClass();
   ASSERT_EQ(ExceptObjProc(), &FallbackExceptObject);
   EXPECT_EQ(ExceptObjProc()(0xC0000005)->Message,
@@ -76,7 +77,7 @@ TEST(KovTools, FallbackExceptionObjectOnlyWhereNoneIsInstalled) {
   SetExceptObjProc(own);
   InstallFallbackExceptClass();
   EXPECT_EQ(ExceptObjProc(), own);
-  SetExceptObjProc(nullptr);
+  SetExceptObjProc(before);
 }
 
 TEST(KovTools, MemoryReadability) {
