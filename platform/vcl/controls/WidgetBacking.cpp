@@ -317,6 +317,9 @@ void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT class
     if (!(style & WS_CHILD)) parentWidget = nullptr;
   }
   auto* widget = new TBackingWidget(window, parentWidget, flags);
+  // A window is hidden until it is made visible; Qt would show a child never
+  // hidden on purpose together with its parent.
+  widget->setVisible(style & WS_VISIBLE);
   gWidgets[window] = widget;
 }
 

@@ -129,6 +129,17 @@ TEST_F(ControlTree, ShowingNeedsEveryParentVisible) {
   EXPECT_TRUE(child->Showing());
 }
 
+TEST_F(ControlTree, AHiddenControlWhoseWindowIsMadeEarlyStaysHiddenWhenItsParentShows) {
+  auto* hidden = new TWinControl(Form.get());
+  hidden->SetVisible(false);
+  hidden->SetParent(Form.get());
+  hidden->HandleNeeded();  // as a list's items ask for it before the window shows
+  Form->Show();
+  EXPECT_FALSE(IsWindowVisible(hidden->Handle()));
+  hidden->SetVisible(true);
+  EXPECT_TRUE(IsWindowVisible(hidden->Handle()));
+}
+
 TEST_F(ControlTree, ConstraintsLimitTheSize) {
   auto* panel = new TWinControl(Form.get());
   panel->Constraints()->SetMinWidth(50);
