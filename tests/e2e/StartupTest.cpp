@@ -59,6 +59,7 @@ TEST_F(Startup, WithoutTheEngineItShowsWhyAndEnds) {
         Start("en");
         std::fprintf(stderr, "[%s]%s", Boxes.empty() ? "no box" : Boxes[0].c_str(),
                      Application->Terminated() ? "ends" : "goes on");
+        fs::remove_all(Root);  // the child ends before TearDown
         std::exit(0);
       },
       testing::ExitedWithCode(0),

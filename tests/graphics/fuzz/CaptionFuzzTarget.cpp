@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,9 +36,16 @@ void RenderMarkup(const String& text, uint8_t mode) {
   }
 }
 
-void LoadFill(const uint8_t* data, size_t size) {
-  static const std::string path =
+// The fill reader takes a file; one per process, removed when the process ends.
+struct TFillFile {
+  const std::string path =
       (std::filesystem::temp_directory_path() / ("kes-fill-fuzz-" + std::to_string(::getpid()) + ".ini")).string();
+  ~TFillFile() { std::remove(path.c_str()); }
+};
+
+void LoadFill(const uint8_t* data, size_t size) {
+  static const TFillFile fillFile;
+  const std::string& path = fillFile.path;
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
