@@ -34,6 +34,15 @@ function(kes_warnings target)
   endif()
 endfunction()
 
+# kes_test_optimisation(target): test programs compile without optimisation in
+# the sanitized debug build. Optimising the test bodies took most of their
+# compile time; the code under test keeps the libraries' -O1.
+function(kes_test_optimisation target)
+  if(KES_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # kes_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]):
 # a static library whose headers are included as "<folder>/<Header>.h".
 function(kes_library name)
@@ -52,6 +61,7 @@ function(kes_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   kes_warnings(${name})
+  kes_test_optimisation(${name})
   kes_precompile(${name} ${ARG_LIBS})
   kes_unity(${name})
   gtest_discover_tests(${name}
