@@ -3,6 +3,7 @@
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ShellExecute.h"
@@ -10,8 +11,6 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/menus/Menus.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The change notifier: a worker thread that waits for changes in a directory.
 #include "controls/ShellControls.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ChangeNotification.h"
 #include "platform/win/SyncObjs.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
@@ -10,8 +11,6 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

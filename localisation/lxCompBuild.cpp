@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

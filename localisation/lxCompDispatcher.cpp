@@ -4,12 +4,11 @@
 #include "localisation/lxComp.h"
 #include "localisation/lxFileInternal.h"
 #include "localisation/lxLXB.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 
 #include "localisation/lxComp.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Streams.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

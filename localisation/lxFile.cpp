@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "localisation/lxFileInternal.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Streams.h"
-
-#include "platform/classes/Published.h"
 
 TlxMemIniFile* SharedTranslationIni = nullptr;
 

@@ -6,6 +6,7 @@
 #include "controls/VadOfficeStatusBar.h"
 #include "controls/VadOfficeStatusBarPaint.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
@@ -14,8 +15,6 @@
 #include "tests/controls/ControlsFixture.h"
 #include "tests/controls/OpenedUrls.h"
 #include "toolbars/VadToolBar.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Streams.h"
 #include "tests/engine/SdkFixture.h"
-
-#include "platform/classes/Published.h"
 
 // A window that owns the component and offers handlers for its events; each
 // handler notes its name and the text it was given.

@@ -12,10 +12,9 @@
 #include "graphics/VadGDIPPicture.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/Published.h"
 #include "platform/classes/Resources.h"
 #include "platform/vcl/graphics/Graphics.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

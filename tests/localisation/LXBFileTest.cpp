@@ -5,9 +5,8 @@
 #include "localisation/lxLXB.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
-#include "tests/localisation/LxFixture.h"
-
 #include "platform/classes/Published.h"
+#include "tests/localisation/LxFixture.h"
 
 namespace {
 

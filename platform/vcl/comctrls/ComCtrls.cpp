@@ -11,14 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
-
-#include "platform/classes/Published.h"
 
 TCustomImageList* SwapWindowImages(TComponent& control, TCustomImageList*& held,
                                    TCustomImageList* value) {

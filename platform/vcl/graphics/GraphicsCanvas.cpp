@@ -1,9 +1,8 @@
 // TCanvas: lazy selection of the tools and the drawing calls.
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/Graphics.h"
-
-#include "platform/classes/Published.h"
 
 TCanvas::TCanvas()
     : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()) {

@@ -1,11 +1,10 @@
 // TCustomImageList and change links.
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
-
-#include "platform/classes/Published.h"
 
 struct TImageListData {
   std::vector<QImage> images;  // ARGB32 with straight alpha, the list's size each

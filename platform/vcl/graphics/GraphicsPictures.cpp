@@ -1,12 +1,11 @@
 // TGraphic and TBitmap.
 #include <cstring>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
-
-#include "platform/classes/Published.h"
 
 // A canvas on a memory context that holds its bitmap; the context is given up
 // whenever the bitmap's pixels are replaced.

@@ -1,10 +1,9 @@
 // TFont, TPen and TBrush.
 #include <cmath>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/graphics/Graphics.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // Labels, push buttons, check boxes, radio buttons and group boxes.
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

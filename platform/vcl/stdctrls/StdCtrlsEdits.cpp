@@ -6,11 +6,10 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -9,13 +9,12 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 #include <QPointer>
 #include <QWheelEvent>
 
+#include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

@@ -4,12 +4,11 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/platform/classes/SampleClasses.h"
-
-#include "platform/classes/Published.h"
 
 namespace {
 

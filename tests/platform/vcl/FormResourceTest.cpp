@@ -8,12 +8,11 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
-
-#include "platform/classes/Published.h"
 
 class TPanelsForm : public TForm {
   KES_CLASS(TPanelsForm, TForm)

@@ -9,11 +9,10 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-
-#include "platform/classes/Published.h"
 
 class TOptionsFrame : public TFrame {
   KES_CLASS(TOptionsFrame, TFrame)
