@@ -3,7 +3,7 @@
 
 #include "app/Program.h"
 #include "app/Unit1.h"
-#include "crashreport/kovExceptUnit.h"
+#include "crashreport/catching/kovExceptUnit.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/forms/Application.h"
 

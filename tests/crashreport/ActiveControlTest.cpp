@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "crashreport/ActiveControl.h"
-#include "crashreport/kovPlugins.h"
+#include "crashreport/vcl/ActiveControl.h"
+#include "crashreport/core/kovPlugins.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "crashreport/kovCrypt.h"
+#include "crashreport/foundation/kovCrypt.h"
 
 namespace {
 

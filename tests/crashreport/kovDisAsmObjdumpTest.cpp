@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "crashreport/kovDisAsm.h"
+#include "crashreport/foundation/kovDisAsm.h"
 
 namespace {
 

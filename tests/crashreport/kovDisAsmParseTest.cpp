@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "crashreport/kovDisAsmParse.h"
+#include "crashreport/foundation/kovDisAsmParse.h"
 #include "tests/crashreport/support/PeBuilder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "crashreport/kovDisAsm.h"
+#include "crashreport/foundation/kovDisAsm.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "crashreport/kovDisAsmHooks.h"
-#include "crashreport/kovDisAsmText.h"
-#include "crashreport/kovLinkDisAsm.h"
-#include "crashreport/kovMapFile.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/foundation/kovDisAsmHooks.h"
+#include "crashreport/foundation/kovDisAsmText.h"
+#include "crashreport/foundation/kovLinkDisAsm.h"
+#include "crashreport/foundation/kovMapFile.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/DebugInfoWriters.h"
 #include "tests/crashreport/support/PeBuilder.h"

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 class EWorker : public EReadError {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovExceptDeliver.h"
-#include "crashreport/kovExceptMailto.h"
-#include "crashreport/kovReportText.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/delivery/kovExceptDeliver.h"
+#include "crashreport/delivery/kovExceptMailto.h"
+#include "crashreport/core/kovReportText.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/SettingsModule.h"
 

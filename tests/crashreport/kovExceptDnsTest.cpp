@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "crashreport/kovExceptDns.h"
-#include "crashreport/kovExceptMailDriver.h"
+#include "crashreport/delivery/kovExceptDns.h"
+#include "crashreport/delivery/kovExceptMailDriver.h"
 #include "tests/crashreport/support/FakeDnsServer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "crashreport/kovExceptHtmlPage.h"
-#include "crashreport/kovReportText.h"
+#include "crashreport/delivery/kovExceptHtmlPage.h"
+#include "crashreport/core/kovReportText.h"
 #include "tests/crashreport/support/SettingsModule.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovExceptHttp.h"
-#include "crashreport/kovExceptSmtp.h"
-#include "crashreport/kovExceptTrackers.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/delivery/kovExceptHttp.h"
+#include "crashreport/delivery/kovExceptSmtp.h"
+#include "crashreport/delivery/kovExceptTrackers.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/FakeHttpServer.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "crashreport/kovExceptPrint.h"
-#include "crashreport/kovReportText.h"
+#include "crashreport/delivery/kovExceptPrint.h"
+#include "crashreport/core/kovReportText.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/SettingsModule.h"
 

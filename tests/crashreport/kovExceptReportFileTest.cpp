@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovExceptObject.h"
-#include "crashreport/kovExceptReportFile.h"
-#include "crashreport/kovReportText.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovExceptObject.h"
+#include "crashreport/delivery/kovExceptReportFile.h"
+#include "crashreport/core/kovReportText.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/SettingsModule.h"
 

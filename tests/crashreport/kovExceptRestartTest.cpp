@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovExceptRestart.h"
-#include "crashreport/kovNamedObjects.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/delivery/kovExceptRestart.h"
+#include "crashreport/core/kovNamedObjects.h"
 #include "platform/rtl/Unicode.h"
 
 TEST(RestartTest, CommandLinesSplitAtBlanksOutsideQuotes) {

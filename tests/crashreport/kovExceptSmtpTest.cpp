@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovExceptDeliver.h"
-#include "crashreport/kovExceptDns.h"
-#include "crashreport/kovExceptMailDriver.h"
-#include "crashreport/kovExceptSmtp.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/delivery/kovExceptDeliver.h"
+#include "crashreport/delivery/kovExceptDns.h"
+#include "crashreport/delivery/kovExceptMailDriver.h"
+#include "crashreport/delivery/kovExceptSmtp.h"
 #include "platform/rtl/Unicode.h"
-#include "crashreport/kovReportText.h"
+#include "crashreport/core/kovReportText.h"
 #include "tests/crashreport/support/FakeDnsServer.h"
 #include "tests/crashreport/support/FakeHttpServer.h"
 #include "tests/crashreport/support/SettingsModule.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "crashreport/kovExcept.h"
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovSettings.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/core/kovExcept.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovSettings.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/win/FileMapping.h"
 #include "platform/win/SyncObjs.h"
 #include "tests/crashreport/support/SettingsModule.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "crashreport/kovFields.h"
-#include "crashreport/kovSettings.h"
+#include "crashreport/core/kovFields.h"
+#include "crashreport/core/kovSettings.h"
 #include "tests/crashreport/support/SettingsModule.h"
 
 namespace {

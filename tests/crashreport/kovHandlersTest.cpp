@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovHandlers.h"
-#include "crashreport/kovWatchdog.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/catching/kovHandlers.h"
+#include "crashreport/catching/kovWatchdog.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovMapFile.h"
-#include "crashreport/kovStrings.h"
-#include "crashreport/kovZip.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/foundation/kovMapFile.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/foundation/kovZip.h"
 #include "tests/crashreport/support/DebugInfoWriters.h"
 #include "tests/crashreport/support/PeBuilder.h"
 

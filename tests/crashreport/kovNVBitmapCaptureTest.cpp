@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "crashreport/kovNVBitmapCapture.h"
+#include "crashreport/vcl/kovNVBitmapCapture.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "crashreport/kovNVBitmapDc.h"
+#include "crashreport/vcl/kovNVBitmapDc.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "crashreport/kovNVBitmap.h"
-#include "crashreport/kovZip.h"
+#include "crashreport/delivery/kovNVBitmap.h"
+#include "crashreport/foundation/kovZip.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {

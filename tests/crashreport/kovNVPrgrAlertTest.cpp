@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "crashreport/kovNVPrgrAlert.h"
+#include "crashreport/delivery/kovNVPrgrAlert.h"
 
 TEST(ProgressAlertTest, TheBarRunsThroughWeightedAreas) {
   IProgressAlert alert = CreateProgressAlert(u"Sending");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "crashreport/kovNVPrgrAlertWindow.h"
+#include "crashreport/vcl/kovNVPrgrAlertWindow.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Controls.h"

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "crashreport/kovNamedObjects.h"
+#include "crashreport/core/kovNamedObjects.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "crashreport/kovPatchList.h"
+#include "crashreport/catching/kovPatchList.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "crashreport/kovPlugins.h"
+#include "crashreport/core/kovPlugins.h"
 
 TEST(PluginsTest, RegistrationAndLookup) {
   AddReportPlugin(u"x", u"first", [] { return String(u"1"); }, false);

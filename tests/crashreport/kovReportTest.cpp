@@ -4,13 +4,13 @@
 #include <array>
 #include <thread>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovExceptObject.h"
-#include "crashreport/kovProcess.h"
-#include "crashreport/kovReportSections.h"
-#include "crashreport/kovReportTarget.h"
-#include "crashreport/kovReportText.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovExceptObject.h"
+#include "crashreport/foundation/kovProcess.h"
+#include "crashreport/core/kovReportSections.h"
+#include "crashreport/core/kovReportTarget.h"
+#include "crashreport/core/kovReportText.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {

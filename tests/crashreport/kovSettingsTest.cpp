@@ -4,11 +4,11 @@
 #include <atomic>
 #include <thread>
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovNamedObjects.h"
-#include "crashreport/kovSettings.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovNamedObjects.h"
+#include "crashreport/core/kovSettings.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/win/FileMapping.h"
 #include "platform/win/SyncObjs.h"
 #include "tests/crashreport/support/SettingsModule.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "crashreport/kovMapFile.h"
-#include "crashreport/kovStackTrace.h"
-#include "crashreport/kovStrings.h"
-#include "crashreport/kovStackTraceTypes.h"
+#include "crashreport/foundation/kovMapFile.h"
+#include "crashreport/foundation/kovStackTrace.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/foundation/kovStackTraceTypes.h"
 #include "tests/crashreport/support/DebugInfoWriters.h"
 #include "tests/crashreport/support/PeBuilder.h"
 #include "tests/crashreport/support/SyntheticStack.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "crashreport/kovStrings.h"
-#include "crashreport/kovTypes.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/foundation/kovTypes.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 #include <string>
 
-#include "crashreport/kovCatching.h"
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovHandlers.h"
-#include "crashreport/kovHandling.h"
-#include "crashreport/kovLiveSymbols.h"
-#include "crashreport/kovThreadHooks.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/catching/kovCatching.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/catching/kovHandlers.h"
+#include "crashreport/catching/kovHandling.h"
+#include "crashreport/core/kovLiveSymbols.h"
+#include "crashreport/catching/kovThreadHooks.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/win/Threads.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <future>
 #include <thread>
 
-#include "crashreport/kovToolsMsgWindows.h"
+#include "crashreport/foundation/kovToolsMsgWindows.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"

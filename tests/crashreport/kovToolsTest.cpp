@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "crashreport/kovTools.h"
+#include "crashreport/foundation/kovTools.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/crashreport/support/PeBuilder.h"
 

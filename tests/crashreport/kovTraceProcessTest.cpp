@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovHandling.h"
-#include "crashreport/kovStrings.h"
-#include "crashreport/kovTraceProcess.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/catching/kovHandling.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/catching/kovTraceProcess.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-#include "crashreport/kovExcept.h"
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovExceptPrint.h"
-#include "crashreport/kovExceptReportFile.h"
-#include "crashreport/kovHandling.h"
-#include "crashreport/kovStrings.h"
-#include "crashreport/kovTraceProcess.h"
-#include "crashreport/kovVclHooks.h"
+#include "crashreport/core/kovExcept.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/delivery/kovExceptPrint.h"
+#include "crashreport/delivery/kovExceptReportFile.h"
+#include "crashreport/catching/kovHandling.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/catching/kovTraceProcess.h"
+#include "crashreport/vcl/kovVclHooks.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"

@@ -1,10 +1,10 @@
 // The armed library takes the application's exceptions.
 #include <gtest/gtest.h>
 
-#include "crashreport/kovCatching.h"
-#include "crashreport/kovExceptCore.h"
-#include "crashreport/kovHandlers.h"
-#include "crashreport/kovVclHooks.h"
+#include "crashreport/catching/kovCatching.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/catching/kovHandlers.h"
+#include "crashreport/vcl/kovVclHooks.h"
 #include "platform/vcl/forms/Application.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <random>
 
-#include "crashreport/kovZip.h"
+#include "crashreport/foundation/kovZip.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "crashreport/kovCatching.h"
-#include "crashreport/kovExcept.h"
-#include "crashreport/kovExceptObject.h"
-#include "crashreport/kovSignals.h"
-#include "crashreport/kovStrings.h"
+#include "crashreport/catching/kovCatching.h"
+#include "crashreport/core/kovExcept.h"
+#include "crashreport/core/kovExceptObject.h"
+#include "crashreport/catching/kovSignals.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "tests/crashreport/support/SettingsModule.h"
 
 namespace {

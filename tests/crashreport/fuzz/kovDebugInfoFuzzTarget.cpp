@@ -1,9 +1,9 @@
 #include "tests/crashreport/fuzz/kovDebugInfoFuzzTarget.h"
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovMapFile.h"
-#include "crashreport/kovMapFileBuild.h"
-#include "crashreport/kovZip.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/foundation/kovMapFile.h"
+#include "crashreport/foundation/kovMapFileBuild.h"
+#include "crashreport/foundation/kovZip.h"
 #include "tests/crashreport/support/DebugInfoWriters.h"
 
 namespace {

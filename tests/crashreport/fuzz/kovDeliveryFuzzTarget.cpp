@@ -1,8 +1,8 @@
 #include "tests/crashreport/fuzz/kovDeliveryFuzzTarget.h"
 
-#include "crashreport/kovExceptDns.h"
-#include "crashreport/kovExceptHttp.h"
-#include "crashreport/kovExceptSmtp.h"
+#include "crashreport/delivery/kovExceptDns.h"
+#include "crashreport/delivery/kovExceptHttp.h"
+#include "crashreport/delivery/kovExceptSmtp.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovStrings.h"
-#include "crashreport/kovZip.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/foundation/kovZip.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "crashreport/kovCrypt.h"
-#include "crashreport/kovDisAsmParse.h"
-#include "crashreport/kovTools.h"
-#include "crashreport/kovZip.h"
+#include "crashreport/foundation/kovCrypt.h"
+#include "crashreport/foundation/kovDisAsmParse.h"
+#include "crashreport/foundation/kovTools.h"
+#include "crashreport/foundation/kovZip.h"
 #include "tests/crashreport/fuzz/kovFuzzRoutines.h"
 #include "tests/crashreport/support/PeBuilder.h"
 

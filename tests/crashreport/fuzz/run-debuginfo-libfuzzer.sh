@@ -9,7 +9,7 @@ work="${2:-/tmp/kov-debuginfo-fuzz}"
 mkdir -p "$work/corpus"
 # The message windows need the platform's window layer, which the readers never use.
 sources=()
-for file in "$root"/crashreport/*.cpp; do
+for file in "$root"/crashreport/*/*.cpp; do
   [[ "$file" == */kovToolsMsgWindows.cpp ]] || sources+=("$file")
 done
 sources+=("$root"/platform/rtl/*.cpp

@@ -8,8 +8,9 @@ seconds="${1:-180}"
 work="${2:-/tmp/kov-delivery-fuzz}"
 mkdir -p "$work/corpus"
 # The readers alone, with the text routines they use.
-sources=("$root"/crashreport/kovExceptReplies.cpp "$root"/crashreport/kovExceptDns.cpp
-         "$root"/crashreport/kovExceptXml.cpp "$root"/crashreport/kovStrings*.cpp "$root"/crashreport/kovTypes.cpp
+sources=("$root"/crashreport/delivery/kovExceptReplies.cpp "$root"/crashreport/delivery/kovExceptDns.cpp
+         "$root"/crashreport/delivery/kovExceptXml.cpp
+         "$root"/crashreport/foundation/kovStrings*.cpp "$root"/crashreport/foundation/kovTypes.cpp
          "$root"/platform/rtl/*.cpp "$root"/tests/crashreport/fuzz/kovDeliveryFuzzTarget.cpp)
 cat > "$work/entry.cpp" <<'CPP'
 #include "tests/crashreport/fuzz/kovDeliveryFuzzTarget.h"

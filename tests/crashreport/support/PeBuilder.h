@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crashreport/kovTools.h"
+#include "crashreport/foundation/kovTools.h"
 
 class TPeBuilder {
  public:

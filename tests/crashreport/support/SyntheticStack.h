@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "crashreport/kovProcess.h"
+#include "crashreport/foundation/kovProcess.h"
 
 class TSyntheticStack {
  public:

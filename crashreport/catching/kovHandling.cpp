@@ -1,0 +1,416 @@
+#include "crashreport/catching/kovHandling.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "crashreport/catching/kovCapture.h"
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/catching/kovHandlers.h"
+#include "crashreport/foundation/kovStrings.h"
+#include "crashreport/catching/kovWatchdog.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+constexpr int kCloseExitCode = 1;
+constexpr int kRestartExitCode = 2;
+
+std::atomic<int> gPipeRead{-1}, gPipeWrite{-1};
+std::atomic<uint32_t> gHandlerTid{0};
+std::atomic<bool> gHandlerEnded{true};
+std::thread gHandlerThread;
+
+std::mutex gReserveLock;
+void* gReserve[8] = {};
+bool gReserved = false;
+constexpr size_t kReserveSizes[8] = {4u << 20, 4u << 20, 4u << 20, 4u << 20,
+                                     512u << 10, 512u << 10, 512u << 10, 512u << 10};
+
+uint32_t SignalSafeTid() { return uint32_t(syscall(SYS_gettid)); }
+
+bool WriteRequest(const THandlingRequest& request) {
+  const int pipe = gPipeWrite;
+  if (pipe < 0) return false;
+  ssize_t written;
+  do {
+    written = write(pipe, &request, sizeof request);
+  } while (written < 0 && errno == EINTR);
+  return written == ssize_t(sizeof request);
+}
+
+void WaitForEvent(int event) {
+  uint64_t value = 0;
+  while (read(event, &value, sizeof value) < 0 && errno == EINTR) {
+  }
+}
+
+bool EventSignalled(int event) {
+  pollfd entry{event, POLLIN, 0};
+  return poll(&entry, 1, 0) == 1;
+}
+
+// Sends the request and waits for its processing; the main thread keeps its
+// messages flowing meanwhile.
+void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
+  const int event = eventfd(0, EFD_CLOEXEC);
+  if (event < 0) return;
+  request.event = event + 1;
+  HoldFreezeCheck(true);
+  if (WriteRequest(request)) {
+    if (pumpMessages)
+      RunNestedLoop([event] { return EventSignalled(event); });
+    WaitForEvent(event);
+  }
+  HoldFreezeCheck(false);
+  close(event);
+}
+
+IKEModuleSettings SettingsForHandling() {
+  IKEModuleSettings settings = MainSettings();
+  return settings ? settings : ModuleSettings(nullptr);
+}
+
+String TrimText(const String& text) {
+  const size_t first = text.find_first_not_of(u' ');
+  return first == String::npos ? String() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+const char16_t* FilterPrefix(TIKEException& exception) {
+  const std::exception_ptr& object = exception.GetExceptObject();
+  for (const auto& [list, prefix] : {std::pair{"F1Classes", u"F1"}, std::pair{"F2Classes", u"F2"}}) {
+    const String classes = exception.GetPropStr(list);
+    for (int32_t n = 1; n <= PartCountW(classes, u','); ++n) {
+      const String item = TrimText(PartOfW(classes, n, u','));
+      if (!item.empty() && InheritsFromName(object, item)) return prefix;
+    }
+  }
+  return u"Gn";
+}
+
+std::string Prop(const char16_t* prefix, const char* name) {
+  return WideStrToUtf8(prefix) + name;
+}
+
+void AutoActionsCallback(bool complete, const String& report, const IKEException& exception,
+                         void*) {
+  if (!complete || !exception->FirstCompleteCallback()) return;
+  if (exception->AutoSend() && !report.empty()) exception->SendBugReport(nullptr);
+  if (!exception->AutoClipboard())
+    exception->UnregisterBugReportCallback(AutoActionsCallback, nullptr);
+  else
+    CopyTextToClipboard(report);
+}
+
+void FireAction(TExceptAction action, const IKEException& exception) {
+  bool handled = false;
+  RunRegisteredHandlers(nullptr, fetAction, action, handled, exception);
+}
+
+[[noreturn]] void RestartProgramNow(const IKEException& exception) {
+  if (auto restart = ExceptActionHooks().restart) restart(exception);
+  _exit(kRestartExitCode);
+}
+
+// What happens when no dialog decides: close, restart or go on.
+void DecideAutomatically(const IKEException& exception) {
+  const bool close = CrashRateRule(uint32_t(exception->AutoClose())) ||
+                     (!exception->GetCanContinue() &&
+                      !CrashRateRule(uint32_t(exception->AutoRestart())));
+  if (close) {
+    FireAction(eaCloseApplication, exception);
+    FinishAutoActions(exception, true);
+    CloseProgramNow(exception);
+  }
+  if (CrashRateRule(uint32_t(exception->AutoRestart()))) {
+    FireAction(eaRestartApplication, exception);
+    FinishAutoActions(exception, true);
+    RestartProgramNow(exception);
+  }
+  FireAction(eaContinueApplication, exception);
+}
+
+void PresentAndDecide(const IKEException& exception, bool handled) {
+  if (!handled) {
+    if (exception->AutoSave() || exception->AutoSend() || exception->AutoClipboard())
+      exception->RegisterBugReportCallback(AutoActionsCallback, nullptr, true);
+    exception->Show();
+  }
+  if (!exception->GetCanContinue() || exception->GetShowSetting() == ssNothing)
+    DecideAutomatically(exception);
+  if (!handled) FinishAutoActions(exception, false);
+}
+
+TExceptEvent EventOf(const THandlingRequest& request) {
+  TExceptEvent event;
+  event.exceptType = TExceptType(request.exceptType);
+  if (request.exceptObject) event.exceptObject = *request.exceptObject;
+  event.exceptAddr = request.exceptAddr;
+  const TExceptionRecord& record = request.exceptionRecord;
+  if (!event.exceptObject && record.code && record.code != kLanguageException &&
+      event.exceptType != etFrozen)
+    event.exceptObject = SystemExceptionObject(record);
+  event.crashedThreadId = request.callingThreadId;
+  event.currentEsp = request.currentEsp;
+  event.currentEbp = request.currentEbp;
+  if (request.context) event.context = *request.context;
+  event.source = TExceptSource(request.source);
+  event.package = request.package;
+  if (request.preparedStackPtr)
+    event.preparedStack.assign(request.preparedStackPtr, request.preparedStackLen);
+  if (request.inner) event.inner = *request.inner;
+  event.canContinue = request.canContinue != 0;
+  return event;
+}
+
+void HandlerThreadLoop() {
+  THandlingRequest request;
+  for (;;) {
+    const ssize_t got = read(gPipeRead, &request, sizeof request);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (got != ssize_t(sizeof request)) continue;  // a short read is no request
+    if (request.event == 0) break;
+    ProcessHandlingRequest(request);
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t woken = write(request.event - 1, &one, sizeof one);
+    if (request.callingThreadId == MainThreadTid())
+      PostThreadMessage(request.callingThreadId, WM_NULL, 0, 0);
+  }
+}
+
+}  // namespace
+
+void HandleException(THandleArgs args) {
+  const TLibraryWork handling;
+  try {
+    const uint32_t self = CurrentThreadTid();
+    if (self == gHandlerTid || (self == MainThreadTid() && MainThreadHandlersRunning())) return;
+    ReleaseMemoryReserve();
+    AnsiString preparedStack;
+    std::optional<TKovContext> context;
+    if (args.context) context = *args.context;
+    CompleteExceptParams(args.exceptObject, args.exceptAddr, preparedStack, context);
+    TRaiseState& raise = ThreadRaiseState();
+    const bool isLast = args.exceptObject && args.exceptObject == raise.lastExceptObject;
+    if (InheritsFromName(args.exceptObject, u"EAbort")) {
+      if (isLast) ClearLastRaise();
+      if (!args.canContinue) _exit(kCloseExitCode);
+      return;
+    }
+    if (!args.esp) args.esp = uint64_t(__builtin_frame_address(0));
+    if (!args.ebp) args.ebp = uint64_t(__builtin_frame_address(0));
+    if (context && context->ip <= args.exceptAddr && args.exceptAddr - context->ip <= 4) {
+      args.esp = context->sp;
+      args.ebp = context->bp;
+    }
+    THandlingRequest request;
+    request.callingThreadId = self;
+    request.exceptType = args.exceptType;
+    request.exceptObject = &args.exceptObject;
+    request.exceptAddr = args.exceptAddr;
+    request.canContinue = args.canContinue;
+    request.currentEsp = args.esp;
+    request.currentEbp = args.ebp;
+    request.context = context ? &*context : nullptr;
+    request.exceptionRecord = raise.lastExceptRecord;
+    request.showReport = args.reportText;
+    request.source = args.source;
+    request.relatedObject = args.relatedObject;
+    request.package = args.package;
+    request.preparedStackPtr = preparedStack.data();
+    request.preparedStackLen = uint32_t(preparedStack.size());
+    request.inner = isLast ? &raise.innerChain : nullptr;
+    PassToHandlerThread(request, self == MainThreadTid());
+    if (HiddenHandlersRegistered()) NoteHandledException(args.exceptObject);
+    ClearLastRaise();
+    ReserveMemory();
+  } catch (...) {
+    // The handling never lets its own fault reach the program.
+  }
+}
+
+bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& context,
+                           const uint64_t* frames, int frameCount, bool canContinue) {
+  const uint32_t self = SignalSafeTid();
+  if (self == gHandlerTid || gPipeWrite < 0) return false;
+  THandlingRequest request;
+  request.callingThreadId = self;
+  request.exceptType = etNormal;
+  request.exceptAddr = record.address;
+  request.canContinue = canContinue;
+  request.source = esExceptProc;
+  request.currentEsp = context.sp;
+  request.currentEbp = context.bp;
+  request.context = &context;
+  request.exceptionRecord = record;
+  request.preparedStackPtr = reinterpret_cast<const char*>(frames);
+  request.preparedStackLen = uint32_t(frameCount) * 8;
+  const int event = eventfd(0, EFD_CLOEXEC);
+  if (event < 0) return false;
+  request.event = event + 1;
+  HoldFreezeCheck(true);
+  const bool written = WriteRequest(request);
+  if (written) WaitForEvent(event);
+  HoldFreezeCheck(false);
+  close(event);
+  return written;
+}
+
+void ProcessHandlingRequest(const THandlingRequest& request) {
+  try {
+    EmptyLibraryTempFolder();
+    ReleaseMemoryReserve();
+    IKEModuleSettings settings = SettingsForHandling();
+    auto exception = std::make_shared<TIKEException>(settings->Module(), EventOf(request), settings);
+    ChooseFilter(*exception);
+    exception->SetPhase(epQuickFiltering);
+    const bool frozen = request.exceptType == etFrozen;
+    bool handled = false;
+    if (request.exceptType == etHidden) {
+      handled = true;
+      RunRegisteredHandlers(nullptr, fetHidden, eaContinueApplication, handled, exception);
+    } else {
+      RecordCrashTime(NowInSeconds());
+    }
+    if (!handled) RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
+    exception->SetPhase(epMainPhase);
+    if (handled) return;
+    const bool pause = !frozen && exception->SuspendThreads();
+    if (pause) PauseThreads(true, exception->CompleteThreadId());
+    try {
+      if (exception->GetCreateBugReport()) exception->GetBugReport(false, -1);
+      RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
+      exception->SetPhase(epPostProcessing);
+      if (!handled)
+        RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
+      if (!handled || !exception->GetCanContinue()) PresentAndDecide(exception, handled);
+    } catch (...) {
+      // The threads are released below whatever happened.
+    }
+    ResetWatchdogMisses();
+    if (pause) PauseThreads(false, 0);
+  } catch (...) {
+    // A fault in the processing ends it; the caller goes on.
+  }
+}
+
+bool StartHandlerThread() {
+  if (gPipeWrite >= 0) return true;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  gPipeRead = ends[0];
+  gPipeWrite = ends[1];
+  gHandlerEnded = false;
+  std::atomic<bool> named{false};
+  gHandlerThread = std::thread([&named] {
+    gHandlerTid = CurrentThreadTid();
+    SetHandlerThreadId(gHandlerTid);
+    RecordThreadName(gHandlerTid, u"kovExcept - HandleExceptionThread");
+    named = true;
+    MarkLibraryThread();
+    HandlerThreadLoop();
+    gHandlerEnded = true;
+  });
+  while (!named) std::this_thread::yield();
+  return true;
+}
+
+void StopHandlerThread() {
+  if (gPipeWrite < 0) return;
+  const THandlingRequest stop{};
+  const bool sent = WriteRequest(stop);
+  close(gPipeWrite.exchange(-1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(550);
+  while (sent && !gHandlerEnded && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // A handler thread stuck in a report is left to the process's end.
+  if (gHandlerEnded)
+    gHandlerThread.join();
+  else
+    gHandlerThread.detach();
+  close(gPipeRead.exchange(-1));
+  UpdateThreadRecord(gHandlerTid, {});
+  SetHandlerThreadId(0);
+  gHandlerTid = 0;
+}
+
+void ChooseFilter(TIKEException& exception) {
+  const char16_t* prefix = FilterPrefix(exception);
+  exception.SetCreateBugReport(!exception.GetPropBool(Prop(prefix, "NoBugRep")));
+  exception.SetCreateScreenShot(!exception.GetPropBool(Prop(prefix, "NoScrShot")) &&
+                                exception.ScreenShotDepth() > 0);
+  exception.SetCallHandlers(!exception.GetPropBool(Prop(prefix, "NoHandlers")));
+  exception.SetShowSetting(TKEShowSetting(exception.GetPropInt(Prop(prefix, "ShowCfg"))));
+  exception.SetShowAssistant(exception.GetPropStr(Prop(prefix, "Assis")));
+  exception.SetAppendScreenShot(exception.GetCreateScreenShot());
+}
+
+void CompleteExceptParams(std::exception_ptr& object, uint64_t& address, AnsiString& preparedStack,
+                          std::optional<TKovContext>& context) {
+  if (!object) object = std::current_exception();
+  if (!address || preparedStack.empty()) {
+    uint64_t thrownAt = 0;
+    AnsiString stack;
+    if (CppExceptionInfo(object, thrownAt, stack)) {
+      if (!address) address = thrownAt;
+      if (preparedStack.empty()) preparedStack = stack;
+    }
+  }
+  const TRaiseState& raise = ThreadRaiseState();
+  if (!context && object && object == raise.lastExceptObject && address == raise.lastExceptAddr)
+    context = raise.lastContext;
+}
+
+void ReserveMemory() {
+  std::lock_guard lock(gReserveLock);
+  if (gReserved) return;
+  for (size_t i = 0; i < 8; ++i) {
+    void* block = mmap(nullptr, kReserveSizes[i], PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    gReserve[i] = block == MAP_FAILED ? nullptr : block;
+  }
+  gReserved = true;
+}
+
+void ReleaseMemoryReserve() {
+  std::lock_guard lock(gReserveLock);
+  if (!gReserved) return;
+  for (size_t i = 0; i < 8; ++i)
+    if (gReserve[i]) munmap(std::exchange(gReserve[i], nullptr), kReserveSizes[i]);
+  gReserved = false;
+}
+
+bool MemoryReserved() {
+  std::lock_guard lock(gReserveLock);
+  return gReserved;
+}
+
+void AutoSaveCheck(const IKEException& exception, bool secondPass) {
+  if (!exception->AutoSave()) return;
+  if (exception->AutoSaveIfNotSent() && (!secondPass || exception->GetMailWasSent())) return;
+  if (!exception->FirstAutoSave()) return;
+  if (exception->GetBugReport(false, -1).empty()) return;
+  exception->SaveBugReport(nullptr);
+}
+
+void FinishAutoActions(const IKEException& exception, bool wait) {
+  if (exception->CriticalBugReportCallbackExists() ||
+      (HasCompletePhaseHandler() && exception->GetCallHandlers()))
+    exception->GetBugReport();
+  AutoSaveCheck(exception, true);
+  (void)wait;  // sends run on the caller's thread here, so nothing is left to wait for
+}
+
+void CloseProgramNow(const IKEException& exception) {
+  if (auto close = ExceptActionHooks().close) close(exception);
+  _exit(kCloseExitCode);
+}

@@ -1,0 +1,129 @@
+#include "crashreport/catching/kovSignals.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/catching/kovHandling.h"
+#include "crashreport/core/kovLiveTrace.h"
+#include "crashreport/catching/kovSysExceptions.h"
+
+namespace {
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT};
+constexpr size_t kAltStackSize = 256 * 1024;
+// A fault this close to the stack pointer ran into the stack's guard.
+constexpr uint64_t kGuardReach = 64 * 1024;
+
+struct sigaction gPrevious[std::size(kFaultSignals)];
+std::atomic<bool> gInstalled{false};
+thread_local bool tInFault = false;
+thread_local void* tAltStack = nullptr;
+
+bool IsWrite(const ucontext_t& context) {
+  return (context.uc_mcontext.gregs[REG_ERR] & 2) != 0;  // the page fault's write bit
+}
+
+[[noreturn]] void TakeDefaultCourse(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void OnFault(int signal, siginfo_t* info, void* raw) {
+  if (tInFault || !gInstalled) TakeDefaultCourse(signal);
+  tInFault = true;
+  const ucontext_t& uc = *static_cast<const ucontext_t*>(raw);
+  const TKovContext context = KovContextOf(uc);
+  TExceptionRecord record;
+  record.code = ExceptionCodeOf(signal, *info, context.sp);
+  record.address = context.ip;
+  if (record.code == kAccessViolation) {
+    record.numParams = 2;
+    record.params[0] = IsWrite(uc) ? 1 : 0;
+    record.params[1] = uint64_t(info->si_addr);
+  }
+  uint64_t frames[kMaxLiveFrames];
+  const int count = CaptureFrames(frames, kMaxLiveFrames, context.ip);
+  const bool onMain = uint32_t(syscall(SYS_gettid)) == MainThreadTid();
+  const bool taken = HandleFaultFromSignal(record, context, frames, count, !onMain);
+  // Another thread ends after its report; the main thread cannot go on.
+  if (taken && !onMain) syscall(SYS_exit, 0);
+  TakeDefaultCourse(signal);
+}
+
+}  // namespace
+
+uint32_t ExceptionCodeOf(int signal, const siginfo_t& info, uint64_t sp) {
+  switch (signal) {
+    case SIGSEGV: {
+      const uint64_t address = uint64_t(info.si_addr);
+      const uint64_t distance = address > sp ? address - sp : sp - address;
+      return address && distance <= kGuardReach ? kStackOverflow : kAccessViolation;
+    }
+    case SIGBUS: return kAccessViolation;
+    case SIGFPE:
+      switch (info.si_code) {
+        case FPE_INTDIV: return kIntDivideByZero;
+        case FPE_INTOVF: return kIntOverflow;
+        case FPE_FLTDIV: return kFltDivideByZero;
+        case FPE_FLTOVF: return kFltOverflow;
+        case FPE_FLTUND: return kFltDenormal;
+        case FPE_FLTRES: return kFltInexact;
+        case FPE_FLTSUB: return 0xC000008C;
+        default: return kFltInvalid;
+      }
+    case SIGILL: return info.si_code == ILL_PRVOPC ? kPrivInstruction : 0xC000001D;
+    case SIGINT: return kControlC;
+    default: return 0;
+  }
+}
+
+void EnsureAltStack() {
+  if (tAltStack) return;
+  void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+  if (memory == MAP_FAILED) return;
+  stack_t stack{};
+  stack.ss_sp = memory;
+  stack.ss_size = kAltStackSize;
+  if (sigaltstack(&stack, nullptr) != 0) {
+    munmap(memory, kAltStackSize);
+    return;
+  }
+  tAltStack = memory;
+}
+
+void InstallFaultHandlers() {
+  if (gInstalled) return;
+  PrepareLiveCapture();
+  EnsureAltStack();
+  struct sigaction action {};
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+    sigaction(kFaultSignals[i], &action, &gPrevious[i]);
+  gInstalled = true;
+}
+
+void RemoveFaultHandlers() {
+  if (!gInstalled) return;
+  gInstalled = false;
+  for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+    sigaction(kFaultSignals[i], &gPrevious[i], nullptr);
+}
+
+bool FaultHandlersInstalled() {
+  struct sigaction current {};
+  sigaction(SIGSEGV, nullptr, &current);
+  return (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnFault;
+}

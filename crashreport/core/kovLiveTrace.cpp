@@ -1,0 +1,167 @@
+#include "crashreport/core/kovLiveTrace.h"
+
+#include <execinfo.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovLiveSymbols.h"
+#include "crashreport/core/kovReportSections.h"
+#include "crashreport/foundation/kovZip.h"
+
+namespace {
+
+const int kCaptureSignal = SIGRTMIN + 6;
+
+std::mutex gCaptureLock;  // one capture at a time
+std::atomic<pid_t> gCaptureTid{0};
+std::atomic<bool> gCaptureDone{false};
+TLiveStack gCaptured;
+
+}  // namespace
+
+TKovContext KovContextOf(const ucontext_t& context) {
+  const greg_t* gregs = context.uc_mcontext.gregs;
+  TKovContext c;
+  c.x64 = true;
+  c.ax = uint64_t(gregs[REG_RAX]);
+  c.bx = uint64_t(gregs[REG_RBX]);
+  c.cx = uint64_t(gregs[REG_RCX]);
+  c.dx = uint64_t(gregs[REG_RDX]);
+  c.si = uint64_t(gregs[REG_RSI]);
+  c.di = uint64_t(gregs[REG_RDI]);
+  c.ip = uint64_t(gregs[REG_RIP]);
+  c.sp = uint64_t(gregs[REG_RSP]);
+  c.bp = uint64_t(gregs[REG_RBP]);
+  for (int i = 0; i < 8; ++i) c.r[i] = uint64_t(gregs[REG_R8 + i]);
+  return c;
+}
+
+namespace {
+
+void OnCaptureSignal(int, siginfo_t*, void* raw) {
+  const int savedErrno = errno;
+  if (pid_t(syscall(SYS_gettid)) == gCaptureTid.load() && !gCaptureDone.load()) {
+    const ucontext_t& context = *static_cast<const ucontext_t*>(raw);
+    gCaptured.context = KovContextOf(context);
+    gCaptured.count = CaptureFrames(gCaptured.frames, kMaxLiveFrames, gCaptured.context.ip);
+    gCaptureDone = true;
+  }
+  errno = savedErrno;
+}
+
+String TraceText(const uint64_t* frames, int count, const TTraceRequest& request,
+                 TTraceResult& result) {
+  String text;
+  auto add = [&](uint64_t address) {
+    text += (text.empty() ? u"" : u"\r\n") + FormatLiveStackAddr(address, request.showRelativeAddrs);
+  };
+  const bool addExcept = request.exceptThread && request.exceptAddr && !request.dontAddExceptAddr &&
+                         (count == 0 || frames[0] != request.exceptAddr);
+  if (addExcept) add(request.exceptAddr);
+  for (int i = 0; i < count && !(request.abort && *request.abort); ++i) add(frames[i]);
+  uint32_t crc = 0;
+  for (int i = 0; i < count; ++i) {
+    TLiveSymbol symbol;
+    const uint64_t relative = LiveSymbolOf(frames[i], symbol) ? frames[i] - symbol.moduleBase : 0;
+    crc = CalcCrc32(crc, &relative, sizeof relative);
+  }
+  result.crc = crc;
+  const uint64_t first = addExcept ? request.exceptAddr : count ? frames[0] : 0;
+  result.firstValue = uint32_t(first);
+  TLiveSymbol symbol;
+  if (first && LiveSymbolOf(first, symbol)) {
+    result.function = symbol.functionStart;
+    result.functionAddr = first;
+  }
+  return text.empty() ? String(u">> stack not accessible") : text;
+}
+
+TTraceResult TraceLive(const TTraceRequest& request) {
+  TTraceResult result;
+  TLiveStack stack;
+  if (request.preparedStack && request.preparedStack->size() >= 8) {
+    stack.count = int(std::min<size_t>(request.preparedStack->size() / 8, kMaxLiveFrames));
+    std::memcpy(stack.frames, request.preparedStack->data(), size_t(stack.count) * 8);
+  } else if (request.tid == CurrentThreadTid()) {
+    stack.count = CaptureFrames(stack.frames, kMaxLiveFrames, 0);
+  } else {
+    CaptureThreadStack(request.tid, stack, 1000);
+  }
+  result.text = TraceText(stack.frames, stack.count, request, result);
+  return result;
+}
+
+bool ReadThreadState(uint32_t tid, TThreadState& state) {
+  if (tid == CurrentThreadTid()) return ReadLiveThreadState(tid, state);
+  TLiveStack stack;
+  if (!CaptureThreadStack(tid, stack, 1000)) return false;
+  state.context = stack.context;
+  state.stackBottom = stack.context.sp;
+  return true;
+}
+
+}  // namespace
+
+void PrepareLiveCapture() {
+  void* warm[4];
+  backtrace(warm, 4);  // the first call loads the unwinder, which is not safe in a handler
+  struct sigaction action {};
+  action.sa_sigaction = OnCaptureSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  sigaction(kCaptureSignal, &action, nullptr);
+}
+
+int CaptureFrames(uint64_t* frames, int max, uint64_t fromAddress) {
+  void* raw[kMaxLiveFrames + 16];
+  const int count = backtrace(raw, kMaxLiveFrames + 16);
+  int first = 1;  // past this routine
+  for (int i = 0; fromAddress && i < count; ++i)
+    if (uint64_t(raw[i]) == fromAddress) {
+      first = i;
+      break;
+    }
+  int taken = 0;
+  for (int i = first; i < count && taken < max; ++i) frames[taken++] = uint64_t(raw[i]);
+  return taken;
+}
+
+bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {
+  std::lock_guard lock(gCaptureLock);
+  gCaptureDone = false;
+  gCaptureTid = pid_t(tid);
+  if (syscall(SYS_tgkill, getpid(), pid_t(tid), kCaptureSignal) != 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!gCaptureDone && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  gCaptureTid = 0;
+  if (!gCaptureDone) return false;
+  stack = gCaptured;
+  return true;
+}
+
+AnsiString PackFrames(const uint64_t* frames, int count) {
+  AnsiString packed(size_t(count) * 8, '\0');
+  std::memcpy(packed.data(), frames, packed.size());
+  return packed;
+}
+
+void UseLiveReportServices() {
+  PrepareLiveCapture();
+  TReportServices services;
+  services.traceStack = TraceLive;
+  services.formatStackAddr = [](uint64_t address, bool relAddr, bool) {
+    return FormatLiveStackAddr(address, relAddr);
+  };
+  services.readThreadState = ReadThreadState;
+  SetReportServices(std::move(services));
+}

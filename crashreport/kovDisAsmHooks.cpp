@@ -1,5 +1,0 @@
-#include "crashreport/kovDisAsmHooks.h"
-
-TProcNameHook ProcNameHook = nullptr;
-TLineNumberHook LineNumberHook = nullptr;
-TDisassembleHook DisassembleHook = nullptr;

@@ -1,0 +1,90 @@
+#include "crashreport/vcl/kovVclDelivery.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/delivery/kovExceptPrint.h"
+#include "crashreport/delivery/kovExceptReportFile.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/Threads.h"
+
+namespace {
+
+// The clipboard is the interface thread's: other threads queue the copy
+// there (a frozen interface thread never gets it).
+void QueueClipboardCopy(const String& text) {
+  TThread::Queue(nullptr, [text] { Clipboard()->SetAsText(text); });
+}
+
+// The save dialog runs on the interface thread; the asking thread waits.
+bool AskForReportFile(HWND, const String& title, const String& initialDir, String& fileName) {
+  bool chosen = false;
+  TThread::Synchronize(nullptr, [&] {
+    TSaveDialog dialog(nullptr);
+    dialog.SetTitle(title);
+    dialog.SetFilter(u"*.txt|*.txt");
+    dialog.SetFilterIndex(1);
+    dialog.SetDefaultExt(u"txt");
+    dialog.SetInitialDir(initialDir);
+    dialog.SetFileName(fileName);
+    dialog.SetOptions({ofHideReadOnly, ofNoReadOnlyReturn});
+    chosen = dialog.Execute();
+    if (chosen) fileName = dialog.FileName();
+  });
+  return chosen;
+}
+
+template <class TChild>
+TChild* AddTo(TForm& form, const String& name, int left, int top, int width, int height) {
+  auto* child = new TChild(&form);
+  child->SetName(name);
+  child->SetParent(&form);
+  child->SetBounds(left, top, width, height);
+  return child;
+}
+
+TButton* AddButton(TForm& form, const String& name, const String& caption, int left, TModalResult result) {
+  TButton* button = AddTo<TButton>(form, name, left, 76, 80, 25);
+  button->SetCaption(caption);
+  button->SetModalResult(result);
+  return button;
+}
+
+// The print dialog: the printers, the default one chosen, and a PDF file on
+// the desktop, which is all there is without a printer.
+bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, String& printer) {
+  bool confirmed = false;
+  TThread::Synchronize(nullptr, [&] {
+    TForm form(nullptr);
+    form.SetCaption(u"Print");
+    form.SetBorderStyle(bsDialog);
+    form.SetPosition(poScreenCenter);
+    form.SetClientWidth(344);
+    form.SetClientHeight(112);
+    AddTo<TLabel>(form, u"PrinterLabel", 12, 12, 320, 16)->SetCaption(u"&Printer:");
+    auto* choice = AddTo<TComboBox>(form, u"Printers", 12, 32, 320, 24);
+    choice->SetStyle(csDropDownList);
+    for (const String& name : printers) choice->Items()->Add(name);
+    choice->Items()->Add(u"PDF file on the desktop");
+    const auto chosen = std::find(printers.begin(), printers.end(), printer);
+    choice->SetItemIndex(int(chosen - printers.begin()));
+    AddButton(form, u"OK", u"OK", 164, mrOk)->SetDefault(true);
+    AddButton(form, u"Cancel", u"Cancel", 252, mrCancel)->SetCancel(true);
+    confirmed = form.ShowModal() == mrOk;
+    const size_t index = size_t(std::max(choice->ItemIndex(), 0));
+    if (confirmed) printer = index < printers.size() ? printers[index] : String();
+  });
+  return confirmed;
+}
+
+}  // namespace
+
+void InstallDeliveryServices() {
+  SetClipboardWriter(QueueClipboardCopy);
+  SetSaveDialogHook(AskForReportFile);
+  SetPrintDialogHook(AskForPrinter);
+}
