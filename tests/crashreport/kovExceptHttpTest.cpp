@@ -10,7 +10,7 @@
 #include "crashreport/delivery/kovExceptSmtp.h"
 #include "crashreport/delivery/kovExceptTrackers.h"
 #include "platform/rtl/Unicode.h"
-#include "tests/crashreport/support/FakeHttpServer.h"
+#include "tests/support/FakeHttpServer.h"
 
 namespace {
 

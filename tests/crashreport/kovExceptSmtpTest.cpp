@@ -14,9 +14,9 @@
 #include "platform/rtl/Unicode.h"
 #include "crashreport/core/kovReportText.h"
 #include "tests/crashreport/support/FakeDnsServer.h"
-#include "tests/crashreport/support/FakeHttpServer.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/crashreport/support/SettingsModule.h"
-#include "tests/crashreport/support/TestTls.h"
+#include "tests/support/TestTls.h"
 
 namespace {
 

@@ -59,12 +59,10 @@ std::vector<std::string> TreeLines(const TTreeView& tree) {
 }
 
 void ProgramTest::SetUp() {
-  char pattern[] = "/tmp/kestrune-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  Root = pattern;
-  for (const char* folder : {"media", "src", "registry"}) fs::create_directories(Root / folder);
+  ASSERT_TRUE(FSandbox.Make("kestrune-e2e", {"registry"}));
+  Root = FSandbox.Root();
   SetRegistryFolder((Root / "registry").string());
-  setenv("QELVARON_DRIVES", (Root / "drives.ini").c_str(), 1);
+  FSandbox.Announce();
   // The first paint's update check reaches no server unless a test gives it one.
   UpdateSource = TUpdateSource{};
   UpdateSource.Url.clear();
@@ -89,9 +87,7 @@ void ProgramTest::TearDown() {
   FLaterWork.clear();
   CurrentDiscDir = u"\\";
   SortColumn = 0;
-  unsetenv("QELVARON_DRIVES");
-  std::error_code error;
-  fs::remove_all(Root, error);
+  FSandbox.Remove();
 }
 
 void ProgramTest::Later(std::function<void()> work) {
@@ -136,9 +132,7 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   });
 }
 
-void ProgramTest::UseDrives(const std::string& drives) const {
-  std::ofstream(Root / "drives.ini") << "[Media]\nFolder=" << (Root / "media").string() << "\n" << drives;
-}
+void ProgramTest::UseDrives(const std::string& drives) const { FSandbox.UseDrives(drives); }
 
 void ProgramTest::Start(const std::string& lang, const std::string& drives) {
   UseDrives(drives);
@@ -169,10 +163,7 @@ void ProgramTest::WriteRegistryString(const char16_t* name, const String& value)
 }
 
 fs::path ProgramTest::WriteSource(const std::string& relative, const std::string& contents) const {
-  const fs::path path = Root / "src" / relative;
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
+  return FSandbox.WriteSource(relative, contents);
 }
 
 std::vector<std::string> ProgramTest::Rows() const {

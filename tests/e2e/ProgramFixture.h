@@ -15,6 +15,7 @@
 #include "controls/ShellControls.h"
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/DriveSandbox.h"
 #include "tests/support/WavFile.h"
 
 namespace e2e {
@@ -78,6 +79,7 @@ class ProgramTest : public ::testing::Test {
 
  private:
   void AnswerDialog(TCustomForm& form);
+  kes_test::TDriveSandbox FSandbox;
   HWND FLater = nullptr;
   std::deque<std::function<void()>> FLaterWork;
 };

@@ -1,22 +1,17 @@
 // The first paint's update check against servers started here on 127.0.0.1: only a whole
 // body naming a newer build asks; every failure is silent and returns within the time-out.
-#include "tests/support/AnswerServer.h"
 #include "ProgramFixture.h"
 #include "app/UpdateCheck.h"
 #include "platform/shell/ShellExecute.h"
+#include "tests/support/FakeHttpServer.h"
 
 namespace e2e {
 namespace {
-
-using TServer = kes_test::TAnswerServer;
 
 class UpdateCheckTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    FCertDir = Root / "cert";
-    ASSERT_TRUE(kes_test::MakeTestCertificate(FCertDir, {"kestrune.test"}))
-        << "openssl could not make the test certificate";
     FPreviousOpener = SetUrlOpener([this](const String& url) {
       Opened.push_back(Utf8(url));
       return true;
@@ -26,30 +21,26 @@ class UpdateCheckTest : public ProgramTest {
     SetUrlOpener(FPreviousOpener);
     ProgramTest::TearDown();
   }
-  std::string Cert() const { return (FCertDir / "cert.pem").string(); }
-  std::string Key() const { return (FCertDir / "key.pem").string(); }
-
-  // Points the check at kestrune.test:port on 127.0.0.1, trusting the test's certificate.
+  // Points the check at kestrune.test:port on 127.0.0.1, trusting the test root.
   void UseServer(int port, const char* path, bool trusted = true) const {
     UpdateSource.Url = Utf8ToString("https://kestrune.test:" + std::to_string(port) + path);
     UpdateSource.Host = u"kestrune.test";
     UpdateSource.Port = port;
     UpdateSource.Address = u"127.0.0.1";
-    UpdateSource.CaFile = trusted ? U16(Cert()) : String();
+    UpdateSource.CaFile = trusted ? Utf8ToString(TestPki().caFile) : String();
     UpdateSource.TimeoutMs = 1500;
   }
 
   std::vector<std::string> Opened;
 
  private:
-  fs::path FCertDir;
   TUrlOpener FPreviousOpener;
 };
 
 const std::string kQuestion = "New version available, open www pages for download new version?";
 
 TEST_F(UpdateCheckTest, ANewerBuildAsksAndAnythingElseStaysSilent) {
-  TServer server({"https", Cert(), Key()});
+  TFakeHttpServer server(VersionFileAnswer, TestPki().namedCertFile, TestPki().namedKeyFile);
   ASSERT_GT(server.Port(), 0) << "the test server did not start";
   Start("en");
   struct TCase {
@@ -68,8 +59,8 @@ TEST_F(UpdateCheckTest, ANewerBuildAsksAndAnythingElseStaysSilent) {
 }
 
 TEST_F(UpdateCheckTest, AnUntrustedCertificateARefusedOrSilentServerAreIgnored) {
-  TServer tls({"https", Cert(), Key()});
-  TServer silent({"silent"});
+  TFakeHttpServer tls(VersionFileAnswer, TestPki().namedCertFile, TestPki().namedKeyFile);
+  TLoopbackListener silent;  // takes connections and never answers
   ASSERT_GT(tls.Port(), 0);
   ASSERT_GT(silent.Port(), 0);
   Start("en");

@@ -16,6 +16,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/support/DriveSandbox.h"
 
 namespace sdktest {
 
@@ -28,30 +29,21 @@ inline constexpr const char* kTwoWriters =
 class SdkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sdk-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    fs::create_directories(root / "media");
-    fs::create_directories(root / "src");
-    UseDrives(kTwoWriters);
-    setenv("QELVARON_DRIVES", (root / "drives.ini").c_str(), 1);
-    setenv("QELVARON_JOURNAL", (root / "journal.txt").c_str(), 1);
+    ASSERT_TRUE(sandbox.Make("sdk-test"));
+    root = sandbox.Root();
+    sandbox.UseDrives(kTwoWriters);
+    sandbox.Announce(true);
     sdk = std::make_unique<TDiscBurnerSDK>(nullptr);
     sdk->SetDLLName(u"Qelvaron.dll");
   }
 
   void TearDown() override {
     sdk.reset();
-    unsetenv("QELVARON_DRIVES");
-    unsetenv("QELVARON_JOURNAL");
-    std::error_code error;
-    fs::remove_all(root, error);
+    sandbox.Remove();
   }
 
   // Rewrites the drive configuration; read when the engine starts.
-  void UseDrives(const std::string& drives) const {
-    std::ofstream(root / "drives.ini") << "[Media]\nFolder=" << (root / "media").string() << "\n" << drives;
-  }
+  void UseDrives(const std::string& drives) const { sandbox.UseDrives(drives); }
 
   // The values the main window's resource gives the component.
   void MainWindowSettings() {
@@ -137,14 +129,12 @@ class SdkTest : public ::testing::Test {
   }
 
   fs::path WriteSource(const std::string& relative, const std::string& contents) const {
-    fs::path path = root / "src" / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
+    return sandbox.WriteSource(relative, contents);
   }
 
   static String U16(const fs::path& path) { return Utf8ToString(path.string()); }
 
+  kes_test::TDriveSandbox sandbox;
   fs::path root;
   std::unique_ptr<TDiscBurnerSDK> sdk;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/EngineRecords.h"
+#include "tests/support/DriveSandbox.h"
 
 namespace qeltest {
 
@@ -62,34 +63,24 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(engine.Loaded()) << dlerror();
-    char pattern[] = "/tmp/qelvaron-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    fs::create_directories(root / "src");
-    fs::create_directories(root / "media");
+    ASSERT_TRUE(sandbox.Make("qelvaron-test"));
+    root = sandbox.Root();
   }
 
   void TearDown() override {
     engine.Call<int32_t>("DeInitialize");
-    unsetenv("QELVARON_DRIVES");
-    unsetenv("QELVARON_JOURNAL");
-    std::error_code error;
-    fs::remove_all(root, error);
+    sandbox.Remove();
   }
 
-  // Writes the drive configuration (after a [Media] section naming the test's
-  // media folder) and initialises the engine.
+  // Writes the drive configuration and initialises the engine.
   int32_t Start(const std::string& drives, bool imageDevice = false) {
-    std::ofstream(root / "drives.ini") << "[Media]\nFolder=" << (root / "media").string() << "\n" << drives;
-    setenv("QELVARON_DRIVES", (root / "drives.ini").c_str(), 1);
+    sandbox.UseDrives(drives);
+    sandbox.Announce();
     return engine.Call<int32_t>("Initialize", int32_t{0}, static_cast<uint8_t>(imageDevice ? 1 : 0));
   }
 
   fs::path WriteSource(const std::string& relative, const std::string& contents) {
-    fs::path path = root / "src" / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
-    return path;
+    return sandbox.WriteSource(relative, contents);
   }
 
   std::u16string Text(int32_t code) {
@@ -160,6 +151,7 @@ class EngineTest : public ::testing::Test {
   }
 
   Library engine;
+  kes_test::TDriveSandbox sandbox;
   fs::path root;
 };
 

@@ -1,4 +1,4 @@
-#include "tests/crashreport/support/TestTls.h"
+#include "tests/support/TestTls.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,10 +41,12 @@ TTestPki MakePki() {
       " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
   SignedCertificate(folder, "localhost", "DNS:localhost,IP:127.0.0.1");
   SignedCertificate(folder, "elsewhere.test", "DNS:elsewhere.test");
+  SignedCertificate(folder, "kestrune.test", "DNS:kestrune.test,DNS:localhost");
   snprintf(gFolder, sizeof gFolder, "%s", folder.c_str());
   std::atexit([] { std::filesystem::remove_all(gFolder); });
   return {folder + "/ca.pem", folder + "/localhost.pem", folder + "/localhost.key",
-          folder + "/elsewhere.test.pem", folder + "/elsewhere.test.key"};
+          folder + "/elsewhere.test.pem", folder + "/elsewhere.test.key",
+          folder + "/kestrune.test.pem", folder + "/kestrune.test.key"};
 }
 
 }  // namespace
@@ -139,4 +141,14 @@ int TLoopbackListener::AcceptOne() {
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   }
   return fd;
+}
+
+void TLoopbackListener::Knock() const {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(FPort);
+  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  close(fd);
 }

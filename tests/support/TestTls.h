@@ -1,6 +1,6 @@
 #pragma once
-// Certificates made for the delivery tests with the openssl command, and a
-// server-side TLS wrapper for the fake servers.
+// Certificates made for the tests with the openssl command, and a server-side
+// TLS wrapper for the fake servers.
 #include <openssl/ssl.h>
 
 #include <string>
@@ -11,6 +11,8 @@ struct TTestPki {
   std::string keyFile;
   std::string wrongCertFile;  // signed by the root, for another host only
   std::string wrongKeyFile;
+  std::string namedCertFile;  // kestrune.test and localhost but not 127.0.0.1, signed by the root
+  std::string namedKeyFile;
 };
 
 // Made once per process in a temporary folder.
@@ -52,6 +54,8 @@ class TLoopbackListener {
   TLoopbackListener& operator=(const TLoopbackListener&) = delete;
   uint16_t Port() const { return FPort; }
   int AcceptOne();
+  // Connects once and hangs up, which wakes a waiting AcceptOne.
+  void Knock() const;
 
  private:
   int FFd = -1;
