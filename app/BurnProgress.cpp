@@ -16,7 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
 #include "controls/VadSmoothTabPager.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"

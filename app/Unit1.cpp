@@ -13,7 +13,7 @@
 #include "localisation/lxDialog.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"

@@ -9,7 +9,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/FileSystem.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 

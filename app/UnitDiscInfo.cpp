@@ -7,7 +7,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
 TFrmDiscInfo* FrmDiscInfo = nullptr;

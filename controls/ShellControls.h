@@ -9,7 +9,9 @@
 
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/ShellFolders.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsComboEx.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
+#include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/win/Threads.h"
 
 class TCustomShellTreeView;

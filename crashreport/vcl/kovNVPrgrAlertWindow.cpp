@@ -5,7 +5,7 @@
 
 #include "crashreport/vcl/kovNVBitmapDc.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"

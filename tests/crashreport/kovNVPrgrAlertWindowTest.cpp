@@ -6,7 +6,7 @@
 
 #include "crashreport/vcl/kovNVPrgrAlertWindow.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"

@@ -6,7 +6,7 @@
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"

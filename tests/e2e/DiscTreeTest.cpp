@@ -1,7 +1,7 @@
 // The disc-tree editor on the main window: listing, navigation, adding from the PC side,
 // new folder, delete, rename, select all, clearing, and the capacity bar that follows.
 #include "ProgramFixture.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 

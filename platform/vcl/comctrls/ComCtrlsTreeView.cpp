@@ -7,7 +7,8 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsQt.h"
+#include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsComboEx.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
+#include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"

@@ -2,7 +2,7 @@
 // Tab, arrows and Alt+accelerators.
 #include <gtest/gtest.h>
 
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsPages.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsComboEx.h"
+#include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/Spin.h"
 #include "platform/vcl/controls/SyntheticInput.h"

@@ -4,7 +4,8 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
+#include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
