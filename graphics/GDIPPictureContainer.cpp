@@ -3,33 +3,11 @@
 
 #include "graphics/PictureContainer.h"
 #include "platform/classes/Published.h"
-#include "platform/rtl/StrUtils.h"
 
 namespace GDIPPictureContainer {
 
 TPictureItem::TPictureItem(TCollection* Collection)
-    : TCollectionItem(Collection), FPicture(std::make_unique<TVadGDIPPicture>()) {}
-
-void TPictureItem::Assign(const TPersistent& Source) {
-  const auto* item = dynamic_cast<const TPictureItem*>(&Source);
-  if (item == nullptr) {
-    TCollectionItem::Assign(Source);
-    return;
-  }
-  FName = item->FName;
-  FTag = item->FTag;
-  FPicture->Assign(item->Picture());
-}
-
-TPictureCollection::TPictureCollection(TComponent* AOwner) : TCollection(AOwner, ItemClassOf<TPictureItem>()) {}
-
-TPictureItem* TPictureCollection::Add() { return static_cast<TPictureItem*>(TCollection::Add()); }
-
-TPictureItem* TPictureCollection::Insert(int index) { return static_cast<TPictureItem*>(TCollection::Insert(index)); }
-
-TPictureItem* TPictureCollection::GetItem(int Index) const { return static_cast<TPictureItem*>(Items(Index)); }
-
-void TPictureCollection::SetItem(int Index, TPictureItem* Value) { GetItem(Index)->Assign(*Value); }
+    : TNamedPictureItem(Collection), FPicture(std::make_unique<TVadGDIPPicture>()) {}
 
 TGDIPPictureContainer::TGDIPPictureContainer(TComponent* AOwner)
     : TComponent(AOwner), FItems(std::make_unique<TPictureCollection>(this)) {}
@@ -40,14 +18,7 @@ void TGDIPPictureContainer::SetItems(TPictureCollection* value) {
   if (value != FItems.get()) FItems.reset(value);
 }
 
-TVadGDIPPicture* TGDIPPictureContainer::FindPicture(const String& s) const {
-  const String wanted = UpperCase(s);
-  for (int i = 0; i < FItems->Count(); ++i) {
-    TPictureItem* item = FItems->GetItem(i);
-    if (UpperCase(item->Name()) == wanted) return item->Picture();
-  }
-  return nullptr;
-}
+TVadGDIPPicture* TGDIPPictureContainer::FindPicture(const String& s) const { return FItems->FindPicture(s); }
 
 void TGDIPPictureContainer::AddFromResource(const String& ResourceName, const String& PictureName) {
   TPictureItem* item = FItems->Add();

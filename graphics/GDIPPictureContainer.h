@@ -3,42 +3,30 @@
 // pictures, looked up by name ignoring ASCII case.
 #include <memory>
 
+#include "graphics/NamedPictures.h"
 #include "graphics/VadGDIPPicture.h"
-#include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 
 namespace GDIPPictureContainer {
 
-class TPictureItem : public TCollectionItem {
+class TPictureItem : public TNamedPictureItem<TPictureItem> {
   KES_CLASS(TPictureItem, TCollectionItem)
 
  public:
   explicit TPictureItem(TCollection* Collection);
-  // Name, Tag and the picture of another item of this store.
-  void Assign(const TPersistent& Source) override;
 
   TVadGDIPPicture* Picture() const { return FPicture.get(); }
   void SetPicture(TVadGDIPPicture* value) { FPicture->Assign(value); }
-  const String& Name() const { return FName; }
-  void SetName(const String& value) { FName = value; }
-  int32_t Tag() const { return FTag; }
-  void SetTag(int32_t value) { FTag = value; }
 
  private:
   std::unique_ptr<TVadGDIPPicture> FPicture;
-  int32_t FTag = 0;
-  String FName;
 };
 
-class TPictureCollection : public TCollection {
+class TPictureCollection : public TNamedPictureItems<TPictureItem> {
   KES_CLASS(TPictureCollection, TCollection)
 
  public:
-  explicit TPictureCollection(TComponent* AOwner);
-  TPictureItem* Add();
-  TPictureItem* Insert(int index);
-  TPictureItem* GetItem(int Index) const;
-  void SetItem(int Index, TPictureItem* Value);  // assigns
+  explicit TPictureCollection(TComponent* AOwner) : TNamedPictureItems(AOwner) {}
 };
 
 class TGDIPPictureContainer : public TComponent {

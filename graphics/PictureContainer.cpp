@@ -3,11 +3,10 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/rtl/StrUtils.h"
 
 namespace PictureContainer {
 
-TPictureItem::TPictureItem(TCollection* Collection) : TCollectionItem(Collection) {}
+TPictureItem::TPictureItem(TCollection* Collection) : TNamedPictureItem(Collection) {}
 
 TPictureItem::~TPictureItem() = default;
 
@@ -27,28 +26,9 @@ void TPictureItem::SetPicture(TGraphic* value) {
   }
 }
 
-void TPictureItem::Assign(const TPersistent& Source) {
-  const auto* item = dynamic_cast<const TPictureItem*>(&Source);
-  if (item == nullptr) {
-    TCollectionItem::Assign(Source);
-    return;
-  }
-  FName = item->FName;
-  FTag = item->FTag;
-  SetPicture(item->Picture());
-}
-
-TPictureCollection::TPictureCollection(TComponent* AOwner) : TCollection(AOwner, ItemClassOf<TPictureItem>()) {}
+TPictureCollection::TPictureCollection(TComponent* AOwner) : TNamedPictureItems(AOwner) {}
 
 TCollection::TItemClass TPictureCollection::GetItemClass() const { return ItemClassOf<TPictureItem>(); }
-
-TPictureItem* TPictureCollection::Add() { return static_cast<TPictureItem*>(TCollection::Add()); }
-
-TPictureItem* TPictureCollection::Insert(int index) { return static_cast<TPictureItem*>(TCollection::Insert(index)); }
-
-TPictureItem* TPictureCollection::GetItem(int Index) const { return static_cast<TPictureItem*>(Items(Index)); }
-
-void TPictureCollection::SetItem(int Index, TPictureItem* Value) { GetItem(Index)->Assign(*Value); }
 
 bool TPictureCollection::Animate() {
   bool advanced = false;
@@ -71,14 +51,7 @@ void TPictureContainer::SetItems(TPictureCollection* value) {
   if (value != FItems.get()) FItems.reset(value);
 }
 
-TGraphic* TPictureContainer::FindPicture(const String& s) const {
-  const String wanted = UpperCase(s);
-  for (int i = 0; i < FItems->Count(); ++i) {
-    TPictureItem* item = FItems->GetItem(i);
-    if (UpperCase(item->Name()) == wanted) return item->Picture();
-  }
-  return nullptr;
-}
+TGraphic* TPictureContainer::FindPicture(const String& s) const { return FItems->FindPicture(s); }
 
 String TPictureContainer::Version() const { return VersionText(0x02000000); }
 

@@ -4,46 +4,34 @@
 #include <memory>
 
 #include "graphics/HTMLPicture.h"
-#include "platform/classes/Collection.h"
+#include "graphics/NamedPictures.h"
 #include "platform/classes/Component.h"
 
 namespace PictureContainer {
 
-class TPictureItem : public TCollectionItem {
+class TPictureItem : public TNamedPictureItem<TPictureItem> {
   KES_CLASS(TPictureItem, TCollectionItem)
 
  public:
   explicit TPictureItem(TCollection* Collection);
   ~TPictureItem() override;
-  // Name, Tag and the picture of another item of this store.
-  void Assign(const TPersistent& Source) override;
 
   // The item's own picture, made by CreatePicture on first use.
   TGraphic* Picture() const;
   void SetPicture(TGraphic* value);  // assigns into the item's own picture
-  const String& Name() const { return FName; }
-  void SetName(const String& value) { FName = value; }
-  int32_t Tag() const { return FTag; }
-  void SetTag(int32_t value) { FTag = value; }
 
  protected:
   virtual std::unique_ptr<TGraphic> CreatePicture() const;
 
  private:
   mutable std::unique_ptr<TGraphic> FPicture;
-  int32_t FTag = 0;
-  String FName;
 };
 
-class TPictureCollection : public TCollection {
+class TPictureCollection : public TNamedPictureItems<TPictureItem> {
   KES_CLASS(TPictureCollection, TCollection)
 
  public:
   explicit TPictureCollection(TComponent* AOwner);
-  TPictureItem* Add();
-  TPictureItem* Insert(int index);
-  TPictureItem* GetItem(int Index) const;
-  void SetItem(int Index, TPictureItem* Value);  // assigns
   // Steps every item's picture; true when any advanced.
   bool Animate();
 

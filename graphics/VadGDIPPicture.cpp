@@ -32,65 +32,22 @@ TVadGDIPPicture::TVadGDIPPicture() { SetTransparent(false); }
 
 TVadGDIPPicture::~TVadGDIPPicture() = default;
 
-void TVadGDIPPicture::Assign(const TPersistent& Source) { Assign(&Source); }
-
-void TVadGDIPPicture::Assign(const TPersistent* Source) {
-  FIsEmpty = true;
-  if (Source == nullptr) {
-    FDatastream.Clear();
-    Changed();
-    Cleared();
-    return;
-  }
-  if (const auto* picture = dynamic_cast<const TVadGDIPPicture*>(Source)) {
-    const TBytes copy = picture->Bytes();
-    FDatastream.Clear();
-    FDatastream.Write(copy.data(), static_cast<int32_t>(copy.size()));
-    FIsEmpty = copy.empty();
-    Changed();
-  } else if (const TGraphic* graphic = GraphicOf(Source)) {
-    TMemoryStream saved;
-    graphic->SaveToStream(saved);
-    CopyWholeStream(saved, FDatastream);
-    FIsEmpty = false;
-    Changed();
-  }
-  GetImageSizes();
-}
-
-const TGraphic* TVadGDIPPicture::GraphicOf(const TPersistent* Source) {
-  if (const auto* container = dynamic_cast<const TPicture*>(Source)) return container->Graphic();
-  return dynamic_cast<const TGraphic*>(Source);
-}
-
 void TVadGDIPPicture::LoadFromFile(const String& FileName) {
-  if (!ReadFileBytes(FileName, FDatastream)) {
-    FDatastream.Clear();
-    FIsEmpty = true;
-    return;
-  }
-  FIsEmpty = false;
+  if (!ReadFile(FileName)) return;
   Cleared();
   GetImageSizesFromFileName(FileName);
   Changed();
 }
 
 void TVadGDIPPicture::LoadFromStream(TStream& Stream) {
-  if (Stream.Size() == 0) return;
-  CopyWholeStream(Stream, FDatastream);
-  FIsEmpty = false;
-  GetImageSizes();
-  Changed();
+  if (Stream.Size() != 0) TRawBytesPicture::LoadFromStream(Stream);
 }
 
 void TVadGDIPPicture::ReadData(TStream& stream) {
   if (stream.Size() == 0) return;
-  CopyWholeStream(stream, FDatastream);
-  FIsEmpty = false;
+  TakeBytes(stream);
   GetImageSizes();
 }
-
-bool TVadGDIPPicture::GetImageSizes() { return !FIsEmpty && ReadImageSize(FDatastream, FWidth, FHeight); }
 
 bool TVadGDIPPicture::GetImageSizesFromFileName(const String& FileName) {
   if (FIsEmpty || FDatastream.Size() == 0) return false;
@@ -168,10 +125,6 @@ void TVadGDIPPicture::FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGrap
   } else {
     graphics->FillPath(&brush, Path);
   }
-}
-
-void TVadGDIPPicture::Cleared() {
-  if (OnClear) OnClear(this);
 }
 
 KES_PUBLISHED_CPP(TVadGDIPPicture) {

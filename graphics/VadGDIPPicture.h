@@ -14,15 +14,11 @@ class TVadGDIPPicture : public TRawBytesPicture {
   TVadGDIPPicture();
   ~TVadGDIPPicture() override;
 
-  void Assign(const TPersistent& Source) override;
-  void Assign(const TPersistent* Source);  // nullptr clears the picture
-
   // Sizes come from the file's header; failures leave the picture empty.
   void LoadFromFile(const String& FileName) override;
   using TRawBytesPicture::LoadFromStream;
   void LoadFromStream(TStream& Stream) override;  // an empty stream is ignored
 
-  bool GetImageSizes();
   // Always false; the size comes from the named file's header (0 x 0 for an
   // extension without a reader).
   bool GetImageSizesFromFileName(const String& FileName);
@@ -34,8 +30,6 @@ class TVadGDIPPicture : public TRawBytesPicture {
   void FillRect(TGPGraphics* graphics, const TGPRectF& R);
   void FillPath(TGPGraphics* graphics, TGPGraphicsPath* Path);
 
-  bool DoubleBuffered() const { return FDoubleBuffered; }
-  void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
   TTransparentMode TransparentMode() const { return FBitmapTransparentMode; }
   void SetTransparentMode(TTransparentMode value) { FBitmapTransparentMode = value; }
   TColor TransparentColor() const { return FBitmapTransparentColor; }
@@ -46,19 +40,15 @@ class TVadGDIPPicture : public TRawBytesPicture {
   bool HasAlpha() const { return FHasAlpha; }
   bool HasPalette() const { return FHasPalette; }
   int32_t PixelFormat() const { return FPixelFormat; }
-  TNotifyEvent OnClear;
 
  protected:
-  void ReadData(TStream& stream) override;
+  void ReadData(TStream& stream) override;  // an empty stream is ignored
 
  private:
-  static const TGraphic* GraphicOf(const TPersistent* Source);
-  void Cleared();
   ARGB KeyColour(TStream& stream);
   void DrawKeyed(TGPGraphics* Graphics, const TGPRectF& dest, TStream& stream, TGPImage* image);
   void FillWith(TGPGraphics* graphics, const TGPRectF* R, TGPGraphicsPath* Path);
 
-  bool FDoubleBuffered = false;
   TTransparentMode FBitmapTransparentMode = tmAuto;
   TColor FBitmapTransparentColor = 0xFFFFFF;
   String FID;
