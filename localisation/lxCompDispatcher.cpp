@@ -7,6 +7,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 
@@ -193,14 +194,11 @@ void TlxLangDispatcher::LoadSharedTextFile(const String& fileName) {
   if (!FileExists(fileName)) return;
   TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
   const std::unique_ptr<TlxMemIniFile> ini = lx_file::ParseBytes(lx_file::ReadFrom(stream, 0));
-  SharedTranslationIni = ini.get();
-  try {
+  {
+    SharedTranslationIni = ini.get();
+    TScopeExit forget([] { SharedTranslationIni = nullptr; });
     for (TlxCustomLang* lang : FSIComponents) lang->LoadAllFromStream(nullptr, true, true);
-  } catch (...) {
-    SharedTranslationIni = nullptr;
-    throw;
   }
-  SharedTranslationIni = nullptr;
   for (TlxCustomLang* lang : FSIComponents) {
     lang->ExcludeProperties();
     lang->ChangeLanguage();

@@ -8,6 +8,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace {
 
@@ -179,13 +180,8 @@ void TLXBFileManager::SaveToStream(TStream& stream) {
     offsets.push_back(stream.Position());
     // The dispatcher belongs to the running program, not to the file.
     TlxLangDispatcher* dispatcher = std::exchange(comp->FLangDispatcher, nullptr);
-    try {
-      TWriter(stream).WriteRootComponent(*comp);
-    } catch (...) {
-      comp->FLangDispatcher = dispatcher;
-      throw;
-    }
-    comp->FLangDispatcher = dispatcher;
+    TScopeExit restoreDispatcher([comp, dispatcher] { comp->FLangDispatcher = dispatcher; });
+    TWriter(stream).WriteRootComponent(*comp);
   }
   const int64_t end = stream.Position();
   for (size_t i = 0; i < offsets.size(); ++i) {
@@ -316,14 +312,9 @@ void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerCla
     std::unique_ptr<TlxCustomLang> scratch = CreateScratchLang(*comp);
     scratch->FLXBLoading = true;
     comp->FLXBLoading = true;
-    try {
-      TReader(stream).ReadRootComponent(scratch.get());
-      TakeOver(*comp, *scratch);
-    } catch (...) {
-      comp->FLXBLoading = false;
-      throw;
-    }
-    comp->FLXBLoading = false;
+    TScopeExit endLoading([comp] { comp->FLXBLoading = false; });
+    TReader(stream).ReadRootComponent(scratch.get());
+    TakeOver(*comp, *scratch);
     return;
   }
 }
