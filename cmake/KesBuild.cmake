@@ -16,8 +16,9 @@ if(KES_CCACHE)
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${KES_CCACHE})
 endif()
-# Set by scripts/compile-cost.sh --cpu: every compile's CPU time is appended there.
-set(KES_COMPILE_CPU_LOG "" CACHE FILEPATH "File that records each compile's CPU time")
+# Set by scripts/compile-cost.sh --cpu and by .ci/run (through the environment
+# variable of the same name): every compile's CPU time is appended there.
+set(KES_COMPILE_CPU_LOG "$ENV{KES_COMPILE_CPU_LOG}" CACHE FILEPATH "File that records each compile's CPU time")
 if(KES_COMPILE_CPU_LOG)
   list(PREPEND KES_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/compile-cpu-time.sh" "${KES_COMPILE_CPU_LOG}")
 endif()
