@@ -38,6 +38,88 @@ bool NamedLike(const TFinalOutput& out, std::initializer_list<const char16_t*> n
   return false;
 }
 
+// The widths of the text's columns, each with its separating blank; 0 for a
+// column no listed frame fills.
+struct TColumnWidths {
+  size_t rel = 0, module = 0, unit = 0, abs = 0, line = 0;
+};
+
+String LineText(const TFinalOutput& out, bool showRelativeLines) {
+  if (out.Line <= 0 && out.PublicLine <= 0) return String();
+  const String number = FmtDecIntW(out.Line);
+  return showRelativeLines && out.PublicLine > 0 ? u"+" + number : number;
+}
+
+TColumnWidths MeasureColumns(const std::vector<const TFinalOutput*>& listed, const TStackTraceParams& p) {
+  TColumnWidths widths;
+  for (const TFinalOutput* out : listed) {
+    if (p.showRelativeAddrs)
+      widths.rel = std::max(widths.rel, FmtHexCardW(out->Addr - out->PublicAddr).size() + 1);
+    widths.module = std::max(widths.module, out->ModuleName.size() + 1);
+    widths.unit = std::max(widths.unit, out->UnitName.size() + 1);
+    if (out->PublicLine > 0) widths.abs = std::max(widths.abs, FmtDecIntW(out->PublicLine).size() + 1);
+    const String line = LineText(*out, p.showRelativeLines);
+    if (!line.empty()) widths.line = std::max(widths.line, line.size() + 1);
+  }
+  return widths;
+}
+
+// One frame's line of the text: address, relative address, module, unit,
+// absolute and relative line, function.
+String RowText(const TFinalOutput& out, const TColumnWidths& widths, const TStackTraceParams& p) {
+  String text = Hex8(out.Addr) + u" ";
+  if (p.showRelativeAddrs) {
+    const String digits = out.PublicAddr != 0 ? HexBare(out.Addr - out.PublicAddr) : u"0";
+    text += u"+" + PadTextW(digits, int32_t(widths.rel) - 2, u'0') + u" ";
+  }
+  text += LeftAligned(out.ModuleName, widths.module) + LeftAligned(out.UnitName, widths.unit);
+  if (widths.abs > 0)
+    text += out.PublicLine > 0 ? RightAligned(FmtDecIntW(out.PublicLine), widths.abs - 1) + u" "
+                               : String(widths.abs, u' ');
+  if (widths.line > 0) {
+    const String line = LineText(out, p.showRelativeLines);
+    text += line.empty() ? String(widths.line, u' ') : RightAligned(line, widths.line - 1) + u" ";
+  }
+  return text + out.PublicName;
+}
+
+TStackItem RecordOf(const TFinalOutput& out, bool showRelativeLines) {
+  TStackItem record;
+  record.Addr = out.Addr;
+  record.relAddr = out.PublicAddr != 0 ? out.Addr - out.PublicAddr : 0;
+  record.ModuleName = out.ModuleName;
+  record.UnitName = out.UnitName;
+  record.Line = showRelativeLines ? out.PublicLine : 0;
+  record.relLine = out.Line;
+  record.FunctionName = out.PublicName;
+  return record;
+}
+
+// What the checksum takes of a frame: its place in a named function where
+// known, else its address.
+uint32_t CheckValue(const TFinalOutput& out) {
+  if (out.PublicAddr == 0 || out.ModuleName.empty() || out.PublicName.empty()) return out.Addr;
+  uint32_t value = FoldText(out.Addr - out.PublicAddr, out.ModuleName);
+  if (!out.UnitName.empty()) value = FoldText(value, out.UnitName);
+  return FoldText(value, out.PublicName);
+}
+
+// The function the trace names: the innermost frame with a function start and
+// a line, else the innermost with a function start.
+void NameFunction(const std::vector<const TFinalOutput*>& listed, bool showRelativeLines,
+                  TStackTraceResult& result) {
+  const auto named = [&](bool withLine) {
+    for (const TFinalOutput* out : listed)
+      if (out->PublicAddr != 0 && (!withLine || (showRelativeLines ? out->PublicLine : out->Line) > 0)) return out;
+    return static_cast<const TFinalOutput*>(nullptr);
+  };
+  const TFinalOutput* out = named(true);
+  if (out == nullptr) out = named(false);
+  if (out == nullptr) return;
+  result.funcStart = out->PublicAddr;
+  result.funcAddr = out->Addr;
+}
+
 }  // namespace
 
 void TTracer::FillItem(TInternalStackItem& item) {
@@ -141,7 +223,26 @@ bool TTracer::Listed(size_t index) const {
 }
 
 void TTracer::ComposeResult(TStackTraceResult& result) const {
-  std::vector<const TInternalStackItem*> listed;
+  const std::vector<const TFinalOutput*> listed = ListedOutputs();
+  const TColumnWidths widths = MeasureColumns(listed, p);
+  String text;
+  for (const TFinalOutput* out : listed) {
+    text += u"\r\n" + RowText(*out, widths, p);
+    result.trace.push_back(RecordOf(*out, p.showRelativeLines));
+    const uint32_t value = CheckValue(*out);
+    result.checkSum = out == listed.front() ? value : CalcCrc32(result.checkSum, &value, 4);
+    if (out == listed.front()) result.firstValue = value;
+    result.hasLineNumbers = result.hasLineNumbers || out->Line > 0 || out->PublicLine > 0;
+  }
+  result.text = text.size() >= 2 ? text.substr(2) : text;
+  if (!listed.empty()) result.innermostAddr = listed.front()->Addr;
+  NameFunction(listed, p.showRelativeLines, result);
+}
+
+// The listed frames, innermost first; a frame listed by name that repeats the
+// address of the one before is left out.
+std::vector<const TFinalOutput*> TTracer::ListedOutputs() const {
+  std::vector<const TFinalOutput*> listed;
   uint32_t previous = 0;
   for (size_t k = items.size(); k-- > 0;) {
     if (!Listed(k)) continue;
@@ -149,81 +250,9 @@ void TTracer::ComposeResult(TStackTraceResult& result) const {
     const bool byName = !item.TopItem && !(k == 0 && p.creatorAddr != 0);
     if (byName && !listed.empty() && item.FinalOutput.Addr == previous) continue;
     previous = item.FinalOutput.Addr;
-    listed.push_back(&item);
+    listed.push_back(&item.FinalOutput);
   }
-  size_t relWidth = 0, moduleWidth = 0, unitWidth = 0, absWidth = 0, lineWidth = 0;
-  const auto lineText = [&](const TFinalOutput& out) {
-    if (out.Line <= 0 && out.PublicLine <= 0) return String();
-    const String number = FmtDecIntW(out.Line);
-    return p.showRelativeLines && out.PublicLine > 0 ? u"+" + number : number;
-  };
-  for (const TInternalStackItem* item : listed) {
-    const TFinalOutput& out = item->FinalOutput;
-    if (p.showRelativeAddrs)
-      relWidth = std::max(relWidth, FmtHexCardW(out.Addr - out.PublicAddr).size() + 1);
-    moduleWidth = std::max(moduleWidth, out.ModuleName.size() + 1);
-    unitWidth = std::max(unitWidth, out.UnitName.size() + 1);
-    if (out.PublicLine > 0) absWidth = std::max(absWidth, FmtDecIntW(out.PublicLine).size() + 1);
-    const String line = lineText(out);
-    if (!line.empty()) lineWidth = std::max(lineWidth, line.size() + 1);
-  }
-  String text;
-  for (const TInternalStackItem* item : listed) {
-    const TFinalOutput& out = item->FinalOutput;
-    text += u"\r\n" + Hex8(out.Addr) + u" ";
-    if (p.showRelativeAddrs) {
-      const String digits = out.PublicAddr != 0 ? HexBare(out.Addr - out.PublicAddr) : u"0";
-      text += u"+" + PadTextW(digits, int32_t(relWidth) - 2, u'0') + u" ";
-    }
-    text += LeftAligned(out.ModuleName, moduleWidth) + LeftAligned(out.UnitName, unitWidth);
-    if (absWidth > 0)
-      text += out.PublicLine > 0 ? RightAligned(FmtDecIntW(out.PublicLine), absWidth - 1) + u" "
-                                 : String(absWidth, u' ');
-    if (lineWidth > 0) {
-      const String line = lineText(out);
-      text += line.empty() ? String(lineWidth, u' ') : RightAligned(line, lineWidth - 1) + u" ";
-    }
-    text += out.PublicName;
-
-    TStackItem record;
-    record.Addr = out.Addr;
-    record.relAddr = out.PublicAddr != 0 ? out.Addr - out.PublicAddr : 0;
-    record.ModuleName = out.ModuleName;
-    record.UnitName = out.UnitName;
-    record.Line = p.showRelativeLines ? out.PublicLine : 0;
-    record.relLine = out.Line;
-    record.FunctionName = out.PublicName;
-    result.trace.push_back(record);
-
-    uint32_t value = out.Addr;
-    if (out.PublicAddr != 0 && !out.ModuleName.empty() && !out.PublicName.empty()) {
-      value = FoldText(out.Addr - out.PublicAddr, out.ModuleName);
-      if (!out.UnitName.empty()) value = FoldText(value, out.UnitName);
-      value = FoldText(value, out.PublicName);
-    }
-    if (item == listed.front()) {
-      result.firstValue = result.checkSum = value;
-    } else {
-      result.checkSum = CalcCrc32(result.checkSum, &value, 4);
-    }
-    result.hasLineNumbers = result.hasLineNumbers || out.Line > 0 || out.PublicLine > 0;
-  }
-  result.text = text.size() >= 2 ? text.substr(2) : text;
-  if (!listed.empty()) result.innermostAddr = listed.front()->FinalOutput.Addr;
-  for (const TInternalStackItem* item : listed) {
-    const TFinalOutput& out = item->FinalOutput;
-    if (out.PublicAddr != 0 && (p.showRelativeLines ? out.PublicLine : out.Line) > 0) {
-      result.funcStart = out.PublicAddr;
-      result.funcAddr = out.Addr;
-      return;
-    }
-  }
-  for (const TInternalStackItem* item : listed)
-    if (item->FinalOutput.PublicAddr != 0) {
-      result.funcStart = item->FinalOutput.PublicAddr;
-      result.funcAddr = item->FinalOutput.Addr;
-      return;
-    }
+  return listed;
 }
 
 String FormatStackAddr(const TTargetProcess& process, uint32_t address, bool relAddr,

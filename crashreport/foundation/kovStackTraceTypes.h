@@ -138,6 +138,7 @@ class TTracer {
   void FillItem(TInternalStackItem& item);
   void RemoveRuntimeFrames();
   bool Listed(size_t index) const;
+  std::vector<const TFinalOutput*> ListedOutputs() const;
 
   const TTargetProcess& process;
   const TStackTraceParams& p;
