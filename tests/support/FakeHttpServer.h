@@ -38,7 +38,7 @@ class TFakeHttpServer {
   TFakeHttpServer(const TFakeHttpServer&) = delete;
   TFakeHttpServer& operator=(const TFakeHttpServer&) = delete;
   uint16_t Port() const { return FListener.Port(); }
-  // Waits until the script is done or the server gave up.
+  // Of a scripted server: waits until the script is done or the server gave up.
   const std::vector<THttpExchange>& Exchanges();
 
  private:
