@@ -117,11 +117,6 @@ String LoadResString(const TResStringRec* rec) {
   return loader ? loader(rec) : LoadCompiledResString(rec);
 }
 
-String ResStr(const char16_t* text) {
-  const TResStringRec rec{nullptr, 0, text};
-  return LoadResString(&rec);
-}
-
 String LoadStr(uint32_t id) {
   static HINSTANCE program = HInstance();
   const TResStringRec rec{&program, id};

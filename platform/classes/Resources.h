@@ -75,8 +75,6 @@ struct TResStringRec {
 String LoadResString(const TResStringRec* rec);
 // The string as compiled ("" without a record); what an installed loader starts from.
 String LoadCompiledResString(const TResStringRec* rec);
-// A built-in text of the class library, loaded by its compiled text like any resource string.
-String ResStr(const char16_t* text);
 // The program's own string by number, and the same used as a Format pattern.
 String LoadStr(uint32_t id);
 String FmtLoadStr(uint32_t id, std::initializer_list<TVarRec> args);

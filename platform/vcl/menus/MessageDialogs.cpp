@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/classes/Resources.h"
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"

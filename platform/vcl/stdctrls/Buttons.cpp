@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
-#include "platform/classes/Resources.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
 
 namespace {
