@@ -364,6 +364,7 @@ TEST(StatusBarHints, AutoHintShowsTheHintOfTheControlUnderTheMouse) {
   for (bool simple : {false, true}) {
     SCOPED_TRACE(simple ? "simple panel" : "first panel");
     std::unique_ptr<TForm> form = ShowTextForm(kHintedForm);
+    Screen->SetActiveForm(form.get());  // the window the person works in
     auto* bar = static_cast<TVadOfficeStatusBar*>(form->FindComponent(u"StatusBar"));
     bar->SetSimplePanel(simple);
     auto shown = [&] { return simple ? bar->SimpleText() : bar->Panels()->Items(0)->Text(); };
