@@ -4,6 +4,13 @@
 # precompiled header, the test programs another (their compile options match);
 # a library that uses Qt precompiles its own with the Qt headers it reaches.
 
+# A libFuzzer build (the fuzz scripts, clang only) instruments every library and the shared
+# precompiled headers alike: a precompiled header serves only compiles with the same flags.
+option(KES_LIBFUZZER "Build the libFuzzer targets, everything instrumented for them" OFF)
+if(KES_LIBFUZZER)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Standard headers most of the project's sources include.
 set(KES_PCH_STD
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdlib> <cstring>

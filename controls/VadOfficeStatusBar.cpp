@@ -16,6 +16,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/HintAction.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
@@ -533,6 +534,12 @@ bool TVadOfficeStatusBar::ExecuteHint(const String& HintText) {
   if (FSimplePanel || FPanels->Count() == 0) SetSimpleText(HintText);
   else FPanels->Items(0)->SetText(HintText);
   return true;
+}
+
+// The application's hint action (the hint of the control under the mouse) ends here.
+bool TVadOfficeStatusBar::ExecuteAction(TBasicAction* Action) {
+  if (auto* hint = dynamic_cast<THintAction*>(Action); hint && ExecuteHint(hint->Hint())) return true;
+  return TCustomControl::ExecuteAction(Action);
 }
 
 void TVadOfficeStatusBar::CMHintShow(TMessage& Message) {

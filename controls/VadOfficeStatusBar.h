@@ -270,6 +270,7 @@ class TVadOfficeStatusBar : public TCustomControl, public IVadTones {
   void FlipChildren(bool AllLevels);
   // Puts a hint text into the bar when AutoHint is on and no OnHint handler takes it.
   bool ExecuteHint(const String& HintText);
+  bool ExecuteAction(TBasicAction* Action) override;
   bool SizeGripVisible() const;
   // The link target and title under a client point.
   bool AnchorAt(int X, int Y, String& Anchor, String& Title);

@@ -109,6 +109,16 @@ void Indent(TLinePass& P, const String& tag) {
   P.RunBox.Left = P.S.CallRect.Left + v;
 }
 
+// The "Symbol" font places its own glyphs at Latin code points; here it stands in for a font
+// with Unicode characters, so the code points the lists draw become those characters.
+String SymbolToUnicode(String text) {
+  for (char16_t& c : text) {
+    if (c == u'\u00B7') c = u'\u2022';  // bullet
+    else if (c == u'o') c = u'\u03BF';  // omicron
+  }
+  return text;
+}
+
 void DrawBullet(TLinePass& P, const String& type, TColor colour) {
   TCanvas& c = P.C();
   const TRect& box = P.RunBox;
@@ -133,7 +143,7 @@ void DrawBullet(TLinePass& P, const String& type, TColor colour) {
     DrawTextEx(c.Handle(), number.data(), static_cast<int>(number.size()), &r, 0, nullptr);
     P.RunBox.Left += c.TextWidth(number) - kListIndent;
   } else {
-    const String bullet = P.S.ListLevel % 2 == 1 ? u"\u00B7" : u"o";
+    const String bullet = SymbolToUnicode(P.S.ListLevel % 2 == 1 ? u"\u00B7" : u"o");
     DrawTextEx(c.Handle(), bullet.data(), 1, &r, 0, nullptr);
   }
   c.Font()->SetName(savedName);

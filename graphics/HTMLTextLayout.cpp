@@ -4,6 +4,7 @@
 
 #include "graphics/HTMLTextState.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace HTMLText {
@@ -33,12 +34,6 @@ void DecodeRunEntities(String& run) {
   }
 }
 
-int MeasureRun(TCanvas& canvas, const String& run, const TRect& box, UINT flags) {
-  RECT r = box;
-  DrawTextEx(canvas.Handle(), run.data(), static_cast<int>(run.size()), &r, flags | DT_CALCRECT, nullptr);
-  return r.right - r.left;
-}
-
 void DrawRunText(TCanvas& canvas, const String& run, const TRect& box, UINT flags) {
   RECT r = box;
   DrawTextEx(canvas.Handle(), run.data(), static_cast<int>(run.size()), &r, flags & ~DT_EXTERNALLEADING, nullptr);
@@ -61,6 +56,24 @@ void DrawErrorMarking(TLinePass& P, int right) {
 
 bool InsideLink(const TLinePass& P, int number) { return P.S.InLink && P.S.LinkCounter == number; }
 
+// Draws run (and its shadow) in box: the text itself one pixel wider for italics.
+void DrawRunNow(TLinePass& P, const String& run, const TRect& box) {
+  TCanvas& c = P.C();
+  if (P.S.Shadow) {
+    TColor textColor = c.Font()->Color();
+    c.Font()->SetColor(P.A.ShadowColor);
+    const int o = P.A.ShadowOffset;
+    DrawRunText(c, run, TRect(box.Left + o, box.Top + o, box.Right + o, box.Bottom + o), P.S.Flags);
+    c.Font()->SetColor(textColor);
+  }
+  TRect drawn = box;
+  if (c.Font()->Style().Contains(fsItalic)) drawn.Right += 2;
+  DrawRunText(c, run, drawn, P.S.Flags);
+}
+
+// Wrapped left-to-right runs wait and are drawn together: one draw per state and line.
+bool Batches(const TLinePass& P) { return P.A.WordWrap && !(P.S.Flags & DT_RTLREADING); }
+
 void DrawRun(TLinePass& P, const String& run) {
   TCanvas& c = P.C();
   TRect& runBox = P.RunBox;
@@ -68,18 +81,13 @@ void DrawRun(TLinePass& P, const String& run) {
   if (P.S.Superscript) runBox.Bottom -= P.L.SuperscriptExtra;
   if (P.S.Subscript) runBox.Bottom += P.L.SubscriptExtra;
   runBox.Bottom -= P.L.BaselineRaise;
-  if (P.S.Shadow) {
-    TColor textColor = c.Font()->Color();
-    c.Font()->SetColor(P.A.ShadowColor);
-    const int o = P.A.ShadowOffset;
-    DrawRunText(c, run, TRect(runBox.Left + o, runBox.Top + o, runBox.Right + o, runBox.Bottom + o), P.S.Flags);
-    c.Font()->SetColor(textColor);
+  const int width = RunWidth(c, run, runBox, P.S.Flags);
+  if (Batches(P)) {
+    if (P.Batch.empty()) P.BatchBox = runBox;
+    P.Batch += run;
+  } else if (P.A.WordWrap || runBox.Left < P.Box.Right - TextWidthOf(c, u"l")) {
+    DrawRunNow(P, run, runBox);
   }
-  TRect drawn = runBox;
-  if (c.Font()->Style().Contains(fsItalic)) drawn.Right += 2;
-  const int width = MeasureRun(c, run, runBox, P.S.Flags);
-  const bool beyondEdge = !P.A.WordWrap && runBox.Left >= P.Box.Right - c.TextWidth(u"l");
-  if (!beyondEdge) DrawRunText(c, run, drawn, P.S.Flags);
   if (InsideLink(P, P.A.FocusedLinkIndex + 1)) P.A.LinkTitleOrFocus = P.S.Reference;
   if (P.S.ErrorMark) DrawErrorMarking(P, runBox.Left + width);
   if (P.S.Flags & DT_RTLREADING) {
@@ -90,6 +98,12 @@ void DrawRun(TLinePass& P, const String& run) {
   }
   runBox.Top = P.Box.Top;
   runBox.Bottom = P.Box.Bottom;
+}
+
+void FlushRuns(TLinePass& P) {
+  if (P.Batch.empty()) return;
+  DrawRunNow(P, P.Batch, P.BatchBox);
+  P.Batch.clear();
 }
 
 void HitTestRun(TLinePass& P, int before, int after) {
@@ -118,19 +132,20 @@ void PlaceRun(TLinePass& P, String& text, size_t length) {
   DecodeRunEntities(run);
   TCanvas& c = P.C();
   if (P.L.Height == 0) P.L.Height = P.IncomingHeight;
-  const int h = c.TextHeight(run);
+  const int h = FontHeight(c);
   if (P.S.Subscript) P.L.SubscriptExtra = std::max(P.L.SubscriptExtra, h / 4);
   if (P.S.Superscript) P.L.SuperscriptExtra = std::max(P.L.SuperscriptExtra, h / 4);
   P.L.Height = std::max(P.L.Height, h);
-  if (P.FirstPass) P.A.PlainText += run;
+  // Only runs that stay on this line count: a run that wraps is placed again on the next.
   if (P.S.Hidden) {
+    if (P.FirstPass) P.A.PlainText += run;
     text.erase(0, length);
     return;
   }
   int w = 0;
   if (P.Measuring) {
     P.RunBox = P.Box;
-    w = MeasureRun(c, run, P.RunBox, P.S.Flags);
+    w = RunWidth(c, run, P.RunBox, P.S.Flags);
     HitTestRun(P, P.L.Width, P.L.Width + w);
     P.L.Width += w;
   } else {
@@ -138,9 +153,10 @@ void PlaceRun(TLinePass& P, String& text, size_t length) {
   }
   const int available = P.Box.Width() - P.S.CarriedOffset;
   if (P.L.Width < available || w >= available || !P.A.WordWrap) {
+    if (P.FirstPass) P.A.PlainText += run;
     P.L.Text += text.substr(0, length);
     text.erase(0, length);
-    P.TrailingBlank = run.size() >= length && run[length - 1] == u' ' ? c.TextWidth(u" ") : 0;
+    P.TrailingBlank = run.size() >= length && run[length - 1] == u' ' ? TextWidthOf(c, u" ") : 0;
   } else {
     P.LineFull = true;
     P.L.Width -= w;
@@ -148,6 +164,7 @@ void PlaceRun(TLinePass& P, String& text, size_t length) {
 }
 
 void HandleTag(TLinePass& P, String& text) {
+  FlushRuns(P);
   const size_t close = text.find(u'>');
   const String tag = close == String::npos ? text : text.substr(0, close + 1);
   const bool closing = text[1] == u'/' && text.size() > 3;
@@ -166,6 +183,7 @@ void HandleTag(TLinePass& P, String& text) {
 }
 
 void FinishLine(TLinePass& P) {
+  FlushRuns(P);
   P.L.Width -= P.TrailingBlank;
   if (P.L.Width > P.A.MeasuredWidth) P.A.MeasuredWidth = P.L.Width + 2;
   if (P.Drawing() && InsideLink(P, P.A.FocusedLinkIndex + 1)) {
@@ -248,6 +266,7 @@ bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Im
   TCallState S;
   S.Canvas = Canvas;
   S.CallRect = Rect;
+  const TScopeExit endRotation([&S] { EndRotation(S); });
   auto startFont = std::make_unique<TFont>();
   startFont->Assign(*Canvas->Font());
   auto measureFont = std::make_unique<TFont>(), drawFont = std::make_unique<TFont>();
@@ -276,7 +295,7 @@ bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Im
     const String reference = S.Reference;
     S.Superscript = S.Subscript = false;
     TLineValues L;
-    const int h0 = Canvas->TextHeight(u"gh");
+    const int h0 = FontHeight(*Canvas);
     L.Height = h0;
     const int linkCounter = S.LinkCounter, listLevel = S.ListLevel, imageCounter = S.ImageCounter;
     const int itemCounter = S.ItemCounter;
@@ -302,7 +321,7 @@ bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Im
       String lineText = L.Text;
       RunPass(A, S, second, HitTestOnly, false, TRect(x, top, Rect.Right, bottom), lineText);
       const int band = bottom - second.BaselineRaise;
-      if (second.TextHit && band - Canvas->TextHeight(u"gh") < MouseY && MouseY < band) result = true;
+      if (second.TextHit && band - FontHeight(*Canvas) < MouseY && MouseY < band) result = true;
       if (second.ImageHit) result = true;
       drawFont->Assign(*Canvas->Font());
       drawPrev->Assign(*S.PrevFont);
@@ -315,7 +334,7 @@ bool DrawHTMLText(TCanvas* Canvas, String Text, TRect Rect, TCustomImageList* Im
     if (top + h0 > Rect.Bottom && !MeasureOnly) break;
   }
   LinkCount = S.LinkCounter;
-  if (MeasuredHeight == 0) MeasuredHeight = Canvas->TextHeight(u"gh");
+  if (MeasuredHeight == 0) MeasuredHeight = FontHeight(*Canvas);
   Canvas->Brush()->SetColor(startBrushColor);
   Canvas->Brush()->SetStyle(startBrushStyle);
   Canvas->Font()->Assign(*startFont);

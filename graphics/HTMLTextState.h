@@ -57,6 +57,12 @@ struct TLineValues {
   bool TextHit = false, ImageHit = false;
 };
 
+// Measures of the canvas's font, kept between calls: its height from its metrics, a run's width
+// as DrawTextEx measures it with Flags in Box, a text's width as TextWidth measures it.
+int FontHeight(TCanvas& Canvas);
+int RunWidth(TCanvas& Canvas, const String& Run, const TRect& Box, UINT Flags);
+int TextWidthOf(TCanvas& Canvas, const String& Text);
+
 // One pass over one line.
 struct TLinePass {
   TCallArguments& A;
@@ -69,10 +75,13 @@ struct TLinePass {
   int IncomingHeight = 0;
   int TrailingBlank = 0;
   bool LineFull = false, ImageOverflow = false, ListItemSeen = false, LineEnds = false;
+  // Runs placed side by side in one state, drawn with one call when a tag or the line ends.
+  String Batch;
+  TRect BatchBox;
 
   TCanvas& C() { return *S.Canvas; }
   bool Drawing() const { return !Measuring; }
-  int TextHeightGh() { return C().TextHeight(u"gh"); }
+  int TextHeightGh() { return FontHeight(C()); }
 };
 
 void PaintHTMLText(TLinePass& P, String& Text);
@@ -84,6 +93,7 @@ void HandleBlockClosingTag(TLinePass& P, const String& Tag, char16_t Letter, cha
 void HandleImage(TLinePass& P, const String& Tag);
 void HandleBody(TLinePass& P, const String& Tag);
 void FillParagraphBand(TLinePass& P);
+void EndRotation(TCallState& S);
 
 // Attribute values: the text between the first two double quotes after Name
 // in the upper-cased Tag (the value keeps Tag's own case); empty when absent.

@@ -104,13 +104,6 @@ void RotationTag(TLinePass& P, const String& tag) {
   P.S.KeptFont = SelectObject(c.Handle(), AsObject(P.S.RotatedFont));
 }
 
-void RestoreRotation(TLinePass& P) {
-  if (!P.S.RotatedFont) return;
-  SelectObject(P.C().Handle(), P.S.KeptFont);
-  DeleteObject(AsObject(P.S.RotatedFont));
-  P.S.RotatedFont = nullptr;
-  P.S.KeptFont = nullptr;
-}
 
 bool HoverStyled(const TLinePass& P) {
   return !P.A.UnderlineHoveredOnly || P.A.HoverLinkIndex == P.S.LinkCounter;
@@ -218,6 +211,17 @@ void ClosingFont(TLinePass& P) {
 
 }  // namespace
 
+// A rotated font is the renderer's own: put back the font it replaced and free it, whether the
+// tag was closed or the call ends first.
+void EndRotation(TCallState& S) {
+  if (!S.RotatedFont) return;
+  const HDC dc = S.Canvas->Handle();
+  if (GetCurrentObject(dc, OBJ_FONT) == AsObject(S.RotatedFont)) SelectObject(dc, S.KeptFont);
+  DeleteObject(AsObject(S.RotatedFont));
+  S.RotatedFont = nullptr;
+  S.KeptFont = nullptr;
+}
+
 void HandleOpeningTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t Next, const String& Text) {
   TCanvas& c = P.C();
   switch (Letter) {
@@ -273,7 +277,7 @@ void HandleClosingTag(TLinePass& P, const String& Tag, char16_t Letter, char16_t
       break;
     case u'I': SetStyle(c, fsItalic, false); break;
     case u'L': P.LineEnds = true; break;
-    case u'R': RestoreRotation(P); break;
+    case u'R': EndRotation(P.S); break;
     case u'S': ClosingS(P, Next); break;
     case u'U':
       if (Next == u'>') SetStyle(c, fsUnderline, false);

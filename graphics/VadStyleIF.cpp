@@ -1,5 +1,6 @@
 #include "graphics/VadStyleIF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,10 @@ const std::vector<ThemeRow>& ThemeTable() {
 
 // The class library rounds halves to even.
 double Channel(double value) { return std::nearbyint(value); }
+
+// A rounded channel kept inside 0..255: wrapping would turn a lighter red pink and a darker
+// colour negative, which reads as a system colour.
+int ClampedChannel(double value) { return static_cast<int>(std::clamp(Channel(value), 0.0, 255.0)); }
 
 }  // namespace
 
@@ -235,10 +240,7 @@ TThemeNotifier* GetThemeNotifier(TWinControl* AOwner) {
 
 TColor ShadeColor(TColor Color, int Percent) {
   COLORREF rgb = ColorToRGB(Color);
-  auto shade = [Percent](int channel) {
-    long value = std::lrint(channel * (100.0 - Percent) / 100.0);
-    return value >= 256 ? 255 : static_cast<int>(value);
-  };
+  auto shade = [Percent](int channel) { return ClampedChannel(channel * (100.0 - Percent) / 100.0); };
   int r = shade(rgb & 0xFF);
   int g = shade((rgb >> 8) & 0xFF);
   int b = shade((rgb >> 16) & 0xFF);
@@ -318,8 +320,7 @@ TColor AdjustColorBrightness(TColor Color, int Percent) {
   else v = std::min(255.0, v + v * Percent / 100);
   double r = 0, g = 0, b = 0;
   HSVToRGB(h, s, v, r, g, b);
-  auto low8 = [](double channel) { return static_cast<int>(static_cast<int64_t>(Channel(channel)) & 0xFF); };
-  return low8(r) | (low8(g) << 8) | (low8(b) << 16);
+  return ClampedChannel(r) | (ClampedChannel(g) << 8) | (ClampedChannel(b) << 16);
 }
 
 KES_PUBLISHED_CPP(TThemeNotifierWindow) {}

@@ -76,6 +76,11 @@ constexpr std::array<const char16_t*, kStringsTypeCount> kSectionNames = {
     u"Strings",  u"Other",   u"Locales",       u"Collections", u"CharSets",
     u"ListView_TreeView_Items"};
 
+// CharSets first: an 8-bit file's columns decode by the character sets the file itself declares.
+constexpr std::array<TStringsType, kStringsTypeCount> kLoadOrder = {
+    stCharSets, stCaptions, stHints,         stDisplayLabels, stFonts,       stMultiLines,
+    stDlgsCaptions, stStrings, stOtherStrings, stLocales, stCollections, stListView_TreeView_Items};
+
 String BracketsToKey(String path) {
   std::replace(path.begin(), path.end(), u'[', u'-');
   std::replace(path.begin(), path.end(), u']', u'+');
@@ -256,8 +261,7 @@ void TlxCustomLang::LoadAllFromStream(TStream* stream, bool canRewrite, bool don
     SharedTranslationIni = created.get();
   }
   try {
-    for (int k = 0; k < kStringsTypeCount; ++k) {
-      const auto kind = static_cast<TStringsType>(k);
+    for (TStringsType kind : kLoadOrder) {
       if (LoadFromStream(kind, stream, canRewrite) > 0 && GetPropListByType(kind))
         DelOldNames(GetPropListByType(kind), kind);
     }
@@ -363,8 +367,7 @@ bool TlxCustomLang::MergeFromStream(TStringsType kind, TStream* stream) {
 
 bool TlxCustomLang::MergeAllFromStreamDNC(TStream* stream) {
   FDontChange = true;
-  for (int k = 0; k < kStringsTypeCount; ++k) {
-    const auto kind = static_cast<TStringsType>(k);
+  for (TStringsType kind : kLoadOrder) {
     if (!MergeFromStream(kind, stream)) {
       FDontChange = false;
       return false;

@@ -74,8 +74,18 @@ void WriteAnsi(TStream& stream, const AnsiString& text) {
 
 String ReadAnsiName(TLXBReader& reader) { return SystemAnsiToString(reader.Ansi(reader.Word())); }
 
-// The class a component stream names, read without creating anything; only the translation
-// components may come out of a file.
+// The trailing UTF-16 name of the comments file.
+String ReadCommentsName(TLXBReader& reader) {
+  const AnsiString name = reader.Ansi(reader.Word());
+  String result;
+  for (size_t i = 0; i + 1 < name.size(); i += 2)
+    result.push_back(static_cast<WideChar>(static_cast<uint8_t>(name[i]) |
+                                           static_cast<uint8_t>(name[i + 1]) << 8));
+  return result;
+}
+
+// Walks a component stream without creating anything: only a translation component with no
+// child objects may come out of a file, since a child would be made for any registered class.
 const TClassInfo& TranslationClassAt(TStream& stream, int64_t offset) {
   stream.SetPosition(offset);
   TReader reader(stream);
@@ -86,6 +96,13 @@ const TClassInfo& TranslationClassAt(TStream& stream, int64_t offset) {
     int64_t childPos = 0;
     reader.ReadPrefix(flags, childPos);
     className = reader.ReadStr();
+    reader.ReadStr();
+    while (!reader.EndOfList()) {
+      reader.ReadStr();
+      reader.SkipValue();
+    }
+    reader.ReadListEnd();
+    if (!reader.EndOfList()) Unrecognized();
   } catch (const EStreamError&) {
     Unrecognized();
   }
@@ -224,33 +241,33 @@ void TLXBFileManager::ReadHeader(TStream& stream) {
   if (header != LXBHeader()) Unrecognized();
 }
 
+// Reads into locals first, so a file that fails to read leaves the manager as it was.
 void TLXBFileManager::ReadAll(TStream& stream) {
-  Clear();
   ReadHeader(stream);
   TLXBReader reader(stream);
   const int count = reader.Word();
   const AnsiString fixed = reader.Ansi(reader.Word());
-  FFixedLanguages->SetText(SystemAnsiToString(fixed));
+  TStringList owners;
   std::vector<int64_t> offsets;
   for (int i = 0; i < count; ++i) {
-    FOwners->Add(ReadAnsiName(reader));
+    owners.Add(ReadAnsiName(reader));
     offsets.push_back(reader.Offset());
   }
+  std::vector<std::unique_ptr<TlxCustomLang>> read;
   for (int64_t offset : offsets) {
     const TClassInfo& info = TranslationClassAt(stream, offset);
-    std::unique_ptr<TlxCustomLang> comp(static_cast<TlxCustomLang*>(info.Create(nullptr)));
-    comp->FLXBLoading = true;
-    TReader(stream).ReadRootComponent(comp.get());
-    comp->FLXBLoading = false;
-    FList.push_back(Adopt(std::move(comp)));
+    read.emplace_back(static_cast<TlxCustomLang*>(info.Create(nullptr)));
+    read.back()->FLXBLoading = true;
+    TReader(stream).ReadRootComponent(read.back().get());
+    read.back()->FLXBLoading = false;
   }
-  if (reader.AtEnd()) return;
-  const int nameBytes = reader.Word();
-  const AnsiString name = reader.Ansi(nameBytes);
-  FCommentsFileName.clear();
-  for (size_t i = 0; i + 1 < name.size(); i += 2)
-    FCommentsFileName.push_back(static_cast<WideChar>(static_cast<uint8_t>(name[i]) |
-                                                      static_cast<uint8_t>(name[i + 1]) << 8));
+  const bool named = !reader.AtEnd();
+  const String commentsName = named ? ReadCommentsName(reader) : String();
+  Clear();
+  FFixedLanguages->SetText(SystemAnsiToString(fixed));
+  FOwners->Assign(owners);
+  for (auto& comp : read) FList.push_back(Adopt(std::move(comp)));
+  if (named) FCommentsFileName = commentsName;
 }
 
 namespace {

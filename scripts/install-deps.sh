@@ -13,6 +13,7 @@ packages=(
   genisoimage python3-pycdlib udftools p7zip-full
   xvfb xdotool
   poppler-utils
+  clang libclang-rt-dev
 )
 
 missing=()

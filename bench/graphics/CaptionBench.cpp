@@ -1,5 +1,6 @@
 // Times the job chooser's longest tile caption drawn 10,000 times through the
-// rich-text renderer, beside the same text drawn directly with GDI+.
+// rich-text renderer, beside the same text drawn directly with GDI+ DrawString in the
+// same run, and the renderer's hit-test of the unchanged caption on mouse moves.
 //
 //   graphics_bench [--count N]
 #include <chrono>
@@ -27,14 +28,15 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The tile button's call: word wrap, blue links, grey shadow of 2, line spacing 2.
-void DrawCaption(TCanvas& canvas) {
+// The tile button's call: word wrap, blue links, grey shadow of 2, line spacing 2; a hit-test
+// only looks for a link under the mouse.
+void DrawCaption(TCanvas& canvas, bool hitTestOnly = false, int mouseX = -1, int mouseY = -1) {
   String anchor, plain, title;
   int width = 0, height = 0, links = 0, hit = -1;
   TRect hitRect;
-  DrawHTMLText(&canvas, kCaption, TRect(64, 6, 389, 49), nullptr, -1, -1, -1, -1, 2, false, false, false, false,
-               true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain, title, width, height, links, hit,
-               hitRect, nullptr, nullptr, 2, bdLeftToRight);
+  DrawHTMLText(&canvas, kCaption, TRect(64, 6, 389, 49), nullptr, mouseX, mouseY, -1, -1, 2, hitTestOnly, false,
+               false, false, true, false, true, 1.0, clBlue, clNone, clNone, clGray, anchor, plain, title, width,
+               height, links, hit, hitRect, nullptr, nullptr, 2, bdLeftToRight);
 }
 
 void DrawPlain(TGPGraphics& graphics, TGPFont& bold, TGPFont& regular, TGPBrush& brush) {
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
   const double rich = Seconds([&] {
     for (int i = 0; i < count; ++i) DrawCaption(canvas);
   });
+  const double hitTests = Seconds([&] {
+    for (int i = 0; i < count; ++i) DrawCaption(canvas, true, 64 + i % 300, 6 + i % 40);
+  });
   double plain = 0;
   {
     TGPGraphics graphics(canvas.Handle());
@@ -70,7 +75,8 @@ int main(int argc, char** argv) {
   }
   std::printf("caption renderer: %d draws in %.3f s (%.1f us each)\n", count, rich, rich * 1e6 / count);
   std::printf("GDI+ plain text:  %d draws in %.3f s (%.1f us each)\n", count, plain, plain * 1e6 / count);
-  std::printf("ratio renderer / plain: %.2f\n", plain > 0 ? rich / plain : 0.0);
+  std::printf("caption hit-test: %d calls in %.3f s (%.1f us each)\n", count, hitTests, hitTests * 1e6 / count);
+  std::printf("ratio renderer / plain: %.2f (goal: at most 1.5)\n", plain > 0 ? rich / plain : 0.0);
   ShutdownGdiplusLayer();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdi/GuiResources.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
   const void* key = object.get();
   tables.objects.emplace(key, std::move(object));
   return static_cast<HGDIOBJ>(const_cast<void*>(key));
+}
+
+DWORD GetGuiResources(HANDLE, DWORD flags) {
+  if (flags != GR_GDIOBJECTS) return 0;
+  Tables& tables = TheTables();
+  std::lock_guard guard(tables.lock);
+  return static_cast<DWORD>(tables.objects.size());
 }
 
 GdiObject* FindObject(const void* handle) {

@@ -193,29 +193,49 @@ QPainterPath PaintedArea(const GpBrush& brush, const QRectF& fillBox) {
   return area;
 }
 
+// How much of each pixel of box a device-space shape covers, as the painter would fill it.
+QImage Coverage(const QPainterPath& deviceShape, const QRect& box, const QPainter& painter) {
+  QImage cover(box.size(), QImage::Format_Alpha8);
+  cover.fill(0);
+  QPainter coverPainter(&cover);
+  coverPainter.setRenderHints(painter.renderHints());
+  coverPainter.translate(-box.x(), -box.y());
+  coverPainter.fillPath(deviceShape, Qt::black);
+  return cover;
+}
+
+// The colours are computed per pixel; each pixel is covered as much as a solid fill of the shape
+// covers it, within the area the brush paints (the smaller of the two coverages), so the edge
+// anti-aliases like a solid fill's instead of following a flattened intersection of the paths.
 void PaintPathGradient(QPainter& painter, const QTransform& device, const QPainterPath& worldShape,
                        const GpBrush& brush) {
   if (brush.boundary.size() < 3) return;
-  const QPainterPath shape = worldShape.intersected(PaintedArea(brush, worldShape.boundingRect()));
-  const QPainterPath deviceShape = device.map(shape);
-  QRect box = deviceShape.boundingRect().toAlignedRect();
+  const QPainterPath deviceShape = device.map(worldShape);
+  const QPainterPath deviceArea = device.map(PaintedArea(brush, worldShape.boundingRect()));
+  QRect box = deviceShape.boundingRect().toAlignedRect() & deviceArea.boundingRect().toAlignedRect();
   if (painter.device() != nullptr) box &= QRect(0, 0, painter.device()->width(), painter.device()->height());
   if (box.isEmpty()) return;
+  const QImage shapeCover = Coverage(deviceShape, box, painter), areaCover = Coverage(deviceArea, box, painter);
   const QTransform toWorld = device.inverted();
   QImage colors(box.size(), QImage::Format_ARGB32);
   colors.fill(Qt::transparent);
   for (int y = 0; y < box.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(colors.scanLine(y));
+    const uchar* shapeLine = shapeCover.constScanLine(y);
+    const uchar* areaLine = areaCover.constScanLine(y);
     for (int x = 0; x < box.width(); ++x) {
+      const int cover = std::min(shapeLine[x], areaLine[x]);
+      if (cover == 0) continue;
       const QPointF world = toWorld.map(QPointF(box.x() + x + 0.5, box.y() + y + 0.5));
-      if (auto color = PathGradientFill(brush, WrapIntoTile(brush, world))) line[x] = *color;
+      const auto color = PathGradientFill(brush, WrapIntoTile(brush, world));
+      if (!color) continue;
+      const int alpha = (qAlpha(*color) * cover + 127) / 255;
+      line[x] = qRgba(qRed(*color), qGreen(*color), qBlue(*color), alpha);
     }
   }
   painter.save();
   painter.resetTransform();
-  QBrush image(colors);
-  image.setTransform(QTransform::fromTranslate(box.x(), box.y()));
-  painter.fillPath(deviceShape, image);
+  painter.drawImage(box.topLeft(), colors);
   painter.restore();
 }
 

@@ -9,6 +9,9 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/HintAction.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
@@ -320,6 +323,73 @@ TEST_F(StatusBarTest, ButtonPanelTurnsHotAndPressedAndLinksAreFollowed) {
   EXPECT_EQ(anchors, (std::vector<String>{u"details"}));
   EXPECT_EQ(opened.Urls, (std::vector<String>{u"mailto:burn@example.org"}));
   EXPECT_EQ(clicks.front(), 1);
+}
+
+const char16_t* const kHintedForm = uR"(object HintedWindow: TForm
+  ClientWidth = 300
+  ClientHeight = 120
+  object Burn: TPanel
+    Left = 10
+    Top = 10
+    Width = 100
+    Height = 40
+    Hint = 'Burn|Burns the chosen files'
+  end
+  object Plain: TPanel
+    Left = 150
+    Top = 10
+    Width = 100
+    Height = 40
+  end
+  object StatusBar: TVadOfficeStatusBar
+    Left = 0
+    Top = 100
+    Width = 300
+    Height = 20
+    AutoHint = True
+    Panels = <
+      item
+        Style = psText
+        Width = 200
+      end>
+  end
+end
+)";
+
+// The hint of the control under the mouse reaches an AutoHint bar through the application's hint
+// action: its long part, into the first panel or, with a simple panel, the simple text.
+TEST(StatusBarHints, AutoHintShowsTheHintOfTheControlUnderTheMouse) {
+  RegisterOfficeStatusBarClasses();
+  RegisterClasses<TPanel>();
+  for (bool simple : {false, true}) {
+    SCOPED_TRACE(simple ? "simple panel" : "first panel");
+    std::unique_ptr<TForm> form = ShowTextForm(kHintedForm);
+    Screen->SetActiveForm(form.get());  // the window the person works in
+    auto* bar = static_cast<TVadOfficeStatusBar*>(form->FindComponent(u"StatusBar"));
+    bar->SetSimplePanel(simple);
+    auto shown = [&] { return simple ? bar->SimpleText() : bar->Panels()->Items(0)->Text(); };
+    InputMouseMove(*static_cast<TControl*>(form->FindComponent(u"Burn")), TPoint{20, 20});
+    EXPECT_EQ(shown(), u"Burns the chosen files");
+    EXPECT_EQ(ApplicationHint(), u"Burns the chosen files");
+    InputMouseMove(*static_cast<TControl*>(form->FindComponent(u"Plain")), TPoint{20, 20});
+    EXPECT_EQ(shown(), u"");
+
+    // A handler of the bar's own, or of the application's, takes the hint instead.
+    int barHints = 0;
+    bar->OnHint = [&](TPersistent*) { ++barHints; };
+    InputMouseMove(*static_cast<TControl*>(form->FindComponent(u"Burn")), TPoint{20, 20});
+    EXPECT_EQ(barHints, 1);
+    EXPECT_EQ(shown(), u"");
+    bar->OnHint = nullptr;
+    int appHints = 0;
+    Application->OnHint = [&](TPersistent*) { ++appHints; };
+    InputMouseMove(*static_cast<TControl*>(form->FindComponent(u"Plain")), TPoint{20, 20});
+    InputMouseMove(*static_cast<TControl*>(form->FindComponent(u"Burn")), TPoint{20, 20});
+    Application->OnHint = nullptr;
+    EXPECT_EQ(appHints, 2);
+    EXPECT_EQ(shown(), u"");
+    SetApplicationHint(String());
+  }
 }
 
 TEST_F(StatusBarTest, RendersBorderGripAndAGaugeThatStaysInItsPanel) {

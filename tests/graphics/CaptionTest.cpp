@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "graphics/HTMLText.h"
+#include "platform/gdi/GuiResources.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
@@ -96,6 +98,55 @@ TEST_F(CaptionTest, PlainTextAndLinkCount) {
   EXPECT_EQ(c.Links, 2);
   EXPECT_FALSE(c.Result);
   EXPECT_EQ(c.HitIndex, -1);
+}
+
+// A word that does not fit is placed once, on the next line.
+TEST_F(CaptionTest, PlainTextHoldsWrappedWordsOnce) {
+  for (int width : {45, 60, 90, 320}) {
+    Caption c = Make(u"alpha beta gamma", TRect(0, 0, width, 240));
+    c.Run();
+    EXPECT_EQ(c.PlainText, u"alpha beta gamma") << width;
+  }
+}
+
+// The renderer frees every font it made when the call ends, the rotation closed or not.
+TEST_F(CaptionTest, UnclosedRotationLeavesNoFontBehind) {
+  Make(u"turned <r a=\"900\">up").Run();
+  Make(u"<r a=\"450\">closed</r> and <r a=\"900\">open").Run();
+  const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+  for (int i = 0; i < 50; ++i) {
+    Make(u"turned <r a=\"900\">up").Run();
+    Make(u"<r a=\"450\">closed</r> and <r a=\"900\">open").Run();
+  }
+  EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+  // The canvas draws level text again afterwards.
+  SetUp();
+  Canvas()->TextOut(10, 100, u"level text after");
+  int top = 240, bottom = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (Pixel(x, y) != clWhite) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_LT(bottom - top, 2 * Canvas()->TextHeight(u"gh"));
+}
+
+// The "Symbol" font's bullets become the Unicode characters: a round dot and a ring, not a
+// 2-pixel point.
+TEST_F(CaptionTest, SymbolBulletsAreDrawnAsBullets) {
+  Caption c = Make(u"<ul><li>one<ul><li>two</ul></ul>");
+  c.Run();
+  SavePng("symbol-bullets.png");
+  const int line = Canvas()->TextHeight(u"gh") + 2;
+  for (const TRect& bulletBox : {TRect(0, 0, 12, line), TRect(12, line, 24, 2 * line)}) {
+    int left = 320, right = -1, top = 240, bottom = -1;
+    for (int y = bulletBox.Top; y < bulletBox.Bottom; ++y)
+      for (int x = bulletBox.Left; x < bulletBox.Right; ++x)
+        if (Pixel(x, y) != clWhite) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(right - left + 1, 4) << bulletBox.Top;
+    EXPECT_GE(bottom - top + 1, 4) << bulletBox.Top;
+  }
 }
 
 TEST_F(CaptionTest, EntitiesAreDecoded) {
@@ -268,7 +319,9 @@ TEST_F(CaptionTest, AListStartingOnALineLeavesItsBulletAlone) {
   Caption c = Make(u"<ul><li>dot</ul><ol><li>first");
   c.Run();
   const int line = Canvas()->TextHeight(u"gh") + 2;
-  EXPECT_LE(CountNonWhite(TRect(0, 0, 12, line)), 12);  // a small dot, not "1."
+  int inkRows = 0;  // a bullet's few rows, not the height of "1."
+  for (int y = 0; y < line; ++y) inkRows += CountNonWhite(TRect(0, y, 12, y + 1)) > 0 ? 1 : 0;
+  EXPECT_LE(inkRows, 6);
   EXPECT_GT(CountNonWhite(TRect(0, line, 12, 2 * line)), 12);
 }
 

@@ -132,6 +132,20 @@ TEST(ColourMaths, ShadeAndAdjustBrightness) {
   EXPECT_EQ(AdjustColorBrightness(0x00808080, 50), 0x00C0C0C0);
 }
 
+// Channels that leave 0..255 stop at its ends instead of wrapping.
+TEST(ColourMaths, ChannelsStayInsideTheirRange) {
+  struct Case {
+    TColor Got, Expected;
+  };
+  const Case cases[] = {
+      {AdjustColorBrightness(0x000000FF, 50), 0x000000FF},  // pure red stays red, not pink
+      {AdjustColorBrightness(0x0000FF00, 100), 0x0000FF00},
+      {ShadeColor(0x00FF8040, 150), 0x00000000},  // never negative, never a system colour
+      {ShadeColor(0x00FFFFFF, 101), 0x00000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Got, c.Expected) << std::hex << c.Expected;
+}
+
 TEST(ColourMaths, HsvRoundTripAndUndefinedHue) {
   double h = 0, s = 0, v = 0;
   RGBToHSV(255, 128, 0, h, s, v);

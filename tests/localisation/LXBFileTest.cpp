@@ -43,6 +43,17 @@ struct TAboutWindow {
   }
 };
 
+// A translation component's stream that holds a child object of another class.
+TBytes LangStreamWithChild() {
+  TlxLang lang(nullptr);
+  lang.SetName(u"lxLang");
+  auto* child = new TProbeComponent(&lang);
+  child->SetName(u"Probe");
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(lang);
+  return stream.Bytes();
+}
+
 class LXBFile : public testing::Test {
  protected:
   void SetUp() override { RegisterClasses<TlxLang, TProbeComponent>(); }
@@ -163,7 +174,6 @@ TEST_F(LXBFile, RefusesDamagedFiles) {
   TProbeComponent component(nullptr);
   component.SetName(u"Probe");
   TWriter(probe).WriteRootComponent(component);
-  const int createdBefore = TProbeComponent::Created;
 
   TBytes badHeader = good;
   badHeader[3] = 'X';
@@ -175,9 +185,42 @@ TEST_F(LXBFile, RefusesDamagedFiles) {
   otherClass.insert(otherClass.end(), probe.Bytes().begin(), probe.Bytes().end());
   TBytes garbageStream = good;
   PutDWord(garbageStream, firstOffset, static_cast<uint32_t>(good.size() - 4));
-  for (const TBytes& bytes : {badHeader, offsetPastEnd, truncated, otherClass, garbageStream, TBytes{}})
+  TBytes childObject = good;
+  PutDWord(childObject, firstOffset, static_cast<uint32_t>(good.size()));
+  const TBytes langWithChild = LangStreamWithChild();
+  childObject.insert(childObject.end(), langWithChild.begin(), langWithChild.end());
+  const int createdBefore = TProbeComponent::Created;
+  for (const TBytes& bytes :
+       {badHeader, offsetPastEnd, truncated, otherClass, garbageStream, childObject, TBytes{}})
     ExpectUnrecognized(bytes);
   EXPECT_EQ(TProbeComponent::Created, createdBefore);
+
+  TMemoryStream childStream(childObject);
+  TlxLang target(nullptr);
+  EXPECT_THROW(TLXBFileManager().LoadFromStream(&target, u"TFrmMain", childStream), Exception);
+  EXPECT_EQ(TProbeComponent::Created, createdBefore);
+}
+
+TEST_F(LXBFile, FailedReadLeavesTheManagerAsItWas) {
+  TBytes damaged = Saved(u"other.txt");
+  PutDWord(damaged, 61 + 2 + 8 + 4 + 2 + 9, static_cast<uint32_t>(damaged.size() - 4));
+  TMemoryStream good(Saved(u"notes.txt"));
+  TLXBFileManager manager;
+  manager.ReadAll(good);
+  TlxCustomLang* first = manager.GetlxComponents(0);
+  TMemoryStream bad(damaged);
+  EXPECT_THROW(manager.ReadAll(bad), Exception);
+  ASSERT_EQ(manager.CompCount(), 2);
+  EXPECT_EQ(manager.Owners()->CommaText(), u"TFrmMain,TFrmAbout");
+  EXPECT_EQ(manager.GetlxComponents(0), first);
+  EXPECT_EQ(manager.CommentsFileName(), u"notes.txt");
+
+  TLXBFileManager empty;
+  EXPECT_THROW(empty.ReadAll(bad), Exception);
+  EXPECT_EQ(empty.Owners()->Count(), 0);
+  TAboutWindow other;
+  EXPECT_EQ(empty.Add(other.Lang), 0);
+  EXPECT_EQ(empty.GetlxComponents(0), other.Lang);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/classes/Resources.h"
+#include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/stdctrls/Buttons.h"
 #include "tests/localisation/LxFixture.h"
 
 namespace {
@@ -30,6 +32,8 @@ class ResourceStrings : public testing::Test {
     lang->HandleResourceStrings = serves;
     lang->Strings()->Add(Entry(u"IDS_Y", u"&Yes", u"&Ano"));
     lang->Strings()->Add(Entry(u"IDS_RES_2002", u"Disk %s full", u"Disk %s je plný"));
+    lang->Strings()->Add(Entry(u"IDS_N", u"&No", u"&Ne"));
+    lang->Strings()->Add(Entry(u"IDS_C", u"Confirm", u"Potvrzení"));
     lang->WindowRead();
     return lang;
   }
@@ -70,6 +74,23 @@ TEST_F(ResourceStrings, FollowTheServingComponentsLanguage) {
   String fromWorker;
   std::thread([&fromWorker] { fromWorker = LoadStr(2001u); }).join();
   EXPECT_EQ(fromWorker, u"&Yes") << "other threads never read the store";
+}
+
+// The class library's own texts load as resource strings, so the serving component reaches them.
+TEST_F(ResourceStrings, ReachTheClassLibrarysOwnTexts) {
+  TLoadedLang* lang = MakeLang(&Window, true);
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    lang->SetActiveLanguage(language);
+    const bool czech = language == 2;
+    std::unique_ptr<TForm> dialog(CreateMessageDialog(u"Přepsat?", mtConfirmation, mbYesNo));
+    EXPECT_EQ(dialog->Caption(), czech ? u"Potvrzení" : u"Confirm");
+    EXPECT_EQ(static_cast<TButton*>(dialog->FindComponent(u"Yes"))->Caption(), czech ? u"&Ano" : u"&Yes");
+    EXPECT_EQ(static_cast<TButton*>(dialog->FindComponent(u"No"))->Caption(), czech ? u"&Ne" : u"&No");
+    TBitBtn button(nullptr);
+    button.SetKind(bkYes);
+    EXPECT_EQ(button.Caption(), czech ? u"&Ano" : u"&Yes");
+  }
 }
 
 TEST_F(ResourceStrings, ResourceLanguageIndexChoosesTheKnownTexts) {

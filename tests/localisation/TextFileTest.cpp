@@ -56,6 +56,26 @@ TEST_F(TextFile, SavedWindowLoadsBackInBothEncodings) {
   }
 }
 
+// A window that holds no character sets yet takes them from an 8-bit file before its columns.
+TEST_F(TextFile, EightBitFileDecodesByTheCharSetsItDeclares) {
+  Main.Lang->StoreAsUTF8 = false;
+  TMemoryStream file;
+  Main.Lang->SaveAllToStream(file, u"~!@#");
+  for (bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merge" : "load");
+    TMainWindow fresh;
+    fresh.Lang->CharSets()->Clear();
+    fresh.Lang->Captions()->Clear();
+    if (merge)
+      fresh.Lang->MergeAllFromStream(&file);
+    else
+      fresh.Lang->LoadAllFromStream(&file, true, false);
+    EXPECT_TRUE(fresh.Lang->CharSets()->Equals(*Main.Lang->CharSets()));
+    EXPECT_TRUE(fresh.Lang->Captions()->Equals(*Main.Lang->Captions()))
+        << Utf8(fresh.Lang->Captions()->CommaText());
+  }
+}
+
 TEST_F(TextFile, KeysAreReadByWindowClassOrName) {
   TMemoryStream file = FileOf(
       "\r\n[OPTIONS]\r\nDELIMITER=|\r\nIsUTF8File=1\r\n"

@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/forms/HintAction.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
 
@@ -71,6 +72,12 @@ String ShortHint(const String& hint) {
 TControl* HintControlAt(TControl* control) {
   while (control && !control->ShowHint()) control = control->Parent();
   return control;
+}
+
+// The hint of the control or, when it has none, of its nearest parent that has one.
+String HintOf(TControl* control) {
+  while (control && control->Hint().empty()) control = control->Parent();
+  return control ? control->Hint() : String();
 }
 
 TControl* DeepestControlAt(TWinControl* top, POINT screen) {
@@ -214,12 +221,14 @@ void TApplication::SetShowHint(bool value) {
 }
 
 void TApplication::HintMouseMessage(TControl* control, TMessage& message) {
-  if (!FShowHint) return;
   TPoint local = PointFromLParam(message.LParam);
   TPoint screen = control->ClientToScreen(local);
   TWinControl* top = control->Parent() ? control->Parent() : dynamic_cast<TWinControl*>(control);
   while (top && top->Parent()) top = top->Parent();
-  TControl* hintControl = top ? HintControlAt(DeepestControlAt(top, screen)) : nullptr;
+  TControl* under = top ? DeepestControlAt(top, screen) : nullptr;
+  SetApplicationHint(GetLongHint(HintOf(under)));
+  if (!FShowHint) return;
+  TControl* hintControl = HintControlAt(under);
   if (!hintControl || hintControl->Hint().empty()) {
     CancelHint();
     return;
@@ -279,7 +288,6 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   FHintWindow->ActivateHint(Bounds(left, top, rect.Width(), rect.Height()), info.HintStr);
   if (info.HideTimeout > 0)
     SetTimer(FUtilWindow, kHintHideTimer, static_cast<UINT>(info.HideTimeout), nullptr);
-  if (OnHint) OnHint(this);
 }
 
 void TApplication::CancelHint() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
@@ -87,7 +88,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
   const int buttonHeight = MulDiv(14, average.cy, 8), buttonSpacing = MulDiv(4, average.cx, 4);
   int buttonWidth = MulDiv(50, average.cx, 4);
   for (const TButtonSpec& button : spec.buttons)
-    buttonWidth = std::max(buttonWidth, form->WrappedTextSize(button.caption, 10000).cx + 8);
+    buttonWidth = std::max(buttonWidth, form->WrappedTextSize(ResStr(button.caption), 10000).cx + 8);
 
   const TSize text = form->WrappedTextSize(spec.text, Screen->Width() / 2);
   const bool withIcon = spec.icon != ikNone;
@@ -114,7 +115,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
     const TButtonSpec& wanted = spec.buttons[static_cast<size_t>(i)];
     auto* button = form->Add<TButton>(wanted.name, wanted.result,
                                       Bounds(left, iconTextHeight + vMargin + vSpacing, buttonWidth, buttonHeight),
-                                      wanted.caption);
+                                      ResStr(wanted.caption));
     button->SetModalResult(wanted.result);
     button->SetDefault(i == spec.defaultIndex);
     button->SetCancel(i == spec.cancelIndex);
@@ -165,7 +166,7 @@ TIconKind IconOfType(TMsgDlgType type) {
 
 String CaptionOfType(TMsgDlgType type) {
   static const char16_t* captions[] = {u"Warning", u"Error", u"Information", u"Confirm"};
-  if (type != mtCustom) return captions[type];
+  if (type != mtCustom) return ResStr(captions[type]);
   return Application ? Application->Title() : String();
 }
 
@@ -242,7 +243,7 @@ void ShowMessagePos(const String& msg, int x, int y) {
 int MessageBox(HWND, const String& text, const String& caption, UINT type) {
   TMessageSpec spec;
   spec.text = text;
-  spec.caption = caption.empty() ? String(u"Error") : caption;
+  spec.caption = caption.empty() ? ResStr(u"Error") : caption;
   spec.icon = IconOfBox(type);
   spec.buttons = BoxButtons(type);
   const int defaultIndex = static_cast<int>((type >> 8) & 0xF);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/BuiltInTexts.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
@@ -62,7 +63,7 @@ void TBitBtn::SetKind(TBitBtnKind value) {
   if (value == bkCustom) return;
   TKindDefaults defaults = DefaultsOf(value);
   // A caption read before the kind stays.
-  if (!ComponentState().Contains(csLoading) || Caption().empty()) SetCaption(defaults.Caption);
+  if (!ComponentState().Contains(csLoading) || Caption().empty()) SetCaption(ResStr(defaults.Caption));
   SetModalResult(defaults.Result);
   if (value == bkOK || value == bkYes) SetDefault(true);
   if (value == bkCancel || value == bkNo) SetCancel(true);

@@ -6,9 +6,9 @@ root="$(cd "$(dirname "$0")/../../.." && pwd)"
 seconds="${1:-180}"
 work="${2:-/tmp/caption-fuzz}"
 mkdir -p "$work/corpus" "$work/seeds"
-cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGRAPHICS_LIBFUZZER=ON >/dev/null
-ninja -C "$work/build" -j"${JOBS:-2}" graphics_caption_libfuzzer graphics_caption_fuzz_driver
-QT_QPA_PLATFORM=offscreen "$work/build/bin/graphics_caption_fuzz_driver" 0 --write-seeds "$work/seeds" >/dev/null
-QT_QPA_PLATFORM=offscreen "$work/build/bin/graphics_caption_libfuzzer" -max_total_time="$seconds" -max_len=4096 \
+source "$root/tests/support/libfuzzer-build.sh"
+kes_fuzz_build "$root" graphics_caption_libfuzzer graphics_caption_fuzz_driver
+export QT_QPA_PLATFORM=offscreen
+"$KES_FUZZ_BUILD/bin/graphics_caption_fuzz_driver" 0 --write-seeds "$work/seeds" >/dev/null
+"$KES_FUZZ_BUILD/bin/graphics_caption_libfuzzer" -max_total_time="$seconds" -max_len=4096 \
   -rss_limit_mb=4096 -artifact_prefix="$work/" "$work/corpus" "$work/seeds"

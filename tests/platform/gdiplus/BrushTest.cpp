@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "tests/platform/gdiplus/GdiplusFixture.h"
@@ -175,39 +177,65 @@ TEST_F(BrushTest, TextureLandsOnTheSamePixelsWithSmoothing) {
   EXPECT_EQ(rows[0][0], 0xFF0000FFu) << "pixel 1 shows the tile's second pixel";
 }
 
-// A path gradient's anti-aliased edge covers pixels as a solid fill of the same path does.
+// A path gradient's anti-aliased edge covers pixels as a solid fill of the same path does: an
+// ellipse, a rounded rectangle and a polygon at fractional positions, each brush made from the
+// path it fills.
 TEST_F(BrushTest, PathGradientEdgeCoverageMatchesASolidFill) {
-  std::vector<int> blues[2];
-  for (bool gradient : {false, true}) {
-    DropCanvas();
-    GpGraphics* g = Canvas(40, 40);
-    ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
-    GpPath* path = nullptr;
-    ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
-    ASSERT_EQ(GdipAddPathEllipse(path, 5.3f, 5.3f, 29, 29), Ok);
-    GpBrush* brush = nullptr;
-    if (gradient) {
-      GpPathGradient* pathBrush = nullptr;
-      ASSERT_EQ(GdipCreatePathGradientFromPath(path, &pathBrush), Ok);
-      ASSERT_EQ(GdipSetPathGradientCenterColor(pathBrush, 0xFF0000FF), Ok);
-      INT count = 1;
-      const ARGB surround = 0xFF0000FF;
-      ASSERT_EQ(GdipSetPathGradientSurroundColorsWithCount(pathBrush, &surround, &count), Ok);
-      brush = pathBrush;
-    } else {
-      GpSolidFill* solid = nullptr;
-      ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &solid), Ok);
-      brush = solid;
+  struct Shape {
+    const char* name;
+    std::function<void(GpPath*)> add;
+  };
+  const Shape shapes[] = {
+      {"ellipse", [](GpPath* p) { GdipAddPathEllipse(p, 5.3f, 5.3f, 29, 29); }},
+      {"rounded rectangle",
+       [](GpPath* p) {
+         GdipAddPathArc(p, 4.6f, 4.6f, 14, 14, 180, 90);
+         GdipAddPathArc(p, 21.6f, 4.6f, 14, 14, 270, 90);
+         GdipAddPathArc(p, 21.6f, 21.6f, 14, 14, 0, 90);
+         GdipAddPathArc(p, 4.6f, 21.6f, 14, 14, 90, 90);
+         GdipClosePathFigure(p);
+       }},
+      {"triangle",
+       [](GpPath* p) {
+         const GpPointF points[] = {{3.4f, 35.2f}, {20.1f, 3.7f}, {36.6f, 30.9f}};
+         GdipAddPathLine2(p, points, 3);
+         GdipClosePathFigure(p);
+       }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::vector<int> blues[2];
+    for (bool gradient : {false, true}) {
+      DropCanvas();
+      GpGraphics* g = Canvas(40, 40);
+      ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+      GpPath* path = nullptr;
+      ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+      shape.add(path);
+      GpBrush* brush = nullptr;
+      if (gradient) {
+        GpPathGradient* pathBrush = nullptr;
+        ASSERT_EQ(GdipCreatePathGradientFromPath(path, &pathBrush), Ok);
+        ASSERT_EQ(GdipSetPathGradientCenterColor(pathBrush, 0xFF0000FF), Ok);
+        INT count = 1;
+        const ARGB surround = 0xFF0000FF;
+        ASSERT_EQ(GdipSetPathGradientSurroundColorsWithCount(pathBrush, &surround, &count), Ok);
+        brush = pathBrush;
+      } else {
+        GpSolidFill* solid = nullptr;
+        ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &solid), Ok);
+        brush = solid;
+      }
+      ASSERT_EQ(GdipFillPath(g, brush, path), Ok);
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) blues[gradient].push_back(255 - Red(Pixel(x, y)));
+      GdipDeleteBrush(brush);
+      GdipDeletePath(path);
     }
-    ASSERT_EQ(GdipFillPath(g, brush, path), Ok);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 40; ++x) blues[gradient].push_back(255 - Red(Pixel(x, y)));
-    GdipDeleteBrush(brush);
-    GdipDeletePath(path);
+    int worst = 0;
+    for (size_t i = 0; i < blues[0].size(); ++i) worst = std::max(worst, std::abs(blues[0][i] - blues[1][i]));
+    EXPECT_LE(worst, 3);
   }
-  int differing = 0;
-  for (size_t i = 0; i < blues[0].size(); ++i) differing += std::abs(blues[0][i] - blues[1][i]) > 3;
-  EXPECT_EQ(differing, 0);
 }
 
 // A tiling wrap mode repeats the gradient beyond its boundary; clamping paints nothing there.
