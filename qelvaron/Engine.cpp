@@ -105,6 +105,18 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
   return code;
 }
 
+int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write) {
+  if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
+  if (drive.IsBurnDrive()) {
+    DriveSpec spec = drive.Spec;
+    return ProbeBurnDrive(spec, medium, write);
+  }
+  std::shared_ptr<DriveLock> lock = DriveLock::Take(drive.Files);
+  int32_t code = LoadMediumOf(drive, medium);
+  if (code == cdOk && lock) RecoverMedium(drive.Files, medium);
+  return code;
+}
+
 // A pseudo-drive's file is locked as a virtual drive's lock file is, so two
 // programs of this engine never write it at once; an optical drive is held by
 // libburn while a job writes to it.

@@ -79,8 +79,10 @@ int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_
 // A disc of several data sessions is seen through its last one: that
 // session's volume descriptors name a tree reaching the files of every
 // session, so in the image they take the place of the first session's.
+// Their volume size counts from the session's start; in the image it counts
+// from sector 0, as readers that check it (xorriso) need.
 struct DescriptorOverlay {
-  int64_t From = 0, Count = 0;
+  int64_t From = 0, Count = 0, SessionStart = 0;
   int64_t SourceOf(int64_t lba) const {
     return lba >= kDescriptorStart && lba < kDescriptorStart + Count ? From + lba - kDescriptorStart : lba;
   }
@@ -88,18 +90,19 @@ struct DescriptorOverlay {
 
 DescriptorOverlay OverlayOf(std::ifstream& source, const MediumState& medium) {
   if (medium.Sessions.size() < 2 || medium.SectorSize != kUserSector) return {};
-  int64_t from = medium.Sessions.back().StartLba + kDescriptorStart;
-  return {from, DescriptorCount(source, medium, from)};
+  int64_t start = medium.Sessions.back().StartLba, from = start + kDescriptorStart;
+  return {from, DescriptorCount(source, medium, from), start};
 }
 
 bool ReadImageSector(std::ifstream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
                      bool raw, uint8_t* out) {
   int64_t from = overlay.SourceOf(lba);
   if (from == lba) return ReadMediumSector(source, medium, lba, raw, out);
-  if (!raw) return ReadMediumSector(source, medium, from, false, out);
   std::vector<uint8_t> data(kUserSector);
   ReadMediumSector(source, medium, from, false, data.data());
-  WrapMode1(data.data(), lba, out);
+  ExtendVolume(data.data(), overlay.SessionStart);
+  if (raw) WrapMode1(data.data(), lba, out);
+  else std::copy(data.begin(), data.end(), out);
   return true;
 }
 

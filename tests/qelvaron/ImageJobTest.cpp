@@ -133,6 +133,12 @@ TEST_F(ImageJobTest, AnImageOfAMultisessionDiscShowsItsLastSession) {
     EXPECT_EQ(isoinfo(std::string(tree) + " -x /first.bin"), first);
     EXPECT_EQ(isoinfo(std::string(tree) + " -x /second.bin"), second);
   }
+  // xorriso takes a tree only where the volume's size says the image reaches.
+  fs::path out = root / "out";
+  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + out.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  EXPECT_TRUE(ReadAll(out / "first.bin") == first);
+  EXPECT_TRUE(ReadAll(out / "second.bin") == second);
 }
 
 // An image burnt as it is has no files to compare: its bytes are compared instead.

@@ -341,6 +341,86 @@ TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
   EXPECT_GT(udf.Folder({})["BONUS.TXT"], videoTs["VTS_01_0.BUP"]);
 }
 
+// A name longer than UDF holds (254 bytes of 8-bit, 127 units of 16-bit
+// characters) is shortened with its extension kept, numbered where it would
+// meet another name of its folder, and named in a warning: 7z extracts every
+// file under its own name.
+TEST_F(UdfTest, NamesTooLongForUdfAreShortenedToUniqueNames) {
+  fs::path image = StartImage(ptUDFDVD, u"Names");
+  recorder.RecordInfos(engine);
+  const std::string a250(250, 'a'), x200(200, 'x');
+  const std::u16string wide = u"\u017E";  // ž: the name takes 16-bit characters
+  struct Item { std::u16string Name, Udf; };
+  const std::vector<Item> items{
+      {U16(a250 + ".txt"), U16(a250 + ".txt")},  // fits as it is
+      {U16(a250 + "a.txt"), U16(a250.substr(1) + "1.txt")},
+      {U16(a250 + "b.txt"), U16(a250.substr(1) + "2.txt")},
+      {wide + U16(x200 + ".bin"), wide + U16(x200.substr(0, 122) + ".bin")},
+      {wide + U16(x200 + "y.bin"), wide + U16(x200.substr(0, 121) + "1.bin")},
+  };
+  std::map<std::string, std::string> expected;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string& bytes = expected[Utf8Of(items[i].Udf)];
+    bytes = RandomBytes(100 + i, 40 + unsigned(i));
+    ASSERT_EQ(AddFile(WriteSource("f" + std::to_string(i), bytes), u"\\", items[i].Name), 0);
+  }
+  ASSERT_EQ(BurnProject(), "");
+  ExpectFiles(image, expected);
+  std::lock_guard lock(recorder.Mutex);
+  for (std::size_t i = 1; i < items.size(); ++i)
+    EXPECT_NE(std::find(recorder.Infos.begin(), recorder.Infos.end(),
+                        "Warning: shortened in the UDF tree, its name is too long: \\" + JobRecorder::Utf8(items[i].Name.c_str()) +
+                            " (there: " + JobRecorder::Utf8(items[i].Udf.c_str()) + ")"),
+              recorder.Infos.end()) << i << ::testing::PrintToString(recorder.Infos);
+}
+
+// Burnt through libburn onto a blank medium written at any address, each UDF
+// project lies from sector 0 as its image does, so UDF readers find it; a
+// file of 4 GiB and more is taken there as on the image device.
+TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
+  struct Case { int32_t Type; const char* Udfrev; std::string Folder; };
+  for (const Case& test : {Case{ptUDFDVD, "1.02", ""}, Case{ptVideoDVD, "1.02", "VIDEO_TS"}, Case{ptBluray, "2.50", "BDMV"}}) {
+    SCOPED_TRACE(test.Udfrev + test.Folder);
+    fs::path disc = root / "disc";
+    ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + disc.string() + "\n"), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(CreateProject(test.Type), 0);
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"Drive", 127); });
+    std::map<std::string, std::string> expected{{"top.txt", "top"}};
+    ASSERT_EQ(AddFile(WriteSource("top.txt", "top"), u"\\"), 0);
+    if (!test.Folder.empty()) {
+      std::string name = test.Folder == "BDMV" ? "index.bdmv" : "VIDEO_TS.IFO";
+      expected[test.Folder + "/" + name] = RandomBytes(9000, 30);
+      ASSERT_EQ(CreateDir(U16(test.Folder), u"\\"), 0);
+      ASSERT_EQ(AddFile(WriteSource(name, expected[test.Folder + "/" + name]), U16("\\" + test.Folder)), 0);
+      if (test.Folder == "BDMV") {
+        ASSERT_EQ(CreateDir(u"STREAM", u"\\BDMV"), 0);
+      }
+    }
+    ASSERT_EQ(BurnProject(), "");
+
+    auto info = UdfInfo(disc);
+    EXPECT_EQ(info["udfrev"], test.Udfrev);
+    EXPECT_EQ(info["label"], "Drive");
+    ExpectFiles(disc, expected);
+    std::vector<uint8_t> track(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
+    EXPECT_EQ(rec::GetI32(track.data(), rec::Track::StartLba), 0);
+    EXPECT_NE(rec::GetU8(track.data(), rec::Track::FileSystems) & rec::Track::fsUdf, 0);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "extracted");
+    fs::remove(disc);
+  }
+
+  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "disc").string() + "\n"), 0);
+  ASSERT_EQ(CreateProject(ptUDFDVD), 0);
+  fs::path big = WriteSource("big.bin", "");
+  fs::resize_file(big, (uint64_t{9} << 29));  // 4.5 GiB, sparse
+  ASSERT_EQ(AddFile(big, u"\\"), 0);
+  int32_t prepared = engine.Call<int32_t>("Prepare");
+  EXPECT_EQ(prepared, 0) << Utf8(Text(prepared));
+}
+
 // Blu-ray players need UDF 2.50 with its metadata partition, whatever older
 // revision the record asks for; a newer one is written as asked.
 TEST_F(UdfTest, BluRayFolderIsReadThroughTheMetadataPartition) {
