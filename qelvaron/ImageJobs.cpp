@@ -11,6 +11,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 
@@ -106,6 +107,16 @@ bool ReadImageSector(std::ifstream& source, const MediumState& medium, const Des
   return true;
 }
 
+// The cue sheet beside a BIN image, put in place as the image is.
+int32_t WriteCueBeside(const ImageRequest& request) {
+  std::string path = CuePathOf(request.OutputPath), partial = PartialPath(path);
+  std::string name = std::filesystem::path(request.OutputPath).filename().string();
+  std::ofstream(partial, std::ios::binary | std::ios::trunc) << WriteCueSheet(request.Medium, name);
+  if (RenameDurably(partial, path)) return cdOk;
+  std::remove(partial.c_str());
+  return cdIoError;
+}
+
 }  // namespace
 
 void RunImageJob(JobControl& job, const ImageRequest& request) {
@@ -129,6 +140,7 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   }
   output.close();
   if (code == cdOk && output.fail()) code = cdIoError;
+  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "BurnFixture.h"
 
@@ -167,6 +168,34 @@ class UdfTest : public BurnFixture {
     ASSERT_EQ(engine.Call<int32_t>("SetUDFOptionsEx", static_cast<const uint8_t*>(record.data())), 0);
   }
 
+  // The engine's UDF volume record of the image, read through the image
+  // device, holds what udfinfo reads from the same image.
+  void ExpectVolumeInfoAsUdfinfo(const fs::path& image) {
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+    int32_t session = 0;
+    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, int32_t{1}, &session, int32_t{0}), 0);
+    std::vector<uint8_t> record(rec::UdfVolume::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetUDFVolumeInformation", session, record.data()), 0);
+    engine.Call<int32_t>("CloseDiskSession", session);
+    auto number = [&](std::size_t index) {
+      return std::to_string(rec::GetI32(record.data(), {rec::UdfVolume::NumbersOffset + 4 * index, 4}));
+    };
+    auto info = UdfInfo(image);
+    const char* revisions[] = {"1.02", "1.50", "2.00", "2.01", "2.50", "2.60"};
+    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::UdfVolume::Label)), info["label"]);
+    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::UdfVolume::Preparer)), info["impid"]);
+    EXPECT_EQ(revisions[rec::GetU8(record.data(), rec::UdfVolume::Version) % 6], info["udfwriterev"]);
+    EXPECT_EQ(rec::GetU8(record.data(), rec::UdfVolume::PartitionType), 0) << "physical";
+    EXPECT_EQ(number(12), info["numfiles"]);
+    EXPECT_EQ(number(13), info["numdirs"]);
+    std::string listing = Output("udfinfo " + image.string());
+    for (auto [kind, start, length] : {std::tuple{"MVDS", 0, -1}, {"RVDS", 1, -1}, {"PSPACE", 4, 5}}) {
+      std::string line = "start=" + number(std::size_t(start)) + ", blocks=" +
+                         (length < 0 ? std::string("16") : number(std::size_t(length))) + ", type=" + kind + "\n";
+      EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+    }
+  }
+
   // Extracts the UDF volume with 7z and compares every file with what was added.
   void ExpectFiles(const fs::path& image, const std::map<std::string, std::string>& expected) {
     std::map<std::string, uint64_t> listed = SevenZipFiles(image);
@@ -218,6 +247,7 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
     EXPECT_EQ(info["udfrev"], test.Udfrev);
     EXPECT_EQ(UdfReader(image).TypedMaps(), test.Maps);
     ExpectFiles(image, expected);
+    ExpectVolumeInfoAsUdfinfo(image);
     std::string listing = Output("7z l -slt -tudf " + image.string());
     EXPECT_NE(listing.find("Path = plain.txt\nFolder = -\nSize = 6\nPacked Size = 2048\nModified = " + UtcText(2001, 2, 3, 4, 5, 6)),
               std::string::npos) << listing;
