@@ -105,13 +105,7 @@ TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
 
   fs::path bin = root / "disc.bin";
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
-  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(bin.string()), 259);
-  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
-  recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
-  ASSERT_TRUE(recorder.WaitDone());
-  ASSERT_EQ(DoneText("burndone:"), "");
+  ASSERT_EQ(CreateImage(bin, 2), "");
   std::string cue = ReadAll(root / "disc.cue");
   for (const char* line : {"FILE \"disc.bin\" BINARY\n", "  TRACK 01 AUDIO\n    TITLE \"First\"\n",
                            "  TRACK 02 AUDIO\n    TITLE \"Second\"\n    INDEX 00 00:00:30\n    INDEX 01 00:02:30\n"})
