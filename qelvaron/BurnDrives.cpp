@@ -141,6 +141,20 @@ std::vector<SessionEntry> SessionChain(burn_drive* drive, const std::string& hea
   return sessions;
 }
 
+// A volume with UDF beside its ISO 9660 tree was written whole from sector 0
+// (its anchors lie at fixed sectors): the UDF recognition sequence follows
+// the ISO descriptors there. A later session's head copy, which has none, ends it.
+bool HasUdfRecognition(burn_drive* drive) {
+  constexpr int kDescriptorSectors = 16;
+  std::string sectors(kDescriptorSectors * 2048, '\0');
+  off_t count = 0;
+  if (burn_read_data(drive, 16 * 2048, sectors.data(), static_cast<off_t>(sectors.size()), &count, 2 | 4) != 1)
+    return false;
+  for (int sector = 0; sector < kDescriptorSectors; ++sector)
+    if (sectors.compare(static_cast<std::size_t>(sector) * 2048 + 1, 5, "BEA01") == 0) return true;
+  return false;
+}
+
 // libburn's status and table of contents of a medium written at any address
 // say nothing of what it holds; its ISO 9660 volumes are its sessions, as a
 // reader of the medium sees them.
@@ -151,11 +165,14 @@ void ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
   std::string head = VolumeAt(drive, 0);
   if (head.empty()) return;
   medium.Status = msAppendable;
-  for (SessionEntry session : SessionChain(drive, head)) {
+  bool udf = HasUdfRecognition(drive);
+  int fileSystems = EngineRecords::Track::fsIso9660 | (udf ? EngineRecords::Track::fsUdf : 0);
+  std::vector<SessionEntry> sessions = udf ? std::vector<SessionEntry>{{0, VolumeSize(head), 0, 0}} : SessionChain(drive, head);
+  for (SessionEntry session : sessions) {
     int number = static_cast<int>(medium.Tracks.size()) + 1;
     session.FirstTrack = session.LastTrack = number;
     medium.Sessions.push_back(session);
-    medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, EngineRecords::Track::fsIso9660});
+    medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, fileSystems});
   }
 }
 

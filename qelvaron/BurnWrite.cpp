@@ -219,7 +219,9 @@ BurnMessages WaitForWriter() {
 // Streams the plan to the drive; progress, buffer fill and file events are
 // reported on the job's thread while libburn writes on its own.
 // Elsewhere than on a CD raw sectors are kept as they are, as in a BIN image.
-Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& target, const WritePlan& plan) {
+// `done` bytes of `total` were taken before this part of the plan.
+Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& target, const WritePlan& plan,
+                  int64_t done, int64_t total) {
   bool rawOnCd = plan.SectorSize == kRawSector && IsCd(target.Medium);
   if (rawOnCd && !AllAudio(plan)) return {cdNotSupported, u"raw data tracks on a CD"};
   BurnDisc disc(job, plan, rawOnCd);
@@ -235,7 +237,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
   uint64_t filesEnd = 0;
   int64_t reported = 0;  // progress starts once the drive takes bytes
   auto step = [&](const burn_progress& progress) {
-    int64_t written = std::min(disc.Feed().Delivered(), plan.TotalBytes);
+    int64_t written = done + std::min(disc.Feed().Delivered(), plan.TotalBytes);
     ReportWrittenFiles(job, plan, written, nextFile, filesEnd);
     if (written == reported) return;
     reported = written;
@@ -243,7 +245,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
                      ? 100.0f * static_cast<float>(progress.buffer_capacity - progress.buffer_available) /
                            static_cast<float>(progress.buffer_capacity)
                      : 100.0f;
-    job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes), fill);
+    job.Progress(static_cast<double>(written), static_cast<double>(total), fill);
   };
   auto cancel = [&] {
     if (job.AbortRequested()) disc.Feed().Cancel();
@@ -264,20 +266,13 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
   return {};
 }
 
-void PutBothEndian32(char* field, uint32_t value) {
-  for (int i = 0; i < 4; ++i) field[i] = field[7 - i] = static_cast<char>(value >> (8 * i));
-}
-
 // Read from the start, the session's volume reaches to its end: readers that
 // check where its tree lies find it inside the volume.
 void ExtendVolumes(std::vector<char>& head, int64_t sessionStart) {
   for (int64_t sector = 16; sector < kHeadSectors; ++sector) {
-    char* descriptor = head.data() + sector * kUserSector;
-    if (std::string_view(descriptor + 1, 5) != "CD001" || static_cast<uint8_t>(descriptor[0]) == 255) return;
-    if (descriptor[0] != 1 && descriptor[0] != 2) continue;
-    const auto* size = reinterpret_cast<const unsigned char*>(descriptor + 80);
-    uint32_t sectors = size[0] | size[1] << 8 | size[2] << 16 | static_cast<uint32_t>(size[3]) << 24;
-    PutBothEndian32(descriptor + 80, static_cast<uint32_t>(sessionStart) + sectors);
+    auto* descriptor = reinterpret_cast<uint8_t*>(head.data() + sector * kUserSector);
+    if (std::string_view(reinterpret_cast<char*>(descriptor) + 1, 5) != "CD001" || descriptor[0] == 255) return;
+    ExtendVolume(descriptor, sessionStart);
   }
 }
 
@@ -293,6 +288,36 @@ Failure CopyHead(GrabbedDrive& drive, const WritePlan& plan) {
   bool copied = read && burn_random_access_write(drive.Get(), 0, head.data(), static_cast<off_t>(head.size()), 1) == 1;
   BurnMessages messages = TakeBurnMessages();
   if (copied) return {};
+  return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
+}
+
+// A volume written from sector 0 of a medium written at any address keeps
+// its first sectors back until all the rest is written: until then a reader
+// sees the medium as it was (see PseudoFileSize for a failed job).
+bool DefersHead(const WriteTarget& target, const WritePlan& plan) {
+  return target.Overwritable && plan.StartLba == 0 && plan.SectorSize == kUserSector &&
+         plan.TotalBytes > kHeadSectors * kUserSector;
+}
+
+// Takes the plan's first sectors; the rest of the plan is what `body` writes.
+Failure TakeHead(JobControl& job, WritePlan& body, std::vector<uint8_t>& head) {
+  head.resize(static_cast<std::size_t>(kHeadSectors * kUserSector));
+  for (std::size_t filled = 0; filled < head.size();) {
+    int got = body.Read(job, head.data() + filled, static_cast<int>(head.size() - filled));
+    if (got <= 0) return {cdIoError, u""};
+    filled += static_cast<std::size_t>(got);
+  }
+  body.StartLba = kHeadSectors;
+  body.TotalBytes -= static_cast<int64_t>(head.size());
+  return {};
+}
+
+Failure WriteHead(GrabbedDrive& drive, std::vector<uint8_t>& head) {
+  std::lock_guard guard(LibburnMutex());
+  bool written = burn_random_access_write(drive.Get(), 0, reinterpret_cast<char*>(head.data()),
+                                          static_cast<off_t>(head.size()), 1) == 1;
+  BurnMessages messages = TakeBurnMessages();
+  if (written) return {};
   return {messages.Code != cdOk ? messages.Code : cdIoError, messages.Detail};
 }
 
@@ -325,22 +350,26 @@ std::u16string DoneText(const Failure& failure) {
 
 }  // namespace
 
-int64_t BurnSessionStart(const WriteTarget& target) {
+int64_t BurnSessionStart(const WriteTarget& target, bool fromStart) {
   if (!target.Overwritable) return target.EraseFirst ? 0 : target.NextWritable;
-  if (target.EraseFirst || target.Medium.Sessions.empty()) return kHeadSectors;
+  if (target.EraseFirst || target.Medium.Sessions.empty()) return fromStart ? 0 : kHeadSectors;
   return std::max(kHeadSectors, target.Medium.NextSessionLba());  // sessions end on multiples of 32 here
 }
 
 // A failed verification does not take the session back, as on a virtual drive.
 void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan) {
   job.InfoText(u"Writing started", 0);
-  ReportLeftOutOfJoliet(job, plan.LeftOutOfJoliet);
+  ReportNameWarnings(job, plan);
   PseudoFileSize before(target.BurnAddress);
   GrabbedDrive drive;
   Failure failure = drive.Grab(target.BurnAddress);
   if (failure.Code == cdOk && target.EraseFirst && !target.Overwritable)
     failure = EraseSequential(job, drive, true, false);
-  if (failure.Code == cdOk) failure = WriteDisc(job, drive, target, plan);
+  WritePlan body = plan;
+  std::vector<uint8_t> head;
+  if (failure.Code == cdOk && DefersHead(target, plan)) failure = TakeHead(job, body, head);
+  if (failure.Code == cdOk) failure = WriteDisc(job, drive, target, body, plan.TotalBytes - body.TotalBytes, plan.TotalBytes);
+  if (failure.Code == cdOk && !head.empty() && !plan.Simulate) failure = WriteHead(drive, head);
   int32_t verified = cdOk;
   if (failure.Code == cdOk && plan.Verify && !plan.Simulate)
     verified = VerifyWritten(job, plan, target.OutputPath, plan.StartLba);

@@ -14,8 +14,10 @@
 
 namespace qel {
 
-// Where a data session on the target's medium starts.
-int64_t BurnSessionStart(const WriteTarget& target);
+// Where a data session on the target's medium starts. A volume `fromStart`
+// (one with UDF, whose anchors lie at fixed sectors) begins at sector 0 of a
+// blank medium written at any address.
+int64_t BurnSessionStart(const WriteTarget& target, bool fromStart);
 
 void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan);
 

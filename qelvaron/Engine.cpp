@@ -1,11 +1,14 @@
 #include "qelvaron/Engine.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/MediumKinds.h"
 
@@ -14,6 +17,8 @@ namespace rec = EngineRecords;
 namespace qel {
 
 namespace {
+
+constexpr std::uintmax_t kRawSectorBytes = 2352;
 
 MediumState InitialMedium(const DriveSpec& spec) {
   MediumState medium;
@@ -35,6 +40,34 @@ void ClassifyImage(const std::string& path, std::uintmax_t size, int& sectorSize
   if (!data && size % 2048 == 0) return;
   sectorSize = 2352;
   format = formatEx = data ? 1 : 0;
+}
+
+// A BIN image with a cue sheet beside it has the sheet's tracks and texts.
+int32_t ApplyCueSheet(const std::string& path, std::uintmax_t size, MediumState& medium) {
+  std::string cuePath = CuePathOf(path);
+  std::error_code error;
+  if (cuePath == path || !std::filesystem::is_regular_file(cuePath, error)) return cdOk;
+  std::ifstream file(cuePath, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  int64_t sectors = static_cast<int64_t>(size / kRawSectorBytes);
+  CueLayout layout;
+  if (size % kRawSectorBytes != 0) {
+    SetCodeDetail(cdInvalidFormat, u"the cue sheet does not fit its BIN image, whose size is not a multiple of 2352 bytes");
+    return cdInvalidFormat;
+  }
+  std::string name = std::filesystem::path(path).filename().string();
+  if (int32_t code = ReadCueSheet(text, name, sectors, layout); code != cdOk) return code;
+  medium.SectorSize = static_cast<int>(kRawSectorBytes);
+  medium.Tracks = layout.Tracks;
+  medium.CdText = layout.CdText;
+  medium.Sessions = {{0, sectors, 1, static_cast<int>(layout.Tracks.size())}};
+  return cdOk;
+}
+
+bool IsBinName(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".bin";
 }
 
 }  // namespace
@@ -76,6 +109,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
       medium.SectorSize = sectorSize;
       medium.Sessions.push_back({0, sectors, 1, 1});
       medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0});
+      if (sectorSize == 2352 || IsBinName(path)) return ApplyCueSheet(path, size, medium);
     }
     return cdOk;
   }
@@ -102,6 +136,18 @@ int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_p
   if (lock == nullptr) return cdDriveInUse;
   int32_t code = LoadMediumOf(drive, medium);
   if (code == cdOk) RecoverMedium(drive.Files, medium);
+  return code;
+}
+
+int32_t Engine::ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write) {
+  if (drive.IsImageDevice) return LoadMediumOf(drive, medium);
+  if (drive.IsBurnDrive()) {
+    DriveSpec spec = drive.Spec;
+    return ProbeBurnDrive(spec, medium, write);
+  }
+  std::shared_ptr<DriveLock> lock = DriveLock::Take(drive.Files);
+  int32_t code = LoadMediumOf(drive, medium);
+  if (code == cdOk && lock) RecoverMedium(drive.Files, medium);
   return code;
 }
 

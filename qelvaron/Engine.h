@@ -31,6 +31,10 @@ class Engine {
   // For a drive reached through libburn `write` (when given) tells how it is written.
   int32_t TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock,
                     BurnWriteInfo* write = nullptr);
+  // Reads the drive's medium for a step that changes nothing on it (Prepare):
+  // the lock is taken only to clear what a killed job left and let go at
+  // once; while another program's job holds it the medium is read as it is.
+  int32_t ReadDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write);
   // The file holding the medium's sectors (the image file for the image device).
   std::string SectorPathOf(const Drive& drive, const MediumState& medium) const;
 

@@ -26,9 +26,9 @@ bool IsDataProject(ProjectType type) {
 // Where the burn device writes, and whether its medium takes a new session.
 // With auto erase a written rewritable medium is erased first, unless the job
 // continues a session on it.
-// The drive stays taken while `lock` lives.
+// The drive stays taken while `lock` lives; `preparing` reads it without taking it.
 int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared_ptr<DriveLock>& lock,
-                 bool continuesSession = false) {
+                 bool continuesSession = false, bool preparing = false) {
   drive = engine.Drives.Resolve(-1);
   if (drive == nullptr) return cdInvalidDevice;
   if (drive->IsImageDevice) {
@@ -38,7 +38,9 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
     return cdOk;
   }
   BurnWriteInfo write;
-  if (int32_t code = engine.TakeDrive(*drive, target.Medium, lock, &write); code != cdOk) return code;
+  int32_t taken = preparing ? engine.ReadDrive(*drive, target.Medium, &write)
+                            : engine.TakeDrive(*drive, target.Medium, lock, &write);
+  if (taken != cdOk) return taken;
   const MediumKind* kind = FindMediumKind(target.Medium.Kind);
   if (kind == nullptr) return cdNoMedium;
   if (!kind->Writable) return cdNotWritable;
@@ -57,8 +59,8 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
   return cdOk;
 }
 
-int64_t StartLbaOf(const WriteTarget& target) {
-  if (!target.BurnAddress.empty()) return BurnSessionStart(target);
+int64_t StartLbaOf(const WriteTarget& target, ProjectType type) {
+  if (!target.BurnAddress.empty()) return BurnSessionStart(target, CarriesUdf(type));
   return target.ImageFile || target.EraseFirst ? 0 : target.Medium.NextSessionLba();
 }
 
@@ -87,7 +89,7 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   ImageSettings settings{engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles,
                          engine.Settings.UdfOptions};
   std::unique_ptr<PreparedImage> prepared;
-  int64_t startLba = StartLbaOf(target);
+  int64_t startLba = StartLbaOf(target, engine.Project.Tree->Type());
   if (int32_t code = BuildImage(*engine.Project.Tree, settings, import ? &*import : nullptr, startLba, prepared);
       code != cdOk)
     return code;
@@ -121,6 +123,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
   plan.LeftOutOfJoliet = image->LeftOutOfJoliet();
+  plan.ShortenedInUdf = image->ShortenedInUdf();
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.
   plan.Read = [image](JobControl&, uint8_t* buffer, int size) {
@@ -183,7 +186,7 @@ QEL_EXPORT int32_t Prepare() {
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
-    int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0);
+    int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0, true);
     ProjectType type = engine.Project.Tree->Type();
     if (code == cdOk && type == ptRaw) code = CheckRawLayout(engine.Project.RawTracks, RawSourceOf(engine));
     else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, target);
@@ -218,7 +221,7 @@ QEL_EXPORT int32_t Burn() {
     } else {
       // The layout holds sector addresses for one medium in one state; it is
       // written nowhere else, or it would land over sectors already used.
-      if (engine.Project.PreparedTarget != target.OutputPath || engine.Project.Prepared->StartLba() != StartLbaOf(target))
+      if (engine.Project.PreparedTarget != target.OutputPath || engine.Project.Prepared->StartLba() != StartLbaOf(target, type))
         return engine.Fail(cdNotPrepared, drive);
       if (int32_t code = CheckSources(*engine.Project.Prepared); code != cdOk) return engine.Fail(code, nullptr);
       plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Project.Prepared)));

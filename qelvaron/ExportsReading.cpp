@@ -218,11 +218,11 @@ QEL_EXPORT int32_t GetBootVolumeInformation(int32_t handle, uint8_t* record) {
   return WithSession(handle, [&](SessionReader& session) { return session.BootVolume(record); });
 }
 
-// UDF structures are never written, so there is none to describe.
+// A disc session without a UDF volume answers cdInvalidFormat, the project's own cdNotSupported.
 QEL_EXPORT int32_t GetUDFVolumeInformation(int32_t handle, uint8_t* record) {
   QEL_JOURNAL("GetUDFVolumeInformation", handle, static_cast<const void*>(record));
   if (record == nullptr) return cdBadParameter;
-  return WithSession(handle, [](SessionReader&) { return cdNotSupported; });
+  return WithSession(handle, [&](SessionReader& session) { return session.UdfVolumeInfo(record); });
 }
 
 QEL_EXPORT int32_t ReadSectors(int32_t device, int32_t lba, int32_t count, uint8_t raw, uint8_t* buffer,

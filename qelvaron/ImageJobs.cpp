@@ -11,6 +11,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 
@@ -79,8 +80,10 @@ int64_t DescriptorCount(std::ifstream& source, const MediumState& medium, int64_
 // A disc of several data sessions is seen through its last one: that
 // session's volume descriptors name a tree reaching the files of every
 // session, so in the image they take the place of the first session's.
+// Their volume size counts from the session's start; in the image it counts
+// from sector 0, as readers that check it (xorriso) need.
 struct DescriptorOverlay {
-  int64_t From = 0, Count = 0;
+  int64_t From = 0, Count = 0, SessionStart = 0;
   int64_t SourceOf(int64_t lba) const {
     return lba >= kDescriptorStart && lba < kDescriptorStart + Count ? From + lba - kDescriptorStart : lba;
   }
@@ -88,19 +91,30 @@ struct DescriptorOverlay {
 
 DescriptorOverlay OverlayOf(std::ifstream& source, const MediumState& medium) {
   if (medium.Sessions.size() < 2 || medium.SectorSize != kUserSector) return {};
-  int64_t from = medium.Sessions.back().StartLba + kDescriptorStart;
-  return {from, DescriptorCount(source, medium, from)};
+  int64_t start = medium.Sessions.back().StartLba, from = start + kDescriptorStart;
+  return {from, DescriptorCount(source, medium, from), start};
 }
 
 bool ReadImageSector(std::ifstream& source, const MediumState& medium, const DescriptorOverlay& overlay, int64_t lba,
                      bool raw, uint8_t* out) {
   int64_t from = overlay.SourceOf(lba);
   if (from == lba) return ReadMediumSector(source, medium, lba, raw, out);
-  if (!raw) return ReadMediumSector(source, medium, from, false, out);
   std::vector<uint8_t> data(kUserSector);
   ReadMediumSector(source, medium, from, false, data.data());
-  WrapMode1(data.data(), lba, out);
+  ExtendVolume(data.data(), overlay.SessionStart);
+  if (raw) WrapMode1(data.data(), lba, out);
+  else std::copy(data.begin(), data.end(), out);
   return true;
+}
+
+// The cue sheet beside a BIN image, put in place as the image is.
+int32_t WriteCueBeside(const ImageRequest& request) {
+  std::string path = CuePathOf(request.OutputPath), partial = PartialPath(path);
+  std::string name = std::filesystem::path(request.OutputPath).filename().string();
+  std::ofstream(partial, std::ios::binary | std::ios::trunc) << WriteCueSheet(request.Medium, name);
+  if (RenameDurably(partial, path)) return cdOk;
+  std::remove(partial.c_str());
+  return cdIoError;
 }
 
 }  // namespace
@@ -126,6 +140,7 @@ void RunImageJob(JobControl& job, const ImageRequest& request) {
   }
   output.close();
   if (code == cdOk && output.fail()) code = cdIoError;
+  if (code == cdOk && request.Bin) code = WriteCueBeside(request);
   if (code == cdOk && !RenameDurably(partial, request.OutputPath)) code = cdIoError;
   if (code != cdOk) std::remove(partial.c_str());
   job.Text(job.Registered().BurnDone, code == cdOk ? std::u16string() : CodeText(code));

@@ -366,8 +366,7 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
 // UDF project types take the revision the UDF record asks for.
 std::optional<uint16_t> UdfRevision(ProjectType type, const std::vector<uint8_t>& udf) {
   if (type == ptVideoDVD) return 0x0102;
-  if ((type != ptUDFDVD && type != ptISOUDF && type != ptBluray) || udf.size() < rec::UdfOptions::Size)
-    return std::nullopt;
+  if (!CarriesUdf(type) || udf.size() < rec::UdfOptions::Size) return std::nullopt;
   auto asked = static_cast<uint16_t>(rec::GetI32(udf.data(), rec::UdfOptions::Revision));
   constexpr uint16_t kKnown[] = {0x0102, 0x0150, 0x0200, 0x0201, 0x0250, 0x0260};
   if (std::find(std::begin(kKnown), std::end(kKnown), asked) == std::end(kKnown)) asked = 0x0102;
@@ -408,6 +407,10 @@ std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& 
 }
 
 }  // namespace
+
+bool CarriesUdf(ProjectType type) {
+  return type == ptVideoDVD || type == ptUDFDVD || type == ptISOUDF || type == ptBluray;
+}
 
 void InitIsoLibrary() {
   static std::once_flag once;
@@ -500,8 +503,10 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   InitIsoLibrary();
   auto result = std::make_unique<PreparedImage>();
   std::unique_ptr<UdfVolume> udf;
-  if (auto revision = UdfRevision(project.Type(), settings.Udf); revision && import == nullptr && startLba == 0)
+  if (auto revision = UdfRevision(project.Type(), settings.Udf); revision && import == nullptr && startLba == 0) {
     udf = std::make_unique<UdfVolume>(project.Root(), UdfSettingsOf(*revision, settings));
+    result->shortenedInUdf_ = udf->ShortenedNames();
+  }
   std::string label = StringToUtf8(rec::GetText(settings.Options.data(), rec::Options::VolumeLabel));
   if (iso_image_new(label.c_str(), &result->image_) < 0) return cdImageError;
   iso_image_set_ignore_aclea(result->image_, 3);

@@ -54,6 +54,8 @@ class PreparedImage {
   // Items whose Joliet path is longer than the format allows: the Joliet tree
   // goes without them (a folder with all it holds).
   const std::vector<std::u16string>& LeftOutOfJoliet() const { return leftOutOfJoliet_; }
+  // Items whose names the UDF tree shortens: their path and their UDF name.
+  const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedInUdf() const { return shortenedInUdf_; }
   // Reads the next block of the image; 0 at the end, -1 on failure.
   int Read(uint8_t* buffer, int size);
   // Whether every source file still has the size it was laid out with.
@@ -78,7 +80,11 @@ class PreparedImage {
   int64_t startLba_ = 0;
   PlannedFiles files_;
   std::vector<std::u16string> leftOutOfJoliet_;
+  std::vector<std::pair<std::u16string, std::u16string>> shortenedInUdf_;
 };
+
+// Whether the project's first session carries a UDF volume beside the ISO 9660 tree.
+bool CarriesUdf(ProjectType type);
 
 // Builds the image of the project, to be written at startLba; returns a code.
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import,

@@ -88,4 +88,12 @@ int UserDataOffset(int format) {
   }
 }
 
+void ExtendVolume(uint8_t* descriptor, int64_t sessionStart) {
+  if (descriptor[0] != 1 && descriptor[0] != 2) return;
+  uint8_t* size = descriptor + 80;  // both-endian: little-endian, then big-endian
+  uint32_t sectors = size[0] | size[1] << 8 | size[2] << 16 | static_cast<uint32_t>(size[3]) << 24;
+  sectors += static_cast<uint32_t>(sessionStart);
+  for (int i = 0; i < 4; ++i) size[i] = size[7 - i] = static_cast<uint8_t>(sectors >> (8 * i));
+}
+
 }  // namespace qel

@@ -18,4 +18,9 @@ void WrapMode1(const uint8_t* data, int64_t lba, uint8_t* raw);
 // Where the user data of a raw sector begins for a track format.
 int UserDataOffset(int format);
 
+// A primary or supplementary ISO 9660 volume descriptor of a session that
+// starts at `sessionStart` counts its volume from there; read from sector 0
+// its volume must reach the session's end. Other descriptors stay as they are.
+void ExtendVolume(uint8_t* descriptor, int64_t sessionStart);
+
 }  // namespace qel

@@ -8,6 +8,7 @@
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/UdfVolumeInfo.h"
 #include "qelvaron/IsoBuilder.h"
 
 namespace rec = EngineRecords;
@@ -68,6 +69,7 @@ class ProjectSession : public SessionReader {
   int32_t Extents(std::u16string_view, std::vector<Extent>&) override { return cdNotSupported; }
   int32_t IsoVolume(uint8_t*) override { return cdNotSupported; }
   int32_t BootVolume(uint8_t*) override { return cdNotSupported; }
+  int32_t UdfVolumeInfo(uint8_t*) override { return cdNotSupported; }
 
  private:
   const std::unique_ptr<Project>& project_;
@@ -148,6 +150,16 @@ class DiscSession : public SessionReader {
 
   int32_t IsoVolume(uint8_t* record) override;
   int32_t BootVolume(uint8_t* record) override;
+
+  int32_t UdfVolumeInfo(uint8_t* record) override {
+    auto read = [this](int64_t lba, uint8_t* sector) {
+      std::vector<uint8_t> bytes;
+      if (ReadDescriptor(lba, bytes) != cdOk) return false;
+      std::copy(bytes.begin(), bytes.end(), sector);
+      return true;
+    };
+    return ReadUdfVolumeInfo(read, startLba_, record);
+  }
 
  private:
   IsoNode* Lookup(std::u16string_view path) {

@@ -38,6 +38,7 @@ class SessionReader {
   virtual int32_t Extents(std::u16string_view path, std::vector<Extent>& extents) = 0;
   virtual int32_t IsoVolume(uint8_t* record) = 0;
   virtual int32_t BootVolume(uint8_t* record) = 0;
+  virtual int32_t UdfVolumeInfo(uint8_t* record) = 0;
   int32_t Size(std::u16string_view path, uint64_t& size);
 };
 

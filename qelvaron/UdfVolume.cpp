@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "qelvaron/UdfFormat.h"
+#include "qelvaron/UdfNames.h"
 
 namespace qel {
 
@@ -47,33 +48,51 @@ UdfVolume::UdfVolume(const TreeNode& root, UdfSettings settings) : settings_(std
 }
 
 void UdfVolume::Snapshot(const TreeNode& root) {
-  auto add = [&](const TreeNode& node, uint32_t parent) {
+  auto add = [&](const TreeNode& node, std::u16string_view name, uint32_t parent) {
     Item item;
     item.IsDir = node.IsDir;
     item.Size = node.IsDir ? 0 : node.Size;
     item.Modification = node.Modification.value_or(settings_.RecordingTime);
     item.Access = node.Access.value_or(settings_.RecordingTime);
     item.NameStart = names_.size();
-    item.NameLength = static_cast<uint32_t>(node.Name.size());
+    item.NameLength = static_cast<uint32_t>(name.size());
     item.Parent = parent;
-    names_ += node.Name;
+    names_ += name;
     items_.push_back(item);
   };
   std::deque<std::pair<const TreeNode*, uint32_t>> folders{{&root, 0}};
-  add(root, 0);
+  add(root, root.Name, 0);
   while (!folders.empty()) {
     auto [folder, index] = folders.front();
     folders.pop_front();
     items_[index].FirstChild = static_cast<uint32_t>(items_.size());
     items_[index].ChildCount = static_cast<uint32_t>(folder->Children.size());
-    for (const auto& child : folder->Children) {
+    std::vector<std::u16string> fitted = FittedNames(*folder, index);
+    for (std::size_t i = 0; i < folder->Children.size(); ++i) {
+      const TreeNode& child = *folder->Children[i];
       auto childIndex = static_cast<uint32_t>(items_.size());
-      add(*child, index);
-      if (child->IsDir) folders.emplace_back(child.get(), childIndex);
-      else itemOf_.emplace(child.get(), childIndex);
+      add(child, fitted.empty() ? std::u16string_view(child.Name) : std::u16string_view(fitted[i]), index);
+      if (child.IsDir) folders.emplace_back(&child, childIndex);
+      else itemOf_.emplace(&child, childIndex);
     }
   }
   names_.shrink_to_fit();
+}
+
+// A folder's names as the UDF tree holds them; empty when every name fits as
+// it is (the usual case costs no copy). Each changed name is noted with its path.
+std::vector<std::u16string> UdfVolume::FittedNames(const TreeNode& folder, uint32_t index) {
+  const auto& children = folder.Children;
+  if (std::all_of(children.begin(), children.end(), [](const auto& child) { return FitsUdf(child->Name); })) return {};
+  std::vector<std::u16string> names;
+  names.reserve(children.size());
+  for (const auto& child : children) names.push_back(child->Name);
+  std::u16string folderPath;
+  for (uint32_t item = index; item != 0; item = items_[item].Parent)
+    folderPath = u"\\" + std::u16string(NameOf(items_[item])) + folderPath;
+  for (std::size_t i : FitUdfNames(names))
+    shortened_.push_back({folderPath + u"\\" + children[i]->Name, names[i]});
+  return names;
 }
 
 // The entry partition starts with the file set and its terminator; each item

@@ -44,6 +44,9 @@ class UdfVolume {
   }
   // The whole image's size in sectors; the last one holds the second anchor.
   void SetTotalSectors(uint32_t total) { totalSectors_ = total; }
+  // The items whose names are too long for UDF: the path in the project and
+  // the shortened name the UDF tree gives them.
+  const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedNames() const { return shortened_; }
   // Lets go of what was only needed to match files with their extents.
   void ForgetProjectNodes() { itemOf_ = {}; }
 
@@ -66,6 +69,7 @@ class UdfVolume {
   std::u16string_view NameOf(const Item& item) const { return std::u16string_view(names_).substr(item.NameStart, item.NameLength); }
 
   void Snapshot(const TreeNode& root);
+  std::vector<std::u16string> FittedNames(const TreeNode& folder, uint32_t index);
   void Layout();
   bool Metadata() const { return settings_.Revision >= 0x0250; }
   uint16_t TagVersion() const { return settings_.Revision >= 0x0200 ? 3 : 2; }
@@ -93,6 +97,7 @@ class UdfVolume {
   std::vector<Item> items_;  // breadth first: a folder's children lie together
   std::u16string names_;     // every item's name, one after another
   std::unordered_map<const TreeNode*, uint32_t> itemOf_;
+  std::vector<std::pair<std::u16string, std::u16string>> shortened_;
   uint32_t entryBlocks_ = 0;     // blocks of the file set, folders and file entries
   uint32_t metadataBlocks_ = 0;  // the metadata file's blocks (2.50 and later)
   uint32_t sessionStart_ = 0;

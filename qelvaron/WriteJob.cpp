@@ -186,8 +186,12 @@ int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::stri
 
 }  // namespace
 
-// A path too long for Joliet is missing from that tree: each is named, then counted.
-void ReportLeftOutOfJoliet(JobControl& job, const std::vector<std::u16string>& paths) {
+// A path too long for Joliet is missing from that tree: each is named, then
+// counted. A name too long for UDF is named with the name it has there.
+void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
+  for (const auto& [path, name] : plan.ShortenedInUdf)
+    job.InfoText(u"Warning: shortened in the UDF tree, its name is too long: " + path + u" (there: " + name + u")", 0);
+  const std::vector<std::u16string>& paths = plan.LeftOutOfJoliet;
   if (paths.empty()) return;
   for (const std::u16string& path : paths)
     job.InfoText(u"Warning: left out of the Joliet tree, its path is too long: " + path, 0);
@@ -238,7 +242,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   }
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
-  ReportLeftOutOfJoliet(job, plan.LeftOutOfJoliet);
+  ReportNameWarnings(job, plan);
   int32_t code = output.Open() ? Stream(job, plan, output) : cdIoError;
   if (code == cdOk && !output.Close()) code = cdIoError;
   int32_t verified = cdOk;

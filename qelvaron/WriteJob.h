@@ -50,6 +50,7 @@ struct WritePlan {
   int SectorSize = 2048;
   PlannedFiles Files = std::make_shared<const std::vector<PlannedFile>>();  // reported while written, compared when verifying
   std::vector<std::u16string> LeftOutOfJoliet;  // reported as warnings
+  std::vector<std::pair<std::u16string, std::u16string>> ShortenedInUdf;  // so are these
   // A plan without files is verified by reading its bytes once more from their
   // source (named in the verify events) and comparing them with what was written.
   std::u16string SourceName;
@@ -64,9 +65,9 @@ struct WritePlan {
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
 
-// What every write job does around its writing: the Joliet warnings first,
-// then (once written) the verification with its events; a code.
-void ReportLeftOutOfJoliet(JobControl& job, const std::vector<std::u16string>& paths);
+// What every write job does around its writing: the warnings about names
+// first, then (once written) the verification with its events; a code.
+void ReportNameWarnings(JobControl& job, const WritePlan& plan);
 int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba);
 // Reports the files whose data the written amount has passed, from `next` on.
 void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd);

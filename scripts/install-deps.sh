@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386 openssl
-  genisoimage python3-pycdlib udftools p7zip-full
+  genisoimage python3-pycdlib udftools p7zip-full bchunk
   xvfb xdotool
   poppler-utils
   clang libclang-rt-dev

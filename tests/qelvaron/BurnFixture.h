@@ -43,6 +43,17 @@ class BurnFixture : public EngineTest {
     return DoneText("burndone:");
   }
 
+  // Images the read device's disc (format 1 ISO, 2 BIN); returns the burn-done text.
+  std::string CreateImage(const fs::path& path, uint16_t format) {
+    std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
+    rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(path.string()), 259);
+    rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, format);
+    recorder.Reset();
+    EXPECT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
+    EXPECT_TRUE(recorder.WaitDone());
+    return DoneText("burndone:");
+  }
+
   std::string DoneText(const std::string& prefix) {
     std::lock_guard lock(recorder.Mutex);
     for (const std::string& event : recorder.Events)

@@ -289,7 +289,8 @@ TEST_F(BurnWriteTest, APseudoDriveHeldByAnotherProgramIsInUse) {
   ASSERT_EQ(AddFile(WriteSource("a.txt", "a"), u"\\"), 0);
   int held = open(Disc().c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 40);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0) << "preparing changes nothing on the medium";
+  EXPECT_EQ(engine.Call<int32_t>("Burn"), 40);
   EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 40);
   EXPECT_EQ(engine.Call<int32_t>("EjectDevice", int32_t{0}), 40);
   close(held);

@@ -67,13 +67,7 @@ TEST_F(ImageJobTest, AnIsoImageOfADiscReadsBackAndBurnsBack) {
   ASSERT_EQ(BurnProject(), "");
 
   fs::path image = root / "disc.iso";
-  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
-  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 1);
-  recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
-  ASSERT_TRUE(recorder.WaitDone());
-  ASSERT_EQ(DoneText("burndone:"), "");
+  ASSERT_EQ(CreateImage(image, 1), "");
   std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + (root / "out").string() +
                         " >/dev/null 2>&1";
   ASSERT_EQ(std::system(extract.c_str()), 0);
@@ -112,13 +106,7 @@ TEST_F(ImageJobTest, AnImageOfAMultisessionDiscShowsItsLastSession) {
   ASSERT_EQ(LastSession(), 2);
 
   fs::path image = root / "disc.iso";
-  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(image.string()), 259);
-  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 1);
-  recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
-  ASSERT_TRUE(recorder.WaitDone());
-  ASSERT_EQ(DoneText("burndone:"), "");
+  ASSERT_EQ(CreateImage(image, 1), "");
   auto isoinfo = [&](const std::string& arguments) {
     std::string output, command = "isoinfo -i " + image.string() + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
@@ -133,6 +121,12 @@ TEST_F(ImageJobTest, AnImageOfAMultisessionDiscShowsItsLastSession) {
     EXPECT_EQ(isoinfo(std::string(tree) + " -x /first.bin"), first);
     EXPECT_EQ(isoinfo(std::string(tree) + " -x /second.bin"), second);
   }
+  // xorriso takes a tree only where the volume's size says the image reaches.
+  fs::path out = root / "out";
+  std::string extract = "xorriso -osirrox on -indev " + image.string() + " -extract / " + out.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(extract.c_str()), 0);
+  EXPECT_TRUE(ReadAll(out / "first.bin") == first);
+  EXPECT_TRUE(ReadAll(out / "second.bin") == second);
 }
 
 // An image burnt as it is has no files to compare: its bytes are compared instead.
@@ -223,13 +217,7 @@ TEST_F(ImageJobTest, BinSectorsOfADataDiscCarryTheirErrorCorrection) {
   ASSERT_EQ(AddFile(WriteSource("data.bin", contents), u"\\"), 0);
   ASSERT_EQ(BurnProject(), "");
   fs::path bin = root / "disc.bin";
-  std::vector<uint8_t> request(rec::CreateImageRec::Size, 0);
-  rec::PutText(request.data(), rec::CreateImageRec::ImagePath, U16(bin.string()), 259);
-  rec::PutU16(request.data(), rec::CreateImageRec::Format.Offset, 2);
-  recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
-  ASSERT_TRUE(recorder.WaitDone());
-  ASSERT_EQ(DoneText("burndone:"), "");
+  ASSERT_EQ(CreateImage(bin, 2), "");
 
   std::ofstream(root / "mode1.py") << kMode1Checker;
   std::string command = "/usr/bin/python3 " + (root / "mode1.py").string() + " " + bin.string(), faulty;

@@ -19,6 +19,7 @@ struct JobRecorder {
   std::vector<std::string> Events;
   std::set<std::thread::id> Threads;
   bool Done = false;
+  std::vector<std::string> Infos;  // information texts, once RecordInfos was called
   // Runs on the engine's thread for every event, after it is recorded.
   std::function<void(const std::string&)> Hook;
 
@@ -54,6 +55,15 @@ struct JobRecorder {
   }
 
   static JobRecorder& Of(void* user) { return *static_cast<JobRecorder*>(user); }
+
+  void RecordInfos(const Library& engine) {
+    engine.Call<int32_t>("SetInfoTextEventCallback",
+                         +[](const char16_t* text, int32_t, void* u) {
+                           std::lock_guard lock(Of(u).Mutex);
+                           Of(u).Infos.push_back(Utf8(text));
+                         },
+                         int32_t{0}, static_cast<void*>(this));
+  }
 
   void Register(const Library& engine) {
     void* user = this;

@@ -91,7 +91,8 @@ TEST_F(MediumSafetyTest, TwoProgramsBurningOneDriveLeaveExactlyTheFirstOnesFiles
     int32_t prepareAgain = engine.Call<int32_t>("Prepare");
     bool text = Text(40) == u"The drive is in use by another program";
     secondDone.Send();
-    ExitChild(burn == prepareAgain && text ? burn : 101);
+    // Preparing changes nothing on the medium: it reads the drive another program writes to.
+    ExitChild(burn == 40 && prepareAgain == 0 && text ? burn : 101);
   }
   ASSERT_TRUE(secondPrepared.Wait());
   pid_t firstProgram = fork();

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "BurnFixture.h"
 
@@ -167,6 +168,34 @@ class UdfTest : public BurnFixture {
     ASSERT_EQ(engine.Call<int32_t>("SetUDFOptionsEx", static_cast<const uint8_t*>(record.data())), 0);
   }
 
+  // The engine's UDF volume record of the image, read through the image
+  // device, holds what udfinfo reads from the same image.
+  void ExpectVolumeInfoAsUdfinfo(const fs::path& image) {
+    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+    int32_t session = 0;
+    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, int32_t{1}, &session, int32_t{0}), 0);
+    std::vector<uint8_t> record(rec::UdfVolume::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetUDFVolumeInformation", session, record.data()), 0);
+    engine.Call<int32_t>("CloseDiskSession", session);
+    auto number = [&](std::size_t index) {
+      return std::to_string(rec::GetI32(record.data(), {rec::UdfVolume::NumbersOffset + 4 * index, 4}));
+    };
+    auto info = UdfInfo(image);
+    const char* revisions[] = {"1.02", "1.50", "2.00", "2.01", "2.50", "2.60"};
+    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::UdfVolume::Label)), info["label"]);
+    EXPECT_EQ(Utf8Of(rec::GetText(record.data(), rec::UdfVolume::Preparer)), info["impid"]);
+    EXPECT_EQ(revisions[rec::GetU8(record.data(), rec::UdfVolume::Version) % 6], info["udfwriterev"]);
+    EXPECT_EQ(rec::GetU8(record.data(), rec::UdfVolume::PartitionType), 0) << "physical";
+    EXPECT_EQ(number(12), info["numfiles"]);
+    EXPECT_EQ(number(13), info["numdirs"]);
+    std::string listing = Output("udfinfo " + image.string());
+    for (auto [kind, start, length] : {std::tuple{"MVDS", 0, -1}, {"RVDS", 1, -1}, {"PSPACE", 4, 5}}) {
+      std::string line = "start=" + number(std::size_t(start)) + ", blocks=" +
+                         (length < 0 ? std::string("16") : number(std::size_t(length))) + ", type=" + kind + "\n";
+      EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+    }
+  }
+
   // Extracts the UDF volume with 7z and compares every file with what was added.
   void ExpectFiles(const fs::path& image, const std::map<std::string, std::string>& expected) {
     std::map<std::string, uint64_t> listed = SevenZipFiles(image);
@@ -218,6 +247,7 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
     EXPECT_EQ(info["udfrev"], test.Udfrev);
     EXPECT_EQ(UdfReader(image).TypedMaps(), test.Maps);
     ExpectFiles(image, expected);
+    ExpectVolumeInfoAsUdfinfo(image);
     std::string listing = Output("7z l -slt -tudf " + image.string());
     EXPECT_NE(listing.find("Path = plain.txt\nFolder = -\nSize = 6\nPacked Size = 2048\nModified = " + UtcText(2001, 2, 3, 4, 5, 6)),
               std::string::npos) << listing;
@@ -339,6 +369,86 @@ TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
     }
   }
   EXPECT_GT(udf.Folder({})["BONUS.TXT"], videoTs["VTS_01_0.BUP"]);
+}
+
+// A name longer than UDF holds (254 bytes of 8-bit, 127 units of 16-bit
+// characters) is shortened with its extension kept, numbered where it would
+// meet another name of its folder, and named in a warning: 7z extracts every
+// file under its own name.
+TEST_F(UdfTest, NamesTooLongForUdfAreShortenedToUniqueNames) {
+  fs::path image = StartImage(ptUDFDVD, u"Names");
+  recorder.RecordInfos(engine);
+  const std::string a250(250, 'a'), x200(200, 'x');
+  const std::u16string wide = u"\u017E";  // ž: the name takes 16-bit characters
+  struct Item { std::u16string Name, Udf; };
+  const std::vector<Item> items{
+      {U16(a250 + ".txt"), U16(a250 + ".txt")},  // fits as it is
+      {U16(a250 + "a.txt"), U16(a250.substr(1) + "1.txt")},
+      {U16(a250 + "b.txt"), U16(a250.substr(1) + "2.txt")},
+      {wide + U16(x200 + ".bin"), wide + U16(x200.substr(0, 122) + ".bin")},
+      {wide + U16(x200 + "y.bin"), wide + U16(x200.substr(0, 121) + "1.bin")},
+  };
+  std::map<std::string, std::string> expected;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string& bytes = expected[Utf8Of(items[i].Udf)];
+    bytes = RandomBytes(100 + i, 40 + unsigned(i));
+    ASSERT_EQ(AddFile(WriteSource("f" + std::to_string(i), bytes), u"\\", items[i].Name), 0);
+  }
+  ASSERT_EQ(BurnProject(), "");
+  ExpectFiles(image, expected);
+  std::lock_guard lock(recorder.Mutex);
+  for (std::size_t i = 1; i < items.size(); ++i)
+    EXPECT_NE(std::find(recorder.Infos.begin(), recorder.Infos.end(),
+                        "Warning: shortened in the UDF tree, its name is too long: \\" + JobRecorder::Utf8(items[i].Name.c_str()) +
+                            " (there: " + JobRecorder::Utf8(items[i].Udf.c_str()) + ")"),
+              recorder.Infos.end()) << i << ::testing::PrintToString(recorder.Infos);
+}
+
+// Burnt through libburn onto a blank medium written at any address, each UDF
+// project lies from sector 0 as its image does, so UDF readers find it; a
+// file of 4 GiB and more is taken there as on the image device.
+TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
+  struct Case { int32_t Type; const char* Udfrev; std::string Folder; };
+  for (const Case& test : {Case{ptUDFDVD, "1.02", ""}, Case{ptVideoDVD, "1.02", "VIDEO_TS"}, Case{ptBluray, "2.50", "BDMV"}}) {
+    SCOPED_TRACE(test.Udfrev + test.Folder);
+    fs::path disc = root / "disc";
+    ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + disc.string() + "\n"), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(CreateProject(test.Type), 0);
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"Drive", 127); });
+    std::map<std::string, std::string> expected{{"top.txt", "top"}};
+    ASSERT_EQ(AddFile(WriteSource("top.txt", "top"), u"\\"), 0);
+    if (!test.Folder.empty()) {
+      std::string name = test.Folder == "BDMV" ? "index.bdmv" : "VIDEO_TS.IFO";
+      expected[test.Folder + "/" + name] = RandomBytes(9000, 30);
+      ASSERT_EQ(CreateDir(U16(test.Folder), u"\\"), 0);
+      ASSERT_EQ(AddFile(WriteSource(name, expected[test.Folder + "/" + name]), U16("\\" + test.Folder)), 0);
+      if (test.Folder == "BDMV") {
+        ASSERT_EQ(CreateDir(u"STREAM", u"\\BDMV"), 0);
+      }
+    }
+    ASSERT_EQ(BurnProject(), "");
+
+    auto info = UdfInfo(disc);
+    EXPECT_EQ(info["udfrev"], test.Udfrev);
+    EXPECT_EQ(info["label"], "Drive");
+    ExpectFiles(disc, expected);
+    std::vector<uint8_t> track(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
+    EXPECT_EQ(rec::GetI32(track.data(), rec::Track::StartLba), 0);
+    EXPECT_NE(rec::GetU8(track.data(), rec::Track::FileSystems) & rec::Track::fsUdf, 0);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "extracted");
+    fs::remove(disc);
+  }
+
+  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "disc").string() + "\n"), 0);
+  ASSERT_EQ(CreateProject(ptUDFDVD), 0);
+  fs::path big = WriteSource("big.bin", "");
+  fs::resize_file(big, (uint64_t{9} << 29));  // 4.5 GiB, sparse
+  ASSERT_EQ(AddFile(big, u"\\"), 0);
+  int32_t prepared = engine.Call<int32_t>("Prepare");
+  EXPECT_EQ(prepared, 0) << Utf8(Text(prepared));
 }
 
 // Blu-ray players need UDF 2.50 with its metadata partition, whatever older

@@ -1,0 +1,214 @@
+#include "qelvaron/CueSheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+
+namespace qel {
+
+namespace {
+
+constexpr int64_t kFramesPerSecond = 75;
+
+const char* const kModeNames[] = {"AUDIO", "MODE1/2352", "MODE2/2352"};
+
+// The texts a cue sheet carries, by field.
+struct TextKeyword {
+  const char* Name;
+  CdTextField Field;
+};
+constexpr TextKeyword kTextKeywords[] = {{"TITLE", ctTitle}, {"PERFORMER", ctPerformer}, {"SONGWRITER", ctSongWriter}};
+
+std::string Position(int64_t lba) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(lba / (60 * kFramesPerSecond)),
+                static_cast<long long>(lba / kFramesPerSecond % 60), static_cast<long long>(lba % kFramesPerSecond));
+  return text;
+}
+
+// A text in quotes; a quote inside it cannot be written and becomes an apostrophe.
+std::string Quoted(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return "\"" + text + "\"";
+}
+
+void WriteTexts(std::ostringstream& sheet, const MediumState& medium, std::size_t entry, const char* indent) {
+  if (entry >= medium.CdText.size()) return;
+  for (const TextKeyword& keyword : kTextKeywords)
+    if (const std::string& text = medium.CdText[entry][keyword.Field]; !text.empty())
+      sheet << indent << keyword.Name << ' ' << Quoted(text) << "\n";
+}
+
+// One line of a cue sheet: its keyword and arguments, a quoted one whole.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    if (std::isspace(static_cast<unsigned char>(line[at]))) {
+      ++at;
+      continue;
+    }
+    bool quoted = line[at] == '"';
+    std::size_t end = quoted ? line.find('"', at + 1) : line.find_first_of(" \t\r", at);
+    if (end == std::string::npos) end = line.size();
+    words.push_back(line.substr(at + (quoted ? 1 : 0), end - at - (quoted ? 1 : 0)));
+    at = end + (quoted ? 1 : 0);
+  }
+  return words;
+}
+
+std::optional<int64_t> ParsePosition(const std::string& text) {
+  unsigned minutes = 0, seconds = 0, frames = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%u:%u:%u%c", &minutes, &seconds, &frames, &end) != 3 || seconds >= 60 ||
+      frames >= kFramesPerSecond)
+    return std::nullopt;
+  return (int64_t{minutes} * 60 + seconds) * kFramesPerSecond + frames;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+struct CueTrack {
+  int Format = 0;
+  std::optional<int64_t> Pregap, Start;  // INDEX 00 and INDEX 01
+};
+
+// Reads the sheet line by line; a fault ends it with its text.
+class CueReader {
+ public:
+  CueReader(std::string binName, int64_t sectors) : binName_(std::move(binName)), sectors_(sectors) {}
+
+  std::string Line(const std::vector<std::string>& words) {
+    const std::string keyword = Upper(words[0]);
+    if (keyword == "REM" || keyword == "CATALOG" || keyword == "ISRC" || keyword == "FLAGS" || keyword == "CDTEXTFILE")
+      return {};
+    if (keyword == "FILE") return File(words);
+    if (keyword == "TRACK") return Track(words);
+    if (keyword == "INDEX") return Index(words);
+    if (keyword == "PREGAP" || keyword == "POSTGAP") return keyword + " asks for silence the BIN does not hold";
+    for (const TextKeyword& text : kTextKeywords)
+      if (keyword == text.Name) return Text(words, text.Field);
+    return "\"" + words[0] + "\" is not a cue sheet command";
+  }
+
+  std::string Finish(CueLayout& layout) const {
+    if (tracks_.empty()) return "no track";
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+      if (!tracks_[i].Start) return "track " + std::to_string(i + 1) + " has no INDEX 01";
+      int64_t end = i + 1 < tracks_.size() ? tracks_[i + 1].Pregap.value_or(*tracks_[i + 1].Start) : sectors_;
+      if (end <= *tracks_[i].Start) return "track " + std::to_string(i + 1) + " holds no sectors";
+      int number = static_cast<int>(i) + 1;
+      layout.Tracks.push_back({number, 1, *tracks_[i].Start, end - *tracks_[i].Start, tracks_[i].Format,
+                               tracks_[i].Format, 0});
+    }
+    auto written = [](const CdTextStrings& texts) {
+      return std::any_of(texts.begin(), texts.end(), [](const std::string& text) { return !text.empty(); });
+    };
+    if (std::any_of(texts_.begin(), texts_.end(), written)) {
+      layout.CdText = texts_;
+      layout.CdText.resize(tracks_.size() + 1);
+    }
+    return {};
+  }
+
+ private:
+  std::string File(const std::vector<std::string>& words) {
+    if (words.size() != 3 || Upper(words[2]) != "BINARY") return "FILE must name the BIN image as BINARY";
+    if (files_++ > 0) return "a second FILE: only single-file cue sheets are read";
+    if (Upper(std::filesystem::path(words[1]).filename().string()) != Upper(binName_))
+      return "FILE names \"" + words[1] + "\", not " + binName_;
+    return {};
+  }
+
+  std::string Track(const std::vector<std::string>& words) {
+    if (files_ == 0) return "TRACK before FILE";
+    if (words.size() != 3 || std::atoi(words[1].c_str()) != static_cast<int>(tracks_.size()) + 1)
+      return "tracks must be numbered 1, 2, 3 ... in order";
+    auto mode = std::find(std::begin(kModeNames), std::end(kModeNames), Upper(words[2]));
+    if (mode == std::end(kModeNames)) return "mode " + words[2] + " is not one of AUDIO, MODE1/2352, MODE2/2352";
+    tracks_.push_back({static_cast<int>(mode - std::begin(kModeNames)), std::nullopt, std::nullopt});
+    texts_.resize(tracks_.size() + 1);
+    return {};
+  }
+
+  std::string Index(const std::vector<std::string>& words) {
+    std::optional<int64_t> at = words.size() == 3 ? ParsePosition(words[2]) : std::nullopt;
+    if (tracks_.empty() || !at) return "INDEX must follow TRACK and give mm:ss:ff";
+    if (*at >= sectors_) return "INDEX " + words[2] + " lies past the BIN's end (" + std::to_string(sectors_) + " sectors)";
+    if (*at < last_) return "INDEX " + words[2] + " lies before the one above it";
+    last_ = *at;
+    int number = std::atoi(words[1].c_str());
+    if (number == 0) tracks_.back().Pregap = *at;
+    if (number == 1) tracks_.back().Start = *at;
+    return {};
+  }
+
+  std::string Text(const std::vector<std::string>& words, CdTextField field) {
+    if (words.size() != 2) return words[0] + " takes one quoted text";
+    if (texts_.empty()) texts_.resize(1);
+    texts_[tracks_.size()][field] = words[1];
+    return {};
+  }
+
+  std::string binName_;
+  int64_t sectors_;
+  int files_ = 0;
+  int64_t last_ = 0;
+  std::vector<CueTrack> tracks_;
+  std::vector<CdTextStrings> texts_;
+};
+
+}  // namespace
+
+std::string CuePathOf(const std::string& binPath) {
+  return std::filesystem::path(binPath).replace_extension(".cue").string();
+}
+
+std::string WriteCueSheet(const MediumState& medium, const std::string& binName) {
+  std::ostringstream sheet;
+  WriteTexts(sheet, medium, 0, "");
+  sheet << "FILE " << Quoted(binName) << " BINARY\n";
+  int64_t end = 0;
+  for (std::size_t i = 0; i < medium.Tracks.size(); ++i) {
+    const TrackEntry& track = medium.Tracks[i];
+    char number[24];
+    std::snprintf(number, sizeof number, "%02zu", i + 1);
+    sheet << "  TRACK " << number << ' ' << kModeNames[std::clamp(track.Format, 0, 2)] << "\n";
+    WriteTexts(sheet, medium, i + 1, "    ");
+    if (track.StartLba > end) sheet << "    INDEX 00 " << Position(end) << "\n";
+    sheet << "    INDEX 01 " << Position(track.StartLba) << "\n";
+    end = track.StartLba + track.Size;
+  }
+  return sheet.str();
+}
+
+int32_t ReadCueSheet(const std::string& text, const std::string& binName, int64_t sectors, CueLayout& layout) {
+  CueReader reader(binName, sectors);
+  std::istringstream lines(text);
+  int number = 0;
+  std::string fault;
+  for (std::string line; fault.empty() && std::getline(lines, line);) {
+    ++number;
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    std::vector<std::string> words = Words(line);
+    if (!words.empty()) fault = reader.Line(words);
+  }
+  if (fault.empty()) {
+    number = 0;
+    fault = reader.Finish(layout);
+  }
+  if (fault.empty()) return cdOk;
+  std::string where = number > 0 ? "line " + std::to_string(number) + ": " : "";
+  SetCodeDetail(cdInvalidFormat, Utf8ToString("the cue sheet does not fit its BIN image, " + where + fault));
+  return cdInvalidFormat;
+}
+
+}  // namespace qel

@@ -1,0 +1,159 @@
+// BIN images with their cue sheets: written beside the BIN, read by another
+// program (bchunk), and read back by the image device as the disc's tracks.
+#include <cstdio>
+
+#include "BurnFixture.h"
+#include "tests/support/WavFile.h"
+
+namespace qeltest {
+namespace {
+
+constexpr int32_t kAudioCd = 0;
+
+struct TrackInfo {
+  int32_t Start, Size, Format;
+  bool operator==(const TrackInfo&) const = default;
+};
+
+void PrintTo(const TrackInfo& track, std::ostream* out) {
+  *out << "{" << track.Start << ", " << track.Size << ", " << track.Format << "}";
+}
+
+std::string ShellOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  if (pipe != nullptr) pclose(pipe);
+  return output;
+}
+
+class CueSheetTest : public BurnFixture {
+ protected:
+  std::vector<TrackInfo> Tracks(int32_t device) {
+    std::vector<TrackInfo> tracks;
+    int32_t last = rec::GetI32(Medium(device).data(), rec::Medium::LastTrack);
+    for (int32_t number = 1; number <= last; ++number) {
+      std::vector<uint8_t> info(rec::Track::Size);
+      EXPECT_EQ(engine.Call<int32_t>("GetTrackInformation", device, number, info.data()), 0);
+      tracks.push_back({rec::GetI32(info.data(), rec::Track::StartLba), rec::GetI32(info.data(), rec::Track::TrackSize),
+                        rec::GetU8(info.data(), rec::Track::Format)});
+    }
+    return tracks;
+  }
+
+  void SetTitle(const fs::path& source, const std::u16string& title) {
+    TreeRecord record(rec::AudioFileProperty::Size);
+    record.Text(rec::AudioFileProperty::Source, U16(source.string()));
+    record.Text(rec::AudioFileProperty::Title, title);
+    rec::PutI32(record.Bytes.data(), rec::AudioFileProperty::Pause, 150);
+    ASSERT_EQ(engine.Call<int32_t>("SetAudioFileProperty", record.Data()), 0);
+  }
+
+  // Burns the BIN's tracks as raw tracks, as the program does: a gap before
+  // a track is its index 0, the track its index 1, each read in turn from the BIN.
+  void BurnRaw(const fs::path& bin, const std::vector<TrackInfo>& tracks) {
+    std::vector<uint8_t> layout;
+    int64_t offset = 0;
+    int32_t end = 0;
+    auto row = [&](int32_t number, int32_t index, int32_t format, int32_t start, int32_t length) {
+      std::vector<uint8_t> bytes(rec::RawTrack::Size, 0);
+      rec::PutI32(bytes.data(), rec::RawTrack::Number, number);
+      rec::PutI32(bytes.data(), rec::RawTrack::Index, index);
+      rec::PutI32(bytes.data(), rec::RawTrack::Format, format);
+      rec::PutI32(bytes.data(), rec::RawTrack::StartAddress, start);
+      rec::PutI32(bytes.data(), rec::RawTrack::Length, length);
+      rec::PutI64(bytes.data(), rec::RawTrack::Offset, offset);
+      layout.insert(layout.end(), bytes.begin(), bytes.end());
+      offset += int64_t{length} * 2352;
+    };
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      auto number = static_cast<int32_t>(i + 1);
+      if (tracks[i].Start > end) row(number, 0, tracks[i].Format, end, tracks[i].Start - end);
+      row(number, 1, tracks[i].Format, tracks[i].Start, tracks[i].Size);
+      end = tracks[i].Start + tracks[i].Size;
+    }
+    ASSERT_EQ(CreateProject(ptRaw), 0);
+    ASSERT_EQ(AddFile(bin, u""), 0);
+    ASSERT_EQ(engine.Call<int32_t>("SetRAWStructure", static_cast<const uint8_t*>(layout.data()),
+                                   static_cast<int32_t>(layout.size() / rec::RawTrack::Size)),
+              0);
+    ASSERT_EQ(BurnProject(), "");
+  }
+};
+
+// A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
+std::string CdDaWav(const std::string& samples) {
+  return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
+}
+
+TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n", true), 0);
+  recorder.Register(engine);
+  const std::string one = RandomBytes(2352 * 30, 51), two = RandomBytes(2352 * 20, 52);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  ASSERT_EQ(CreateProject(kAudioCd), 0);
+  fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
+  ASSERT_EQ(AddFile(first, u"\\"), 0);
+  ASSERT_EQ(AddFile(second, u"\\"), 0);
+  SetTitle(first, u"First");
+  SetTitle(second, u"Second");
+  ASSERT_EQ(BurnProject(), "");
+  const std::vector<TrackInfo> source = Tracks(-1);
+  ASSERT_EQ(source.size(), 2u);
+  ASSERT_GT(source[1].Start, source[0].Start + source[0].Size) << "the second track has its pause before it";
+
+  fs::path bin = root / "disc.bin";
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
+  ASSERT_EQ(CreateImage(bin, 2), "");
+  std::string cue = ReadAll(root / "disc.cue");
+  for (const char* line : {"FILE \"disc.bin\" BINARY\n", "  TRACK 01 AUDIO\n    TITLE \"First\"\n",
+                           "  TRACK 02 AUDIO\n    TITLE \"Second\"\n    INDEX 00 00:00:30\n    INDEX 01 00:02:30\n"})
+    EXPECT_NE(cue.find(line), std::string::npos) << line << cue;
+
+  // Another program splits the BIN at the cue sheet's tracks.
+  ShellOutput("cd '" + root.string() + "' && bchunk disc.bin disc.cue split");
+  EXPECT_TRUE(ReadAll(root / "split01.cdr").substr(0, one.size()) == one);
+  EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
+
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  EXPECT_EQ(Tracks(-2), source) << "the image device shows the BIN's tracks";
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'G'), 0);
+  BurnRaw(bin, Tracks(-2));
+  EXPECT_EQ(Tracks(-1), source) << "burnt back track for track";
+}
+
+// Cue sheets other programs write for a BIN are read in their common
+// single-file forms; one that does not fit its BIN is refused naming the line.
+TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  fs::path bin = WriteSource("game.bin", std::string(2352 * 100, '\0'));
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  const std::string tracks =
+      "  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    FLAGS DCP\r\n"
+      "    INDEX 00 00:00:40\r\n    INDEX 01 00:00:42\r\n";
+  std::ofstream(root / "src" / "game.cue", std::ios::binary) << "REM GENRE Game\r\nFILE \"GAME.BIN\" BINARY\r\n" << tracks;
+  EXPECT_EQ(Tracks(-2), (std::vector<TrackInfo>{{0, 40, 1}, {42, 58, 0}}));
+
+  struct Case { std::string Sheet; const char* Fault; };
+  const Case cases[] = {
+      {"FILE \"other.bin\" BINARY\n" + tracks, "line 1: FILE names \"other.bin\", not game.bin"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:40\n", "line 3: INDEX 00:01:40 lies past the BIN's end"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    PREGAP 00:02:00\n", "line 3: PREGAP asks for silence"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2048\n", "line 2: mode MODE1/2048 is not one of"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n", "track 1 has no INDEX 01"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Fault);
+    std::ofstream(root / "src" / "game.cue", std::ios::binary) << test.Sheet;
+    std::vector<uint8_t> record(rec::Medium::Size);
+    EXPECT_EQ(engine.Call<int32_t>("GetMediumInformation", int32_t{-2}, record.data()), 15);
+    EXPECT_NE(Utf8(Text(15)).find("the cue sheet does not fit its BIN image, " + std::string(test.Fault)), std::string::npos)
+        << Utf8(Text(15));
+  }
+}
+
+}  // namespace
+}  // namespace qeltest
