@@ -71,8 +71,7 @@ bool PassRetrieveHooks(MSG& msg, bool removed) {
     if (CallHooks(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info)) && removed)
       return false;
   }
-  CallHooks(WH_GETMESSAGE, code == HC_ACTION ? PM_REMOVE : PM_NOREMOVE, 0,
-            reinterpret_cast<LPARAM>(&msg));
+  CallHooks(WH_GETMESSAGE, HC_ACTION, removed ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&msg));
   if (!removed) return true;
   tLastTaken = msg;
   if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) tLastKeyDown = msg.wParam;

@@ -58,7 +58,12 @@ TServer::TServer(const fs::path& frameBufferDir) {
   if (!number.empty()) FDisplay = ":" + number;
 }
 
-TServer::~TServer() { Stop(FPid); }
+TServer::~TServer() { Stop(); }
+
+void TServer::Stop() {
+  xserver::Stop(FPid);
+  FPid = 0;
+}
 
 pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
                      const std::string& dirVariable, const fs::path& dir) {

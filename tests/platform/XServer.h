@@ -22,6 +22,7 @@ class TServer {
   explicit TServer(const std::filesystem::path& frameBufferDir);
   ~TServer();
   const std::string& Display() const { return FDisplay; }
+  void Stop();
 
  private:
   pid_t FPid = 0;

@@ -214,9 +214,9 @@ Qt::KeyboardModifier ModifierOfKey(WORD virtualKey) {
 
 TShiftState HeldShift() {
   TShiftState shift;
-  if (gHeldModifiers & Qt::ShiftModifier) shift << ssShift;
-  if (gHeldModifiers & Qt::ControlModifier) shift << ssCtrl;
-  if (gHeldModifiers & Qt::AltModifier) shift << ssAlt;
+  if (gHeldModifiers & Qt::ShiftModifier) shift.Include(ssShift);
+  if (gHeldModifiers & Qt::ControlModifier) shift.Include(ssCtrl);
+  if (gHeldModifiers & Qt::AltModifier) shift.Include(ssAlt);
   return shift;
 }
 

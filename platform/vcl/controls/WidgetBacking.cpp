@@ -15,7 +15,7 @@
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/vcl/controls/NonClient.h"
-#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"

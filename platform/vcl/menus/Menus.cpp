@@ -9,6 +9,7 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/MenusInternal.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/menus/MenuHandles.h"
 

@@ -14,24 +14,17 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/platform/vcl/QueuedInput.h"
 
 namespace {
-
-INPUT MouseAt(TPoint screen, DWORD flags) {
-  INPUT input;
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-  input.mi.dx = (screen.X * 65536 + Screen->Width() - 1) / Screen->Width();
-  input.mi.dy = (screen.Y * 65536 + Screen->Height() - 1) / Screen->Height();
-  return input;
-}
 
 // Presses at a point, drags by an offset in two steps and releases, all queued at once.
 void Drag(TPoint from, TPoint by) {
   std::vector<INPUT> inputs = {
-      MouseAt(from, MOUSEEVENTF_MOVE), MouseAt(from, MOUSEEVENTF_LEFTDOWN),
-      MouseAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
-      MouseAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
-      MouseAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
+      MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+      MouseInputAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
+      MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
+      MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Application->ProcessMessages();
 }
@@ -155,8 +148,9 @@ TEST_F(NonClient, SizingCodesSizeTheFormWithinItsLimits) {
 
 TEST_F(NonClient, WindowPosChangingIsHonoured) {
   Form.ForcedWidth = 222;
-  Form.SetBounds(100, 80, 300, 200);
+  Form.SetBounds(100, 80, 320, 210);
   EXPECT_EQ(Form.Width(), 222);
+  EXPECT_EQ(Form.Height(), 210);
 }
 
 // A region shapes a top-level window for hit testing on every desktop.

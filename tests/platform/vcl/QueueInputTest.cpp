@@ -14,25 +14,12 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
-#include "tests/platform/vcl/DragSource.h"
+#include "tests/platform/vcl/QueuedInput.h"
 
 namespace {
 
 INPUT MouseAt(TControl& control, TPoint point, DWORD flags) {
-  TPoint screen = control.ClientToScreen(point);
-  INPUT input;
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-  input.mi.dx = (screen.X * 65536 + Screen->Width() - 1) / Screen->Width();
-  input.mi.dy = (screen.Y * 65536 + Screen->Height() - 1) / Screen->Height();
-  return input;
-}
-
-INPUT Key(WORD key, bool up = false) {
-  INPUT input;
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
+  return MouseInputAt(control.ClientToScreen(point), flags);
 }
 
 class QueueInput : public testing::Test {

@@ -19,7 +19,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
 #include "tests/platform/XServer.h"
-#include "tests/platform/vcl/DragSource.h"
+#include "tests/platform/vcl/QueuedInput.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class TMenuForm : public TForm {
   }
 };
 
-TMenuItem* AddItem(TMenuItem* parent, const String& caption) {
+TMenuItem* AddMenuItem(TMenuItem* parent, const String& caption) {
   auto* item = new TMenuItem(nullptr);
   item->SetCaption(caption);
   parent->Add(item);
@@ -89,6 +89,7 @@ TEST(XInput, RealInputReachesTheDragLoopAndTheKeyboardMenu) {
   std::ifstream logFile(dir / "log.txt");
   std::vector<std::string> log;
   for (std::string line; std::getline(logFile, line);) log.push_back(line);
+  server.Stop();
   fs::remove_all(dir);
   EXPECT_GE(result["moves"], std::vector<int>{2}) << "the loop under capture took the moves";
   EXPECT_EQ(result["released"], std::vector<int>{1});
@@ -104,11 +105,11 @@ TEST(XInput, ShowsTheWindows) {
   if (!dirName) GTEST_SKIP() << "runs only as the windows' process of the X input test";
   const fs::path dir(dirName);
   TMainMenu menu(nullptr);
-  TMenuItem* file = AddItem(menu.Items(), u"&File");
-  AddItem(file, u"&Open");
-  TMenuItem* edit = AddItem(menu.Items(), u"&Edit");
-  AddItem(edit, u"&Copy");
-  AddItem(edit, u"&Paste");
+  TMenuItem* file = AddMenuItem(menu.Items(), u"&File");
+  AddMenuItem(file, u"&Open");
+  TMenuItem* edit = AddMenuItem(menu.Items(), u"&Edit");
+  AddMenuItem(edit, u"&Copy");
+  AddMenuItem(edit, u"&Paste");
   TMenuForm form(nullptr);
   form.SetMenu(&menu);
   form.SetPosition(poDesigned);

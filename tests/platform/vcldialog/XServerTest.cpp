@@ -134,6 +134,7 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   std::ifstream labelFile(dir / "label.txt");
   std::string label;
   std::getline(labelFile, label);
+  server.Stop();
   fs::remove_all(dir);
   EXPECT_EQ(label, "Data 1") << "typed straight after the label's accelerator";
   EXPECT_EQ(result["verify"], std::vector<int>{1});

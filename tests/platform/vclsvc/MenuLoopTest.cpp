@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using TLog = std::vector<std::string>;
 
-std::string Caption(const TMenuItem* item) {
+std::string CaptionOf(const TMenuItem* item) {
   return item ? StringToUtf8(StripHotkey(item->Caption())) : "?";
 }
 
@@ -38,10 +38,10 @@ std::string Selected(TMenu* menu, WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == 0xFFFF && lParam == 0) return "select none";
   if (HIWORD(wParam) & MF_POPUP) {
     TMenuItem* parent = MenuItemOfHandle(reinterpret_cast<HMENU>(lParam));
-    return "select " + (parent ? Caption(parent->Items(LOWORD(wParam))) : std::string("?"));
+    return "select " + (parent ? CaptionOf(parent->Items(LOWORD(wParam))) : std::string("?"));
   }
   TMenuItem* item = menu ? menu->FindItem(LOWORD(wParam)) : nullptr;
-  return "select " + (item ? Caption(item) : std::to_string(LOWORD(wParam)));
+  return "select " + (item ? CaptionOf(item) : std::to_string(LOWORD(wParam)));
 }
 
 // Writes down the menu loop's messages to one window.
@@ -50,14 +50,14 @@ std::string Describe(TMenu* menu, const TMessage& message) {
     case WM_ENTERMENULOOP: return "enter " + std::to_string(message.WParam);
     case WM_INITMENU: return "init";
     case WM_INITMENUPOPUP:
-      return "popup " + Caption(MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam)));
+      return "popup " + CaptionOf(MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam)));
     case WM_MENUSELECT: return Selected(menu, message.WParam, message.LParam);
     case WM_MENUCHAR: return "menuchar " + std::string(1, static_cast<char>(LOWORD(message.WParam)));
     case WM_EXITMENULOOP: return "exit " + std::to_string(message.WParam);
     case WM_COMMAND:
       if (message.LParam != 0) return {};
       if (menu && menu->FindItem(LOWORD(message.WParam)))
-        return "command " + Caption(menu->FindItem(LOWORD(message.WParam)));
+        return "command " + CaptionOf(menu->FindItem(LOWORD(message.WParam)));
       return "command " + std::to_string(LOWORD(message.WParam));
     case WM_SYSCOMMAND:
       if ((message.WParam & 0xFFF0) == SC_KEYMENU) return "keymenu " + std::to_string(message.LParam);
@@ -92,7 +92,7 @@ LRESULT RecordMenuKeys(int code, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-std::vector<INPUT> Keys(std::initializer_list<WORD> keys) {
+std::vector<INPUT> KeyPresses(std::initializer_list<WORD> keys) {
   std::vector<INPUT> inputs;
   for (WORD key : keys)
     for (bool up : {false, true}) {
@@ -105,14 +105,14 @@ std::vector<INPUT> Keys(std::initializer_list<WORD> keys) {
   return inputs;
 }
 
-void Type(std::vector<INPUT> inputs) {
+void Queue(std::vector<INPUT> inputs) {
   ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
 }
 
-TMenuItem* AddItem(TMenuItem* parent, const String& caption, TLog* clicks = nullptr) {
+TMenuItem* AddLoggedItem(TMenuItem* parent, const String& caption, TLog* clicks = nullptr) {
   auto* item = new TMenuItem(nullptr);
   item->SetCaption(caption);
-  if (clicks) item->OnClick = [clicks, item](TPersistent*) { clicks->push_back("click " + Caption(item)); };
+  if (clicks) item->OnClick = [clicks, item](TPersistent*) { clicks->push_back("click " + CaptionOf(item)); };
   parent->Add(item);
   return item;
 }
@@ -120,12 +120,12 @@ TMenuItem* AddItem(TMenuItem* parent, const String& caption, TLog* clicks = null
 class MenuLoop : public testing::Test {
  protected:
   MenuLoop() {
-    File = AddItem(Menu.Items(), u"&File");
-    AddItem(File, u"&Open", &Form.Log);
-    AddItem(File, u"&Save", &Form.Log);
-    Edit = AddItem(Menu.Items(), u"&Edit");
-    AddItem(Edit, u"&Copy", &Form.Log);
-    AddItem(Edit, u"&Paste", &Form.Log);
+    File = AddLoggedItem(Menu.Items(), u"&File");
+    AddLoggedItem(File, u"&Open", &Form.Log);
+    AddLoggedItem(File, u"&Save", &Form.Log);
+    Edit = AddLoggedItem(Menu.Items(), u"&Edit");
+    AddLoggedItem(Edit, u"&Copy", &Form.Log);
+    AddLoggedItem(Edit, u"&Paste", &Form.Log);
     Form.Named = &Menu;
     Form.SetMenu(&Menu);
     Form.SetBounds(60, 60, 300, 200);
@@ -144,7 +144,7 @@ class MenuLoop : public testing::Test {
 };
 
 TEST_F(MenuLoop, AltAloneThenArrowsAndEnterChooseFromTheStrip) {
-  Type(Keys({VK_MENU, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
+  Queue(KeyPresses({VK_MENU, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}));
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "select Edit", "popup Edit",
                             "select Copy", "select Paste", "select none", "exit 0", "command Paste",
@@ -153,7 +153,7 @@ TEST_F(MenuLoop, AltAloneThenArrowsAndEnterChooseFromTheStrip) {
 }
 
 TEST_F(MenuLoop, F10OpensTheStripAndEscapeLeavesItLevelByLevel) {
-  Type(Keys({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE}));
+  Queue(KeyPresses({VK_F10, VK_DOWN, VK_ESCAPE, VK_ESCAPE}));
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu 0", "enter 0", "init", "select File", "popup File", "select Open",
                             "select none", "exit 0"}));
@@ -166,11 +166,11 @@ TEST_F(MenuLoop, AltWithALetterOpensItsItemAndUnknownLettersAskTheOwner) {
   alt.type = INPUT_KEYBOARD;
   alt.ki.wVk = VK_MENU;
   std::vector<INPUT> inputs{alt};
-  for (const INPUT& key : Keys({'E'})) inputs.push_back(key);
+  for (const INPUT& key : KeyPresses({'E'})) inputs.push_back(key);
   alt.ki.dwFlags = KEYEVENTF_KEYUP;
   inputs.push_back(alt);
-  for (const INPUT& key : Keys({'Z'})) inputs.push_back(key);
-  Type(inputs);
+  for (const INPUT& key : KeyPresses({'Z'})) inputs.push_back(key);
+  Queue(inputs);
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu " + std::to_string(u'e'), "enter 0", "init", "popup Edit",
                             "select Copy", "menuchar Z", "select Paste", "select none", "exit 0", "command Paste",
@@ -187,7 +187,7 @@ TEST_F(MenuLoop, AChildWithMenuEventsTakesTheKeyboardMenu) {
     if (message.Msg == WM_SYSCOMMAND) taken.push_back(std::to_string(message.LParam));
     bar->TCustomControl::WndProc(message);
   };
-  Type(Keys({VK_MENU}));
+  Queue(KeyPresses({VK_MENU}));
   InputKey('E', {ssAlt});
   Application->ProcessMessages();
   EXPECT_EQ(taken, (TLog{"0", std::to_string(u'e')}));
@@ -199,7 +199,7 @@ TEST_F(MenuLoop, TrackPopupMenuTellsItsOwnerAndReturnsTheCommand) {
   AppendMenu(popup, MF_STRING, 101, u"&One");
   AppendMenu(popup, MF_STRING, 102, u"&Two");
   Form.Named = nullptr;
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Type(Keys({VK_DOWN, 'T'})); });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_DOWN, 'T'})); });
   EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 50, 0, Form.Handle(), nullptr), 102);
   EXPECT_EQ(Form.Log, (TLog{"enter 1", "init", "popup ", "select 101", "select 102", "select none",
                             "exit 1"}));
@@ -217,13 +217,13 @@ LRESULT RecordPopupList(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(MenuLoop, APopupMenuTellsThePopupListWindow) {
   TPopupMenu popup(nullptr);
-  AddItem(popup.Items(), u"&Red", &gPopupList);
-  AddItem(popup.Items(), u"&Green", &gPopupList);
+  AddLoggedItem(popup.Items(), u"&Red", &gPopupList);
+  AddLoggedItem(popup.Items(), u"&Green", &gPopupList);
   gPopupMenu = &popup;
   gPopupList.clear();
   gPopupListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordPopupList)));
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Type(Keys({VK_UP, VK_RETURN})); });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { Queue(KeyPresses({VK_UP, VK_RETURN})); });
   popup.Popup(40, 40);
   SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gPopupListProc));
   EXPECT_EQ(gPopupList, (TLog{"enter 1", "init", "popup ", "select Green", "select none", "exit 1",
@@ -232,7 +232,7 @@ TEST_F(MenuLoop, APopupMenuTellsThePopupListWindow) {
 
 TEST_F(MenuLoop, EndMenuAndCancelModeCloseARunningLoop) {
   TPopupMenu popup(nullptr);
-  AddItem(popup.Items(), u"&Red", &Form.Log);
+  AddLoggedItem(popup.Items(), u"&Red", &Form.Log);
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { EXPECT_TRUE(EndMenu()); });
   popup.Popup(40, 40);
   EXPECT_EQ(ActiveMenuWindow(), nullptr);
@@ -262,7 +262,7 @@ LRESULT DrawPopupByCommand(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
   const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 160, 60), RGB(40, 70, 200)};
   HBRUSH brush = CreateSolidBrush((draw.itemState & ODS_SELECTED) ? RGB(250, 220, 80) : colours[index]);
   FillRect(draw.hDC, &draw.rcItem, brush);
-  DeleteObject(brush);
+  DeleteObject(AsObject(brush));
   SetBkMode(draw.hDC, TRANSPARENT);
   SetTextColor(draw.hDC, RGB(255, 255, 255));
   const String text = StripHotkey(item->Caption());
@@ -273,17 +273,17 @@ LRESULT DrawPopupByCommand(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) 
 TEST_F(MenuLoop, AnOwnerDrawnPopupIsMeasuredAndDrawnByCommand) {
   TPopupMenu popup(nullptr);
   popup.SetOwnerDraw(true);
-  for (const char16_t* caption : {u"&Red", u"&Green", u"&Blue"}) AddItem(popup.Items(), caption);
+  for (const char16_t* caption : {u"&Red", u"&Green", u"&Blue"}) AddLoggedItem(popup.Items(), caption);
   gPopupMenu = &popup;
   gPopupListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtr(PopupListWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DrawPopupByCommand)));
   const fs::path shot = fs::temp_directory_path() / ("kes-owner-drawn-menu-" + std::to_string(getpid()) + ".png");
   // The keys go through the menu's loop before the next timer tick photographs it.
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&shot] {
-    Type(Keys({VK_DOWN, VK_DOWN}));
+    Queue(KeyPresses({VK_DOWN, VK_DOWN}));
     WhileModal([] { return true; }, [&shot] {
       RenderWindowToPng(ActiveMenuWindow()->Handle(), shot.u16string());
-      Type(Keys({VK_ESCAPE}));
+      Queue(KeyPresses({VK_ESCAPE}));
     });
   });
   popup.Popup(40, 40);

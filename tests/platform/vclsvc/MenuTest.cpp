@@ -153,7 +153,9 @@ TEST_F(PopupMenu, OwnerDrawRequestsByCommandFindTheItem) {
     draw.hDC = bitmap.Canvas()->Handle();
     draw.rcItem = RECT{0, 0, 50, 20};
     SendMessage(PopupListWindow(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
-    EXPECT_EQ(events, c.Found ? std::vector<String>{u"measure", u"draw selected"} : std::vector<String>{});
+    const std::vector<String> expected =
+        c.Found ? std::vector<String>{u"measure", u"draw selected"} : std::vector<String>{};
+    EXPECT_EQ(events, expected);
   }
 }
 

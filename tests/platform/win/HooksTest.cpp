@@ -16,7 +16,8 @@ std::vector<std::string> gLog;
 HHOOK gFirst = nullptr;
 HHOOK gSecond = nullptr;
 
-LRESULT RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message < WM_USER) return DefWindowProc(window, message, wParam, lParam);
   gLog.push_back("window " + std::to_string(message) + " " + std::to_string(wParam));
   return 0;
 }
@@ -30,7 +31,7 @@ class Hooks : public testing::Test {
     windowClass.lpszClassName = u"KesHookTarget";
     RegisterClass(windowClass);
     Window = CreateWindowEx(0, u"KesHookTarget", u"", 0, 0, 0, 10, 10, nullptr, 0, nullptr, 0);
-    gLog.clear();
+    ASSERT_NE(Window, nullptr);
   }
   void TearDown() override {
     for (HHOOK hook : {gFirst, gSecond})
