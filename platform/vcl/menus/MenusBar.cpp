@@ -116,21 +116,26 @@ void TMenuBar::Hot(TMenuItem* item) {
   Update();
 }
 
-// The item's sub-menu below it, in a loop of its own that the form hears of;
-// the chosen item reaches the form as WM_COMMAND.
+// The item's sub-menu below it, in a loop that the form hears of; inside the
+// strip's keyboard loop (stripExit given) the strip speaks for the loop.
+TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripExit) {
+  const TRect rect = ItemRect(&item);
+  TMenuLoopOptions options;
+  options.Owner = Owner();
+  options.TrackPopup = false;
+  options.FromStrip = stripExit != nullptr;
+  options.SelectFirst = byKey;
+  return RunMenu(FMenu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
+}
+
+// The chosen item reaches the form as WM_COMMAND.
 void TMenuBar::Open(TMenuItem& item, bool byKey) {
   if (item.Count() == 0) {
     item.Click();
     return;
   }
   Hot(&item);
-  const TRect rect = ItemRect(&item);
-  const TPoint below = ClientToScreen(Point(rect.Left, rect.Bottom));
-  TMenuLoopOptions options;
-  options.Owner = Owner();
-  options.TrackPopup = false;
-  options.SelectFirst = byKey;
-  TMenuItem* chosen = RunMenu(FMenu, item, below, paLeft, options);
+  TMenuItem* chosen = PopupBelow(item, byKey, nullptr);
   Hot(nullptr);
   if (chosen) SendMessage(Owner(), WM_COMMAND, chosen->Command(), 0);
 }
@@ -138,14 +143,7 @@ void TMenuBar::Open(TMenuItem& item, bool byKey) {
 TMenuItem* TMenuBar::OpenFromStrip(TMenuItem& item, TStripExit& exit) {
   exit = TStripExit::Cancelled;
   if (item.Count() == 0) return &item;
-  const TRect rect = ItemRect(&item);
-  const TPoint below = ClientToScreen(Point(rect.Left, rect.Bottom));
-  TMenuLoopOptions options;
-  options.Owner = Owner();
-  options.TrackPopup = false;
-  options.FromStrip = true;
-  options.SelectFirst = true;
-  return RunMenu(FMenu, item, below, paLeft, options, &exit);
+  return PopupBelow(item, true, &exit);
 }
 
 void TMenuBar::TrackKeyboard() {

@@ -62,6 +62,7 @@ class TMenuBar : public TCustomControl {
   void Open(TMenuItem& item, bool byKey);
   HWND Owner() const;
   void Hot(TMenuItem* item);
+  TMenuItem* PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripExit);
   // Runs the popup of a strip item inside the keyboard loop; the chosen item.
   TMenuItem* OpenFromStrip(TMenuItem& item, TStripExit& exit);
   TMenuItem* KeyboardLoop(size_t index);
