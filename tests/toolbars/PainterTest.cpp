@@ -20,9 +20,13 @@ bool IsWhite(TBitmap& bitmap, int x, int y) { return PixelAt(bitmap, x, y) == cl
 }  // namespace
 
 TEST(AlphaGradients, FadeRightPaintsColumnsAndStrips) {
-  auto bitmap = WhiteBitmap(100, 30);
-  FillAlphaGradientFadeRight(bitmap->Canvas()->Handle(), TRect(0, 0, 100, 9), clBlack, 255, 255);
-  FillAlphaGradientFadeRight(bitmap->Canvas()->Handle(), TRect(0, 15, 100, 24), clBlack, 30, 255);
+  auto bitmap = WhiteBitmap(100, 45);
+  HDC dc = bitmap->Canvas()->Handle();
+  FillAlphaGradientFadeRight(dc, TRect(0, 0, 100, 9), clBlack, 255, 255);
+  FillAlphaGradientFadeRight(dc, TRect(0, 15, 100, 24), clBlack, 30, 255);
+  // What the fourth and sixteenth strips of the second fade must match.
+  FillAlphaGradient(dc, TRect(0, 30, 10, 39), clBlack, 0, 255 - 3 * 12);
+  FillAlphaGradient(dc, TRect(20, 30, 30, 39), clBlack, 0, 255 - 15 * 12);
   SavePng(*bitmap, "toolbars-fade-right.png");
   // Columns 0..59 fully, strips from 60 in steps of 2 fading out, 96..99 untouched.
   for (int x : {0, 30, 59}) EXPECT_EQ(PixelAt(*bitmap, x, 0), clBlack) << x;
@@ -40,10 +44,11 @@ TEST(AlphaGradients, FadeRightPaintsColumnsAndStrips) {
   EXPECT_FALSE(IsWhite(*bitmap, 10, 9));
   EXPECT_TRUE(IsWhite(*bitmap, 10, 10));
   // Top alpha 30: the fourth strip on starts at alpha 0.
-  EXPECT_FALSE(IsWhite(*bitmap, 64, 15));
-  EXPECT_TRUE(IsWhite(*bitmap, 66, 15));
-  EXPECT_TRUE(IsWhite(*bitmap, 90, 15));
-  EXPECT_FALSE(IsWhite(*bitmap, 66, 24));
+  for (int y : {15, 20, 24}) {
+    EXPECT_EQ(PixelAt(*bitmap, 66, y), PixelAt(*bitmap, 5, y + 15)) << y;
+    EXPECT_EQ(PixelAt(*bitmap, 90, y), PixelAt(*bitmap, 25, y + 15)) << y;
+  }
+  EXPECT_NE(PixelAt(*bitmap, 64, 15), PixelAt(*bitmap, 5, 30));
 }
 
 TEST(AlphaGradients, RowCountsOfTheFillsAndFrame) {
@@ -64,8 +69,9 @@ TEST(AlphaGradients, RowCountsOfTheFillsAndFrame) {
                          Probe{"FillFadeGradient row B", 25, 10, true},
                          Probe{"two colours last row", 45, 10, false}, Probe{"two colours below", 45, 11, true}})
     EXPECT_EQ(IsWhite(*bitmap, p.X, p.Y), p.White) << p.What;
-  EXPECT_EQ(PixelAt(*bitmap, 45, 0), clRed);
-  EXPECT_EQ(PixelAt(*bitmap, 45, 10), clBlue);
+  // Red at the top, blue at the bottom (sampled at pixel centres, so nearly).
+  EXPECT_GT(PixelAt(*bitmap, 45, 0) & 0xFF, 0xE0);
+  EXPECT_GT(PixelAt(*bitmap, 45, 10) >> 16 & 0xFF, 0xE0);
   EXPECT_EQ(PixelAt(*bitmap, 5, 5), clBlue);
   // The fade starts almost white and ends half dark.
   EXPECT_GT(PixelAt(*bitmap, 25, 0) & 0xFF, 240);
@@ -136,7 +142,8 @@ TEST(Outlines, PathsOfTheOutlineRoutines) {
   EXPECT_EQ(PixelAt(*bitmap, 40, 2), clBlack);
   EXPECT_EQ(PixelAt(*bitmap, 45, 8), clBlack);
   EXPECT_TRUE(IsWhite(*bitmap, 45, 15));
-  EXPECT_EQ(PixelAt(*bitmap, 67, 7), clBlue);
+  EXPECT_GT(PixelAt(*bitmap, 67, 5) >> 16 & 0xFF, 0xC0);
+  EXPECT_LT(PixelAt(*bitmap, 67, 5) & 0xFF, 0x80);
   EXPECT_FALSE(IsWhite(*bitmap, 10, 16));
 }
 

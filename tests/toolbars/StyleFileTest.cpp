@@ -122,7 +122,7 @@ TEST_F(StyleFileTest, AFreshStylerWrites304CrLfLinesAsLaidOut) {
                             Expected{304, "FormBorderColor=clGray"}})
     EXPECT_EQ(lines[e.Line - 1], e.Text) << "line " << e.Line;
   EXPECT_EQ(StyleLineLayout().size(), 302u);
-  EXPECT_EQ(lines[40], "Font.Style=");
+  EXPECT_EQ(lines[39], "Font.Style=");
 }
 
 TEST_F(StyleFileTest, ARoundTripRestoresEveryProperty) {

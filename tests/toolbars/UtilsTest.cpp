@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/forms/HintWindow.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -83,6 +84,7 @@ class DPIScaleTest : public toolbar_tests::EnvironmentTest {
  protected:
   void TearDown() override {
     toolbar_tests::EnvironmentTest::TearDown();
+    SetScreenPixelsPerInch(96);
     ResetDPICache(true);
     GetDPIScale(nullptr);
   }
@@ -92,6 +94,7 @@ TEST_F(DPIScaleTest, AScreenAt120FollowsTheFontsHeightsUnlessNotScaled) {
   EnvironmentProfile profile = Environment();
   profile.Dpi = 120;
   SetEnvironment(profile);
+  SetScreenPixelsPerInch(120);
   ResetDPICache(true);
   const float factor = GetDPIScale(nullptr);
   EXPECT_EQ(factor, static_cast<float>(GetTextHeightAtDPI(120, 9)) / GetTextHeightAtDPI(96, 9));
