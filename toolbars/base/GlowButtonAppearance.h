@@ -95,11 +95,7 @@ class TGlowButtonAppearance : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange(this);
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
 
 #define KES_GLOW_COLOR_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_GLOW_COLORS(KES_GLOW_COLOR_FIELD)

@@ -72,11 +72,7 @@ void TGradientBackground::Assign(const TPersistent& Source) {
   FSteps = source->FSteps;
 }
 
-void TMirrorGradient::Store(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  if (OnChange) OnChange(this);
-}
+void TMirrorGradient::Store(TColor& Field, TColor Value) { StoreChanged(Field, Value, OnChange, this); }
 
 void TMirrorGradient::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TMirrorGradient*>(&Source);
@@ -111,17 +107,9 @@ void TQATAppearance::Assign(const TPersistent& Source) {
   SetFullSizeColorTo(source->FFullSizeColorTo);
 }
 
-void TContainerAppearance::SetLine3D(bool Value) {
-  if (FLine3D == Value) return;
-  FLine3D = Value;
-  if (OnChange) OnChange(this);
-}
+void TContainerAppearance::SetLine3D(bool Value) { StoreChanged(FLine3D, Value, OnChange, this); }
 
-void TContainerAppearance::SetLineColor(TColor Value) {
-  if (FLineColor == Value) return;
-  FLineColor = Value;
-  if (OnChange) OnChange(this);
-}
+void TContainerAppearance::SetLineColor(TColor Value) { StoreChanged(FLineColor, Value, OnChange, this); }
 
 void TContainerAppearance::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TContainerAppearance*>(&Source);

@@ -71,11 +71,7 @@ class TButtonAppearance : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange(this);
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
 
 #define KES_BUTTON_FIELD(Name, Initial) TColor F##Name = Initial;
   KES_BUTTON_COLORS(KES_BUTTON_FIELD)
@@ -187,11 +183,7 @@ class TQATAppearance : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange(this);
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
 
   TColor FFullSizeColorTo = TColor(0xE3B28D);
   TColor FFullSizeColor = TColor(0xE3B28D);

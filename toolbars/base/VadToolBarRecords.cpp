@@ -7,11 +7,7 @@
 namespace vad_toolbar {
 
 template <class T>
-void TPersistence::Store(T& Field, const T& Value) {
-  if (Field == Value) return;
-  Field = Value;
-  if (OnChange) OnChange(this);
-}
+void TPersistence::Store(T& Field, const T& Value) { StoreChanged(Field, Value, OnChange, this); }
 
 void TPersistence::SetKey(const String& Value) { Store(FKey, Value); }
 void TPersistence::SetSection(const String& Value) { Store(FSection, Value); }

@@ -14,6 +14,14 @@ namespace vad_toolbar {
 
 using TNotifyEvent = std::function<void(TPersistent* Sender)>;
 
+// Stores a value that differs from Field and reports the change to Event.
+template <class T>
+void StoreChanged(T& Field, const T& Value, const TNotifyEvent& Event, TPersistent* Sender) {
+  if (Field == Value) return;
+  Field = Value;
+  if (Event) Event(Sender);
+}
+
 enum TPersistenceLocation : uint8_t { plRegistry, plIniFile };
 
 class TPersistence : public TPersistent {

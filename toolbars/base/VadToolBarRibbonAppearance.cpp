@@ -94,11 +94,7 @@ void TCustomTabAppearance::SetSystemFont(bool Value) {
   if (Value) SetSystemDefaultFont(FFont.get());
 }
 
-void TCaptionAppearance::Store(TColor& Field, TColor Value) {
-  if (Field == Value) return;
-  Field = Value;
-  if (OnChange) OnChange(this);
-}
+void TCaptionAppearance::Store(TColor& Field, TColor Value) { StoreChanged(Field, Value, OnChange, this); }
 
 #define KES_CAPTION_SETTER(Name, Initial) \
   void TCaptionAppearance::Set##Name(TColor Value) { Store(F##Name, Value); }
@@ -127,17 +123,9 @@ TToolBarAppearance::TToolBarAppearance()
   FColorHot->SetColorTo(clNone);
 }
 
-void TToolBarAppearance::SetBorderColorHot(TColor Value) {
-  if (FBorderColorHot == Value) return;
-  FBorderColorHot = Value;
-  if (OnChange) OnChange(this);
-}
+void TToolBarAppearance::SetBorderColorHot(TColor Value) { StoreChanged(FBorderColorHot, Value, OnChange, this); }
 
-void TToolBarAppearance::SetBorderColor(TColor Value) {
-  if (FBorderColor == Value) return;
-  FBorderColor = Value;
-  if (OnChange) OnChange(this);
-}
+void TToolBarAppearance::SetBorderColor(TColor Value) { StoreChanged(FBorderColor, Value, OnChange, this); }
 
 void TToolBarAppearance::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TToolBarAppearance*>(&Source);

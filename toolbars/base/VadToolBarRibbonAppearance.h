@@ -44,11 +44,7 @@ class TVistaBackground : public TPersistent {
 
  protected:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange(this);
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
 
  private:
   int FSteps = 64;

@@ -29,11 +29,7 @@ void TVadPageCaption::Assign(const TPersistent& Source) {
   SetMinWidth(source->FMinWidth);
 }
 
-void TVTBTabSettings::Store(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
-  if (OnChange) OnChange(this);
-}
+void TVTBTabSettings::Store(int& Field, int Value) { StoreChanged(Field, Value, OnChange, this); }
 
 bool TVTBTabSettings::Glass() const { return GetGlassFlag(); }
 

@@ -38,11 +38,7 @@ class TVadPageCaption : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange(this);
-  }
+  void Store(T& Field, const T& Value) { StoreChanged(Field, Value, OnChange, this); }
 
   bool FVisible = true;
   int FHeight;
