@@ -6,6 +6,7 @@
 #include "crashreport/catching/kovExceptUnit.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/forms/Application.h"
+#include "toolbars/base/VadToolBarStartup.h"
 
 int main() {
   if (!HasDisplay()) {
@@ -15,9 +16,11 @@ int main() {
   }
   TApplication application(nullptr);
   StartGdiplusLayer();
+  vad_toolbar::StartToolBarFamily();
   RegisterProgramClasses();
   CreateProgramWindows();
   if (!Application->Terminated()) Application->Run();
+  vad_toolbar::StopToolBarFamily();
   ShutdownGdiplusLayer();
   return 0;
 }

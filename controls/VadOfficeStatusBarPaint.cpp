@@ -9,7 +9,7 @@
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Environment.h"
 #include "controls/VadOfficeStatusBar.h"
-#include "toolbars/VadToolBar.h"
+#include "toolbars/base/VadToolBar.h"
 
 namespace {
 

@@ -1,0 +1,51 @@
+#pragma once
+// What the toolbar family's tests share: change recorders, pictures painted
+// on a bitmap and saved as PNG for looking at, and the environment restored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/graphics/Graphics.h"
+#include "platform/win/Environment.h"
+#include "toolbars/base/VadToolBarRecords.h"
+
+namespace toolbar_tests {
+
+// Counts the OnChange calls of a record.
+struct TChangeCounter {
+  int Count = 0;
+  vad_toolbar::TNotifyEvent Event() {
+    return [this](TPersistent*) { ++Count; };
+  }
+};
+
+// A white bitmap of the given size to paint on.
+std::unique_ptr<TBitmap> WhiteBitmap(int width, int height);
+// Saves the bitmap as a PNG under the test picture folder and returns its path.
+String SavePng(TBitmap& bitmap, const char* fileName);
+// RGB of a pixel (system colours resolved).
+TColor PixelAt(TBitmap& bitmap, int x, int y);
+
+// Restores the environment profile a test changes.
+class EnvironmentTest : public testing::Test {
+ protected:
+  void SetUp() override { FSaved = Environment(); }
+  void TearDown() override { SetEnvironment(FSaved); }
+
+ private:
+  EnvironmentProfile FSaved;
+};
+
+// A temporary folder removed with the fixture.
+class TempFolderTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  String PathOf(const char* name) const;
+
+ private:
+  std::string FFolder;
+};
+
+}  // namespace toolbar_tests

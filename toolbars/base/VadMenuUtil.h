@@ -1,0 +1,30 @@
+#pragma once
+// The two layered-window functions of the window manager, bound at start-up;
+// nothing in the family calls them yet, they are kept for callers.
+#include <cstdint>
+
+#include "platform/win/Libraries.h"
+
+namespace vad_toolbar {
+
+struct TLayeredWindowEntries {
+  FARPROC UpdateLayeredWindow = nullptr;
+  FARPROC SetLayeredWindowAttributes = nullptr;
+  bool AttributesAvailable = false;
+};
+
+void StartMenuUtilUnit();
+const TLayeredWindowEntries& LayeredWindowEntries();
+
+// The menu unit's start-up and finalization: the system's menu animation is
+// off for the life of the process and the user's setting is back at exit.
+void SaveAndDisableMenuAnimation();
+void RestoreMenuAnimation();
+
+// A shl 24 + B shl 16 + G shl 8 + R, each taken as a byte.
+constexpr uint32_t PackColor(int R, int G, int B, int A) {
+  return (static_cast<uint32_t>(A & 0xFF) << 24) | (static_cast<uint32_t>(B & 0xFF) << 16) |
+         (static_cast<uint32_t>(G & 0xFF) << 8) | static_cast<uint32_t>(R & 0xFF);
+}
+
+}  // namespace vad_toolbar

@@ -1,0 +1,153 @@
+#pragma once
+// The toolbar family's small shared records: where a layout is saved, the
+// range-checked list, the application-button colours, the ribbon's hint
+// texts, the eight registered messages and the two unit-wide tone records.
+#include <cstdint>
+#include <functional>
+
+#include "graphics/VadStyleIF.h"
+#include "platform/classes/Component.h"
+#include "platform/classes/Lists.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
+
+namespace vad_toolbar {
+
+using TNotifyEvent = std::function<void(TPersistent* Sender)>;
+
+// Stores a value that differs from Field and reports the change to Event.
+template <class T>
+void StoreChanged(T& Field, const T& Value, const TNotifyEvent& Event, TPersistent* Sender) {
+  if (Field == Value) return;
+  Field = Value;
+  if (Event) Event(Sender);
+}
+
+enum TPersistenceLocation : uint8_t { plRegistry, plIniFile };
+
+class TPersistence : public TPersistent {
+  KES_CLASS(TPersistence, TPersistent)
+
+ public:
+  explicit TPersistence(TComponent* AOwner) : FOwner(AOwner) {}
+  void Assign(const TPersistent& Source) override;
+
+  const String& Key() const { return FKey; }
+  void SetKey(const String& Value);
+  const String& Section() const { return FSection; }
+  void SetSection(const String& Value);
+  TPersistenceLocation Location() const { return FLocation; }
+  void SetLocation(TPersistenceLocation Value);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  TComponent* Owner() const { return FOwner; }
+
+  TNotifyEvent OnChange;
+
+ private:
+  template <class T>
+  void Store(T& Field, const T& Value);
+
+  TComponent* FOwner;
+  String FKey;
+  String FSection;
+  TPersistenceLocation FLocation = plRegistry;
+  bool FEnabled = false;
+};
+
+// Every toolbar, control, row, page and panel list of the family.
+class TDbgList : public TList {
+ public:
+  // Raises Exception "Index out of bounds in list read access" at or past the count.
+  void* GetItemsEx(int Index) const;
+  // Raises Exception "Index out of bounds in list write access" at or past the count.
+  void SetItemsEx(int Index, void* Item);
+  void AssignList(const TList& List);
+};
+
+class TAppColor : public TPersistent {
+  KES_CLASS(TAppColor, TPersistent)
+
+ public:
+  // Copies every colour but HoverBorderColor, without OnChange.
+  void Assign(const TPersistent& Source) override;
+
+#define KES_APP_COLOR(Name, Initial)          \
+  TColor Name() const { return F##Name; }     \
+  void Set##Name(TColor Value) { Store(F##Name, Value); }
+#define KES_APP_COLORS(X)                         \
+  X(AppButtonColor, TColor(0xC67200))             \
+  X(AppButtonHoverColor, TColor(0xFFAC3C))        \
+  X(TextColor, clWhite)                           \
+  X(HoverColor, TColor(0xF7E6CD))                 \
+  X(HoverTextColor, clBlack)                      \
+  X(HoverBorderColor, TColor(0xE7BE7A))           \
+  X(SelectedColor, TColor(0xE7BE7A))              \
+  X(SelectedTextColor, clBlack)                   \
+  X(SelectedBorderColor, TColor(0xE7BE7A))
+  KES_APP_COLORS(KES_APP_COLOR)
+#undef KES_APP_COLOR
+
+  TNotifyEvent OnChange;
+
+ protected:
+  virtual void Changed();
+
+ private:
+  void Store(TColor& Field, TColor Value);
+#define KES_APP_FIELD(Name, Initial) TColor F##Name = Initial;
+  KES_APP_COLORS(KES_APP_FIELD)
+#undef KES_APP_FIELD
+};
+
+class TPagerHints : public TPersistent {
+  KES_CLASS(TPagerHints, TPersistent)
+
+ public:
+  void Assign(const TPersistent& Source) override;
+
+  const String& MDICloseBtnHint() const { return FMDICloseBtnHint; }
+  void SetMDICloseBtnHint(const String& Value) { Store(FMDICloseBtnHint, Value); }
+  const String& MDIMinimizeBtnHint() const { return FMDIMinimizeBtnHint; }
+  void SetMDIMinimizeBtnHint(const String& Value) { Store(FMDIMinimizeBtnHint, Value); }
+  const String& MDIMaximizeBtnHint() const { return FMDIMaximizeBtnHint; }
+  void SetMDIMaximizeBtnHint(const String& Value) { Store(FMDIMaximizeBtnHint, Value); }
+  const String& HelpBtnHint() const { return FHelpBtnHint; }
+  void SetHelpBtnHint(const String& Value) { Store(FHelpBtnHint, Value); }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  virtual void Changed();
+
+ private:
+  void Store(String& Field, const String& Value);
+
+  String FMDICloseBtnHint = u"Close";
+  String FMDIMinimizeBtnHint = u"Minimize";
+  String FMDIMaximizeBtnHint = u"Maximize";
+  String FHelpBtnHint = u"Help";
+};
+
+// The family's private window messages, 0 until start-up registers them.
+extern uint16_t WM_TBCOMPACTWINHIDE;
+extern uint16_t WM_TBSETAEROVISTA;
+extern uint16_t WM_TBPSETIGNOREALT;
+extern uint16_t WM_TBFUPDATECONTEXTMENU;
+extern uint16_t WM_TBSETMETRO;
+extern uint16_t WM_TBREVERTMETRO;
+extern uint16_t WM_TBSETOFFICE2013;
+extern uint16_t WM_TBSHOWSHORTCUTHINT;
+
+// The registered names in registration order.
+extern const char16_t* const ToolBarMessageNames[8];
+
+// The current flat (metro) tones and the Office 2013 tones.
+TColorTones& MetroTones();
+TColorTones& Office2013Tones();
+
+// Start-up of the toolbar unit: clears both tone records, then registers the messages.
+void InitToolBarUnit();
+
+}  // namespace vad_toolbar
+
+KES_ENUM(vad_toolbar::TPersistenceLocation, u"plRegistry", u"plIniFile")
