@@ -221,7 +221,11 @@ const std::array<TCharsetRow, 19> kCharsetTable = {{
     {u"OEM_CHARSET", 255},
 }};
 
-String StringsTypeName(TStringsType kind) { return TEnumNames<TStringsType>::Names().at(kind); }
+// The list is built once: the translation reader asks for every kind on every line.
+String StringsTypeName(TStringsType kind) {
+  static const std::vector<String> names = TEnumNames<TStringsType>::Names();
+  return names.at(kind);
+}
 
 uint32_t CodePageOfCharset(uint8_t charset) {
   struct Row {

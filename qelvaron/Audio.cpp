@@ -24,6 +24,7 @@ struct AudioFile {
 int64_t SectorsFor(int64_t frames) { return (frames * kFrameBytes + kRawSector - 1) / kRawSector; }
 
 int32_t Inspect(const std::string& path, int64_t& frames) {
+  if (LoadedSoundFile() == nullptr) return cdNotSupported;
   CdAudioReader reader;
   if (!reader.Open(path)) return cdInvalidFormat;
   frames = reader.Frames();

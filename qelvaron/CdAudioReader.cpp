@@ -1,6 +1,8 @@
 #include "qelvaron/CdAudioReader.h"
 
-#include <sndfile.h>
+#include <cstdio>
+
+#include "platform/rtl/SharedLibrary.h"
 
 namespace qel {
 
@@ -10,13 +12,24 @@ constexpr std::size_t kBlockFrames = 4096;
 
 }  // namespace
 
+const TSoundFileFunctions* LoadedSoundFile() {
+  try {
+    return &SoundFile();
+  } catch (const ELibraryMissing& missing) {
+    std::fprintf(stderr, "%s\n", missing.what());
+    return nullptr;
+  }
+}
+
 CdAudioReader::~CdAudioReader() {
-  if (file_ != nullptr) sf_close(file_);
+  if (file_ != nullptr) SoundFile().Close(file_);
 }
 
 bool CdAudioReader::Open(const std::string& path) {
+  const TSoundFileFunctions* sound = LoadedSoundFile();
+  if (sound == nullptr) return false;
   SF_INFO info{};
-  file_ = sf_open(path.c_str(), SFM_READ, &info);
+  file_ = sound->Open(path.c_str(), SFM_READ, &info);
   if (file_ == nullptr || info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames < 0)
     return false;
   channels_ = info.channels;
@@ -32,7 +45,7 @@ bool CdAudioReader::Open(const std::string& path) {
 // the length it had when opened has been cut short: that is a failed read.
 bool CdAudioReader::NextSourceFrame(std::array<int, 2>& frame) {
   if (blockAt_ == blockFrames_) {
-    sf_count_t got = sf_readf_short(file_, block_.data(), static_cast<sf_count_t>(kBlockFrames));
+    sf_count_t got = SoundFile().ReadfShort(file_, block_.data(), static_cast<sf_count_t>(kBlockFrames));
     if (got < 0) return false;
     blockFrames_ = static_cast<std::size_t>(got);
     blockAt_ = 0;

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
-struct sf_private_tag;
+#include "platform/soundfile/SoundFileLibrary.h"
 
 namespace qel {
+
+// libsndfile, loaded on first use; nullptr, said on the error stream, when it is missing (the
+// engine then answers cdNotSupported).
+const TSoundFileFunctions* LoadedSoundFile();
 
 inline constexpr int kCdSampleRate = 44100;
 
@@ -32,7 +36,7 @@ class CdAudioReader {
   bool Advance();
   bool NextSourceFrame(std::array<int, 2>& frame);
 
-  sf_private_tag* file_ = nullptr;
+  SNDFILE* file_ = nullptr;
   int channels_ = 2;
   int64_t rate_ = kCdSampleRate;
   int64_t frames_ = 0, produced_ = 0;

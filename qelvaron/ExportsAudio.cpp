@@ -1,12 +1,11 @@
 // Audio, video and CD-Text services. Audio files are measured with libsndfile;
 // the engine has no sound output, encoder, video scanner or disc database,
 // and those calls answer that they are not supported.
-#include <sndfile.h>
-
 #include <array>
 #include <filesystem>
 
 #include "platform/rtl/Unicode.h"
+#include "qelvaron/CdAudioReader.h"
 #include "qelvaron/ExportSupport.h"
 
 using namespace qel;
@@ -14,11 +13,13 @@ using namespace qel;
 namespace {
 
 int32_t PlayTime(const char16_t* fileName, double& seconds) {
+  const TSoundFileFunctions* sound = LoadedSoundFile();
+  if (sound == nullptr) return cdNotSupported;
   SF_INFO info{};
-  SNDFILE* file = sf_open(StringToUtf8(TextOf(fileName)).c_str(), SFM_READ, &info);
+  SNDFILE* file = sound->Open(StringToUtf8(TextOf(fileName)).c_str(), SFM_READ, &info);
   if (file == nullptr) return cdInvalidFormat;
   seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
-  sf_close(file);
+  sound->Close(file);
   return cdOk;
 }
 

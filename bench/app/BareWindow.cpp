@@ -1,7 +1,6 @@
-// The yardstick: a bare Qt window of the main window's size, ended at its first paint.
+// The yardstick: a bare Qt window of the main window's size, reporting at its first paint.
 #include <QApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 #include "StartupMeasure.h"
@@ -15,7 +14,6 @@ class TBareWindow : public QWidget {
     if (FReported) return;
     FReported = true;
     startup::Report("bare-qt");
-    QTimer::singleShot(0, qApp, &QApplication::quit);
   }
 
  private:

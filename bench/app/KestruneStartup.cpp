@@ -1,4 +1,4 @@
-// The program's own start-up up to the first paint of its main window, then it ends.
+// The program's own start-up up to the first paint of its main window, then its idle run.
 #include "StartupMeasure.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
@@ -18,7 +18,6 @@ int main() {
     if (reported) return;
     reported = true;
     startup::Report("kestrune");
-    Application->Terminate();
   };
   if (!Application->Terminated()) Application->Run();
   ShutdownGdiplusLayer();

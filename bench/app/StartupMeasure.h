@@ -1,6 +1,9 @@
 #pragma once
 // What both start-up programs print at their first paint: the time since the launcher's stamp
-// (KES_LAUNCH_NS, nanoseconds of the real-time clock) and the process's memory.
+// (KES_LAUNCH_NS, nanoseconds of the real-time clock), the CPU time spent so far and the
+// process's memory. They then stay idle until the launcher has measured them again and ends them.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +18,13 @@ inline long long NowNs() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+inline double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + time.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
 inline long StatusKiB(const std::string& key) {
   std::ifstream status("/proc/self/status");
@@ -26,7 +36,8 @@ inline long StatusKiB(const std::string& key) {
 inline void Report(const char* program) {
   const char* launch = std::getenv("KES_LAUNCH_NS");
   const double ms = launch ? static_cast<double>(NowNs() - std::atoll(launch)) / 1e6 : -1;
-  std::printf("%s first-paint-ms %.1f rss-kib %ld peak-kib %ld\n", program, ms, StatusKiB("VmRSS"), StatusKiB("VmHWM"));
+  std::printf("%s first-paint-ms %.1f cpu-ms %.1f rss-kib %ld peak-kib %ld\n", program, ms, CpuMs(),
+              StatusKiB("VmRSS"), StatusKiB("VmHWM"));
   std::fflush(stdout);
 }
 

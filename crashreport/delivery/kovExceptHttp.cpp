@@ -1,6 +1,5 @@
 #include "crashreport/delivery/kovExceptHttp.h"
 
-#include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include "crashreport/delivery/kovExceptTls.h"
 #include "crashreport/delivery/kovExceptTrackers.h"
 #include "crashreport/foundation/kovStrings.h"
+#include "platform/net/CurlLibrary.h"
+#include "platform/rtl/SharedLibrary.h"
 #include "platform/rtl/Unicode.h"
 
 String HttpProxyServer;
@@ -172,55 +173,63 @@ bool TWinHttp::SendFile(int fileHandle, uint32_t fileSize, bool base64) {
 }
 
 bool TWinHttp::Perform(long& status) {
-  CURL* handle = curl_easy_init();
+  const TCurlFunctions* loaded = nullptr;
+  try {
+    loaded = &Curl();
+  } catch (const ELibraryMissing& missing) {
+    SetLastErrorStr(missing.Message());
+    return false;
+  }
+  const TCurlFunctions& api = *loaded;
+  CURL* handle = api.EasyInit();
   if (!handle) return false;
   TRequest& request = *FRequest;
   request.responseHeaders.clear();
   request.responseBody.clear();
   const AnsiString url = ServerUrl(request.url);
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, "kovExcept/4.0");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(HttpTimeout));
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, CollectBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &request.responseBody);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, CollectBody);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &request.responseHeaders);
+  api.EasySetopt(handle, CURLOPT_URL, url.c_str());
+  api.EasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.EasySetopt(handle, CURLOPT_USERAGENT, "kovExcept/4.0");
+  api.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  api.EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+  api.EasySetopt(handle, CURLOPT_TIMEOUT, long(HttpTimeout));
+  api.EasySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.EasySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  api.EasySetopt(handle, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);
+  api.EasySetopt(handle, CURLOPT_WRITEFUNCTION, CollectBody);
+  api.EasySetopt(handle, CURLOPT_WRITEDATA, &request.responseBody);
+  api.EasySetopt(handle, CURLOPT_HEADERFUNCTION, CollectBody);
+  api.EasySetopt(handle, CURLOPT_HEADERDATA, &request.responseHeaders);
   if (request.verb == "POST") {
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    api.EasySetopt(handle, CURLOPT_POST, 1L);
+    api.EasySetopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    api.EasySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
   } else if (request.verb != "GET") {
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+    api.EasySetopt(handle, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
   }
   const AnsiString user = StringToUtf8(FHttpUser), password = StringToUtf8(FHttpPassword);
   if (FServerAuth) {
-    curl_easy_setopt(handle, CURLOPT_HTTPAUTH, FServerAuth);
-    curl_easy_setopt(handle, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, password.c_str());
+    api.EasySetopt(handle, CURLOPT_HTTPAUTH, FServerAuth);
+    api.EasySetopt(handle, CURLOPT_USERNAME, user.c_str());
+    api.EasySetopt(handle, CURLOPT_PASSWORD, password.c_str());
   }
   const AnsiString proxy = StringToUtf8(HttpProxyServer), proxyUser = StringToUtf8(HttpProxyUser),
                    proxyPassword = StringToUtf8(HttpProxyPassword);
-  if (!proxy.empty()) curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str());
+  if (!proxy.empty()) api.EasySetopt(handle, CURLOPT_PROXY, proxy.c_str());
   if (FProxyAuth) {
-    curl_easy_setopt(handle, CURLOPT_PROXYAUTH, FProxyAuth);
-    curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
+    api.EasySetopt(handle, CURLOPT_PROXYAUTH, FProxyAuth);
+    api.EasySetopt(handle, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
+    api.EasySetopt(handle, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
   }
-  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-  headers = curl_slist_append(headers, "Accept:");
-  for (const AnsiString& header : request.headers) headers = curl_slist_append(headers, header.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-  const CURLcode result = curl_easy_perform(handle);
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(handle);
-  if (result != CURLE_OK) SetLastErrorStr(Utf8ToString(curl_easy_strerror(result)));
+  curl_slist* headers = api.SlistAppend(nullptr, "Expect:");
+  headers = api.SlistAppend(headers, "Accept:");
+  for (const AnsiString& header : request.headers) headers = api.SlistAppend(headers, header.c_str());
+  api.EasySetopt(handle, CURLOPT_HTTPHEADER, headers);
+  const CURLcode result = api.EasyPerform(handle);
+  api.EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  api.SlistFreeAll(headers);
+  api.EasyCleanup(handle);
+  if (result != CURLE_OK) SetLastErrorStr(Utf8ToString(api.EasyStrerror(result)));
   return result == CURLE_OK;
 }
 

@@ -10,7 +10,8 @@ bool IsWidePen(const PenObject& pen);
 
 // Collects the pixels of one-pixel pens (styled runs continue from segment to
 // segment, gaps take the background colour in opaque mode) and the segments
-// of wide pens; Paint draws them.
+// of wide pens; Paint draws them. Solid one-pixel segments along a row or a
+// column are kept as rectangles: the same pixels as the walk, filled at once.
 class Stroke {
  public:
   Stroke(const DeviceContext& dc, const PenObject& pen);
@@ -24,6 +25,7 @@ class Stroke {
   int phase_ = 0;
   QVector<QPoint> on_;
   QVector<QPoint> off_;
+  QVector<QRect> solid_;
   QVector<QLine> wide_;
 };
 

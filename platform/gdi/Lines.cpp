@@ -1,4 +1,6 @@
-// Pens: styled one-pixel lines drawn pixel by pixel, wide lines through Qt.
+// Pens: styled and slanted one-pixel lines drawn pixel by pixel, solid straight ones as
+// rectangles, wide lines through Qt.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -18,6 +20,16 @@ std::vector<int> DashRuns(UINT style) {
   }
 }
 
+// The pixels from one end to the other, the end point left out, when the
+// segment runs along a row or a column; an empty rectangle otherwise.
+QRect StraightRun(QPoint from, QPoint to) {
+  if (from == to || (from.x() != to.x() && from.y() != to.y())) return {};
+  const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
+  const QPoint last = to - step;
+  return QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+               QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y())));
+}
+
 bool OnAt(const std::vector<int>& runs, int phase) {
   if (runs.empty()) return true;
   int cycle = 0;
@@ -28,6 +40,17 @@ bool OnAt(const std::vector<int>& runs, int phase) {
     position -= runs[i];
   }
   return true;
+}
+
+// As one-pixel rectangles, not points: a flipped (bottom-up) target then gets the same pixels.
+void DrawPixels(QPainter& painter, const QVector<QPoint>& pixels, COLORREF color) {
+  if (pixels.isEmpty()) return;
+  QVector<QRect> squares;
+  squares.reserve(pixels.size());
+  for (const QPoint& pixel : pixels) squares.push_back(QRect(pixel, QSize(1, 1)));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ToQColor(color));
+  painter.drawRects(squares);
 }
 
 }  // namespace
@@ -42,6 +65,13 @@ void Stroke::Segment(QPoint from, QPoint to) {
   if (IsWidePen(pen_)) {
     wide_.push_back(QLine(from, to));
     return;
+  }
+  if (runs_.empty()) {
+    const QRect run = StraightRun(from, to);
+    if (!run.isEmpty()) {
+      solid_.push_back(run);
+      return;
+    }
   }
   // Bresenham; the end point is left for the next segment.
   int x = from.x();
@@ -71,14 +101,9 @@ void Stroke::Paint(QPainter& painter) {
     painter.setPen(QPen(ToQColor(pen_.color), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLines(wide_);
   }
-  if (!on_.isEmpty()) {
-    painter.setPen(QPen(ToQColor(pen_.color), 1));
-    painter.drawPoints(on_.data(), static_cast<int>(on_.size()));
-  }
-  if (!off_.isEmpty() && dc_.state.bkMode == OPAQUE) {
-    painter.setPen(QPen(ToQColor(dc_.state.bkColor), 1));
-    painter.drawPoints(off_.data(), static_cast<int>(off_.size()));
-  }
+  for (const QRect& run : solid_) painter.fillRect(run, ToQColor(pen_.color));
+  DrawPixels(painter, on_, pen_.color);
+  if (dc_.state.bkMode == OPAQUE) DrawPixels(painter, off_, dc_.state.bkColor);
 }
 
 void StrokePath(DeviceContext& dc, const QPolygon& points, bool closed) {

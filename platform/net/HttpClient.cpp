@@ -1,24 +1,27 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
+#include "platform/net/CurlLibrary.h"
+#include "platform/rtl/SharedLibrary.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, or the request fails as any other failed request does.
+const TCurlFunctions& LoadedCurl() {
+  try {
+    return Curl();
+  } catch (const ELibraryMissing& missing) {
+    throw EHttpError(missing.Message(), 0);
+  }
 }
 
 struct TCurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(CURL* handle) const { Curl().EasyCleanup(handle); }
 };
 struct TSlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl().SlistFreeAll(list); }
 };
 
 // Collects the body, refusing to grow beyond the limit.
@@ -43,48 +46,47 @@ String IntText(int64_t value) { return Utf8ToString(std::to_string(value)); }
 
 }  // namespace
 
-THttpClient::THttpClient() { InitCurlOnce(); }
-
 void THttpClient::SetAddress(const String& host, int port, const String& address) {
   FResolve = host.empty() ? String() : host + u":" + IntText(port) + u":" + address;
 }
 
 TBytes THttpClient::GetBytes(const String& url) {
   FResponseCode = 0;
-  std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+  const TCurlFunctions& api = LoadedCurl();
+  std::unique_ptr<CURL, TCurlDeleter> curl(api.EasyInit());
   if (!curl) throw EHttpError(u"HTTP client could not start", 0);
   CURL* handle = curl.get();
   const std::string address = StringToUtf8(url);
   const std::string caFile = StringToUtf8(FCaFile);
   std::unique_ptr<curl_slist, TSlistDeleter> resolve;
-  if (!FResolve.empty()) resolve.reset(curl_slist_append(nullptr, StringToUtf8(FResolve).c_str()));
+  if (!FResolve.empty()) resolve.reset(api.SlistAppend(nullptr, StringToUtf8(FResolve).c_str()));
   TBody body{{}, FMaxBodySize};
   char error[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!caFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str());
-  if (resolve) curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(FTimeout));
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FTimeout));
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM, safe in threads
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+  api.EasySetopt(handle, CURLOPT_URL, address.c_str());
+  api.EasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.EasySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  api.EasySetopt(handle, CURLOPT_MAXREDIRS, 5L);
+  api.EasySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.EasySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.empty()) api.EasySetopt(handle, CURLOPT_CAINFO, caFile.c_str());
+  if (resolve) api.EasySetopt(handle, CURLOPT_RESOLVE, resolve.get());
+  api.EasySetopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(FTimeout));
+  api.EasySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FTimeout));
+  api.EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM, safe in threads
+  api.EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
+  api.EasySetopt(handle, CURLOPT_WRITEDATA, &body);
+  api.EasySetopt(handle, CURLOPT_ERRORBUFFER, error);
 
-  CURLcode result = curl_easy_perform(handle);
+  CURLcode result = api.EasyPerform(handle);
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  api.EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   FResponseCode = static_cast<int>(status);
   if (body.TooLarge)
     throw EHttpError(u"HTTP answer larger than " + IntText(FMaxBodySize) + u" bytes", FResponseCode);
   if (result != CURLE_OK) {
-    String detail = Utf8ToString(error[0] ? error : curl_easy_strerror(result));
+    String detail = Utf8ToString(error[0] ? error : api.EasyStrerror(result));
     throw EHttpError(u"HTTP request failed: " + detail, FResponseCode);
   }
   if (status >= 400) throw EHttpError(u"HTTP/1.1 " + IntText(status), FResponseCode);

@@ -1,5 +1,6 @@
 #pragma once
-// A blocking HTTP(S) GET over libcurl. Certificates and host names are always verified;
+// A blocking HTTP(S) GET over libcurl, loaded on the first request (a missing libcurl fails the
+// request with EHttpError naming it). Certificates and host names are always verified;
 // only http and https are spoken, also after a redirect.
 #include <cstdint>
 
@@ -19,8 +20,6 @@ class EHttpError : public Exception {
 
 class THttpClient {
  public:
-  THttpClient();
-
   // The whole request, connecting included, in milliseconds.
   int Timeout() const { return FTimeout; }
   void SetTimeout(int milliseconds) { FTimeout = milliseconds; }

@@ -11,8 +11,6 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/forms/Sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/Taskbar.cpp
 )
-# Sound files are decoded with the sound file library; the sound device's
-# library is loaded at run time.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(KES_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-target_link_libraries(platform_vcl PRIVATE PkgConfig::KES_SNDFILE ${CMAKE_DL_LIBS})
+# Sound files are decoded with the sound file library; it and the sound
+# device's library are loaded when a sound first plays.
+target_link_libraries(platform_vcl PRIVATE platform_soundfile ${CMAKE_DL_LIBS})

@@ -1,19 +1,22 @@
 // Sound files are decoded with the sound file library and written to the
-// default ALSA device, whose library is loaded at run time: a system
-// without it, or without a device, plays silently.
+// default ALSA device; both libraries are loaded when a sound first plays. A
+// system without the device's library, or without a device, plays silently;
+// one without the sound file library plays nothing and says why.
 #include "platform/vcl/forms/Sound.h"
 
 #include <dlfcn.h>
-#include <sndfile.h>
 
 #include <QApplication>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/rtl/SharedLibrary.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/soundfile/SoundFileLibrary.h"
 
 namespace {
 
@@ -67,16 +70,28 @@ struct TSamples {
   int rate = 0;
 };
 
+// The sound file library, or nullptr after saying on the error stream why it is missing.
+const TSoundFileFunctions* LoadedSoundFile() {
+  try {
+    return &SoundFile();
+  } catch (const ELibraryMissing& missing) {
+    std::fprintf(stderr, "%s\n", missing.what());
+    return nullptr;
+  }
+}
+
 bool Decode(const String& fileName, TSamples& samples) {
+  const TSoundFileFunctions* sound = LoadedSoundFile();
+  if (!sound) return false;
   SF_INFO info{};
-  SNDFILE* file = sf_open(StringToUtf8(fileName).c_str(), SFM_READ, &info);
+  SNDFILE* file = sound->Open(StringToUtf8(fileName).c_str(), SFM_READ, &info);
   if (!file) return false;
   samples.channels = info.channels;
   samples.rate = info.samplerate;
   samples.data.resize(static_cast<size_t>(info.frames * info.channels));
-  const sf_count_t read = sf_readf_short(file, samples.data.data(), info.frames);
+  const sf_count_t read = sound->ReadfShort(file, samples.data.data(), info.frames);
   samples.data.resize(static_cast<size_t>(read * info.channels));
-  sf_close(file);
+  sound->Close(file);
   return samples.channels > 0;
 }
 
