@@ -4,6 +4,7 @@
 
 #include "crashreport/kovCapture.h"
 #include "crashreport/kovExcept.h"
+#include "crashreport/kovExceptActions.h"
 #include "crashreport/kovHandlers.h"
 #include "crashreport/kovHandling.h"
 #include "crashreport/kovLiveTrace.h"
@@ -36,6 +37,7 @@ void LinkHandlersToActions() {
 
 void ArmCatching() {
   UseLiveReportServices();
+  InstallLibraryActions();
   LinkHandlersToActions();
   ReserveMemory();
   StartHandlerThread();
