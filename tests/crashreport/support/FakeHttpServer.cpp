@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-TFakeHttpServer::TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate)
-    : FAnswers(std::move(answers)) {
+TFakeHttpServer::TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate,
+                                 uint16_t port, int acceptWaitMs)
+    : FAnswers(std::move(answers)), FListener(port, acceptWaitMs) {
   if (tls) {
     const TTestPki& pki = TestPki();
     FContext = wrongCertificate ? NewServerContext(pki.wrongCertFile, pki.wrongKeyFile)

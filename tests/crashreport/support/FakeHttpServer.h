@@ -22,7 +22,8 @@ struct THttpExchange {
 
 class TFakeHttpServer {
  public:
-  TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate = false);
+  TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate = false,
+                  uint16_t port = 0, int acceptWaitMs = 10000);
   ~TFakeHttpServer();
   TFakeHttpServer(const TFakeHttpServer&) = delete;
   TFakeHttpServer& operator=(const TFakeHttpServer&) = delete;
