@@ -121,9 +121,11 @@ void WriteTable(const std::string& path, const std::vector<Resource>& resources)
         << r.id << ", kData" << i << ", " << r.bytes.size() << "},\n";
   }
   if (resources.empty()) out << "    {0, nullptr, -1, nullptr, 0},\n";
-  out << "};\n\nconst bool kRegistered = [] {\n"
+  // Registered ahead of every ordinary static object: a library that one of
+  // them starts finds the module's resources whatever the link order.
+  out << "};\n\n__attribute__((constructor(101))) void RegisterModuleResources() {\n"
       << "  RegisterResources(kEntries, " << resources.size() << ");\n"
-      << "  return true;\n}();\n\n}  // namespace\n";
+      << "}\n\n}  // namespace\n";
   // Rewrite only on change, so an unchanged table does not rebuild its target.
   std::ifstream existing(path, std::ios::binary);
   std::ostringstream old;

@@ -33,7 +33,9 @@ std::terminate_handler gPreviousTerminate = nullptr;
 
 thread_local TRaiseState tRaise;
 thread_local int tLibraryWork = 0;
-thread_local const void* tHandledObject = nullptr;
+// Held, not only its address: once freed, the next exception may be made at
+// the same address (optimised builds without the sanitizers' quarantine do).
+thread_local std::exception_ptr tHandled;
 
 using TCxaThrow = void (*)(void*, void*, void (*)(void*));
 
@@ -76,13 +78,27 @@ void WatchHiddenException() {
     return;
   const TLibraryWork watching;
   const std::exception_ptr object = std::current_exception();
-  if (object && ThrownObject(object) != tHandledObject) {
+  if (object && object == tHandled) {
+    tHandled = nullptr;  // its catch block is over: heard once, as reported
+    return;
+  }
+  if (object) {
     THandleArgs args;
     args.exceptType = etHidden;
     args.exceptObject = object;
     args.source = esHidden;
     HandleException(std::move(args));
   }
+}
+
+// The exception nobody caught goes into the report as the inner exception
+// of the termination, with the place and stack of its throw.
+void KeepAsInner(const std::exception_ptr& uncaught, const std::exception_ptr& termination) {
+  TInnerException inner;
+  inner.object = uncaught;
+  CppExceptionInfo(uncaught, inner.address, inner.preparedStack);
+  tRaise.innerChain.assign(1, inner);
+  tRaise.lastExceptObject = termination;
 }
 
 }  // namespace
@@ -100,7 +116,7 @@ TLibraryWork::~TLibraryWork() { --tLibraryWork; }
 
 void MarkLibraryThread() { ++tLibraryWork; }
 
-void NoteHandledException(const std::exception_ptr& object) { tHandledObject = ThrownObject(object); }
+void NoteHandledException(const std::exception_ptr& object) { tHandled = object; }
 
 // The run time's throw entry, taken in front of it for the whole program: a
 // throw is recorded with its address and stack while the hooks are on.
@@ -172,12 +188,14 @@ bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address,
 
 void CppTerminateHook() {
   const TLibraryWork terminating;
+  const std::exception_ptr uncaught = std::current_exception();
   std::exception_ptr termination;
   try {
     throw BcbTermination(u"Abnormal program termination");
   } catch (...) {
     termination = std::current_exception();
   }
+  if (uncaught) KeepAsInner(uncaught, termination);
   THandleArgs args;
   args.exceptObject = termination;
   args.canContinue = false;

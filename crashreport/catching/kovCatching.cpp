@@ -4,6 +4,7 @@
 
 #include "crashreport/catching/kovCapture.h"
 #include "crashreport/core/kovExcept.h"
+#include "crashreport/delivery/kovExceptActions.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/core/kovLiveTrace.h"
@@ -36,6 +37,7 @@ void LinkHandlersToActions() {
 
 void ArmCatching() {
   UseLiveReportServices();
+  InstallLibraryActions();
   LinkHandlersToActions();
   ReserveMemory();
   StartHandlerThread();

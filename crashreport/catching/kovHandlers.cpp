@@ -118,7 +118,11 @@ bool SynchronisedPass(TFireHandlersParams& params, bool wasCalled) {
 
 // Pause state.
 std::mutex gPauseLock;
-std::condition_variable gPauseChanged;
+// Made on first use, as the library may start before this file's static objects are made.
+std::condition_variable& PauseChanged() {
+  static std::condition_variable changed;
+  return changed;
+}
 bool gPauseUsed = false;
 bool gHoldMain = false, gHoldOthers = false;
 std::vector<uint32_t> gPaused;
@@ -268,7 +272,7 @@ void PauseThreads(bool pause, uint32_t leaveRunning) {
     gHoldMain = gHoldOthers = pause;
   }
   if (firstPause) InstallMessageHooks();
-  gPauseChanged.notify_all();
+  PauseChanged().notify_all();
   if (HWND window = gSyncWindow) PostMessage(window, gSyncMessage, 1, 0);
 }
 
@@ -278,9 +282,9 @@ void PauseIfAsked() {
   std::unique_lock lock(gPauseLock);
   if (gPauseUsed) {
     if (self == MainThreadTid())
-      gPauseChanged.wait(lock, [] { return !gHoldMain; });
+      PauseChanged().wait(lock, [] { return !gHoldMain; });
     else if (std::find(gPaused.begin(), gPaused.end(), self) != gPaused.end())
-      gPauseChanged.wait(lock, [] { return !gHoldOthers; });
+      PauseChanged().wait(lock, [] { return !gHoldOthers; });
   }
   errno = savedErrno;
 }
@@ -291,7 +295,7 @@ bool ReleaseHeldMainThread() {
     if (!gPauseUsed || !gHoldMain) return false;
     gHoldMain = false;
   }
-  gPauseChanged.notify_all();
+  PauseChanged().notify_all();
   return true;
 }
 
@@ -317,5 +321,5 @@ void ReleaseAllPaused() {
     gHoldMain = gHoldOthers = false;
     gPaused.clear();
   }
-  gPauseChanged.notify_all();
+  PauseChanged().notify_all();
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "crashreport/catching/kovCapture.h"
+#include "crashreport/delivery/kovExceptActions.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/foundation/kovStrings.h"
@@ -104,7 +105,10 @@ std::string Prop(const char16_t* prefix, const char* name) {
 void AutoActionsCallback(bool complete, const String& report, const IKEException& exception,
                          void*) {
   if (!complete || !exception->FirstCompleteCallback()) return;
-  if (exception->AutoSend() && !report.empty()) exception->SendBugReport(nullptr);
+  if (exception->AutoSend() && !report.empty()) {
+    const TAutomaticAction automatic;
+    exception->SendBugReport(nullptr);
+  }
   if (!exception->AutoClipboard())
     exception->UnregisterBugReportCallback(AutoActionsCallback, nullptr);
   else
@@ -399,6 +403,7 @@ void AutoSaveCheck(const IKEException& exception, bool secondPass) {
   if (exception->AutoSaveIfNotSent() && (!secondPass || exception->GetMailWasSent())) return;
   if (!exception->FirstAutoSave()) return;
   if (exception->GetBugReport(false, -1).empty()) return;
+  const TAutomaticAction automatic;
   exception->SaveBugReport(nullptr);
 }
 

@@ -45,7 +45,8 @@ constexpr int32_t kFolderAppData = 26;
 constexpr int32_t kFolderLocalAppData = 28;
 constexpr int32_t kFolderCommonAppData = 35;
 String SpecialFolderPath(int32_t folder, bool withSlash);
-// The system's temporary folder + "<program>.kovExcept/", created on demand.
+// The library's temporary folder, with a trailing slash, created on demand and
+// private to the user (kovExceptTempFolder.cpp); empty when none can be had.
 String LibraryTempFolder();
 void EmptyLibraryTempFolder();
 

@@ -10,19 +10,25 @@
 namespace {
 
 std::mutex gHooksLock;
-TExceptActionHooks gHooks;
 std::atomic<uint32_t> gHandlerThreadId{0};
+
+// Made on first use: start-up sets the hooks while the program's static
+// objects are still being made.
+TExceptActionHooks& HookTable() {
+  static TExceptActionHooks hooks;
+  return hooks;
+}
 
 TExceptActionHooks Hooks() {
   std::lock_guard lock(gHooksLock);
-  return gHooks;
+  return HookTable();
 }
 
 }  // namespace
 
 void SetExceptActionHooks(TExceptActionHooks hooks) {
   std::lock_guard lock(gHooksLock);
-  gHooks = std::move(hooks);
+  HookTable() = std::move(hooks);
 }
 
 TExceptActionHooks ExceptActionHooks() { return Hooks(); }

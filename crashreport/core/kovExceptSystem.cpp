@@ -47,14 +47,6 @@ String EnvironmentFolder(const char* variable, const char* homeRelative) {
   return FromUtf8(std::string(home ? home : "") + "/" + homeRelative);
 }
 
-// The system's temporary folder + "<program>.kovExcept", without a trailing slash.
-String TempFolderPath() {
-  const char* tmp = std::getenv("TMPDIR");
-  String folder = tmp && *tmp ? FromUtf8(tmp) : String(u"/tmp");
-  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
-  return folder + u"/" + WithoutExtension(NameOf(ExecutablePath())) + u".kovExcept";
-}
-
 std::atomic<uint32_t> gMainThreadTid{0};
 std::mutex gCrashTimesLock;
 TCrashTimes gCrashTimes{};
@@ -130,30 +122,12 @@ String SpecialFolderPath(int32_t folder, bool withSlash) {
   return withSlash ? path + u"/" : path;
 }
 
-String LibraryTempFolder() {
-  const std::filesystem::path folder = WideStrToUtf8(TempFolderPath());
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return {};
-  chmod(folder.c_str(), 0700);  // reports stay the user's own
-  return TempFolderPath() + u"/";
-}
-
 std::atomic<TClipboardWriter> gClipboardWriter{nullptr};
 
 void SetClipboardWriter(TClipboardWriter writer) { gClipboardWriter = writer; }
 
 void CopyTextToClipboard(const String& text) {
   if (TClipboardWriter writer = gClipboardWriter) writer(text);
-}
-
-void EmptyLibraryTempFolder() {
-  const std::filesystem::path folder = WideStrToUtf8(TempFolderPath());
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (!entry.is_directory(error)) std::filesystem::remove(entry.path(), error);
-  std::filesystem::remove(folder, error);
 }
 
 String OsDescriptionText() {

@@ -58,10 +58,7 @@ std::vector<TProcessEntry> ListProcesses() {
     entry.priority = PriorityText(entry.pid, std::atoi(fields[19].c_str()));
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + pid + "/exe", error);
-    const String path = Utf8ToWideStr(error ? command : exe.string());
-    const size_t slash = path.rfind(u'/');
-    entry.name = slash == String::npos ? path : path.substr(slash + 1);
-    entry.folder = slash == String::npos ? String() : path.substr(0, slash);
+    NameProcessEntry(entry, Utf8ToWideStr(error ? std::string() : exe.string()), Utf8ToWideStr(command));
     entries.push_back(std::move(entry));
   }
   closedir(proc);
@@ -77,6 +74,12 @@ String PadRight(const String& text, size_t width) {
 }  // namespace
 
 String ListProcessesText() { return FormatProcessList(ListProcesses()); }
+
+void NameProcessEntry(TProcessEntry& entry, const String& program, const String& command) {
+  const size_t slash = program.rfind(u'/');
+  entry.name = program.empty() ? command : program.substr(slash + 1);
+  entry.folder = program.empty() || slash == String::npos ? String() : program.substr(0, slash);
+}
 
 String FormatProcessList(const std::vector<TProcessEntry>& entries) {
   size_t idWidth = 0, nameWidth = 0, sessionWidth = 0, priorityWidth = 0;

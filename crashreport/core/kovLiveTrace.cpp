@@ -19,7 +19,9 @@
 
 namespace {
 
-const int kCaptureSignal = SIGRTMIN + 6;
+// A call, not a constant: SIGRTMIN is asked of the C library at run time,
+// and start-up installs the handler before this file's static values are set.
+int CaptureSignal() { return SIGRTMIN + 6; }
 
 std::mutex gCaptureLock;  // one capture at a time
 std::atomic<pid_t> gCaptureTid{0};
@@ -68,6 +70,8 @@ String TraceText(const uint64_t* frames, int count, const TTraceRequest& request
                          (count == 0 || frames[0] != request.exceptAddr);
   if (addExcept) add(request.exceptAddr);
   for (int i = 0; i < count && !(request.abort && *request.abort); ++i) add(frames[i]);
+  // The creator's line goes last: the report heads it ">> created by".
+  if (count > 0 && request.creatorAddr) add(request.creatorAddr);
   uint32_t crc = 0;
   for (int i = 0; i < count; ++i) {
     TLiveSymbol symbol;
@@ -118,7 +122,7 @@ void PrepareLiveCapture() {
   action.sa_sigaction = OnCaptureSignal;
   action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  sigaction(kCaptureSignal, &action, nullptr);
+  sigaction(CaptureSignal(), &action, nullptr);
 }
 
 int CaptureFrames(uint64_t* frames, int max, uint64_t fromAddress) {
@@ -139,7 +143,7 @@ bool CaptureThreadStack(uint32_t tid, TLiveStack& stack, uint32_t timeoutMs) {
   std::lock_guard lock(gCaptureLock);
   gCaptureDone = false;
   gCaptureTid = pid_t(tid);
-  if (syscall(SYS_tgkill, getpid(), pid_t(tid), kCaptureSignal) != 0) return false;
+  if (syscall(SYS_tgkill, getpid(), pid_t(tid), CaptureSignal()) != 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!gCaptureDone && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

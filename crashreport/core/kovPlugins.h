@@ -46,6 +46,10 @@ struct TProcessEntry {
   uint32_t session = 0;
   String priority;
 };
+// Name and folder from the program file; a process without one (a kernel
+// thread, or one hidden from this user) is named by its command, which may
+// hold a "/" of its own, and has no folder.
+void NameProcessEntry(TProcessEntry& entry, const String& program, const String& command);
 // One line per process; ids zero-padded to the longest, the session column
 // only when some session is not 0.
 String FormatProcessList(const std::vector<TProcessEntry>& entries);

@@ -130,7 +130,8 @@ void TIKEException::CollectThread(TPairs& pairs, uint32_t tid, const TInnerExcep
     entry.bcbTermination = InheritsFromName(object, u"BcbTermination");
     entry.creatorAddr = creatorAddr;
     entry.creatorTid = creatorTid;
-    entry.preparedStack = inner ? inner->preparedStack : FEvent.preparedStack;
+    // A prepared stack is the failing thread's; the others are traced live.
+    if (isEvent) entry.preparedStack = inner ? inner->preparedStack : FEvent.preparedStack;
     entry.context = isEvent ? (inner ? inner->context : FEvent.context) : state.context;
     entry.stackBottom = state.stackBottom;
     entry.stackTop = state.stackTop;

@@ -16,7 +16,13 @@
 namespace {
 
 std::mutex gServicesLock;
-TReportServices gServices;
+
+// Made on first use: start-up sets the services while the program's static
+// objects are still being made.
+TReportServices& Services() {
+  static TReportServices services;
+  return services;
+}
 
 String Hex(uint64_t value, int32_t digits) {
   String text(size_t(digits), u'0');
@@ -125,12 +131,12 @@ bool ReadLiveThreadState(uint32_t tid, TThreadState& state) {
 void SetReportServices(TReportServices services) {
   std::lock_guard lock(gServicesLock);
   if (!services.readThreadState) services.readThreadState = ReadLiveThreadState;
-  gServices = std::move(services);
+  Services() = std::move(services);
 }
 
 TReportServices ReportServices() {
   std::lock_guard lock(gServicesLock);
-  return gServices;
+  return Services();
 }
 
 String FormatStackAddrText(uint64_t address, bool relAddr, bool relLine) {

@@ -30,7 +30,13 @@ TKESettingsBuffer* Buffer() {
 }
 
 std::mutex gMainLock;
-IKEModuleSettings gMainSettings;
+
+// Made on first use, by start-up: it then outlives the unit object that
+// start-up runs from, whose destructor releases it.
+IKEModuleSettings& MainSettingsSlot() {
+  static IKEModuleSettings settings;
+  return settings;
+}
 
 void ShowOnStandardError(const String& text, const String& caption) {
   std::fprintf(stderr, "%s: %s\n", WideStrToUtf8(caption).c_str(), WideStrToUtf8(text).c_str());
@@ -360,12 +366,12 @@ IKEAttachments TIKESettings::GetAdditionalAttachments() {
 
 IKEModuleSettings MainSettings() {
   std::lock_guard lock(gMainLock);
-  return gMainSettings;
+  return MainSettingsSlot();
 }
 
 void SetMainSettings(IKEModuleSettings settings) {
   std::lock_guard lock(gMainLock);
-  gMainSettings = std::move(settings);
+  MainSettingsSlot() = std::move(settings);
 }
 
 IKEModuleSettings SearchLinkedSettings() {

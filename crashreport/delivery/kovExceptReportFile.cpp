@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
@@ -134,10 +135,13 @@ bool WriteAllTo(int fd, const AnsiString& data) {
   return fsync(fd) == 0;
 }
 
-// Replaces the file's contents through a temporary file beside it.
+// Replaces the file's contents through a temporary file beside it, made
+// anew: never one that is there already, nor through a link.
 bool ReplaceFileContents(const AnsiString& path, const AnsiString& data) {
   const AnsiString temp = path + ".tmp" + std::to_string(getpid());
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(temp.c_str(), kNew, 0644);
+  if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), kNew, 0644);
   if (fd < 0) return false;
   const bool written = WriteAllTo(fd, data);
   const bool closed = close(fd) == 0;

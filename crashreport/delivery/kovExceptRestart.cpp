@@ -28,6 +28,10 @@ std::vector<AnsiString> OwnArguments() {
 [[noreturn]] void RunHeldBack(int goPipe, const std::vector<AnsiString>& arguments, bool own) {
   char go = 0;
   if (read(goPipe, &go, 1) != 1) _exit(127);
+  // The crashed thread's blocked signals would be the new program's.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   std::vector<char*> argv;
   for (const AnsiString& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);

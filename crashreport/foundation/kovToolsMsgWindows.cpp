@@ -31,10 +31,17 @@ struct TWindowEntry {
 };
 
 std::mutex gLock;
-std::vector<TWindowEntry> gWindows;
+
+// Made on first use: the crash library's start, run by a static object of
+// the program's main file, makes the first window, and its stop, after the
+// other files' static objects are gone, removes it.
+std::vector<TWindowEntry>& Windows() {
+  static std::vector<TWindowEntry> windows;
+  return windows;
+}
 
 TWindowEntry* FindByThread(DWORD threadId) {
-  for (TWindowEntry& entry : gWindows)
+  for (TWindowEntry& entry : Windows())
     if (entry.threadId == threadId) return &entry;
   return nullptr;
 }
@@ -74,7 +81,7 @@ TWindowEntry CreateOwnWindow(DWORD threadId) {
 // A window destroyed by a close request leaves the list, so its thread gets a new one.
 void Forget(HWND window) {
   std::lock_guard lock(gLock);
-  std::erase_if(gWindows, [window](const TWindowEntry& entry) { return entry.window == window; });
+  std::erase_if(Windows(), [window](const TWindowEntry& entry) { return entry.window == window; });
 }
 
 }  // namespace
@@ -90,8 +97,8 @@ HWND GetThreadMsgWindow(DWORD threadId) {
   TWindowEntry created = CreateOwnWindow(threadId);
   if (!created.window) return nullptr;
   std::lock_guard lock(gLock);
-  gWindows.push_back(std::move(created));
-  return gWindows.back().window;
+  Windows().push_back(std::move(created));
+  return Windows().back().window;
 }
 
 UINT AddThreadMsgHandler(TMsgHandler handler, UINT message, DWORD threadId) {
@@ -106,8 +113,8 @@ UINT AddThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId, TM
   const THandlerEntry wanted{message, handler, method, object};
   std::lock_guard lock(gLock);
   auto entry =
-      std::find_if(gWindows.begin(), gWindows.end(), [window](const TWindowEntry& e) { return e.window == window; });
-  if (entry == gWindows.end()) return 0;
+      std::find_if(Windows().begin(), Windows().end(), [window](const TWindowEntry& e) { return e.window == window; });
+  if (entry == Windows().end()) return 0;
   auto& handlers = entry->handlers;
   if (message != 0) {
     const bool duplicate = std::any_of(handlers.begin(), handlers.end(),
@@ -144,8 +151,8 @@ void RemoveThreadMsgHandlerEx(TMsgHandler handler, UINT message, DWORD threadId,
     }
     if (!handlers.empty()) return;
     emptied = std::move(*entry);
-    *entry = std::move(gWindows.back());
-    gWindows.pop_back();
+    *entry = std::move(Windows().back());
+    Windows().pop_back();
   }
   if (!IsWindow(emptied.window)) return;
   if (threadId == self) {
@@ -163,7 +170,7 @@ LRESULT ThreadMsgWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   std::vector<THandlerEntry> handlers;
   {
     std::lock_guard lock(gLock);
-    for (const TWindowEntry& entry : gWindows)
+    for (const TWindowEntry& entry : Windows())
       if (entry.window == window) handlers = entry.handlers;
   }
   // Handlers run on a copy, outside the lock, so they may add or remove handlers.

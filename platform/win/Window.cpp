@@ -35,17 +35,33 @@ struct ProcInstance {
 
 // The handle table and the class table share one lock; procedures never run
 // while it is held.
+// They are made on first use, so they are there for a library that a static
+// object starts before this file's objects are made, and still there when it
+// stops after they are gone.
 std::mutex gTableLock;
-std::map<HWND, WindowEntry> gWindows;
-std::vector<HWND> gStacking;  // every window, the top one first; siblings keep their order
-std::map<String, std::shared_ptr<const WNDCLASS>> gClasses;
+std::map<HWND, WindowEntry>& Windows() {
+  static std::map<HWND, WindowEntry> windows;
+  return windows;
+}
+// Every window, the top one first; siblings keep their order.
+std::vector<HWND>& Stacking() {
+  static std::vector<HWND> stacking;
+  return stacking;
+}
+std::map<String, std::shared_ptr<const WNDCLASS>>& Classes() {
+  static std::map<String, std::shared_ptr<const WNDCLASS>> classes;
+  return classes;
+}
 uintptr_t gNextHandle = 0x10000;
-std::map<uintptr_t, std::shared_ptr<ProcInstance>> gInstances;
+std::map<uintptr_t, std::shared_ptr<ProcInstance>>& Instances() {
+  static std::map<uintptr_t, std::shared_ptr<ProcInstance>> instances;
+  return instances;
+}
 ATOM gNextAtom = 0xC000;
 
 WindowEntry* FindLocked(HWND window) {
-  auto found = gWindows.find(window);
-  return found == gWindows.end() ? nullptr : &found->second;
+  auto found = Windows().find(window);
+  return found == Windows().end() ? nullptr : &found->second;
 }
 
 bool IsTopMostLocked(HWND window) {
@@ -55,38 +71,38 @@ bool IsTopMostLocked(HWND window) {
 
 // Puts window at the top of its siblings, or of those outside the top-most band.
 void StackOnTopLocked(HWND window) {
-  std::erase(gStacking, window);
-  const HWND parent = gWindows[window].parent;
+  std::erase(Stacking(), window);
+  const HWND parent = Windows()[window].parent;
   const bool topMost = IsTopMostLocked(window);
-  auto place = std::find_if(gStacking.begin(), gStacking.end(), [&](HWND other) {
-    return gWindows[other].parent == parent && (topMost || !IsTopMostLocked(other));
+  auto place = std::find_if(Stacking().begin(), Stacking().end(), [&](HWND other) {
+    return Windows()[other].parent == parent && (topMost || !IsTopMostLocked(other));
   });
-  gStacking.insert(place, window);
+  Stacking().insert(place, window);
 }
 
 void StackBelowLocked(HWND window, HWND above) {
-  std::erase(gStacking, window);
-  auto place = std::find(gStacking.begin(), gStacking.end(), above);
-  gStacking.insert(place == gStacking.end() ? place : place + 1, window);
+  std::erase(Stacking(), window);
+  auto place = std::find(Stacking().begin(), Stacking().end(), above);
+  Stacking().insert(place == Stacking().end() ? place : place + 1, window);
 }
 
 void StackAtBottomLocked(HWND window) {
-  std::erase(gStacking, window);
-  gStacking.push_back(window);
+  std::erase(Stacking(), window);
+  Stacking().push_back(window);
 }
 
 // The siblings of window (window included), the top one first.
 std::vector<HWND> SiblingsLocked(HWND parent) {
   std::vector<HWND> siblings;
-  for (HWND other : gStacking)
-    if (gWindows[other].parent == parent) siblings.push_back(other);
+  for (HWND other : Stacking())
+    if (Windows()[other].parent == parent) siblings.push_back(other);
   return siblings;
 }
 
 std::vector<HWND> ChildrenOf(HWND window) {
   std::lock_guard lock(gTableLock);
   std::vector<HWND> children;
-  for (const auto& [handle, entry] : gWindows)
+  for (const auto& [handle, entry] : Windows())
     if (entry.parent == window) children.push_back(handle);
   return children;
 }
@@ -111,7 +127,7 @@ ATOM RegisterClass(const WNDCLASS& windowClass) {
     return 0;
   }
   std::lock_guard lock(gTableLock);
-  auto [it, inserted] = gClasses.try_emplace(FoldCase(windowClass.lpszClassName),
+  auto [it, inserted] = Classes().try_emplace(FoldCase(windowClass.lpszClassName),
                                              std::make_shared<const WNDCLASS>(windowClass));
   if (!inserted) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
@@ -122,7 +138,7 @@ ATOM RegisterClass(const WNDCLASS& windowClass) {
 
 BOOL UnregisterClass(const String& className, HINSTANCE) {
   std::lock_guard lock(gTableLock);
-  if (gClasses.erase(FoldCase(className)) == 0) {
+  if (Classes().erase(FoldCase(className)) == 0) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
@@ -131,8 +147,8 @@ BOOL UnregisterClass(const String& className, HINSTANCE) {
 
 BOOL GetClassInfo(HINSTANCE, const String& className, WNDCLASS& windowClass) {
   std::lock_guard lock(gTableLock);
-  auto found = gClasses.find(FoldCase(className));
-  if (found == gClasses.end()) {
+  auto found = Classes().find(FoldCase(className));
+  if (found == Classes().end()) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
@@ -147,8 +163,8 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
   HWND window = nullptr;
   {
     std::lock_guard lock(gTableLock);
-    auto found = gClasses.find(FoldCase(className));
-    if (found == gClasses.end()) {
+    auto found = Classes().find(FoldCase(className));
+    if (found == Classes().end()) {
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
     }
@@ -158,7 +174,7 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
     }
     window = reinterpret_cast<HWND>(gNextHandle);
     gNextHandle += 4;
-    WindowEntry& entry = gWindows[window];
+    WindowEntry& entry = Windows()[window];
     entry.windowClass = found->second;
     entry.procedure = reinterpret_cast<LONG_PTR>(found->second->lpfnWndProc);
     entry.id = static_cast<LONG_PTR>(menuOrId);
@@ -202,8 +218,8 @@ BOOL DestroyWindow(HWND window) {
   SendMessage(window, WM_NCDESTROY, 0, 0);
   {
     std::lock_guard lock(gTableLock);
-    gWindows.erase(window);
-    std::erase(gStacking, window);
+    Windows().erase(window);
+    std::erase(Stacking(), window);
   }
   ForgetWindowInQueues(window);
   return TRUE;
@@ -369,8 +385,8 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
   std::shared_ptr<ProcInstance> instance;
   {
     std::lock_guard lock(gTableLock);
-    auto found = gInstances.find(reinterpret_cast<uintptr_t>(procedure));
-    if (found != gInstances.end()) instance = found->second;
+    auto found = Instances().find(reinterpret_cast<uintptr_t>(procedure));
+    if (found != Instances().end()) instance = found->second;
   }
   if (instance) {
     TMessage msg{message, wParam, lParam, 0};
@@ -417,11 +433,11 @@ WNDPROC MakeObjectInstance(TWndMethod method) {
   auto instance = std::make_shared<ProcInstance>(ProcInstance{std::move(method)});
   uintptr_t key = reinterpret_cast<uintptr_t>(instance.get());
   std::lock_guard lock(gTableLock);
-  gInstances.emplace(key, std::move(instance));
+  Instances().emplace(key, std::move(instance));
   return reinterpret_cast<WNDPROC>(key);
 }
 
 void FreeObjectInstance(WNDPROC procedure) {
   std::lock_guard lock(gTableLock);
-  gInstances.erase(reinterpret_cast<uintptr_t>(procedure));
+  Instances().erase(reinterpret_cast<uintptr_t>(procedure));
 }

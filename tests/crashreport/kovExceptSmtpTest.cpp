@@ -15,18 +15,11 @@
 #include "crashreport/core/kovReportText.h"
 #include "tests/crashreport/support/FakeDnsServer.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/crashreport/support/FakeSmtpServer.h"
 #include "tests/crashreport/support/SettingsModule.h"
 #include "tests/support/TestTls.h"
 
 namespace {
-
-// The message as the receiver reads it: a line's leading dot removed.
-std::string Unstuffed(const std::string& data) {
-  std::string text;
-  for (size_t i = 0; i < data.size(); ++i)
-    if (!(data[i] == '.' && (i == 0 || (i >= 2 && data[i - 2] == '\r' && data[i - 1] == '\n')))) text += data[i];
-  return text;
-}
 
 // Whether text follows the pattern, where '9' stands for any digit.
 bool Shaped(const std::string& text, const std::string& pattern) {
@@ -35,96 +28,6 @@ bool Shaped(const std::string& text, const std::string& pattern) {
     if (pattern[i] == '9' ? !isdigit(uint8_t(text[i])) : text[i] != pattern[i]) return false;
   return true;
 }
-
-struct TSmtpScript {
-  bool implicitTls = false;
-  bool offerStartTls = false;
-  std::string authLine = "AUTH LOGIN PLAIN";
-  bool wrongCertificate = false;
-  bool closeBeforeDataReply = false;
-};
-
-// What the fake server saw: every command line and the message, dots removed.
-struct TSmtpSession {
-  std::vector<std::string> commands;
-  std::string message;
-  bool tls = false;
-};
-
-// One SMTP session on 127.0.0.1, served on its own thread.
-class TFakeSmtpServer {
- public:
-  explicit TFakeSmtpServer(TSmtpScript script) : FScript(std::move(script)) {
-    const TTestPki& pki = TestPki();
-    FContext = FScript.wrongCertificate ? NewServerContext(pki.wrongCertFile, pki.wrongKeyFile)
-                                        : NewServerContext(pki.certFile, pki.keyFile);
-    FThread = std::thread([this] { Serve(); });
-  }
-  ~TFakeSmtpServer() {
-    if (FThread.joinable()) FThread.join();
-    SSL_CTX_free(FContext);
-  }
-  uint16_t Port() const { return FListener.Port(); }
-  const TSmtpSession& Session() {
-    if (FThread.joinable()) FThread.join();
-    return FSession;
-  }
-
- private:
-  void Serve() {
-    TServerConnection connection(FListener.AcceptOne());
-    if (FScript.implicitTls && !Secure(connection)) return;
-    connection.Send("220 fake.test ready\r\n");
-    std::string line;
-    while (connection.ReadLine(line)) {
-      line.resize(line.size() - 2);
-      FSession.commands.push_back(line);
-      if (!Answer(connection, line)) return;
-    }
-  }
-  bool Secure(TServerConnection& connection) {
-    FSession.tls = connection.AcceptTls(FContext);
-    return FSession.tls;
-  }
-  std::string EhloReply() const {
-    std::string reply = "250-fake.test\r\n";
-    if (FScript.offerStartTls && !FSession.tls) reply += "250-STARTTLS\r\n";
-    return reply + "250 " + FScript.authLine + "\r\n";
-  }
-  bool Answer(TServerConnection& connection, const std::string& line) {
-    if (line.starts_with("EHLO")) return connection.Send(EhloReply());
-    if (line == "STARTTLS") return connection.Send("220 go ahead\r\n") && Secure(connection);
-    if (line == "AUTH LOGIN") {
-      std::string user, password;
-      return connection.Send("334 VXNlcm5hbWU6\r\n") && connection.ReadLine(user) &&
-             connection.Send("334 UGFzc3dvcmQ6\r\n") && connection.ReadLine(password) &&
-             Record(user) && Record(password) && connection.Send("235 ok\r\n");
-    }
-    if (line.starts_with("MAIL FROM:") || line.starts_with("RCPT TO:") || line == "RSET")
-      return connection.Send("250 ok\r\n");
-    if (line == "DATA") {
-      std::string data;
-      if (!connection.Send("354 go\r\n") || !connection.ReadUntil("\r\n.\r\n", data)) return false;
-      FSession.message = Unstuffed(data.substr(0, data.size() - 3));
-      return !FScript.closeBeforeDataReply && connection.Send("250 queued\r\n");
-    }
-    if (line == "QUIT") {
-      connection.Send("221 bye\r\n");
-      return false;
-    }
-    return connection.Send("500 what\r\n");
-  }
-  bool Record(std::string line) {
-    FSession.commands.push_back(line.substr(0, line.size() - 2));
-    return true;
-  }
-
-  TSmtpScript FScript;
-  SSL_CTX* FContext = nullptr;
-  TLoopbackListener FListener;
-  TSmtpSession FSession;
-  std::thread FThread;
-};
 
 class SmtpTest : public ::testing::Test {
  protected:

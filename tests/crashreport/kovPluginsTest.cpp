@@ -27,6 +27,29 @@ TEST(PluginsTest, ProcessListColumns) {
   EXPECT_EQ(FormatProcessList(entries).substr(0, 24), u"0004 init 0  normal     ");
 }
 
+TEST(PluginsTest, KernelThreadNamesStayInTheNameColumn) {
+  struct TNameCase {
+    const char16_t *program, *command, *name, *folder;
+  };
+  const TNameCase cases[] = {
+      {u"/usr/bin/bash", u"bash", u"bash", u"/usr/bin"},
+      {u"", u"kworker/0:1-events", u"kworker/0:1-events", u""},
+      {u"", u"ksoftirqd/3", u"ksoftirqd/3", u""},
+  };
+  std::vector<TProcessEntry> entries;
+  for (const TNameCase& c : cases) {
+    TProcessEntry entry{uint32_t(entries.size() + 1), {}, {}, 0, u"normal"};
+    NameProcessEntry(entry, c.program, c.command);
+    EXPECT_EQ(entry.name, c.name);
+    EXPECT_EQ(entry.folder, c.folder);
+    entries.push_back(entry);
+  }
+  EXPECT_EQ(FormatProcessList(entries),
+            u"1 bash               normal /usr/bin\r\n"
+            u"2 kworker/0:1-events normal \r\n"
+            u"3 ksoftirqd/3        normal ");
+}
+
 TEST(PluginsTest, HardwareListIsSortedByClassAndDevice) {
   EXPECT_EQ(FormatHardwareList({{u"net", u"eth1", u"e1000"},
                                 {u"Block", u"sda", u""},

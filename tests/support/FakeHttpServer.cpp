@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
-TFakeHttpServer::TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate) {
+TFakeHttpServer::TFakeHttpServer(std::vector<THttpAnswer> answers, bool tls, bool wrongCertificate,
+                                 uint16_t port, int acceptWaitMs)
+    : FListener(port, acceptWaitMs) {
   if (tls) {
     const TTestPki& pki = TestPki();
     FContext = wrongCertificate ? NewServerContext(pki.wrongCertFile, pki.wrongKeyFile)

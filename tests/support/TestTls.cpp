@@ -116,10 +116,13 @@ void TServerConnection::Close() {
   FFd = -1;
 }
 
-TLoopbackListener::TLoopbackListener() {
+TLoopbackListener::TLoopbackListener(uint16_t port, int acceptWaitMs) : FAcceptWaitMs(acceptWaitMs) {
   FFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int reuse = 1;
+  setsockopt(FFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
+  address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
   bind(FFd, reinterpret_cast<sockaddr*>(&address), size);
@@ -134,7 +137,7 @@ TLoopbackListener::~TLoopbackListener() {
 
 int TLoopbackListener::AcceptOne() {
   pollfd waiting{FFd, POLLIN, 0};
-  if (poll(&waiting, 1, 10000) != 1) return -1;
+  if (poll(&waiting, 1, FAcceptWaitMs) != 1) return -1;
   const int fd = accept4(FFd, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd >= 0) {
     timeval limit{10, 0};

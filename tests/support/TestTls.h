@@ -44,11 +44,11 @@ class TServerConnection {
   std::string FPending;
 };
 
-// A listening socket on 127.0.0.1 and a free port; accepts one connection
-// within ten seconds (-1 otherwise).
+// A listening socket on 127.0.0.1 and the given port, or a free one; accepts
+// one connection within the wait (-1 otherwise).
 class TLoopbackListener {
  public:
-  TLoopbackListener();
+  explicit TLoopbackListener(uint16_t port = 0, int acceptWaitMs = 10000);
   ~TLoopbackListener();
   TLoopbackListener(const TLoopbackListener&) = delete;
   TLoopbackListener& operator=(const TLoopbackListener&) = delete;
@@ -60,4 +60,5 @@ class TLoopbackListener {
  private:
   int FFd = -1;
   uint16_t FPort = 0;
+  int FAcceptWaitMs;
 };

@@ -1,0 +1,88 @@
+// A program that switches the crash library on as its author would: the
+// library's unit header in this file, the settings compiled in from a text
+// form (KovProgramSettings.form), and nothing wired by hand. It fails in the
+// way its first argument names, on the thread its second names; an instance
+// that the library restarts records its arguments and ends.
+#include "crashreport/catching/kovExceptUnit.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The folder the test gives the program's report file (the settings name it
+// under the user's data folder).
+std::string OutputFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/kovprogram"; }
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
+  return *static_cast<volatile int*>(pointer);
+}
+
+__attribute__((noinline)) void ThrowUncaught() { throw std::runtime_error("the disc tray jammed"); }
+
+// The limit is never met: the stack runs out long before.
+__attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
+  volatile char frame[512];
+  frame[0] = char(depth);
+  return depth == limit ? 0 : RecurseWithoutEnd(depth + 1, limit) + frame[0];
+}
+
+__attribute__((noinline)) void FreezeInterfaceThread() {
+  for (;;) sleep(1);
+}
+
+__attribute__((noinline)) int Fail(const std::string& scenario) {
+  if (scenario == "nullread") return ReadNullPointer(nullptr);
+  if (scenario == "uncaught") ThrowUncaught();
+  if (scenario == "stackoverflow") return RecurseWithoutEnd(0, -1);
+  if (scenario == "frozen") FreezeInterfaceThread();
+  return 65;
+}
+
+// A helper thread that only waits, so that the report has a thread whose
+// stack is its own.
+__attribute__((noinline)) void WaitForever() {
+  for (;;) pause();
+}
+
+__attribute__((noinline)) void StartWaitingThread() { std::thread(WaitForever).detach(); }
+
+__attribute__((noinline)) void FailOnWorker(const std::string& scenario) {
+  std::thread worker([scenario] { Fail(scenario); });
+  worker.join();
+}
+
+bool RecordRestart(int argc, char** argv) {
+  const std::string marker = OutputFolder() + "/started";
+  if (access(marker.c_str(), F_OK) != 0) {
+    std::ofstream(marker) << getpid();
+    return false;
+  }
+  const std::string written = OutputFolder() + "/restarted.part";
+  {
+    std::ofstream restarted(written);
+    for (int i = 1; i < argc; ++i) restarted << argv[i] << "\n";
+  }
+  std::rename(written.c_str(), (OutputFolder() + "/restarted.txt").c_str());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 64;
+  if (RecordRestart(argc, argv)) return 0;
+  StartWaitingThread();
+  const std::string scenario = argv[1];
+  if (std::string(argv[2]) == "worker") {
+    FailOnWorker(scenario);
+    for (;;) sleep(1);  // the library ends the program
+  }
+  return Fail(scenario);
+}

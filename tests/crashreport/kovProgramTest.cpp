@@ -1,0 +1,189 @@
+// Programs that switch the crash library on as their authors would (the unit
+// header in the main file, settings compiled in from a text form, no hooks of
+// their own), failing in each way on the main thread and on a worker: the
+// library itself saves the report, uploads and mails it with intact archives
+// and starts the program again with the same arguments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crashreport/foundation/kovCrypt.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/crashreport/support/FakeSmtpServer.h"
+
+namespace {
+
+// The ports the programs' compiled-in settings name.
+constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732;
+constexpr int kServerWaitMs = 120000;
+
+struct TProgramRun {
+  int exitCode = -1;
+  std::string report, restartedWith;
+};
+
+std::string FileText(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+int WaitWithLimit(pid_t child, std::chrono::seconds limit) {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The restarted instance writes its arguments and ends; it is no child of ours.
+std::string WaitForRestart(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return FileText(path);
+}
+
+// Runs the program in a data folder of its own and waits for its restart.
+TProgramRun RunProgram(const char* program, const std::string& scenario, const std::string& thread) {
+  const std::string home = testing::TempDir() + "kovprogram_" + scenario + thread + std::to_string(getpid());
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home + "/kovprogram");
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    execl(program, program, scenario.c_str(), thread.c_str(), nullptr);
+    _exit(127);
+  }
+  TProgramRun run;
+  run.exitCode = WaitWithLimit(child, std::chrono::seconds(120));
+  run.restartedWith = WaitForRestart(home + "/kovprogram/restarted.txt");
+  run.report = FileText(home + "/kovprogram/report.txt");
+  std::filesystem::remove_all(home);
+  return run;
+}
+
+struct TFailureCase {
+  const char* scenario;
+  const char* thread;
+  const char* exceptClass;
+  const char* function;  // named in the failing thread's stack
+};
+
+const TFailureCase kFailureCases[] = {
+    {"nullread", "main", "EAccessViolation", "ReadNullPointer"},
+    {"nullread", "worker", "EAccessViolation", "ReadNullPointer"},
+    {"uncaught", "main", "BcbTermination", "ThrowUncaught"},
+    {"uncaught", "worker", "std::runtime_error", "ThrowUncaught"},
+    {"stackoverflow", "main", "EStackOverflow", "RecurseWithoutEnd"},
+    {"stackoverflow", "worker", "EStackOverflow", "RecurseWithoutEnd"},
+};
+
+// The first report block (header, or a section with its title) that names text.
+std::string BlockNaming(const std::string& report, const std::string& text) {
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = std::min(report.find("\r\n\r\n", at), report.size());
+    const std::string block = report.substr(at, end - at);
+    if (block.find(text) != std::string::npos) return block;
+    at = end + 4;
+  }
+  return {};
+}
+
+// A thread's section names, after its own stack, the call that created it.
+void ExpectCreatedBy(const std::string& section, const std::string& creatingCall) {
+  const size_t created = section.find(">> created by ");
+  ASSERT_NE(created, std::string::npos) << section;
+  EXPECT_NE(section.find(creatingCall, created), std::string::npos) << section;
+}
+
+// Each thread's section shows that thread's own stack.
+void ExpectOwnStacks(const std::string& report, const TFailureCase& c) {
+  const std::string waiting = BlockNaming(report, "WaitForever");
+  EXPECT_EQ(waiting.find(c.function), std::string::npos) << waiting;
+  ExpectCreatedBy(waiting, "StartWaitingThread");
+  const std::string failing = BlockNaming(report, c.function);
+  EXPECT_EQ(failing.find("WaitForever"), std::string::npos) << failing;
+  if (std::string(c.thread) == "worker") ExpectCreatedBy(failing, "FailOnWorker");
+}
+
+// What `unzip -t` says of the archive.
+bool ArchiveTestsClean(const std::string& bytes) {
+  char path[] = "/tmp/kovprogram_zip_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return false;
+  const bool written = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+  close(fd);
+  const int status = std::system(("unzip -tq " + std::string(path) + " >/dev/null 2>&1").c_str());
+  unlink(path);
+  return written && status == 0;
+}
+
+// The zip carried in a multipart body, raw.
+std::string UploadedArchive(const THttpExchange& exchange) {
+  const size_t start = exchange.body.find("PK\x03\x04");
+  if (start == std::string::npos) return {};
+  return exchange.body.substr(start, exchange.body.find("\r\n--", start) - start);
+}
+
+// The zip carried in a mail, base64 after the headers of its part.
+std::string MailedArchive(const std::string& message) {
+  const size_t named = message.find("report.zip");
+  if (named == std::string::npos) return {};
+  const size_t start = message.find("\r\n\r\n", named) + 4;
+  std::string text = message.substr(start, message.find("\r\n--", start) - start);
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  return Base64DecodeStr(text);
+}
+
+}  // namespace
+
+TEST(ProgramTest, EachFailureIsSavedUploadedMailedAndRestartedWithoutWiring) {
+  for (const TFailureCase& c : kFailureCases) {
+    SCOPED_TRACE(std::string(c.scenario) + " on " + c.thread);
+    TFakeHttpServer upload({{"500 Internal Server Error", "", ""}}, false, false, kHttpPort, kServerWaitMs);
+    TFakeSmtpServer mail({.port = kSmtpPort, .acceptWaitMs = kServerWaitMs});
+    const TProgramRun run = RunProgram(KOV_PROGRAM_CHILD, c.scenario, c.thread);
+    EXPECT_EQ(run.restartedWith, std::string(c.scenario) + "\n" + c.thread + "\n");
+    ASSERT_FALSE(run.report.empty());
+    EXPECT_TRUE(run.report.starts_with("date/time"));
+    EXPECT_NE(run.report.find("exception class   : " + std::string(c.exceptClass)), std::string::npos);
+    ExpectOwnStacks(run.report, c);
+    if (std::string(c.scenario) == "uncaught") {
+      EXPECT_NE(run.report.find("std::runtime_error"), std::string::npos) << run.report;
+      EXPECT_NE(run.report.find("the disc tray jammed"), std::string::npos);
+    }
+    const std::vector<THttpExchange>& exchanges = upload.Exchanges();
+    ASSERT_EQ(exchanges.size(), 1u);
+    EXPECT_TRUE(ArchiveTestsClean(UploadedArchive(exchanges[0])));
+    EXPECT_TRUE(ArchiveTestsClean(MailedArchive(mail.Session().message)));
+  }
+}
+
+TEST(ProgramTest, AFrozenInterfaceThreadIsReportedAndTheProgramRestarted) {
+  const TProgramRun run = RunProgram(KOV_PROGRAM_FROZEN_CHILD, "frozen", "main");
+  EXPECT_EQ(run.restartedWith, "frozen\nmain\n");
+  ASSERT_FALSE(run.report.empty());
+  const std::string frozen = BlockNaming(run.report, "FreezeInterfaceThread");
+  EXPECT_NE(frozen.find("main thread"), std::string::npos) << run.report;
+  EXPECT_EQ(frozen.find("WaitForever"), std::string::npos);
+  ExpectCreatedBy(BlockNaming(run.report, "WaitForever"), "StartWaitingThread");
+}
