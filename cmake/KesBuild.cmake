@@ -65,8 +65,10 @@ function(kes_test name)
   kes_test_optimisation(${name})
   kes_precompile(${name} ${ARG_LIBS})
   kes_unity(${name})
+  # Listing the tests starts the program, which takes seconds on a loaded machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
 namespace {
