@@ -76,8 +76,8 @@ struct TLinePass {
   int TrailingBlank = 0;
   bool LineFull = false, ImageOverflow = false, ListItemSeen = false, LineEnds = false;
   // Runs placed side by side in one state, drawn with one call when a tag or the line ends.
-  String Batch;
-  TRect BatchBox;
+  String Batch{};
+  TRect BatchBox{};
 
   TCanvas& C() { return *S.Canvas; }
   bool Drawing() const { return !Measuring; }

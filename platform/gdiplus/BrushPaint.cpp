@@ -259,9 +259,12 @@ ARGB LerpColor(ARGB from, ARGB to, double f, bool gamma) {
 
 void SetPathGradientBoundary(GpBrush& brush, const GpPath& path) {
   const QPainterPath shape = ToPainterPath(path);
-  const QList<QPolygonF> figures = shape.toSubpathPolygons();
+  // Curves flattened finely enough that the boundary covers edge pixels as the curve does.
+  constexpr double kFlattenScale = 8;
+  const QList<QPolygonF> figures = shape.toSubpathPolygons(QTransform::fromScale(kFlattenScale, kFlattenScale));
   brush.boundary.clear();
-  if (!figures.isEmpty()) brush.boundary.assign(figures.front().begin(), figures.front().end());
+  if (!figures.isEmpty())
+    for (const QPointF& point : figures.front()) brush.boundary.push_back(point / kFlattenScale);
   if (brush.boundary.size() > 1 && brush.boundary.front() == brush.boundary.back()) brush.boundary.pop_back();
   brush.pointCount = static_cast<int>(path.points.size());
   double area = 0;
