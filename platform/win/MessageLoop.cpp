@@ -1,8 +1,13 @@
 #include <QCoreApplication>
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <map>
 
+#include "platform/win/FrameMessages.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
+#include "platform/win/QueueInternal.h"
 #include "platform/win/TextFold.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/SystemClock.h"
@@ -35,6 +40,68 @@ void ReportToStandardError(std::exception_ptr error) {
 
 std::mutex gHandlerLock;
 TLoopExceptionHandler gLoopExceptionHandler;
+std::atomic<TInputRetrieveHook> gInputRetrieveHook{nullptr};
+TInputDispatchFilter gInputDispatchFilter;  // interface thread only
+thread_local MSG tLastTaken;
+thread_local WPARAM tLastKeyDown = 0;
+constexpr UINT kClientPart = 1;  // HTCLIENT
+
+bool IsMouseMessage(UINT message) {
+  return (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+bool IsKeyStrokeMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP;
+}
+
+// The capture and the thread hooks see a message as it is taken from the
+// queue; false when a hook dropped it (only a removed message can be dropped).
+bool PassRetrieveHooks(MSG& msg, bool removed) {
+  if (IsInputMessage(msg.message))
+    if (TInputRetrieveHook hook = gInputRetrieveHook.load()) hook(msg);
+  int code = removed ? HC_ACTION : HC_NOREMOVE;
+  if (IsKeyStrokeMessage(msg.message) && CallHooks(WH_KEYBOARD, code, msg.wParam, msg.lParam) &&
+      removed)
+    return false;
+  if (IsMouseMessage(msg.message)) {
+    bool client = msg.message >= WM_MOUSEMOVE;
+    MOUSEHOOKSTRUCT info{msg.pt, msg.hwnd, client ? kClientPart : static_cast<UINT>(msg.wParam), 0};
+    if (CallHooks(WH_MOUSE, code, msg.message, reinterpret_cast<LPARAM>(&info)) && removed)
+      return false;
+  }
+  CallHooks(WH_GETMESSAGE, HC_ACTION, removed ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&msg));
+  if (!removed) return true;
+  tLastTaken = msg;
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) tLastKeyDown = msg.wParam;
+  return true;
+}
+
+// The next matching message the hooks let through.
+bool TakeMessage(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT filterMax,
+                 bool remove) {
+  for (;;) {
+    {
+      std::lock_guard lock(KernelLock());
+      if (!TakeMessageLocked(queue, msg, window, filterMin, filterMax, remove)) return false;
+    }
+    if (msg.message == WM_QUIT || PassRetrieveHooks(msg, remove)) return true;
+  }
+}
+
+// The oldest input message waiting, taken out of the queue.
+bool TakeInputMessage(ThreadQueue& queue, MSG& msg) {
+  std::lock_guard lock(KernelLock());
+  // The context menu a right button gives keeps its place behind the button's messages.
+  auto found = std::find_if(queue.posted.begin(), queue.posted.end(), [](const MSG& waiting) {
+    return IsInputMessage(waiting.message) || waiting.message == WM_CONTEXTMENU;
+  });
+  if (found == queue.posted.end()) return false;
+  msg = *found;
+  queue.posted.erase(found);
+  return true;
+}
 
 void DispatchGuarded(const MSG& msg) {
   try {
@@ -77,11 +144,8 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
     ServeCalls(queue);
-    {
-      std::lock_guard lock(KernelLock());
-      if (TakeMessageLocked(queue, msg, window, filterMin, filterMax, true))
-        return msg.message == WM_QUIT ? FALSE : TRUE;
-    }
+    if (TakeMessage(queue, msg, window, filterMin, filterMax, true))
+      return msg.message == WM_QUIT ? FALSE : TRUE;
     WaitForWork(queue, window, filterMin, filterMax);
   }
 }
@@ -91,9 +155,8 @@ BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
   ThreadQueue& queue = CurrentQueue();
   PumpQtEvents(queue);
   ServeCalls(queue);
-  std::lock_guard lock(KernelLock());
   bool remove = (removeFlags & PM_REMOVE) != 0;
-  return TakeMessageLocked(queue, msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
+  return TakeMessage(queue, msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 LRESULT DispatchMessage(const MSG& msg) {
@@ -102,7 +165,39 @@ LRESULT DispatchMessage(const MSG& msg) {
     return 0;
   }
   if (!msg.hwnd || WindowOwnerThread(msg.hwnd) != GetCurrentThreadId()) return 0;
+  if (IsInputMessage(msg.message) && gInputDispatchFilter) {
+    MSG filtered = msg;
+    if (gInputDispatchFilter(filtered)) return 0;
+  }
   return InvokeWindowProcedure(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+BOOL TranslateMessage(const MSG& msg) { return IsKeyStrokeMessage(msg.message) ? TRUE : FALSE; }
+
+LONG GetMessageTime() { return static_cast<LONG>(tLastTaken.time); }
+
+DWORD GetMessagePos() {
+  return (static_cast<DWORD>(static_cast<WORD>(tLastTaken.pt.y)) << 16) |
+         static_cast<WORD>(tLastTaken.pt.x);
+}
+
+bool IsInputMessage(UINT message) {
+  return IsMouseMessage(message) || (message >= WM_KEYDOWN && message <= WM_SYSDEADCHAR);
+}
+
+WPARAM LastKeyDownTaken() { return tLastKeyDown; }
+
+void SetInputRetrieveHook(TInputRetrieveHook hook) { gInputRetrieveHook = hook; }
+
+void SetInputDispatchFilter(TInputDispatchFilter filter) {
+  gInputDispatchFilter = std::move(filter);
+}
+
+void DispatchQueuedInput() {
+  ThreadQueue& queue = CurrentQueue();
+  MSG msg;
+  while (TakeInputMessage(queue, msg))
+    if (PassRetrieveHooks(msg, true)) DispatchGuarded(msg);
 }
 
 bool ProcessMessages() {
@@ -117,18 +212,15 @@ bool ProcessMessages() {
   return true;
 }
 
-bool RunNestedLoop(const std::function<bool()>& finished) {
+bool RunNestedLoop(const std::function<bool()>& finished) { return RunFilteredNestedLoop(finished, -1); }
+
+bool RunFilteredNestedLoop(const std::function<bool()>& finished, int filterCode) {
   ThreadQueue& queue = CurrentQueue();
   while (!finished()) {
     ServeCalls(queue);
     if (finished()) break;
     MSG msg;
-    bool taken = false;
-    {
-      std::lock_guard lock(KernelLock());
-      taken = TakeMessageLocked(queue, msg, nullptr, 0, 0, true);
-    }
-    if (!taken) {
+    if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) {
       WaitForWork(queue);
       continue;
     }
@@ -136,6 +228,7 @@ bool RunNestedLoop(const std::function<bool()>& finished) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
+    if (filterCode >= 0 && CallMsgFilter(&msg, filterCode)) continue;
     DispatchGuarded(msg);
   }
   return true;
@@ -144,10 +237,7 @@ bool RunNestedLoop(const std::function<bool()>& finished) {
 void DispatchQueuedFromQt(ThreadQueue& queue) {
   for (;;) {
     MSG msg;
-    {
-      std::lock_guard lock(KernelLock());
-      if (!TakeMessageLocked(queue, msg, nullptr, 0, 0, true)) return;
-    }
+    if (!TakeMessage(queue, msg, nullptr, 0, 0, true)) return;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;

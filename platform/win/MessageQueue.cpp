@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/QueueInternal.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/SystemClock.h"
@@ -121,6 +123,13 @@ void WithdrawCall(DWORD threadId, const std::shared_ptr<PendingCall>& call) {
   if (ThreadQueue* target = QueueOfThreadLocked(threadId)) std::erase(target->calls, call);
 }
 
+// A sent message on the receiving thread: its WH_CALLWNDPROC hooks first.
+LRESULT InvokeSent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWPSTRUCT sent{lParam, wParam, message, window};
+  CallHooks(WH_CALLWNDPROC, HC_ACTION, 0, reinterpret_cast<LPARAM>(&sent));
+  return InvokeWindowProcedure(window, sent.message, sent.wParam, sent.lParam);
+}
+
 bool SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
                   LRESULT& result) {
   result = 0;
@@ -130,12 +139,12 @@ bool SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD
     return false;
   }
   if (owner == GetCurrentThreadId()) {
-    result = InvokeWindowProcedure(window, message, wParam, lParam);
+    result = InvokeSent(window, message, wParam, lParam);
     return true;
   }
   auto call = std::make_shared<PendingCall>();
   call->window = window;
-  call->run = [=] { return InvokeWindowProcedure(window, message, wParam, lParam); };
+  call->run = [=] { return InvokeSent(window, message, wParam, lParam); };
   if (!QueueCall(owner, call)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return false;
@@ -343,6 +352,19 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   target->posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {}});
+  WakeQueueLocked(*target);
+  return TRUE;
+}
+
+BOOL PostInputMessage(const MSG& msg) {
+  DWORD owner = WindowOwnerThread(msg.hwnd);
+  std::lock_guard lock(KernelLock());
+  ThreadQueue* target = owner ? QueueOfThreadLocked(owner) : nullptr;
+  if (!target) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  target->posted.push_back(msg);
   WakeQueueLocked(*target);
   return TRUE;
 }

@@ -14,3 +14,6 @@ void ForgetWindowInQueues(HWND window);
 // sent to the current thread meanwhile) and rethrows what the call threw;
 // false when that thread has no queue or ended before the call ran.
 bool RunOnThread(DWORD threadId, std::function<void()> call, bool wait);
+
+// The key of the last WM_KEYDOWN or WM_SYSKEYDOWN the calling thread took from its queue.
+WPARAM LastKeyDownTaken();

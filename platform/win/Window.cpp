@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/QueueInternal.h"
 #include "platform/win/TextFold.h"
@@ -379,10 +380,35 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
   return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
+namespace {
+
+constexpr WPARAM kMenuKey = 0x12;  // Alt
+constexpr WPARAM kF10Key = 0x79;
+
+HWND RootOf(HWND window) {
+  while (window && (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window))
+    window = GetParent(window);
+  return window;
+}
+
+}  // namespace
+
+// The keyboard menu: Alt or F10 pressed and released alone, or Alt with a
+// character no one took, becomes SC_KEYMENU for the top-level window.
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_NCCREATE: return TRUE;
     case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_SYSKEYUP:
+      if ((wParam == kMenuKey || wParam == kF10Key) && LastKeyDownTaken() == wParam)
+        SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    case WM_SYSCHAR:
+      SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, wParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+      return 0;
     default: return 0;
   }
 }

@@ -1,0 +1,34 @@
+#pragma once
+// Input through the thread's message queue: key and mouse messages wait among
+// the posted ones, with the time and cursor position they happened at, and
+// reach their window through the loop that takes them (GetMessage,
+// PeekMessage, then DispatchMessage).
+#include <functional>
+
+#include "platform/win/Messages.h"
+#include "platform/win/WinTypes.h"
+
+// Queues an input message for its window's thread.
+BOOL PostInputMessage(const MSG& msg);
+// Key and mouse messages (client and non-client).
+bool IsInputMessage(UINT message);
+// Key messages arrive with their characters already; kept for loops written
+// the usual way.
+BOOL TranslateMessage(const MSG& msg);
+// The time and cursor position (screen; x in the low word) of the message
+// last taken from the calling thread's queue.
+LONG GetMessageTime();
+DWORD GetMessagePos();
+
+// Runs on each input message as it is taken from the queue, before the
+// thread hooks see it: the mouse capture picks the window there, and the key
+// state follows the keys taken.
+using TInputRetrieveHook = void (*)(MSG&);
+void SetInputRetrieveHook(TInputRetrieveHook hook);
+// Runs as DispatchMessage hands an input message to its window; true when it
+// handled the message (the class library's key preview and dialog keys).
+using TInputDispatchFilter = std::function<bool(MSG&)>;
+void SetInputDispatchFilter(TInputDispatchFilter filter);
+// Dispatches the input messages waiting in the calling thread's queue and
+// leaves the rest there.
+void DispatchQueuedInput();
