@@ -8,9 +8,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
+#include <QScreen>
 #include <QWindow>
+#include <utility>
 
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/win/InputQueue.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPo
   if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
   QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
   QCoreApplication::sendEvent(top.windowHandle(), &event);
+  // The message the event queued reaches the window as a message loop would take it.
+  DispatchQueuedInput();
 }
 
 String KeyText(WORD virtualKey, TShiftState shift) {
@@ -111,6 +116,7 @@ void InputDoubleClick(TControl& control, TPoint point) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
                       gButtons, Qt::NoModifier);
   QCoreApplication::sendEvent(receiver, &release);
+  DispatchQueuedInput();
 }
 
 void InputMouseLeave(TControl& control) {
@@ -127,6 +133,7 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(top.windowHandle(), &event);
+  DispatchQueuedInput();
 }
 
 namespace {
@@ -150,6 +157,7 @@ void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
+  DispatchQueuedInput();
 }
 
 // The key a character is typed with: Latin-1 characters have their own key
@@ -188,4 +196,111 @@ bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String
   QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &drop);
   return drop.isAccepted();
+}
+
+namespace {
+
+QPointer<QWidget> gPressWindow;  // takes the mouse while a button is down, as a device grab does
+Qt::KeyboardModifiers gHeldModifiers;
+
+Qt::KeyboardModifier ModifierOfKey(WORD virtualKey) {
+  switch (virtualKey) {
+    case VK_SHIFT: return Qt::ShiftModifier;
+    case VK_CONTROL: return Qt::ControlModifier;
+    case VK_MENU: return Qt::AltModifier;
+    default: return Qt::NoModifier;
+  }
+}
+
+TShiftState HeldShift() {
+  TShiftState shift;
+  if (gHeldModifiers & Qt::ShiftModifier) shift.Include(ssShift);
+  if (gHeldModifiers & Qt::ControlModifier) shift.Include(ssCtrl);
+  if (gHeldModifiers & Qt::AltModifier) shift.Include(ssAlt);
+  return shift;
+}
+
+QPoint DevicePoint(const MOUSEINPUT& input) {
+  if (!(input.dwFlags & MOUSEEVENTF_ABSOLUTE)) {
+    POINT cursor;
+    GetCursorPos(cursor);
+    return QPoint(cursor.x + input.dx, cursor.y + input.dy);
+  }
+  QRect screen = QGuiApplication::primaryScreen()->geometry();
+  return QPoint(screen.left() + input.dx * screen.width() / 65536,
+                screen.top() + input.dy * screen.height() / 65536);
+}
+
+// The press or release a mouse input's flags carry (the first only).
+std::pair<QEvent::Type, Qt::MouseButton> ButtonChange(DWORD flags) {
+  if (flags & MOUSEEVENTF_LEFTDOWN) return {QEvent::MouseButtonPress, Qt::LeftButton};
+  if (flags & MOUSEEVENTF_LEFTUP) return {QEvent::MouseButtonRelease, Qt::LeftButton};
+  if (flags & MOUSEEVENTF_RIGHTDOWN) return {QEvent::MouseButtonPress, Qt::RightButton};
+  if (flags & MOUSEEVENTF_RIGHTUP) return {QEvent::MouseButtonRelease, Qt::RightButton};
+  if (flags & MOUSEEVENTF_MIDDLEDOWN) return {QEvent::MouseButtonPress, Qt::MiddleButton};
+  if (flags & MOUSEEVENTF_MIDDLEUP) return {QEvent::MouseButtonRelease, Qt::MiddleButton};
+  return {QEvent::MouseMove, Qt::NoButton};
+}
+
+void DeviceMouse(const MOUSEINPUT& input) {
+  QPoint global = DevicePoint(input);
+  SetCursorPos(global.x(), global.y());
+  QWidget* top = gButtons != Qt::NoButton && gPressWindow ? gPressWindow.data()
+                                                           : QApplication::topLevelAt(global);
+  if (!top || !top->windowHandle()) return;
+  QPointF local = top->mapFromGlobal(global);
+  if (input.dwFlags & MOUSEEVENTF_WHEEL) {
+    QWheelEvent wheel(local, QPointF(global), QPoint(),
+                      QPoint(0, static_cast<int16_t>(input.mouseData)), gButtons, gHeldModifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(top->windowHandle(), &wheel);
+    return;
+  }
+  auto [type, button] = ButtonChange(input.dwFlags);
+  if (type == QEvent::MouseButtonPress) {
+    if (gButtons == Qt::NoButton) gPressWindow = top;
+    gButtons |= button;
+  }
+  if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
+  QMouseEvent event(type, local, local, QPointF(global), button, gButtons, gHeldModifiers);
+  QCoreApplication::sendEvent(top->windowHandle(), &event);
+}
+
+void DeviceKey(const KEYBDINPUT& input) {
+  bool up = (input.dwFlags & KEYEVENTF_KEYUP) != 0;
+  Qt::KeyboardModifier modifier = ModifierOfKey(input.wVk);
+  // A modifier key's own press and release both carry it, as the desktop reports them.
+  if (!up) gHeldModifiers |= modifier;
+  HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+  QWidget* widget = KeyReceiver(target);
+  if (!widget) return;
+  QString text = up ? QString() : QString::fromStdU16String(KeyText(input.wVk, HeldShift()));
+  QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, QtKeyFromVirtualKey(input.wVk),
+                  gHeldModifiers, text);
+  if (up) gHeldModifiers &= ~modifier;
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+UINT SendInput(UINT count, const INPUT* inputs, int size) {
+  if (size != static_cast<int>(sizeof(INPUT))) return 0;
+  for (UINT i = 0; i < count; ++i) {
+    if (inputs[i].type == INPUT_MOUSE) DeviceMouse(inputs[i].mi);
+    else DeviceKey(inputs[i].ki);
+  }
+  return count;
+}
+
+void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extraInfo) {
+  INPUT input;
+  input.mi = MOUSEINPUT{static_cast<LONG>(dx), static_cast<LONG>(dy), data, flags, 0, extraInfo};
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+void keybd_event(BYTE virtualKey, BYTE scan, DWORD flags, ULONG_PTR extraInfo) {
+  INPUT input;
+  input.type = INPUT_KEYBOARD;
+  input.ki = KEYBDINPUT{virtualKey, scan, flags, 0, extraInfo};
+  SendInput(1, &input, sizeof(INPUT));
 }

@@ -11,16 +11,20 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <map>
+#include <utility>
 
 #include "platform/gdi/DcInternal.h"
-#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/NonClient.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/win/FrameMessages.h"
+#include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/SystemClock.h"
 
 namespace {
 
 std::map<HWND, QPointer<TBackingWidget>> gWidgets;
-TInputFilter gInputFilter;
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;
@@ -140,9 +144,10 @@ bool TBackingWidget::event(QEvent* event) {
     case QEvent::Drop:
       return DropEvent(static_cast<QDropEvent&>(*event));
     case QEvent::ContextMenu: {
+      // Queued behind the button's messages, as the button's release gives it.
       QPoint global = static_cast<QContextMenuEvent&>(*event).globalPos();
-      SendMessage(FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle),
-                  MAKELPARAM(global.x(), global.y()));
+      PostInputMessage(MSG{FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle),
+                           MAKELPARAM(global.x(), global.y()), GetTickCount(), POINT{global.x(), global.y()}});
       return true;
     }
     default: return QWidget::event(event);
@@ -190,16 +195,25 @@ bool TBackingWidget::MouseEvent(QMouseEvent& event) {
   QPoint global = event.globalPosition().toPoint();
   NoteCursorPos(global);
   NoteModifiers(event.modifiers(), event.buttons());
-  HWND target = GetCapture() ? GetCapture() : FHandle;
+  const HWND capture = GetCapture();
+  HWND target = capture ? capture : FHandle;
+  // Without the capture, the window is asked which part is under the mouse;
+  // its answer picks the window and the kind of message.
+  const LRESULT hit = capture ? HTCLIENT : RouteHitTest(target, POINT{global.x(), global.y()});
   TBackingWidget* targetWidget = WidgetOf(target);
   if (!targetWidget) return true;
   QPoint local = targetWidget->mapFromGlobal(global);
   UINT message = MouseMessage(event);
-  if (message == WM_MOUSEMOVE && target == FHandle)
+  if (message == WM_MOUSEMOVE && !capture)
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                MAKELPARAM(static_cast<int>(HTCLIENT), static_cast<int>(WM_MOUSEMOVE)));
+                MAKELPARAM(static_cast<int>(hit), static_cast<int>(WM_MOUSEMOVE)));
   MSG msg{target, message, MouseKeyFlags(event.buttons(), event.modifiers()),
-          MAKELPARAM(local.x(), local.y()), 0, POINT{global.x(), global.y()}};
+          MAKELPARAM(local.x(), local.y()), GetTickCount(), POINT{global.x(), global.y()}};
+  if (hit != HTCLIENT) {
+    msg.message = NonClientMouseMessage(message);
+    msg.wParam = static_cast<WPARAM>(hit);
+    msg.lParam = MAKELPARAM(global.x(), global.y());
+  }
   DeliverInput(msg);
   return true;
 }
@@ -211,7 +225,7 @@ bool TBackingWidget::WheelEvent(QWheelEvent& event) {
   int delta = event.angleDelta().y();
   WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) |
                   MouseKeyFlags(event.buttons(), event.modifiers());
-  MSG msg{target, WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()), 0,
+  MSG msg{target, WM_MOUSEWHEEL, wParam, MAKELPARAM(global.x(), global.y()), GetTickCount(),
           POINT{global.x(), global.y()}};
   DeliverInput(msg);
   return true;
@@ -223,15 +237,19 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
   NoteModifiers(event.modifiers(), Qt::NoButton);
   if (key) NoteKey(key, down);
   HWND target = GetFocus() ? GetFocus() : FHandle;
-  bool alt = (event.modifiers() & Qt::AltModifier) != 0;
+  // Alt itself and F10 are system keys, as they open the keyboard menu.
+  bool alt = (event.modifiers() & Qt::AltModifier) != 0 || key == VK_MENU || key == VK_F10;
+  POINT cursor;
+  GetCursorPos(cursor);
+  DWORD time = GetTickCount();
   if (key) {
     MSG msg{target, down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP),
-            key, KeyData(event, !down), 0, POINT{}};
+            key, KeyData(event, !down), time, cursor};
     DeliverInput(msg);
   }
-  if (!down || !IsWindow(target)) return true;
+  if (!down) return true;
   for (char16_t ch : event.text().toStdU16String()) {
-    MSG msg{target, alt ? WM_SYSCHAR : WM_CHAR, ch, KeyData(event, false), 0, POINT{}};
+    MSG msg{target, alt ? WM_SYSCHAR : WM_CHAR, ch, KeyData(event, false), time, cursor};
     DeliverInput(msg);
   }
   return true;
@@ -300,8 +318,53 @@ void FollowWindowRegions() {
   });
 }
 
+namespace {
+
+WPARAM MouseKeyFlagsNow() {
+  WPARAM flags = 0;
+  for (auto [key, flag] : {std::pair{VK_LBUTTON, MK_LBUTTON}, std::pair{VK_RBUTTON, MK_RBUTTON},
+                           std::pair{VK_MBUTTON, MK_MBUTTON}, std::pair{VK_SHIFT, MK_SHIFT},
+                           std::pair{VK_CONTROL, MK_CONTROL}})
+    if (GetKeyState(key) < 0) flags |= flag;
+  return flags;
+}
+
+// While a window holds the capture, the mouse messages go to it as client
+// messages, in its client coordinates, whichever window and part they were
+// queued for.
+void RouteMouseToCapture(MSG& msg) {
+  HWND capture = GetCapture();
+  if (!capture || msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
+  if (msg.message < WM_MOUSEFIRST) {
+    msg.message = msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+    msg.wParam = MouseKeyFlagsNow();
+  } else if (capture == msg.hwnd) {
+    return;
+  }
+  POINT local = msg.pt;
+  ScreenToClient(capture, local);
+  msg.hwnd = capture;
+  msg.lParam = MAKELPARAM(local.x, local.y);
+}
+
+// As input is taken from the queue: the key state follows the keys taken, the
+// mouse follows the capture.
+void TakeQueuedInput(MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: NoteKeyTaken(static_cast<WORD>(msg.wParam), true); return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: NoteKeyTaken(static_cast<WORD>(msg.wParam), false); return;
+    default:
+      if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) RouteMouseToCapture(msg);
+  }
+}
+
+}  // namespace
+
 void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle) {
   FollowWindowRegions();
+  SetInputRetrieveHook(&TakeQueuedInput);
   TBackingWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!(style & WS_CHILD) || !parentWidget) {
@@ -334,9 +397,6 @@ void ReleaseWidget(HWND window) {
   }
 }
 
-void SetInputFilter(TInputFilter filter) { gInputFilter = std::move(filter); }
+void SetInputFilter(TInputFilter filter) { SetInputDispatchFilter(std::move(filter)); }
 
-void DeliverInput(MSG& msg) {
-  if (gInputFilter && gInputFilter(msg)) return;
-  SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-}
+void DeliverInput(MSG& msg) { PostInputMessage(msg); }

@@ -67,12 +67,12 @@ void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT class
 // Forgets the window's widget; called as the window is destroyed.
 void ReleaseWidget(HWND window);
 
-// Mouse and key messages go through the filter before the window sees them;
-// it answers true when it has handled the message (the class library's key
-// preview and dialog keys).
+// Mouse and key messages go through the filter as they are dispatched, before
+// the window sees them; it answers true when it has handled the message (the
+// class library's key preview and dialog keys).
 using TInputFilter = std::function<bool(MSG&)>;
 void SetInputFilter(TInputFilter filter);
-// Delivers an input message: the filter first, then the window's procedure.
+// Puts an input message into its window's thread's queue.
 void DeliverInput(MSG& msg);
 
 // The handle of a drop of files at point (client coordinates) on window.
@@ -82,6 +82,9 @@ HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
 void NoteCursorPos(const QPoint& global);
 void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 void NoteKey(WORD virtualKey, bool down);
+// A key message taken from the queue: the key state follows the messages a
+// loop takes (a later key's release already seen by the desktop waits).
+void NoteKeyTaken(WORD virtualKey, bool down);
 
 // Qt key codes and virtual keys, both ways.
 WORD VirtualKeyFromQt(int qtKey);

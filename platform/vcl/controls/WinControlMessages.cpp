@@ -3,6 +3,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 
 void TWinControl::WndProc(TMessage& message) {
@@ -57,6 +58,9 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_CHAR: WMChar(message); break;
     case WM_SYSKEYDOWN: WMSysKeyDown(message); break;
     case WM_SYSCHAR: WMSysChar(message); break;
+    case WM_SYSCOMMAND:
+      if (!HandKeyMenuToControl(*this, message)) TControl::Dispatch(message);
+      break;
     case WM_GETDLGCODE: WMGetDlgCode(message); break;
     case WM_SETCURSOR: WMSetCursor(message); break;
     case WM_NCHITTEST: WMNCHitTest(message); break;
@@ -106,6 +110,8 @@ void TWinControl::DefaultHandler(TMessage& message) {
       return;
     default: break;
   }
+  if (FHandle && DefaultFrameMessage(FHandle, message.Msg, message.WParam, message.LParam, message.Result))
+    return;
   if (FHandle) message.Result = DefWindowProc(FHandle, message.Msg, message.WParam, message.LParam);
 }
 

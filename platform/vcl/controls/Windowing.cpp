@@ -9,6 +9,7 @@
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/win/Environment.h"
@@ -80,6 +81,15 @@ void RestackWidgets(HWND window) {
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
+  WINDOWPOS asked{window, insertAfter, x, y, width, height, flags};
+  SendMessage(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&asked));
+  if (!(widget = WidgetOf(window))) return FALSE;
+  insertAfter = asked.hwndInsertAfter;
+  x = asked.x;
+  y = asked.y;
+  width = asked.cx;
+  height = asked.cy;
+  flags = asked.flags;
   if (!(flags & SWP_NOZORDER)) {
     if (!SetWindowZOrder(window, insertAfter)) return FALSE;
     RestackWidgets(window);
@@ -339,8 +349,13 @@ HWND WindowFromPoint(POINT point) {
   QWidget* top = QApplication::topLevelAt(ToQPoint(point));
   if (!top) return nullptr;
   QWidget* child = top->childAt(top->mapFromGlobal(ToQPoint(point)));
-  for (QWidget* w = child ? child : top; w; w = w->parentWidget())
-    if (auto* backing = dynamic_cast<TBackingWidget*>(w)) return backing->Handle();
+  for (QWidget* w = child ? child : top; w; w = w->parentWidget()) {
+    auto* backing = dynamic_cast<TBackingWidget*>(w);
+    if (!backing) continue;
+    HWND window = backing->Handle();
+    RouteHitTest(window, point);
+    return window;
+  }
   return nullptr;
 }
 
@@ -381,6 +396,10 @@ void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   gKeysDown.set(VK_LBUTTON, (buttons & Qt::LeftButton) != 0);
   gKeysDown.set(VK_RBUTTON, (buttons & Qt::RightButton) != 0);
   gKeysDown.set(VK_MBUTTON, (buttons & Qt::MiddleButton) != 0);
+}
+
+void NoteKeyTaken(WORD virtualKey, bool down) {
+  if (virtualKey < gKeysDown.size()) gKeysDown.set(virtualKey, down);
 }
 
 void NoteKey(WORD virtualKey, bool down) {

@@ -340,10 +340,13 @@ void TWidgetControl::DefaultHandler(TMessage& message) {
       case WM_KEYDOWN:
       case WM_KEYUP:
       case WM_SYSKEYDOWN:
-      case WM_SYSKEYUP:
       case WM_CHAR:
         ReplayKey(*inner, message);
         return;
+      case WM_SYSKEYUP:
+        // The window's default still sees it: Alt alone opens the keyboard menu.
+        ReplayKey(*inner, message);
+        break;
       default: break;
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 

@@ -1,0 +1,167 @@
+// WM_NCHITTEST is asked before the mouse is routed and its answer steers the
+// press: HTTRANSPARENT hands the mouse to the window beneath, HTCAPTION moves
+// the form and the sizing codes size it. Input goes through the queue as a
+// device gives it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/FrameMessages.h"
+#include "platform/win/MessageLoop.h"
+#include "tests/platform/vcl/QueuedInput.h"
+
+namespace {
+
+// Presses at a point, drags by an offset in two steps and releases, all queued at once.
+void Drag(TPoint from, TPoint by) {
+  std::vector<INPUT> inputs = {
+      MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+      MouseInputAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
+      MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
+      MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Application->ProcessMessages();
+}
+
+// A control that answers WM_NCHITTEST with a fixed part.
+TCustomControl* PartControl(TWinControl& parent, TRect bounds, LRESULT part) {
+  auto* control = new TCustomControl(&parent);
+  control->SetParent(&parent);
+  control->SetBoundsRect(bounds);
+  control->WindowProc = [control, part](TMessage& message) {
+    if (message.Msg == WM_NCHITTEST) message.Result = part;
+    else control->TCustomControl::WndProc(message);
+  };
+  return control;
+}
+
+// A form that writes down its frame messages and may limit its size.
+class TFrameForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<std::string> Log;
+  int MaxTrackWidth = 0;
+  int ForcedWidth = 0;
+
+  void WndProc(TMessage& message) override {
+    switch (message.Msg) {
+      case WM_ENTERSIZEMOVE: Log.push_back("enter"); break;
+      case WM_EXITSIZEMOVE: Log.push_back("exit"); break;
+      case WM_MOVING: Log.push_back("moving"); break;
+      case WM_SIZING: Log.push_back("sizing " + std::to_string(message.WParam)); break;
+      case WM_GETMINMAXINFO:
+        if (MaxTrackWidth) reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMaxTrackSize.x = MaxTrackWidth;
+        break;
+      case WM_WINDOWPOSCHANGING:
+        if (ForcedWidth) reinterpret_cast<WINDOWPOS*>(message.LParam)->cx = ForcedWidth;
+        break;
+      default: break;
+    }
+    TForm::WndProc(message);
+  }
+};
+
+class NonClient : public testing::Test {
+ protected:
+  NonClient() {
+    Form.SetBorderStyle(bsNone);
+    Form.SetBounds(100, 80, 300, 200);
+    Form.Show();
+  }
+  TPoint ScreenOf(TControl& control, TPoint point) { return control.ClientToScreen(point); }
+  TFrameForm Form{nullptr};
+};
+
+TEST_F(NonClient, TransparentWindowsPassTheMouseToTheWindowBeneath) {
+  auto* beneath = new TCustomControl(&Form);
+  beneath->SetParent(&Form);
+  beneath->SetBounds(10, 10, 100, 100);
+  auto* glass = PartControl(Form, Rect(10, 10, 60, 60), HTTRANSPARENT);
+  std::vector<std::string> clicks;
+  beneath->OnClick = [&clicks](TPersistent*) { clicks.push_back("beneath"); };
+  glass->OnClick = [&clicks](TPersistent*) { clicks.push_back("glass"); };
+  const TPoint inside = ScreenOf(*glass, Point(20, 20));
+  EXPECT_EQ(WindowFromPoint(POINT{inside.X, inside.Y}), beneath->Handle());
+  InputClick(*glass, Point(20, 20));
+  EXPECT_EQ(clicks, std::vector<std::string>{"beneath"});
+}
+
+TEST_F(NonClient, ACaptionAreaMovesTheForm) {
+  auto* caption = PartControl(Form, Rect(0, 0, 300, 24), HTCAPTION);
+  Drag(ScreenOf(*caption, Point(50, 10)), Point(30, 20));
+  EXPECT_EQ(Form.BoundsRect(), Rect(130, 100, 430, 300));
+  ASSERT_GE(Form.Log.size(), 3u);
+  EXPECT_EQ(Form.Log.front(), "enter");
+  EXPECT_EQ(Form.Log[1], "moving");
+  EXPECT_EQ(Form.Log.back(), "exit");
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The class library's way to drag a window without a caption: the control
+// gives up the capture and sends the form SC_MOVE + HTCAPTION.
+TEST_F(NonClient, AControlSendingMoveCommandDragsTheForm) {
+  auto* handle = new TCustomControl(&Form);
+  handle->SetParent(&Form);
+  handle->SetBounds(10, 40, 50, 50);
+  handle->OnMouseDown = [this](TPersistent*, TMouseButton, TShiftState, int, int) {
+    ReleaseCapture();
+    SendMessage(Form.Handle(), WM_SYSCOMMAND, SC_MOVE + 2, 0);
+  };
+  Drag(ScreenOf(*handle, Point(5, 5)), Point(-40, 15));
+  EXPECT_EQ(Form.BoundsRect(), Rect(60, 95, 360, 295));
+}
+
+TEST_F(NonClient, SizingCodesSizeTheFormWithinItsLimits) {
+  struct Case {
+    LRESULT Part;
+    TPoint At;
+    TPoint By;
+    int MaxTrackWidth;
+    TRect Expected;
+    std::string Sizing;
+  };
+  const Case cases[] = {
+      {HTBOTTOMRIGHT, Point(295, 195), Point(40, 30), 0, Rect(100, 80, 440, 310), "sizing 8"},
+      {HTBOTTOMRIGHT, Point(295, 195), Point(40, 30), 320, Rect(100, 80, 420, 310), "sizing 8"},
+      {HTLEFT, Point(2, 100), Point(-20, 50), 0, Rect(80, 80, 400, 280), "sizing 1"},
+      {HTTOP, Point(150, 2), Point(10, 25), 0, Rect(100, 105, 400, 280), "sizing 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sizing + " max " + std::to_string(c.MaxTrackWidth));
+    Form.SetBounds(100, 80, 300, 200);
+    Form.MaxTrackWidth = c.MaxTrackWidth;
+    Form.Log.clear();
+    auto* grip = PartControl(Form, Rect(c.At.X - 2, c.At.Y - 2, c.At.X + 3, c.At.Y + 3), c.Part);
+    Drag(ScreenOf(Form, c.At), c.By);
+    EXPECT_EQ(Form.BoundsRect(), c.Expected);
+    ASSERT_GE(Form.Log.size(), 2u);
+    EXPECT_EQ(Form.Log[1], c.Sizing);
+    delete grip;
+  }
+}
+
+TEST_F(NonClient, WindowPosChangingIsHonoured) {
+  Form.ForcedWidth = 222;
+  Form.SetBounds(100, 80, 320, 210);
+  EXPECT_EQ(Form.Width(), 222);
+  EXPECT_EQ(Form.Height(), 210);
+}
+
+// A region shapes a top-level window for hit testing on every desktop.
+TEST_F(NonClient, ARegionShapesATopLevelWindow) {
+  TForm round(nullptr);
+  round.SetBorderStyle(bsNone);
+  round.SetBounds(120, 100, 100, 100);
+  round.Show();
+  SetWindowRgn(round.Handle(), CreateEllipticRgn(0, 0, 100, 100), TRUE);
+  EXPECT_EQ(WindowFromPoint(POINT{170, 150}), round.Handle());
+  EXPECT_EQ(WindowFromPoint(POINT{122, 102}), Form.Handle()) << "the corner is outside the ellipse";
+}
+
+}  // namespace
