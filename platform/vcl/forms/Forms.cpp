@@ -8,7 +8,9 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/menus/MenusInternal.h"
+#include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -159,11 +161,11 @@ TModalResult TCustomForm::ShowModal() {
     bool running = true;
     if (FModalResult != mrNone) CloseModal();
     if (FModalResult == mrNone)
-      running = RunNestedLoop([this] {
+      running = RunFilteredNestedLoop([this] {
         if (Application && Application->Terminated()) FModalResult = mrCancel;
         else if (FModalResult != mrNone) CloseModal();
         return FModalResult != mrNone;
-      });
+      }, MSGF_DIALOGBOX);
     if (!running) FModalResult = mrCancel;
   } catch (...) {
     FFormState.Exclude(fsModal);
@@ -272,8 +274,47 @@ void TCustomForm::SetWindowState(TWindowState value) {
                                              : SW_RESTORE);
 }
 
+namespace {
+
+TMenuBar* MenuBarOf(TWinControl& form) {
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (auto* bar = dynamic_cast<TMenuBar*>(form.Controls(i))) return bar;
+  return nullptr;
+}
+
+// The keyboard menu and the system menu's commands. SC_KEYMENU with key 0
+// (Alt or F10 alone) selects the menu strip, with a character it opens the
+// item of that access key; a child with csMenuEvents takes it first.
+bool FormSysCommand(TCustomForm& form, TMessage& message) {
+  switch (message.WParam & 0xFFF0) {
+    case SC_KEYMENU: {
+      if (HandKeyMenuToControl(form, message)) return true;
+      TMenuBar* bar = MenuBarOf(form);
+      if (!bar) return false;
+      if (message.LParam == 0) bar->TrackKeyboard();
+      else bar->OpenByHotkey(UpperCase(String(1, static_cast<char16_t>(message.LParam)))[0]);
+      return true;
+    }
+    case SC_MINIMIZE: form.SetWindowState(wsMinimized); return true;
+    case SC_MAXIMIZE: form.SetWindowState(wsMaximized); return true;
+    case SC_RESTORE: form.SetWindowState(wsNormal); return true;
+    case SC_CLOSE: form.Close(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void TCustomForm::Dispatch(TMessage& message) {
   switch (message.Msg) {
+    case WM_SYSCOMMAND:
+      if (!FormSysCommand(*this, message)) TScrollingWinControl::Dispatch(message);
+      break;
+    case WM_COMMAND:
+      // A menu's choice arrives as a command without a control.
+      if (message.LParam != 0 || !FMenu || !FMenu->DispatchCommand(LOWORD(message.WParam)))
+        TScrollingWinControl::Dispatch(message);
+      break;
     case WM_CLOSE: WMClose(message); break;
     case WM_ACTIVATE: WMActivate(message); break;
     case CM_RELEASE: CMRelease(message); break;
@@ -435,12 +476,12 @@ TRect TCustomForm::ClientRect() const {
 
 bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }
 
-// Alt with a character no control takes opens the menu item with that access key.
+// Alt with a character no control takes goes on to the keyboard menu.
 void TCustomForm::CMDialogChar(TMessage& message) {
   TScrollingWinControl::CMDialogChar(message);
-  if (message.Result != 0 || !FMenuBar || !KeyDataToShiftState(message.LParam).Contains(ssAlt)) return;
-  const char16_t key = UpperCase(String(1, static_cast<char16_t>(message.WParam)))[0];
-  if (FMenuBar->OpenByHotkey(key)) message.Result = 1;
+  if (message.Result != 0 || !KeyDataToShiftState(message.LParam).Contains(ssAlt)) return;
+  message.Result = 1;
+  SendMessage(Handle(), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(message.WParam));
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {

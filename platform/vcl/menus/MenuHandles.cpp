@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -12,7 +13,6 @@ std::map<HMENU, std::unique_ptr<TPopupMenu>>& Menus() {
   static std::map<HMENU, std::unique_ptr<TPopupMenu>> menus;
   return menus;
 }
-uintptr_t gNextMenu = 0x20000;
 
 constexpr UINT kNoCommand = ~UINT{0};
 
@@ -39,9 +39,9 @@ TPopupAlignment AlignmentOf(UINT flags) {
 }  // namespace
 
 HMENU CreatePopupMenu() {
-  auto handle = reinterpret_cast<HMENU>(gNextMenu);
-  gNextMenu += 4;
-  Menus()[handle] = std::make_unique<TPopupMenu>(nullptr);
+  auto popup = std::make_unique<TPopupMenu>(nullptr);
+  HMENU handle = MenuHandleOf(popup->Items());
+  Menus()[handle] = std::move(popup);
   return handle;
 }
 
@@ -101,18 +101,17 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   TPopupMenu* popup = PopupMenuOf(menu);
   if (!popup) return 0;
-  if (owner && !(flags & TPM_NONOTIFY))
-    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
-  UINT chosen = 0;
-  for (int i = 0; i < popup->Items()->Count(); ++i) {
-    TMenuItem* item = popup->Items()->Items(i);
-    item->OnClick = [&chosen, item](TPersistent*) { chosen = CommandOf(*item); };
-  }
-  popup->SetAlignment(AlignmentOf(flags));
-  popup->Popup(x, y);
-  for (int i = 0; i < popup->Items()->Count(); ++i) popup->Items()->Items(i)->OnClick = nullptr;
-  if (flags & TPM_RETURNCMD) return static_cast<int>(chosen);
-  if (chosen == 0) return 0;
-  if (owner) PostMessage(owner, WM_COMMAND, chosen, 0);
+  TMenuLoopOptions options;
+  options.Owner = (flags & TPM_NONOTIFY) ? nullptr : owner;
+  options.IdOf = [](const TMenuItem& item) { return CommandOf(item); };
+  TMenuItem* chosen = RunMenu(*popup, *popup->Items(), Point(x, y), AlignmentOf(flags), options);
+  const UINT id = chosen ? CommandOf(*chosen) : 0;
+  if (flags & TPM_RETURNCMD) return static_cast<int>(id);
+  if (!chosen) return 0;
+  if (owner) PostMessage(owner, WM_COMMAND, id, 0);
   return 1;
+}
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS*) {
+  return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
 }

@@ -11,9 +11,20 @@ constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_OWNERDRAW = 0x0100;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_DEFAULT = 0x1000;
+constexpr UINT MF_SYSMENU = 0x2000;
+constexpr UINT MF_MOUSESELECT = 0x8000;
+
+// What an owner answers WM_MENUCHAR with, in the high word (the low word: an item's position).
+constexpr LRESULT MNC_IGNORE = 0;
+constexpr LRESULT MNC_CLOSE = 1;
+constexpr LRESULT MNC_EXECUTE = 2;
+constexpr LRESULT MNC_SELECT = 3;
 
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
@@ -21,6 +32,13 @@ constexpr UINT TPM_CENTERALIGN = 0x0004;
 constexpr UINT TPM_RIGHTALIGN = 0x0008;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
+
+// The handle of an item's sub-menu, made on first use (WM_INITMENU,
+// WM_INITMENUPOPUP and WM_MENUSELECT name menus by it), and back.
+HMENU MenuHandleOf(const TMenuItem* item);
+TMenuItem* MenuItemOfHandle(HMENU menu);
+// Closes the menu whose loop runs (the innermost); FALSE when none runs.
+BOOL EndMenu();
 
 // An empty popup menu; free it with DestroyMenu.
 HMENU CreatePopupMenu();
@@ -37,9 +55,17 @@ UINT GetMenuItemID(HMENU menu, int position);
 String GetMenuItemText(HMENU menu, int position);
 // The item drawn as the default one (bold); by command id, or by position with byPosition.
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
-// Sends WM_INITMENUPOPUP to owner, shows the menu at a screen point and waits until it
-// closes. With TPM_RETURNCMD the answer is the chosen command id (0 for none); otherwise a
-// choice is posted to owner as WM_COMMAND and the answer is nonzero when one was made.
+// Shows the menu at a screen point and runs the menu loop until it closes, telling owner
+// of it (WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP;
+// nothing with TPM_NONOTIFY). With TPM_RETURNCMD the answer is the chosen command id (0
+// for none); otherwise a choice is posted to owner as WM_COMMAND and the answer is nonzero
+// when one was made.
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+// The area to keep clear (not used: the menu opens at the point).
+struct TPMPARAMS {
+  UINT cbSize = sizeof(TPMPARAMS);
+  RECT rcExclude;
+};
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params);
 // The popup menu behind a handle; nullptr for an unknown handle.
 TPopupMenu* PopupMenuOf(HMENU menu);

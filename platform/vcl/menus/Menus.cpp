@@ -1,5 +1,7 @@
 #include "platform/vcl/menus/Menus.h"
 
+#include <map>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
@@ -7,9 +9,26 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/MenusInternal.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/menus/MenuHandles.h"
 
 namespace {
+
+std::vector<TMenu*>& LiveMenus() {
+  static std::vector<TMenu*> menus;
+  return menus;
+}
+
+// Menu handles of items, made on first use, both ways.
+std::map<HMENU, const TMenuItem*>& ItemsByHandle() {
+  static std::map<HMENU, const TMenuItem*> items;
+  return items;
+}
+std::map<const TMenuItem*, HMENU>& HandlesByItem() {
+  static std::map<const TMenuItem*, HMENU> handles;
+  return handles;
+}
 
 WORD NextCommand() {
   static WORD last = 0;
@@ -85,6 +104,10 @@ char16_t GetHotkey(const String& caption) {
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(NextCommand()) {}
 
 TMenuItem::~TMenuItem() {
+  if (auto found = HandlesByItem().find(this); found != HandlesByItem().end()) {
+    ItemsByHandle().erase(found->second);
+    HandlesByItem().erase(found);
+  }
   Clear();
   if (FParent) FParent->Remove(this);
 }
@@ -125,6 +148,22 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
   for (size_t i = 0; i < FItems.size(); ++i)
     if (FItems[i] == item) return static_cast<int>(i);
   return -1;
+}
+
+HMENU MenuHandleOf(const TMenuItem* item) {
+  static uintptr_t next = 0x20000;
+  auto [found, made] = HandlesByItem().try_emplace(item, nullptr);
+  if (made) {
+    found->second = reinterpret_cast<HMENU>(next);
+    next += 4;
+    ItemsByHandle()[found->second] = item;
+  }
+  return found->second;
+}
+
+TMenuItem* MenuItemOfHandle(HMENU menu) {
+  auto found = ItemsByHandle().find(menu);
+  return found == ItemsByHandle().end() ? nullptr : const_cast<TMenuItem*>(found->second);
 }
 
 TMenu* TMenuItem::GetParentMenu() const {
@@ -193,9 +232,11 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
 
 TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {
   FItems->FMenu = this;
+  LiveMenus().push_back(this);
 }
 
 TMenu::~TMenu() {
+  std::erase(LiveMenus(), this);
   // Items a component owner holds are freed by it; take them out first.
   FItems->Find([this](TMenuItem* item) {
     for (int i = item->Count() - 1; i >= 0; --i)
@@ -271,9 +312,19 @@ TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {
 
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);
-  TMenuItem* chosen = RunMenu(*this, *Items(), Point(x, y), FAlignment);
+  TMenuLoopOptions options;
+  options.Owner = PopupListWindow();
+  TMenuItem* chosen = RunMenu(*this, *Items(), Point(x, y), FAlignment, options);
   if (OnClose) OnClose(this);
-  if (chosen) chosen->Click();
+  if (chosen) SendMessage(PopupListWindow(), WM_COMMAND, chosen->Command(), 0);
+}
+
+TMenuItem* FindMenuItemOfCommand(WORD command) {
+  for (TMenu* menu : LiveMenus()) {
+    TMenuItem* item = menu->FindItem(command);
+    if (item && item != menu->Items()) return item;
+  }
+  return nullptr;
 }
 
 void RegisterMenuClasses() { RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>(); }

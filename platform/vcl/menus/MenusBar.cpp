@@ -4,7 +4,13 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
+#include "platform/win/FrameMessages.h"
+#include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 
@@ -88,7 +94,7 @@ void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != mbLeft) return;
   for (TMenuItem* item : VisibleItems()) {
     if (!PtInRect(ItemRect(item), Point(x, y))) continue;
-    if (item->Enabled()) Open(*item);
+    if (item->Enabled()) Open(*item, false);
     return;
   }
 }
@@ -96,24 +102,148 @@ void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 bool TMenuBar::OpenByHotkey(char16_t key) {
   for (TMenuItem* item : VisibleItems()) {
     if (!item->Enabled() || GetHotkey(item->Caption()) != key) continue;
-    Open(*item);
+    Open(*item, true);
     return true;
   }
   return false;
 }
 
-void TMenuBar::Open(TMenuItem& item) {
+HWND TMenuBar::Owner() const { return Parent() ? Parent()->Handle() : nullptr; }
+
+void TMenuBar::Hot(TMenuItem* item) {
+  FOpen = item;
+  Invalidate();
+  Update();
+}
+
+// The item's sub-menu below it, in a loop that the form hears of; inside the
+// strip's keyboard loop (stripExit given) the strip speaks for the loop.
+TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripExit) {
+  const TRect rect = ItemRect(&item);
+  TMenuLoopOptions options;
+  options.Owner = Owner();
+  options.TrackPopup = false;
+  options.FromStrip = stripExit != nullptr;
+  options.SelectFirst = byKey;
+  return RunMenu(FMenu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
+}
+
+// The chosen item reaches the form as WM_COMMAND.
+void TMenuBar::Open(TMenuItem& item, bool byKey) {
   if (item.Count() == 0) {
     item.Click();
     return;
   }
-  FOpen = &item;
-  Invalidate();
-  const TRect rect = ItemRect(&item);
-  const TPoint below = ClientToScreen(Point(rect.Left, rect.Bottom));
-  FMenu.PopupItem(&item, below.X, below.Y);
-  FOpen = nullptr;
-  Invalidate();
+  Hot(&item);
+  TMenuItem* chosen = PopupBelow(item, byKey, nullptr);
+  Hot(nullptr);
+  if (chosen) SendMessage(Owner(), WM_COMMAND, chosen->Command(), 0);
+}
+
+TMenuItem* TMenuBar::OpenFromStrip(TMenuItem& item, TStripExit& exit) {
+  exit = TStripExit::Cancelled;
+  if (item.Count() == 0) return &item;
+  return PopupBelow(item, true, &exit);
+}
+
+void TMenuBar::TrackKeyboard() {
+  if (VisibleItems().empty()) return;
+  const HWND owner = Owner();
+  SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
+  SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(FMenu.Items())), 0);
+  TMenuItem* chosen = KeyboardLoop(0);
+  Hot(nullptr);
+  SendMessage(owner, WM_MENUSELECT, MAKELPARAM(0, 0xFFFF), 0);
+  SendMessage(owner, WM_EXITMENULOOP, FALSE, 0);
+  if (chosen) SendMessage(owner, WM_COMMAND, chosen->Command(), 0);
+}
+
+namespace {
+
+// The strip's answer to a key of its keyboard loop.
+enum class TStripKey { None, Leave, Open, Move };
+
+TStripKey StripKey(const MSG& msg, int& step) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return TStripKey::None;
+  switch (msg.wParam) {
+    case VK_LEFT: step = -1; return TStripKey::Move;
+    case VK_RIGHT: step = 1; return TStripKey::Move;
+    case VK_DOWN:
+    case VK_UP:
+    case VK_RETURN: return TStripKey::Open;
+    case VK_ESCAPE:
+    case VK_MENU:
+    case VK_F10: return TStripKey::Leave;
+    default: return TStripKey::None;
+  }
+}
+
+// A press anywhere leaves the loop and then acts as it would without it.
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_NCLBUTTONDOWN;
+}
+
+// The enabled item with an access key; items.size() when none has it.
+size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM key) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i]->Enabled() && GetHotkey(items[i]->Caption()) == static_cast<char16_t>(key)) return i;
+  return items.size();
+}
+
+}  // namespace
+
+// Keys move along the strip until an item is chosen or the loop is left.
+TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
+  const std::vector<TMenuItem*> items = VisibleItems();
+  const auto neighbour = [&](int step) { return (index + items.size() + (step > 0 ? 1 : items.size() - 1)) % items.size(); };
+  const auto select = [&](size_t at) {
+    index = at;
+    Hot(items[index]);
+    SendMessage(Owner(), WM_MENUSELECT, MAKELPARAM(index, MF_POPUP | MF_HILITE),
+                reinterpret_cast<LPARAM>(MenuHandleOf(FMenu.Items())));
+  };
+  select(index);
+  bool open = false;
+  MSG msg;
+  for (;;) {
+    if (open && items[index]->Enabled()) {
+      TStripExit exit;
+      if (TMenuItem* chosen = OpenFromStrip(*items[index], exit)) return chosen;
+      if (exit == TStripExit::Cancelled) return nullptr;
+      open = exit != TStripExit::Escaped;
+      if (open) select(neighbour(exit == TStripExit::Next ? 1 : -1));
+      continue;
+    }
+    open = false;
+    if (!GetMessage(msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return nullptr;
+    }
+    if (CallMsgFilter(&msg, MSGF_MENU)) continue;
+    int step = 0;
+    switch (StripKey(msg, step)) {
+      case TStripKey::Leave: return nullptr;
+      case TStripKey::Open: open = true; continue;
+      case TStripKey::Move: select(neighbour(step)); continue;
+      case TStripKey::None: break;
+    }
+    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYDOWN) {
+      const size_t found = ItemOfHotkey(items, msg.wParam);
+      if (found < items.size()) {
+        select(found);
+        open = true;
+      }
+      continue;
+    }
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
+    if (msg.message == WM_CANCELMODE) return nullptr;
+    if (IsPress(msg.message)) {
+      PostInputMessage(msg);
+      return nullptr;
+    }
+    DispatchMessage(msg);
+  }
 }
 
 TRect MenuBarItemRect(const TMenuItem* item) {

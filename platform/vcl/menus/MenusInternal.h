@@ -1,13 +1,39 @@
 #pragma once
 // Private: the popup windows of an open menu and the strip of a main menu.
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/menus/Menus.h"
 
-// Shows root's sub-items at a screen point and runs a nested loop until the
-// menu closes; the chosen item, nullptr when the menu was cancelled.
-TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment);
+// Who hears of a menu loop and how it names the items.
+struct TMenuLoopOptions {
+  // Told, in the platform's order: WM_ENTERMENULOOP, WM_INITMENU,
+  // WM_INITMENUPOPUP per level opened, WM_MENUSELECT per selection, the
+  // closing WM_MENUSELECT (0xFFFF, menu 0), WM_EXITMENULOOP. nullptr: no one.
+  HWND Owner = nullptr;
+  // WM_ENTERMENULOOP's and WM_EXITMENULOOP's wParam: a popup menu of its own.
+  bool TrackPopup = true;
+  // The number WM_MENUSELECT names an item by; the item's command by default.
+  std::function<UINT(const TMenuItem&)> IdOf;
+  // A popup opened from the menu strip's keyboard loop: the strip tells the
+  // owner of the loop, and Left and Right at the first level (Right where the
+  // item has no sub-menu) leave the popup to move along the strip.
+  bool FromStrip = false;
+  // Opened by a key: the first item is selected, as with sub-menus opened by keys.
+  bool SelectFirst = false;
+};
+
+// How a popup opened from the strip ended when nothing was chosen.
+enum class TStripExit { Cancelled, Escaped, Previous, Next };
+
+// Shows root's sub-items at a screen point and runs the menu's own loop until
+// the menu closes: every message meets the WH_MSGFILTER hooks (MSGF_MENU)
+// first and the keys go to the menu. The chosen item, nullptr when cancelled.
+TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
+                   const TMenuLoopOptions& options = {}, TStripExit* stripExit = nullptr);
+// The item of a WM_COMMAND number among every menu; nullptr when none has it.
+TMenuItem* FindMenuItemOfCommand(WORD command);
 // The look of an item that draws itself the default way.
 void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected);
 
@@ -23,6 +49,9 @@ class TMenuBar : public TCustomControl {
   TRect ItemRect(const TMenuItem* item);
   // Opens the visible, enabled top-level item with this access key; false when none has it.
   bool OpenByHotkey(char16_t key);
+  // The keyboard menu (Alt or F10 alone): the first item is selected; Left
+  // and Right move, Down, Enter or an access key open, Escape and Alt leave.
+  void TrackKeyboard();
 
  protected:
   void Paint() override;
@@ -30,7 +59,13 @@ class TMenuBar : public TCustomControl {
 
  private:
   std::vector<TMenuItem*> VisibleItems() const;
-  void Open(TMenuItem& item);
+  void Open(TMenuItem& item, bool byKey);
+  HWND Owner() const;
+  void Hot(TMenuItem* item);
+  TMenuItem* PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripExit);
+  // Runs the popup of a strip item inside the keyboard loop; the chosen item.
+  TMenuItem* OpenFromStrip(TMenuItem& item, TStripExit& exit);
+  TMenuItem* KeyboardLoop(size_t index);
 
   TMainMenu& FMenu;
   TMenuItem* FOpen = nullptr;

@@ -10,7 +10,11 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/HiddenWindow.h"
+#include "platform/win/FrameMessages.h"
+#include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -104,7 +108,7 @@ class TMenuWindow : public TCustomForm {
 // The levels of one open menu and its outcome.
 class TMenuSession {
  public:
-  explicit TMenuSession(TMenu& menu) : FMenu(menu) {}
+  TMenuSession(TMenu& menu, const TMenuLoopOptions& options) : FMenu(menu), FOptions(options) {}
   ~TMenuSession() {
     if (!FLevels.empty() && GetCapture() == FLevels.front()->Handle()) ReleaseCapture();
     gSessions.erase(std::find(gSessions.begin(), gSessions.end(), this));
@@ -112,10 +116,15 @@ class TMenuSession {
 
   void Open(TMenuItem& root, TPoint at, TPopupAlignment alignment) {
     gSessions.push_back(this);
+    if (!FOptions.FromStrip) {
+      Notify(WM_ENTERMENULOOP, FOptions.TrackPopup, 0);
+      Notify(WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), 0);
+    }
     auto* level = OpenLevel(root, at);
     if (alignment == paRight) level->SetLeft(at.X - level->Width());
     if (alignment == paCenter) level->SetLeft(at.X - level->Width() / 2);
     SetCapture(level->Handle());
+    if (FOptions.SelectFirst) Select(0, level->NextRow(1), false);
   }
   bool Done() const { return FDone; }
   TMenuItem* Chosen() const { return FChosen; }
@@ -123,10 +132,19 @@ class TMenuSession {
   const std::vector<std::unique_ptr<TMenuWindow>>& Levels() const { return FLevels; }
 
   void Finish(TMenuItem* chosen) {
+    if (FDone) return;
     FChosen = chosen;
     FDone = true;
     for (auto& level : FLevels) level->Hide();
   }
+
+  // The owner hears that the loop is over, before the choice runs.
+  void Close() {
+    if (FOptions.FromStrip) return;
+    Notify(WM_MENUSELECT, MAKELPARAM(0, 0xFFFF), 0);
+    Notify(WM_EXITMENULOOP, FOptions.TrackPopup, 0);
+  }
+  TStripExit StripExit() const { return FStripExit; }
 
   // Mouse messages arrive at the first level, in its client coordinates.
   void Mouse(UINT message, TPoint point) {
@@ -136,7 +154,7 @@ class TMenuSession {
       if (!PtInRect(level.BoundsRect(), screen)) continue;
       const int row = level.RowAt(level.ScreenToClient(screen));
       if (message == WM_MOUSEMOVE) Hover(i, row);
-      if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) Activate(i, row);
+      if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) Activate(i, row, false);
       return;
     }
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) Finish(nullptr);
@@ -148,28 +166,60 @@ class TMenuSession {
     switch (key) {
       case VK_DOWN:
       case VK_UP:
-        level.Select(level.NextRow(key == VK_DOWN ? 1 : -1));
+        Select(depth, level.NextRow(key == VK_DOWN ? 1 : -1), false);
         break;
       case VK_RIGHT:
-        if (level.Selected() >= 0) OpenSubMenu(depth, level.Selected());
+        if (level.Selected() >= 0 && level.RowItem(level.Selected())->Count() > 0)
+          Activate(depth, level.Selected(), true);
+        else if (FOptions.FromStrip)
+          LeaveToStrip(TStripExit::Next);
         break;
       case VK_LEFT:
       case VK_ESCAPE:
-        if (depth == 0 && key == VK_ESCAPE) Finish(nullptr);
-        else if (depth > 0) CloseBelow(depth - 1);
+        if (depth > 0) CloseBelow(depth - 1);
+        else if (key == VK_ESCAPE) LeaveToStrip(TStripExit::Escaped);
+        else if (FOptions.FromStrip) LeaveToStrip(TStripExit::Previous);
         break;
       case VK_RETURN:
-        Activate(depth, level.Selected());
+        Activate(depth, level.Selected(), true);
+        break;
+      case VK_MENU:
+      case VK_F10:
+        Finish(nullptr);
         break;
       default:
-        Mnemonic(depth, static_cast<char16_t>(key));
+        if ((key >= u'0' && key <= u'9') || (key >= u'A' && key <= u'Z'))
+          Mnemonic(depth, static_cast<char16_t>(key));
     }
+  }
+
+  // Keys belong to the menu while it is open, whichever window has the focus.
+  bool TakeKey(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+      Key(static_cast<WORD>(msg.wParam));
+    return true;
   }
 
   static TMenuSession* Current() { return gSessions.empty() ? nullptr : gSessions.back(); }
 
  private:
+  void LeaveToStrip(TStripExit exit) {
+    FStripExit = exit;
+    Finish(nullptr);
+  }
+
+  LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam) {
+    return FOptions.Owner ? SendMessage(FOptions.Owner, message, wParam, lParam) : 0;
+  }
+
+  UINT IdOf(const TMenuItem& item) const {
+    return FOptions.IdOf ? FOptions.IdOf(item) : item.Command();
+  }
+
   TMenuWindow* OpenLevel(TMenuItem& root, TPoint at) {
+    const int index = root.Parent() ? root.MenuIndex() : 0;
+    Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), MAKELPARAM(index, 0));
     FLevels.push_back(std::make_unique<TMenuWindow>(*this, FMenu, root));
     TMenuWindow* level = FLevels.back().get();
     const TRect screen = Screen->WorkAreaRect();
@@ -179,6 +229,23 @@ class TMenuSession {
     ShowWindow(level->Handle(), SW_SHOWNOACTIVATE);
     level->SetVisible(true);
     return level;
+  }
+
+  // Moves the selection of a level and tells the owner which item it is on.
+  void Select(size_t depth, int row, bool byMouse) {
+    TMenuWindow& level = *FLevels[depth];
+    if (row < 0 || row == level.Selected()) return;
+    level.Select(row);
+    const TMenuItem& item = *level.RowItem(row);
+    UINT flags = MF_HILITE | (byMouse ? MF_MOUSESELECT : 0) | (item.Checked() ? MF_CHECKED : 0) |
+                 (item.Enabled() ? 0 : MF_GRAYED | MF_DISABLED) |
+                 (FMenu.OwnerDraw() ? MF_OWNERDRAW : 0) | (item.IsLine() ? MF_SEPARATOR : 0);
+    UINT id = IdOf(item);
+    if (item.Count() > 0) {
+      flags |= MF_POPUP;
+      id = static_cast<UINT>(item.MenuIndex());
+    }
+    Notify(WM_MENUSELECT, MAKELPARAM(id, flags), reinterpret_cast<LPARAM>(MenuHandleOf(&level.Root())));
   }
 
   // Closes the levels deeper than depth; they are freed with the session,
@@ -203,34 +270,58 @@ class TMenuSession {
   void Hover(size_t depth, int row) {
     TMenuWindow& level = *FLevels[depth];
     if (row < 0 || row == level.Selected()) return;
-    level.Select(row);
+    Select(depth, row, true);
     OpenSubMenu(depth, row);
   }
 
-  void Activate(size_t depth, int row) {
+  // A sub-menu opened by a key starts with its first item selected.
+  void Activate(size_t depth, int row, bool byKey) {
     if (row < 0) return;
     TMenuItem* item = FLevels[depth]->RowItem(row);
     if (!item->Enabled() || item->IsLine()) return;
-    if (item->Count() > 0) OpenSubMenu(depth, row);
-    else Finish(item);
+    if (item->Count() == 0) {
+      Finish(item);
+      return;
+    }
+    OpenSubMenu(depth, row);
+    if (byKey && FLevels.size() > depth + 1) Select(depth + 1, FLevels.back()->NextRow(1), false);
   }
 
+  // An access key of the level; one no item has goes to the owner as WM_MENUCHAR.
   void Mnemonic(size_t depth, char16_t key) {
     TMenuWindow& level = *FLevels[depth];
     for (int row = 0; row < level.RowCount(); ++row) {
       if (GetHotkey(level.RowItem(row)->Caption()) != key) continue;
-      level.Select(row);
-      Activate(depth, row);
+      Select(depth, row, false);
+      Activate(depth, row, true);
       return;
+    }
+    const LRESULT answer = Notify(WM_MENUCHAR, MAKELPARAM(key, MF_POPUP),
+                                  reinterpret_cast<LPARAM>(MenuHandleOf(&level.Root())));
+    const int row = LOWORD(static_cast<uintptr_t>(answer));
+    switch (HIWORD(static_cast<uintptr_t>(answer))) {
+      case MNC_CLOSE: Finish(nullptr); break;
+      case MNC_EXECUTE:
+        if (row < level.RowCount()) {
+          Select(depth, row, false);
+          Activate(depth, row, true);
+        }
+        break;
+      case MNC_SELECT:
+        if (row < level.RowCount()) Select(depth, row, false);
+        break;
+      default: break;
     }
   }
 
   static inline std::vector<TMenuSession*> gSessions;
   TMenu& FMenu;
+  TMenuLoopOptions FOptions;
   std::vector<std::unique_ptr<TMenuWindow>> FLevels;
   std::vector<std::unique_ptr<TMenuWindow>> FClosed;
   TMenuItem* FChosen = nullptr;
   bool FDone = false;
+  TStripExit FStripExit = TStripExit::Cancelled;
 };
 
 void TMenuWindow::WndProc(TMessage& message) {
@@ -245,6 +336,9 @@ void TMenuWindow::WndProc(TMessage& message) {
       return;
     case WM_KEYDOWN:
       FSession.Key(static_cast<WORD>(message.WParam));
+      return;
+    case WM_CANCELMODE:
+      FSession.Finish(nullptr);
       return;
     case WM_CAPTURECHANGED:
       if (!FSession.Done() && FSession.Levels().front().get() == this &&
@@ -311,11 +405,27 @@ void TMenuWindow::PaintRow(int row) {
   SendMessage(PopupListWindow(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
 }
 
-// The popup list window's procedure: owner-draw requests go to the items.
+// The item an owner-draw request names by its command: the open menu's first,
+// then every menu's. The item data is never trusted, as whoever sent the
+// request may have set it to anything.
+TMenuItem* OwnerDrawItem(UINT command) {
+  if (command > 0xFFFF) return nullptr;
+  if (TMenuSession* session = TMenuSession::Current())
+    for (const auto& level : session->Levels())
+      for (int row = 0; row < level->RowCount(); ++row)
+        if (level->RowItem(row)->Command() == command) return level->RowItem(row);
+  return FindMenuItemOfCommand(static_cast<WORD>(command));
+}
+
+// The popup list window's procedure: owner-draw requests and the chosen
+// item's command go to the items.
 void PopupListMessage(TMessage& message) {
-  if (message.Msg == WM_MEASUREITEM) {
+  if (message.Msg == WM_COMMAND && message.LParam == 0) {
+    if (TMenuItem* item = FindMenuItemOfCommand(LOWORD(message.WParam))) item->Click();
+  } else if (message.Msg == WM_MEASUREITEM) {
     auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
-    auto* item = reinterpret_cast<TMenuItem*>(measure.itemData);
+    TMenuItem* item = OwnerDrawItem(measure.itemID);
+    if (!item) return;
     TMeasureCanvas canvas;
     int width = static_cast<int>(measure.itemWidth), height = static_cast<int>(measure.itemHeight);
     item->MeasureItem(&canvas, width, height);
@@ -324,11 +434,13 @@ void PopupListMessage(TMessage& message) {
     message.Result = TRUE;
   } else if (message.Msg == WM_DRAWITEM) {
     auto& draw = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
+    TMenuItem* item = OwnerDrawItem(draw.itemID);
+    if (!item) return;
     TCanvas canvas;
     canvas.SetHandle(draw.hDC);
     canvas.SetFont(Screen->MenuFont());
     const TRect rect = Rect(draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom);
-    reinterpret_cast<TMenuItem*>(draw.itemData)->DrawItem(&canvas, rect, draw.itemState & ODS_SELECTED);
+    item->DrawItem(&canvas, rect, draw.itemState & ODS_SELECTED);
     canvas.SetHandle(nullptr);
     message.Result = TRUE;
   } else {
@@ -338,10 +450,26 @@ void PopupListMessage(TMessage& message) {
 
 }  // namespace
 
-TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment) {
-  TMenuSession session(menu);
+TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
+                   const TMenuLoopOptions& options, TStripExit* stripExit) {
+  TMenuSession session(menu, options);
   session.Open(root, at, alignment);
-  RunNestedLoop([&session] { return session.Done(); });
+  MSG msg;
+  while (!session.Done()) {
+    if (!GetMessage(msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      session.Finish(nullptr);
+      break;
+    }
+    if (CallMsgFilter(&msg, MSGF_MENU) || session.TakeKey(msg)) continue;
+    try {
+      DispatchMessage(msg);
+    } catch (...) {
+      HandleLoopException(std::current_exception());
+    }
+  }
+  session.Close();
+  if (stripExit) *stripExit = session.StripExit();
   return session.Chosen();
 }
 
@@ -374,6 +502,15 @@ void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool sele
 HWND PopupListWindow() {
   static HWND window = AllocateHWnd(PopupListMessage);
   return window;
+}
+
+BOOL EndMenu() {
+  TMenuSession* session = TMenuSession::Current();
+  if (!session) return FALSE;
+  session->Finish(nullptr);
+  // Wakes the menu's loop should it be waiting.
+  PostMessage(nullptr, WM_NULL, 0, 0);
+  return TRUE;
 }
 
 TCustomForm* ActiveMenuWindow() {

@@ -116,6 +116,49 @@ TEST_F(PopupMenu, OwnerDrawnItemsAreMeasuredAndPaintedByTheirEvents) {
   EXPECT_FALSE(painted.back());
 }
 
+// A hook on the popup list window asks for items by command alone, as the
+// toolbar's menus do; item data it did not set is never followed.
+TEST_F(PopupMenu, OwnerDrawRequestsByCommandFindTheItem) {
+  std::vector<String> events;
+  Open->OnMeasureItem = [&events](TPersistent*, TCanvas*, int& width, int& height) {
+    events.push_back(u"measure");
+    width = 123;
+    height = 31;
+  };
+  Open->OnDrawItem = [&events](TPersistent*, TCanvas*, TRect, bool selected) {
+    events.push_back(selected ? u"draw selected" : u"draw");
+  };
+  struct Case {
+    UINT Command;
+    uintptr_t Data;
+    bool Found;
+  };
+  for (const Case& c : {Case{Open->Command(), 0, true}, Case{Open->Command(), 0xDEADBEE0, true},
+                        Case{0xFFF0, 0xDEADBEE0, false}, Case{0x12345678, 0, false}}) {
+    SCOPED_TRACE(c.Command);
+    events.clear();
+    MEASUREITEMSTRUCT measure;
+    measure.itemID = c.Command;
+    measure.itemData = c.Data;
+    measure.itemWidth = 1;
+    EXPECT_EQ(SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)),
+              c.Found ? TRUE : FALSE);
+    EXPECT_EQ(measure.itemWidth, c.Found ? 123u : 1u);
+    TBitmap bitmap;
+    bitmap.SetSize(50, 20);
+    DRAWITEMSTRUCT draw;
+    draw.itemID = c.Command;
+    draw.itemData = c.Data;
+    draw.itemState = ODS_SELECTED;
+    draw.hDC = bitmap.Canvas()->Handle();
+    draw.rcItem = RECT{0, 0, 50, 20};
+    SendMessage(PopupListWindow(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    const std::vector<String> expected =
+        c.Found ? std::vector<String>{u"measure", u"draw selected"} : std::vector<String>{};
+    EXPECT_EQ(events, expected);
+  }
+}
+
 TEST_F(PopupMenu, RightClickOnAControlOpensItsPopupMenu) {
   TForm form(nullptr);
   auto* panel = new TWinControl(&form);
