@@ -4,17 +4,11 @@
 // dialog's process; that process runs XServerDialog.ShowsTheDialog.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,9 +19,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/XServer.h"
 #include "tests/platform/vcldialog/DialogFixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,49 +29,6 @@ using namespace std::chrono_literals;
 
 // Set in the dialog's process: the folder it reports to.
 const char* const kReportDirVariable = "KES_XSERVER_DIALOG_DIR";
-
-bool OnPath(const std::string& program) {
-  std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(path, dir, ':');)
-    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> env(extraEnv);
-  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
-  return pid;
-}
-
-bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!fs::exists(file)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
-
-// "name value value ..." lines.
-std::map<std::string, std::vector<int>> ReadReport(const fs::path& file) {
-  std::map<std::string, std::vector<int>> report;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string name;
-    words >> name;
-    for (int value; words >> value;) report[name].push_back(value);
-  }
-  return report;
-}
 
 // The server's screen as Xvfb keeps it in its frame-buffer file: an XWD
 // image, 32 bits a pixel in this server's byte order.
@@ -119,44 +69,25 @@ class TXwdScreen {
 };
 
 void XdoTool(const std::string& display, const std::string& arguments) {
-  std::string command = "DISPLAY=" + display + " xdotool " + arguments;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(xserver::XdoTool(display, arguments)) << arguments;
 }
 
-std::string Centre(const std::vector<int>& rect) {
-  return std::to_string(rect.at(0) + rect.at(2) / 2) + " " + std::to_string(rect.at(1) + rect.at(3) / 2);
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
+using xserver::Centre;
+using xserver::ReadReport;
+using xserver::Stop;
+using xserver::WaitFor;
 
 TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
   if (std::getenv(kReportDirVariable)) GTEST_SKIP() << "this is the dialog's process";
-  if (!OnPath("Xvfb") || !OnPath("xdotool"))
+  if (!xserver::Available())
     GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
   fs::path dir = fs::temp_directory_path() / ("kes-xserver-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  // The server picks a free display and writes its number to the pipe.
-  int numberPipe[2];
-  ASSERT_EQ(pipe(numberPipe), 0);
-  pid_t server = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
-                        "800x600x24", "-nolisten", "tcp", "-fbdir", dir.string()},
-                       {});
-  close(numberPipe[1]);
-  ASSERT_GT(server, 0);
-  std::string number;
-  for (char ch; read(numberPipe[0], &ch, 1) == 1 && ch != '\n';) number += ch;
-  close(numberPipe[0]);
-  ASSERT_FALSE(number.empty()) << "the X server did not start";
-  std::string display = ":" + number;
+  xserver::TServer server(dir);
+  ASSERT_FALSE(server.Display().empty()) << "the X server did not start";
+  std::string display = server.Display();
 
-  pid_t dialog = Spawn({"/proc/self/exe", "--gtest_filter=XServerDialog.ShowsTheDialog"},
-                       {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
-                        std::string(kReportDirVariable) + "=" + dir.string()});
+  pid_t dialog = xserver::RunTestProcess("XServerDialog.ShowsTheDialog", display, kReportDirVariable, dir);
   ASSERT_GT(dialog, 0);
   bool ready = WaitFor(dir / "ready.txt", 60s);
   if (!ready) Stop(dialog);
@@ -198,12 +129,12 @@ TEST(XServerDialog, RealInputDrivesTheDialogAndTheScreenShowsItsLayout) {
 
   bool done = WaitFor(dir / "result.txt", 30s);
   Stop(dialog);
-  Stop(server);
   ASSERT_TRUE(done) << "the dialog did not close";
   auto result = ReadReport(dir / "result.txt");
   std::ifstream labelFile(dir / "label.txt");
   std::string label;
   std::getline(labelFile, label);
+  server.Stop();
   fs::remove_all(dir);
   EXPECT_EQ(label, "Data 1") << "typed straight after the label's accelerator";
   EXPECT_EQ(result["verify"], std::vector<int>{1});

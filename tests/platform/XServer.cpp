@@ -1,0 +1,112 @@
+#include "tests/platform/XServer.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace xserver {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool OnPath(const std::string& program) {
+  std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string dir; std::getline(path, dir, ':');)
+    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env(extraEnv);
+  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
+  return pid;
+}
+
+}  // namespace
+
+bool Available() { return OnPath("Xvfb") && OnPath("xdotool"); }
+
+TServer::TServer(const fs::path& frameBufferDir) {
+  // The server picks a free display and writes its number to the pipe.
+  int numberPipe[2];
+  if (pipe(numberPipe) != 0) return;
+  FPid = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "800x600x24",
+                "-nolisten", "tcp", "-fbdir", frameBufferDir.string()},
+               {});
+  close(numberPipe[1]);
+  std::string number;
+  for (char ch; FPid > 0 && read(numberPipe[0], &ch, 1) == 1 && ch != '\n';) number += ch;
+  close(numberPipe[0]);
+  if (!number.empty()) FDisplay = ":" + number;
+}
+
+TServer::~TServer() { Stop(); }
+
+void TServer::Stop() {
+  xserver::Stop(FPid);
+  FPid = 0;
+}
+
+pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
+                     const std::string& dirVariable, const fs::path& dir) {
+  return Spawn({"/proc/self/exe", "--gtest_filter=" + testFilter},
+               {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", dirVariable + "=" + dir.string()});
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+bool WaitFor(const fs::path& file, std::chrono::seconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+std::map<std::string, std::vector<int>> ReadReport(const fs::path& file) {
+  std::map<std::string, std::vector<int>> report;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    for (int value; words >> value;) report[name].push_back(value);
+  }
+  return report;
+}
+
+bool XdoTool(const std::string& display, const std::string& arguments) {
+  std::string command = "DISPLAY=" + display + " xdotool " + arguments;
+  bool done = std::system(command.c_str()) == 0;
+  std::this_thread::sleep_for(200ms);
+  return done;
+}
+
+std::string Centre(const std::vector<int>& rect) {
+  return std::to_string(rect.at(0) + rect.at(2) / 2) + " " + std::to_string(rect.at(1) + rect.at(3) / 2);
+}
+
+}  // namespace xserver

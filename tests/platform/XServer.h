@@ -1,0 +1,45 @@
+#pragma once
+// What the tests on a virtual X server share: the server started on a free
+// display with its frame buffer in a folder, this test program run again as
+// the windows' process, reports passed as "name value ..." lines in files,
+// and real X input given with xdotool.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace xserver {
+
+// Xvfb and xdotool are both installed.
+bool Available();
+
+class TServer {
+ public:
+  // Starts the server with an 800x600 screen; Display() is empty when it did not start.
+  explicit TServer(const std::filesystem::path& frameBufferDir);
+  ~TServer();
+  const std::string& Display() const { return FDisplay; }
+  void Stop();
+
+ private:
+  pid_t FPid = 0;
+  std::string FDisplay;
+};
+
+// Runs this test program again with one test, on display, with the report
+// folder in the environment variable given; 0 when it could not start.
+pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
+                     const std::string& dirVariable, const std::filesystem::path& dir);
+void Stop(pid_t pid);
+bool WaitFor(const std::filesystem::path& file, std::chrono::seconds limit);
+// "name value value ..." lines.
+std::map<std::string, std::vector<int>> ReadReport(const std::filesystem::path& file);
+// Runs xdotool with arguments on display; false when it failed.
+bool XdoTool(const std::string& display, const std::string& arguments);
+// "x y" of the middle of a "left top width height" rectangle.
+std::string Centre(const std::vector<int>& rect);
+
+}  // namespace xserver
