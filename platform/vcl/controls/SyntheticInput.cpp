@@ -285,10 +285,12 @@ void DeviceKey(const KEYBDINPUT& input) {
 
 UINT SendInput(UINT count, const INPUT* inputs, int size) {
   if (size != static_cast<int>(sizeof(INPUT))) return 0;
+  SetDeviceInputGiven(true);
   for (UINT i = 0; i < count; ++i) {
     if (inputs[i].type == INPUT_MOUSE) DeviceMouse(inputs[i].mi);
     else DeviceKey(inputs[i].ki);
   }
+  SetDeviceInputGiven(false);
   return count;
 }
 

@@ -399,4 +399,13 @@ void ReleaseWidget(HWND window) {
 
 void SetInputFilter(TInputFilter filter) { SetInputDispatchFilter(std::move(filter)); }
 
-void DeliverInput(MSG& msg) { PostInputMessage(msg); }
+namespace {
+bool gDeviceInputGiven = false;
+}  // namespace
+
+void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
+
+void DeliverInput(MSG& msg) {
+  PostInputMessage(msg);
+  if (!GetCapture() && !gDeviceInputGiven) DispatchQueuedInput();
+}
