@@ -20,8 +20,9 @@ BOOL TranslateMessage(const MSG& msg);
 LONG GetMessageTime();
 DWORD GetMessagePos();
 
-// Runs on each mouse message as it is taken from the queue, before the
-// thread hooks see it: the mouse capture picks the window there.
+// Runs on each input message as it is taken from the queue, before the
+// thread hooks see it: the mouse capture picks the window there, and the key
+// state follows the keys taken.
 using TInputRetrieveHook = void (*)(MSG&);
 void SetInputRetrieveHook(TInputRetrieveHook hook);
 // Runs as DispatchMessage hands an input message to its window; true when it

@@ -59,7 +59,7 @@ bool IsKeyStrokeMessage(UINT message) {
 // The capture and the thread hooks see a message as it is taken from the
 // queue; false when a hook dropped it (only a removed message can be dropped).
 bool PassRetrieveHooks(MSG& msg, bool removed) {
-  if (IsMouseMessage(msg.message))
+  if (IsInputMessage(msg.message))
     if (TInputRetrieveHook hook = gInputRetrieveHook.load()) hook(msg);
   int code = removed ? HC_ACTION : HC_NOREMOVE;
   if (IsKeyStrokeMessage(msg.message) && CallHooks(WH_KEYBOARD, code, msg.wParam, msg.lParam) &&
@@ -93,8 +93,10 @@ bool TakeMessage(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin, UINT
 // The oldest input message waiting, taken out of the queue.
 bool TakeInputMessage(ThreadQueue& queue, MSG& msg) {
   std::lock_guard lock(KernelLock());
-  auto found = std::find_if(queue.posted.begin(), queue.posted.end(),
-                            [](const MSG& waiting) { return IsInputMessage(waiting.message); });
+  // The context menu a right button gives keeps its place behind the button's messages.
+  auto found = std::find_if(queue.posted.begin(), queue.posted.end(), [](const MSG& waiting) {
+    return IsInputMessage(waiting.message) || waiting.message == WM_CONTEXTMENU;
+  });
   if (found == queue.posted.end()) return false;
   msg = *found;
   queue.posted.erase(found);

@@ -269,7 +269,7 @@ void DeviceMouse(const MOUSEINPUT& input) {
 void DeviceKey(const KEYBDINPUT& input) {
   bool up = (input.dwFlags & KEYEVENTF_KEYUP) != 0;
   Qt::KeyboardModifier modifier = ModifierOfKey(input.wVk);
-  // Qt reports a modifier's own press with it held and its release without.
+  // A modifier key's own press and release both carry it, as the desktop reports them.
   if (!up) gHeldModifiers |= modifier;
   HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
   QWidget* widget = KeyReceiver(target);
@@ -285,10 +285,12 @@ void DeviceKey(const KEYBDINPUT& input) {
 
 UINT SendInput(UINT count, const INPUT* inputs, int size) {
   if (size != static_cast<int>(sizeof(INPUT))) return 0;
+  SetDeviceInputGiven(true);
   for (UINT i = 0; i < count; ++i) {
     if (inputs[i].type == INPUT_MOUSE) DeviceMouse(inputs[i].mi);
     else DeviceKey(inputs[i].ki);
   }
+  SetDeviceInputGiven(false);
   return count;
 }
 

@@ -144,9 +144,10 @@ bool TBackingWidget::event(QEvent* event) {
     case QEvent::Drop:
       return DropEvent(static_cast<QDropEvent&>(*event));
     case QEvent::ContextMenu: {
+      // Queued behind the button's messages, as the button's release gives it.
       QPoint global = static_cast<QContextMenuEvent&>(*event).globalPos();
-      SendMessage(FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle),
-                  MAKELPARAM(global.x(), global.y()));
+      PostInputMessage(MSG{FHandle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle),
+                           MAKELPARAM(global.x(), global.y()), GetTickCount(), POINT{global.x(), global.y()}});
       return true;
     }
     default: return QWidget::event(event);
@@ -317,6 +318,8 @@ void FollowWindowRegions() {
   });
 }
 
+namespace {
+
 WPARAM MouseKeyFlagsNow() {
   WPARAM flags = 0;
   for (auto [key, flag] : {std::pair{VK_LBUTTON, MK_LBUTTON}, std::pair{VK_RBUTTON, MK_RBUTTON},
@@ -326,9 +329,9 @@ WPARAM MouseKeyFlagsNow() {
   return flags;
 }
 
-// While a window holds the capture, the mouse messages taken from the queue go
-// to it as client messages, in its client coordinates, whichever window and
-// part they were queued for.
+// While a window holds the capture, the mouse messages go to it as client
+// messages, in its client coordinates, whichever window and part they were
+// queued for.
 void RouteMouseToCapture(MSG& msg) {
   HWND capture = GetCapture();
   if (!capture || msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
@@ -344,9 +347,24 @@ void RouteMouseToCapture(MSG& msg) {
   msg.lParam = MAKELPARAM(local.x, local.y);
 }
 
+// As input is taken from the queue: the key state follows the keys taken, the
+// mouse follows the capture.
+void TakeQueuedInput(MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: NoteKeyTaken(static_cast<WORD>(msg.wParam), true); return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: NoteKeyTaken(static_cast<WORD>(msg.wParam), false); return;
+    default:
+      if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) RouteMouseToCapture(msg);
+  }
+}
+
+}  // namespace
+
 void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle) {
   FollowWindowRegions();
-  SetInputRetrieveHook(&RouteMouseToCapture);
+  SetInputRetrieveHook(&TakeQueuedInput);
   TBackingWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!(style & WS_CHILD) || !parentWidget) {
@@ -381,4 +399,13 @@ void ReleaseWidget(HWND window) {
 
 void SetInputFilter(TInputFilter filter) { SetInputDispatchFilter(std::move(filter)); }
 
-void DeliverInput(MSG& msg) { PostInputMessage(msg); }
+namespace {
+bool gDeviceInputGiven = false;
+}  // namespace
+
+void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
+
+void DeliverInput(MSG& msg) {
+  PostInputMessage(msg);
+  if (!GetCapture() && !gDeviceInputGiven) DispatchQueuedInput();
+}

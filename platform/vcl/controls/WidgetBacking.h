@@ -72,8 +72,13 @@ void ReleaseWidget(HWND window);
 // class library's key preview and dialog keys).
 using TInputFilter = std::function<bool(MSG&)>;
 void SetInputFilter(TInputFilter filter);
-// Puts an input message into its window's thread's queue.
+// Puts an input message into its window's thread's queue. While no window
+// holds the capture, no loop of the program's own is taking input, so the
+// message is dispatched at once (keys then reach the window that has the
+// focus when the desktop hands over the next key); with the capture, or
+// while device input is being given (SendInput), it waits for a loop.
 void DeliverInput(MSG& msg);
+void SetDeviceInputGiven(bool given);
 
 // The handle of a drop of files at point (client coordinates) on window.
 HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
@@ -82,6 +87,9 @@ HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
 void NoteCursorPos(const QPoint& global);
 void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 void NoteKey(WORD virtualKey, bool down);
+// A key message taken from the queue: the key state follows the messages a
+// loop takes (a later key's release already seen by the desktop waits).
+void NoteKeyTaken(WORD virtualKey, bool down);
 
 // Qt key codes and virtual keys, both ways.
 WORD VirtualKeyFromQt(int qtKey);

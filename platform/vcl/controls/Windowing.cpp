@@ -398,6 +398,10 @@ void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   gKeysDown.set(VK_MBUTTON, (buttons & Qt::MiddleButton) != 0);
 }
 
+void NoteKeyTaken(WORD virtualKey, bool down) {
+  if (virtualKey < gKeysDown.size()) gKeysDown.set(virtualKey, down);
+}
+
 void NoteKey(WORD virtualKey, bool down) {
   if (virtualKey >= gKeysDown.size()) return;
   if (IsLockKey(virtualKey) && down && !gKeysDown.test(virtualKey)) {

@@ -151,7 +151,10 @@ void TMenuBar::TrackKeyboard() {
   const HWND owner = Owner();
   SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
   SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(FMenu.Items())), 0);
+  // The capture tells the input that a loop of its own takes it.
+  SetCapture(Handle());
   TMenuItem* chosen = KeyboardLoop(0);
+  if (GetCapture() == Handle()) ReleaseCapture();
   Hot(nullptr);
   SendMessage(owner, WM_MENUSELECT, MAKELPARAM(0, 0xFFFF), 0);
   SendMessage(owner, WM_EXITMENULOOP, FALSE, 0);
@@ -209,7 +212,9 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
   for (;;) {
     if (open && items[index]->Enabled()) {
       TStripExit exit;
-      if (TMenuItem* chosen = OpenFromStrip(*items[index], exit)) return chosen;
+      TMenuItem* chosen = OpenFromStrip(*items[index], exit);
+      SetCapture(Handle());
+      if (chosen) return chosen;
       if (exit == TStripExit::Cancelled) return nullptr;
       open = exit != TStripExit::Escaped;
       if (open) select(neighbour(exit == TStripExit::Next ? 1 : -1));
