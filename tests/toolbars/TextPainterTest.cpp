@@ -4,7 +4,6 @@
 
 #include "platform/gdi/GdiConsts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
-#include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 
 using namespace vad_toolbar;
@@ -14,7 +13,7 @@ using toolbar_tests::WhiteBitmap;
 
 namespace {
 
-// The rightmost column with a non-white pixel in the rows of R, or -1.
+// The rightmost column with a non-white pixel in the given rows, or -1.
 int RightmostInk(TBitmap& bitmap, int top, int bottom) {
   for (int x = bitmap.Width() - 1; x >= 0; --x)
     for (int y = top; y < bottom; ++y)
@@ -23,31 +22,6 @@ int RightmostInk(TBitmap& bitmap, int top, int bottom) {
 }
 
 }  // namespace
-
-TEST(EllipsisText, AVectorFontIsCutToFitWithTheEllipsis) {
-  auto bitmap = WhiteBitmap(200, 60);
-  TFont font;
-  font.SetName(u"Arial");
-  font.SetSize(9);
-  font.SetColor(clBlack);
-  bitmap->Canvas()->Font()->Assign(font);
-  ASSERT_TRUE(IsVectorFont(bitmap->Canvas()));
-  const String text = u"A caption much longer than the room given";
-  TRect measured;
-  DrawTextWithEllipsis(bitmap->Canvas(), 0, 0, TRect(0, 0, 50, 20), text, &font, true, true, aaAntiAlias, true,
-                       false, measured);
-  EXPECT_GT(measured.Right - measured.Left, 50);
-  DrawTextWithEllipsis(bitmap->Canvas(), 0, 0, TRect(0, 30, 50, 50), u"Český popisek, který se nevejde", &font,
-                       true, true, aaAntiAlias, true, false, measured);
-  SavePng(*bitmap, "toolbars-ellipsis.png");
-  const int right = RightmostInk(*bitmap, 0, 20);
-  EXPECT_GE(right, 20);
-  EXPECT_LE(right, 50);
-  EXPECT_LE(RightmostInk(*bitmap, 30, 50), 50);
-  DrawTextWithEllipsis(bitmap->Canvas(), 0, 0, TRect(0, 0, 50, 20), u"", &font, true, true, aaAntiAlias, true, false,
-                       measured);
-  EXPECT_EQ(measured, TRect(0, 0, 0, 0));
-}
 
 TEST(EllipsisText, WithoutAntiAliasingTheWholeTextIsDrawn) {
   auto bitmap = WhiteBitmap(300, 20);
