@@ -82,25 +82,15 @@ void TCustomShellListView::Loaded() {
   SetAutoRefresh(FAutoRefresh);
 }
 
-// One watch follows the shown folder: moved, not made again, so no change falls between two.
 void TCustomShellListView::SetAutoRefresh(bool value) {
   FAutoRefresh = value;
   if (ComponentState().Contains(csLoading)) return;
-  if (!value || !FRootFolder) {
-    FNotifier.reset();
-    return;
-  }
-  if (FNotifier) {
-    FNotifier->SetRoot(FRootFolder->PathName());
-    return;
-  }
+  FNotifier.reset();
+  if (!value || !FRootFolder) return;
   FNotifier = std::make_unique<TShellChangeNotifier>(nullptr);
   FNotifier->SetWatchSubTree(false);
   FNotifier->SetRoot(FRootFolder->PathName());
-  // A change seen while the list is being filled is in the listing under way.
-  FNotifier->SetOnChange([this] {
-    if (!FUpdating) Refresh();
-  });
+  FNotifier->SetOnChange([this] { Refresh(); });
 }
 
 void TCustomShellListView::ClearFolders() {
@@ -110,11 +100,12 @@ void TCustomShellListView::ClearFolders() {
 
 void TCustomShellListView::Repopulate() {
   WhileUpdating(FUpdating, [&] {
-    // The watch is on the folder before it is listed: a change right after the listing is seen.
-    SetAutoRefresh(FAutoRefresh);
+    const bool stayFresh = FAutoRefresh;
+    SetAutoRefresh(false);
     SyncLinkedControls();
     Populate();
     if (ViewStyle() == vsReport) EnumColumns();
+    SetAutoRefresh(stayFresh);
   });
 }
 

@@ -6,7 +6,6 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellInternal.h"
-#include "platform/shell/ShellTexts.h"
 
 namespace {
 
@@ -25,14 +24,12 @@ String Extension(const std::string& path) {
 }  // namespace
 
 String FileTypeName(const std::string& path, bool isFolder) {
-  if (isFolder) return ShellWord(TShellWord::FileFolder);
+  if (isFolder) return u"File folder";
   const QMimeType type = MimeTypeOf(path);
   if (type.isValid() && !type.isDefault() && !type.comment().isEmpty())
     return Utf8ToString(type.comment().toStdString());
   const String extension = Extension(path);
-  if (extension.empty()) return ShellWord(TShellWord::File);
-  String named = ShellWord(TShellWord::ExtensionFile);
-  return named.replace(named.find(u"%s"), 2, UpperCase(extension));
+  return extension.empty() ? String(u"File") : UpperCase(extension) + u" File";
 }
 
 std::string FileIconName(const std::string& path, bool isFolder) {
