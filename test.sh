@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test; the last lines are ctest's summary. How long the build and the
-# tests took is written to build-test/phase-times.
+# and runs every test; then builds the crash library's tests optimised and runs them
+# again, since optimisation changes its exception and signal paths. The last lines are
+# ctest's summaries. How long each phase took is written to build-test/phase-times.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON -DKES_WERROR=ON >/dev/null
+# Line tables only: sanitizer reports keep file and line, and compiling takes
+# about half the time full debug information does.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON -DKES_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
 rm -f build-test/phase-times
 started=$SECONDS
 cmake --build build-test -j"$(nproc)"
 built=$SECONDS
 printf 'build %d s\n' $((built - started)) >build-test/phase-times
-cd build-test
 export QT_QPA_PLATFORM=offscreen
 status=0
-ctest --output-on-failure -j"$(nproc)" --timeout 600 || status=$?
-printf 'tests %d s\n' $((SECONDS - built)) >>phase-times
+(cd build-test && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=$?
+tested=$SECONDS
+printf 'tests %d s\n' $((tested - built)) >>build-test/phase-times
+
+# Without -Werror: the compiler's -O3 flow analysis gives false overflow warnings.
+crash_tests=(crashreport_tests crashreport_delivery_tests)
+KES_COMPILE_CPU_LOG= cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j"$(nproc)" --target "${crash_tests[@]}"
+labels=$(IFS='|'; echo "^(${crash_tests[*]})\$")
+(cd build-release && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L "$labels") || status=$?
+printf 'optimised crash-library build and tests %d s\n' $((SECONDS - tested)) >>build-test/phase-times
 exit "$status"

@@ -70,7 +70,8 @@ function(kes_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+    PROPERTIES LABELS ${name}
+               ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 include(KesPrecompiled)
 include(KesResources)

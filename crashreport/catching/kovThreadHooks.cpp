@@ -13,6 +13,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovHandling.h"
+#include "crashreport/core/kovLiveSymbols.h"
 #include "crashreport/core/kovLiveTrace.h"
 #include "crashreport/catching/kovSignals.h"
 #include "crashreport/foundation/kovStrings.h"
@@ -78,6 +79,13 @@ bool InRunTime(uint64_t address) {
   return file.find("/libstdc++.") != file.npos || file.find("/libc.") != file.npos;
 }
 
+// Standard-library templates such as std::thread's constructor are compiled
+// into the program when optimised, yet they are not where a thread was asked for.
+bool InStandardLibraryTemplate(uint64_t address) {
+  TLiveSymbol symbol;
+  return LiveSymbolOf(address, symbol) && symbol.function.rfind(u"std::", 0) == 0;
+}
+
 // The code that asked for the thread: the first return address from the
 // caller of pthread_create on that lies outside the C and C++ run time.
 uint64_t CreatorAddress(uint64_t caller) {
@@ -86,7 +94,7 @@ uint64_t CreatorAddress(uint64_t caller) {
   int i = 0;
   while (i < count && frames[i] != caller) ++i;
   for (; i < count; ++i)
-    if (!InRunTime(frames[i])) return frames[i];
+    if (!InRunTime(frames[i]) && !InStandardLibraryTemplate(frames[i])) return frames[i];
   return caller;
 }
 
