@@ -1,32 +1,13 @@
 #!/usr/bin/env bash
-# Builds the debug-information fuzz target with clang's libFuzzer and the
-# sanitizers and runs it for the given number of seconds (default 180),
-# starting from the seeds.
+# Builds the debug-information fuzz target with clang's libFuzzer and the sanitizers
+# and runs it for the given number of seconds (default 180), starting from the seeds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 seconds="${1:-180}"
 work="${2:-/tmp/kov-debuginfo-fuzz}"
-mkdir -p "$work/corpus"
-# The message windows need the platform's window layer, which the readers never use.
-sources=()
-for file in "$root"/crashreport/*/*.cpp; do
-  [[ "$file" == */kovToolsMsgWindows.cpp ]] || sources+=("$file")
-done
-sources+=("$root"/platform/rtl/*.cpp
-          "$root"/tests/crashreport/support/*.cpp
-          "$root"/tests/crashreport/fuzz/kovDebugInfoFuzzTarget.cpp)
-cat > "$work/entry.cpp" <<'CPP'
-#include "tests/crashreport/fuzz/kovDebugInfoFuzzTarget.h"
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return KovDebugInfoFuzzOneInput(data, size);
-}
-CPP
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" "${sources[@]}" "$work/entry.cpp" -lz -o "$work/kov-fuzz"
-seeds="$work/seeds"
-mkdir -p "$seeds"
-clang++ -std=c++20 -O1 -I"$root" "${sources[@]}" \
-  "$root"/tests/crashreport/fuzz/kovDebugInfoFuzzDriver.cpp "$root"/tests/support/FuzzReplay.cpp \
-  -lz -o "$work/kov-seeds"
-"$work/kov-seeds" 0 --write-seeds "$seeds" >/dev/null
-"$work/kov-fuzz" -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=4096 "$work/corpus" "$seeds"
+mkdir -p "$work/corpus" "$work/seeds"
+source "$root/tests/support/libfuzzer-build.sh"
+kes_fuzz_build "$root" crashreport_debuginfo_libfuzzer crashreport_debuginfo_fuzz_driver
+"$KES_FUZZ_BUILD/bin/crashreport_debuginfo_fuzz_driver" 0 --write-seeds "$work/seeds" >/dev/null
+"$KES_FUZZ_BUILD/bin/crashreport_debuginfo_libfuzzer" -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=4096 \
+  -artifact_prefix="$work/" "$work/corpus" "$work/seeds"
