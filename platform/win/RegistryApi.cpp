@@ -38,6 +38,9 @@ struct RegistryState {
   std::map<HKEY, OpenKeyEntry> handles;
   uintptr_t nextHandle = 0x1000;
   std::vector<Watcher> watchers;
+  // Keys created since the last save: a new key is written with its first
+  // value or when its handle closes, so a first start writes the store once.
+  std::vector<KeyPath> unsavedKeys;
 };
 
 std::mutex gRegistryLock;
@@ -73,10 +76,24 @@ void LoadUserLocked(RegistryState& state) {
 void LoadLocked(RegistryState& state, const std::string& folder) {
   state.folder = folder;
   state.problem.clear();
+  state.unsavedKeys.clear();
   LoadUserLocked(state);
   std::string problem;
   LoadRegistryFile(folder + "/registry-machine.ini", state.machine, problem);
   Report(state, problem);
+}
+
+RegKey& CreatePath(RegKey& root, const KeyPath& path) {
+  RegKey* key = &root;
+  for (const String& name : path) {
+    auto& slot = key->subKeys[FoldCase(name)];
+    if (!slot) {
+      slot = std::make_unique<RegKey>();
+      slot->name = name;
+    }
+    key = slot.get();
+  }
+  return *key;
 }
 
 // Another process of the program wrote the store: take its version, so
@@ -84,6 +101,7 @@ void LoadLocked(RegistryState& state, const std::string& folder) {
 void RefreshIfChangedLocked(RegistryState& state) {
   if (!state.userWritable || StoreFileStamp(UserStorePath(state)) == state.userStamp) return;
   LoadUserLocked(state);
+  for (const KeyPath& path : state.unsavedKeys) CreatePath(state.user, path);
   std::erase_if(state.watchers, [](const Watcher& watcher) {
     if (watcher.root != HKEY_CURRENT_USER) return false;
     SetEvent(watcher.event);
@@ -184,6 +202,7 @@ LONG SaveLocked(RegistryState& state) {
   std::string problem;
   if (SaveRegistryFile(UserStorePath(state), state.user, problem)) {
     state.userStamp = StoreFileStamp(UserStorePath(state));
+    state.unsavedKeys.clear();
     return ERROR_SUCCESS;
   }
   Report(state, problem);
@@ -277,7 +296,7 @@ LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD,
       parent = slot.get();
       entry.path.push_back(name);
     }
-    if (LONG error = created ? SaveLocked(state) : ERROR_SUCCESS; error != ERROR_SUCCESS) return error;
+    if (created) state.unsavedKeys.push_back(entry.path);
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     entry.access = access;
     *result = NewHandleLocked(state, std::move(entry));
@@ -288,7 +307,9 @@ LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD,
 LONG RegCloseKey(HKEY key) {
   std::lock_guard lock(gRegistryLock);
   if (IsRoot(key)) return ERROR_SUCCESS;
-  return StateLocked().handles.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  RegistryState& state = StateLocked();
+  if (!state.handles.erase(key)) return ERROR_INVALID_HANDLE;
+  return state.unsavedKeys.empty() ? ERROR_SUCCESS : SaveLocked(state);
 }
 
 LONG RegQueryValueEx(HKEY key, const String& valueName, DWORD*, DWORD* type, Byte* data,

@@ -29,6 +29,16 @@ inline void AfterDelay(DWORD delayMs, std::function<void(TCustomForm&)> step) {
              [step] { step(*ModalForm()); });
 }
 
+// A later step of the same dialog, once its state shows what the step waits
+// for, or after ten seconds when it never does (the step then finds it wrong).
+inline void OnceShown(std::function<bool(TCustomForm&)> shown, std::function<void(TCustomForm&)> step) {
+  const DWORD start = GetTickCount();
+  WhileModal([start, shown] {
+    TCustomForm* form = ModalForm();
+    return form && (shown(*form) || GetTickCount() - start > 10000);
+  }, [step] { step(*ModalForm()); });
+}
+
 inline TButton* ButtonOf(TCustomForm& form, const String& name) {
   return dynamic_cast<TButton*>(form.FindComponent(name));
 }

@@ -97,7 +97,8 @@ TEST_F(LxFileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
     // What the system sends the owner form as its dialog comes up.
     SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
     SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
-    AfterDelay(250, [&](TCustomForm& shownForm) {
+    const auto relabelledShown = [](TCustomForm& shown) { return ButtonOf(shown, u"Up")->Caption() != u"&Up"; };
+    OnceShown(relabelledShown, [&](TCustomForm& shownForm) {
       relabelled = ButtonOf(shownForm, u"Up")->Caption();
       widthAfter = shownForm.Width();
       ButtonOf(shownForm, u"Up")->SetCaption(u"&Up");

@@ -193,6 +193,32 @@ TEST_F(RegistryTest, KeysAreFoundCreatedListedAndDeleted) {
   EXPECT_FALSE(registry.ValueExists(u"Y"));
 }
 
+// A first start creates its key and writes its first value: one write of the
+// store, not two; a key closed without values is kept all the same.
+TEST_F(RegistryTest, ANewKeyIsWrittenWithItsFirstValueOrWhenItsHandleCloses) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(u"Software\\Fresh", true));
+    EXPECT_FALSE(fs::exists(StoreFile()));
+    registry.WriteString(u"Lang", u"en");
+    ASSERT_TRUE(fs::exists(StoreFile()));
+    const auto written = fs::last_write_time(StoreFile());
+    const std::string saved = ReadFile(StoreFile());
+    registry.CloseKey();
+    EXPECT_EQ(fs::last_write_time(StoreFile()), written);
+    EXPECT_EQ(ReadFile(StoreFile()), saved);
+  }
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(u"Software\\Empty", true));
+  }
+  SetRegistryFolder(folder_.string());
+  TRegistry reader;
+  EXPECT_TRUE(reader.KeyExists(u"\\Software\\Empty"));
+  ASSERT_TRUE(reader.OpenKeyReadOnly(u"Software\\Fresh"));
+  EXPECT_EQ(reader.ReadString(u"Lang"), u"en");
+}
+
 TEST_F(RegistryTest, MachineKeysAndReadOnlyKeysRefuseWrites) {
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
