@@ -116,11 +116,11 @@ TEST_F(Chooser, FileJobsOpenTheJobWindowAtOnce) {
     const char* Burn;
     const char* LogLine;
   } cases[] = {
-      {u"lbtnCopy", u"VadMetroTile11", 4, nullptr, "", "Start copy", "[Copy disk ] "},
-      {u"lbtnData", u"VadMetroTile3", 5, Main->OpenDialogISO, image.string(), "Start burning", "[Burn ISO image ] "},
-      {u"lbtnData", u"VadMetroTile5", 6, nullptr, "", "Erase", "[Erase RW medium ] "},
+      {u"lbtnCopy", u"VadMetroTile11", 4, nullptr, "", "Start copy", "[Copy disk] "},
+      {u"lbtnData", u"VadMetroTile3", 5, Main->OpenDialogISO, image.string(), "Start burning", "[Burn ISO image] "},
+      {u"lbtnData", u"VadMetroTile5", 6, nullptr, "", "Erase", "[Erase RW medium] "},
       {u"lbtnTools", u"VadMetroTile16", 7, Main->SaveDialogISO, (Root / "new.iso").string(), "Create ISO",
-       "[Create ISO to file ] "},
+       "[Create ISO to file] "},
       {u"lbtnTools", u"VadMetroTile21", 9, Main->SaveDialogBIN, (Root / "new.bin").string(), "Create .BIN file",
        "[Create .BIN file] "},
       {u"lbtnTools", u"VadMetroTile20", 10, Main->OpenDialogBIN, image.string(), "Start burning",
