@@ -28,7 +28,7 @@ struct TColumn {
   DWORD state;
 };
 constexpr TColumn Columns[] = {
-    {TShellWord::Name, LVCFMT_LEFT, 25, SHCOLSTATE_TYPE_STR},
+    {TShellWord::Name, LVCFMT_LEFT, 20, SHCOLSTATE_TYPE_STR},
     {TShellWord::Size, LVCFMT_RIGHT, 10, SHCOLSTATE_TYPE_INT},
     {TShellWord::Type, LVCFMT_LEFT, 10, SHCOLSTATE_TYPE_STR},
     {TShellWord::Modified, LVCFMT_LEFT, 14, SHCOLSTATE_TYPE_DATE},

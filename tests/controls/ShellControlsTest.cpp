@@ -91,7 +91,7 @@ TEST(ShellItemIDLists, ShellStringTexts) {
 TEST(ShellItemIDLists, FallbackColumnsOfFoldersWithoutDetails) {
   const std::vector<TFallbackColumn>& files = FallbackShellColumns(true);
   ASSERT_EQ(files.size(), 4u);
-  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10},
+  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 20}, {u"Size", taRightJustify, 10},
                                       {u"Type", taLeftJustify, 10}, {u"Modified", taLeftJustify, 14}};
   for (size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(files[i].Caption, expected[i].Caption);
@@ -252,7 +252,7 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
   bitmap.Canvas()->Font()->Assign(*List->Font());
   const int x = bitmap.Canvas()->TextWidth(u"X");
   const std::tuple<const char16_t*, TAlignment, int> columns[] = {
-      {u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10}, {u"Type", taLeftJustify, 10},
+      {u"Name", taLeftJustify, 20}, {u"Size", taRightJustify, 10}, {u"Type", taLeftJustify, 10},
       {u"Modified", taLeftJustify, 14}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(List->Column(i)->Caption(), std::get<0>(columns[i]));

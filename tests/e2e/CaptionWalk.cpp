@@ -114,16 +114,46 @@ class TWalk {
 
   std::vector<std::string> Faults;
 
-  void Visit(TWinControl& parent) {
+  // Only what shows on screen: a control clipped away by its parents, or covered whole by a
+  // windowed sibling above it (a menu panel moved aside), is not read.
+  void Visit(TWinControl& parent, const TRect& clip) {
     for (int i = 0; i < parent.ControlCount(); ++i) {
       TControl& control = *parent.Controls(i);
       if (!control.Visible()) continue;
+      const TRect shown = Intersection(OnWindow(control), clip);
+      if (shown.IsEmpty() || CoveredAbove(parent, i, shown)) continue;
       Check(control);
-      if (auto* inner = dynamic_cast<TWinControl*>(&control)) Visit(*inner);
+      if (auto* inner = dynamic_cast<TWinControl*>(&control)) Visit(*inner, Intersection(ClientOnWindow(*inner), shown));
     }
   }
 
+
  private:
+  TRect ClientOnWindow(TWinControl& control) const {
+    const TPoint origin = control.ClientToParent(TPoint(0, 0), &FWindow);
+    return TRect(origin.X, origin.Y, origin.X + control.ClientWidth(), origin.Y + control.ClientHeight());
+  }
+
+  TRect OnWindow(const TControl& control) const {
+    const TPoint origin = control.Parent()->ClientToParent(TPoint(control.Left(), control.Top()), &FWindow);
+    return TRect(origin.X, origin.Y, origin.X + control.Width(), origin.Y + control.Height());
+  }
+
+  static TRect Intersection(const TRect& a, const TRect& b) {
+    return TRect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                 std::min(a.Bottom, b.Bottom));
+  }
+
+  bool CoveredAbove(TWinControl& parent, int index, const TRect& shown) const {
+    if (!dynamic_cast<TWinControl*>(parent.Controls(index))) return false;
+    for (int i = index + 1; i < parent.ControlCount(); ++i) {
+      const TControl& above = *parent.Controls(i);
+      if (!above.Visible() || !dynamic_cast<const TWinControl*>(&above)) continue;
+      if (Intersection(OnWindow(above), shown) == shown) return true;
+    }
+    return false;
+  }
+
   void Check(TControl& control) {
     if (auto* label = dynamic_cast<TLabel*>(&control)) return CheckLabel(*label);
     if (auto* box = dynamic_cast<TCustomVadOfficeCheckBox*>(&control)) return CheckBox(*box);
@@ -248,7 +278,7 @@ class TWalk {
 
 std::vector<std::string> CaptionFaults(TCustomForm& window) {
   TWalk walk(window);
-  walk.Visit(window);
+  walk.Visit(window, TRect(0, 0, window.ClientWidth(), window.ClientHeight()));
   return walk.Faults;
 }
 
