@@ -5,6 +5,7 @@
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -37,6 +38,37 @@ TEST_F(Chooser, CategoriesSwitchPagesAndClosingTheWindowChangesNothing) {
   EXPECT_EQ(Captions(), (std::vector<std::string>{"a.txt"}));
   EXPECT_TRUE(Main->pnlMain->Visible());
   EXPECT_TRUE(Boxes.empty());
+}
+
+// The mouse leaves the New tile while the chooser it opened is shown: once the chooser closes,
+// the tile is no longer highlighted, whether the mouse went over the chooser (and a job tile
+// closed it) or off every window of the program (where the blocked main window hears nothing).
+TEST_F(Chooser, TheNewTileIsNoLongerHighlightedWhenTheChooserCloses) {
+  StartShown();
+  for (const bool byTile : {false, true}) {
+    SCOPED_TRACE(byTile);
+    InputMouseMove(*Main->btnNew, TPoint(20, 20));
+    Pump();
+    ASSERT_TRUE(Main->btnNew->MouseInControl());
+    Later([this, byTile] {
+      if (byTile) {
+        InputClick(*FrmNewProject->lbtnData, TPoint(20, 20));
+        Later([this] { InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20)); });
+      } else {
+        const TPoint away = FrmNewProject->ClientToScreen(TPoint(FrmNewProject->Width() + 300, 0));
+        SetCursorPos(away.X, away.Y);
+        PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
+      }
+    });
+    InputClick(*Main->btnNew, TPoint(20, 20));
+    Pump();
+    EXPECT_FALSE(FrmNewProject->Visible());
+    EXPECT_FALSE(Main->btnNew->MouseInControl());
+    const String picture = U16(Root / "main.png");
+    ASSERT_TRUE(Main->RenderToPng(picture));
+    const TPoint inside = Main->btnNew->ClientToParent(TPoint(3, 3), Main);
+    EXPECT_EQ(PixelOfPicture(picture, inside.X, inside.Y), Main->btnNew->Appearance()->Color());
+  }
 }
 
 TEST_F(Chooser, TreeJobsPrepareTheirEngineProject) {
