@@ -230,6 +230,7 @@ class TFrmMain : public TForm {
   // Job dispatch: what a job works on is asked for before anything of the old job goes.
   bool ConfirmDiscardTree();
   bool AskJobFile(int32_t code);
+  bool ExecuteFileDialog(TOpenDialog& dialog, const String& kind);
   void StartFileJob(int32_t code);
   void OpenJobWindow(bool applyDrive);
   void ShowJobWindow();

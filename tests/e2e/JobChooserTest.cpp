@@ -1,4 +1,6 @@
 // The job chooser and what the New tile makes of its answer, driven by clicks on its tiles.
+#include <functional>
+
 #include "JobFixture.h"
 #include "app/UnitDiscInfo.h"
 #include "app/UnitMainMenu.h"
@@ -69,6 +71,53 @@ TEST_F(Chooser, TheNewTileIsNoLongerHighlightedWhenTheChooserCloses) {
     const TPoint inside = Main->btnNew->ClientToParent(TPoint(3, 3), Main);
     EXPECT_EQ(PixelOfPicture(picture, inside.X, inside.Y), Main->btnNew->Appearance()->Color());
   }
+}
+
+// Project and ISO dialogs each open in the folder last chosen for their kind of file, the
+// Open dialog where the Save dialog of its kind was used, and so again in the next run.
+TEST_F(Chooser, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
+  const fs::path projects = Root / "projects", images = Root / "images";
+  fs::create_directories(projects);
+  fs::create_directories(images);
+  // The folder a file dialog shows when it opens; the dialog is then cancelled.
+  const auto ShownFolder = [this](TOpenDialog& dialog, const std::function<void()>& open) {
+    std::string folder;
+    dialog.OnShow = [this, &dialog, &folder](TPersistent*) {
+      Later([&dialog, &folder] {
+        folder = Utf8(GetDlgItemText(dialog.Handle(), cmb2));
+        InputKey(VK_ESCAPE);
+      });
+    };
+    open();
+    Pump();
+    dialog.OnShow = nullptr;
+    return folder;
+  };
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(WriteSource("a.txt"));
+  AnswerFileDialog(*Main->SaveDialog, (projects / "album.kpj").string());
+  InputClick(*Main->btnSave, TPoint(20, 20));
+  Pump();
+  ASSERT_TRUE(fs::exists(projects / "album.kpj"));
+  AnswerFileDialog(*Main->SaveDialogISO, (images / "album.iso").string());
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnTools", u"VadMetroTile16");
+  ASSERT_NE(Job(), nullptr);
+  CloseJobWindow();
+  EXPECT_EQ(ShownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }),
+            projects.string());
+  EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
+            images.string());
+
+  delete Main;
+  Main = nullptr;
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  EXPECT_EQ(ShownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }),
+            projects.string());
+  EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
+            images.string());
 }
 
 TEST_F(Chooser, TreeJobsPrepareTheirEngineProject) {
