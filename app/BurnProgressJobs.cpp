@@ -77,7 +77,10 @@ bool TFrmBurnProgress::StartErase() {
   LogText(u"IDS_14");
   MarkStart();
   const int answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDCANCEL) return true;
+  if (answer == IDCANCEL) {
+    LogText(u"strsEraseNotStarted");
+    return true;
+  }
   if (!FrmMain->Burner->Erase(answer == IDYES, false)) return false;
   JobStarted();
   return true;

@@ -387,6 +387,7 @@ KES_PUBLISHED_CPP(TFrmMain) {
   b.Method(u"FormShow", &F::FormShow);
   b.Method(u"FormPaint", &F::FormPaint);
   b.Method(u"FormClose", &F::FormClose);
+  b.Method(u"FormCloseQuery", &F::FormCloseQuery);
   b.Method(u"Timer1Timer", &F::Timer1Timer);
   b.Method(u"btnNewClick", &F::btnNewClick);
   b.Method(u"btnBurnClick", &F::btnBurnClick);

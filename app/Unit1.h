@@ -69,6 +69,8 @@ class TFrmMain : public TForm {
   TFrmBurnProgress* BurnProgressForm = nullptr;
   uint32_t BurnStart = 0;
   bool burning = false;
+  // Set while a close request waits for the running job's abort: the job's end shows no box.
+  bool AbortingToClose = false;
   int32_t OperationWhat = -1;
   int32_t OperationWhat4CopyBurn = 0;
   // Asked by the New tile; the program sets it to the job chooser.
@@ -89,6 +91,7 @@ class TFrmMain : public TForm {
   void FormShow(TPersistent* Sender);
   void FormPaint(TPersistent* Sender);
   void FormClose(TPersistent* Sender, TCloseAction& Action);
+  void FormCloseQuery(TPersistent* Sender, bool& CanClose);
   void Timer1Timer(TPersistent* Sender);
   void btnNewClick(TPersistent* Sender);
   void btnBurnClick(TPersistent* Sender);
@@ -227,6 +230,7 @@ class TFrmMain : public TForm {
   // Job dispatch: what a job works on is asked for before anything of the old job goes.
   bool ConfirmDiscardTree();
   bool AskJobFile(int32_t code);
+  bool ExecuteFileDialog(TOpenDialog& dialog, const String& kind);
   void StartFileJob(int32_t code);
   void OpenJobWindow(bool applyDrive);
   void ShowJobWindow();
@@ -248,6 +252,7 @@ class TFrmMain : public TForm {
   void WMJobDone(TMessage& message);
   void WMBurnFile(TMessage& message);
   String ProgressWord() const;
+  String ProgressTarget() const;
   void ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
   // The project file.

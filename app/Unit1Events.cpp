@@ -1,15 +1,21 @@
 // The engine's job events: progress bars, taskbar progress, time and caption, the log in
 // the job window, the end of a job, and the error messages of engine failures.
+#include <chrono>
+#include <thread>
+
 #include "app/BurnProgress.h"
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Taskbar.h"
 #include "platform/vcl/menus/Dialogs.h"
+#include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
@@ -30,7 +36,8 @@ constexpr size_t kNamedFailures = 10;
 }  // namespace
 
 void TFrmMain::Log(const String& Evt, const String& Txt, bool DebugOnly) {
-  const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + Evt + u"] " + Txt;
+  // Some log words of the tables end in a blank that must not show inside the brackets.
+  const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + TrimRight(Evt) + u"] " + Txt;
   if (DebugOnly || !BurnProgressForm) return;
   BurnProgressForm->memMessages->Lines()->Add(line);
 }
@@ -65,8 +72,23 @@ void TFrmMain::BurnerProcess(TComponent*, float Percent, float DeviceBuffer, flo
   Taskbar->SetProgressState(TTaskBarProgressState::Normal);
   Taskbar->SetProgressValue(static_cast<int>(Percent));
   BurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - BurnStart));
-  BurnProgressForm->SetCaption(FormatFloat(u"##0.0", Percent) + u"% " + ProgressWord() + u" : [" +
-                               Burner->Options()->VolumeLabel() + u"]");
+  const String target = ProgressTarget();
+  BurnProgressForm->SetCaption(FormatFloat(u"##0.0", Percent) + u"% " + ProgressWord() +
+                               (target.empty() ? String() : u" : [" + target + u"]"));
+}
+
+// What the job writes to: the disc's label, or the image file an image job reads or writes;
+// a copy and an erase name nothing.
+String TFrmMain::ProgressTarget() const {
+  switch (OperationWhat) {
+    case 4:
+    case 6: return String();
+    case 5: return ExtractFileName(OpenDialogISO->FileName());
+    case 7: return ExtractFileName(SaveDialogISO->FileName());
+    case 9: return ExtractFileName(SaveDialogBIN->FileName());
+    case 10: return ExtractFileName(OpenDialogBIN->FileName());
+    default: return Burner->Options()->VolumeLabel();
+  }
 }
 
 void TFrmMain::BurnerBurnFile(TComponent*, const String& FileName) {
@@ -86,6 +108,7 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& Error) {
   Log(word, Error.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + Error);
   burning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
+  if (AbortingToClose) return;
   // A job that failed says so with its error, not as a finished operation.
   if (Error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
   else Application->MessageBox(Text(u"IDS_43") + Error, kProgramTitle, MB_OK | MB_ICONERROR);
@@ -97,7 +120,7 @@ void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
   if (!BurnProgressForm) return;
   burning = false;
-  if (OperationWhat != 4 || OperationWhat4CopyBurn != 1) return;
+  if (AbortingToClose || OperationWhat != 4 || OperationWhat4CopyBurn != 1) return;
   OperationWhat4CopyBurn = 2;
   BurnProgressForm->btnBurn->SetCaption(Text(u"IDS_5"));
   Log(Text(u"IDS_6"), String());
@@ -124,4 +147,21 @@ void TFrmMain::BurnerVerifyError(TComponent*, const String& FileName, const Stri
 void TFrmMain::BurnerVerifyDone(TComponent*, int32_t NumErrors) {
   Log(Text(u"IDS_53"), IntToStr(NumErrors) + Text(u"IDS_54"));
   Verifying = false;
+}
+
+// A close request while a job runs asks to abort it; the program ends only once the engine has
+// ended the job and left the medium as it was.
+void TFrmMain::FormCloseQuery(TPersistent*, bool& CanClose) {
+  if (!burning) return;
+  CanClose = false;
+  if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  Log(u"*", Text(u"strsJobCut"));
+  AbortingToClose = true;
+  Burner->Abort();
+  while (burning) {
+    ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  AbortingToClose = false;
+  CanClose = true;
 }

@@ -40,13 +40,13 @@ bool TFrmMain::ConfirmDiscardTree() {
 bool TFrmMain::AskJobFile(int32_t code) {
   switch (code) {
     case 5:
-      return OpenDialogISO->Execute();
+      return ExecuteFileDialog(*OpenDialogISO, u"ISO");
     case 7:
-      return SaveDialogISO->Execute();
+      return ExecuteFileDialog(*SaveDialogISO, u"ISO");
     case 9:
-      return SaveDialogBIN->Execute();
+      return ExecuteFileDialog(*SaveDialogBIN, u"BIN");
     case 10:
-      return OpenDialogBIN->Execute();
+      return ExecuteFileDialog(*OpenDialogBIN, u"BIN");
     default:
       return true;
   }

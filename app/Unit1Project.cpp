@@ -120,11 +120,11 @@ void TFrmMain::OtevriProjekt(const String& soubor) {
 }
 
 void TFrmMain::FrameMainMenu1btnSaveClick(TPersistent*) {
-  if (SaveDialog->Execute()) UlozProjekt(SaveDialog->FileName());
+  if (ExecuteFileDialog(*SaveDialog, u"project")) UlozProjekt(SaveDialog->FileName());
 }
 
 void TFrmMain::FrameMainMenu1mnuSaveAsClick(TPersistent* Sender) { FrameMainMenu1btnSaveClick(Sender); }
 
 void TFrmMain::FrameMainMenu1mnuOpenClick(TPersistent*) {
-  if (OpenDialog->Execute()) OtevriProjekt(OpenDialog->FileName());
+  if (ExecuteFileDialog(*OpenDialog, u"project")) OtevriProjekt(OpenDialog->FileName());
 }

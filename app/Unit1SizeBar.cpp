@@ -1,4 +1,6 @@
 // The capacity bar under the disc tree: the scale for the medium and the project-size overlay.
+#include <algorithm>
+
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "controls/VadOfficeStatusBar.h"
@@ -39,8 +41,11 @@ void TFrmMain::PrepareSizeBar(int32_t velikostMB) {
   Line(canvas, width - 21, 0, width - 21, 20);
   canvas.Pen()->SetColor(clWhite);
   canvas.Pen()->SetWidth(1);
-  for (const TScaleLabel& label : ScaleLabels(capacity, audio, width))
-    canvas.TextOut(label.X - canvas.TextWidth(label.Text) / 2, 20, label.Text);
+  // A label centred on its mark stays whole inside the bar at either end.
+  for (const TScaleLabel& label : ScaleLabels(capacity, audio, width)) {
+    const int textWidth = canvas.TextWidth(label.Text);
+    canvas.TextOut(std::clamp(label.X - textWidth / 2, 0, std::max(width - textWidth, 0)), 20, label.Text);
+  }
   const int step = width / 20;
   for (int k = 1; k <= capacity / 20; ++k) Line(canvas, k * step, 0, k * step, 8);
   imgSizeBar->Picture()->Assign(bitmap);

@@ -67,10 +67,11 @@ void TFrmDiscInfo::FormShow(TPersistent*) {
 
 void TFrmDiscInfo::ShowDrive(TDiscBurnerSDK& burner) {
   burner.GetSpeeds(0);
+  const String unit = Text(u"strsSpeedUnit");
   lblMaxBurnSpeed->SetCaption(
-      Format(u"%d kB/Sek. (%s)", {burner.MaxBurnSpeed(), burner.SpeedToText(burner.MaxBurnSpeed())}));
+      Format(u"%d %s (%s)", {burner.MaxBurnSpeed(), unit, burner.SpeedToText(burner.MaxBurnSpeed())}));
   lblMaxReadSpeed->SetCaption(
-      Format(u"%d kB/Sek. (%s)", {burner.MaxReadSpeed(), burner.SpeedToText(burner.MaxReadSpeed())}));
+      Format(u"%d %s (%s)", {burner.MaxReadSpeed(), unit, burner.SpeedToText(burner.MaxReadSpeed())}));
   const int32_t device = burner.BurnDevice();
   TDeviceCapabilities capabilities;
   if (device >= 1 && device <= burner.DeviceCount()) capabilities = burner.DeviceInfo(device).Capabilities;

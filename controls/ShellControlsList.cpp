@@ -82,15 +82,25 @@ void TCustomShellListView::Loaded() {
   SetAutoRefresh(FAutoRefresh);
 }
 
+// One watch follows the shown folder: moved, not made again, so no change falls between two.
 void TCustomShellListView::SetAutoRefresh(bool value) {
   FAutoRefresh = value;
   if (ComponentState().Contains(csLoading)) return;
-  FNotifier.reset();
-  if (!value || !FRootFolder) return;
+  if (!value || !FRootFolder) {
+    FNotifier.reset();
+    return;
+  }
+  if (FNotifier) {
+    FNotifier->SetRoot(FRootFolder->PathName());
+    return;
+  }
   FNotifier = std::make_unique<TShellChangeNotifier>(nullptr);
   FNotifier->SetWatchSubTree(false);
   FNotifier->SetRoot(FRootFolder->PathName());
-  FNotifier->SetOnChange([this] { Refresh(); });
+  // A change seen while the list is being filled is in the listing under way.
+  FNotifier->SetOnChange([this] {
+    if (!FUpdating) Refresh();
+  });
 }
 
 void TCustomShellListView::ClearFolders() {
@@ -100,12 +110,11 @@ void TCustomShellListView::ClearFolders() {
 
 void TCustomShellListView::Repopulate() {
   WhileUpdating(FUpdating, [&] {
-    const bool stayFresh = FAutoRefresh;
-    SetAutoRefresh(false);
+    // The watch is on the folder before it is listed: a change right after the listing is seen.
+    SetAutoRefresh(FAutoRefresh);
     SyncLinkedControls();
     Populate();
     if (ViewStyle() == vsReport) EnumColumns();
-    SetAutoRefresh(stayFresh);
   });
 }
 

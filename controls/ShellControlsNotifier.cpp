@@ -32,7 +32,10 @@ struct TShellWatchState {
   bool Terminated = false;
   HANDLE Mutex = nullptr;  // owned by the interface thread until the thread is to end
   HANDLE Wake = nullptr;   // set when the options change
+  // The watch for the latest options, armed by the caller before the thread takes it over.
+  HANDLE Armed = INVALID_HANDLE_VALUE;
   ~TShellWatchState() {
+    if (Armed != INVALID_HANDLE_VALUE) FindCloseChangeNotification(Armed);
     CloseHandle(Mutex);
     CloseHandle(Wake);
   }
@@ -51,13 +54,17 @@ TShellChangeThread::TShellChangeThread(TThreadMethod ChangeEvent)
   FState->Wake = CreateEvent(nullptr, FALSE, FALSE, String());
 }
 
+// The new watch is armed here, on the caller's thread, so a change made as soon as the options
+// are set is seen; the thread waits on it from its next round.
 void SetWatchOptions(TShellWatchState& state, const String& Directory, bool WatchSubTree,
                      DWORD NotifyOptionFlags) {
+  const HANDLE armed = FindFirstChangeNotification(Directory, WatchSubTree, NotifyOptionFlags);
   TLocked lock;
   state.Directory = Directory;
   state.WatchSubTree = WatchSubTree;
   state.Flags = NotifyOptionFlags;
-  // The thread waits on its notification: it makes the new one itself.
+  if (state.Armed != INVALID_HANDLE_VALUE) FindCloseChangeNotification(state.Armed);
+  state.Armed = armed;
   state.OptionsChanged = true;
   SetEvent(state.Wake);
 }
@@ -94,17 +101,14 @@ bool TShellChangeThread::RenewNotification(HANDLE& notification) {
   if (!FState->OptionsChanged) return true;
   FState->OptionsChanged = false;
   if (notification != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notification);
-  notification = FindFirstChangeNotification(FState->Directory, FState->WatchSubTree, FState->Flags);
+  notification = FState->Armed;
+  FState->Armed = INVALID_HANDLE_VALUE;
   return notification != INVALID_HANDLE_VALUE;
 }
 
 void TShellChangeThread::WatchLoop() {
   std::shared_ptr<TShellWatchState> state = FState;
   HANDLE notification = INVALID_HANDLE_VALUE;
-  {
-    TLocked lock;
-    state->OptionsChanged = true;
-  }
   if (!RenewNotification(notification)) return;
   for (;;) {
     {

@@ -311,6 +311,8 @@ void TCustomVadOfficeCheckBox::CMExit(TMessage& Message) {
 
 void TCustomVadOfficeCheckBox::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
+// What the parent shows there: its erase and its paint, for parents (tab pages) that fill
+// themselves in their paint and leave the erase empty.
 void TCustomVadOfficeCheckBox::DrawParentBackground(TCanvas& ACanvas) {
   TWinControl* parent = Parent();
   if (!parent) return;
@@ -318,6 +320,7 @@ void TCustomVadOfficeCheckBox::DrawParentBackground(TCanvas& ACanvas) {
   const int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, Left(), Top(), nullptr);
   parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   RestoreDC(dc, saved);
 }
 

@@ -1,5 +1,5 @@
 // Measuring and drawing strings, and strings as path outlines.
-#include <QPaintDevice>
+#include <cmath>
 #include <QPainterPath>
 #include <map>
 #include <tuple>
@@ -35,20 +35,18 @@ QFont HintedFont(QFont font, TextRenderingHint hint) {
   return font;
 }
 
-// The font at its size on the device, kept per family, style, size and hint: making a
-// font is most of the cost of a short string.
-QFont DeviceFont(const GpFont& font, double devicePixels, TextRenderingHint hint, const QPaintDevice* device) {
-  const double dpi = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96.0;
-  const double points = devicePixels * 72.0 / dpi;
-  using Key = std::tuple<QString, int, double, bool>;
+// The font at a whole pixel size near its size on the device (fonts come in whole pixels),
+// kept per family, style, size and hint: making a font is most of the cost of a short string.
+QFont DeviceFont(const GpFont& font, int pixels, TextRenderingHint hint) {
+  using Key = std::tuple<QString, int, int, bool>;
   thread_local std::map<Key, QFont> fonts;
-  const Key key{font.family.installed, font.style, points, Aliased(hint)};
+  const Key key{font.family.installed, font.style, pixels, Aliased(hint)};
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
   constexpr size_t kMaxFonts = 64;
   if (fonts.size() >= kMaxFonts) fonts.clear();
   QFont sized = HintedFont(ReferenceFont(font), hint);
-  sized.setPointSizeF(points);
+  sized.setPixelSize(pixels);
   return fonts.emplace(key, sized).first->second;
 }
 
@@ -104,13 +102,23 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible() || layout.lines.empty()) return Ok;
   QPainter& painter = scope.Painter();
-  if ((shape.flags & StringFormatFlagsNoClip) == 0 && area.width() > 0 && area.height() > 0) {
-    painter.setClipRect(area, Qt::IntersectClip);
-  }
   const QTransform device = scope.Device();
   const bool upright = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22();
-  const QFont qfont = upright ? DeviceFont(*font, layout.scale * kReferencePixels * device.m22(), graphics->textHint,
-                                           painter.device())
+  if ((shape.flags & StringFormatFlagsNoClip) == 0 && area.width() > 0 && area.height() > 0) {
+    // Every pixel the layout rectangle touches keeps its ink: an accent or a descender reaching
+    // into a partly covered edge pixel is not cut away.
+    if (upright) {
+      painter.resetTransform();
+      painter.setClipRect(device.mapRect(area).toAlignedRect(), Qt::IntersectClip);
+    } else {
+      painter.setClipRect(area, Qt::IntersectClip);
+    }
+  }
+  // The whole-pixel font is scaled to the exact size, so the line is as wide as it was measured.
+  const double devicePixels = layout.scale * kReferencePixels * device.m22();
+  const int wholePixels = std::max(1, static_cast<int>(std::lround(devicePixels)));
+  const double toExact = devicePixels / wholePixels;
+  const QFont qfont = upright ? DeviceFont(*font, wholePixels, graphics->textHint)
                               : HintedFont(ReferenceFont(*font), graphics->textHint);
   painter.setRenderHint(QPainter::TextAntialiasing, qfont.styleStrategy() != QFont::NoAntialias);
   painter.setFont(qfont);
@@ -120,7 +128,8 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
     // text fastest; otherwise the reference glyphs are scaled. The brush stays in world space.
     const QPointF baseline(line.origin.x(), line.origin.y() + layout.ascent);
     const QTransform lineToDevice =
-        upright ? QTransform::fromTranslate(device.map(baseline).x(), device.map(baseline).y())
+        upright ? QTransform::fromScale(toExact, toExact) *
+                      QTransform::fromTranslate(device.map(baseline).x(), device.map(baseline).y())
                 : QTransform::fromScale(layout.scale, layout.scale) *
                       QTransform::fromTranslate(baseline.x(), baseline.y()) * device;
     painter.setTransform(lineToDevice);

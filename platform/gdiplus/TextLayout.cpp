@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double kUnlimited = 1e9;
+constexpr double kFloatSlack = 1e-5;
 
 struct Shown {
   QString text;
@@ -202,7 +203,10 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   const double padding = format.typographic ? 0.0 : em / 6.0;
   const bool noWrap = (format.flags & StringFormatFlagsNoWrap) != 0;
   const bool widthLimited = layout.width() > 0;
-  const double widthRef = widthLimited ? std::max(layout.width() - 2 * padding, 0.0) / result.scale : kUnlimited;
+  // A width MeasureString gave back has passed through a float: what measured it must fit it.
+  const double widthRef =
+      widthLimited ? std::max(layout.width() - 2 * padding, 0.0) / result.scale * (1 + kFloatSlack) + kFloatSlack
+                   : kUnlimited;
   const std::vector<LineRange> lines =
       BreakLines(shown.text, reference, metrics, widthRef, !noWrap && widthLimited);
 

@@ -13,6 +13,7 @@
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/shell/ShellInternal.h"
+#include "platform/shell/ShellTexts.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 
@@ -120,7 +121,7 @@ DWORD_PTR Describe(const TSubject& subject, SHFILEINFO* info, UINT flags) {
   SHFILEINFO& out = info ? *info : ignored;
   if (flags & SHGFI_DISPLAYNAME) {
     const auto slash = subject.path.rfind('/');
-    out.szDisplayName = subject.path == "/" ? String(u"Computer")
+    out.szDisplayName = subject.path == "/" ? ShellWord(TShellWord::Computer)
                                             : Utf8ToString(subject.path.substr(slash + 1));
   }
   if (flags & SHGFI_TYPENAME) out.szTypeName = FileTypeName(subject.path, subject.isFolder);

@@ -6,6 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellInternal.h"
+#include "platform/shell/ShellTexts.h"
 
 namespace {
 
@@ -24,12 +25,14 @@ String Extension(const std::string& path) {
 }  // namespace
 
 String FileTypeName(const std::string& path, bool isFolder) {
-  if (isFolder) return u"File folder";
+  if (isFolder) return ShellWord(TShellWord::FileFolder);
   const QMimeType type = MimeTypeOf(path);
   if (type.isValid() && !type.isDefault() && !type.comment().isEmpty())
     return Utf8ToString(type.comment().toStdString());
   const String extension = Extension(path);
-  return extension.empty() ? String(u"File") : UpperCase(extension) + u" File";
+  if (extension.empty()) return ShellWord(TShellWord::File);
+  String named = ShellWord(TShellWord::ExtensionFile);
+  return named.replace(named.find(u"%s"), 2, UpperCase(extension));
 }
 
 std::string FileIconName(const std::string& path, bool isFolder) {

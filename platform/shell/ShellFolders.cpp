@@ -16,23 +16,22 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellContextMenu.h"
 #include "platform/shell/ShellInternal.h"
+#include "platform/shell/ShellTexts.h"
 
 namespace {
 
-const char16_t* const DesktopName = u"Home";
-const char16_t* const ComputerName = u"Computer";
 
 struct TColumn {
-  const char16_t* title;
+  TShellWord title;
   int format;
   int width;
   DWORD state;
 };
 constexpr TColumn Columns[] = {
-    {u"Name", LVCFMT_LEFT, 25, SHCOLSTATE_TYPE_STR},
-    {u"Size", LVCFMT_RIGHT, 10, SHCOLSTATE_TYPE_INT},
-    {u"Type", LVCFMT_LEFT, 10, SHCOLSTATE_TYPE_STR},
-    {u"Modified", LVCFMT_LEFT, 14, SHCOLSTATE_TYPE_DATE},
+    {TShellWord::Name, LVCFMT_LEFT, 20, SHCOLSTATE_TYPE_STR},
+    {TShellWord::Size, LVCFMT_RIGHT, 10, SHCOLSTATE_TYPE_INT},
+    {TShellWord::Type, LVCFMT_LEFT, 10, SHCOLSTATE_TYPE_STR},
+    {TShellWord::Modified, LVCFMT_LEFT, 14, SHCOLSTATE_TYPE_DATE},
 };
 constexpr UINT ColumnCount = sizeof Columns / sizeof Columns[0];
 
@@ -122,7 +121,7 @@ String ModifiedText(const TItem& item) {
 
 String ItemName(const TItem& item, DWORD flags) {
   if (!item.IsComputer()) return Utf8ToString(item.name);
-  return (flags & SHGDN_FORPARSING) ? String(u"/") : String(ComputerName);
+  return (flags & SHGDN_FORPARSING) ? String(u"/") : ShellWord(TShellWord::Computer);
 }
 
 String DetailText(const TItem& item, UINT column) {
@@ -297,7 +296,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
   HRESULT GetDisplayNameOf(LPCITEMIDLIST list, DWORD flags, STRRET* name) override {
     if (!name) return E_INVALIDARG;
     if (ILIsEmpty(list)) {
-      SetStrRet(name, (flags & SHGDN_FORPARSING) ? Utf8ToString(FDirectory) : String(DesktopName));
+      SetStrRet(name, (flags & SHGDN_FORPARSING) ? Utf8ToString(FDirectory) : ShellWord(TShellWord::Home));
       return S_OK;
     }
     LPITEMIDLIST absolute = ILCombine(FAbsolute, list);
@@ -327,7 +326,7 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
     details->fmt = Columns[column].format;
     details->cxChar = Columns[column].width;
     if (!list) {
-      SetStrRet(&details->str, Columns[column].title);
+      SetStrRet(&details->str, ShellWord(Columns[column].title));
       return S_OK;
     }
     TItem item;

@@ -91,7 +91,7 @@ TEST(ShellItemIDLists, ShellStringTexts) {
 TEST(ShellItemIDLists, FallbackColumnsOfFoldersWithoutDetails) {
   const std::vector<TFallbackColumn>& files = FallbackShellColumns(true);
   ASSERT_EQ(files.size(), 4u);
-  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10},
+  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 20}, {u"Size", taRightJustify, 10},
                                       {u"Type", taLeftJustify, 10}, {u"Modified", taLeftJustify, 14}};
   for (size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(files[i].Caption, expected[i].Caption);
@@ -252,7 +252,7 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
   bitmap.Canvas()->Font()->Assign(*List->Font());
   const int x = bitmap.Canvas()->TextWidth(u"X");
   const std::tuple<const char16_t*, TAlignment, int> columns[] = {
-      {u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10}, {u"Type", taLeftJustify, 10},
+      {u"Name", taLeftJustify, 20}, {u"Size", taRightJustify, 10}, {u"Type", taLeftJustify, 10},
       {u"Modified", taLeftJustify, 14}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(List->Column(i)->Caption(), std::get<0>(columns[i]));
@@ -436,14 +436,12 @@ TEST_F(ShellControls, TwoSelectedFilesDragOntoADropTarget) {
   EXPECT_EQ(dropped, (std::vector<String>{Path("fix/apple.txt"), Path("fix/zeta.txt")}));
 }
 
-// Serves the interface thread's queue until done() holds; false when a second passes first.
-// A watch thread may start after the change it should see, so poke makes another change
-// every tenth of a second.
-bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& poke = nullptr) {
+// Serves the interface thread's queue until done() holds; false when ten seconds pass first.
+// A watch is armed when its options are set, so every change below is made once.
+bool PumpUntil(const std::function<bool()>& done) {
   const DWORD start = GetTickCount();
-  for (int round = 0; !done(); ++round) {
+  while (!done()) {
     if (GetTickCount() - start > 10000) return false;  // a bound for loaded machines, not a timing
-    if (poke && round % 10 == 9) poke();
     Pump();
     Sleep(10);
   }
@@ -464,16 +462,15 @@ TEST_F(ShellControls, NotifierFollowsItsOptionsAndItsLatestEvent) {
   TShellChangeNotifier notifier(nullptr);
   notifier.SetRoot(Path("fix/alpha"));
   notifier.SetOnChange([&] { ++first; });
-  int made = 0;
-  auto make = [&](const std::string& folder) { std::ofstream(Home + "/" + folder + "/made" + std::to_string(++made)) << "x"; };
-  EXPECT_TRUE(PumpUntil([&] { return first > 0; }, [&] { make("fix/alpha/inner/deep"); }))
-      << "the subtree is watched by default";
+  std::ofstream(Home + "/fix/alpha/inner/deep/made") << "x";
+  EXPECT_TRUE(PumpUntil([&] { return first > 0; })) << "the subtree is watched by default";
   notifier.SetOnChange([&] { ++second; });
   notifier.SetRoot(Path("fix/beta"));
   notifier.SetWatchSubTree(false);
   Pump();
   const int before = first;
-  EXPECT_TRUE(PumpUntil([&] { return second > 0; }, [&] { make("fix/beta"); })) << "the new folder, the new event";
+  std::ofstream(Home + "/fix/beta/made") << "x";
+  EXPECT_TRUE(PumpUntil([&] { return second > 0; })) << "the new folder, the new event";
   EXPECT_EQ(first, before);
 }
 
@@ -493,12 +490,11 @@ TEST_F(ShellControls, NotifierFreedWithChangesPendingRunsNothing) {
 TEST_F(ShellControls, AutoRefreshShowsOutsideChanges) {
   ShowForm();
   List->SetAutoRefresh(true);
-  int made = 0;
-  auto make = [&](const std::string& folder) { std::ofstream(Home + "/" + folder + "/made" + std::to_string(++made)) << "x"; };
   std::ofstream(Home + "/fix/outside.txt") << "x";
-  EXPECT_TRUE(PumpUntil([&] { return IndexOf(u"outside.txt") >= 0; }, [&] { make("fix"); }));
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(u"outside.txt") >= 0; }));
+  // Made right after the refresh that listed the file: the watch across the refresh sees it.
   ASSERT_TRUE(DeleteFile(Path("fix/outside.txt")));
-  EXPECT_TRUE(PumpUntil([&] { return IndexOf(u"outside.txt") < 0; }, [&] { make("fix"); }));
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(u"outside.txt") < 0; }));
 
   Tree->SetAutoRefresh(true);
   TTreeNode* beta = Tree->Items()->GetFirstNode()->Item(1);
@@ -508,12 +504,10 @@ TEST_F(ShellControls, AutoRefreshShowsOutsideChanges) {
   Pump();
   ASSERT_EQ(Tree->Selected(), beta) << "the watch moves to the node the user selects";
   ASSERT_TRUE(CreateDir(Path("fix/beta/sub")));
-  EXPECT_TRUE(PumpUntil(
-      [&] {
-        TTreeNode* fresh = Tree->Items()->GetFirstNode()->Item(1);
-        return fresh->Count() == 1 && fresh->Item(0)->Text() == u"sub";
-      },
-      [&] { make("fix/beta"); }));
+  EXPECT_TRUE(PumpUntil([&] {
+    TTreeNode* fresh = Tree->Items()->GetFirstNode()->Item(1);
+    return fresh->Count() == 1 && fresh->Item(0)->Text() == u"sub";
+  }));
 }
 
 

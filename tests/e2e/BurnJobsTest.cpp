@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "JobFixture.h"
@@ -100,6 +101,12 @@ class BurnJobs : public JobTest {
     for (const auto& [path, contents] : kCzechFiles) WriteSource(path, contents);
     WriteRegistryString(u"path", U16(Root / "src"));
     StartShown(lang);
+  }
+  // Velký/data.bin of 64 MiB: a burn long enough to be interrupted halfway.
+  void WriteBigFolder() {
+    std::ofstream big(WriteSource("Velký/data.bin"), std::ios::binary);
+    const std::string block(1 << 20, 'd');
+    for (int i = 0; i < 64; ++i) big << block;
   }
   // The data disc of Dokumenty burnt to the DVD+RW.
   void BurnCzechDisc() {
@@ -220,6 +227,11 @@ TEST_F(BurnJobs, ErasingTheRewritableLeavesItEmpty) {
   BoxButtons.push_back("Yes");  // the tree may go
   Choose(u"lbtnCopy", u"VadMetroTile14", kDvdDrive);
   ASSERT_NE(Job(), nullptr);
+  BoxButtons.push_back("Cancel");
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  Pump();
+  EXPECT_EQ(LogEntries().back(), "[*] Mazání nebylo zahájeno.") << "a cancelled erase says it did not start";
+  EXPECT_FALSE(Main->burning);
   BoxButtons.push_back("No");  // not the fast erase
   RunJob();
   EXPECT_EQ(Boxes.back(), "Provést rychlé mazání?");
@@ -250,11 +262,7 @@ TEST_F(BurnJobs, ASecondSessionIsAppendedAndBothAreListed) {
 }
 
 TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
-  {
-    std::ofstream big(WriteSource("Velký/data.bin"), std::ios::binary);
-    const std::string block(1 << 20, 'd');
-    for (int i = 0; i < 64; ++i) big << block;
-  }
+  WriteBigFolder();
   StartWithCzechFiles("en");
   BurnCzechDisc();
   const Files before = ReadFolder(Root / "media");
@@ -283,6 +291,60 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   EXPECT_NE(std::find(Boxes.begin(), Boxes.end(), "Abort process?"), Boxes.end());
   CloseJobWindow();
   EXPECT_EQ(ReadFolder(Root / "media"), before);
+}
+
+// A close request in the middle of a burn asks first: No lets the burn end as usual; Yes aborts
+// it, waits for the abort to end and only then lets the program close, the medium as it was.
+TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {
+  WriteBigFolder();
+  StartWithCzechFiles("en");
+  BurnCzechDisc();
+  for (const char* answer : {"No", "Yes"}) {
+    SCOPED_TRACE(answer);
+    const Files before = ReadFolder(Root / "media");
+    BoxButtons.push_back("Yes");  // the tree may go
+    Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
+    DragToTree("Velký");
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    bool asked = false;
+    std::optional<bool> closable;
+    bool burningAfterwards = true;
+    const TProcessEvent progress = Main->Burner->OnProcess;
+    Main->Burner->OnProcess = [&](TComponent* sender, float percent, float buffer, float cache, double written,
+                                  double size) {
+      progress(sender, percent, buffer, cache, written, size);
+      if (asked || !Main->burning || percent <= 0 || percent >= 50) return;
+      asked = true;
+      // The request comes from the message loop, as a close from the desktop does.
+      Later([&] {
+        BoxButtons.push_back(answer);
+        closable = Main->CloseQuery();
+        burningAfterwards = Main->burning;
+      });
+    };
+    RunJob();
+    Main->Burner->OnProcess = progress;
+    ASSERT_TRUE(closable.has_value()) << "the job ended before the close request";
+    const std::vector<std::string> entries = LogEntries();
+    const bool cut = std::find(entries.begin(), entries.end(), "[*] The job was cut short: the program is closing.") !=
+                     entries.end();
+    const bool no = std::string(answer) == "No";
+    EXPECT_EQ(Boxes.back(), no ? "Operation finished." : "A job is running. Abort it and close the program?");
+    if (no) {
+      EXPECT_FALSE(*closable);
+      EXPECT_FALSE(cut);
+    } else {
+      EXPECT_TRUE(*closable);
+      EXPECT_FALSE(burningAfterwards) << "the close waited for the abort";
+      EXPECT_TRUE(cut);
+      CloseJobWindow();
+      EXPECT_EQ(ReadFolder(Root / "media"), before);
+      break;
+    }
+    CloseJobWindow();
+  }
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST_F(DiscInfo, ADataDiscShowsItsTrackAndSizes) {
   EXPECT_EQ(Label(u"lblLastSession"), "Complete session");
   EXPECT_EQ(Label(u"lblSessionCount"), "1");
   EXPECT_EQ(Label(u"lblUnderrun"), "Supported");
+  EXPECT_NE(Label(u"lblMaxBurnSpeed").find(" kB/s ("), std::string::npos) << Label(u"lblMaxBurnSpeed");
   EXPECT_FALSE(Main->IsAudioCD());
 }
 

@@ -168,12 +168,12 @@ TEST_F(Driven, TheMenuFollowsTheMouseFromTabToTabAndClosesOnAPressElsewhere) {
   TFrameMainMenu& menu = *Main->FrameMainMenu1;
   Press(*Main->btnFile);
   ASSERT_TRUE(menu.Visible());
-  EXPECT_EQ(menu.BoundsRect(), TRect(0, 30, 177, 238));
+  EXPECT_EQ(menu.BoundsRect(), TRect(0, 30, 200, 238));
   EXPECT_EQ(menu.pnlFile->Left(), 0);
   EXPECT_EQ(Main->btnFile->Appearance()->Color(), TColor(202));
   InputMouseMove(*Main->btnEdit, TPoint(10, 10));
   Pump();
-  EXPECT_EQ(menu.BoundsRect(), TRect(73, 30, 250, 134)) << "the Edit panel below its tab";
+  EXPECT_EQ(menu.BoundsRect(), TRect(73, 30, 273, 134)) << "the Edit panel below its tab";
   EXPECT_EQ(menu.pnlEdit->Left(), 0);
   EXPECT_EQ(menu.pnlFile->Left(), -200);
   EXPECT_EQ(Main->btnFile->Appearance()->Color(), TColor(11955518));

@@ -6,6 +6,7 @@
 #include "localisation/lxComp.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Taskbar.h"
+#include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/SystemClock.h"
 
@@ -54,8 +55,14 @@ TEST_F(Events, ProgressMovesTheBarsTheTaskbarTheTimeAndTheCaption) {
     int32_t Job;
     bool Verifying;
     const char* Caption;
-  } cases[] = {{1, true, "45.3% verified on : [Disc]"}, {6, true, "45.3% erasing : [Disc]"},
-               {4, false, "45.3% copying : [Disc]"}};
+  } cases[] = {{1, true, "45.3% verified on : [Disc]"},
+               {6, true, "45.3% erasing"},
+               {4, false, "45.3% copying"},
+               {5, false, "45.3% written to : [disc.iso]"},
+               {7, false, "45.3% written to : [new.iso]"}};
+  // An image job names its image file, a copy and an erase name nothing.
+  Main->OpenDialogISO->SetFileName(U16(Root / "disc.iso"));
+  Main->SaveDialogISO->SetFileName(U16(Root / "new.iso"));
   for (const Case& c : cases) {
     Main->OperationWhat = c.Job;
     Verifying = c.Verifying;

@@ -1,10 +1,13 @@
 // The job chooser and what the New tile makes of its answer, driven by clicks on its tiles.
+#include <functional>
+
 #include "JobFixture.h"
 #include "app/UnitDiscInfo.h"
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -37,6 +40,84 @@ TEST_F(Chooser, CategoriesSwitchPagesAndClosingTheWindowChangesNothing) {
   EXPECT_EQ(Captions(), (std::vector<std::string>{"a.txt"}));
   EXPECT_TRUE(Main->pnlMain->Visible());
   EXPECT_TRUE(Boxes.empty());
+}
+
+// The mouse leaves the New tile while the chooser it opened is shown: once the chooser closes,
+// the tile is no longer highlighted, whether the mouse went over the chooser (and a job tile
+// closed it) or off every window of the program (where the blocked main window hears nothing).
+TEST_F(Chooser, TheNewTileIsNoLongerHighlightedWhenTheChooserCloses) {
+  StartShown();
+  for (const bool byTile : {false, true}) {
+    SCOPED_TRACE(byTile);
+    InputMouseMove(*Main->btnNew, TPoint(20, 20));
+    Pump();
+    ASSERT_TRUE(Main->btnNew->MouseInControl());
+    Later([this, byTile] {
+      if (byTile) {
+        InputClick(*FrmNewProject->lbtnData, TPoint(20, 20));
+        Later([this] { InputClick(ChooserTile(u"VadMetroTile1"), TPoint(40, 20)); });
+      } else {
+        const TPoint away = FrmNewProject->ClientToScreen(TPoint(FrmNewProject->Width() + 300, 0));
+        SetCursorPos(away.X, away.Y);
+        PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
+      }
+    });
+    InputClick(*Main->btnNew, TPoint(20, 20));
+    Pump();
+    EXPECT_FALSE(FrmNewProject->Visible());
+    EXPECT_FALSE(Main->btnNew->MouseInControl());
+    const String picture = U16(Root / "main.png");
+    ASSERT_TRUE(Main->RenderToPng(picture));
+    const TPoint inside = Main->btnNew->ClientToParent(TPoint(3, 3), Main);
+    EXPECT_EQ(PixelOfPicture(picture, inside.X, inside.Y), Main->btnNew->Appearance()->Color());
+  }
+}
+
+// Project and ISO dialogs each open in the folder last chosen for their kind of file, the
+// Open dialog where the Save dialog of its kind was used, and so again in the next run.
+TEST_F(Chooser, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
+  const fs::path projects = Root / "projects", images = Root / "images";
+  fs::create_directories(projects);
+  fs::create_directories(images);
+  // The folder a file dialog shows when it opens; the dialog is then cancelled.
+  const auto ShownFolder = [this](TOpenDialog& dialog, const std::function<void()>& open) {
+    std::string folder;
+    dialog.OnShow = [this, &dialog, &folder](TPersistent*) {
+      Later([&dialog, &folder] {
+        folder = Utf8(GetDlgItemText(dialog.Handle(), cmb2));
+        InputKey(VK_ESCAPE);
+      });
+    };
+    open();
+    Pump();
+    dialog.OnShow = nullptr;
+    return folder;
+  };
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(WriteSource("a.txt"));
+  AnswerFileDialog(*Main->SaveDialog, (projects / "album.kpj").string());
+  InputClick(*Main->btnSave, TPoint(20, 20));
+  Pump();
+  ASSERT_TRUE(fs::exists(projects / "album.kpj"));
+  AnswerFileDialog(*Main->SaveDialogISO, (images / "album.iso").string());
+  BoxButtons.push_back("Yes");  // the tree may go
+  Choose(u"lbtnTools", u"VadMetroTile16");
+  ASSERT_NE(Job(), nullptr);
+  CloseJobWindow();
+  EXPECT_EQ(ShownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }),
+            projects.string());
+  EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
+            images.string());
+
+  delete Main;
+  Main = nullptr;
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  EXPECT_EQ(ShownFolder(*Main->OpenDialog, [this] { InputClick(*Main->btnOpen, TPoint(20, 20)); }),
+            projects.string());
+  EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
+            images.string());
 }
 
 TEST_F(Chooser, TreeJobsPrepareTheirEngineProject) {
@@ -116,11 +197,11 @@ TEST_F(Chooser, FileJobsOpenTheJobWindowAtOnce) {
     const char* Burn;
     const char* LogLine;
   } cases[] = {
-      {u"lbtnCopy", u"VadMetroTile11", 4, nullptr, "", "Start copy", "[Copy disk ] "},
-      {u"lbtnData", u"VadMetroTile3", 5, Main->OpenDialogISO, image.string(), "Start burning", "[Burn ISO image ] "},
-      {u"lbtnData", u"VadMetroTile5", 6, nullptr, "", "Erase", "[Erase RW medium ] "},
+      {u"lbtnCopy", u"VadMetroTile11", 4, nullptr, "", "Start copy", "[Copy disk] "},
+      {u"lbtnData", u"VadMetroTile3", 5, Main->OpenDialogISO, image.string(), "Start burning", "[Burn ISO image] "},
+      {u"lbtnData", u"VadMetroTile5", 6, nullptr, "", "Erase", "[Erase RW medium] "},
       {u"lbtnTools", u"VadMetroTile16", 7, Main->SaveDialogISO, (Root / "new.iso").string(), "Create ISO",
-       "[Create ISO to file ] "},
+       "[Create ISO to file] "},
       {u"lbtnTools", u"VadMetroTile21", 9, Main->SaveDialogBIN, (Root / "new.bin").string(), "Create .BIN file",
        "[Create .BIN file] "},
       {u"lbtnTools", u"VadMetroTile20", 10, Main->OpenDialogBIN, image.string(), "Start burning",

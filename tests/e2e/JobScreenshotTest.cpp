@@ -12,9 +12,10 @@ namespace {
 
 using JobScreenshots = JobTest;
 
-// The colour of the picture a little inside the control's top left corner.
-TColor PixelInside(const String& file, const TControl& control, const TCustomForm& form) {
-  const TPoint point = control.ClientToParent(TPoint(3, 3), &form);
+// The colour of the picture a little inside the control's top left corner (or at a point of it).
+TColor PixelInside(const String& file, const TControl& control, const TCustomForm& form,
+                   TPoint inside = TPoint(3, 3)) {
+  const TPoint point = control.ClientToParent(inside, &form);
   return PixelOfPicture(file, point.X, point.Y);
 }
 
@@ -56,6 +57,16 @@ TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
     for (const String& caption : {Job()->btnBurn->Caption(), Main->Text(u"IDS_5"), Main->Text(u"IDS_30"),
                                   Main->Text(u"IDS_63"), Main->Text(u"IDS_67"), Main->Text(u"IDS_69")})
       EXPECT_TRUE(FitsOn(*Job()->btnBurn, caption)) << Utf8(caption) << " is cut off";
+    // The other pages; a check box shows the page's colour around its white caption.
+    Job()->TabPager->SetActivePage(Job()->TabPagerBurn);
+    Pump();
+    ASSERT_TRUE(Job()->RenderToPng(PictureFile(Root, std::string("job-window-options-") + lang + ".png")));
+    Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+    Pump();
+    const String medium = PictureFile(Root, std::string("job-window-medium-") + lang + ".png");
+    ASSERT_TRUE(Job()->RenderToPng(medium));
+    for (const TControl* box : {static_cast<TControl*>(Job()->chFinalize), static_cast<TControl*>(Job()->chJoilet)})
+      EXPECT_EQ(PixelInside(medium, *box, *Job(), TPoint(box->Width() - 3, 2)), TColor(11955518)) << Utf8(box->Name());
     CloseJobWindow();
     delete Main;
     Main = nullptr;

@@ -35,7 +35,7 @@ TEST_F(Screenshots, TheToolbarAndMenuTilesShowTheirPictures) {
   StartDataDisc("en");
   Main->Show();
   Pump();
-  const String toolbar = U16(Root / "toolbar.png");
+  const String toolbar = PictureFile(Root, "toolbar.png");
   ASSERT_TRUE(Main->RenderToPng(toolbar));
   // Above the caption of a toolbar tile, left of the caption of the others.
   for (TVadMetroTile* tile : {Main->btnNew, Main->btnOpen, Main->btnSave, Main->btnSession, Main->btnBurn})
@@ -45,7 +45,7 @@ TEST_F(Screenshots, TheToolbarAndMenuTilesShowTheirPictures) {
   InputClick(*Main->btnFile, TPoint(10, 10));
   Pump();
   ASSERT_TRUE(Main->FrameMainMenu1->Visible());
-  const String menuPicture = U16(Root / "menu.png");
+  const String menuPicture = PictureFile(Root, "menu.png");
   ASSERT_TRUE(Main->RenderToPng(menuPicture));
   const TFrameMainMenu& menu = *Main->FrameMainMenu1;
   for (TVadMetroTile* tile : {menu.mnuNew, menu.mnuOpen, menu.mnuSave, menu.mnuSaveAs, menu.mnuClearProject,

@@ -214,3 +214,52 @@ TEST_F(TextTest, PathEllipsisKeepsTheLastSegment) {
   EXPECT_TRUE(drawn[0] == drawn[1]);
   GdipDeleteBrush(brush);
 }
+
+// What MeasureString returns is the room the string needs: drawn into that very rectangle
+// (at any origin) it shows every letter, as drawn without a limit (up to invisible fuzz).
+TEST_F(TextTest, DrawnIntoItsMeasuredRectangleTheStringShowsWhole) {
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &brush), Ok);
+  GpFontFamily* family = nullptr;
+  ASSERT_EQ(GdipCreateFontFamilyFromName(u"Tahoma", nullptr, &family), Ok);
+  const std::u16string texts[] = {u"gW", u"Tresilo Kestrune", u"Nov\u00e1 slo\u017eka", u"P\u0159ejmenovat vybran\u00e9"};
+  DropCanvas();
+  Canvas(320, 60);
+  const auto draw = [&](GpFont* font, const std::u16string& text, GpRectF layout) {
+    EXPECT_EQ(GdipGraphicsClear(graphics_, 0xFFFFFFFF), Ok);
+    EXPECT_EQ(GdipDrawString(graphics_, text.c_str(), -1, font, &layout, format_, brush), Ok);
+    std::vector<int> ink;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 320; ++x) ink.push_back(255 - Red(Pixel(x, y)));
+    return ink;
+  };
+  const auto sameInk = [](const std::vector<int>& a, const std::vector<int>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::abs(a[i] - b[i]) > 8) return false;
+    return true;
+  };
+  int cut = 0;
+  for (REAL points = 6; points <= 20; points += 0.25f) {
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFont(family, points, FontStyleRegular, UnitPoint, &font), Ok);
+    for (const std::u16string& text : texts) {
+      for (REAL left : {0.0f, 3.3f, 17.7f}) {
+        const GpRectF origin = {left, 1.6f, 0, 0};
+        GpRectF box{};
+        ASSERT_EQ(GdipMeasureString(graphics_, text.c_str(), -1, font, &origin, format_, &box, nullptr, nullptr), Ok);
+        INT fitted = 0, lines = 0;
+        GpRectF again{};
+        ASSERT_EQ(GdipMeasureString(graphics_, text.c_str(), -1, font, &box, format_, &again, &fitted, &lines), Ok);
+        const bool measured = fitted == static_cast<INT>(text.size()) && lines == 1;
+        const bool drawn = sameInk(draw(font, text, box), draw(font, text, origin));
+        if ((!measured || !drawn) && ++cut <= 5)
+          ADD_FAILURE() << (measured ? "drawn" : "measured") << " cut at " << points << " pt, left " << left
+                        << ", text #" << (&text - texts);
+      }
+    }
+    GdipDeleteFont(font);
+  }
+  EXPECT_EQ(cut, 0);
+  GdipDeleteFontFamily(family);
+  GdipDeleteBrush(brush);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/shell/FileInfo.h"
@@ -103,6 +106,54 @@ TEST_F(ShellFolder, ColumnTitlesAndStates) {
   }
   SHELLDETAILS detail;
   EXPECT_TRUE(FAILED(folder->GetDetailsOf(nullptr, 4, &detail)));
+}
+
+// The shell speaks the desktop's language, as the system shell follows the system's: the
+// first of LC_ALL, LC_MESSAGES and LANG that is set chooses English or Czech.
+TEST_F(ShellFolder, TheShellSpeaksTheDesktopsLanguage) {
+  struct Case {
+    const char* All;
+    const char* Messages;
+    const char* Lang;
+    std::vector<String> Words;
+  } cases[] = {
+      {"", "", "cs_CZ.UTF-8", {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
+      {"", "cs_CZ.UTF-8", "en_GB.UTF-8", {u"Název", u"Velikost", u"Typ", u"Datum změny", u"Složka souborů", u"Soubor XYZ", u"Domů", u"Počítač"}},
+      {"C.UTF-8", "cs_CZ.UTF-8", "cs_CZ.UTF-8", {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
+      {"", "", "", {u"Name", u"Size", u"Type", u"Modified", u"File folder", u"XYZ File", u"Home", u"Computer"}},
+  };
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> kept;
+  for (const char* name : names) kept.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+  auto folder = std::dynamic_pointer_cast<IShellFolder2>(Bind(Path("fixture")));
+  ASSERT_TRUE(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.All) + "/" + c.Messages + "/" + c.Lang);
+    const char* values[] = {c.All, c.Messages, c.Lang};
+    for (int i = 0; i < 3; ++i) setenv(names[i], values[i], 1);
+    std::vector<String> words;
+    SHELLDETAILS detail;
+    for (UINT column = 0; column < 4; ++column) {
+      ASSERT_EQ(folder->GetDetailsOf(nullptr, column, &detail), S_OK);
+      words.push_back(StrRetToString(detail.str, nullptr));
+    }
+    const auto rows = SortedRows(*folder, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+    words.push_back(rows[0].type);
+    words.push_back(rows[2].type);
+    STRRET name;
+    ASSERT_EQ(Desktop->GetDisplayNameOf(nullptr, SHGDN_NORMAL, &name), S_OK);
+    words.push_back(StrRetToString(name, nullptr));
+    LPITEMIDLIST root = SHParseFileSystemPath(u"/");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(Desktop->GetDisplayNameOf(root, SHGDN_NORMAL, &name), S_OK);
+    words.push_back(StrRetToString(name, root));
+    ILFree(root);
+    EXPECT_EQ(words, c.Words);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (kept[i]) setenv(names[i], kept[i]->c_str(), 1);
+    else unsetenv(names[i]);
+  }
 }
 
 TEST_F(ShellFolder, DesktopIsTheHomeFolderAndReachesTheRoot) {

@@ -1,0 +1,18 @@
+// The program's file dialogs open in the folder last used for their kind of file (project,
+// ISO image, BIN image), in this run and the next, as the system's dialogs remember the last
+// folder per file type; the Open and the Save dialog of a kind share it.
+#include "app/Unit1.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/vcl/menus/FileDialogs.h"
+#include "platform/win/Registry.h"
+
+bool TFrmMain::ExecuteFileDialog(TOpenDialog& dialog, const String& kind) {
+  const String value = u"folder " + kind;
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  const bool opened = registry.OpenKey(kSettingsKey, true);
+  if (opened && registry.ValueExists(value)) dialog.SetInitialDir(registry.ReadString(value));
+  if (!dialog.Execute()) return false;
+  if (opened) registry.WriteString(value, ExtractFileDir(dialog.FileName()));
+  return true;
+}

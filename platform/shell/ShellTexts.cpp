@@ -1,0 +1,41 @@
+#include "platform/shell/ShellTexts.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+struct TWordPair {
+  const char16_t* English;
+  const char16_t* Czech;
+};
+
+constexpr TWordPair kWords[] = {
+    {u"Name", u"Název"},
+    {u"Size", u"Velikost"},
+    {u"Type", u"Typ"},
+    {u"Modified", u"Datum změny"},
+    {u"File folder", u"Složka souborů"},
+    {u"File", u"Soubor"},
+    {u"%s File", u"Soubor %s"},
+    {u"Home", u"Domů"},
+    {u"Computer", u"Počítač"},
+};
+
+static_assert(std::size(kWords) == static_cast<size_t>(TShellWord::Computer) + 1, "one pair per word");
+
+}  // namespace
+
+bool DesktopSpeaksCzech() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return std::string_view(value).starts_with("cs");
+  }
+  return false;
+}
+
+String ShellWord(TShellWord word) {
+  const TWordPair& pair = kWords[static_cast<size_t>(word)];
+  return DesktopSpeaksCzech() ? pair.Czech : pair.English;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Walks a window as a person reads it: every caption shown must fit its control whole,
+// measured with the control's own font, and stand out from what it is painted on.
+#include <string>
+#include <vector>
+
+class TCustomForm;
+
+namespace e2e {
+
+// One line per caption that is cut or hard to read: "name: why".
+std::vector<std::string> CaptionFaults(TCustomForm& window);
+
+}  // namespace e2e
