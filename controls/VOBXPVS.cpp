@@ -2,59 +2,54 @@
 
 namespace {
 
-struct TBinding {
-  HMODULE Module = nullptr;
-  bool Attempted = false;
-  bool Bound = false;
-  TVisualStylesEntries Entries;
-};
+// Positions in the shared binding's entry table.
+constexpr int kOpenThemeData = 0;
+constexpr int kCloseThemeData = 1;
+constexpr int kDrawThemeBackground = 2;
+constexpr int kIsThemeActive = 34;
 
-TBinding& Binding() {
-  static TBinding binding;
-  return binding;
+bool gAttempted = false;
+
+TVisualStylesEntries& Entries() {
+  static TVisualStylesEntries entries;
+  return entries;
 }
 
 template <class F>
-bool Lookup(HMODULE module, const char* name, F& entry) {
-  entry = reinterpret_cast<F>(GetProcAddress(module, name));
-  return entry != nullptr;
+void Take(int index, F& entry) {
+  entry = reinterpret_cast<F>(vad_toolbar::ThemeEntry(index));
+}
+
+void RefreshEntries() {
+  TVisualStylesEntries& entries = Entries();
+  Take(kIsThemeActive, entries.IsThemeActive);
+  Take(kOpenThemeData, entries.OpenThemeData);
+  Take(kDrawThemeBackground, entries.DrawThemeBackground);
+  Take(kCloseThemeData, entries.CloseThemeData);
 }
 
 }  // namespace
 
 void BindVisualStylesLibrary() {
-  TBinding& binding = Binding();
-  if (binding.Bound) return;
-  binding.Attempted = true;
-  HMODULE module = LoadLibrary(u"UXTHEME.DLL");
-  if (!module) return;
-  TVisualStylesEntries entries;
-  // A missing entry makes the whole library unusable rather than failing the start.
-  const bool complete = Lookup(module, "IsThemeActive", entries.IsThemeActive) &&
-                        Lookup(module, "OpenThemeData", entries.OpenThemeData) &&
-                        Lookup(module, "DrawThemeBackground", entries.DrawThemeBackground) &&
-                        Lookup(module, "CloseThemeData", entries.CloseThemeData);
-  if (!complete) {
-    FreeLibrary(module);
-    return;
-  }
-  binding.Module = module;
-  binding.Entries = entries;
-  binding.Bound = true;
+  gAttempted = true;
+  vad_toolbar::InitThemeLibrary();
+  RefreshEntries();
 }
 
 void UnbindVisualStylesLibrary() {
-  TBinding& binding = Binding();
-  if (!binding.Bound) return;
-  FreeLibrary(binding.Module);
-  binding = TBinding{};
+  gAttempted = false;
+  vad_toolbar::ReleaseThemeLibrary();
+  RefreshEntries();
 }
 
 // Bound on first use, before any box paints, rather than in a static
 // initializer whose order against the platform's tables is not fixed.
 bool VisualStylesBound() {
-  if (!Binding().Attempted) BindVisualStylesLibrary();
-  return Binding().Bound;
+  if (!gAttempted) BindVisualStylesLibrary();
+  RefreshEntries();
+  const TVisualStylesEntries& entries = Entries();
+  return vad_toolbar::ThemeLibraryLoaded() && entries.IsThemeActive && entries.OpenThemeData &&
+         entries.DrawThemeBackground && entries.CloseThemeData;
 }
 
-const TVisualStylesEntries& VisualStyles() { return Binding().Entries; }
+const TVisualStylesEntries& VisualStyles() { return Entries(); }

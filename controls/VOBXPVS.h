@@ -1,12 +1,13 @@
 #pragma once
-// The visual-styles library, bound by name once, on first use. Only the four
-// entries the office check box draws with are kept; a library that lacks any
-// of them counts as unbound, so the box falls back to its bitmap glyphs.
+// The office check box's view of the visual-styles library: the toolbar
+// family's binding, shared by both. The box needs four entries; a library
+// that lacks any of them counts as unbound, so the box falls back to its
+// bitmap glyphs.
 #include "platform/gdi/GdiTypes.h"
-#include "platform/win/Libraries.h"
 #include "platform/win/WinTypes.h"
+#include "toolbars/base/VadTBXPVS.h"
 
-using HTHEME = void*;
+using vad_toolbar::HTHEME;
 
 struct TVisualStylesEntries {
   BOOL (*IsThemeActive)() = nullptr;
@@ -16,7 +17,9 @@ struct TVisualStylesEntries {
   LONG (*CloseThemeData)(HTHEME theme) = nullptr;
 };
 
+// Binds the shared library (one use, whoever binds first).
 void BindVisualStylesLibrary();
+// Releases the shared binding, so a test can bind a stand-in library afresh.
 void UnbindVisualStylesLibrary();
 // Binds on the first call.
 bool VisualStylesBound();

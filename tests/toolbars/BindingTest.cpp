@@ -2,6 +2,7 @@
 // environment's missing libraries and with stand-in libraries registered by name.
 #include <gtest/gtest.h>
 
+#include "controls/VOBXPVS.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Libraries.h"
 #include "platform/win/SystemParameters.h"
@@ -107,4 +108,30 @@ TEST_F(BindingTest, LayeredWindowEntriesStayUnboundWithoutTheLibrary) {
   StartMenuUtilUnit();
   EXPECT_FALSE(LayeredWindowEntries().AttributesAvailable);
   EXPECT_EQ(LayeredWindowEntries().UpdateLayeredWindow, nullptr);
+}
+
+namespace {
+BOOL FakeIsThemeActive() { return 1; }
+LONG FakeDrawThemeBackground(HTHEME, HDC, int, int, const RECT*, const RECT*) { return 0; }
+LONG FakeCloseThemeData(HTHEME) { return 0; }
+}  // namespace
+
+TEST_F(BindingTest, TheCheckBoxUsesTheFamilysBindingWithOneUseCount) {
+  MakePresent(u"UXTHEME.DLL");
+  RegisterBuiltinModule(u"UXTHEME.DLL",
+                        {{"IsThemeActive", reinterpret_cast<FARPROC>(&FakeIsThemeActive)},
+                         {"OpenThemeData", reinterpret_cast<FARPROC>(&FakeOpenThemeData)},
+                         {"DrawThemeBackground", reinterpret_cast<FARPROC>(&FakeDrawThemeBackground)},
+                         {"CloseThemeData", reinterpret_cast<FARPROC>(&FakeCloseThemeData)}});
+  BindVisualStylesLibrary();
+  ASSERT_TRUE(VisualStylesBound());
+  InitThemeLibrary();
+  EXPECT_EQ(ThemeUseCount(), 1);
+  EXPECT_EQ(reinterpret_cast<FARPROC>(VisualStyles().OpenThemeData), ThemeEntry(0));
+  EXPECT_EQ(VisualStyles().OpenThemeData(nullptr, u"button"), reinterpret_cast<HTHEME>(0x1234));
+  // Released by the family, the box sees no library either.
+  ReleaseThemeLibrary();
+  EXPECT_FALSE(VisualStylesBound());
+  UnbindVisualStylesLibrary();
+  EXPECT_EQ(ThemeUseCount(), 0);
 }

@@ -46,6 +46,22 @@ void TGlowButtonAppearance::Assign(const TPersistent& Source) {
   NoBorderDefault = source->NoBorderDefault;
 }
 
+void ClearGlowButtonColors(TGlowButtonAppearance* Appearance) {
+  if (!Appearance) return;
+  TGlowButtonAppearance& a = *Appearance;
+  for (void (TGlowButtonAppearance::*setter)(TColor) :
+       {&TGlowButtonAppearance::SetBorderColor, &TGlowButtonAppearance::SetBorderColorHot,
+        &TGlowButtonAppearance::SetBorderColorDown, &TGlowButtonAppearance::SetColor,
+        &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorDown,
+        &TGlowButtonAppearance::SetColorDownTo, &TGlowButtonAppearance::SetColorHot,
+        &TGlowButtonAppearance::SetColorHotTo, &TGlowButtonAppearance::SetColorMirror,
+        &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorMirrorHot,
+        &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetColorMirrorDown,
+        &TGlowButtonAppearance::SetColorMirrorDownTo, &TGlowButtonAppearance::SetColorDisabled,
+        &TGlowButtonAppearance::SetColorDisabledTo})
+    (a.*setter)(clNone);
+}
+
 }  // namespace vad_toolbar
 
 using vad_toolbar::TGlowButtonAppearance;

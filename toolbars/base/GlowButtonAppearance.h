@@ -107,6 +107,10 @@ class TGlowButtonAppearance : public TPersistent {
   bool FSystemFont = true;
 };
 
+// Switches the borders and the normal, down, hot and disabled fills off through
+// the setters (checked colours and text colours stay); nothing for nil.
+void ClearGlowButtonColors(TGlowButtonAppearance* Appearance);
+
 }  // namespace vad_toolbar
 
 KES_ENUM(vad_toolbar::TGDIPGradient, u"ggRadial", u"ggVertical", u"ggDiagonalForward", u"ggDiagonalBackward")

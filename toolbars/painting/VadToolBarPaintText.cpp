@@ -1,21 +1,15 @@
 #include "toolbars/painting/VadToolBarPaintText.h"
 
-#include <cmath>
 #include <memory>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
 #include "toolbars/base/VadToolBarUtils.h"
+#include "toolbars/painting/VadToolBarPaintTextInternal.h"
 
 namespace vad_toolbar {
 
 namespace {
-
-int Round(float value) { return static_cast<int>(std::nearbyint(value)); }
-
-TRect Rounded(const TGPRectF& box) {
-  return TRect(Round(box.X), Round(box.Y), Round(box.X + box.Width), Round(box.Y + box.Height));
-}
 
 StringAlignment AlignmentOf(uint8_t Alignment) {
   if (Alignment == 0) return StringAlignmentNear;
@@ -43,7 +37,7 @@ void DrawThroughGdiPlus(TCanvas* Canvas, uint8_t Alignment, const TRect& R, cons
     return box;
   };
   const TGPRectF box = measure(Text, (!Draw || (WordWrap && !Ellipsis)) ? whole : wide);
-  TextRect = Rounded(box);
+  TextRect = text_detail::RoundedBox(box);
   if (!Draw) return;
   String text = Text;
   if (box.Width > width && (Ellipsis || !WordWrap)) {

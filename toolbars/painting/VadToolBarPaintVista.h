@@ -1,0 +1,67 @@
+#pragma once
+// The two-tone area with a caption, a picture and a grabber strip, and the
+// reduced glow-button face the ribbon's scroll and customize buttons paint.
+#include <cstdint>
+
+#include "graphics/VadGDIP.h"
+#include "platform/vcl/graphics/GraphicsCanvas.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
+#include "platform/vcl/graphics/Types.h"
+#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbars/base/VadToolBarAppearance.h"
+
+namespace vad_toolbar {
+
+struct TVistaArea {
+  TColor Color = clNone, ColorTo = clNone, ColorMirror = clNone, ColorMirrorTo = clNone, BorderColor = clNone;
+  TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
+  String Caption;
+  TFont* Font = nullptr;
+  TCustomImageList* Images = nullptr;
+  int ImageIndex = -1;
+  bool ImageEnabled = true;
+  TGlyphPosition PicturePosition = gpLeft;
+  bool GrabberShown = false, GrabberLine = false, Enabled = true, Focus = false, GrabberAtBottom = false;
+  TGraphic* Picture = nullptr;
+  TAntiAlias AntiAlias = aaClearType;
+  bool Rounded = false;
+};
+
+void DrawVistaGradientEx(TCanvas* Canvas, const TRect& R, const TVistaArea& Area);
+// No picture, no images and no grabber.
+void DrawVistaGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                       TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient, TGDIPGradient GradientMirror,
+                       const String& Caption, TFont* Font, bool Enabled, bool Focus, TAntiAlias AntiAlias,
+                       bool Rounded);
+
+// Layout 0..7: picture left, above, right, below of the text; 4..7 the same with the text pushed to that side.
+struct TGlowFace {
+  TColor Color = clNone, ColorTo = clNone, ColorMirror = clNone, ColorMirrorTo = clNone, BorderColor = clNone;
+  TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
+  String Caption, WideCaption;
+  bool DrawCaption = true;
+  TFont* Font = nullptr;
+  TCustomImageList* Images = nullptr;
+  int ImageIndex = -1;
+  bool ImageEnabled = true;
+  int Layout = 0;
+  bool DropDown = false, DropDownSplit = false, Enabled = true, Focus = false, DropDownAtBottom = false;
+  TGraphic* Picture = nullptr;
+  TAntiAlias AntiAlias = aaClearType;
+  bool ShowPicture = true;
+  TGraphic* Graphic = nullptr;
+  int DownPart = 0;
+  bool Transparent = false, Hot = false;
+  int ButtonPosition = 0;
+  bool DropDownLine = false, ShowBorder = true, TextInWholeRect = false, WordWrap = false, MeasureOnly = false;
+  bool Rounded = true, ArrowDown = true;
+  int Spacing = 2;
+  StringTrimming Trimming = StringTrimmingNone;
+};
+
+// Size receives the picture-and-caption block.
+void DrawGlowButtonFace(TCanvas* Canvas, const TRect& R, const TGlowFace& Face, TSize& Size);
+
+}  // namespace vad_toolbar
