@@ -91,7 +91,7 @@ TEST(ShellItemIDLists, ShellStringTexts) {
 TEST(ShellItemIDLists, FallbackColumnsOfFoldersWithoutDetails) {
   const std::vector<TFallbackColumn>& files = FallbackShellColumns(true);
   ASSERT_EQ(files.size(), 4u);
-  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 20}, {u"Size", taRightJustify, 10},
+  const TFallbackColumn expected[] = {{u"Name", taLeftJustify, 25}, {u"Size", taRightJustify, 10},
                                       {u"Type", taLeftJustify, 10}, {u"Modified", taLeftJustify, 14}};
   for (size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(files[i].Caption, expected[i].Caption);

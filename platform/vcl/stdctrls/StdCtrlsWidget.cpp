@@ -1,9 +1,12 @@
 // Widget-drawn controls: the widget inside the window, input replayed to it.
+#include <cmath>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include "platform/classes/Published.h"
@@ -69,6 +72,26 @@ class TInputRedirect : public QObject {
     return true;
   }
 
+  // An inner widget gets the window system's second press of a double click as a press; as on
+  // Windows, a press soon after and near the last one on the same window is the double click.
+  // Only input with a time (from the window system) counts.
+  static QEvent::Type SecondPressIsDoubleClick(const TBackingWidget& host, const QMouseEvent& mouse) {
+    static QPointer<const QWidget> lastHost;
+    static quint64 lastTime = 0;
+    static QPointF lastPoint;
+    static Qt::MouseButton lastButton = Qt::NoButton;
+    if (mouse.type() != QEvent::MouseButtonPress || mouse.timestamp() == 0) return mouse.type();
+    const QPointF moved = mouse.globalPosition() - lastPoint;
+    const bool second = lastHost == &host && lastButton == mouse.button() &&
+                        mouse.timestamp() - lastTime <= quint64(QApplication::styleHints()->mouseDoubleClickInterval()) && std::abs(moved.x()) <= 2 &&
+                        std::abs(moved.y()) <= 2;
+    lastHost = second ? nullptr : &host;
+    lastTime = mouse.timestamp();
+    lastPoint = mouse.globalPosition();
+    lastButton = mouse.button();
+    return second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+  }
+
   static bool Redirect(TBackingWidget& host, QEvent& event) {
     if (event.type() == QEvent::Wheel) {
       auto& wheel = static_cast<QWheelEvent&>(event);
@@ -80,7 +103,7 @@ class TInputRedirect : public QObject {
     }
     auto& mouse = static_cast<QMouseEvent&>(event);
     QPointF local = host.mapFromGlobal(mouse.globalPosition());
-    QMouseEvent copy(mouse.type(), local, mouse.scenePosition(), mouse.globalPosition(),
+    QMouseEvent copy(SecondPressIsDoubleClick(host, mouse), local, mouse.scenePosition(), mouse.globalPosition(),
                      mouse.button(), mouse.buttons(), mouse.modifiers());
     QApplication::sendEvent(&host, &copy);
     return true;
