@@ -1,7 +1,5 @@
 #include "toolbars/base/VadMenuUtil.h"
 
-#include "platform/win/SystemParameters.h"
-
 namespace vad_toolbar {
 
 namespace {
@@ -10,8 +8,6 @@ TLayeredWindowEntries& Entries() {
   static TLayeredWindowEntries entries;
   return entries;
 }
-
-BOOL gSavedMenuAnimation = 0;
 
 }  // namespace
 
@@ -27,15 +23,5 @@ void StartMenuUtilUnit() {
 }
 
 const TLayeredWindowEntries& LayeredWindowEntries() { return Entries(); }
-
-void SaveAndDisableMenuAnimation() {
-  SystemParametersInfo(SPI_GETMENUANIMATION, 0, &gSavedMenuAnimation, 0);
-  SystemParametersInfo(SPI_SETMENUANIMATION, 0, nullptr, SPIF_SENDCHANGE);
-}
-
-void RestoreMenuAnimation() {
-  SystemParametersInfo(SPI_SETMENUANIMATION, 0, reinterpret_cast<void*>(static_cast<intptr_t>(gSavedMenuAnimation)),
-                       SPIF_SENDCHANGE);
-}
 
 }  // namespace vad_toolbar

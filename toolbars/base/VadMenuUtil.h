@@ -16,11 +16,6 @@ struct TLayeredWindowEntries {
 void StartMenuUtilUnit();
 const TLayeredWindowEntries& LayeredWindowEntries();
 
-// The menu unit's start-up and finalization: the system's menu animation is
-// off for the life of the process and the user's setting is back at exit.
-void SaveAndDisableMenuAnimation();
-void RestoreMenuAnimation();
-
 // A shl 24 + B shl 16 + G shl 8 + R, each taken as a byte.
 constexpr uint32_t PackColor(int R, int G, int B, int A) {
   return (static_cast<uint32_t>(A & 0xFF) << 24) | (static_cast<uint32_t>(B & 0xFF) << 16) |
