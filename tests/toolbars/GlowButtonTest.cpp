@@ -348,3 +348,68 @@ TEST_F(GlowButtonTest, AKeyTipIsAtLeastAsWideAsOPlusEight) {
   save.Appearance()->SetColor(clYellow);
   EXPECT_EQ(tip->ColorTo(), clYellow);
 }
+
+TEST(GlowAppearanceDefaults, DownCheckedAndDisabledDeriveFromHotAndNormal) {
+  const TGlowButtonAppearance a;
+  struct Case {
+    TColor Derived, From;
+    int R, G, B;
+  };
+  const Case cases[] = {
+      {a.ColorDown(), a.ColorHot(), -10, -10, 0},           {a.ColorDownTo(), a.ColorHotTo(), -10, -10, 0},
+      {a.ColorMirrorDown(), a.ColorMirrorHot(), -10, -10, 0}, {a.ColorMirrorDownTo(), a.ColorMirrorHotTo(), -10, -10, 0},
+      {a.ColorChecked(), a.ColorHot(), -10, -10, 0},        {a.ColorMirrorCheckedTo(), a.ColorMirrorHotTo(), -10, -10, 0},
+      {a.ColorDisabled(), a.Color(), -5, -5, -5},           {a.ColorMirrorDisabled(), a.ColorMirror(), -5, -5, -5},
+      {a.ColorMirrorDisabledTo(), a.ColorMirrorTo(), -5, -5, -5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Derived, AdjustGlowColorChannels(c.From, c.R, c.G, c.B)) << c.From;
+}
+
+TEST_F(GlowButtonTest, ComponentStylesSetTheirPalettes) {
+  TVadGlowButton& b = Button(u"btnPlain");
+  TGlowButtonAppearance& a = *b.Appearance();
+  a.SetBorderColorChecked(clRed);
+  a.SetColor(clGreen);
+  b.SetComponentStyle(tsOffice2003Blue);
+  EXPECT_EQ(a.BorderColorChecked(), clRed);
+  EXPECT_EQ(a.Color(), TColor(0xEEDBC8));
+  EXPECT_EQ(a.ColorHot(), TColor(0xEBFDFF));
+  EXPECT_TRUE(b.Rounded());
+  b.SetComponentStyle(tsOffice2007Luna);
+  EXPECT_EQ(a.BorderColorChecked(), TColor(0x45667B));
+  b.SetComponentStyle(tsOffice2016Black);
+  EXPECT_TRUE(a.TranspHover);
+  EXPECT_FALSE(b.Rounded());
+  EXPECT_EQ(a.ColorDisabledTo(), clNone);
+  EXPECT_EQ(a.BorderColorDisabled(), TColor(0x444444));
+  EXPECT_EQ(b.Font()->Color(), TColor(0xA6A6A6));
+  b.SetComponentStyle(tsWindows10);
+  EXPECT_EQ(a.ColorTo(), clNone);
+  EXPECT_EQ(a.ColorChecked(), TColor(0xDAA026));
+  // tsCustom: only the text colours, hover transparency, the checked-hot border and rounding.
+  const TColor hot = a.ColorHot();
+  a.TranspHover = true;
+  a.BorderColorCheckedHot = clRed;
+  b.SetComponentStyle(tsCustom);
+  EXPECT_EQ(a.ColorHot(), hot);
+  EXPECT_FALSE(a.TranspHover);
+  EXPECT_EQ(a.BorderColorCheckedHot, clNone);
+  EXPECT_FALSE(b.Rounded());
+  EXPECT_EQ(b.Font()->Color(), TColor(0xFF000008));
+  EXPECT_EQ(a.TextColorHot(), clBlack);
+}
+
+TEST_F(GlowButtonTest, ColourTonesStopEveryGlowButtonsAnimation) {
+  TColorTones tones;
+  tones.Background.BrushColor = clWhite;
+  tones.Hover.BrushColor = clYellow;
+  tones.Selected.BrushColor = clAqua;
+  Button(u"btnPlain").SetColorTones(tones);
+  EXPECT_EQ(GlowSpeed(), 0);
+  TVadGlowButton& save = Button(u"btnSave");
+  save.Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_EQ(save.GlowTimer(), nullptr);
+  EXPECT_EQ(Button(u"btnPlain").Appearance()->ColorHot(), clYellow);
+  EXPECT_EQ(Button(u"btnPlain").Appearance()->ColorHotTo(), clNone);
+  EXPECT_FALSE(Button(u"btnPlain").Rounded());
+}

@@ -28,7 +28,7 @@ using TGlowButtonDrawEvent = std::function<void(TPersistent*, TCanvas*, TRect, T
 using TSetButtonSizeEvent = std::function<void(TPersistent*, int&, int&)>;
 using TOnGetShortCutHintPos = std::function<void(TPersistent*, TButtonSizeState, TShortCutHintPos&)>;
 
-class TVadCustomGlowButton : public TCustomControl, public IVadTones {
+class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVadTones {
   KES_CLASS(TVadCustomGlowButton, TCustomControl)
 
  public:
@@ -43,6 +43,8 @@ class TVadCustomGlowButton : public TCustomControl, public IVadTones {
   void ShowShortCutHint();
   void HideShortCutHint();
   void SetColorTones(const TColorTones& ATones) override;
+  // One palette per style; tsCustom only resets the text colours, hover transparency and rounding.
+  void SetComponentStyle(TVadStyle AStyle) override;
 
   virtual uint32_t GetVersionNr() const { return 0x02040100; }
   String Version() const;
