@@ -413,3 +413,42 @@ TEST_F(GlowButtonTest, ColourTonesStopEveryGlowButtonsAnimation) {
   EXPECT_EQ(Button(u"btnPlain").Appearance()->ColorHotTo(), clNone);
   EXPECT_FALSE(Button(u"btnPlain").Rounded());
 }
+
+TEST_F(GlowButtonTest, AutoSizeByLayoutAndSizeState) {
+  auto* b = new TVadGlowButton(Form.get());
+  b->SetParent(Form.get());
+  b->SetBounds(10, 100, 50, 20);
+  b->SetCaption(u"Measured");
+  b->Appearance()->SetSystemFont(false);
+  b->SetSpacing(3);
+  b->SetMarginVert(2);
+  b->SetAutoSize(true);
+  Pump();
+  b->Repaint();
+  const int leftHeight = b->Height(), leftWidth = b->Width();
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  measure.Canvas()->Font()->Assign(*b->Font());
+  const int textHeight = measure.Canvas()->TextHeight(u"Measured");
+  const int textWidth = measure.Canvas()->TextWidth(u"Measured");
+  // Glyph left: Spacing x 2 + (text + Spacing) + MarginVert x 2; width Spacing x 3 + (text + Spacing) + MarginHorz x 2 + 2.
+  EXPECT_EQ(leftHeight, 3 * 2 + 3 + textHeight + 2 * 2);
+  EXPECT_EQ(leftWidth, 3 * 3 + textWidth + 3 + 2 + 2);
+  b->SetLayout(blGlyphTop);
+  b->SetAutoSize(false);
+  b->SetAutoSize(true);
+  Pump();
+  b->Repaint();
+  // Glyph top: MarginVert x 2 + (text + Spacing): Spacing x 2 less than glyph left.
+  EXPECT_EQ(b->Height(), leftHeight - 2 * 3);
+  int w = 0, h = 0;
+  b->GetSizeForState(bsLarge, w, h);
+  EXPECT_EQ(h, b->Height() + 2 * 3);
+  // The glyph size state drops the caption: "!" is measured in its place.
+  b->SetButtonSizeState(bsGlyph);
+  Pump();
+  EXPECT_EQ(b->Layout(), blGlyphLeft);
+  EXPECT_EQ(b->Width(), 3 * 3 + measure.Canvas()->TextWidth(u"!") + 3 + 2 + 2);
+  b->SetButtonSizeState(bsLarge);
+  EXPECT_EQ(b->Layout(), blGlyphTop);
+}

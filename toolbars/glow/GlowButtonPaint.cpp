@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonPainter.h"
@@ -281,7 +282,10 @@ void TVadCustomGlowButton::GetSizeForState(TButtonSizeState State, int& W, int& 
   P.WordWrap = FWordWrap;
   P.MeasureOnly = true;
   TSize size{};
-  DrawGlowButton(Canvas(), TRect(0, 0, ClientWidth(), 4096), P, size);
+  // Asked outside painting too: it measures on a memory canvas.
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  DrawGlowButton(measure.Canvas(), TRect(0, 0, ClientWidth(), 4096), P, size);
   W = size.cx + FSpacing * 3 + FMarginHorz * 2 + 2;
   H = size.cy + FSpacing * 2 + FMarginVert * 2;
   if (FDropDownButton) (position == dpBottom ? H : W) += GlowDropDownSize();
