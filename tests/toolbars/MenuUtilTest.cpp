@@ -4,6 +4,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/menus/Menus.h"
 #include "toolbars/base/VadMenuUtil.h"
+#include "toolbars/menus/VadMenuWindowList.h"
 
 using namespace vad_toolbar;
 
@@ -32,4 +33,37 @@ TEST(MenuShortCuts, KeyNamesAreCapitalised) {
   EXPECT_EQ(CapitalizeKeyName(u"NUM (ENTER)"), u"Num (Enter)");
   EXPECT_EQ(CapitalizeKeyName(u""), u"");
   EXPECT_EQ(KeyName(VK_CONTROL), u"Ctrl");
+}
+
+TEST(WindowMenuList, RefreshingNeverGrowsTheMenu) {
+  using namespace vad_toolbar::menus;
+  TMenuItem window(nullptr);
+  for (const char16_t* caption : {u"&Cascade", u"&Tile"}) {
+    auto* item = new TMenuItem(nullptr);
+    item->SetCaption(caption);
+    window.Add(item);
+  }
+  // An item of the program's own that happens to carry the marker's shortcut.
+  window.Items(1)->SetShortCut(kWindowListMarker);
+  HWND first = reinterpret_cast<HWND>(0x10), second = reinterpret_cast<HWND>(0x20);
+  const std::vector<TMdiChildEntry> children = {{u"Zeta", first}, {u"Alpha", second}};
+  int clicks = 0;
+  for (int refresh = 0; refresh < 3; ++refresh) {
+    RefreshWindowList(&window, children, first, [&](TPersistent*) { ++clicks; });
+    ASSERT_EQ(window.Count(), 5) << refresh;
+  }
+  EXPECT_EQ(window.Items(1)->Caption(), u"&Tile");
+  EXPECT_EQ(window.Items(2)->Caption(), u"-");
+  EXPECT_TRUE(window.Items(2)->Visible());
+  EXPECT_EQ(window.Items(3)->Caption(), u"1 Alpha");
+  EXPECT_EQ(window.Items(4)->Caption(), u"2 Zeta");
+  EXPECT_TRUE(window.Items(4)->Checked());
+  EXPECT_FALSE(window.Items(3)->Checked());
+  EXPECT_EQ(window.Items(3)->Tag(), 0x20);
+  EXPECT_EQ(window.Items(3)->GroupIndex(), 205);
+  window.Items(3)->Click();
+  EXPECT_EQ(clicks, 1);
+  RefreshWindowList(&window, {}, nullptr, nullptr);
+  EXPECT_EQ(window.Count(), 3);
+  EXPECT_FALSE(window.Items(2)->Visible());
 }
