@@ -50,6 +50,16 @@ TEST(MenuRecords, AssignKeepsWhatThePartsLeave) {
   EXPECT_EQ(target.HoverColor(0), clRed);
   EXPECT_EQ(target.HoverColor(2), clYellow);
   EXPECT_EQ(target.SelectedColor(3), clBlue);
+  TSelectedItem selected, copy;
+  selected.SetColor(0, clRed);
+  selected.ColorMirror = clGreen;
+  selected.SetRadioColor(1, clBlue);
+  copy.Assign(selected);
+  // The bar's own Color is not among what a selected item copies.
+  EXPECT_EQ(copy.Color(), TColor(0xC2EEFF));
+  EXPECT_EQ(copy.ColorMirror, clGreen);
+  EXPECT_EQ(copy.RadioColor(1), clBlue);
+  EXPECT_EQ(copy.NotesFont()->Size(), copy.Font()->Size() - 2);
   TCustomVadMenuStyler from(nullptr), to(nullptr);
   from.MenuBorderColor = clRed;
   from.IconBar()->SetSize(40);

@@ -2,6 +2,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/vcl/forms/Application.h"
 
 namespace vad_toolbar::menus {
 
@@ -36,19 +37,19 @@ TColor TGradientBar::GetColor(int Index) const {
 
 void TGradientBar::SetColor(int Index, TColor Value) { Pick(Index, FColor, FColorTo) = Value; }
 
-TColor TIconBar::CheckColor(int Index) const {
+TColor TMarkedBar::CheckColor(int Index) const {
   TColor first = Marks.CheckColor, second = Marks.CheckColorTo;
   return Pick(Index, first, second);
 }
 
-void TIconBar::SetCheckColor(int Index, TColor Value) { Pick(Index, Marks.CheckColor, Marks.CheckColorTo) = Value; }
+void TMarkedBar::SetCheckColor(int Index, TColor Value) { Pick(Index, Marks.CheckColor, Marks.CheckColorTo) = Value; }
 
-TColor TIconBar::RadioColor(int Index) const {
+TColor TMarkedBar::RadioColor(int Index) const {
   TColor first = Marks.RadioColor, second = Marks.RadioColorTo;
   return Pick(Index, first, second);
 }
 
-void TIconBar::SetRadioColor(int Index, TColor Value) { Pick(Index, Marks.RadioColor, Marks.RadioColorTo) = Value; }
+void TMarkedBar::SetRadioColor(int Index, TColor Value) { Pick(Index, Marks.RadioColor, Marks.RadioColorTo) = Value; }
 
 void TIconBar::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TIconBar*>(&Source);
@@ -59,6 +60,34 @@ void TIconBar::Assign(const TPersistent& Source) {
   Marks = source->Marks;
   SetSize(source->FSize);
   SeparatorColor = source->SeparatorColor;
+}
+
+// The screen's menu font in the window text colour; the notes font 2 points smaller.
+TSelectedItem::TSelectedItem()
+    : TMarkedBar(TColor(0xC2EEFF), clNone, gdVertical, TColor(0x3E80FE)),
+      FFont(std::make_unique<TFont>()),
+      FNotesFont(std::make_unique<TFont>()) {
+  if (Screen) {
+    FFont->Assign(*Screen->MenuFont());
+    FNotesFont->Assign(*Screen->MenuFont());
+  }
+  FFont->SetColor(clWindowText);
+  FNotesFont->SetSize(FNotesFont->Size() - 2);
+  FNotesFont->SetColor(clWindowText);
+}
+
+void TSelectedItem::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TSelectedItem*>(&Source);
+  if (!source) {
+    TGradientBar::Assign(Source);
+    return;
+  }
+  ColorMirror = source->ColorMirror;
+  ColorMirrorTo = source->ColorMirrorTo;
+  BorderColor = source->BorderColor;
+  FFont->Assign(*source->FFont);
+  UseSystemFont = source->UseSystemFont;
+  Marks = source->Marks;
 }
 
 void TSeparator::Assign(const TPersistent& Source) {
@@ -104,6 +133,8 @@ void TBackground::CalcPicturePosition(const TRect& R, TSize PictureSize, int& X,
 using namespace vad_toolbar::menus;
 
 KES_PUBLISHED_CPP(TGradientBar) {}
+KES_PUBLISHED_CPP(TMarkedBar) {}
 KES_PUBLISHED_CPP(TIconBar) {}
+KES_PUBLISHED_CPP(TSelectedItem) {}
 KES_PUBLISHED_CPP(TSeparator) {}
 KES_PUBLISHED_CPP(TBackground) {}

@@ -3,11 +3,13 @@
 // icon bar, selected item and separators. Their names clash with the toolbar
 // family's records, so they live in their own namespace.
 #include <cstdint>
+#include <memory>
 
 #include "platform/classes/Persistent.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
 #include "platform/vcl/graphics/Types.h"
 
 namespace vad_toolbar::menus {
@@ -54,25 +56,50 @@ struct TMarkColours {
   TGradientDirection RadioGradientDirection = gdVertical;
 };
 
-class TIconBar : public TGradientBar {
-  KES_CLASS(TIconBar, TGradientBar)
+// A gradient bar with check and radio colour pairs read and written by index (0 the colour, 1 its To colour).
+class TMarkedBar : public TGradientBar {
+  KES_CLASS(TMarkedBar, TGradientBar)
 
  public:
-  TIconBar() : TGradientBar(TColor(0xFFF9F9), TColor(0xBBA0A1), gdHorizontal) {}
-  void Assign(const TPersistent& Source) override;
-  // Index 0 the colour, 1 its To colour.
+  TMarkedBar(TColor Color, TColor ColorTo, TGradientDirection Direction, TColor MarkColor)
+      : TGradientBar(Color, ColorTo, Direction), Marks{MarkColor, clNone, TColor(0x6F4B4B), gdVertical, MarkColor} {}
   TColor CheckColor(int Index) const;
   void SetCheckColor(int Index, TColor Value);
   TColor RadioColor(int Index) const;
   void SetRadioColor(int Index, TColor Value);
+  TMarkColours Marks;
+};
+
+class TIconBar : public TMarkedBar {
+  KES_CLASS(TIconBar, TMarkedBar)
+
+ public:
+  TIconBar() : TMarkedBar(TColor(0xFFF9F9), TColor(0xBBA0A1), gdHorizontal, TColor(0x6FC0FF)) {}
+  void Assign(const TPersistent& Source) override;
   int Size() const { return FSize; }
   // Never narrower than 16.
   void SetSize(int Value) { FSize = Value < 16 ? 16 : Value; }
   TColor SeparatorColor = clNone;
-  TMarkColours Marks{TColor(0x6FC0FF), clNone, TColor(0x6F4B4B), gdVertical, TColor(0x6FC0FF)};
 
  private:
   int FSize = 24;
+};
+
+// The highlighted item: a mirror pair, a border and its fonts.
+class TSelectedItem : public TMarkedBar {
+  KES_CLASS(TSelectedItem, TMarkedBar)
+
+ public:
+  TSelectedItem();
+  // Copies the mirror pair, the border, the font, UseSystemFont and the marks.
+  void Assign(const TPersistent& Source) override;
+  TFont* Font() const { return FFont.get(); }
+  TFont* NotesFont() const { return FNotesFont.get(); }
+  TColor ColorMirror = clNone, ColorMirrorTo = clNone, BorderColor = TColor(0x6F4B4B);
+  bool UseSystemFont = true;
+
+ private:
+  std::unique_ptr<TFont> FFont, FNotesFont;
 };
 
 class TSeparator : public TGradientBar {

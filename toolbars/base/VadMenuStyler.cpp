@@ -50,7 +50,8 @@ TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
       FRootItem(std::make_unique<TRootItem>()),
       FBackground(std::make_unique<menus::TBackground>()),
       FIconBar(std::make_unique<menus::TIconBar>()),
-      FSeparator(std::make_unique<menus::TSeparator>()) {}
+      FSeparator(std::make_unique<menus::TSeparator>()),
+      FSelectedItem(std::make_unique<menus::TSelectedItem>()) {}
 
 TCustomVadMenuStyler::~TCustomVadMenuStyler() = default;
 
@@ -62,6 +63,7 @@ void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
   }
   FBackground->Assign(*source->FBackground);
   FIconBar->Assign(*source->FIconBar);
+  FSelectedItem->Assign(*source->FSelectedItem);
   FRootItem->Assign(*source->FRootItem);
   FSeparator->Assign(*source->FSeparator);
 }

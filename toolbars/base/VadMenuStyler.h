@@ -51,6 +51,7 @@ class TCustomVadMenuStyler : public TComponent {
   menus::TBackground* Background() const { return FBackground.get(); }
   menus::TIconBar* IconBar() const { return FIconBar.get(); }
   menus::TSeparator* Separator() const { return FSeparator.get(); }
+  menus::TSelectedItem* SelectedItem() const { return FSelectedItem.get(); }
   // Not copied by Assign.
   TColor MenuBorderColor = TColor(0x7C7C94);
 
@@ -59,6 +60,7 @@ class TCustomVadMenuStyler : public TComponent {
   std::unique_ptr<menus::TBackground> FBackground;
   std::unique_ptr<menus::TIconBar> FIconBar;
   std::unique_ptr<menus::TSeparator> FSeparator;
+  std::unique_ptr<menus::TSelectedItem> FSelectedItem;
 };
 
 class TVadMenuStyler : public TCustomVadMenuStyler {
