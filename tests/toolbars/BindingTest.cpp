@@ -10,6 +10,7 @@
 #include "toolbars/base/VadDWM.h"
 #include "toolbars/base/VadMenuUtil.h"
 #include "toolbars/base/VadTBXPVS.h"
+#include "toolbars/base/VadToolBarStartup.h"
 
 using namespace vad_toolbar;
 
@@ -92,16 +93,17 @@ TEST_F(BindingTest, AeroNeedsCompositionAndVersionSix) {
   FreeDwmLibrary();
 }
 
-TEST_F(BindingTest, MenuAnimationComesBackAsItWas) {
+TEST_F(BindingTest, TheFamilysStartAndStopLeaveTheDesktopsMenuAnimation) {
   for (bool before : {true, false}) {
     EnvironmentProfile profile = Environment();
     profile.MenuAnimation = before;
     SetEnvironment(profile);
-    SaveAndDisableMenuAnimation();
-    EXPECT_FALSE(Environment().MenuAnimation);
-    RestoreMenuAnimation();
+    StartToolBarFamily();
+    EXPECT_EQ(Environment().MenuAnimation, before);
+    StopToolBarFamily();
     EXPECT_EQ(Environment().MenuAnimation, before);
   }
+  StartToolBarFamily();
 }
 
 TEST_F(BindingTest, LayeredWindowEntriesStayUnboundWithoutTheLibrary) {

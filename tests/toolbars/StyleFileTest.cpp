@@ -152,7 +152,8 @@ TEST_F(StyleFileTest, LineOneNamesAPresetInAnyCase) {
     TToolBarStyle Style;
   };
   for (const Case& c : {Case{"BSOFFICE2007LUNA", true, bsOffice2007Luna}, Case{"bsWhidbey", true, bsWhidbeyStyle},
-                        Case{"bsoffice2016black", true, bsOffice2016Black}, Case{"bsWindows8", false, bsCustom},
+                        Case{"bsoffice2016black", true, bsOffice2016Black}, Case{"bsWindows8", true, bsWindows8},
+                        Case{"bsWhidbeyStyle", true, bsWhidbeyStyle}, Case{"bsNoSuchStyle", false, bsCustom},
                         Case{"", false, bsCustom}}) {
     const String path = PathOf("preset.vtbs");
     WriteBytes(path, c.Line1 + std::string("\r\n") + StringToUtf8(Joined(FreshBody())));
@@ -161,9 +162,16 @@ TEST_F(StyleFileTest, LineOneNamesAPresetInAnyCase) {
     EXPECT_EQ(LoadStyleFile(styler, path, [&](TToolBarStyle style) { chosen = style; }), c.Named) << c.Line1;
     EXPECT_EQ(chosen, c.Style) << c.Line1;
   }
-  EXPECT_EQ(PresetLineName(bsWhidbeyStyle), u"bsWhidbey");
-  EXPECT_EQ(PresetLineName(bsWindows10), u"bsOffice2003Blue");
-  EXPECT_EQ(PresetLineName(bsOffice2013Gray), u"bsOffice2013Gray");
+  // Every preset writes its own name and reads back as itself.
+  for (int i = bsOffice2003Blue; i <= bsOffice2016Black; ++i) {
+    const auto style = static_cast<TToolBarStyle>(i);
+    TToolBarStyle read = bsCustom;
+    EXPECT_TRUE(PresetFromLineName(PresetLineName(style), read)) << i;
+    EXPECT_EQ(read, style) << i;
+  }
+  EXPECT_EQ(PresetLineName(bsWhidbeyStyle), u"bsWhidbeyStyle");
+  EXPECT_EQ(PresetLineName(bsOffice2007Silver), u"bsOffice2007Silver");
+  EXPECT_EQ(PresetLineName(bsWindows10), u"bsWindows10");
 }
 
 TEST_F(StyleFileTest, TheReaderAcceptsWhatTheFormatAllows) {

@@ -5,16 +5,40 @@
 
 namespace vad_toolbar {
 
-TRootItem::TRootItem() : FFont(std::make_unique<TFont>()) { UpdateFont(); }
+TRootItem::TRootItem() : TGradientBar(TColor(0xE5D7D7), TColor(0xF7F2F2), menus::gdHorizontal), FFont(std::make_unique<TFont>()) {
+  UpdateFont();
+}
+
+TColor& TRootItem::Quad(TColor (&Colours)[4], int Index) {
+  if (Index < 0 || Index > 3) throw menus::EInvalidPropertyIndex(Index);
+  return Colours[Index];
+}
+
+TColor TRootItem::Quad(const TColor (&Colours)[4], int Index) {
+  if (Index < 0 || Index > 3) throw menus::EInvalidPropertyIndex(Index);
+  return Colours[Index];
+}
 
 void TRootItem::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TRootItem*>(&Source);
   if (!source) {
-    TPersistent::Assign(Source);
+    TGradientBar::Assign(Source);
     return;
   }
   FFont->Assign(*source->FFont);
   FUseSystemFont = source->FUseSystemFont;
+  FSelected[0] = source->FSelected[0];
+  FSelected[1] = source->FSelected[1];
+  SelectedGradientDirection = source->SelectedGradientDirection;
+  SelectedBorderColor = source->SelectedBorderColor;
+  SelectedTextColor = source->SelectedTextColor;
+  FHover[0] = source->FHover[0];
+  FHover[1] = source->FHover[1];
+  HoverGradientDirection = source->HoverGradientDirection;
+  HoverBorderColor = source->HoverBorderColor;
+  HoverTextColor = source->HoverTextColor;
+  FSelected[2] = source->FSelected[2];
+  FSelected[3] = source->FSelected[3];
 }
 
 void TRootItem::UpdateFont() {
@@ -22,7 +46,12 @@ void TRootItem::UpdateFont() {
 }
 
 TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
-    : TComponent(AOwner), FRootItem(std::make_unique<TRootItem>()) {}
+    : TComponent(AOwner),
+      FRootItem(std::make_unique<TRootItem>()),
+      FBackground(std::make_unique<menus::TBackground>()),
+      FIconBar(std::make_unique<menus::TIconBar>()),
+      FSeparator(std::make_unique<menus::TSeparator>()),
+      FSelectedItem(std::make_unique<menus::TSelectedItem>()) {}
 
 TCustomVadMenuStyler::~TCustomVadMenuStyler() = default;
 
@@ -32,7 +61,11 @@ void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
     TComponent::Assign(Source);
     return;
   }
+  FBackground->Assign(*source->FBackground);
+  FIconBar->Assign(*source->FIconBar);
+  FSelectedItem->Assign(*source->FSelectedItem);
   FRootItem->Assign(*source->FRootItem);
+  FSeparator->Assign(*source->FSeparator);
 }
 
 }  // namespace vad_toolbar

@@ -5,15 +5,25 @@
 
 #include "platform/classes/Component.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
+#include "toolbars/base/VadMenuRecords.h"
 
 namespace vad_toolbar {
 
-class TRootItem : public TPersistent {
-  KES_CLASS(TRootItem, TPersistent)
+class TRootItem : public menus::TGradientBar {
+  KES_CLASS(TRootItem, menus::TGradientBar)
 
  public:
   TRootItem();
+  // Copies the font, the selected look and the hover look but its mirror colours.
   void Assign(const TPersistent& Source) override;
+  // Index 0 Color, 1 ColorTo, 2 ColorMirror, 3 ColorMirrorTo; others raise EInvalidPropertyIndex.
+  TColor SelectedColor(int Index) const { return Quad(FSelected, Index); }
+  void SetSelectedColor(int Index, TColor Value) { Quad(FSelected, Index) = Value; }
+  TColor HoverColor(int Index) const { return Quad(FHover, Index); }
+  void SetHoverColor(int Index, TColor Value) { Quad(FHover, Index) = Value; }
+  TColor SelectedBorderColor = TColor(0x947C7C), SelectedTextColor = clWindowText;
+  TColor HoverBorderColor = TColor(0x6F4B4B), HoverTextColor = clWindowText;
+  menus::TGradientDirection SelectedGradientDirection = menus::gdVertical, HoverGradientDirection = menus::gdVertical;
   TFont* Font() const { return FFont.get(); }
   bool UseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool Value) { FUseSystemFont = Value; }
@@ -21,8 +31,13 @@ class TRootItem : public TPersistent {
   void UpdateFont();
 
  private:
+  static TColor& Quad(TColor (&Colours)[4], int Index);
+  static TColor Quad(const TColor (&Colours)[4], int Index);
+
   std::unique_ptr<TFont> FFont;
   bool FUseSystemFont = true;
+  TColor FSelected[4] = {TColor(0xF2E8E8), TColor(0xCDB8B9), clNone, clNone};
+  TColor FHover[4] = {TColor(0xCFF6FF), TColor(0x9DD8FF), clNone, clNone};
 };
 
 class TCustomVadMenuStyler : public TComponent {
@@ -33,9 +48,19 @@ class TCustomVadMenuStyler : public TComponent {
   ~TCustomVadMenuStyler() override;
   void Assign(const TPersistent& Source) override;
   TRootItem* RootItem() const { return FRootItem.get(); }
+  menus::TBackground* Background() const { return FBackground.get(); }
+  menus::TIconBar* IconBar() const { return FIconBar.get(); }
+  menus::TSeparator* Separator() const { return FSeparator.get(); }
+  menus::TSelectedItem* SelectedItem() const { return FSelectedItem.get(); }
+  // Not copied by Assign.
+  TColor MenuBorderColor = TColor(0x7C7C94);
 
  private:
   std::unique_ptr<TRootItem> FRootItem;
+  std::unique_ptr<menus::TBackground> FBackground;
+  std::unique_ptr<menus::TIconBar> FIconBar;
+  std::unique_ptr<menus::TSeparator> FSeparator;
+  std::unique_ptr<menus::TSelectedItem> FSelectedItem;
 };
 
 class TVadMenuStyler : public TCustomVadMenuStyler {

@@ -1,6 +1,9 @@
 #include "toolbars/base/VadMenuUtil.h"
 
-#include "platform/win/SystemParameters.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/menus/Menus.h"
 
 namespace vad_toolbar {
 
@@ -10,8 +13,6 @@ TLayeredWindowEntries& Entries() {
   static TLayeredWindowEntries entries;
   return entries;
 }
-
-BOOL gSavedMenuAnimation = 0;
 
 }  // namespace
 
@@ -28,14 +29,36 @@ void StartMenuUtilUnit() {
 
 const TLayeredWindowEntries& LayeredWindowEntries() { return Entries(); }
 
-void SaveAndDisableMenuAnimation() {
-  SystemParametersInfo(SPI_GETMENUANIMATION, 0, &gSavedMenuAnimation, 0);
-  SystemParametersInfo(SPI_SETMENUANIMATION, 0, nullptr, SPIF_SENDCHANGE);
+// The keyboard's own names of the modifiers; other keys as the class library names them.
+String KeyName(WORD VirtualKey) {
+  switch (VirtualKey) {
+    case VK_SHIFT: return u"Shift";
+    case VK_CONTROL: return u"Ctrl";
+    case VK_MENU: return u"Alt";
+    default: return ShortCutToText(VirtualKey);
+  }
 }
 
-void RestoreMenuAnimation() {
-  SystemParametersInfo(SPI_SETMENUANIMATION, 0, reinterpret_cast<void*>(static_cast<intptr_t>(gSavedMenuAnimation)),
-                       SPIF_SENDCHANGE);
+String CapitalizeKeyName(const String& Name) {
+  if (Name.empty()) return Name;
+  String result = Name.substr(0, 1) + LowerCase(Name.substr(1));
+  const size_t open = result.find(u'(');
+  if (open != String::npos && open + 1 < result.size())
+    result[open + 1] = UpperCase(result.substr(open + 1, 1))[0];
+  return result;
+}
+
+String MenuShortCutText(uint16_t ShortCut, bool International) {
+  if (!International) {
+    const String text = ShortCutToText(ShortCut & ~0x200);
+    return (ShortCut & 0x200) ? u"Win+" + text : text;
+  }
+  const WORD key = ShortCut & 0xFF;
+  String text = key >= 112 && key <= 135 ? u"F" + IntToStr(key - 111) : CapitalizeKeyName(KeyName(key));
+  if (ShortCut & scShift) text = CapitalizeKeyName(KeyName(VK_SHIFT)) + u"+" + text;
+  if (ShortCut & scCtrl) text = CapitalizeKeyName(KeyName(VK_CONTROL)) + u"+" + text;
+  if (ShortCut & scAlt) text = CapitalizeKeyName(KeyName(VK_MENU)) + u"+" + text;
+  return text;
 }
 
 }  // namespace vad_toolbar

@@ -3,6 +3,7 @@
 // nothing in the family calls them yet, they are kept for callers.
 #include <cstdint>
 
+#include "platform/rtl/RtlTypes.h"
 #include "platform/win/Libraries.h"
 
 namespace vad_toolbar {
@@ -16,15 +17,20 @@ struct TLayeredWindowEntries {
 void StartMenuUtilUnit();
 const TLayeredWindowEntries& LayeredWindowEntries();
 
-// The menu unit's start-up and finalization: the system's menu animation is
-// off for the life of the process and the user's setting is back at exit.
-void SaveAndDisableMenuAnimation();
-void RestoreMenuAnimation();
-
 // A shl 24 + B shl 16 + G shl 8 + R, each taken as a byte.
 constexpr uint32_t PackColor(int R, int G, int B, int A) {
   return (static_cast<uint32_t>(A & 0xFF) << 24) | (static_cast<uint32_t>(B & 0xFF) << 16) |
          (static_cast<uint32_t>(G & 0xFF) << 8) | static_cast<uint32_t>(R & 0xFF);
 }
+
+// Shortcut texts of the menus. KeyName is the key's name as the keyboard
+// names it ("Shift", "Ctrl", "Alt", letters, "Enter", ...).
+String KeyName(WORD VirtualKey);
+// The first character kept, the rest lower case; the character after the first "(" upper case.
+String CapitalizeKeyName(const String& Name);
+// International: F1..F24 by number, else the capitalised key name, with
+// Alt+, Ctrl+ and Shift+ in front; otherwise the class library's text with
+// "Win+" in front for bit $200.
+String MenuShortCutText(uint16_t ShortCut, bool International);
 
 }  // namespace vad_toolbar

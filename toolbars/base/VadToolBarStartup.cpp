@@ -7,9 +7,9 @@
 
 namespace vad_toolbar {
 
+// The desktop's menu animation is never changed: only the family's own menus go without it.
 void StartToolBarFamily() {
   StartMenuUtilUnit();
-  SaveAndDisableMenuAnimation();
   StartThemeUnit();
   InitToolBarUnit();
 }
@@ -17,7 +17,6 @@ void StartToolBarFamily() {
 void StopToolBarFamily() {
   StopThemeUnit();
   FreeDwmLibrary();
-  RestoreMenuAnimation();
 }
 
 }  // namespace vad_toolbar

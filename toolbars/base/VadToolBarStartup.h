@@ -1,7 +1,7 @@
 #pragma once
 // The start-up of the family's units in link order (layered-window binding,
-// menu animation off, visual-styles binding, messages and tones) and their
-// finalizations in reverse order at exit.
+// visual-styles binding, messages and tones; the desktop's menu animation is
+// left alone) and their finalizations in reverse order at exit.
 
 namespace vad_toolbar {
 

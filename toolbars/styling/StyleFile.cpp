@@ -57,18 +57,21 @@ struct TPresetName {
   const char16_t* Name;
   TToolBarStyle Style;
 };
-constexpr std::array<TPresetName, 22> kPresetNames = {{
-    {u"bsOffice2003Blue", bsOffice2003Blue},       {u"bsOffice2003Olive", bsOffice2003Olive},
-    {u"bsOffice2003Silver", bsOffice2003Silver},   {u"bsWindowsXP", bsWindowsXP},
-    {u"bsOfficeXP", bsOfficeXP},                   {u"bsCustom", bsCustom},
+// Every preset by its own name; "bsWhidbey", the name older files carry, is read as well.
+constexpr std::array<TPresetName, 26> kPresetNames = {{
+    {u"bsOffice2003Blue", bsOffice2003Blue},       {u"bsOffice2003Silver", bsOffice2003Silver},
+    {u"bsOffice2003Olive", bsOffice2003Olive},     {u"bsOffice2003Classic", bsOffice2003Classic},
     {u"bsOffice2007Luna", bsOffice2007Luna},       {u"bsOffice2007Obsidian", bsOffice2007Obsidian},
-    {u"bsOffice2003Classic", bsOffice2003Classic}, {u"bsWhidbey", bsWhidbeyStyle},
-    {u"bsWindowsVista", bsWindowsVista},           {u"bsWindows7", bsWindows7},
-    {u"bsTerminal", bsTerminal},                   {u"bsOffice2010Blue", bsOffice2010Blue},
-    {u"bsOffice2010Silver", bsOffice2010Silver},   {u"bsOffice2010Black", bsOffice2010Black},
+    {u"bsWindowsXP", bsWindowsXP},                 {u"bsWhidbeyStyle", bsWhidbeyStyle},
+    {u"bsCustom", bsCustom},                       {u"bsOffice2007Silver", bsOffice2007Silver},
+    {u"bsOfficeXP", bsOfficeXP},                   {u"bsWindowsVista", bsWindowsVista},
+    {u"bsWindows7", bsWindows7},                   {u"bsTerminal", bsTerminal},
+    {u"bsOffice2010Blue", bsOffice2010Blue},       {u"bsOffice2010Silver", bsOffice2010Silver},
+    {u"bsOffice2010Black", bsOffice2010Black},     {u"bsWindows8", bsWindows8},
     {u"bsOffice2013White", bsOffice2013White},     {u"bsOffice2013LightGray", bsOffice2013LightGray},
-    {u"bsOffice2013Gray", bsOffice2013Gray},       {u"bsOffice2016White", bsOffice2016White},
-    {u"bsOffice2016Gray", bsOffice2016Gray},       {u"bsOffice2016Black", bsOffice2016Black},
+    {u"bsOffice2013Gray", bsOffice2013Gray},       {u"bsWindows10", bsWindows10},
+    {u"bsOffice2016White", bsOffice2016White},     {u"bsOffice2016Gray", bsOffice2016Gray},
+    {u"bsOffice2016Black", bsOffice2016Black},     {u"bsWhidbey", bsWhidbeyStyle},
 }};
 
 String ReadAnsiFile(const String& FileName) {
@@ -106,13 +109,6 @@ void LoadStyleLines(TCustomVadToolBarStyler& Styler, const std::vector<String>& 
 }
 
 String PresetLineName(TToolBarStyle Style) {
-  switch (Style) {
-    case bsWhidbeyStyle: return u"bsWhidbey";
-    case bsOffice2007Silver:
-    case bsWindows8:
-    case bsWindows10: return u"bsOffice2003Blue";
-    default: break;
-  }
   for (const TPresetName& preset : kPresetNames)
     if (preset.Style == Style) return preset.Name;
   return u"bsOffice2003Blue";

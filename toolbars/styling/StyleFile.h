@@ -51,9 +51,9 @@ enum TToolBarStyle : uint8_t {
   bsOffice2016White, bsOffice2016Gray, bsOffice2016Black
 };
 
-// Line 1 as written for a preset.
+// Line 1 as written for a preset: its own name, so every preset reads back as itself.
 String PresetLineName(TToolBarStyle Style);
-// The preset line 1 names (compared in upper case); false for none of the 22.
+// The preset line 1 names (compared in upper case), "bsWhidbey" included; false for none.
 bool PresetFromLineName(const String& Name, TToolBarStyle& Style);
 
 // Writes the whole file with CR LF line ends in the system ANSI code page;

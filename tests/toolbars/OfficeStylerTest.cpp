@@ -1,0 +1,168 @@
+// The office styler with no ribbon attached: the preset frame, Luna's listed
+// colours, bsCustom, the tone presets' fallbacks, the style maps and the
+// style file's first line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/rtl/SysUtils.h"
+#include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/styling/OfficeStyler.h"
+
+using namespace vad_toolbar;
+
+namespace {
+
+class TKindRecorder : public TCustomControl, public TToolBarStylerClient {
+ public:
+  explicit TKindRecorder(TComponent* AOwner) : TCustomControl(AOwner) { SetName(u"Recorder"); }
+  void ToolBarStylerChanged(int Kind) override { Kinds.push_back(Kind); }
+  std::vector<int> Kinds;
+};
+
+class OfficeStylerTest : public toolbar_tests::TempFolderTest {
+ protected:
+  TVadToolBarOfficeStyler Styler{nullptr};
+  TKindRecorder Recorder{nullptr};
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    Styler.AddControl(&Recorder);
+  }
+  void TearDown() override {
+    Styler.RemoveControl(&Recorder);
+    TempFolderTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(OfficeStylerTest, LunaWritesItsListedColoursAndTellsEveryControlToRepaint) {
+  Styler.SetStyle(bsOffice2007Luna);
+  EXPECT_EQ(Styler.Style(), bsOffice2007Luna);
+  EXPECT_EQ(Styler.VadStyle(), tsOffice2007Luna);
+  EXPECT_EQ(Recorder.Kinds.back(), 2);
+  struct Case {
+    const char* What;
+    TColor Actual, Expected;
+  };
+  const TGlowButtonAppearance& glow = *Styler.GlowButtonAppearance();
+  const TGlowButtonAppearance& compact = *Styler.CompactGlowButtonAppearance();
+  const Case cases[] = {
+      {"DockColor.ColorTo", Styler.DockColor()->ColorTo(), TColor(0xFAF1E9)},
+      {"DockColor.Color", Styler.DockColor()->Color(), TColor(0xEDD8C7)},
+      {"RightHandleColorDown", Styler.RightHandleColorDown(), TColor(0x087FE8)},
+      {"FloatingWindowBorderColor", Styler.FloatingWindowBorderColor(), TColor(0xE3B28D)},
+      {"glow Color", glow.Color(), TColor(0xEEDBC8)},
+      {"glow BorderColor", glow.BorderColor(), TColor(0xE0B99B)},
+      {"glow ColorMirrorHot", glow.ColorMirrorHot(), TColor(0x59DAFF)},
+      {"glow BorderColorDown", glow.BorderColorDown(), TColor(0x45667B)},
+      {"glow BorderColorChecked", glow.BorderColorChecked(), TColor(0x45667B)},
+      {"compact Color", compact.Color(), TColor(0xEEDBC8)},
+      {"compact ColorHot", compact.ColorHot(), TColor(0xF7F7EF)},
+      {"compact BorderColorDown", compact.BorderColorDown(), TColor(0xB7A38E)},
+      {"compact ColorChecked", compact.ColorChecked(), TColor(0xDEC6AD)},
+      {"CaptionTextColor", Styler.CaptionAppearance()->CaptionTextColor(), TColor(0xAA6A3E)},
+      {"tab background", Styler.TabAppearance()->BackGround()->Color(), TColor(0xFFDBBF)},
+      {"tab BorderColorSelectedHot", Styler.TabAppearance()->BorderColorSelectedHot(), TColor(0x60CCF9)},
+      {"Color.Mirror.ColorMirrorTo", Styler.Color()->Mirror()->ColorMirrorTo(), TColor(0xFBEDDC)},
+      {"BorderColor", Styler.BorderColor(), TColor(0xD7C8B7)},
+      {"page border", Styler.PageAppearance()->BorderColor(), TColor(0xE3B28D)},
+      {"pager caption extended", Styler.PagerCaption()->TextColorExtended(), TColor(0x797069)},
+      {"SysButtonColor", Styler.SysButtonColor(), TColor(0xB99A82)},
+      {"QAT FullSizeBorderColor", Styler.QATAppearance()->FullSizeBorderColor(), TColor(0xCDA17E)},
+      {"button ColorChecked", Styler.ButtonAppearance()->ColorChecked(), TColor(0x8CD5FF)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.What;
+  EXPECT_EQ(Styler.FloatingWindowBorderWidth(), 1);
+  EXPECT_EQ(Styler.DragGripStyle(), dsNone);
+  EXPECT_EQ(glow.GradientHot(), ggVertical);
+  EXPECT_FALSE(glow.TranspHover);
+}
+
+TEST_F(OfficeStylerTest, CustomChangesNothingAndTellsNobody) {
+  Styler.SetStyle(bsOffice2007Luna);
+  Recorder.Kinds.clear();
+  const TColor glow = Styler.GlowButtonAppearance()->Color();
+  Styler.SetStyle(bsCustom);
+  EXPECT_EQ(Styler.Style(), bsCustom);
+  EXPECT_EQ(Styler.VadStyle(), tsCustom);
+  EXPECT_EQ(Styler.GlowButtonAppearance()->Color(), glow);
+  EXPECT_TRUE(Recorder.Kinds.empty());
+}
+
+TEST_F(OfficeStylerTest, WindowsTenLooksLikeWindowsEightAndEndsWithItsComponentStyle) {
+  Styler.SetStyle(bsWindows8);
+  const TColor area = Styler.Color()->Color(), glowHot = Styler.GlowButtonAppearance()->ColorHot();
+  Styler.SetStyle(bsWindows10);
+  EXPECT_EQ(Styler.NewVURStyle(), tsWindows10);
+  EXPECT_EQ(Styler.VadStyle(), tsWindows8);
+  EXPECT_EQ(Styler.Color()->Color(), area);
+  EXPECT_EQ(area, TColor(0xF7F6F5));
+  EXPECT_EQ(Styler.GlowButtonAppearance()->ColorHot(), glowHot);
+  EXPECT_EQ(Styler.GlowButtonAppearance()->ColorHotTo(), clNone);
+  EXPECT_EQ(Styler.GlowButtonAppearance()->ColorDisabled(), TColor(0xF7F6F5));
+  EXPECT_FALSE(Styler.RoundEdges());
+}
+
+TEST_F(OfficeStylerTest, XpAndOfficeXpShareTheirColoursAndComponentStyle) {
+  Styler.SetStyle(bsOfficeXP);
+  const TColor glowTo = Styler.GlowButtonAppearance()->ColorTo();
+  EXPECT_EQ(Styler.VadStyle(), tsWindowsXP);
+  Styler.SetStyle(bsWindowsXP);
+  EXPECT_EQ(Styler.VadStyle(), tsWindowsXP);
+  EXPECT_EQ(Styler.GlowButtonAppearance()->ColorTo(), glowTo);
+  EXPECT_EQ(glowTo, SwapRedBlue(TColor(0xDCD8B9)));
+  EXPECT_EQ(Styler.DragGripStyle(), dsSingleLine);
+}
+
+TEST(OfficeStylerMaps, ComponentStylesThemesAndPresets) {
+  EXPECT_EQ(PresetOfComponentStyle(tsOffice2007Silver), bsOffice2007Silver);
+  EXPECT_EQ(PresetOfComponentStyle(tsWindowsVista), bsWindowsVista);
+  EXPECT_EQ(PresetOfComponentStyle(tsWindows10), bsWindows10);
+  EXPECT_EQ(ComponentStyleOfPreset(bsOfficeXP), tsWindowsXP);
+  EXPECT_EQ(ComponentStyleOfPreset(bsOffice2016Black), tsOffice2016Black);
+  EXPECT_EQ(ComponentStyleOfPreset(bsCustom), tsCustom);
+  bool known = false;
+  EXPECT_EQ(PresetOfOfficeTheme(ot2007Black, known), bsOffice2007Obsidian);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(PresetOfOfficeTheme(ot2013Silver, known), bsOffice2013LightGray);
+  PresetOfOfficeTheme(otUnknown, known);
+  EXPECT_FALSE(known);
+  EXPECT_EQ(SwapRedBlue(TColor(0x12345678)), TColor(0x785634));
+}
+
+TEST_F(OfficeStylerTest, TheStyleFileKeepsEveryPresetThroughASaveAndLoad) {
+  for (TToolBarStyle style : {bsOffice2007Silver, bsWindows8, bsWindows10, bsWhidbeyStyle, bsOffice2007Luna}) {
+    Styler.SetStyle(style);
+    const String path = PathOf("styler.vtbs");
+    Styler.SaveToFile(path);
+    TVadToolBarOfficeStyler other(nullptr);
+    other.LoadFromFile(path);
+    EXPECT_EQ(other.Style(), style) << int(style);
+    EXPECT_EQ(other.GlowButtonAppearance()->Color(), Styler.GlowButtonAppearance()->Color()) << int(style);
+  }
+  TVadToolBarOfficeStyler other(nullptr);
+  try {
+    other.LoadFromFile(PathOf("missing.vtbs"));
+    FAIL() << "no exception";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), u"Cannot open file " + PathOf("missing.vtbs"));
+  }
+  EXPECT_EQ(other.Style(), bsCustom);
+}
+
+TEST_F(OfficeStylerTest, ComponentStyleWithAnAppColourSetsTheAppButton) {
+  Styler.SetComponentStyleAndAppColor(tsCustom, TColor(0x102030));
+  EXPECT_EQ(Styler.AppColor()->AppButtonColor(), TColor(0x102030));
+  EXPECT_EQ(Styler.Style(), bsCustom);
+  Styler.SetComponentStyle(tsOffice2007Luna);
+  EXPECT_EQ(Styler.Style(), bsOffice2007Luna);
+}
+
+TEST_F(OfficeStylerTest, TheNotifierWindowPassesBothThemeMessagesOn) {
+  int heard = 0;
+  Styler.NotifierWindow()->OnThemeChange = [&](TPersistent*) { ++heard; };
+  for (UINT message : {WM_THEMECHANGED_MSG, ::WM_OFFICETHEMECHANGED, UINT(WM_USER)})
+    Styler.NotifierWindow()->Perform(message, 0, 0);
+  EXPECT_EQ(heard, 2);
+}

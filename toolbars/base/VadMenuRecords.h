@@ -1,0 +1,129 @@
+#pragma once
+// The menu styler's appearance records: gradient bars for the background,
+// icon bar, selected item and separators. Their names clash with the toolbar
+// family's records, so they live in their own namespace.
+#include <cstdint>
+#include <memory>
+
+#include "platform/classes/Persistent.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
+#include "platform/vcl/graphics/Types.h"
+
+namespace vad_toolbar::menus {
+
+enum TGradientDirection : uint8_t { gdVertical, gdHorizontal };
+enum TGradientType : uint8_t { gtLeft, gtRight, gtBoth };
+enum TBackgroundPosition : uint8_t {
+  bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpTopCenter, bpBottomCenter, bpTiled, bpStretched, bpCenter,
+  bpXY
+};
+
+// Raised by an indexed property read or written outside its indices: "Invalid property index %d.".
+class EInvalidPropertyIndex : public Exception {
+ public:
+  explicit EInvalidPropertyIndex(int Index);
+};
+
+class TGradientBar : public TPersistent {
+  KES_CLASS(TGradientBar, TPersistent)
+
+ public:
+  explicit TGradientBar(TColor Color = TColor(0xD8BDAF), TColor ColorTo = clNone,
+                        TGradientDirection Direction = gdVertical)
+      : FGradientDirection(Direction), FColor(Color), FColorTo(ColorTo) {}
+  void Assign(const TPersistent& Source) override;
+  // Index 0 Color, 1 ColorTo.
+  TColor GetColor(int Index) const;
+  void SetColor(int Index, TColor Value);
+  TColor Color() const { return FColor; }
+  TColor ColorTo() const { return FColorTo; }
+  TGradientDirection GradientDirection() const { return FGradientDirection; }
+  void SetGradientDirection(TGradientDirection Value) { FGradientDirection = Value; }
+
+ private:
+  TGradientDirection FGradientDirection;
+  TColor FColor, FColorTo;
+};
+
+// A check and a radio colour pair with their borders and directions, shared by the icon bar and the selected item.
+struct TMarkColours {
+  TColor CheckColor, CheckColorTo = clNone, CheckBorder = TColor(0x6F4B4B);
+  TGradientDirection CheckGradientDirection = gdVertical;
+  TColor RadioColor, RadioColorTo = clNone, RadioBorder = TColor(0x6F4B4B);
+  TGradientDirection RadioGradientDirection = gdVertical;
+};
+
+// A gradient bar with check and radio colour pairs read and written by index (0 the colour, 1 its To colour).
+class TMarkedBar : public TGradientBar {
+  KES_CLASS(TMarkedBar, TGradientBar)
+
+ public:
+  TMarkedBar(TColor Color, TColor ColorTo, TGradientDirection Direction, TColor MarkColor)
+      : TGradientBar(Color, ColorTo, Direction), Marks{MarkColor, clNone, TColor(0x6F4B4B), gdVertical, MarkColor} {}
+  TColor CheckColor(int Index) const;
+  void SetCheckColor(int Index, TColor Value);
+  TColor RadioColor(int Index) const;
+  void SetRadioColor(int Index, TColor Value);
+  TMarkColours Marks;
+};
+
+class TIconBar : public TMarkedBar {
+  KES_CLASS(TIconBar, TMarkedBar)
+
+ public:
+  TIconBar() : TMarkedBar(TColor(0xFFF9F9), TColor(0xBBA0A1), gdHorizontal, TColor(0x6FC0FF)) {}
+  void Assign(const TPersistent& Source) override;
+  int Size() const { return FSize; }
+  // Never narrower than 16.
+  void SetSize(int Value) { FSize = Value < 16 ? 16 : Value; }
+  TColor SeparatorColor = clNone;
+
+ private:
+  int FSize = 24;
+};
+
+// The highlighted item: a mirror pair, a border and its fonts.
+class TSelectedItem : public TMarkedBar {
+  KES_CLASS(TSelectedItem, TMarkedBar)
+
+ public:
+  TSelectedItem();
+  // Copies the mirror pair, the border, the font, UseSystemFont and the marks.
+  void Assign(const TPersistent& Source) override;
+  TFont* Font() const { return FFont.get(); }
+  TFont* NotesFont() const { return FNotesFont.get(); }
+  TColor ColorMirror = clNone, ColorMirrorTo = clNone, BorderColor = TColor(0x6F4B4B);
+  bool UseSystemFont = true;
+
+ private:
+  std::unique_ptr<TFont> FFont, FNotesFont;
+};
+
+class TSeparator : public TGradientBar {
+  KES_CLASS(TSeparator, TGradientBar)
+
+ public:
+  TSeparator() : TGradientBar(TColor(0x8F6D6E), clNone, gdHorizontal) {}
+  void Assign(const TPersistent& Source) override;
+  int Width = 1;
+  TGradientType GradientType = gtBoth;
+  int GradientWidth = 0;
+  int Margin = 2;
+};
+
+class TBackground : public TGradientBar {
+  KES_CLASS(TBackground, TGradientBar)
+
+ public:
+  TBackground() : TGradientBar(TColor(0xFFFAFD), clNone, gdVertical) {}
+  void Assign(const TPersistent& Source) override;
+  // The top-left of a picture of PictureSize drawn in R (a zero size leaves R's corner).
+  void CalcPicturePosition(const TRect& R, TSize PictureSize, int& X, int& Y) const;
+  TBackgroundPosition Position = bpCenter;
+  int OffsetX = 0, OffsetY = 0, MarginX = 0, MarginY = 0;
+};
+
+}  // namespace vad_toolbar::menus

@@ -1,0 +1,34 @@
+#pragma once
+// The key-tip badge a ribbon shows beside a glow button and its placement.
+#include "platform/vcl/forms/HintWindow.h"
+#include "toolbars/glow/GlowButtonTypes.h"
+
+namespace vad_toolbar {
+
+class TShortCutHintWindow : public THintWindow {
+  KES_CLASS(TShortCutHintWindow, THintWindow)
+
+ public:
+  explicit TShortCutHintWindow(TComponent* AOwner);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value) { FColorTo = Value; }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void Resize() override;
+  void WMEraseBkgnd(TMessage& Message) override;
+
+ private:
+  TColor FColor = clWhite;
+  TColor FColorTo = clWhite;
+};
+
+// Top-left of a key tip of HintSize for a button at Origin (screen) of ButtonSize; shpAuto as shpTop.
+TPoint ShortCutHintOrigin(TShortCutHintPos Pos, TPoint Origin, TSize ButtonSize, TSize HintSize);
+// The narrowest a key tip may be in its font: "O" plus 8 pixels.
+int MinShortCutHintWidth(TFont* Font);
+
+}  // namespace vad_toolbar

@@ -1,0 +1,133 @@
+#include "controls/VadOfficeStatusBar.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/glow/GlowButtonKeyTips.h"
+
+namespace vad_toolbar {
+
+void TVadCustomGlowButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
+  TCustomControl::ActionChange(Sender, CheckDefaults);
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+  SetImageIndex(action->ImageIndex());
+  SetDown(action->Checked());
+  if (FAutoSize && HandleAllocated()) AdjustAutoSize();
+}
+
+void TVadCustomGlowButton::SetColorTones(const TColorTones& ATones) {
+  TGlowButtonAppearance& a = *FAppearance;
+  a.SetColor(ATones.Background.BrushColor);
+  a.SetColorMirror(ATones.Background.BrushColor);
+  a.SetColorTo(clNone);
+  a.SetColorMirrorTo(clNone);
+  a.SetBorderColor(ATones.Background.BorderColor);
+  a.SetColorHot(ATones.Hover.BrushColor);
+  a.SetColorMirrorHot(ATones.Hover.BrushColor);
+  a.SetColorHotTo(clNone);
+  a.SetColorMirrorHotTo(clNone);
+  a.SetBorderColorHot(ATones.Hover.BorderColor);
+  a.SetTextColorHot(ATones.Hover.TextColor);
+  a.SetTextColorDown(ATones.Selected.TextColor);
+  a.SetColorDown(ATones.Selected.BrushColor);
+  a.SetColorMirrorDown(ATones.Selected.BrushColor);
+  a.SetColorDownTo(clNone);
+  a.SetColorMirrorDownTo(clNone);
+  a.SetBorderColorDown(ATones.Selected.BorderColor);
+  for (auto setter : {&TGlowButtonAppearance::SetColorDisabled, &TGlowButtonAppearance::SetColorDisabledTo,
+                      &TGlowButtonAppearance::SetColorMirrorDisabled, &TGlowButtonAppearance::SetColorMirrorDisabledTo})
+    (a.*setter)(ATones.Background.BrushColor);
+  a.SetBorderColorDisabled(ATones.Disabled.TextColor);
+  a.SetColorChecked(ATones.Selected.BrushColor);
+  a.SetColorCheckedTo(clNone);
+  a.SetColorMirrorChecked(clNone);
+  a.SetColorMirrorCheckedTo(clNone);
+  a.SetBorderColorChecked(ATones.Selected.BorderColor);
+  // Tones switch the animation off for every glow button of the program.
+  SetGlowSpeed(0);
+  SetRounded(false);
+  Font()->SetColor(ATones.Background.TextColor);
+  Font()->SetName(IsVistaOrLater() ? u"Segoe UI" : u"Tahoma");
+}
+
+void TVadCustomGlowButton::Assign(const TPersistent& Source) {
+  auto* source = dynamic_cast<const TVadCustomGlowButton*>(&Source);
+  if (!source) return;
+  SetAlign(source->Align());
+  SetAnchors(source->Anchors());
+  SetAntiAlias(source->FAntiAlias);
+  SetAutoSize(source->FAutoSize);
+  SetBorderStyle(source->FBorderStyle);
+  SetCancel(source->FCancel);
+  SetCaption(source->Caption());
+  SetDefault(source->FDefault);
+  Font()->Assign(*source->Font());
+  SetImageIndex(source->FImageIndex);
+  SetImages(source->FImages);
+  SetDisabledImages(source->FDisabledImages);
+  SetDisabledPicture(source->FIDisabledPicture.get());
+  SetFocusType(source->FFocusType);
+  SetHotImages(source->FHotImages);
+  SetHotPicture(source->FIHotPicture.get());
+  SetMarginVert(source->FMarginVert);
+  SetMarginHorz(source->FMarginHorz);
+  SetModalResult(source->FModalResult);
+  SetNotes(source->FNotes.get());
+  SetNotesFont(source->FNotesFont.get());
+  SetOfficeHint(source->FOfficeHint.get());
+  SetParentFont(source->ParentFont());
+  SetPicture(source->FIPicture.get());
+  SetPosition(source->FPosition);
+  SetInitRepeatPause(source->FInitRepeatPause);
+  SetRepeatPause(source->FRepeatPause);
+  SetRepeatClick(source->FRepeatClick);
+  SetRounded(source->FRounded);
+  SetShortCutHint(source->FShortCutHint);
+  SetShortCutHintPos(source->FShortCutHintPos);
+  SetShowCaption(source->FShowCaption);
+  SetShowDisabled(source->FShowDisabled);
+  SetSpacing(source->FSpacing);
+  SetTransparent(source->FTransparent);
+  SetTrimming(source->FTrimming);
+  SetWordWrap(source->FWordWrap);
+  SetShowHint(source->ShowHint());
+  SetTabStop(source->TabStop());
+  SetVisible(source->Visible());
+  SetDown(source->FDownChecked);
+}
+
+void RegisterGlowButtonClasses() { RegisterClasses<TVadGlowButton>(); }
+
+}  // namespace vad_toolbar
+
+using vad_toolbar::TShortCutHintWindow;
+using vad_toolbar::TVadCustomGlowButton;
+using vad_toolbar::TVadGlowButton;
+
+KES_PUBLISHED_CPP(TShortCutHintWindow) {}
+
+KES_PUBLISHED_CPP(TVadCustomGlowButton) {}
+
+KES_PUBLISHED_CPP(TVadGlowButton) {
+  using T = TVadGlowButton;
+#define KES_GLOW_PLAIN(Type, Name, Initial) b.Property(u## #Name, &T::Name, &T::Set##Name).Default(Initial);
+#include "toolbars/glow/GlowButtonProperties.inc"
+#undef KES_GLOW_PLAIN
+  b.Property(u"ShortCutHint", &T::ShortCutHint, &T::SetShortCutHint);
+  b.Property(u"WideCaption", &T::WideCaption, &T::SetWideCaption);
+  b.Property(u"DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
+  b.Property(u"Appearance", &T::Appearance, &T::SetAppearance);
+  b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
+  b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+  b.Property(u"Images", &T::Images, &T::SetImages);
+  b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  b.Property(u"HotImages", &T::HotImages, &T::SetHotImages);
+  b.Property(u"Picture", &T::Picture, &T::SetPicture);
+  b.Property(u"DisabledPicture", &T::DisabledPicture, &T::SetDisabledPicture);
+  b.Property(u"HotPicture", &T::HotPicture, &T::SetHotPicture);
+  b.Property(u"Notes", &T::Notes, &T::SetNotes);
+  b.Property(u"NotesFont", &T::NotesFont, &T::SetNotesFont);
+  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
+}

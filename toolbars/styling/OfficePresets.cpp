@@ -1,0 +1,381 @@
+#include "toolbars/styling/OfficeStyler.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+constexpr TColor X(uint32_t c) { return TColor(c); }
+
+// The key colours of a classic preset; the rest of its values stay as they were.
+struct TClassicKeys {
+  TToolBarStyle Style;
+  TColor DockColor, DockColorTo, Color, ColorTo;
+  TColor GlowColor, GlowColorTo, GlowMirror, GlowMirrorTo, GlowBorder;
+  TColor TabBackground, Page, PageBorder, BorderColor;
+  TDragGripStyle Grip;
+};
+
+constexpr TColor kBtnFace = X(0xFF00000F);
+constexpr TColor kKeep = X(0x2FFFFFFF);  // "-": the entry leaves the value
+
+// Glow normal colours from the button's own palette of the matching style.
+constexpr TClassicKeys kClassic[] = {
+    {bsOffice2003Blue, X(0xF5BFA0), X(0xFADAC4), X(0xFDEADA), X(0xE4AE88), X(0xEEDBC8), X(0xF6DDC9), X(0xEDD4C0),
+     X(0xF7E1D0), X(0xE0B99B), X(0xE4AE88), X(0xFADAC4), X(0xE3B28D), X(0xE0C7AD), dsDots},
+    {bsOffice2003Silver, X(0xE6D8D8), X(0xF7F3F3), X(0xECE2E1), X(0xB39698), X(0xE6E9E2), X(0xE6D8D8), X(0xE6E9E2),
+     X(0xC8B2B3), X(0x927476), X(0xE6D8D8), X(0xEBDEDE), X(0x927476), X(0xF7F3F3), dsDots},
+    {bsOffice2003Olive, X(0xAADADA), X(0xE4F1F2), X(0xCFF0EA), X(0x8CC0B1), X(0xCFF0EA), X(0xCFF0EA), X(0xCFF0EA),
+     X(0x8CC0B1), X(0x8CC0B1), X(0x8CC0B1), X(0xB9EAE1), X(0x8CC0B1), X(0x8CC0B1), dsDots},
+    {bsOffice2003Classic, X(0xD2BDB6), X(0xD2BDB6), X(0xFFFFFF), X(0xC9D1D5), X(0xFFFFFF), X(0xC9D1D5), X(0xFFFFFF),
+     X(0xC9D1D5), X(0x000000), X(0xC9D1D5), X(0xDFE3E6), X(0), kKeep, dsDots},
+    {bsOffice2007Obsidian, X(0xCFC6C1), X(0xC5BBB4), X(0xC5BBB4), X(0xECECE5), X(0xDFDED6), X(0xE4E2DB),
+     X(0xD7D5CE), X(0xE7E5E0), X(0xC0BCB2), X(0x535353), X(0xE0DBD7), X(0xB4B0AE), X(0xB4B0AE), dsNone},
+    {bsWindowsXP, kBtnFace, kBtnFace, kBtnFace, kBtnFace, X(0xFFFFFF), X(0xB9D8DC), X(0xB9D8DC), X(0xB9D8DC),
+     X(0xB9D8DC), kBtnFace, kBtnFace, X(0), X(0x808080), dsSingleLine},
+    {bsWhidbeyStyle, X(0xD7E5E5), X(0xE7F2F3), X(0xF5F9FA), X(0xA8C0C0), X(0xFFFFFF), X(0xDFEDF0), X(0xDFEDF0),
+     X(0xDFEDF0), X(0x99A8AC), X(0x859D9D), X(0xD2E6E8), X(0), X(0xC0C0C0), dsDots},
+    {bsOffice2007Silver, X(0xE5D7D7), X(0xF7F3F3), X(0xE7DCD5), X(0xF4F4EE), X(0xF3F3F1), X(0xF5F5F3), X(0xEEEAE7),
+     X(0xF8F7F6), X(0xCCCAC9), X(0xDDD4D0), X(0xF8F4F1), X(0xC1BFBD), X(0x939291), dsNone},
+    {bsWindowsVista, X(0xFCEFD5), X(0xFCEFD5), X(0xFDF8F1), X(0xFCEFD5), X(0xFDF8F1), X(0xFDF8F1), X(0xFCEFD5),
+     X(0xFDF8F1), X(0xFDDE99), X(0xFFFDF9), X(0xFEF9F0), X(0xFCF2DA), X(0xFCF2DA), dsDots},
+    {bsTerminal, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, kBtnFace, X(0x808080),
+     kBtnFace, kBtnFace, X(0x808080), X(0x808080), dsDots},
+    {bsOffice2010Blue, X(0xF0DAC7), X(0xFDF6EF), X(0xFDF6EF), X(0xF0DAC7), X(0xFDF6EF), X(0xF0DAC7), X(0xF0DAC7),
+     X(0xF0DAC7), X(0xC7B29F), X(0xFAF4ED), X(0xFFFAF5), X(0xC7B29F), X(0xC7B29F), dsDots},
+    {bsOffice2010Silver, X(0xEDE5E0), X(0xFFFFFF), X(0xFFFFFF), X(0xEDE5E0), X(0xFFFFFF), X(0xEDE5E0), X(0xEDE5E0),
+     X(0xEDE5E0), X(0xD2CDC8), X(0xFAF4ED), X(0xFFFFFE), X(0xF2EFED), kKeep, dsDots},
+    {bsOffice2010Black, X(0x919191), X(0xBFBFBF), X(0xBFBFBF), X(0x919191), X(0xBFBFBF), X(0x919191), X(0x919191),
+     X(0x919191), X(0x6D6D6D), X(0xCFCFCF), X(0xCFCFCF), X(0x6D6D6D), X(0x6D6D6D), dsDots},
+};
+
+void GlowState(TGlowButtonAppearance& G, void (TGlowButtonAppearance::*const Setters[5])(TColor),
+               const TColor (&Values)[5]) {
+  for (int i = 0; i < 5; ++i) (G.*Setters[i])(Values[i]);
+}
+
+using TGlowSetter = void (TGlowButtonAppearance::*)(TColor);
+constexpr TGlowSetter kNormal[5] = {&TGlowButtonAppearance::SetColor, &TGlowButtonAppearance::SetColorTo,
+                                    &TGlowButtonAppearance::SetColorMirror, &TGlowButtonAppearance::SetColorMirrorTo,
+                                    &TGlowButtonAppearance::SetBorderColor};
+constexpr TGlowSetter kHot[5] = {&TGlowButtonAppearance::SetColorHot, &TGlowButtonAppearance::SetColorHotTo,
+                                 &TGlowButtonAppearance::SetColorMirrorHot,
+                                 &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetBorderColorHot};
+constexpr TGlowSetter kDown[5] = {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
+                                  &TGlowButtonAppearance::SetColorMirrorDown,
+                                  &TGlowButtonAppearance::SetColorMirrorDownTo,
+                                  &TGlowButtonAppearance::SetBorderColorDown};
+constexpr TGlowSetter kChecked[5] = {&TGlowButtonAppearance::SetColorChecked,
+                                     &TGlowButtonAppearance::SetColorCheckedTo,
+                                     &TGlowButtonAppearance::SetColorMirrorChecked,
+                                     &TGlowButtonAppearance::SetColorMirrorCheckedTo,
+                                     &TGlowButtonAppearance::SetBorderColorChecked};
+
+void AllGradientsVertical(TGlowButtonAppearance& G) {
+  for (auto setter : {&TGlowButtonAppearance::SetGradient, &TGlowButtonAppearance::SetGradientMirror,
+                      &TGlowButtonAppearance::SetGradientHot, &TGlowButtonAppearance::SetGradientMirrorHot,
+                      &TGlowButtonAppearance::SetGradientDown, &TGlowButtonAppearance::SetGradientMirrorDown,
+                      &TGlowButtonAppearance::SetGradientChecked, &TGlowButtonAppearance::SetGradientMirrorChecked})
+    (G.*setter)(ggVertical);
+}
+
+void Areas(TCustomVadToolBarStyler& S, TColor Dock, TColor DockTo, TColor Color, TColor ColorTo) {
+  S.DockColor()->SetColorTo(DockTo);
+  S.DockColor()->SetColor(Dock);
+  S.DockColor()->SetDirection(gdHorizontal);
+  S.DockColor()->SetSteps(128);
+  S.Color()->SetColor(Color);
+  S.Color()->SetColorTo(ColorTo);
+}
+
+void ApplyClassicKeys(TCustomVadToolBarStyler& S, const TClassicKeys& K) {
+  Areas(S, K.DockColor, K.DockColorTo, K.Color, K.ColorTo);
+  S.Color()->SetSteps(64);
+  TGlowButtonAppearance& glow = *S.GlowButtonAppearance();
+  GlowState(glow, kNormal, {K.GlowColor, K.GlowColorTo, K.GlowMirror, K.GlowMirrorTo, K.GlowBorder});
+  glow.SetGradient(ggVertical);
+  glow.SetGradientMirror(ggVertical);
+  S.CompactGlowButtonAppearance()->Assign(glow);
+  S.TabAppearance()->BackGround()->SetColor(K.TabBackground);
+  S.PageAppearance()->SetColor(K.Page);
+  S.PageAppearance()->SetBorderColor(K.PageBorder);
+  if (K.BorderColor != kKeep) S.SetBorderColor(K.BorderColor);
+  S.SetDragGripStyle(K.Grip);
+  const bool xp = K.Style == bsWindowsXP || K.Style == bsOfficeXP;
+  S.SetRoundEdges(!xp);
+  S.SetBevel(xp ? bvRaised : bvNone);
+  S.SetUseBevel(xp);
+}
+
+void LunaTabs(TCustomVadToolBarStyler& S) {
+  TTabAppearance& t = *S.TabAppearance();
+  t.BackGround()->SetColor(X(0xFFDBBF));
+  t.BackGround()->SetColorTo(clNone);
+  t.SetBorderColor(clNone);
+  t.SetBorderColorDisabled(clNone);
+  t.SetBorderColorHot(X(0xEABC99));
+  t.SetBorderColorSelected(X(0xE3B28D));
+  t.SetBorderColorSelectedHot(X(0x60CCF9));
+  for (auto setter : {&TCustomTabAppearance::SetTextColor, &TCustomTabAppearance::SetTextColorHot,
+                      &TCustomTabAppearance::SetTextColorSelected})
+    (t.*setter)(X(0x8B4215));
+  t.SetTextColorDisabled(X(0x808080));
+  t.SetColorSelected(X(0xFEF6F0));
+  t.SetColorSelectedTo(X(0xFAF1E9));
+  t.SetColorMirrorSelected(X(0xFAF1E9));
+  t.SetColorMirrorSelectedTo(X(0xF6EAE0));
+  t.SetColorDisabled(X(0xFFFFFF));
+  t.SetColorMirrorDisabled(X(0xFFFFFF));
+  t.SetColorDisabledTo(X(0xC0C0C0));
+  t.SetColorMirrorDisabledTo(X(0xC0C0C0));
+  t.SetColorHot(X(0xDDE5E4));
+  t.SetColorHotTo(X(0xFFDEC5));
+  t.SetColorMirrorHot(X(0xD5DFDD));
+  t.SetColorMirrorHotTo(X(0xA3D3E1));
+  for (auto setter : {&TCustomTabAppearance::SetGradient, &TCustomTabAppearance::SetGradientDisabled,
+                      &TCustomTabAppearance::SetGradientMirrorDisabled, &TCustomTabAppearance::SetGradientMirrorHot,
+                      &TCustomTabAppearance::SetGradientMirrorSelected, &TCustomTabAppearance::SetGradientSelected})
+    (t.*setter)(ggVertical);
+  t.SetGradientHot(ggRadial);
+}
+
+void LunaAreas(TCustomVadToolBarStyler& S) {
+  Areas(S, X(0xEDD8C7), X(0xFAF1E9), X(0xEDD8C7), X(0xF6E9D9));
+  S.Color()->SetDirection(gdVertical);
+  S.Color()->Mirror()->SetColor(X(0xF3E5DA));
+  S.Color()->Mirror()->SetColorTo(X(0xF0DED0));
+  S.Color()->Mirror()->SetColorMirror(X(0xEDD9C8));
+  S.Color()->Mirror()->SetColorMirrorTo(X(0xFBEDDC));
+  S.SetBorderColor(X(0xD7C8B7));
+  S.SetBorderColorHot(X(0xE0C7AD));
+  S.ColorHot()->SetColor(X(0xFFF1E6));
+  S.ColorHot()->SetColorTo(X(0xFAEADE));
+  S.ColorHot()->Mirror()->SetColor(X(0xFDEFE5));
+  S.ColorHot()->Mirror()->SetColorTo(X(0xFCF0E7));
+  S.ColorHot()->Mirror()->SetColorMirror(X(0xFBE9DB));
+  S.ColorHot()->Mirror()->SetColorMirrorTo(X(0xFBEDDC));
+  S.ColorHot()->SetDirection(gdVertical);
+  S.SetRightHandleColor(X(0xDFD2C5));
+  S.SetRightHandleColorTo(X(0xE0C7AD));
+  S.SetRightHandleColorHot(X(0xD3F8FF));
+  S.SetRightHandleColorHotTo(X(0x76C1FF));
+  S.SetRightHandleColorDown(X(0x087FE8));
+  S.SetRightHandleColorDownTo(X(0x7CDAF7));
+  S.SetFloatingWindowBorderColor(X(0xE3B28D));
+  S.SetFloatingWindowBorderWidth(1);
+  S.SetDragGripStyle(dsNone);
+  S.SetRoundEdges(true);
+  S.SetBevel(bvNone);
+  S.SetUseBevel(false);
+}
+
+void LunaGlow(TCustomVadToolBarStyler& S) {
+  TGlowButtonAppearance& g = *S.GlowButtonAppearance();
+  GlowState(g, kNormal, {X(0xEEDBC8), X(0xF6DDC9), X(0xEDD4C0), X(0xF7E1D0), X(0xE0B99B)});
+  GlowState(g, kHot, {X(0xEBFDFF), X(0xACECFF), X(0x59DAFF), X(0xA4E9FF), X(0x99CEDB)});
+  GlowState(g, kDown, {X(0x76AFF1), X(0x4190F3), X(0x0E72F1), X(0x4C9FFD), X(0x45667B)});
+  GlowState(g, kChecked, {X(0xB5DBFB), X(0x78C7FE), X(0x9FEBFD), X(0x56B4FE), X(0x45667B)});
+  AllGradientsVertical(g);
+  TGlowButtonAppearance& c = *S.CompactGlowButtonAppearance();
+  c.Assign(g);
+  GlowState(c, kHot, {X(0xF7F7EF), X(0xF7E7D6), X(0xF7EAC3), X(0xF7E7D6), X(0xE7D6B5)});
+  GlowState(c, kDown, {X(0xDEC6AD), X(0xCEAD8C), X(0xFFD6B5), X(0xC69473), X(0xB7A38E)});
+  GlowState(c, kChecked, {X(0xDEC6AD), X(0xCEAD8C), X(0xFFD6B5), X(0xC69473), X(0xB7A38E)});
+  AllGradientsVertical(c);
+}
+
+void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
+  TCaptionAppearance& cap = *S.CaptionAppearance();
+  cap.SetCaptionColor(X(0xF2DAC2));
+  cap.SetCaptionColorTo(X(0xF0D9C1));
+  cap.SetCaptionColorHot(X(0xFFE0C8));
+  cap.SetCaptionColorHotTo(X(0xFFEDD6));
+  cap.SetCaptionTextColor(X(0xAA6A3E));
+  cap.SetCaptionTextColorHot(X(0xAA6A3E));
+  TVistaPageBackground& page = *S.PageAppearance();
+  page.SetBorderColor(X(0xE3B28D));
+  page.SetColor(X(0xF3E5DA));
+  page.SetColorTo(X(0xF0DED0));
+  page.SetColorMirror(X(0xEDD9C8));
+  page.SetColorMirrorTo(X(0xFFF4E3));
+  page.SetGradient(ggVertical);
+  page.SetGradientMirror(ggVertical);
+  page.SetShadowColor(X(0xC4AA96));
+  page.SetHighLightColor(X(0xFDF9CE));
+  TVistaTextBackground& caption = *S.PagerCaption();
+  caption.SetColor(X(0xECE7E2));
+  caption.SetColorTo(X(0xEDE5DE));
+  caption.SetColorMirror(X(0xECE1D8));
+  caption.SetColorMirrorTo(X(0xEFEBDF));
+  caption.SetBorderColor(X(0xF0CAAE));
+  caption.SetGradient(ggVertical);
+  caption.SetGradientMirror(ggVertical);
+  caption.SetTextColor(X(0xAA6A3E));
+  caption.SetTextColorExtended(X(0x797069));
+  caption.Font()->SetSize(10);
+  S.SetSysButtonColor(X(0xB99A82));
+  TQATAppearance& qat = *S.QATAppearance();
+  qat.SetColor(X(0xF4E7DE));
+  qat.SetColorTo(X(0xEED8C9));
+  qat.SetBorderColor(X(0xD5B39A));
+  qat.SetFullSizeColor(X(0xEDCDB2));
+  qat.SetFullSizeColorTo(X(0xEAC5AA));
+  qat.SetFullSizeBorderColor(X(0xCDA17E));
+}
+
+void LunaButtons(TCustomVadToolBarStyler& S) {
+  TButtonAppearance& b = *S.ButtonAppearance();
+  b.SetColor(X(0xCFF0EA));
+  b.SetColorTo(X(0x8CC0B1));
+  b.SetColorDown(X(0x4E91FE));
+  b.SetColorDownTo(X(0x91D3FF));
+  b.SetColorHot(X(0xCCF4FF));
+  b.SetColorHotTo(X(0x91D0FF));
+  b.SetColorChecked(X(0x8CD5FF));
+  b.SetColorCheckedTo(X(0x58AFFF));
+  b.SetCaptionTextColor(clBlack);
+  b.SetCaptionTextColorChecked(clBlack);
+  b.SetCaptionTextColorDown(clBlack);
+  b.SetCaptionTextColorHot(clBlack);
+  b.SetBorderDownColor(X(0x385D3F));
+  b.SetBorderHotColor(X(0x385D3F));
+  b.SetBorderCheckedColor(X(0x385D3F));
+}
+
+// The tone presets without an attached ribbon: one area colour, the glow states, the fallbacks.
+struct TToneKeys {
+  TToolBarStyle Style;
+  TColor Area, Glow, GlowBorder, Hot, HotBorder, Down, DownBorder, Checked, CheckedBorder, Border;
+};
+
+constexpr TToneKeys kTones[] = {
+    {bsWindows8, X(0xF7F6F5), X(0xF7F6F5), X(0xF7F6F5), X(0xF7EFE8), X(0xF9CEA4), X(0xF7E0C9), X(0xE4A262),
+     X(0xF7E0C9), X(0xE4A262), kKeep},
+    {bsWindows10, X(0xF7F6F5), X(0xF7F6F5), X(0xF7F6F5), X(0xF7EFE8), X(0xF9CEA4), X(0xF7E0C9), X(0xE4A262),
+     X(0xF7E0C9), X(0xE4A262), kKeep},
+    {bsOffice2016White, X(0xFFFFFF), X(0xFFFFFF), X(0xD4D4D4), X(0xF2E1D5), X(0xF2E1D5), X(0xE3BDA3), X(0xE3BDA3),
+     X(0xF2D5C2), X(0xF2D5C2), X(0xD4D4D4)},
+    {bsOffice2016Gray, X(0xB2B2B2), X(0xB2B2B2), X(0x444444), X(0xF2E1D5), X(0xF2E1D5), X(0xE3BDA3), X(0xE3BDA3),
+     X(0xF2D5C2), X(0xF2D5C2), X(0x444444)},
+    {bsOffice2016Black, X(0x363636), X(0x363636), X(0x444444), X(0x6A6A6A), X(0x6A6A6A), X(0x444444), X(0x444444),
+     X(0x575757), X(0x575757), X(0x4E4E4E)},
+};
+
+struct TOffice2013Keys {
+  TToolBarStyle Style;
+  TColor Area, Fallback, Border;
+};
+
+constexpr TOffice2013Keys kOffice2013[] = {
+    {bsOffice2013White, X(0xFFFFFF), X(0xFFFFFF), X(0xC0C0C0)},
+    {bsOffice2013LightGray, X(0xFAFAFA), X(0xFAFAFA), X(0x808080)},
+    {bsOffice2013Gray, X(0xF3F3F3), X(0xC0C0C0), X(0x808080)},
+};
+
+// Per state: the main colour, the mirror as the main one (Office 2016 light) or clNone, the To colours clNone.
+void ToneState(TGlowButtonAppearance& G, const TGlowSetter (&Setters)[5], TColor Main, TColor Border,
+               TToolBarStyle Style) {
+  const TColor mirror = Style == bsOffice2016White || Style == bsOffice2016Gray || Style == bsOffice2016Black ? Main
+                                                                                                           : clNone;
+  const TColor to = Style == bsOffice2016Black ? Main : clNone;
+  GlowState(G, Setters, {Main, to, mirror, to, Border});
+}
+
+void ToneAreas(TCustomVadToolBarStyler& S, TColor Area) {
+  Areas(S, Area, Area, Area, Area);
+  S.Color()->SetDirection(gdVertical);
+  S.Color()->SetSteps(64);
+}
+
+void ApplyToneGlow(TCustomVadToolBarStyler& S, TToolBarStyle Style, const TColor (&States)[8]) {
+  TGlowButtonAppearance& g = *S.GlowButtonAppearance();
+  ToneState(g, kNormal, States[0], States[1], Style);
+  ToneState(g, kHot, States[2], States[3], Style);
+  ToneState(g, kDown, States[4], States[5], Style);
+  ToneState(g, kChecked, States[6], States[7], Style);
+  AllGradientsVertical(g);
+}
+
+void ApplyTone(TCustomVadToolBarStyler& S, const TToneKeys& K) {
+  ToneAreas(S, K.Area);
+  if (K.Style != bsWindows8 && K.Style != bsWindows10) {
+    S.ButtonAppearance()->SetBorderColor(clNone);
+    S.ButtonAppearance()->SetBorderHotColor(clNone);
+    S.ButtonAppearance()->SetBorderDownColor(clNone);
+  }
+  S.SetRoundEdges(false);
+  ApplyToneGlow(S, K.Style,
+                {K.Glow, K.GlowBorder, K.Hot, K.HotBorder, K.Down, K.DownBorder, K.Checked, K.CheckedBorder});
+  TGlowButtonAppearance& g = *S.GlowButtonAppearance();
+  if (K.Style == bsWindows8 || K.Style == bsWindows10) {
+    g.SetColorDisabled(g.Color());
+    g.SetColorDisabledTo(g.ColorTo());
+    g.SetColorMirrorDisabled(g.ColorMirror());
+    g.SetColorMirrorDisabledTo(g.ColorMirrorTo());
+    g.SetBorderColorDisabled(g.BorderColor());
+  }
+  if (K.Border != kKeep) S.SetBorderColor(K.Border);
+  const TColor text = K.Style == bsOffice2016White ? X(0x505050) : (K.Style == bsOffice2016Gray ? X(0x424242) : X(0xA6A6A6));
+  if (K.Style == bsOffice2016Black) {
+    g.SetTextColor(text);
+    g.SetSystemFont(false);
+    S.CompactGlowButtonAppearance()->SetTextColor(text);
+    S.CompactGlowButtonAppearance()->SetSystemFont(false);
+    S.TabAppearance()->SetTextColorHot(X(0x0000FF));
+    S.TabAppearance()->SetTextColorSelected(X(0x00FFFF));
+  }
+  if (K.Style >= bsOffice2016White) {
+    g.SetTextColorChecked(K.Style == bsOffice2016Black ? X(0xC8C8C8) : text);
+    g.SetTextColorHot(text);
+    g.SetTextColorDown(text);
+  }
+}
+
+void ApplyOffice2013(TCustomVadToolBarStyler& S, const TOffice2013Keys& K) {
+  ToneAreas(S, K.Area);
+  S.ButtonAppearance()->SetBorderColor(clNone);
+  S.ButtonAppearance()->SetBorderHotColor(clNone);
+  S.ButtonAppearance()->SetBorderDownColor(clNone);
+  S.SetRoundEdges(false);
+  const TAppColor& app = *S.AppColor();
+  ApplyToneGlow(S, K.Style,
+                {K.Area, K.Area, app.HoverColor(), app.HoverBorderColor(), app.SelectedColor(),
+                 app.SelectedBorderColor(), app.SelectedColor(), app.SelectedBorderColor()});
+  // Without a ribbon the fallback colours stand for the tone set.
+  Areas(S, K.Fallback, K.Fallback, K.Fallback, K.Fallback);
+  S.SetRightHandleColorHot(K.Style == bsOffice2013White ? X(0x808080) : X(0x707070));
+  S.SetRightHandleColorDown(X(0x808080));
+  if (K.Style != bsOffice2013White) S.SetRightHandleColor(X(0x808080));
+  S.SetBorderColor(K.Border);
+}
+
+}  // namespace
+
+bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style) {
+  if (Style == bsOffice2007Luna) {
+    LunaTabs(Styler);
+    LunaAreas(Styler);
+    LunaGlow(Styler);
+    LunaCaptionsPagesAndQuickAccess(Styler);
+    LunaButtons(Styler);
+    return false;
+  }
+  const TToolBarStyle keyed = Style == bsOfficeXP ? bsWindowsXP : Style;
+  for (const TClassicKeys& keys : kClassic)
+    if (keys.Style == keyed) {
+      ApplyClassicKeys(Styler, keys);
+      return false;
+    }
+  for (const TToneKeys& keys : kTones)
+    if (keys.Style == Style) {
+      ApplyTone(Styler, keys);
+      return true;
+    }
+  for (const TOffice2013Keys& keys : kOffice2013)
+    if (keys.Style == Style) {
+      ApplyOffice2013(Styler, keys);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace vad_toolbar

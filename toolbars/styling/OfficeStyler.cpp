@@ -1,0 +1,197 @@
+#include "toolbars/styling/OfficeStyler.h"
+
+#include "platform/classes/Published.h"
+#include "platform/rtl/SysUtils.h"
+#include "toolbars/base/VadToolBarUtils.h"
+
+namespace vad_toolbar {
+
+void TNotifierWindow::WndProc(TMessage& Message) {
+  if ((Message.Msg == WM_THEMECHANGED_MSG || Message.Msg == ::WM_OFFICETHEMECHANGED) && OnThemeChange)
+    OnThemeChange(this);
+  TWinControl::WndProc(Message);
+}
+
+TToolBarStyle PresetOfComponentStyle(TVadStyle Style) {
+  if (Style <= tsOffice2007Silver) return static_cast<TToolBarStyle>(Style);
+  return static_cast<TToolBarStyle>(Style + 1);
+}
+
+TVadStyle ComponentStyleOfPreset(TToolBarStyle Style) {
+  if (Style <= bsOffice2007Silver) return static_cast<TVadStyle>(Style);
+  if (Style == bsOfficeXP) return tsWindowsXP;
+  return static_cast<TVadStyle>(Style - 1);
+}
+
+TToolBarStyle PresetOfOfficeTheme(TOfficeTheme Theme, bool& Known) {
+  static constexpr TToolBarStyle kPresets[] = {
+      bsOffice2003Blue,  bsOffice2003Silver, bsOffice2003Olive,  bsOffice2003Classic,   bsOffice2007Luna,
+      bsOffice2007Silver, bsOffice2007Obsidian, bsOffice2010Blue, bsOffice2010Silver,   bsOffice2010Black,
+      bsOffice2013White, bsOffice2013LightGray, bsOffice2013Gray, bsOffice2016White,    bsOffice2016Gray,
+      bsOffice2016Black};
+  Known = Theme < otUnknown;
+  return Known ? kPresets[Theme] : bsCustom;
+}
+
+TColor SwapRedBlue(TColor Color) {
+  const uint32_t c = static_cast<uint32_t>(Color);
+  return TColor(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+
+// The nearest windowed owner hosts the notifier; without one it stays a window of its own.
+TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* AOwner) : TCustomVadToolBarStyler(AOwner) {
+  FNotifierWnd = new TNotifierWindow(this);
+  for (TComponent* owner = AOwner; owner; owner = owner->Owner())
+    if (auto* window = dynamic_cast<TWinControl*>(owner)) {
+      FNotifierWnd->SetParent(window);
+      break;
+    }
+  FNotifierWnd->OnThemeChange = [this](TPersistent* Sender) { ThemeChanged(Sender); };
+}
+
+void TVadToolBarOfficeStyler::Loaded() {
+  TCustomVadToolBarStyler::Loaded();
+  if (!ComponentState().Contains(csDesigning)) ThemeChanged(this);
+  if (FToolBarStyle >= bsWindows8 && FToolBarStyle <= bsOffice2013Gray) {
+    const TToolBarStyle stored = FToolBarStyle;
+    FToolBarStyle = bsCustom;
+    SetStyle(stored);
+  }
+}
+
+void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle Value) {
+  SetSysButtonColor(clBlack);
+  PagerCaption()->SetTextColor(TColor(0x808080));
+  PagerCaption()->SetTextColorExtended(TColor(0xFF0000));
+  PagerCaption()->Font()->SetSize(10);
+  FQatSharpCurve = false;
+  const String face = IsVistaOrLater() ? u"Segoe UI" : u"Tahoma";
+  if (TabAppearance()->SystemFont()) TabAppearance()->Font()->SetName(face);
+  if (PagerCaption()->SystemFont()) PagerCaption()->Font()->SetName(face);
+  if (GroupAppearance()->SystemFont()) GroupAppearance()->Font()->SetName(face);
+  if (ButtonAppearance()->SystemFont()) ButtonAppearance()->CaptionFont()->SetName(face);
+  if (SystemFont()) {
+    Font()->SetName(face);
+    CaptionFont()->SetName(face);
+  }
+  TGlowButtonAppearance& glow = *GlowButtonAppearance();
+  const int v = Value;
+  glow.TranspHover = (v >= 14 && v <= 16) || (v >= 18 && v <= 20) || v >= 22;
+  glow.NoBorderDefault = (v >= 18 && v <= 20) || v >= 22;
+  glow.SetTextColor(clNone);
+  glow.SetSystemFont(true);
+  CompactGlowButtonAppearance()->SetSystemFont(true);
+  glow.SetTextColorChecked(clBlack);
+  glow.SetTextColorHot(clBlack);
+  glow.SetTextColorDown(clBlack);
+}
+
+void TVadToolBarOfficeStyler::WarmHoverSet() {
+  TGlowButtonAppearance& g = *GlowButtonAppearance();
+  g.SetColorHot(TColor(0xEBFDFF));
+  g.SetColorHotTo(TColor(0xACECFF));
+  g.SetColorMirrorHot(TColor(0x59DAFF));
+  g.SetColorMirrorHotTo(TColor(0xA4E9FF));
+  g.SetBorderColorHot(TColor(0x99CEDB));
+  g.SetColorDown(TColor(0x76AFF1));
+  g.SetColorDownTo(TColor(0x4190F3));
+  g.SetColorMirrorDown(TColor(0x0E72F1));
+  g.SetColorMirrorDownTo(TColor(0x4C9FFD));
+  g.SetBorderColorDown(TColor(0x45667B));
+  g.SetColorChecked(TColor(0xB5DBFB));
+  g.SetColorCheckedTo(TColor(0x78C7FE));
+  g.SetColorMirrorChecked(TColor(0x9FEBFD));
+  g.SetColorMirrorCheckedTo(TColor(0x56B4FE));
+  for (auto setter : {&TGlowButtonAppearance::SetGradientHot, &TGlowButtonAppearance::SetGradientMirrorHot,
+                      &TGlowButtonAppearance::SetGradientDown, &TGlowButtonAppearance::SetGradientMirrorDown,
+                      &TGlowButtonAppearance::SetGradientChecked, &TGlowButtonAppearance::SetGradientMirrorChecked})
+    (g.*setter)(ggVertical);
+  CompactGlowButtonAppearance()->Assign(g);
+}
+
+void TVadToolBarOfficeStyler::ApplyPreset(TToolBarStyle Value) {
+  CommonResets(Value);
+  if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
+      Value == bsWhidbeyStyle)
+    WarmHoverSet();
+  const bool tone = ApplyOfficePreset(*this, Value);
+  // Every preset ends with its own component style, but Windows 10 with Windows 8's.
+  FVadStyle = Value == bsWindows10 ? tsWindows8 : ComponentStyleOfPreset(Value);
+  FQatSharpCurve = Value == bsOffice2007Obsidian;
+  if (!tone) NotifyChange(2);
+}
+
+void TVadToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
+  FToolBarStyle = Value;
+  if (Value <= bsOffice2016Black) {
+    ApplyStyleToPagers(ComponentStyleOfPreset(Value));
+    FVadStyle = FNewVURStyle;
+  }
+  if (Value == bsCustom || Value > bsOffice2016Black) return;
+  ApplyPreset(Value);
+}
+
+void TVadToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
+  if (Value == FAutoThemeAdapt) return;
+  TCustomVadToolBarStyler::SetAutoThemeAdapt(Value);
+  if (!Value) return;
+  FOldOfficeTheme = otUnknown;
+  ThemeChanged(this);
+}
+
+void TVadToolBarOfficeStyler::ThemeChanged(TPersistent*) {
+  if (!FAutoThemeAdapt || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
+  const TOfficeTheme theme = GetOfficeTheme();
+  if (theme == FOldOfficeTheme) return;
+  FToolBarStyle = bsCustom;
+  bool known = false;
+  const TToolBarStyle preset = PresetOfOfficeTheme(theme, known);
+  if (known) SetStyle(preset);
+  FOldOfficeTheme = theme;
+}
+
+void TVadToolBarOfficeStyler::ReapplyStyle() {
+  TCustomVadToolBarStyler::ReapplyStyle();
+  SetStyle(FToolBarStyle);
+}
+
+void TVadToolBarOfficeStyler::UpdateAppColors() {
+  const TToolBarStyle current = FToolBarStyle;
+  FToolBarStyle = bsCustom;
+  SetStyle(current);
+}
+
+void TVadToolBarOfficeStyler::SetComponentStyle(TVadStyle AStyle) { SetComponentStyleAndAppColor(AStyle, clNone); }
+
+void TVadToolBarOfficeStyler::SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) {
+  if (AAppColor != clNone) {
+    AppColor()->SetAppButtonColor(AAppColor);
+    AppColor()->SetAppButtonHoverColor(AdjustColorBrightness(AAppColor, 10));
+  }
+  if (AStyle == tsCustom) return;
+  SetStyle(PresetOfComponentStyle(AStyle));
+}
+
+void TVadToolBarOfficeStyler::SaveToFile(const String& FileName) {
+  try {
+    SaveStyleFile(*this, FToolBarStyle, FileName);
+  } catch (const EInOutError&) {
+    throw Exception(u"Cannot Create " + FileName);
+  }
+}
+
+void TVadToolBarOfficeStyler::LoadFromFile(const String& FileName) {
+  try {
+    LoadStyleFile(*this, FileName, [this](TToolBarStyle Style) { SetStyle(Style); });
+  } catch (const EInOutError&) {
+    throw Exception(u"Cannot open file " + FileName);
+  }
+}
+
+}  // namespace vad_toolbar
+
+using vad_toolbar::TNotifierWindow;
+using vad_toolbar::TVadToolBarOfficeStyler;
+
+KES_PUBLISHED_CPP(TNotifierWindow) {}
+KES_PUBLISHED_CPP(TVadToolBarOfficeStyler) {}

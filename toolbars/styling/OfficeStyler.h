@@ -1,0 +1,69 @@
+#pragma once
+// The ready-made toolbar styler: 25 presets behind Style, tracking of the
+// user's Office theme through a hidden notifier window, the component-style
+// interface and the style file with the preset on its first line.
+#include "graphics/VadStyleIF.h"
+#include "platform/vcl/controls/Controls.h"
+#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbars/styling/StyleFile.h"
+
+namespace vad_toolbar {
+
+constexpr UINT WM_THEMECHANGED_MSG = 794;
+
+// Hears the system and the Office theme messages.
+class TNotifierWindow : public TWinControl {
+  KES_CLASS(TNotifierWindow, TWinControl)
+
+ public:
+  explicit TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) {}
+  TNotifyEvent OnThemeChange;
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
+// Component style to preset and back; bsCustom and tsCustom map to each other.
+TToolBarStyle PresetOfComponentStyle(TVadStyle Style);
+TVadStyle ComponentStyleOfPreset(TToolBarStyle Style);
+TToolBarStyle PresetOfOfficeTheme(TOfficeTheme Theme, bool& Known);
+// Red and blue exchanged, the top byte cleared.
+TColor SwapRedBlue(TColor Color);
+
+class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyleEx {
+  KES_CLASS(TVadToolBarOfficeStyler, TCustomVadToolBarStyler)
+
+ public:
+  explicit TVadToolBarOfficeStyler(TComponent* AOwner);
+
+  TToolBarStyle Style() const { return FToolBarStyle; }
+  virtual void SetStyle(TToolBarStyle Value);
+  void SetAutoThemeAdapt(bool Value) override;
+  void ReapplyStyle() override;
+  void SetComponentStyle(TVadStyle AStyle) override;
+  void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) override;
+  void UpdateAppColors();
+  void ThemeChanged(TPersistent* Sender);
+  // Raise "Cannot Create " / "Cannot open file " with the name; nothing changes then.
+  void SaveToFile(const String& FileName);
+  void LoadFromFile(const String& FileName);
+  TNotifierWindow* NotifierWindow() const { return FNotifierWnd; }
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void CommonResets(TToolBarStyle Value);
+  void WarmHoverSet();
+  void ApplyPreset(TToolBarStyle Value);
+
+  TOfficeTheme FOldOfficeTheme = otUnknown;
+  TNotifierWindow* FNotifierWnd = nullptr;
+  TToolBarStyle FToolBarStyle = bsCustom;
+};
+
+// The preset's own values (the office styler's Style setter, step 6). Answers
+// whether it is a tone preset (those skip the classic closing step).
+bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style);
+
+}  // namespace vad_toolbar
