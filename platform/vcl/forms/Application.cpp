@@ -178,6 +178,9 @@ void TApplication::HandleMessage() {
 void TApplication::Idle() {
   bool done = true;
   if (OnIdle) OnIdle(this, done);
+  // Actions update themselves (OnUpdate) whenever the queue runs dry.
+  for (int i = Screen->FormCount() - 1; i >= 0; --i)
+    if (i < Screen->FormCount()) Screen->Forms(i)->UpdateActions();
 }
 
 void TApplication::HandleException(TPersistent* sender) {

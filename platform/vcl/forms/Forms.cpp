@@ -9,6 +9,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
@@ -289,6 +290,12 @@ bool FormSysCommand(TCustomForm& form, TMessage& message) {
   switch (message.WParam & 0xFFF0) {
     case SC_KEYMENU: {
       if (HandKeyMenuToControl(form, message)) return true;
+      // Alt+Space opens the window menu at the window's top-left corner.
+      if (message.LParam == u' ') {
+        TrackPopupMenu(GetSystemMenu(form.Handle(), FALSE), TPM_LEFTALIGN, form.Left(), form.Top(), 0, form.Handle(),
+                       nullptr);
+        return true;
+      }
       TMenuBar* bar = MenuBarOf(form);
       if (!bar) return false;
       if (message.LParam == 0) bar->TrackKeyboard();
@@ -474,7 +481,44 @@ TRect TCustomForm::ClientRect() const {
   return rect;
 }
 
-bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }
+namespace {
+
+// The action lists the owner holds, and those of the components it owns (frames), in order.
+bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    TComponent* component = owner.Components(i);
+    if (auto* list = dynamic_cast<TCustomActionList*>(component)) {
+      if (list->IsShortCut(key, shift)) return true;
+    } else if (DispatchShortCut(*component, key, shift)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void InitiateActions(TWinControl& container) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* control = container.Controls(i);
+    if (!control->Visible()) continue;
+    control->InitiateAction();
+    if (auto* child = dynamic_cast<TWinControl*>(control)) InitiateActions(*child);
+  }
+}
+
+}  // namespace
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift) {
+  return (FMenu && FMenu->IsShortCut(key, shift)) || DispatchShortCut(*this, key, shift);
+}
+
+void TCustomForm::UpdateActions() {
+  if (!Showing()) return;
+  InitiateAction();
+  if (FMenu)
+    for (int i = 0; i < FMenu->Items()->Count(); ++i)
+      if (FMenu->Items()->Items(i)->Visible()) FMenu->Items()->Items(i)->InitiateAction();
+  InitiateActions(*this);
+}
 
 // Alt with a character no control takes goes on to the keyboard menu.
 void TCustomForm::CMDialogChar(TMessage& message) {

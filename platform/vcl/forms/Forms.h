@@ -110,8 +110,11 @@ class TCustomForm : public TScrollingWinControl {
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* value);
   TRect ClientRect() const override;
-  // Runs the menu item with this short cut; false when none has it.
+  // Runs the menu item, else the action of an action list the form (or a
+  // component it owns) holds, with this short cut; false when none has it.
   virtual bool IsShortCut(WORD key, TShiftState shift);
+  // Lets the actions of the form, its shown controls and its menu strip's items update themselves.
+  void UpdateActions();
 
   // Paints the form and its children into a PNG file at the form's size.
   bool RenderToPng(const String& fileName);
