@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/controls/ControlsInternal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,7 +123,8 @@ bool TBackingWidget::event(QEvent* event) {
     case QEvent::KeyRelease:
       return KeyEvent(static_cast<QKeyEvent&>(*event));
     case QEvent::Leave:
-      if (isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
+      // Top-level windows always hear it; child windows when they track the mouse.
+      if (MouseLeftWindow(FHandle) || isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
       return true;
     case QEvent::Resize:
       // A window that changes size is painted anew, as windows of classes

@@ -156,14 +156,46 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
-  if (!::ProcessMessages()) FTerminated = true;
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+namespace {
+
+// ProcessMessages hands a handler's exception to the loop's handler, as the platform's own does.
+void DispatchUnlessHandled(MSG& msg, const TMessageEvent& onMessage, bool guarded) {
+  bool handled = false;
+  if (onMessage) onMessage(msg, handled);
+  if (handled) return;
+  if (!guarded) {
+    DispatchMessage(msg);
+    return;
+  }
+  try {
+    DispatchMessage(msg);
+  } catch (...) {
+    HandleLoopException(std::current_exception());
+  }
+}
+
+}  // namespace
+
+bool TApplication::ProcessMessage(MSG& msg) {
+  if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    FTerminated = true;
+    return false;
+  }
+  DispatchUnlessHandled(msg, OnMessage, true);
+  return true;
 }
 
 void TApplication::HandleMessage() {
   MSG msg;
   if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) FTerminated = true;
-    else DispatchMessage(msg);
+    else DispatchUnlessHandled(msg, OnMessage, false);
     return;
   }
   Idle();
@@ -172,7 +204,17 @@ void TApplication::HandleMessage() {
     FTerminated = true;
     return;
   }
-  DispatchMessage(msg);
+  DispatchUnlessHandled(msg, OnMessage, false);
+}
+
+int TApplication::HookMainWindow(TWindowHook hook) {
+  static int next = 0;
+  FWindowHooks.emplace_back(++next, std::move(hook));
+  return next;
+}
+
+void TApplication::UnhookMainWindow(int hook) {
+  std::erase_if(FWindowHooks, [hook](const auto& entry) { return entry.first == hook; });
 }
 
 void TApplication::Idle() {
@@ -254,6 +296,8 @@ void TApplication::StopHintTimer() {
 }
 
 void TApplication::WndProc(TMessage& message) {
+  for (const auto& [id, hook] : std::vector<std::pair<int, TWindowHook>>(FWindowHooks))
+    if (hook(message)) return;
   if (message.Msg != WM_TIMER) {
     message.Result = DefWindowProc(FUtilWindow, message.Msg, message.WParam, message.LParam);
     return;
