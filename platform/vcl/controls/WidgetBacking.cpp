@@ -156,8 +156,17 @@ bool TBackingWidget::event(QEvent* event) {
   }
 }
 
+void TBackingWidget::SetLayeredContent(const QImage& image) {
+  FLayeredContent = true;
+  FBuffer = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  FInvalid = QRegion();
+  FFresh = QRegion();
+  setAttribute(Qt::WA_TranslucentBackground);
+  update();
+}
+
 QImage& TBackingWidget::Buffer() {
-  if (FBuffer.size() != size()) {
+  if (FBuffer.size() != size() && !FLayeredContent) {
     FBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     FBuffer.fill(Qt::white);
   }
@@ -165,6 +174,7 @@ QImage& TBackingWidget::Buffer() {
 }
 
 void TBackingWidget::Invalidate(const QRect& area, bool erase) {
+  if (FLayeredContent) return update(area);
   if (erase) FEraseRequested = true;
   FInvalid += area;
   FFresh -= area;
@@ -188,8 +198,9 @@ void TBackingWidget::PaintArea(const QRect& area) {
 void TBackingWidget::paintEvent(QPaintEvent* event) {
   QRegion stale = event->region() - FFresh;
   FFresh = QRegion();
-  if (!stale.isEmpty()) PaintArea(stale.boundingRect());
+  if (!stale.isEmpty() && !FLayeredContent) PaintArea(stale.boundingRect());
   QPainter painter(this);
+  if (FLayeredContent) painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, Buffer());
 }
 

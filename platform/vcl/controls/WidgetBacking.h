@@ -30,6 +30,10 @@ class TBackingWidget : public QWidget {
   void Invalidate(const QRect& area, bool erase);
   // Paints the invalid area into the buffer now (UpdateWindow); shown later.
   void PaintPending();
+  // A layered window's contents given whole (UpdateLayeredWindow): shown as
+  // they are, alpha included, and never painted through WM_PAINT again.
+  void SetLayeredContent(const QImage& image);
+  bool HasLayeredContent() const { return FLayeredContent; }
   // The cursor value (a TCursor) the window shows.
   int16_t CursorShape() const { return FCursorShape; }
   void SetCursorShape(int16_t value) { FCursorShape = value; }
@@ -57,6 +61,7 @@ class TBackingWidget : public QWidget {
   QRegion FInvalid;  // to be painted into the buffer
   QRegion FFresh;    // painted into the buffer, not shown yet
   bool FEraseRequested = true;
+  bool FLayeredContent = false;
   int16_t FCursorShape = 0;
 };
 
