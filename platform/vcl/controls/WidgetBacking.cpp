@@ -181,8 +181,13 @@ void TBackingWidget::Invalidate(const QRect& area, bool erase) {
   update(area);
 }
 
+void TBackingWidget::SetRedraw(bool on) {
+  FRedrawHeld = !on;
+  setUpdatesEnabled(on);
+}
+
 void TBackingWidget::PaintPending() {
-  if (FInvalid.isEmpty()) return;
+  if (FInvalid.isEmpty() || FRedrawHeld) return;
   QRect area = FInvalid.boundingRect();
   PaintArea(area);
   FFresh += area;
@@ -304,7 +309,7 @@ void TBackingWidget::GeometryEvent() {
                      SWP_NOZORDER | SWP_NOACTIVATE};
   SendMessage(FHandle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   SendMessage(FHandle, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
-  WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+  WPARAM kind = IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
   SendMessage(FHandle, WM_SIZE, kind, MAKELPARAM(now.width(), now.height()));
 }
 

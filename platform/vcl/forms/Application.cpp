@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/forms/DisplayChanges.h"
 #include "platform/vcl/forms/HintAction.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
@@ -98,6 +99,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     FOwnQtApplication = std::make_unique<QApplication>(gQtArgc, gQtArgv);
   if (!Application) Application = this;
   if (!Screen) new TScreen(this);
+  if (Application == this) WatchDisplayChanges();
   HintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
   FUtilWindow = AllocateHWnd([this](TMessage& message) { WndProc(message); });
   SetHintMouseHook(&HintHook);

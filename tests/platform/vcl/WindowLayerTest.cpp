@@ -3,11 +3,13 @@
 // application's own message hooks.
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -103,6 +105,22 @@ TEST(WindowLayer, ContextsKnowTheirWindowAndRedrawPaintsNow) {
   EXPECT_FALSE(RedrawWindow(reinterpret_cast<HWND>(intptr_t{12345}), nullptr, nullptr, RDW_INVALIDATE));
 }
 
+TEST(WindowLayer, SetRedrawHoldsPaintingUntilResumed) {
+  TPaintCounter form(nullptr);
+  form.SetBounds(70, 70, 120, 90);
+  form.Show();
+  ProcessMessages();
+  const int before = form.Paints;
+  SendMessage(form.Handle(), WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(form.Handle(), nullptr, TRUE);
+  UpdateWindow(form.Handle());
+  ProcessMessages();
+  EXPECT_EQ(form.Paints, before);
+  SendMessage(form.Handle(), WM_SETREDRAW, TRUE, 0);
+  UpdateWindow(form.Handle());
+  EXPECT_EQ(form.Paints, before + 1);
+}
+
 TEST(WindowLayer, TrackedMouseHearsHoverOnceAndQueriesAndCancels) {
   TPaintCounter form(nullptr);
   form.SetBounds(80, 80, 120, 90);
@@ -160,6 +178,33 @@ TEST(WindowLayer, KeysHaveScanCodesAndNames) {
   EXPECT_EQ(String(small), u"En");
   EXPECT_EQ(MapVirtualKey('Q', MAPVK_VK_TO_CHAR), UINT{'Q'});
   EXPECT_EQ(MapVirtualKey(VK_F5, MAPVK_VK_TO_CHAR), 0u);
+}
+
+// Records the broadcasts a top-level window hears.
+class TBroadcastForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<std::pair<UINT, LPARAM>> Heard;
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg == WM_DISPLAYCHANGE || message.Msg == WM_THEMECHANGED)
+      Heard.emplace_back(message.Msg, message.LParam);
+    TForm::WndProc(message);
+  }
+};
+
+TEST(Broadcasts, ScreenAndThemeChangesReachTheForms) {
+  TBroadcastForm form(nullptr);
+  form.SetBounds(10, 10, 100, 80);
+  form.Show();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect size = primary->geometry();
+  Q_EMIT primary->geometryChanged(size);
+  QEvent theme(QEvent::ThemeChange);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &theme);
+  EXPECT_EQ(form.Heard, (std::vector<std::pair<UINT, LPARAM>>{
+                            {WM_DISPLAYCHANGE, MAKELPARAM(size.width(), size.height())}, {WM_THEMECHANGED, 0}}));
 }
 
 TEST(ApplicationHooks, OnMessageAndMainWindowHooksSeeMessagesFirst) {
