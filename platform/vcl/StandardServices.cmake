@@ -6,6 +6,8 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenuHandles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/Menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusLinks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusMerge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MessageDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/Sound.cpp

@@ -9,6 +9,7 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/QueueInternal.h"
+#include "platform/win/WindowStyles.h"
 #include "platform/win/TextFold.h"
 #include "platform/win/Threads.h"
 #include "platform/win/WindowInternal.h"
@@ -198,6 +199,31 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
   return window;
 }
 
+namespace {
+
+// The icons WM_SETICON gave each window: small and big.
+std::map<HWND, std::pair<HICON, HICON>>& Icons() {
+  static std::map<HWND, std::pair<HICON, HICON>> icons;
+  return icons;
+}
+
+HICON SetWindowIcon(HWND window, WPARAM size, HICON icon) {
+  std::lock_guard lock(gTableLock);
+  auto& [small, big] = Icons()[window];
+  return std::exchange(size == ICON_BIG ? big : small, icon);
+}
+
+HICON WindowIcon(HWND window, WPARAM size) {
+  std::lock_guard lock(gTableLock);
+  auto found = Icons().find(window);
+  if (found == Icons().end()) return nullptr;
+  const auto [small, big] = found->second;
+  if (size == ICON_BIG) return big;
+  return size == ICON_SMALL2 && !small ? big : small;
+}
+
+}  // namespace
+
 BOOL DestroyWindow(HWND window) {
   {
     std::lock_guard lock(gTableLock);
@@ -220,6 +246,7 @@ BOOL DestroyWindow(HWND window) {
     std::lock_guard lock(gTableLock);
     Windows().erase(window);
     std::erase(Stacking(), window);
+    Icons().erase(window);
   }
   ForgetWindowInQueues(window);
   return TRUE;
@@ -349,7 +376,29 @@ LONG_PTR GetWindowLongPtr(HWND window, int index) {
   return *field;
 }
 
+namespace {
+
+// A style change: the window is told before (and may change the new style) and after.
+LONG_PTR SetStyle(HWND window, int index, DWORD value) {
+  const DWORD old = static_cast<DWORD>(GetWindowLongPtr(window, index));
+  if (old == value) return old;
+  STYLESTRUCT styles{old, value};
+  SendMessage(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&styles));
+  {
+    std::lock_guard lock(gTableLock);
+    WindowEntry* entry = FindLocked(window);
+    if (!entry) return 0;
+    (index == GWL_STYLE ? entry->style : entry->exStyle) = styles.styleNew;
+  }
+  SendMessage(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&styles));
+  return old;
+}
+
+}  // namespace
+
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
+  if ((index == GWL_STYLE || index == GWL_EXSTYLE) && IsWindow(window))
+    return SetStyle(window, index, static_cast<DWORD>(value));
   std::lock_guard lock(gTableLock);
   WindowEntry* entry = FindLocked(window);
   if (!entry) {
@@ -409,10 +458,14 @@ HWND RootOf(HWND window) {
 
 }  // namespace
 
+
 // The keyboard menu: Alt or F10 pressed and released alone, or Alt with a
 // character no one took, becomes SC_KEYMENU for the top-level window.
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETICON: return reinterpret_cast<LRESULT>(SetWindowIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON: return reinterpret_cast<LRESULT>(WindowIcon(window, wParam));
+    case WM_QUERYUISTATE: return 0;  // focus rectangles and access keys are always shown
     case WM_NCCREATE: return TRUE;
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSKEYUP:

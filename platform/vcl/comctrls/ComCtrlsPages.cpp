@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/ClassRegistry.h"
+#include "platform/gdi/DcInternal.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -88,9 +89,16 @@ TTabSheet* TPageControl::Pages(int index) const {
   return FPages[static_cast<size_t>(index)];
 }
 
+// The height of a tab row in the control's font, the same before and after the window is made:
+// the display rectangle, and the controls anchored in the sheets, must not move when it is.
 int TPageControl::TabHeight() const {
-  auto* tabs = InnerOf<QTabBar>(*this);
-  return tabs ? tabs->sizeHint().height() : 24;
+  static QTabBar* probe = [] {
+    auto* bar = new QTabBar;
+    bar->addTab(QStringLiteral("Wg"));
+    return bar;
+  }();
+  probe->setFont(FontOfHandle(Font()->Handle()));
+  return probe->sizeHint().height();
 }
 
 void TPageControl::AdjustClientRect(TRect& rect) {
@@ -117,7 +125,7 @@ void TPageControl::UpdateWidget() {
     tabs->setTabVisible(index, page->TabVisible());
   }
   tabs->setCurrentIndex(ActivePageIndex());
-  tabs->setGeometry(0, 0, Width(), tabs->sizeHint().height());
+  tabs->setGeometry(0, 0, Width(), TabHeight());
   Realign();
 }
 

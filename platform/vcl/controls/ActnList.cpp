@@ -8,9 +8,38 @@
 TBasicAction::~TBasicAction() {
   std::vector<TBasicActionLink*> clients = FClients;
   for (TBasicActionLink* link : clients) link->SetAction(nullptr);
+  SetActionList(nullptr);
 }
 
-bool TCustomAction::Execute() { return FEnabled && TBasicAction::Execute(); }
+void TBasicAction::SetActionList(TCustomActionList* value) {
+  if (value == FActionList) return;
+  if (FActionList) FActionList->RemoveAction(this);
+  if (value) value->AddAction(this);
+}
+
+int TBasicAction::Index() const { return FActionList ? FActionList->IndexOfAction(this) : -1; }
+
+TComponent* TBasicAction::GetParentComponent() const { return FActionList; }
+
+void TBasicAction::SetParentComponent(TComponent* parent) {
+  SetActionList(dynamic_cast<TCustomActionList*>(parent));
+}
+
+TCustomAction::TCustomAction(TComponent* owner)
+    : TBasicAction(owner), FSecondaryShortCuts(std::make_unique<TShortCutList>()) {}
+
+bool TCustomAction::Execute() {
+  Update();
+  if (!FEnabled) return false;
+  if (FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
+  if (ActionList() && ActionList()->ExecuteAction(this)) return true;
+  return TBasicAction::Execute();
+}
+
+bool TCustomAction::Update() {
+  if (ActionList() && ActionList()->UpdateAction(this)) return true;
+  return TBasicAction::Update();
+}
 
 bool TBasicAction::Execute() {
   if (!OnExecute) return false;
@@ -50,7 +79,45 @@ void TCustomAction::SetCaption(const String& value) {
 void TCustomAction::SetChecked(bool value) {
   if (value == FChecked) return;
   FChecked = value;
+  if (value && FGroupIndex > 0) UncheckGroup();
   Change();
+}
+
+// Checking an action of a group unchecks the others of its list in that group.
+void TCustomAction::UncheckGroup() {
+  if (!ActionList()) return;
+  for (int i = 0; i < ActionList()->ActionCount(); ++i) {
+    auto* other = dynamic_cast<TCustomAction*>(ActionList()->Actions(i));
+    if (other && other != this && other->FGroupIndex == FGroupIndex) other->SetChecked(false);
+  }
+}
+
+void TCustomAction::SetShortCut(TShortCut value) {
+  if (value == FShortCut) return;
+  FShortCut = value;
+  Change();
+}
+
+bool TCustomAction::HasShortCut(TShortCut shortCut) const {
+  return shortCut != scNone && (shortCut == FShortCut || FSecondaryShortCuts->IndexOfShortCut(shortCut) >= 0);
+}
+
+void TCustomAction::SetAutoCheck(bool value) {
+  if (value == FAutoCheck) return;
+  FAutoCheck = value;
+  Change();
+}
+
+void TCustomAction::SetHelpContext(int value) {
+  if (value == FHelpContext) return;
+  FHelpContext = value;
+  Change();
+}
+
+int TShortCutList::IndexOfShortCut(TShortCut shortCut) const {
+  for (int i = 0; i < Count(); ++i)
+    if (ShortCuts(i) == shortCut) return i;
+  return -1;
 }
 
 void TCustomAction::SetEnabled(bool value) {
@@ -114,7 +181,13 @@ KES_PUBLISHED_CPP(TBasicAction) {
 
 KES_PUBLISHED_CPP(TCustomAction) {}
 
+KES_PUBLISHED_CPP(TShortCutList) {}
+
 KES_PUBLISHED_CPP(TAction) {
+  b.Property(u"AutoCheck", &TAction::AutoCheck, &TAction::SetAutoCheck).Default(false);
+  b.Property(u"HelpContext", &TAction::HelpContext, &TAction::SetHelpContext).Default(0);
+  b.Property(u"SecondaryShortCuts", &TAction::SecondaryShortCuts, &TAction::SetSecondaryShortCuts);
+  b.Property(u"ShortCut", &TAction::ShortCut, &TAction::SetShortCut).Default(0);
   b.Property(u"Caption", &TAction::Caption, &TAction::SetCaption);
   b.Property(u"Checked", &TAction::Checked, &TAction::SetChecked).Default(false);
   b.Property(u"Enabled", &TAction::Enabled, &TAction::SetEnabled).Default(true);

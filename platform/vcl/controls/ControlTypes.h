@@ -20,6 +20,11 @@ KES_ENUM(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight"
          u"ssDouble")
 using TShiftState = Set<TShiftStateItem, uint16_t>;
 
+enum TOwnerDrawStateItem : uint8_t { odSelected, odGrayed, odDisabled, odChecked, odFocused,
+                                     odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect,
+                                     odReserved1, odReserved2, odComboBoxEdit };
+using TOwnerDrawState = Set<TOwnerDrawStateItem, uint16_t>;
+
 enum TBiDiMode : uint8_t {
   bdLeftToRight,
   bdRightToLeft,

@@ -338,6 +338,10 @@ void TControl::SetAction(TBasicAction* value) {
   value->FreeNotification(this);
 }
 
+void TControl::InitiateAction() {
+  if (FActionLink) FActionLink->Update();
+}
+
 void TControl::ActionChange(TBasicAction* sender, bool checkDefaults) {
   auto* action = dynamic_cast<TCustomAction*>(sender);
   if (!action) return;

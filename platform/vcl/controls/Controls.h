@@ -193,6 +193,8 @@ class TControl : public TComponent {
   void SetAction(TBasicAction* value);
   // Runs the action on this control when the action handles it.
   virtual bool ExecuteAction(TBasicAction* action);
+  // Lets the linked action update itself (OnUpdate), as the program does when idle.
+  virtual void InitiateAction();
 
   bool MouseCapture() const;
   void SetMouseCapture(bool value);

@@ -45,3 +45,9 @@ TCustomForm* ParentFormOf(const TControl* control);
 // locked so that other threads keep off it meanwhile.
 void PaintThroughCanvas(TCanvas& canvas, HDC dc, const TFont& font,
                         const std::function<void()>& paint);
+
+// The window a painting context was made for (WindowFromDC), kept until it is released.
+void RememberWindowOfDC(HDC dc, HWND window);
+void ForgetWindowOfDC(HDC dc);
+// The mouse left a window: its tracking (TrackMouseEvent) ends; true when TME_LEAVE was asked.
+bool MouseLeftWindow(HWND window);

@@ -43,17 +43,6 @@ HWND RootOf(HWND window) {
   return window;
 }
 
-// The smallest and largest size a window may be given by sizing.
-MINMAXINFO AskMinMax(HWND window) {
-  MINMAXINFO info;
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  info.ptMaxSize = POINT{screen.width(), screen.height()};
-  info.ptMaxPosition = POINT{screen.left(), screen.top()};
-  info.ptMinTrackSize = POINT{1, 1};
-  info.ptMaxTrackSize = POINT{std::max(screen.width(), 0x7FFF), std::max(screen.height(), 0x7FFF)};
-  SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  return info;
-}
 
 // The rectangle sizing from an edge (WMSZ_*) gives, within the window's limits;
 // the opposite edges stay where they are.
@@ -149,6 +138,17 @@ LRESULT RouteHitTest(HWND& window, POINT screen) {
   return HTNOWHERE;
 }
 
+MINMAXINFO AskMinMax(HWND window) {
+  MINMAXINFO info;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  info.ptMaxSize = POINT{screen.width(), screen.height()};
+  info.ptMaxPosition = POINT{screen.left(), screen.top()};
+  info.ptMinTrackSize = POINT{1, 1};
+  info.ptMaxTrackSize = POINT{std::max(screen.width(), 0x7FFF), std::max(screen.height(), 0x7FFF)};
+  SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  return info;
+}
+
 UINT NonClientMouseMessage(UINT clientMessage) {
   if (clientMessage < WM_MOUSEMOVE || clientMessage > WM_MBUTTONDBLCLK) return clientMessage;
   return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
@@ -169,6 +169,9 @@ bool DefaultFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESU
     }
     case WM_CANCELMODE:
       if (GetCapture() == window) ReleaseCapture();
+      return true;
+    case WM_SETREDRAW:
+      if (TBackingWidget* widget = WidgetOf(window)) widget->SetRedraw(wParam != 0);
       return true;
     default: return false;
   }

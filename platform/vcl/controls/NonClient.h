@@ -18,6 +18,8 @@ LRESULT RouteHitTest(HWND& window, POINT screen);
 // The non-client message for a client mouse message (WM_NCLBUTTONDOWN for
 // WM_LBUTTONDOWN ...); the wheel has none and stays.
 UINT NonClientMouseMessage(UINT clientMessage);
+// The window's limits as WM_GETMINMAXINFO leaves them, the primary screen's work area given first.
+MINMAXINFO AskMinMax(HWND window);
 // The platform's default for non-client and frame messages; true when it
 // handled the message, with its answer in result.
 bool DefaultFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

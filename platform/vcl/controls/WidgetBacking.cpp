@@ -1,4 +1,5 @@
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/controls/ControlsInternal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,7 +123,8 @@ bool TBackingWidget::event(QEvent* event) {
     case QEvent::KeyRelease:
       return KeyEvent(static_cast<QKeyEvent&>(*event));
     case QEvent::Leave:
-      if (isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
+      // Top-level windows always hear it; child windows when they track the mouse.
+      if (MouseLeftWindow(FHandle) || isWindow()) SendMessage(FHandle, WM_MOUSELEAVE, 0, 0);
       return true;
     case QEvent::Resize:
       // A window that changes size is painted anew, as windows of classes
@@ -154,8 +156,17 @@ bool TBackingWidget::event(QEvent* event) {
   }
 }
 
+void TBackingWidget::SetLayeredContent(const QImage& image) {
+  FLayeredContent = true;
+  FBuffer = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  FInvalid = QRegion();
+  FFresh = QRegion();
+  setAttribute(Qt::WA_TranslucentBackground);
+  update();
+}
+
 QImage& TBackingWidget::Buffer() {
-  if (FBuffer.size() != size()) {
+  if (FBuffer.size() != size() && !FLayeredContent) {
     FBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     FBuffer.fill(Qt::white);
   }
@@ -163,14 +174,20 @@ QImage& TBackingWidget::Buffer() {
 }
 
 void TBackingWidget::Invalidate(const QRect& area, bool erase) {
+  if (FLayeredContent) return update(area);
   if (erase) FEraseRequested = true;
   FInvalid += area;
   FFresh -= area;
   update(area);
 }
 
+void TBackingWidget::SetRedraw(bool on) {
+  FRedrawHeld = !on;
+  setUpdatesEnabled(on);
+}
+
 void TBackingWidget::PaintPending() {
-  if (FInvalid.isEmpty()) return;
+  if (FInvalid.isEmpty() || FRedrawHeld) return;
   QRect area = FInvalid.boundingRect();
   PaintArea(area);
   FFresh += area;
@@ -186,8 +203,9 @@ void TBackingWidget::PaintArea(const QRect& area) {
 void TBackingWidget::paintEvent(QPaintEvent* event) {
   QRegion stale = event->region() - FFresh;
   FFresh = QRegion();
-  if (!stale.isEmpty()) PaintArea(stale.boundingRect());
+  if (!stale.isEmpty() && !FLayeredContent) PaintArea(stale.boundingRect());
   QPainter painter(this);
+  if (FLayeredContent) painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, Buffer());
 }
 
@@ -291,7 +309,7 @@ void TBackingWidget::GeometryEvent() {
                      SWP_NOZORDER | SWP_NOACTIVATE};
   SendMessage(FHandle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   SendMessage(FHandle, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
-  WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+  WPARAM kind = IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
   SendMessage(FHandle, WM_SIZE, kind, MAKELPARAM(now.width(), now.height()));
 }
 

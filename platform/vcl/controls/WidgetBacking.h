@@ -30,6 +30,13 @@ class TBackingWidget : public QWidget {
   void Invalidate(const QRect& area, bool erase);
   // Paints the invalid area into the buffer now (UpdateWindow); shown later.
   void PaintPending();
+  // A layered window's contents given whole (UpdateLayeredWindow): shown as
+  // they are, alpha included, and never painted through WM_PAINT again.
+  void SetLayeredContent(const QImage& image);
+  bool HasLayeredContent() const { return FLayeredContent; }
+  // WM_SETREDRAW: while held, nothing is painted or shown; resumed, the invalid area paints again.
+  void SetRedraw(bool on);
+  bool RedrawHeld() const { return FRedrawHeld; }
   // The cursor value (a TCursor) the window shows.
   int16_t CursorShape() const { return FCursorShape; }
   void SetCursorShape(int16_t value) { FCursorShape = value; }
@@ -57,6 +64,8 @@ class TBackingWidget : public QWidget {
   QRegion FInvalid;  // to be painted into the buffer
   QRegion FFresh;    // painted into the buffer, not shown yet
   bool FEraseRequested = true;
+  bool FLayeredContent = false;
+  bool FRedrawHeld = false;
   int16_t FCursorShape = 0;
 };
 

@@ -152,6 +152,25 @@ HWND SetParentWindow(HWND window, HWND newParent) {
   return old;
 }
 
+namespace {
+
+// A maximised top-level window takes the place and size WM_GETMINMAXINFO gives (within its
+// largest tracking size), as on the platform; by default the work area.
+void ShowMaximized(HWND window, TBackingWidget& widget) {
+  widget.showMaximized();
+  if (!widget.isWindow()) return;
+  const MINMAXINFO limits = AskMinMax(window);
+  const QRect wanted(limits.ptMaxPosition.x, limits.ptMaxPosition.y,
+                     std::min(limits.ptMaxSize.x, limits.ptMaxTrackSize.x),
+                     std::min(limits.ptMaxSize.y, limits.ptMaxTrackSize.y));
+  if (widget.geometry() != wanted) widget.setGeometry(wanted);
+}
+
+// A window maximised to a place of its own is no longer maximised for the desktop; the style says it is.
+constexpr DWORD kMaximizedStyle = 0x01000000;  // WS_MAXIMIZE
+
+}  // namespace
+
 BOOL ShowWindow(HWND window, int command) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
@@ -159,9 +178,10 @@ BOOL ShowWindow(HWND window, int command) {
   bool show = command != SW_HIDE;
   if (show != (wasVisible != FALSE)) SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   SetStyleBit(window, WS_VISIBLE, show);
+  if (command != SW_HIDE) SetStyleBit(window, kMaximizedStyle, command == SW_SHOWMAXIMIZED);
   switch (command) {
     case SW_HIDE: widget->hide(); break;
-    case SW_SHOWMAXIMIZED: widget->showMaximized(); break;
+    case SW_SHOWMAXIMIZED: ShowMaximized(window, *widget); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: widget->showMinimized(); break;
     case SW_RESTORE: widget->showNormal(); break;
@@ -186,7 +206,7 @@ BOOL IsIconic(HWND window) {
 
 BOOL IsZoomed(HWND window) {
   TBackingWidget* widget = WidgetOf(window);
-  return widget && widget->isMaximized() ? TRUE : FALSE;
+  return widget && (widget->isMaximized() || (GetWindowLongPtr(window, GWL_STYLE) & kMaximizedStyle)) ? TRUE : FALSE;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {

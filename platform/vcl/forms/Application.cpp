@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/forms/DisplayChanges.h"
 #include "platform/vcl/forms/HintAction.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
@@ -98,6 +99,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     FOwnQtApplication = std::make_unique<QApplication>(gQtArgc, gQtArgv);
   if (!Application) Application = this;
   if (!Screen) new TScreen(this);
+  if (Application == this) WatchDisplayChanges();
   HintWindowClass = [](TComponent* hintOwner) { return new THintWindow(hintOwner); };
   FUtilWindow = AllocateHWnd([this](TMessage& message) { WndProc(message); });
   SetHintMouseHook(&HintHook);
@@ -156,14 +158,46 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
-  if (!::ProcessMessages()) FTerminated = true;
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+namespace {
+
+// ProcessMessages hands a handler's exception to the loop's handler, as the platform's own does.
+void DispatchUnlessHandled(MSG& msg, const TMessageEvent& onMessage, bool guarded) {
+  bool handled = false;
+  if (onMessage) onMessage(msg, handled);
+  if (handled) return;
+  if (!guarded) {
+    DispatchMessage(msg);
+    return;
+  }
+  try {
+    DispatchMessage(msg);
+  } catch (...) {
+    HandleLoopException(std::current_exception());
+  }
+}
+
+}  // namespace
+
+bool TApplication::ProcessMessage(MSG& msg) {
+  if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    FTerminated = true;
+    return false;
+  }
+  DispatchUnlessHandled(msg, OnMessage, true);
+  return true;
 }
 
 void TApplication::HandleMessage() {
   MSG msg;
   if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) FTerminated = true;
-    else DispatchMessage(msg);
+    else DispatchUnlessHandled(msg, OnMessage, false);
     return;
   }
   Idle();
@@ -172,12 +206,25 @@ void TApplication::HandleMessage() {
     FTerminated = true;
     return;
   }
-  DispatchMessage(msg);
+  DispatchUnlessHandled(msg, OnMessage, false);
+}
+
+int TApplication::HookMainWindow(TWindowHook hook) {
+  static int next = 0;
+  FWindowHooks.emplace_back(++next, std::move(hook));
+  return next;
+}
+
+void TApplication::UnhookMainWindow(int hook) {
+  std::erase_if(FWindowHooks, [hook](const auto& entry) { return entry.first == hook; });
 }
 
 void TApplication::Idle() {
   bool done = true;
   if (OnIdle) OnIdle(this, done);
+  // Actions update themselves (OnUpdate) whenever the queue runs dry.
+  for (int i = Screen->FormCount() - 1; i >= 0; --i)
+    if (i < Screen->FormCount()) Screen->Forms(i)->UpdateActions();
 }
 
 void TApplication::HandleException(TPersistent* sender) {
@@ -251,6 +298,8 @@ void TApplication::StopHintTimer() {
 }
 
 void TApplication::WndProc(TMessage& message) {
+  for (const auto& [id, hook] : std::vector<std::pair<int, TWindowHook>>(FWindowHooks))
+    if (hook(message)) return;
   if (message.Msg != WM_TIMER) {
     message.Result = DefWindowProc(FUtilWindow, message.Msg, message.WParam, message.LParam);
     return;

@@ -13,6 +13,10 @@
 
 using TExceptionEvent = std::function<void(TPersistent* Sender, const Exception& E)>;
 using TIdleEvent = std::function<void(TPersistent* Sender, bool& Done)>;
+// Sees each message the program's loop takes before it is dispatched; Handled stops it.
+using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
+// Sees each message to the application's window first; true: handled.
+using TWindowHook = std::function<bool(TMessage& Message)>;
 using TShowHintEvent =
     std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 
@@ -40,6 +44,13 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return FTerminated; }
   void ProcessMessages();
+  // Takes one message from the queue and handles it (OnMessage first); false when there was none.
+  bool ProcessMessage(MSG& msg);
+  // The application's own hidden window.
+  HWND Handle() const { return FUtilWindow; }
+  // Hooks on the application's window, called in the order added; the answer names the hook for UnhookMainWindow.
+  int HookMainWindow(TWindowHook hook);
+  void UnhookMainWindow(int hook);
   // Waits for one message and handles it; runs OnIdle when the queue is empty.
   void HandleMessage();
   // Shows the message of the exception in flight (or gives it to OnException).
@@ -74,6 +85,7 @@ class TApplication : public TComponent {
 
   TExceptionEvent OnException;
   TIdleEvent OnIdle;
+  TMessageEvent OnMessage;
   TShowHintEvent OnShowHint;
   TNotifyEvent OnHint;
 
@@ -100,6 +112,7 @@ class TApplication : public TComponent {
   THintWindow* FHintWindow = nullptr;
   bool FHintActive = false;
   HWND FUtilWindow = nullptr;
+  std::vector<std::pair<int, TWindowHook>> FWindowHooks;
   std::unique_ptr<class QApplication> FOwnQtApplication;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
+#include "platform/vcl/controls/LayeredWindows.h"
+#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
@@ -82,6 +84,39 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
   params.WndParent = nullptr;
 }
+
+void TCustomForm::CreateWnd() {
+  TScrollingWinControl::CreateWnd();
+  UpdateLayeredAttributes();
+}
+
+// The window is layered while the form blends or leaves a colour out, as the class library makes it.
+void TCustomForm::UpdateLayeredAttributes() {
+  if (!HandleAllocated()) return;
+  const bool layered = FAlphaBlend || FTransparentColor;
+  const LONG_PTR exStyle = GetWindowLongPtr(Handle(), GWL_EXSTYLE);
+  if (!layered) {
+    if (!(exStyle & WS_EX_LAYERED)) return;
+    SetWindowLongPtr(Handle(), GWL_EXSTYLE, exStyle & ~LONG_PTR{WS_EX_LAYERED});
+    SetLayeredWindowOpacityOff(Handle());
+    return;
+  }
+  SetWindowLongPtr(Handle(), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(Handle(), ColorToRGB(FTransparentColorValue), FAlphaBlendValue,
+                             (FAlphaBlend ? LWA_ALPHA : 0) | (FTransparentColor ? LWA_COLORKEY : 0));
+}
+
+#define KES_FORM_LAYERED_SETTER(Name, Type, Field) \
+  void TCustomForm::Set##Name(Type value) {        \
+    if (Field == value) return;                    \
+    Field = value;                                 \
+    UpdateLayeredAttributes();                     \
+  }
+KES_FORM_LAYERED_SETTER(AlphaBlend, bool, FAlphaBlend)
+KES_FORM_LAYERED_SETTER(AlphaBlendValue, uint8_t, FAlphaBlendValue)
+KES_FORM_LAYERED_SETTER(TransparentColor, bool, FTransparentColor)
+KES_FORM_LAYERED_SETTER(TransparentColorValue, TColor, FTransparentColorValue)
+#undef KES_FORM_LAYERED_SETTER
 
 void TCustomForm::Loaded() {
   TScrollingWinControl::Loaded();
@@ -289,6 +324,12 @@ bool FormSysCommand(TCustomForm& form, TMessage& message) {
   switch (message.WParam & 0xFFF0) {
     case SC_KEYMENU: {
       if (HandKeyMenuToControl(form, message)) return true;
+      // Alt+Space opens the window menu at the window's top-left corner.
+      if (message.LParam == u' ') {
+        TrackPopupMenu(GetSystemMenu(form.Handle(), FALSE), TPM_LEFTALIGN, form.Left(), form.Top(), 0, form.Handle(),
+                       nullptr);
+        return true;
+      }
       TMenuBar* bar = MenuBarOf(form);
       if (!bar) return false;
       if (message.LParam == 0) bar->TrackKeyboard();
@@ -474,7 +515,44 @@ TRect TCustomForm::ClientRect() const {
   return rect;
 }
 
-bool TCustomForm::IsShortCut(WORD key, TShiftState shift) { return FMenu && FMenu->IsShortCut(key, shift); }
+namespace {
+
+// The action lists the owner holds, and those of the components it owns (frames), in order.
+bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    TComponent* component = owner.Components(i);
+    if (auto* list = dynamic_cast<TCustomActionList*>(component)) {
+      if (list->IsShortCut(key, shift)) return true;
+    } else if (DispatchShortCut(*component, key, shift)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void InitiateActions(TWinControl& container) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* control = container.Controls(i);
+    if (!control->Visible()) continue;
+    control->InitiateAction();
+    if (auto* child = dynamic_cast<TWinControl*>(control)) InitiateActions(*child);
+  }
+}
+
+}  // namespace
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift) {
+  return (FMenu && FMenu->IsShortCut(key, shift)) || DispatchShortCut(*this, key, shift);
+}
+
+void TCustomForm::UpdateActions() {
+  if (!Showing()) return;
+  InitiateAction();
+  if (FMenu)
+    for (int i = 0; i < FMenu->Items()->Count(); ++i)
+      if (FMenu->Items()->Items(i)->Visible()) FMenu->Items()->Items(i)->InitiateAction();
+  InitiateActions(*this);
+}
 
 // Alt with a character no control takes goes on to the keyboard menu.
 void TCustomForm::CMDialogChar(TMessage& message) {
@@ -505,6 +583,10 @@ KES_PUBLISHED_CPP(TForm) {
   b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
+  b.Property(u"AlphaBlend", &TForm::AlphaBlend, &TForm::SetAlphaBlend).Default(false);
+  b.Property(u"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue).Default(255);
+  b.Property(u"TransparentColor", &TForm::TransparentColor, &TForm::SetTransparentColor).Default(false);
+  b.Property(u"TransparentColorValue", &TForm::TransparentColorValue, &TForm::SetTransparentColorValue).Default(0);
   b.Property(u"OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder).Default(false);
   b.Property(u"PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch);
   b.Property(u"Position", &TForm::Position, &TForm::SetPosition).Default(poDefaultPosOnly);

@@ -102,6 +102,16 @@ class TCustomForm : public TScrollingWinControl {
   void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
   bool OldCreateOrder() const { return FOldCreateOrder; }
   void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+  // A translucent form (constant opacity) and one whose pixels of a colour are left out:
+  // the window is layered while either is on.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool value);
+  uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(uint8_t value);
+  bool TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool value);
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor value);
   int ClientWidthProp() const { return ClientWidth(); }
   int ClientHeightProp() const { return ClientHeight(); }
 
@@ -110,8 +120,11 @@ class TCustomForm : public TScrollingWinControl {
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* value);
   TRect ClientRect() const override;
-  // Runs the menu item with this short cut; false when none has it.
+  // Runs the menu item, else the action of an action list the form (or a
+  // component it owns) holds, with this short cut; false when none has it.
   virtual bool IsShortCut(WORD key, TShiftState shift);
+  // Lets the actions of the form, its shown controls and its menu strip's items update themselves.
+  void UpdateActions();
 
   // Paints the form and its children into a PNG file at the form's size.
   bool RenderToPng(const String& fileName);
@@ -132,6 +145,7 @@ class TCustomForm : public TScrollingWinControl {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  void CreateWnd() override;
   void Loaded() override;
   void DefineProperties(TFiler& filer) override;
   virtual void DoShow();
@@ -158,8 +172,13 @@ class TCustomForm : public TScrollingWinControl {
   void SetWindowFocus();
   void SendFocusChange(TWinControl* from, TWinControl* to);
   int MenuBarHeight() const;
+  void UpdateLayeredAttributes();
 
   std::unique_ptr<TCanvas> FCanvas;
+  bool FAlphaBlend = false;
+  uint8_t FAlphaBlendValue = 255;
+  bool FTransparentColor = false;
+  TColor FTransparentColorValue = 0;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TModalResult FModalResult = mrNone;

@@ -36,49 +36,7 @@ WORD NextCommand() {
   return last;
 }
 
-String KeyName(WORD key) {
-  if ((key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9')) return String(1, char16_t(key));
-  if (key >= VK_F1 && key <= VK_F1 + 11) return u"F" + IntToStr(key - VK_F1 + 1);
-  switch (key) {
-    case VK_RETURN:
-      return u"Enter";
-    case VK_ESCAPE:
-      return u"Esc";
-    case VK_SPACE:
-      return u"Space";
-    case VK_BACK:
-      return u"BkSp";
-    case VK_TAB:
-      return u"Tab";
-    case VK_DELETE:
-      return u"Del";
-    case VK_INSERT:
-      return u"Ins";
-    default:
-      return String();
-  }
-}
-
 }  // namespace
-
-TShortCut ShortCut(WORD key, TShiftState shift) {
-  if (key & 0xFF00) return scNone;
-  TShortCut result = key;
-  if (shift.Contains(ssShift)) result |= scShift;
-  if (shift.Contains(ssCtrl)) result |= scCtrl;
-  if (shift.Contains(ssAlt)) result |= scAlt;
-  return result;
-}
-
-String ShortCutToText(TShortCut shortCut) {
-  const String name = KeyName(shortCut & 0xFF);
-  if (name.empty()) return String();
-  String text;
-  if (shortCut & scShift) text += u"Shift+";
-  if (shortCut & scCtrl) text += u"Ctrl+";
-  if (shortCut & scAlt) text += u"Alt+";
-  return text + name;
-}
 
 String StripHotkey(const String& caption) {
   String text;
@@ -104,6 +62,7 @@ char16_t GetHotkey(const String& caption) {
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(NextCommand()) {}
 
 TMenuItem::~TMenuItem() {
+  FActionLink.reset();
   if (auto found = HandlesByItem().find(this); found != HandlesByItem().end()) {
     ItemsByHandle().erase(found->second);
     HandlesByItem().erase(found);
@@ -125,6 +84,7 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
   if (index < 0 || index > Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   FItems.insert(FItems.begin() + index, item);
   item->FParent = this;
+  MenuChanged(true);
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
@@ -132,6 +92,7 @@ void TMenuItem::Remove(TMenuItem* item) {
   if (index < 0) return;
   FItems.erase(FItems.begin() + index);
   item->FParent = nullptr;
+  MenuChanged(true);
 }
 
 void TMenuItem::Delete(int index) {
@@ -161,6 +122,14 @@ HMENU MenuHandleOf(const TMenuItem* item) {
   return found->second;
 }
 
+void RebindMenuHandle(HMENU menu, const TMenuItem* item) {
+  auto found = ItemsByHandle().find(menu);
+  if (found == ItemsByHandle().end()) return;
+  HandlesByItem().erase(found->second);
+  found->second = item;
+  HandlesByItem()[item] = menu;
+}
+
 TMenuItem* MenuItemOfHandle(HMENU menu) {
   auto found = ItemsByHandle().find(menu);
   return found == ItemsByHandle().end() ? nullptr : const_cast<TMenuItem*>(found->second);
@@ -183,6 +152,35 @@ void TMenuItem::SetChecked(bool value) {
   if (FChecked == value) return;
   FChecked = value;
   if (value && FRadioItem) UncheckGroupSiblings();
+  MenuChanged(false);
+}
+
+// Setters of what the menu shows tell the menu.
+#define KES_MENU_ITEM_SETTER(Name, Type, Field)  \
+  void TMenuItem::Set##Name(Type value) {        \
+    if (Field == value) return;                  \
+    Field = value;                               \
+    MenuChanged(false);                          \
+  }
+KES_MENU_ITEM_SETTER(Caption, const String&, FCaption)
+KES_MENU_ITEM_SETTER(ShortCut, TShortCut, FShortCut)
+KES_MENU_ITEM_SETTER(GroupIndex, uint8_t, FGroupIndex)
+KES_MENU_ITEM_SETTER(Enabled, bool, FEnabled)
+KES_MENU_ITEM_SETTER(ImageIndex, int, FImageIndex)
+KES_MENU_ITEM_SETTER(Default, bool, FDefault)
+KES_MENU_ITEM_SETTER(Hint, const String&, FHint)
+KES_MENU_ITEM_SETTER(Break, TMenuBreak, FBreak)
+#undef KES_MENU_ITEM_SETTER
+
+// Showing or hiding an item changes which items the menu has.
+void TMenuItem::SetVisible(bool value) {
+  if (FVisible == value) return;
+  FVisible = value;
+  MenuChanged(true);
+}
+
+void TMenuItem::MenuChanged(bool rebuild) {
+  if (TMenu* menu = GetParentMenu()) menu->MenuChanged(menu, this, rebuild);
 }
 
 void TMenuItem::SetRadioItem(bool value) {
@@ -199,8 +197,12 @@ void TMenuItem::UncheckGroupSiblings() {
 
 void TMenuItem::Click() {
   if (!FEnabled) return;
-  if (FAutoCheck) SetChecked(!FChecked || FRadioItem);
+  const auto* action = dynamic_cast<TCustomAction*>(Action());
+  // A linked action with AutoCheck checks itself, and through the link this item.
+  if (FAutoCheck && !(action && action->AutoCheck())) SetChecked(!FChecked || FRadioItem);
+  // The item's own OnClick wins over the action, as the action's handler is never copied into it.
   if (OnClick) OnClick(this);
+  else if (Action()) Action()->Execute();
 }
 
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
@@ -208,8 +210,13 @@ void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
 }
 
 void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, bool selected) {
-  if (OnDrawItem) OnDrawItem(this, canvas, rect, selected);
-  else DrawMenuItem(*this, *canvas, rect, selected);
+  AdvancedDrawItem(canvas, rect, selected ? TOwnerDrawState{odSelected} : TOwnerDrawState{}, !FParent || !FParent->FParent);
+}
+
+void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, TOwnerDrawState state, bool) {
+  if (OnAdvancedDrawItem) OnAdvancedDrawItem(this, canvas, rect, state);
+  else if (OnDrawItem) OnDrawItem(this, canvas, rect, state.Contains(odSelected));
+  else DrawMenuItem(*this, *canvas, rect, state.Contains(odSelected));
 }
 
 void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
@@ -237,6 +244,9 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMe
 
 TMenu::~TMenu() {
   std::erase(LiveMenus(), this);
+  // Items taken out or freed from here on tell no menu.
+  OnChange = nullptr;
+  FItems->FMenu = nullptr;
   // Items a component owner holds are freed by it; take them out first.
   FItems->Find([this](TMenuItem* item) {
     for (int i = item->Count() - 1; i >= 0; --i)
@@ -308,13 +318,19 @@ TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {
     return true;
   }();
   static_cast<void>(supported);
+  PopupList().Add(this);
 }
+
+TPopupMenu::~TPopupMenu() { PopupList().Remove(this); }
 
 void TPopupMenu::Popup(int x, int y) {
   if (OnPopup) OnPopup(this);
   TMenuLoopOptions options;
   options.Owner = PopupListWindow();
-  TMenuItem* chosen = RunMenu(*this, *Items(), Point(x, y), FAlignment, options);
+  // A right-to-left menu opens towards the left of the point.
+  TPopupAlignment alignment = FAlignment;
+  if (IsRightToLeft() && alignment != paCenter) alignment = alignment == paLeft ? paRight : paLeft;
+  TMenuItem* chosen = RunMenu(*this, *Items(), Point(x, y), alignment, options);
   if (OnClose) OnClose(this);
   if (chosen) SendMessage(PopupListWindow(), WM_COMMAND, chosen->Command(), 0);
 }
@@ -327,26 +343,38 @@ TMenuItem* FindMenuItemOfCommand(WORD command) {
   return nullptr;
 }
 
-void RegisterMenuClasses() { RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>(); }
+void RegisterMenuClasses() { 
+  RegisterClasses<TMenuItem, TMainMenu, TPopupMenu>();
+  RegisterActionClasses();
+}
 
 KES_PUBLISHED_CPP(TMenuItem) {
+  b.Property(u"Action", &TMenuItem::Action, &TMenuItem::SetAction);
   b.Property(u"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
+  b.Property(u"Bitmap", &TMenuItem::Bitmap, &TMenuItem::SetBitmap);
+  b.Property(u"Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
   b.Property(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
   b.Property(u"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
   b.Property(u"Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
   b.Property(u"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
   b.Property(u"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
+  b.Property(u"HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0);
   b.Property(u"Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
   b.Property(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
   b.Property(u"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
   b.Property(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
+  b.Property(u"SubMenuImages", &TMenuItem::SubMenuImages, &TMenuItem::SetSubMenuImages);
   b.Property(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+  b.Property(u"OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem, &TMenuItem::OnAdvancedDrawItem);
   b.Property(u"OnClick", &TMenuItem::OnClick, &TMenuItem::OnClick);
   b.Property(u"OnDrawItem", &TMenuItem::OnDrawItem, &TMenuItem::OnDrawItem);
   b.Property(u"OnMeasureItem", &TMenuItem::OnMeasureItem, &TMenuItem::OnMeasureItem);
 }
 
 KES_PUBLISHED_CPP(TMenu) {
+  b.Property(u"AutoHotkeys", &TMenu::AutoHotkeys, &TMenu::SetAutoHotkeys).Default(maAutomatic);
+  b.Property(u"BiDiMode", &TMenu::BiDiMode, &TMenu::SetBiDiMode).Default(bdLeftToRight);
+  b.Property(u"OnChange", &TMenu::OnChange, &TMenu::OnChange);
   b.Property(u"Images", &TMenu::Images, &TMenu::SetImages);
   b.Property(u"OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
 }

@@ -11,21 +11,26 @@
 #include <vector>
 
 #include "platform/classes/Component.h"
+#include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/graphics/Types.h"
+#include "platform/win/Messages.h"
 
 class TMenu;
+class TMenuItem;
+class TMenuActionLink;
+struct HMENU__;
+using HMENU = HMENU__*;
 
-using TShortCut = uint16_t;
-constexpr TShortCut scShift = 0x2000;
-constexpr TShortCut scCtrl = 0x4000;
-constexpr TShortCut scAlt = 0x8000;
-constexpr TShortCut scNone = 0;
-TShortCut ShortCut(WORD key, TShiftState shift);
-// "Ctrl+S", "Shift+F5", "Alt+Enter"; "" for scNone.
-String ShortCutToText(TShortCut shortCut);
+enum TMenuBreak : uint8_t { mbNone, mbBreak, mbBarBreak };
+KES_ENUM(TMenuBreak, u"mbNone", u"mbBreak", u"mbBarBreak")
+// maAutomatic: items without an access key (or with one a sibling took) get one when shown.
+enum TMenuAutoFlag : uint8_t { maAutomatic, maManual, maParent };
+KES_ENUM(TMenuAutoFlag, u"maAutomatic", u"maManual", u"maParent")
+
 // The caption without its access-key markers ("&&" stays one "&").
 String StripHotkey(const String& caption);
 // The access key of a caption in upper case; 0 when it has none.
@@ -65,6 +70,9 @@ using TMenuMeasureItemEvent =
     std::function<void(TPersistent* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
 using TMenuDrawItemEvent =
     std::function<void(TPersistent* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
+using TAdvancedMenuDrawItemEvent =
+    std::function<void(TPersistent* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
+using TMenuChangeEvent = std::function<void(TPersistent* Sender, TMenuItem* Source, bool Rebuild)>;
 
 class TMenuItem : public TComponent {
   KES_CLASS(TMenuItem, TComponent)
@@ -74,29 +82,55 @@ class TMenuItem : public TComponent {
   ~TMenuItem() override;
 
   const String& Caption() const { return FCaption; }
-  void SetCaption(const String& value) { FCaption = value; }
+  void SetCaption(const String& value);
   TShortCut ShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut value) { FShortCut = value; }
+  void SetShortCut(TShortCut value);
   bool Checked() const { return FChecked; }
   // Checking a radio item unchecks the other radio items of its group.
   void SetChecked(bool value);
   bool RadioItem() const { return FRadioItem; }
   void SetRadioItem(bool value);
   uint8_t GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(uint8_t value) { FGroupIndex = value; }
+  void SetGroupIndex(uint8_t value);
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool value) { FEnabled = value; }
+  void SetEnabled(bool value);
   bool Visible() const { return FVisible; }
-  void SetVisible(bool value) { FVisible = value; }
+  void SetVisible(bool value);
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int value) { FImageIndex = value; }
+  void SetImageIndex(int value);
   bool Default() const { return FDefault; }
-  void SetDefault(bool value) { FDefault = value; }
+  void SetDefault(bool value);
   bool AutoCheck() const { return FAutoCheck; }
   void SetAutoCheck(bool value) { FAutoCheck = value; }
   const String& Hint() const { return FHint; }
-  void SetHint(const String& value) { FHint = value; }
+  void SetHint(const String& value);
   bool IsLine() const { return FCaption == cLineCaption; }
+  // A picture beside the caption where no image list gives one; made on first use.
+  TBitmap* Bitmap() const;
+  void SetBitmap(TBitmap* value);
+  bool HasBitmap() const;
+  // mbBreak starts a new column of the popup with this item; mbBarBreak also draws a line before it.
+  TMenuBreak Break() const { return FBreak; }
+  void SetBreak(TMenuBreak value);
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int value) { FHelpContext = value; }
+  TCustomImageList* SubMenuImages() const { return FSubMenuImages; }
+  void SetSubMenuImages(TCustomImageList* value);
+  // The images of this item: the nearest parent's SubMenuImages, else the menu's Images.
+  TCustomImageList* GetImageList() const;
+  // The linked action gives the caption, enabled and checked states, short cut,
+  // hint, image, help context and visibility; a click runs it.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* value);
+  // Lets the linked action update itself (OnUpdate).
+  void InitiateAction();
+  // What the flat menu functions set: drawn by its owner (MFT_OWNERDRAW) and its item data.
+  bool OwnerDrawFlag() const { return FOwnerDrawn; }
+  uintptr_t ItemData() const { return FItemData; }
+  void SetOwnerDrawFlag(bool ownerDrawn, uintptr_t data) {
+    FOwnerDrawn = ownerDrawn;
+    FItemData = data;
+  }
 
   // Sub-items, owned by their parent item unless a component owner holds them.
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -121,6 +155,8 @@ class TMenuItem : public TComponent {
   // Owner drawing: OnMeasureItem may change the size; OnDrawItem paints, else the default look.
   virtual void MeasureItem(TCanvas* canvas, int& width, int& height);
   virtual void DrawItem(TCanvas* canvas, const TRect& rect, bool selected);
+  // OnAdvancedDrawItem, else OnDrawItem, else the default look.
+  virtual void AdvancedDrawItem(TCanvas* canvas, const TRect& rect, TOwnerDrawState state, bool topLevel);
 
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
   TComponent* GetParentComponent() const override;
@@ -129,9 +165,24 @@ class TMenuItem : public TComponent {
   TNotifyEvent OnClick;
   TMenuMeasureItemEvent OnMeasureItem;
   TMenuDrawItemEvent OnDrawItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+  // Tells the menu (MenuChanged) that this item changed; rebuild when items came or went.
+  void MenuChanged(bool rebuild);
+  virtual void ActionChange(TBasicAction* sender, bool checkDefaults);
 
  private:
   void UncheckGroupSiblings();
+
+  mutable std::unique_ptr<TBitmap> FBitmap;
+  std::unique_ptr<TMenuActionLink> FActionLink;
+  TMenuBreak FBreak = mbNone;
+  int FHelpContext = 0;
+  TCustomImageList* FSubMenuImages = nullptr;
+  bool FOwnerDrawn = false;
+  uintptr_t FItemData = 0;
 
   String FCaption;
   TShortCut FShortCut = scNone;
@@ -163,15 +214,33 @@ class TMenu : public TComponent {
   void SetOwnerDraw(bool value) { FOwnerDraw = value; }
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* value);
+  // The menu's handle (its root item's); for the platform's flat menu functions.
+  HMENU Handle() const;
+  // The window the menu belongs to (the form of a main menu); nullptr when none.
+  HWND WindowHandle() const { return FWindowHandle; }
+  virtual void SetWindowHandle(HWND value) { FWindowHandle = value; }
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode value) { FBiDiMode = value; }
+  bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+  TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
+  void SetAutoHotkeys(TMenuAutoFlag value);
+  // Gives access keys to items without one (or with one a sibling already has), when AutoHotkeys asks.
+  void RethinkHotkeys();
+  // Told of every change of an item (rebuild: items came or went); runs OnChange.
+  virtual void MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild);
+  // Lets every item's action update itself and tells of the change.
+  void UpdateItems();
 
   // The item whose WM_COMMAND number this is; nullptr when none.
-  TMenuItem* FindItem(WORD command) const;
+  virtual TMenuItem* FindItem(WORD command) const;
   // Clicks the item of a WM_COMMAND number; false when there is none.
   bool DispatchCommand(WORD command);
   // Clicks the enabled, visible item with this short cut; false when none.
-  bool IsShortCut(WORD key, TShiftState shift);
+  virtual bool IsShortCut(WORD key, TShiftState shift);
 
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+
+  TMenuChangeEvent OnChange;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -180,6 +249,9 @@ class TMenu : public TComponent {
   std::unique_ptr<TMenuItem> FItems;
   bool FOwnerDraw = false;
   TCustomImageList* FImages = nullptr;
+  HWND FWindowHandle = nullptr;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  TMenuAutoFlag FAutoHotkeys = maAutomatic;
 };
 
 // The form's menu. Its items answer short cuts and WM_COMMAND; a top-level
@@ -189,8 +261,28 @@ class TMainMenu : public TMenu {
 
  public:
   explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
+  ~TMainMenu() override;
   // Shows the sub-menu of one item at a screen point; the chosen item (or nullptr).
   TMenuItem* PopupItem(TMenuItem* item, int x, int y);
+  // Shows another menu's top-level items on this one's strip by GroupIndex: its
+  // items replace this menu's items of the same group and the others fall in
+  // by group; Unmerge takes them out again. One menu is merged at a time.
+  void Merge(TMainMenu* menu);
+  void Unmerge(TMainMenu* menu);
+  TMainMenu* Merged() const { return FMerged; }
+  // The top-level items the strip shows, merged ones included, in order.
+  std::vector<TMenuItem*> StripItems() const;
+  TMenuItem* FindItem(WORD command) const override;
+  bool IsShortCut(WORD key, TShiftState shift) override;
+  // Repaints the strip of the window it belongs to.
+  void MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) override;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TMainMenu* FMerged = nullptr;
+  TMainMenu* FMergedInto = nullptr;
 };
 
 enum TPopupAlignment : uint8_t { paLeft, paRight, paCenter };
@@ -203,6 +295,7 @@ class TPopupMenu : public TMenu {
   // The first popup menu made tells the control base how popup menus show,
   // so a control's right click opens its PopupMenu (when AutoPopup is on).
   explicit TPopupMenu(TComponent* owner);
+  ~TPopupMenu() override;
   // Shows the menu at a screen point and returns once it closes; a chosen
   // item is clicked after the menu's windows are gone.
   virtual void Popup(int x, int y);
@@ -222,8 +315,33 @@ class TPopupMenu : public TMenu {
   TPopupAlignment FAlignment = paLeft;
 };
 
-// The hidden window that owner-draw messages and menu commands go to;
-// hooks may replace its procedure.
+// The popup menus that live and the hidden window their owner-draw messages
+// and commands go to. A program may put in a descendant that handles the
+// window's messages itself (WndProc); hooks may replace the window's procedure.
+class TPopupList {
+ public:
+  TPopupList();
+  virtual ~TPopupList();
+  TPopupList(const TPopupList&) = delete;
+  TPopupList& operator=(const TPopupList&) = delete;
+  HWND Window() const { return FWindow; }
+  int Count() const { return static_cast<int>(FMenus.size()); }
+  TPopupMenu* Items(int index) const { return FMenus.at(static_cast<size_t>(index)); }
+  void Add(TPopupMenu* menu);
+  void Remove(TPopupMenu* menu);
+
+ protected:
+  // Owner-draw requests and the chosen item's WM_COMMAND go to the items.
+  virtual void WndProc(TMessage& message);
+
+ private:
+  HWND FWindow;
+  std::vector<TPopupMenu*> FMenus;
+};
+TPopupList& PopupList();
+// Puts a program's own popup list in place of the current one (its menus move over).
+void SetPopupList(std::unique_ptr<TPopupList> list);
+// The window of the popup list.
 HWND PopupListWindow();
 // The popup window of the innermost open menu level; nullptr when no menu is open.
 class TCustomForm* ActiveMenuWindow();

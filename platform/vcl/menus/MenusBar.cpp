@@ -41,6 +41,8 @@ TMenuBar::TMenuBar(TWinControl& form, TMainMenu& menu) : TCustomControl(nullptr)
   SetBounds(0, 0, form.Width(), BarHeight());
   SetParent(&form);
   gBars.push_back(this);
+  menu.SetWindowHandle(form.Handle());
+  menu.RethinkHotkeys();
 }
 
 TMenuBar::~TMenuBar() { std::erase(gBars, this); }
@@ -51,10 +53,20 @@ int TMenuBar::BarHeight() {
 }
 
 std::vector<TMenuItem*> TMenuBar::VisibleItems() const {
-  std::vector<TMenuItem*> items;
-  for (int i = 0; i < FMenu.Items()->Count(); ++i)
-    if (FMenu.Items()->Items(i)->Visible()) items.push_back(FMenu.Items()->Items(i));
+  std::vector<TMenuItem*> items = FMenu.StripItems();
+  std::erase_if(items, [](const TMenuItem* item) { return !item->Visible(); });
   return items;
+}
+
+void RepaintMenuBars(const TMainMenu& menu) {
+  for (TMenuBar* bar : gBars)
+    if (bar->ShowsMenu(menu)) bar->Invalidate();
+}
+
+TMenuBar* MenuBarOfWindow(HWND window) {
+  for (TMenuBar* bar : gBars)
+    if (bar->Parent() && bar->Parent()->HandleAllocated() && bar->Parent()->Handle() == window) return bar;
+  return nullptr;
 }
 
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
@@ -125,7 +137,8 @@ TMenuItem* TMenuBar::PopupBelow(TMenuItem& item, bool byKey, TStripExit* stripEx
   options.TrackPopup = false;
   options.FromStrip = stripExit != nullptr;
   options.SelectFirst = byKey;
-  return RunMenu(FMenu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
+  TMenu& menu = item.GetParentMenu() ? *item.GetParentMenu() : FMenu;
+  return RunMenu(menu, item, ClientToScreen(Point(rect.Left, rect.Bottom)), paLeft, options, stripExit);
 }
 
 // The chosen item reaches the form as WM_COMMAND.

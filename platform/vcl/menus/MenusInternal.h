@@ -6,6 +6,22 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/menus/Menus.h"
 
+// The tie between a menu item and its action.
+class TMenuActionLink : public TBasicActionLink {
+ public:
+  explicit TMenuActionLink(TMenuItem* client) : FClient(client) {}
+  bool IsCaptionLinked() const override {
+    return TBasicActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+  }
+  bool IsCheckedLinked() const override {
+    return TBasicActionLink::IsCheckedLinked() && FClient->Checked() == CustomAction()->Checked();
+  }
+
+ private:
+  TCustomAction* CustomAction() const { return static_cast<TCustomAction*>(Action()); }
+  TMenuItem* FClient;
+};
+
 // Who hears of a menu loop and how it names the items.
 struct TMenuLoopOptions {
   // Told, in the platform's order: WM_ENTERMENULOOP, WM_INITMENU,
@@ -52,6 +68,8 @@ class TMenuBar : public TCustomControl {
   // The keyboard menu (Alt or F10 alone): the first item is selected; Left
   // and Right move, Down, Enter or an access key open, Escape and Alt leave.
   void TrackKeyboard();
+  bool ShowsMenu(const TMainMenu& menu) const { return &FMenu == &menu || FMenu.Merged() == &menu; }
+  TMainMenu& Menu() const { return FMenu; }
 
  protected:
   void Paint() override;
@@ -70,6 +88,16 @@ class TMenuBar : public TCustomControl {
   TMainMenu& FMenu;
   TMenuItem* FOpen = nullptr;
 };
+
+// Repaints the strips that show this menu.
+void RepaintMenuBars(const TMainMenu& menu);
+// The strip of a form; nullptr when it has no menu.
+TMenuBar* MenuBarOfWindow(HWND window);
+// Whether the popup draws an item through WM_MEASUREITEM/WM_DRAWITEM: its
+// menu's OwnerDraw, or MFT_OWNERDRAW given through SetMenuItemInfo/InsertMenu.
+bool IsOwnerDrawn(const TMenuItem& item);
+// The item data an owner-drawn item carries (MENUITEMINFO's dwItemData); the item itself when none was set.
+uintptr_t OwnerDrawData(const TMenuItem& item);
 
 // Where a top-level item is on a shown menu strip, in screen coordinates; empty when it is on none.
 TRect MenuBarItemRect(const TMenuItem* item);

@@ -22,6 +22,17 @@ namespace {
 constexpr int Border = 2;
 constexpr int Gutter = 24;
 constexpr int SeparatorHeight = 9;
+constexpr int BarGap = 6;
+
+TOwnerDrawState OwnerDrawState(UINT itemState) {
+  TOwnerDrawState state;
+  constexpr std::pair<UINT, TOwnerDrawStateItem> kStates[] = {
+      {ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed}, {ODS_DISABLED, odDisabled},
+      {ODS_CHECKED, odChecked},   {ODS_DEFAULT, odDefault}};
+  for (const auto& [bit, item] : kStates)
+    if (itemState & bit) state.Include(item);
+  return state;
+}
 
 class TMenuSession;
 
@@ -84,6 +95,11 @@ class TMenuWindow : public TCustomForm {
     Canvas()->FillRect(ClientRect());
     for (int row = 0; row < RowCount(); ++row) PaintRow(row);
     Canvas()->Brush()->SetColor(clGrayText);
+    for (int row = 0; row < RowCount(); ++row)
+      if (RowItem(row)->Break() == mbBarBreak && RowRect(row).Left > Border) {
+        const int x = RowRect(row).Left - BarGap / 2 - 1;
+        Canvas()->FillRect(Rect(x, Border, x + 1, ClientHeight() - Border));
+      }
     Canvas()->FrameRect(ClientRect());
   }
 
@@ -127,6 +143,12 @@ class TMenuSession {
     if (FOptions.SelectFirst) Select(0, level->NextRow(1), false);
   }
   bool Done() const { return FDone; }
+  // Items made owner-drawn through the flat menu functions are measured and
+  // drawn by the loop's owner, the others by the popup list window.
+  UINT IdOf(const TMenuItem& item) const { return FOptions.IdOf ? FOptions.IdOf(item) : item.Command(); }
+  HWND OwnerDrawWindow(const TMenuItem& item) const {
+    return item.OwnerDrawFlag() && FOptions.Owner ? FOptions.Owner : PopupListWindow();
+  }
   TMenuItem* Chosen() const { return FChosen; }
   TMenuWindow* Innermost() const { return FLevels.empty() ? nullptr : FLevels.back().get(); }
   const std::vector<std::unique_ptr<TMenuWindow>>& Levels() const { return FLevels; }
@@ -213,10 +235,6 @@ class TMenuSession {
     return FOptions.Owner ? SendMessage(FOptions.Owner, message, wParam, lParam) : 0;
   }
 
-  UINT IdOf(const TMenuItem& item) const {
-    return FOptions.IdOf ? FOptions.IdOf(item) : item.Command();
-  }
-
   TMenuWindow* OpenLevel(TMenuItem& root, TPoint at) {
     const int index = root.Parent() ? root.MenuIndex() : 0;
     Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), MAKELPARAM(index, 0));
@@ -239,7 +257,7 @@ class TMenuSession {
     const TMenuItem& item = *level.RowItem(row);
     UINT flags = MF_HILITE | (byMouse ? MF_MOUSESELECT : 0) | (item.Checked() ? MF_CHECKED : 0) |
                  (item.Enabled() ? 0 : MF_GRAYED | MF_DISABLED) |
-                 (FMenu.OwnerDraw() ? MF_OWNERDRAW : 0) | (item.IsLine() ? MF_SEPARATOR : 0);
+                 (IsOwnerDrawn(item) ? MF_OWNERDRAW : 0) | (item.IsLine() ? MF_SEPARATOR : 0);
     UINT id = IdOf(item);
     if (item.Count() > 0) {
       flags |= MF_POPUP;
@@ -360,49 +378,61 @@ TSize TMenuWindow::DefaultSize(TMenuItem& item, TCanvas& canvas) {
 
 TSize TMenuWindow::MeasuredSize(TMenuItem& item, TCanvas& canvas) {
   const TSize size = DefaultSize(item, canvas);
-  if (!FMenu.OwnerDraw()) return size;
+  if (!IsOwnerDrawn(item)) return size;
   MEASUREITEMSTRUCT measure;
-  measure.itemID = item.Command();
+  measure.itemID = FSession.IdOf(item);
   measure.itemWidth = static_cast<UINT>(size.cx);
   measure.itemHeight = static_cast<UINT>(size.cy);
-  measure.itemData = reinterpret_cast<uintptr_t>(&item);
-  SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  measure.itemData = OwnerDrawData(item);
+  SendMessage(FSession.OwnerDrawWindow(item), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
   return TSize{static_cast<int>(measure.itemWidth), static_cast<int>(measure.itemHeight)};
 }
 
+// Rows go down a column; an item with a break starts the next column.
 void TMenuWindow::Layout() {
-  int top = Border;
-  int width = 80;
+  int left = Border, top = Border, bottom = Border, width = 80;
+  size_t columnStart = 0;
+  auto closeColumn = [&] {
+    for (size_t i = columnStart; i < FRows.size(); ++i) FRows[i].rect.Right = left + width;
+  };
   TMeasureCanvas canvas;
   for (int i = 0; i < FRoot.Count(); ++i) {
     TMenuItem* item = FRoot.Items(i);
     if (!item->Visible()) continue;
+    if (item->Break() != mbNone && !FRows.empty()) {
+      closeColumn();
+      left += width + (item->Break() == mbBarBreak ? BarGap : 0);
+      top = Border;
+      width = 80;
+      columnStart = FRows.size();
+    }
     const TSize size = MeasuredSize(*item, canvas);
-    FRows.push_back(TRow{item, Rect(Border, top, Border, top + size.cy)});
+    FRows.push_back(TRow{item, Rect(left, top, left, top + size.cy)});
     width = std::max(width, size.cx);
     top += size.cy;
+    bottom = std::max(bottom, top);
   }
-  for (TRow& row : FRows) row.rect.Right = Border + width;
-  SetBounds(Left(), Top(), width + 2 * Border, top + Border);
+  closeColumn();
+  SetBounds(Left(), Top(), left + width + Border, bottom + Border);
 }
 
 void TMenuWindow::PaintRow(int row) {
   TMenuItem& item = *RowItem(row);
   const bool selected = row == FSelected;
-  if (!FMenu.OwnerDraw()) {
+  if (!IsOwnerDrawn(item)) {
     DrawMenuItem(item, *Canvas(), RowRect(row), selected);
     return;
   }
   DRAWITEMSTRUCT draw;
-  draw.itemID = item.Command();
+  draw.itemID = FSession.IdOf(item);
   draw.itemState = (selected ? ODS_SELECTED : 0) | (item.Enabled() ? 0 : ODS_GRAYED | ODS_DISABLED) |
                    (item.Checked() ? ODS_CHECKED : 0) | (item.Default() ? ODS_DEFAULT : 0);
   draw.hwndItem = Handle();
   draw.hDC = Canvas()->Handle();
   const TRect rect = RowRect(row);
   draw.rcItem = RECT{rect.Left, rect.Top, rect.Right, rect.Bottom};
-  draw.itemData = reinterpret_cast<uintptr_t>(&item);
-  SendMessage(PopupListWindow(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+  draw.itemData = OwnerDrawData(item);
+  SendMessage(FSession.OwnerDrawWindow(item), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
 }
 
 // The item an owner-draw request names by its command: the open menu's first,
@@ -417,9 +447,39 @@ TMenuItem* OwnerDrawItem(UINT command) {
   return FindMenuItemOfCommand(static_cast<WORD>(command));
 }
 
-// The popup list window's procedure: owner-draw requests and the chosen
-// item's command go to the items.
-void PopupListMessage(TMessage& message) {
+// Kept for the program's whole life: popup menus freed at exit still leave it.
+TPopupList*& CurrentPopupList() {
+  static TPopupList* list = nullptr;
+  return list;
+}
+
+}  // namespace
+
+TPopupList::TPopupList()
+    : FWindow(AllocateHWnd([this](TMessage& message) { WndProc(message); })) {}
+
+TPopupList::~TPopupList() { DeallocateHWnd(FWindow); }
+
+void TPopupList::Add(TPopupMenu* menu) {
+  if (std::find(FMenus.begin(), FMenus.end(), menu) == FMenus.end()) FMenus.push_back(menu);
+}
+
+void TPopupList::Remove(TPopupMenu* menu) { std::erase(FMenus, menu); }
+
+TPopupList& PopupList() {
+  if (!CurrentPopupList()) CurrentPopupList() = new TPopupList;
+  return *CurrentPopupList();
+}
+
+void SetPopupList(std::unique_ptr<TPopupList> list) {
+  if (!list) return;
+  if (CurrentPopupList())
+    for (int i = 0; i < CurrentPopupList()->Count(); ++i) list->Add(CurrentPopupList()->Items(i));
+  delete CurrentPopupList();
+  CurrentPopupList() = list.release();
+}
+
+void TPopupList::WndProc(TMessage& message) {
   if (message.Msg == WM_COMMAND && message.LParam == 0) {
     if (TMenuItem* item = FindMenuItemOfCommand(LOWORD(message.WParam))) item->Click();
   } else if (message.Msg == WM_MEASUREITEM) {
@@ -440,7 +500,7 @@ void PopupListMessage(TMessage& message) {
     canvas.SetHandle(draw.hDC);
     canvas.SetFont(Screen->MenuFont());
     const TRect rect = Rect(draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom);
-    item->DrawItem(&canvas, rect, draw.itemState & ODS_SELECTED);
+    item->AdvancedDrawItem(&canvas, rect, OwnerDrawState(draw.itemState), item->Parent() && !item->Parent()->Parent());
     canvas.SetHandle(nullptr);
     message.Result = TRUE;
   } else {
@@ -448,10 +508,9 @@ void PopupListMessage(TMessage& message) {
   }
 }
 
-}  // namespace
-
 TMenuItem* RunMenu(TMenu& menu, TMenuItem& root, TPoint at, TPopupAlignment alignment,
                    const TMenuLoopOptions& options, TStripExit* stripExit) {
+  menu.RethinkHotkeys();
   TMenuSession session(menu, options);
   session.Open(root, at, alignment);
   MSG msg;
@@ -486,10 +545,12 @@ void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool sele
   canvas.Brush()->SetStyle(bsClear);
   canvas.Font()->SetColor(!item.Enabled() ? clGrayText : highlighted ? clHighlightText : clMenuText);
   const int textTop = rect.Top + (rect.Height() - canvas.TextHeight(u"Wg")) / 2;
-  TMenu* menu = item.GetParentMenu();
-  if (menu && menu->Images() && item.ImageIndex() >= 0)
-    menu->Images()->Draw(&canvas, rect.Left + 4, rect.Top + (rect.Height() - menu->Images()->Height()) / 2,
-                         item.ImageIndex(), item.Enabled());
+  TCustomImageList* images = item.GetImageList();
+  if (images && item.ImageIndex() >= 0 && item.ImageIndex() < images->Count())
+    images->Draw(&canvas, rect.Left + 4, rect.Top + (rect.Height() - images->Height()) / 2, item.ImageIndex(),
+                 item.Enabled());
+  else if (item.HasBitmap())
+    canvas.Draw(rect.Left + 4, rect.Top + (rect.Height() - item.Bitmap()->Height()) / 2, item.Bitmap());
   else if (item.Checked())
     canvas.TextOut(rect.Left + 6, textTop, item.RadioItem() ? u"\u25CF" : u"\u2713");
   canvas.TextOut(rect.Left + Gutter, textTop, StripHotkey(item.Caption()));
@@ -499,10 +560,7 @@ void DrawMenuItem(TMenuItem& item, TCanvas& canvas, const TRect& rect, bool sele
   canvas.Brush()->SetStyle(bsSolid);
 }
 
-HWND PopupListWindow() {
-  static HWND window = AllocateHWnd(PopupListMessage);
-  return window;
-}
+HWND PopupListWindow() { return PopupList().Window(); }
 
 BOOL EndMenu() {
   TMenuSession* session = TMenuSession::Current();

@@ -55,11 +55,6 @@ enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDra
 KES_ENUM(TComboBoxStyle, u"csDropDown", u"csSimple", u"csDropDownList", u"csOwnerDrawFixed",
          u"csOwnerDrawVariable")
 
-enum TOwnerDrawStateItem : uint8_t { odSelected, odGrayed, odDisabled, odChecked, odFocused,
-                                     odDefault, odHotLight, odInactive, odNoAccel, odNoFocusRect,
-                                     odReserved1, odReserved2, odComboBoxEdit };
-using TOwnerDrawState = Set<TOwnerDrawStateItem, uint16_t>;
-
 using TDrawItemEvent = std::function<void(TPersistent* Sender, int Index, TRect Rect,
                                           TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TPersistent* Sender, int Index, int& Height)>;

@@ -48,6 +48,7 @@ class TFrameForm : public TForm {
   std::vector<std::string> Log;
   int MaxTrackWidth = 0;
   int ForcedWidth = 0;
+  TRect MaxPlace;  // empty: the work area
 
   void WndProc(TMessage& message) override {
     switch (message.Msg) {
@@ -57,6 +58,11 @@ class TFrameForm : public TForm {
       case WM_SIZING: Log.push_back("sizing " + std::to_string(message.WParam)); break;
       case WM_GETMINMAXINFO:
         if (MaxTrackWidth) reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMaxTrackSize.x = MaxTrackWidth;
+        if (!MaxPlace.IsEmpty()) {
+          auto& info = *reinterpret_cast<MINMAXINFO*>(message.LParam);
+          info.ptMaxPosition = POINT{MaxPlace.Left, MaxPlace.Top};
+          info.ptMaxSize = POINT{MaxPlace.Width(), MaxPlace.Height()};
+        }
         break;
       case WM_WINDOWPOSCHANGING:
         if (ForcedWidth) reinterpret_cast<WINDOWPOS*>(message.LParam)->cx = ForcedWidth;
@@ -151,6 +157,27 @@ TEST_F(NonClient, WindowPosChangingIsHonoured) {
   Form.SetBounds(100, 80, 320, 210);
   EXPECT_EQ(Form.Width(), 222);
   EXPECT_EQ(Form.Height(), 210);
+}
+
+// Maximising takes the place and size WM_GETMINMAXINFO gives, within the largest tracking size.
+TEST_F(NonClient, MaximisingHonoursTheWindowsLimits) {
+  struct Case {
+    TRect Place;
+    int MaxTrackWidth;
+    TRect Expected;
+  };
+  const Case cases[] = {
+      {Rect(10, 20, 410, 320), 0, Rect(10, 20, 410, 320)},
+      {Rect(10, 20, 410, 320), 250, Rect(10, 20, 260, 320)},
+  };
+  for (const Case& c : cases) {
+    Form.MaxPlace = c.Place;
+    Form.MaxTrackWidth = c.MaxTrackWidth;
+    Form.SetWindowState(wsMaximized);
+    EXPECT_EQ(Form.BoundsRect(), c.Expected);
+    EXPECT_TRUE(IsZoomed(Form.Handle()));
+    Form.SetWindowState(wsNormal);
+  }
 }
 
 // A region shapes a top-level window for hit testing on every desktop.

@@ -1,0 +1,206 @@
+// Action lists read from text forms: their actions run by short cut through
+// the form, update themselves when the queue runs dry, and give linked menu
+// items their state.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/controls/ActnList.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+
+std::unique_ptr<TForm> ReadForm(const String& text) {
+  RegisterMenuClasses();
+  RegisterClass<TForm>();
+  TMemoryStream stream(ObjectTextToBinary(text));
+  return std::unique_ptr<TForm>(static_cast<TForm*>(TReader(stream).ReadRootComponent(nullptr)));
+}
+
+const String kActionsForm =
+    u"object Holder: TForm\r\n"
+    u"  Left = 40\r\n"
+    u"  Top = 40\r\n"
+    u"  Width = 240\r\n"
+    u"  Height = 120\r\n"
+    u"  object Actions: TActionList\r\n"
+    u"    object SaveAction: TAction\r\n"
+    u"      Caption = '&Save'\r\n"
+    u"      ShortCut = 16467\r\n"
+    u"      SecondaryShortCuts.Strings = (\r\n"
+    u"        'F2'\r\n"
+    u"        'Shift+Ins')\r\n"
+    u"      HelpContext = 12\r\n"
+    u"    end\r\n"
+    u"    object BoldAction: TAction\r\n"
+    u"      AutoCheck = True\r\n"
+    u"      GroupIndex = 1\r\n"
+    u"    end\r\n"
+    u"    object ItalicAction: TAction\r\n"
+    u"      AutoCheck = True\r\n"
+    u"      GroupIndex = 1\r\n"
+    u"    end\r\n"
+    u"  end\r\n"
+    u"end\r\n";
+
+class Actions : public testing::Test {
+ protected:
+  Actions() : Form(ReadForm(kActionsForm)) {
+    List = dynamic_cast<TActionList*>(Form->FindComponent(u"Actions"));
+    Save = dynamic_cast<TAction*>(Form->FindComponent(u"SaveAction"));
+    Bold = dynamic_cast<TAction*>(Form->FindComponent(u"BoldAction"));
+    Italic = dynamic_cast<TAction*>(Form->FindComponent(u"ItalicAction"));
+    Save->OnExecute = [this](TPersistent*) { ++Runs; };
+    Save->OnUpdate = [this](TPersistent* sender) { static_cast<TAction*>(sender)->SetEnabled(SaveAllowed); };
+    Form->Show();
+    SetFocus(Form->Handle());
+  }
+  std::unique_ptr<TForm> Form;
+  TActionList* List;
+  TAction* Save;
+  TAction* Bold;
+  TAction* Italic;
+  int Runs = 0;
+  bool SaveAllowed = true;
+};
+
+TEST_F(Actions, ComeFromTheTextFormIntoTheirList) {
+  ASSERT_TRUE(List && Save && Bold && Italic);
+  ASSERT_EQ(List->ActionCount(), 3);
+  EXPECT_EQ(List->Actions(0), Save);
+  EXPECT_EQ(Save->ActionList(), List);
+  EXPECT_EQ(Save->Index(), 0);
+  EXPECT_EQ(Save->ShortCut(), ShortCut('S', {ssCtrl}));
+  ASSERT_EQ(Save->SecondaryShortCuts()->Count(), 2);
+  EXPECT_EQ(Save->SecondaryShortCuts()->ShortCuts(1), ShortCut(VK_INSERT, {ssShift}));
+  EXPECT_EQ(Save->HelpContext(), 12);
+  delete Italic;
+  EXPECT_EQ(List->ActionCount(), 2);
+}
+
+TEST_F(Actions, TheFormRunsThemByTheirShortCuts) {
+  struct TCase {
+    WORD key;
+    TShiftState shift;
+    bool allowed;
+    int runs;
+  };
+  const TCase cases[] = {
+      {'S', {ssCtrl}, true, 1},      {VK_F2, {}, true, 1},       {VK_INSERT, {ssShift}, true, 1},
+      {'S', {}, true, 0},            {'S', {ssCtrl}, false, 0},  {VK_F3, {}, true, 0},
+  };
+  for (const TCase& c : cases) {
+    Runs = 0;
+    SaveAllowed = c.allowed;
+    InputKey(c.key, c.shift);
+    EXPECT_EQ(Runs, c.runs) << "key " << c.key;
+  }
+  List->SetState(asSuspended);
+  SaveAllowed = true;
+  InputKey('S', {ssCtrl});
+  EXPECT_EQ(Runs, 0);
+}
+
+TEST_F(Actions, TheListSeesEveryActionFirst) {
+  std::vector<TBasicAction*> seen;
+  List->OnExecute = [&seen](TBasicAction* action, bool& handled) {
+    seen.push_back(action);
+    handled = true;
+  };
+  InputKey('S', {ssCtrl});
+  EXPECT_EQ(seen, std::vector<TBasicAction*>{Save});
+  EXPECT_EQ(Runs, 0);
+}
+
+TEST_F(Actions, AutoCheckedActionsOfAGroupExcludeEachOther) {
+  Bold->Execute();
+  EXPECT_TRUE(Bold->Checked());
+  Italic->Execute();
+  EXPECT_TRUE(Italic->Checked());
+  EXPECT_FALSE(Bold->Checked());
+  // Running the checked action of a group keeps it checked.
+  Italic->Execute();
+  EXPECT_TRUE(Italic->Checked());
+}
+
+TEST_F(Actions, ShownControlsAndStripItemsUpdateTheirActionsWhenIdle) {
+  auto* menu = new TMainMenu(Form.get());
+  auto* item = new TMenuItem(nullptr);
+  menu->Items()->Add(item);
+  item->SetAction(Save);
+  Form->SetMenu(menu);
+  SaveAllowed = false;
+  // The program's loop runs its idle step once the queue is empty, then waits.
+  Application->OnIdle = [](TPersistent*, bool&) { PostMessage(nullptr, WM_NULL, 0, 0); };
+  Application->HandleMessage();
+  Application->OnIdle = nullptr;
+  EXPECT_FALSE(Save->Enabled());
+  EXPECT_FALSE(item->Enabled());
+  Form->SetMenu(nullptr);
+}
+
+TEST(MenuItemActions, AnItemShowsItsActionAndAClickRunsIt) {
+  TActionList list(nullptr);
+  TAction action(nullptr);
+  action.SetActionList(&list);
+  action.SetCaption(u"&Print");
+  action.SetShortCut(ShortCut('P', {ssCtrl}));
+  action.SetHint(u"Prints");
+  action.SetImageIndex(3);
+  action.SetHelpContext(7);
+  int runs = 0;
+  action.OnExecute = [&runs](TPersistent*) { ++runs; };
+  TPopupMenu menu(nullptr);
+  auto* item = new TMenuItem(nullptr);
+  menu.Items()->Add(item);
+  item->SetAction(&action);
+  EXPECT_EQ(item->Caption(), u"&Print");
+  EXPECT_EQ(item->ShortCut(), ShortCut('P', {ssCtrl}));
+  EXPECT_EQ(item->Hint(), u"Prints");
+  EXPECT_EQ(item->ImageIndex(), 3);
+  EXPECT_EQ(item->HelpContext(), 7);
+  action.SetEnabled(false);
+  action.SetCaption(u"P&rint");
+  EXPECT_FALSE(item->Enabled());
+  EXPECT_EQ(item->Caption(), u"P&rint");
+  action.SetEnabled(true);
+  item->Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(menu.IsShortCut('P', {ssCtrl}));
+  EXPECT_EQ(runs, 2);
+  // The item's own handler wins over the action's.
+  int own = 0;
+  item->OnClick = [&own](TPersistent*) { ++own; };
+  item->Click();
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(runs, 2);
+  // An auto-checking action checks the item through the link.
+  action.SetAutoCheck(true);
+  item->OnClick = nullptr;
+  item->Click();
+  EXPECT_TRUE(action.Checked());
+  EXPECT_TRUE(item->Checked());
+  action.SetActionList(nullptr);
+}
+
+TEST(MenuItemActions, AFreedActionLeavesItsItems) {
+  TPopupMenu menu(nullptr);
+  auto* item = new TMenuItem(nullptr);
+  menu.Items()->Add(item);
+  auto action = std::make_unique<TAction>(nullptr);
+  item->SetAction(action.get());
+  action.reset();
+  EXPECT_EQ(item->Action(), nullptr);
+  item->Click();
+}
+
+}  // namespace
