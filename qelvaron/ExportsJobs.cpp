@@ -90,6 +90,9 @@ int32_t PrepareData(Engine& engine, const WriteTarget& target) {
                          engine.Settings.UdfOptions};
   std::unique_ptr<PreparedImage> prepared;
   int64_t startLba = StartLbaOf(target, engine.Project.Tree->Type());
+  // A later session's UDF volume would have to describe the files of every
+  // session; readers would otherwise see the first session's UDF tree only.
+  if (CarriesUdf(engine.Project.Tree->Type()) && !target.ImageFile && startLba != 0) return cdUdfFirstSessionOnly;
   if (int32_t code = BuildImage(*engine.Project.Tree, settings, import ? &*import : nullptr, startLba, prepared);
       code != cdOk)
     return code;
