@@ -9,6 +9,7 @@
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
 #include "qelvaron/MediumKinds.h"
+#include "qelvaron/ProjectSize.h"
 #include "qelvaron/RawTracks.h"
 #include "qelvaron/WriteJob.h"
 
@@ -18,10 +19,6 @@ namespace rec = EngineRecords;
 namespace {
 
 bool Switch(const std::vector<uint8_t>& options, rec::Field field) { return rec::GetU8(options.data(), field) == 1; }
-
-bool IsDataProject(ProjectType type) {
-  return type == ptData || type == ptUDFDVD || type == ptISOUDF || type == ptBluray || type == ptVideoDVD;
-}
 
 // Where the burn device writes, and whether its medium takes a new session.
 // With auto erase a written rewritable medium is erased first, unless the job
@@ -86,8 +83,7 @@ int32_t CheckVideoFolders(const Project& project) {
 int32_t PrepareData(Engine& engine, const WriteTarget& target) {
   if (int32_t code = CheckVideoFolders(*engine.Project.Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
-  ImageSettings settings{engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles,
-                         engine.Settings.UdfOptions};
+  ImageSettings settings = ImageSettingsOf(engine);
   std::unique_ptr<PreparedImage> prepared;
   int64_t startLba = StartLbaOf(target, engine.Project.Tree->Type());
   // A later session's UDF volume would have to describe the files of every
