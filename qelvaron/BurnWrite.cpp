@@ -1,5 +1,6 @@
 #include "qelvaron/BurnWrite.h"
 
+#include <limits>
 #include <libburn/libburn.h>
 
 #include <algorithm>
@@ -252,6 +253,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
     return job.AbortRequested();
   };
   drive.WaitIdle(step, cancel, [&] { disc.Feed().FillFor(kPollInterval); });
+  if (!job.AbortRequested()) ReportWrittenFiles(job, plan, std::numeric_limits<int64_t>::max(), nextFile, filesEnd);
   bool wroteWell = false;
   {
     std::lock_guard guard(LibburnMutex());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
@@ -93,6 +94,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
     if (percent != lastPercent) job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes));
     lastPercent = percent;
   }
+  ReportWrittenFiles(job, plan, std::numeric_limits<int64_t>::max(), nextFile, filesEnd);
   return written == plan.TotalBytes || plan.TotalBytes == 0 ? cdOk : cdIoError;
 }
 
@@ -198,12 +200,14 @@ void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
   job.InfoText(u"Warning: paths left out of the Joliet tree: " + Utf8ToString(std::to_string(paths.size())), 0);
 }
 
-// Files are reported as the written amount passes the data before them.
+// Files are reported as the written amount reaches their sectors, which lie
+// one after another from the start of the files' data: the folders and volume
+// structures before them are written first.
 void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd) {
   const std::vector<PlannedFile>& files = *plan.Files;
-  while (next < files.size() && filesEnd <= static_cast<uint64_t>(written)) {
+  while (next < files.size() && static_cast<int64_t>(filesEnd) + plan.FilesStart < written) {
     job.Text(job.Registered().BurnFile, files[next].DiscPath);
-    filesEnd += files[next++].Size;
+    filesEnd += (files[next++].Size + 2047) / 2048 * 2048;
   }
 }
 

@@ -49,6 +49,7 @@ struct WritePlan {
   int64_t StartLba = 0;
   int SectorSize = 2048;
   PlannedFiles Files = std::make_shared<const std::vector<PlannedFile>>();  // reported while written, compared when verifying
+  int64_t FilesStart = 0;  // where their data starts, in bytes from the session's start
   std::vector<std::u16string> LeftOutOfJoliet;  // reported as warnings
   std::vector<std::pair<std::u16string, std::u16string>> ShortenedInUdf;  // so are these
   // A plan without files is verified by reading its bytes once more from their
@@ -69,7 +70,8 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
 // first, then (once written) the verification with its events; a code.
 void ReportNameWarnings(JobControl& job, const WritePlan& plan);
 int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba);
-// Reports the files whose data the written amount has passed, from `next` on.
+// Reports the files whose data the written amount has reached, from `next` on;
+// `filesEnd` counts the sectors of the files reported so far, in bytes.
 void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd);
 
 // Reads a file from its start; the reader keeps the file open.
