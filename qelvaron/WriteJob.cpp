@@ -8,7 +8,9 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
+#include "qelvaron/Sectors.h"
 #include "qelvaron/Sessions.h"
 
 namespace qel {
@@ -175,10 +177,21 @@ MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan) {
   return medium;
 }
 
+// A BIN image of a CD (its raw sectors from sector 0) keeps the tracks and
+// CD-Text in the cue sheet beside it.
+std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
+  MediumState image;
+  image.Tracks = plan.NewTracks;
+  image.CdText = plan.CdText;
+  return WriteCueSheet(image, std::filesystem::path(target.OutputPath).filename().string());
+}
+
 // The written bytes are on the disk already; replacing the state file is the
 // one step that makes them the medium. Only then is an old sector file dropped.
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
   if (plan.Simulate) return cdOk;
+  if (target.ImageFile && plan.SectorSize == kRawSector)
+    if (int32_t code = PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan)); code != cdOk) return code;
   if (target.ImageFile) return RenameDurably(writtenPath, target.OutputPath) ? cdOk : cdIoError;
   if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
   std::error_code error;
@@ -222,6 +235,14 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
 }
 
 std::string PartialPath(const std::string& path) { return path + ".part"; }
+
+int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
+  std::string path = CuePathOf(binPath), partial = PartialPath(path);
+  std::ofstream(partial, std::ios::binary | std::ios::trunc) << text;
+  if (RenameDurably(partial, path)) return cdOk;
+  std::remove(partial.c_str());
+  return cdIoError;
+}
 
 ReadFunction FileReader(const std::string& path) {
   auto file = std::make_shared<std::ifstream>(path, std::ios::binary);

@@ -83,4 +83,8 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 // the final name, so a half-written image never looks complete.
 std::string PartialPath(const std::string& path);
 
+// Puts a cue sheet in place beside its BIN image, as the image is put: written
+// to a temporary file, then renamed; a code.
+int32_t PlaceCueSheet(const std::string& binPath, const std::string& text);
+
 }  // namespace qel

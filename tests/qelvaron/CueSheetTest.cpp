@@ -124,6 +124,49 @@ TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
   EXPECT_EQ(Tracks(-1), source) << "burnt back track for track";
 }
 
+// A copy of an audio CD keeps its tracks (with the pause before the second)
+// and CD-Text: onto another CD-R, and onto the image device, whose BIN gets
+// its cue sheet beside it so that another program splits it into the tracks.
+TEST_F(CueSheetTest, ACopyOfAnAudioCdKeepsItsTracks) {
+  const fs::path bin = root / "copy.bin";
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n", true), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
+  const std::string one = RandomBytes(2352 * 30, 61), two = RandomBytes(2352 * 20, 62);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  ASSERT_EQ(CreateProject(kAudioCd), 0);
+  fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
+  ASSERT_EQ(AddFile(first, u"\\"), 0);
+  ASSERT_EQ(AddFile(second, u"\\"), 0);
+  SetTitle(first, u"First");
+  SetTitle(second, u"Second");
+  ASSERT_EQ(BurnProject(), "");
+  const std::vector<TrackInfo> source = Tracks(-1);
+  ASSERT_EQ(source.size(), 2u);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
+  for (char16_t target : {u'G', u'Z'}) {
+    SCOPED_TRACE(static_cast<char>(target));
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", target), 0);
+    std::vector<uint8_t> copy(rec::CopyDiskRec::Size);
+    rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
+    recorder.Reset();
+    ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
+    ASSERT_TRUE(recorder.WaitDone());
+    EXPECT_EQ(DoneText("burndone:"), "");
+    EXPECT_EQ(Tracks(-1), source) << "track for track";
+    int32_t handle = 0;
+    ASSERT_EQ(engine.Call<int32_t>("ReadCDText", int32_t{-1}, &handle), 0);
+    int32_t length = 64;
+    std::u16string title(64, u'\0');
+    EXPECT_EQ(engine.Call<int32_t>("GetCDTextTrackTagString", handle, int32_t{2}, int32_t{2}, title.data(), &length), 0);
+    EXPECT_EQ(title.substr(0, title.find(u'\0')), u"Second");
+    engine.Call<int32_t>("CloseCDTextHandle", handle);
+  }
+  ShellOutput("cd '" + root.string() + "' && bchunk copy.bin copy.cue split");
+  EXPECT_TRUE(ReadAll(root / "split01.cdr").substr(0, one.size()) == one);
+  EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
+}
+
 // Cue sheets other programs write for a BIN are read in their common
 // single-file forms; one that does not fit its BIN is refused naming the line.
 TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
