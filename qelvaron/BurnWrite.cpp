@@ -359,7 +359,7 @@ int64_t BurnSessionStart(const WriteTarget& target, bool fromStart) {
 }
 
 // A failed verification does not take the session back, as on a virtual drive.
-void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan) {
+std::u16string BurnWriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
   job.InfoText(u"Writing started", 0);
   ReportNameWarnings(job, plan);
   PseudoFileSize before(target.BurnAddress);
@@ -384,7 +384,7 @@ void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan)
   }
   if (failure.Code != cdOk && !plan.Simulate) before.Restore();
   if (failure.Code == cdOk && verified != cdOk) failure = {verified, u""};
-  job.Text(job.Registered().BurnDone, DoneText(failure));
+  return DoneText(failure);
 }
 
 void RunBurnEraseJob(JobControl& job, const BurnEraseRequest& request) {

@@ -258,13 +258,14 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
   plan.SourceName = name;
 }
 
+void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
+  job.Text(job.Registered().BurnDone, WriteSession(job, target, std::move(plan)));
+}
+
 // A failed verification does not take the session back: it was written; the
 // failure is what burn-done reports.
-void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
-  if (!target.BurnAddress.empty()) {
-    RunBurnWriteJob(job, target, std::move(plan));
-    return;
-  }
+std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
+  if (!target.BurnAddress.empty()) return BurnWriteSession(job, target, std::move(plan));
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
   ReportNameWarnings(job, plan);
@@ -280,7 +281,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   }
   if (code != cdOk) output.Discard();
   int32_t reported = code != cdOk ? code : verified;
-  job.Text(job.Registered().BurnDone, reported == cdOk ? std::u16string() : CodeText(reported));
+  return reported == cdOk ? std::u16string() : CodeText(reported);
 }
 
 }  // namespace qel

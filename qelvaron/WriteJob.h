@@ -65,6 +65,8 @@ struct WritePlan {
 };
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
+// The same but burn-done: gives its text (empty on success).
+std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePlan plan);
 
 // What every write job does around its writing: the warnings about names
 // first, then (once written) the verification with its events; a code.
