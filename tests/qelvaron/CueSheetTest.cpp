@@ -1,6 +1,5 @@
 // BIN images with their cue sheets: written beside the BIN, read by another
 // program (bchunk), and read back by the image device as the disc's tracks.
-#include <cstdio>
 
 #include "BurnFixture.h"
 #include "tests/support/WavFile.h"
@@ -19,13 +18,9 @@ void PrintTo(const TrackInfo& track, std::ostream* out) {
   *out << "{" << track.Start << ", " << track.Size << ", " << track.Format << "}";
 }
 
-std::string ShellOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  if (pipe != nullptr) pclose(pipe);
-  return output;
+// A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
+std::string CdDaWav(const std::string& samples) {
+  return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
 }
 
 class CueSheetTest : public BurnFixture {
@@ -40,6 +35,20 @@ class CueSheetTest : public BurnFixture {
                         rec::GetU8(info.data(), rec::Track::Format)});
     }
     return tracks;
+  }
+
+  // Burns an audio CD of two tracks with these samples, titled "First" and
+  // "Second", on drive F.
+  void BurnTwoTracks(const std::string& one, const std::string& two) {
+    recorder.Register(engine);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+    ASSERT_EQ(CreateProject(kAudioCd), 0);
+    fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
+    ASSERT_EQ(AddFile(first, u"\\"), 0);
+    ASSERT_EQ(AddFile(second, u"\\"), 0);
+    SetTitle(first, u"First");
+    SetTitle(second, u"Second");
+    ASSERT_EQ(BurnProject(), "");
   }
 
   void SetTitle(const fs::path& source, const std::u16string& title) {
@@ -82,23 +91,10 @@ class CueSheetTest : public BurnFixture {
   }
 };
 
-// A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
-std::string CdDaWav(const std::string& samples) {
-  return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
-}
-
 TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n", true), 0);
-  recorder.Register(engine);
   const std::string one = RandomBytes(2352 * 30, 51), two = RandomBytes(2352 * 20, 52);
-  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  ASSERT_EQ(CreateProject(kAudioCd), 0);
-  fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
-  ASSERT_EQ(AddFile(first, u"\\"), 0);
-  ASSERT_EQ(AddFile(second, u"\\"), 0);
-  SetTitle(first, u"First");
-  SetTitle(second, u"Second");
-  ASSERT_EQ(BurnProject(), "");
+  BurnTwoTracks(one, two);
   const std::vector<TrackInfo> source = Tracks(-1);
   ASSERT_EQ(source.size(), 2u);
   ASSERT_GT(source[1].Start, source[0].Start + source[0].Size) << "the second track has its pause before it";
@@ -112,7 +108,7 @@ TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
     EXPECT_NE(cue.find(line), std::string::npos) << line << cue;
 
   // Another program splits the BIN at the cue sheet's tracks.
-  ShellOutput("cd '" + root.string() + "' && bchunk disc.bin disc.cue split");
+  CommandOutput("cd '" + root.string() + "' && bchunk disc.bin disc.cue split");
   EXPECT_TRUE(ReadAll(root / "split01.cdr").substr(0, one.size()) == one);
   EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
 
@@ -130,29 +126,16 @@ TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
 TEST_F(CueSheetTest, ACopyOfAnAudioCdKeepsItsTracks) {
   const fs::path bin = root / "copy.bin";
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n", true), 0);
-  recorder.Register(engine);
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
   const std::string one = RandomBytes(2352 * 30, 61), two = RandomBytes(2352 * 20, 62);
-  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  ASSERT_EQ(CreateProject(kAudioCd), 0);
-  fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
-  ASSERT_EQ(AddFile(first, u"\\"), 0);
-  ASSERT_EQ(AddFile(second, u"\\"), 0);
-  SetTitle(first, u"First");
-  SetTitle(second, u"Second");
-  ASSERT_EQ(BurnProject(), "");
+  BurnTwoTracks(one, two);
   const std::vector<TrackInfo> source = Tracks(-1);
   ASSERT_EQ(source.size(), 2u);
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
   for (char16_t target : {u'G', u'Z'}) {
     SCOPED_TRACE(static_cast<char>(target));
     ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", target), 0);
-    std::vector<uint8_t> copy(rec::CopyDiskRec::Size);
-    rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
-    recorder.Reset();
-    ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
-    ASSERT_TRUE(recorder.WaitDone());
-    EXPECT_EQ(DoneText("burndone:"), "");
+    EXPECT_EQ(CopyDisk(), "");
     EXPECT_EQ(Tracks(-1), source) << "track for track";
     int32_t handle = 0;
     ASSERT_EQ(engine.Call<int32_t>("ReadCDText", int32_t{-1}, &handle), 0);
@@ -162,7 +145,7 @@ TEST_F(CueSheetTest, ACopyOfAnAudioCdKeepsItsTracks) {
     EXPECT_EQ(title.substr(0, title.find(u'\0')), u"Second");
     engine.Call<int32_t>("CloseCDTextHandle", handle);
   }
-  ShellOutput("cd '" + root.string() + "' && bchunk copy.bin copy.cue split");
+  CommandOutput("cd '" + root.string() + "' && bchunk copy.bin copy.cue split");
   EXPECT_TRUE(ReadAll(root / "split01.cdr").substr(0, one.size()) == one);
   EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
 }

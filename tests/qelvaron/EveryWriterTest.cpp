@@ -2,26 +2,10 @@
 // writer, each read back whole by outside readers, with progress for the
 // whole, a log line per writer, and a writer that fails named while the
 // others finish.
-#include <cstdio>
-
 #include "BurnFixture.h"
 
 namespace qeltest {
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  char buffer[4096];
-  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  if (pipe != nullptr) pclose(pipe);
-  return output;
-}
-
-struct Steps {
-  std::mutex Mutex;
-  std::vector<std::pair<double, double>> Seen;  // written, total
-};
 
 class EveryWriterTest : public BurnFixture {};
 
@@ -32,14 +16,8 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
             0);
   recorder.Register(engine);
   recorder.RecordInfos(engine);
-  Steps steps;
-  engine.Call<int32_t>("SetProcessEventCallback",
-                       +[](float, float, float, double written, double total, void* u) {
-                         auto& log = *static_cast<Steps*>(u);
-                         std::lock_guard lock(log.Mutex);
-                         log.Seen.emplace_back(written, total);
-                       },
-                       static_cast<void*>(&steps));
+  ProgressSteps steps;
+  RecordProgress(steps);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
   for (char16_t letter : {u'F', u'G', u'H'}) ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", letter), 0);
   SetSwitch(rec::Options::VerifyAfterBurn, 1);
@@ -56,8 +34,8 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
     SCOPED_TRACE(image.string());
     // The pseudo-drive's session starts at sector 32; its head is copied to 0 after.
     total += static_cast<double>(fs::file_size(image)) - (image == disc ? 32 * 2048 : 0);
-    EXPECT_TRUE(Output("isoinfo -R -x /big.bin -i " + image.string()) == big) << "read back whole";
-    EXPECT_EQ(Output("7z x -so " + image.string() + " small.txt"), "small");
+    EXPECT_TRUE(CommandOutput("isoinfo -R -x /big.bin -i " + image.string()) == big) << "read back whole";
+    EXPECT_EQ(CommandOutput("7z x -so " + image.string() + " small.txt"), "small");
   }
   {
     std::lock_guard lock(steps.Mutex);

@@ -461,8 +461,7 @@ TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
 TEST_F(UdfTest, AUdfProjectIsNotAppendedToAWrittenDisc) {
   const fs::path disc = root / "disc";
   struct Case { std::string Drives; fs::path Sectors; };
-  for (const Case& test : {Case{kOneWriter, root / "media" / "E.img"},
-                           Case{"[Burn Drive E]\nAddress=stdio:" + disc.string() + "\n", disc}}) {
+  for (const Case& test : {Case{kOneWriter, root / "media" / "E.img"}, Case{PseudoDrive(disc), disc}}) {
     SCOPED_TRACE(test.Sectors.string());
     ASSERT_EQ(Start(test.Drives), 0);
     recorder.Register(engine);
