@@ -150,15 +150,24 @@ class BurnJobs : public JobTest {
     ShowDiscInfoFromChooser([&] { lines = TreeLines(*FrmDiscInfo->treTracks); });
     return lines;
   }
-  // Burns the folder as a session after another: the person picks the ISO
-  // data type, as the engine writes a UDF volume only into a first session.
+  // For a session after another the person picks the ISO data type on the
+  // job window's medium page, as the engine writes UDF only into a first session.
+  void PickIsoDataType() {
+    auto* shown = Job()->TabPager->ActivePage();
+    Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+    Pump();
+    PickItem(*Job()->cbDataType, 0);
+    ASSERT_EQ(Main->Burner->ProjectType(), ptData);
+    Job()->TabPager->SetActivePage(shown);
+    Pump();
+  }
+  // Burns the folder as a session after another.
   void BurnIsoFromTree(const std::string& caption) {
     DragToTree(caption);
     InputClick(*Main->btnBurn, TPoint(20, 20));
     Pump();
     ASSERT_NE(Job(), nullptr);
-    PickItem(*Job()->cbDataType, 0);
-    ASSERT_EQ(Main->Burner->ProjectType(), ptData);
+    PickIsoDataType();
     RunJob();
     CloseJobWindow();
   }
@@ -276,7 +285,7 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump();
   ASSERT_NE(Job(), nullptr);
-  PickItem(*Job()->cbDataType, 0);  // a session after another carries no UDF volume
+  PickIsoDataType();
   // A person presses Abort while the bar moves: at a progress event once Abort is enabled.
   bool aborted = false;
   const TProcessEvent progress = Main->Burner->OnProcess;
