@@ -36,6 +36,11 @@ class TreeRecord {
 };
 
 constexpr uint32_t kAllAttributes = 127;
+
+bool IsDataProjectType(TProjectType type) {
+  return type == ptData || type == ptUDFDVD || type == ptISOUDF || type == ptVideoDVD || type == ptBluray;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- option pushes
@@ -237,9 +242,13 @@ int32_t TDiscBurnerSDK::GetDirectoryTotalCount(const String& Dir) {
   return total;
 }
 
-// The project is measured through a session of its own, so a session the
-// caller has open stays open; a failed open leaves its code in LastError.
+// A data project's size is the space its image takes on the medium (each
+// file's sectors, the folders and volume descriptors of every file system),
+// which the capacity is checked against. Other projects count their files'
+// bytes through a session of its own, so a session the caller has open stays
+// open; a failed open leaves its code in LastError.
 int64_t TDiscBurnerSDK::DataProjectSize() {
+  if (Active() && IsDataProjectType(FProjectType)) return static_cast<int64_t>(ImageSize());
   int64_t size = 0;
   WithProjectSession([&] { size = GetDirectoryTotalSize(u"\\"); });
   return size;

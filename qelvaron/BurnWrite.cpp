@@ -1,5 +1,6 @@
 #include "qelvaron/BurnWrite.h"
 
+#include <limits>
 #include <libburn/libburn.h>
 
 #include <algorithm>
@@ -252,6 +253,7 @@ Failure WriteDisc(JobControl& job, GrabbedDrive& drive, const WriteTarget& targe
     return job.AbortRequested();
   };
   drive.WaitIdle(step, cancel, [&] { disc.Feed().FillFor(kPollInterval); });
+  if (!job.AbortRequested()) ReportWrittenFiles(job, plan, std::numeric_limits<int64_t>::max(), nextFile, filesEnd);
   bool wroteWell = false;
   {
     std::lock_guard guard(LibburnMutex());
@@ -357,7 +359,7 @@ int64_t BurnSessionStart(const WriteTarget& target, bool fromStart) {
 }
 
 // A failed verification does not take the session back, as on a virtual drive.
-void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan) {
+std::u16string BurnWriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
   job.InfoText(u"Writing started", 0);
   ReportNameWarnings(job, plan);
   PseudoFileSize before(target.BurnAddress);
@@ -382,7 +384,7 @@ void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan)
   }
   if (failure.Code != cdOk && !plan.Simulate) before.Restore();
   if (failure.Code == cdOk && verified != cdOk) failure = {verified, u""};
-  job.Text(job.Registered().BurnDone, DoneText(failure));
+  return DoneText(failure);
 }
 
 void RunBurnEraseJob(JobControl& job, const BurnEraseRequest& request) {

@@ -19,7 +19,9 @@ namespace qel {
 // blank medium written at any address.
 int64_t BurnSessionStart(const WriteTarget& target, bool fromStart);
 
-void RunBurnWriteJob(JobControl& job, const WriteTarget& target, WritePlan plan);
+// Writes the session through libburn with its reports but burn-done; gives
+// burn-done's text (empty on success).
+std::u16string BurnWriteSession(JobControl& job, const WriteTarget& target, WritePlan plan);
 
 struct BurnEraseRequest {
   std::string Address;

@@ -38,6 +38,8 @@ std::u16string CodeText(int32_t code) {
     case cdMediumDamaged: return u"The medium's state file is damaged";
     case cdDriveInUse: return u"The drive is in use by another program";
     case cdFileTooLarge: return u"A file of 4 GiB or more needs ISO 9660 level 3";
+    case cdUdfFirstSessionOnly:
+      return u"A UDF volume is written only as a disc's first session: continue the disc as an ISO 9660 data disc";
     case cdDataTooLarge: return u"The burning data is large";
     case cdNestingTooDeep: return u"Too long directory nesting, maximum is 8 directory levels";
     case cdMediumNotEmpty: return u"Current program area is not empty";

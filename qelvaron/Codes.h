@@ -34,6 +34,7 @@ inline constexpr int32_t cdImageError = 38;
 inline constexpr int32_t cdMediumDamaged = 39;
 inline constexpr int32_t cdDriveInUse = 40;
 inline constexpr int32_t cdFileTooLarge = 41;
+inline constexpr int32_t cdUdfFirstSessionOnly = 42;
 inline constexpr int32_t cdDataTooLarge = 145;
 inline constexpr int32_t cdNestingTooDeep = 171;
 inline constexpr int32_t cdMediumNotEmpty = 326;

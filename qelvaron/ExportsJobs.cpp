@@ -6,9 +6,11 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
+#include "qelvaron/EveryWriter.h"
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ImageJobs.h"
 #include "qelvaron/MediumKinds.h"
+#include "qelvaron/ProjectSize.h"
 #include "qelvaron/RawTracks.h"
 #include "qelvaron/WriteJob.h"
 
@@ -19,18 +21,12 @@ namespace {
 
 bool Switch(const std::vector<uint8_t>& options, rec::Field field) { return rec::GetU8(options.data(), field) == 1; }
 
-bool IsDataProject(ProjectType type) {
-  return type == ptData || type == ptUDFDVD || type == ptISOUDF || type == ptBluray || type == ptVideoDVD;
-}
-
 // Where the burn device writes, and whether its medium takes a new session.
 // With auto erase a written rewritable medium is erased first, unless the job
 // continues a session on it.
 // The drive stays taken while `lock` lives; `preparing` reads it without taking it.
-int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared_ptr<DriveLock>& lock,
-                 bool continuesSession = false, bool preparing = false) {
-  drive = engine.Drives.Resolve(-1);
-  if (drive == nullptr) return cdInvalidDevice;
+int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, std::shared_ptr<DriveLock>& lock,
+                      bool continuesSession, bool preparing) {
   if (drive->IsImageDevice) {
     if (engine.Settings.ImageFilePath.empty()) return cdNoImageFile;
     target.ImageFile = true;
@@ -59,6 +55,13 @@ int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared
   return cdOk;
 }
 
+int32_t TargetOf(Engine& engine, WriteTarget& target, Drive*& drive, std::shared_ptr<DriveLock>& lock,
+                 bool continuesSession = false, bool preparing = false) {
+  drive = engine.Drives.Resolve(-1);
+  if (drive == nullptr) return cdInvalidDevice;
+  return TargetOfDrive(engine, target, drive, lock, continuesSession, preparing);
+}
+
 int64_t StartLbaOf(const WriteTarget& target, ProjectType type) {
   if (!target.BurnAddress.empty()) return BurnSessionStart(target, CarriesUdf(type));
   return target.ImageFile || target.EraseFirst ? 0 : target.Medium.NextSessionLba();
@@ -83,18 +86,25 @@ int32_t CheckVideoFolders(const Project& project) {
   return cdOk;
 }
 
-int32_t PrepareData(Engine& engine, const WriteTarget& target) {
+// Lays the project out for the target: checked against its medium.
+int32_t LayOutData(Engine& engine, const WriteTarget& target, std::unique_ptr<PreparedImage>& prepared) {
   if (int32_t code = CheckVideoFolders(*engine.Project.Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
-  ImageSettings settings{engine.Settings.Options, engine.Settings.IsoInfo, engine.Settings.BootInfo, engine.Registered.CompareFiles,
-                         engine.Settings.UdfOptions};
-  std::unique_ptr<PreparedImage> prepared;
+  ImageSettings settings = ImageSettingsOf(engine);
   int64_t startLba = StartLbaOf(target, engine.Project.Tree->Type());
+  // A later session's UDF volume would have to describe the files of every
+  // session; readers would otherwise see the first session's UDF tree only.
+  if (CarriesUdf(engine.Project.Tree->Type()) && !target.ImageFile && startLba != 0) return cdUdfFirstSessionOnly;
   if (int32_t code = BuildImage(*engine.Project.Tree, settings, import ? &*import : nullptr, startLba, prepared);
       code != cdOk)
     return code;
   int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
-  if (!target.ImageFile && startLba + sectors > target.Medium.Capacity) return cdDataTooLarge;
+  return !target.ImageFile && startLba + sectors > target.Medium.Capacity ? cdDataTooLarge : cdOk;
+}
+
+int32_t PrepareData(Engine& engine, const WriteTarget& target) {
+  std::unique_ptr<PreparedImage> prepared;
+  if (int32_t code = LayOutData(engine, target, prepared); code != cdOk) return code;
   engine.Project.Prepared = std::move(prepared);
   engine.Project.PreparedTarget = target.OutputPath;
   return cdOk;
@@ -122,6 +132,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.TotalBytes = image->SizeBytes();
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
+  plan.FilesStart = image->FilesStart();
   plan.LeftOutOfJoliet = image->LeftOutOfJoliet();
   plan.ShortenedInUdf = image->ShortenedInUdf();
   // The image library fills a source that shrank with zeros and takes only the
@@ -141,6 +152,47 @@ void ApplySwitches(const Engine& engine, WritePlan& plan) {
   plan.Finalize = Switch(engine.Settings.Options, rec::Options::Finalize);
   plan.Simulate = Switch(engine.Settings.Options, rec::Options::TestBurn);
   plan.Verify = engine.Settings.Verify || Switch(engine.Settings.Options, rec::Options::VerifyAfterBurn);
+}
+
+// The plan of the project's session for the target; a data project is written
+// as laid out in `layout`, or laid out for the target when none is given.
+int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<PreparedImage> layout, WritePlan& plan) {
+  ProjectType type = engine.Project.Tree->Type();
+  int32_t code = cdOk;
+  if (type == ptRaw) {
+    code = RawPlan(engine.Project.RawTracks, RawSourceOf(engine), target, plan);
+  } else if (type == ptAudio) {
+    std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::Options::VolumeLabel);
+    code = AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan);
+  } else {
+    if (!layout) code = LayOutData(engine, target, layout);
+    if (code == cdOk) code = CheckSources(*layout);
+    if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
+  }
+  ApplySwitches(engine, plan);
+  plan.Finalize = plan.Finalize || type == ptAudio;  // an audio disc is written at once and closed
+  return code;
+}
+
+// With several burn devices chosen every one gets the project's session, laid
+// out for its own medium; one that cannot be taken is named in the job.
+int32_t BurnToEveryWriter(Engine& engine) {
+  auto locks = std::make_shared<std::vector<std::shared_ptr<DriveLock>>>();
+  std::vector<WriterJob> writers;
+  bool continues = engine.Project.Tree->SessionToContinue() >= 0;
+  for (char16_t letter : engine.Drives.BurnDevices()) {
+    const Drive* drive = engine.Drives.ByLetter(letter);
+    WriterJob writer;
+    writer.Name = DeviceName(*drive);
+    std::shared_ptr<DriveLock> lock;
+    writer.Code = TargetOfDrive(engine, writer.Target, drive, lock, continues, false);
+    if (writer.Code == cdOk) writer.Code = PlanFor(engine, writer.Target, nullptr, writer.Plan);
+    locks->push_back(std::move(lock));
+    writers.push_back(std::move(writer));
+  }
+  engine.Project.Unprepare();
+  engine.Jobs.Start(engine.Registered, [writers](JobControl& job) { RunEveryWriterJob(job, writers); }, locks);
+  return cdOk;
 }
 
 int32_t EraseBurnDrive(Engine& engine, const Drive& drive, bool fast) {
@@ -202,32 +254,23 @@ QEL_EXPORT int32_t Burn() {
     if (!engine.Project.Tree) return cdNoProject;
     if (engine.Jobs.Busy()) return cdBusy;
     ProjectType type = engine.Project.Tree->Type();
-    bool raw = type == ptRaw, audio = type == ptAudio;
-    if (!raw && !audio && !engine.Project.Prepared) return cdNotPrepared;
+    bool data = type != ptRaw && type != ptAudio;
+    if (data && !engine.Project.Prepared) return cdNotPrepared;
+    if (engine.Drives.BurnDevices().size() > 1) return BurnToEveryWriter(engine);
     WriteTarget target;
     Drive* drive = nullptr;
     std::shared_ptr<DriveLock> lock;
     if (int32_t code = TargetOf(engine, target, drive, lock, engine.Project.Tree->SessionToContinue() >= 0);
         code != cdOk)
       return engine.Fail(code, drive);
+    // The layout holds sector addresses for one medium in one state; it is
+    // written nowhere else, or it would land over sectors already used.
+    if (data && (engine.Project.PreparedTarget != target.OutputPath ||
+                 engine.Project.Prepared->StartLba() != StartLbaOf(target, type)))
+      return engine.Fail(cdNotPrepared, drive);
     WritePlan plan;
-    if (raw) {
-      if (int32_t code = RawPlan(engine.Project.RawTracks, RawSourceOf(engine), target, plan); code != cdOk)
-        return engine.Fail(code, drive);
-    } else if (audio) {
-      std::u16string title = rec::GetText(engine.Settings.Options.data(), rec::Options::VolumeLabel);
-      if (int32_t code = AudioPlan(*engine.Project.Tree, engine.Project.AudioProperties, title, target, plan); code != cdOk)
-        return engine.Fail(code, drive);
-    } else {
-      // The layout holds sector addresses for one medium in one state; it is
-      // written nowhere else, or it would land over sectors already used.
-      if (engine.Project.PreparedTarget != target.OutputPath || engine.Project.Prepared->StartLba() != StartLbaOf(target, type))
-        return engine.Fail(cdNotPrepared, drive);
-      if (int32_t code = CheckSources(*engine.Project.Prepared); code != cdOk) return engine.Fail(code, nullptr);
-      plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(engine.Project.Prepared)));
-    }
-    ApplySwitches(engine, plan);
-    plan.Finalize = plan.Finalize || audio;  // an audio disc is written at once and closed
+    if (int32_t code = PlanFor(engine, target, std::move(engine.Project.Prepared), plan); code != cdOk)
+      return engine.Fail(code, code == cdInvalidSourcePath ? nullptr : drive);
     engine.Jobs.Start(engine.Registered, [target, plan](JobControl& job) { RunWriteJob(job, target, plan); }, lock);
     return cdOk;
   });

@@ -1,5 +1,6 @@
 // The current project and the edits of its disc tree.
 #include "qelvaron/ExportSupport.h"
+#include "qelvaron/ProjectSize.h"
 
 using namespace qel;
 namespace rec = EngineRecords;
@@ -172,8 +173,10 @@ QEL_EXPORT int32_t GetImageSize(double* size) {
   QEL_JOURNAL("GetImageSize", static_cast<const void*>(size));
   if (size == nullptr) return cdBadParameter;
   return WithEngine([&](Engine& engine) {
+    const std::unique_ptr<Project>& tree = engine.Project.Tree;
     if (engine.Project.Prepared) *size = static_cast<double>(engine.Project.Prepared->SizeBytes());
-    else *size = engine.Project.Tree ? static_cast<double>(engine.Project.Tree->TotalSize()) : 0.0;
+    else if (tree && IsDataProject(tree->Type())) *size = static_cast<double>(MeasureProject(engine));
+    else *size = tree ? static_cast<double>(tree->TotalSize()) : 0.0;
     return cdOk;
   });
 }

@@ -107,14 +107,9 @@ bool ReadImageSector(std::ifstream& source, const MediumState& medium, const Des
   return true;
 }
 
-// The cue sheet beside a BIN image, put in place as the image is.
 int32_t WriteCueBeside(const ImageRequest& request) {
-  std::string path = CuePathOf(request.OutputPath), partial = PartialPath(path);
   std::string name = std::filesystem::path(request.OutputPath).filename().string();
-  std::ofstream(partial, std::ios::binary | std::ios::trunc) << WriteCueSheet(request.Medium, name);
-  if (RenameDurably(partial, path)) return cdOk;
-  std::remove(partial.c_str());
-  return cdIoError;
+  return PlaceCueSheet(request.OutputPath, WriteCueSheet(request.Medium, name));
 }
 
 }  // namespace

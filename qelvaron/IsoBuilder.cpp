@@ -545,11 +545,12 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   }
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
   uint32_t dataStart = 0;
-  if (made >= 0 && udf) iso_write_opts_get_data_start(options, &dataStart, 0);
+  if (made >= 0) iso_write_opts_get_data_start(options, &dataStart, 0);
   iso_write_opts_free(options);
   if (made < 0) return cdImageError;
   result->sizeBytes_ = result->source_->get_size(result->source_);
   result->startLba_ = startLba;
+  result->filesStart_ = (int64_t{dataStart} - startLba) * static_cast<int64_t>(udf::kBlock);
   if (udf) code = result->AttachUdf(std::move(udf), dataFiles, bootNames, dataStart);
   if (code != cdOk) return code;
   prepared = std::move(result);

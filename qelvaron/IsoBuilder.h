@@ -49,6 +49,8 @@ class PreparedImage {
   int64_t SizeBytes() const { return sizeBytes_; }
   int64_t StartLba() const { return startLba_; }
   const PlannedFiles& Files() const { return files_; }
+  // Where the files' data starts, in bytes from the image's first sector.
+  int64_t FilesStart() const { return filesStart_; }
   // Whether a UDF volume lies beside the ISO 9660 tree.
   bool HasUdf() const { return udf_ != nullptr; }
   // Items whose Joliet path is longer than the format allows: the Joliet tree
@@ -78,6 +80,7 @@ class PreparedImage {
   uint64_t delivered_ = 0;  // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;
+  int64_t filesStart_ = 0;
   PlannedFiles files_;
   std::vector<std::u16string> leftOutOfJoliet_;
   std::vector<std::pair<std::u16string, std::u16string>> shortenedInUdf_;

@@ -5,6 +5,10 @@ namespace qel {
 void JobControl::Progress(double written, double total, float deviceBuffer) {
   auto target = callbacks_.Process;
   if (target.Function == nullptr) return;
+  if (spanTotal_ > 0) {
+    written += spanDone_;
+    total = spanTotal_;
+  }
   float percent = total > 0 ? static_cast<float>(written * 100.0 / total) : 100.0f;
   Raise([&] { target.Function(percent, deviceBuffer, 0.0f, written, total, target.User); });
 }

@@ -47,6 +47,12 @@ class JobControl {
 
   // The usual reports.
   void Progress(double written, double total, float deviceBuffer = 100.0f);
+  // Progress of a part of a job: what the part reports is counted after
+  // `done` bytes of the whole job's `total`.
+  void SetProgressSpan(double done, double total) {
+    spanDone_ = done;
+    spanTotal_ = total;
+  }
   void Text(const qel::Registered<QelTextCallback>& target, const std::u16string& text);
   void Notify(const qel::Registered<QelNotifyCallback>& target);
   void InfoText(const std::u16string& text, int32_t level);
@@ -56,6 +62,7 @@ class JobControl {
   std::atomic<bool> abort_{false}, finished_{false};
   std::mutex mutex_;
   bool shutdown_ = false, inCallback_ = false;
+  double spanDone_ = 0, spanTotal_ = 0;
 };
 
 class JobRunner {

@@ -33,7 +33,7 @@ void ProjectState::Replace(ProjectType type, int32_t sessionToContinue, Callback
 
 
 void ProjectState::Drop() {
-  Prepared.reset();
+  Unprepare();
   PreparedTarget.clear();
   AudioProperties.clear();
   RawTracks.clear();

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,15 @@ struct ProjectState {
   std::string PreparedTarget;  // where the prepared image was laid out to go
   std::map<std::string, AudioTrackProperties> AudioProperties;
   std::vector<std::array<uint8_t, EngineRecords::RawTrack::Size>> RawTracks;
+  std::optional<int64_t> Measured;  // the bytes its image takes, once measured
 
   // A new project whose tree events reach the registered callbacks.
   void Replace(ProjectType type, int32_t sessionToContinue, Callbacks& registered);
   void Drop();
-  void Unprepare() { Prepared.reset(); }
+  void Unprepare() {
+    Prepared.reset();
+    Measured.reset();
+  }
 };
 
 }  // namespace qel

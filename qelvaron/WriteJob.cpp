@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/CueSheet.h"
 #include "qelvaron/DurableFile.h"
+#include "qelvaron/Sectors.h"
 #include "qelvaron/Sessions.h"
 
 namespace qel {
@@ -93,6 +96,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
     if (percent != lastPercent) job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes));
     lastPercent = percent;
   }
+  ReportWrittenFiles(job, plan, std::numeric_limits<int64_t>::max(), nextFile, filesEnd);
   return written == plan.TotalBytes || plan.TotalBytes == 0 ? cdOk : cdIoError;
 }
 
@@ -173,10 +177,21 @@ MediumState CommittedMedium(const WriteTarget& target, const WritePlan& plan) {
   return medium;
 }
 
+// A BIN image of a CD (its raw sectors from sector 0) keeps the tracks and
+// CD-Text in the cue sheet beside it.
+std::string CueSheetOf(const WriteTarget& target, const WritePlan& plan) {
+  MediumState image;
+  image.Tracks = plan.NewTracks;
+  image.CdText = plan.CdText;
+  return WriteCueSheet(image, std::filesystem::path(target.OutputPath).filename().string());
+}
+
 // The written bytes are on the disk already; replacing the state file is the
 // one step that makes them the medium. Only then is an old sector file dropped.
 int32_t Commit(const WriteTarget& target, const WritePlan& plan, const std::string& writtenPath) {
   if (plan.Simulate) return cdOk;
+  if (target.ImageFile && plan.SectorSize == kRawSector)
+    if (int32_t code = PlaceCueSheet(target.OutputPath, CueSheetOf(target, plan)); code != cdOk) return code;
   if (target.ImageFile) return RenameDurably(writtenPath, target.OutputPath) ? cdOk : cdIoError;
   if (!SaveMedium(target.Files, CommittedMedium(target, plan))) return cdIoError;
   std::error_code error;
@@ -198,12 +213,14 @@ void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
   job.InfoText(u"Warning: paths left out of the Joliet tree: " + Utf8ToString(std::to_string(paths.size())), 0);
 }
 
-// Files are reported as the written amount passes the data before them.
+// Files are reported as the written amount reaches their sectors, which lie
+// one after another from the start of the files' data: the folders and volume
+// structures before them are written first.
 void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd) {
   const std::vector<PlannedFile>& files = *plan.Files;
-  while (next < files.size() && filesEnd <= static_cast<uint64_t>(written)) {
+  while (next < files.size() && static_cast<int64_t>(filesEnd) + plan.FilesStart < written) {
     job.Text(job.Registered().BurnFile, files[next].DiscPath);
-    filesEnd += files[next++].Size;
+    filesEnd += (files[next++].Size + 2047) / 2048 * 2048;
   }
 }
 
@@ -219,6 +236,14 @@ int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string&
 
 std::string PartialPath(const std::string& path) { return path + ".part"; }
 
+int32_t PlaceCueSheet(const std::string& binPath, const std::string& text) {
+  std::string path = CuePathOf(binPath), partial = PartialPath(path);
+  std::ofstream(partial, std::ios::binary | std::ios::trunc) << text;
+  if (RenameDurably(partial, path)) return cdOk;
+  std::remove(partial.c_str());
+  return cdIoError;
+}
+
 ReadFunction FileReader(const std::string& path) {
   auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
   return [file](JobControl&, uint8_t* buffer, int want) {
@@ -233,13 +258,14 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
   plan.SourceName = name;
 }
 
+void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
+  job.Text(job.Registered().BurnDone, WriteSession(job, target, std::move(plan)));
+}
+
 // A failed verification does not take the session back: it was written; the
 // failure is what burn-done reports.
-void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
-  if (!target.BurnAddress.empty()) {
-    RunBurnWriteJob(job, target, std::move(plan));
-    return;
-  }
+std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
+  if (!target.BurnAddress.empty()) return BurnWriteSession(job, target, std::move(plan));
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
   ReportNameWarnings(job, plan);
@@ -255,7 +281,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
   }
   if (code != cdOk) output.Discard();
   int32_t reported = code != cdOk ? code : verified;
-  job.Text(job.Registered().BurnDone, reported == cdOk ? std::u16string() : CodeText(reported));
+  return reported == cdOk ? std::u16string() : CodeText(reported);
 }
 
 }  // namespace qel

@@ -49,6 +49,7 @@ struct WritePlan {
   int64_t StartLba = 0;
   int SectorSize = 2048;
   PlannedFiles Files = std::make_shared<const std::vector<PlannedFile>>();  // reported while written, compared when verifying
+  int64_t FilesStart = 0;  // where their data starts, in bytes from the session's start
   std::vector<std::u16string> LeftOutOfJoliet;  // reported as warnings
   std::vector<std::pair<std::u16string, std::u16string>> ShortenedInUdf;  // so are these
   // A plan without files is verified by reading its bytes once more from their
@@ -64,12 +65,15 @@ struct WritePlan {
 };
 
 void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan);
+// The same but burn-done: gives its text (empty on success).
+std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePlan plan);
 
 // What every write job does around its writing: the warnings about names
 // first, then (once written) the verification with its events; a code.
 void ReportNameWarnings(JobControl& job, const WritePlan& plan);
 int32_t VerifyWritten(JobControl& job, const WritePlan& plan, const std::string& path, int64_t sessionLba);
-// Reports the files whose data the written amount has passed, from `next` on.
+// Reports the files whose data the written amount has reached, from `next` on;
+// `filesEnd` counts the sectors of the files reported so far, in bytes.
 void ReportWrittenFiles(JobControl& job, const WritePlan& plan, int64_t written, std::size_t& next, uint64_t& filesEnd);
 
 // Reads a file from its start; the reader keeps the file open.
@@ -80,5 +84,9 @@ void ReadFromFile(WritePlan& plan, const std::string& path, const std::u16string
 // Copies a finished job's output into place: a temporary file renamed over
 // the final name, so a half-written image never looks complete.
 std::string PartialPath(const std::string& path);
+
+// Puts a cue sheet in place beside its BIN image, as the image is put: written
+// to a temporary file, then renamed; a code.
+int32_t PlaceCueSheet(const std::string& binPath, const std::string& text);
 
 }  // namespace qel

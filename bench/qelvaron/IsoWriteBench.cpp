@@ -1,10 +1,12 @@
-// Times writing ISO images through the engine beside "xorriso -as mkisofs" on
-// the same trees, each in a process of its own so its peak memory shows too:
+// Times writing ISO images through the engine beside "xorriso -as mkisofs" and
+// genisoimage on the same trees, each in a process of its own so its peak
+// memory shows too:
 //   flat    one folder of 20000 small files
 //   large   10000 files of 1 GB in all, in folders of 100
 //   many    100000 small files in folders of 1000
 //   udf     the same as a UDF project: a UDF volume beside the ISO tree
-//           (xorriso writes no UDF; its run is the plain ISO image). The
+//           (xorriso writes no UDF; its run is the plain ISO image, while
+//           genisoimage writes its own UDF volume with -udf). The
 //           engine then also holds the UDF snapshot of the tree and the ISO
 //           folders read ahead to place the files, until they are written.
 // Both times end with the image flushed to the disk.
@@ -184,6 +186,21 @@ double FlushSeconds(const fs::path& file) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Another program's image of the tree, flushed like the engine's, then removed.
+Run ToolImage(std::vector<const char*> arguments, const fs::path& image) {
+  arguments.push_back(nullptr);
+  Run run = InChild([&] {
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execvp(arguments[0], const_cast<char* const*>(arguments.data()));
+    std::_Exit(127);
+  });
+  run.Seconds += FlushSeconds(image);
+  fs::remove(image);
+  return run;
+}
+
 void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape) {
   fs::path tree = folder / shape.Name, image = folder / "image.iso";
   MakeTree(tree, shape);
@@ -192,19 +209,13 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
   fs::remove(image);
   fs::remove_all(folder / "media");
   sync();
-  Run xorriso = InChild([&] {
-    int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    execlp("xorriso", "xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str(), nullptr);
-    std::_Exit(127);
-  });
-  xorriso.Seconds += FlushSeconds(image);
-  fs::remove(image);
+  Run xorriso = ToolImage({"xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()}, image);
+  std::vector<const char*> genisoimageArguments{"genisoimage", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
+  if (shape.ProjectType == 6) genisoimageArguments.insert(genisoimageArguments.begin() + 4, "-udf");
+  Run genisoimage = ToolImage(genisoimageArguments, image);
   fs::remove_all(tree);
-  std::printf("%-6s %7d files %8.2f s %8.2f s %6.2fx %9.1f MiB %9.1f MiB %6.2fx\n", shape.Name, shape.Files,
-              engine.Seconds, xorriso.Seconds, engine.Seconds / xorriso.Seconds, engine.PeakMiB, xorriso.PeakMiB,
-              engine.PeakMiB / xorriso.PeakMiB);
+  std::printf("%-6s %7d files %8.2f s %8.2f s %8.2f s %9.1f MiB %9.1f MiB %9.1f MiB\n", shape.Name, shape.Files,
+              engine.Seconds, xorriso.Seconds, genisoimage.Seconds, engine.PeakMiB, xorriso.PeakMiB, genisoimage.PeakMiB);
   std::fflush(stdout);
 }
 
@@ -226,8 +237,8 @@ int main(int argc, char** argv) {
       {"many", scaled(100000), 1000, 512},
       {"udf", scaled(100000), 1000, 512, 6},
   };
-  std::printf("%-6s %13s %10s %10s %7s %13s %13s %7s\n", "tree", "", "engine", "xorriso", "ratio", "engine peak",
-              "xorriso peak", "ratio");
+  std::printf("%-6s %13s %10s %10s %10s %13s %13s %13s\n", "tree", "", "engine", "xorriso", "genisoimage",
+              "engine peak", "xorriso peak", "genisoimage peak");
   for (const TreeShape& shape : shapes) Compare(library, settings.Folder, shape);
   if (ownFolder) fs::remove_all(settings.Folder);
   return 0;

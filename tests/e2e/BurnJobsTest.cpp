@@ -157,6 +157,27 @@ class BurnJobs : public JobTest {
     ShowDiscInfoFromChooser([&] { lines = TreeLines(*FrmDiscInfo->treTracks); });
     return lines;
   }
+  // For a session after another the person picks the ISO data type on the
+  // job window's medium page, as the engine writes UDF only into a first session.
+  void PickIsoDataType() {
+    auto* shown = Job()->TabPager->ActivePage();
+    Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+    Pump();
+    PickItem(*Job()->cbDataType, 0);
+    ASSERT_EQ(Main->Burner->ProjectType(), ptData);
+    Job()->TabPager->SetActivePage(shown);
+    Pump();
+  }
+  // Burns the folder as a session after another.
+  void BurnIsoFromTree(const std::string& caption) {
+    DragToTree(caption);
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    PickIsoDataType();
+    RunJob();
+    CloseJobWindow();
+  }
   // Clicks the import window's row with this caption, then "Import selected".
   void ImportSession(const std::string& row) {
     Later([this, row] {
@@ -250,7 +271,7 @@ TEST_F(BurnJobs, ASecondSessionIsAppendedAndBothAreListed) {
   Choose(u"lbtnData", u"VadMetroTile1", kDvdDrive);
   ImportSession("Last");
   ASSERT_EQ(Main->Burner->SessionToContinue(), 0);
-  BurnFromTree({"Dodatek"});
+  BurnIsoFromTree("Dodatek");
   const std::vector<std::string> lines = DiscInfoLines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(lines[1].starts_with("  Session #1 @0 ")) << lines[1];
@@ -272,6 +293,7 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump();
   ASSERT_NE(Job(), nullptr);
+  PickIsoDataType();
   // A person presses Abort while the bar moves: at a progress event once Abort is enabled.
   bool aborted = false;
   const TProcessEvent progress = Main->Burner->OnProcess;

@@ -147,13 +147,14 @@ TEST_F(DiscTree, TheOverlayMeasuresTheProjectAgainstTheMediumAndTurnsRedWhenFull
   const int bar = Main->imgSizeBar->Width() - 40;
   Add(WriteSource("two.bin", std::string(2 * 1048576, 'x')));
   Refresh();
-  EXPECT_EQ(Main->panSize->Width(), bar * 2 / 4);
+  // The size is the space on the disc: the file with the UDF volume and both trees.
+  EXPECT_EQ(Main->panSize->Width(), bar * 3 / 4);
   EXPECT_EQ(Main->panSize->Brush()->Color(), clWhite);
   Add(WriteSource("three.bin", std::string(3 * 1048576, 'y')));
   Refresh();
-  EXPECT_EQ(Main->panSize->Width(), bar * 5 / 4);
+  EXPECT_EQ(Main->panSize->Width(), bar * 6 / 4);
   EXPECT_EQ(Main->panSize->Brush()->Color(), TColor(255));
-  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 5.00 MB");
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 5.57 MB");
   TCanvas& scale = *Main->imgSizeBar->Picture()->Bitmap()->Canvas();
   const int width = Main->imgSizeBar->Width();
   EXPECT_EQ(scale.Pixels(width - 21, 10), TColor(332250)) << "the capacity mark";

@@ -68,7 +68,8 @@ TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
 
   DragToTree("album");
   EXPECT_EQ(Captions(), (std::vector<std::string>{"album"}));
-  EXPECT_EQ(Main->panSize->Width(), (Main->imgSizeBar->Width() - 40) / 4);
+  // The size is the space on the disc: the 1 MB file with the UDF volume and both trees.
+  EXPECT_EQ(Main->panSize->Width(), (Main->imgSizeBar->Width() - 40) * 2 / 4);
 
   InputAnswers.push_back("docs");
   Menu(Main->btnEdit, menu.mnuCreateFolder);
@@ -88,12 +89,12 @@ TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
   ClickRow("papers");
   Menu(Main->btnEdit, menu.mnuDeleteSelected);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"album"}));
-  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Celková velikost na disku: 2.00 MB");
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Celková velikost na disku: 2.57 MB");
 
   Main->lxLangDispatcher1->SetLanguage(u"English");
   EXPECT_EQ(Utf8(Main->btnFile->Caption()), "File");
   EXPECT_EQ(Utf8(menu.mnuSaveAs->Caption()), "Save as...");
-  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 2.00 MB");
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 2.57 MB");
   EXPECT_EQ(Utf8(Main->cmbDrives->Items()->Strings(1)), "Multiple burning devices");
   Main->lxLangDispatcher1->SetLanguage(u"Czech");
   EXPECT_EQ(Utf8(Main->btnFile->Caption()), "Soubor");
@@ -110,7 +111,7 @@ TEST_F(Driven, APersonBuildsSavesAndReopensAProject) {
   EXPECT_EQ(Captions(), (std::vector<std::string>{"album"}));
   DoubleClickRow("album");
   EXPECT_EQ(Captions(), (std::vector<std::string>{"..", "notes.bin", "song.bin"}));
-  EXPECT_EQ(Main->panSize->Width(), (Main->imgSizeBar->Width() - 40) * 2 / 4);
+  EXPECT_EQ(Main->panSize->Width(), (Main->imgSizeBar->Width() - 40) * 3 / 4);
 
   const String picture = U16(Root / "driven.png");
   ASSERT_TRUE(Main->RenderToPng(picture));

@@ -29,6 +29,7 @@ bool FitsOn(const TControl& tile, const String& caption) {
 TEST_F(JobScreenshots, TheChooserAndTheJobWindowInEnglishAndCzech) {
   for (const char* lang : {"en", "cz"}) {
     SCOPED_TRACE(lang);
+    fs::remove_all(Root / "media");  // a blank disc for each language: a UDF data disc goes only into a first session
     StartShown(lang);
     const String chooser = PictureFile(Root, std::string("job-chooser-") + lang + ".png");
     Later([this, &chooser] {

@@ -2,6 +2,8 @@
 // records and the raw track list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/EngineRecords.h"
 #include "tests/engine/SdkFixture.h"
 
@@ -70,6 +72,47 @@ TEST_F(ProjectTest, AddDirSendsAllAttributeBitsForftAll) {
   }
 }
 
+// The volume size isoinfo reads from an image's primary descriptor, in bytes.
+int64_t IsoVolumeBytes(const fs::path& image) {
+  std::string output;
+  FILE* pipe = popen(("isoinfo -d -i " + image.string() + " 2>/dev/null").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  if (pipe != nullptr) pclose(pipe);
+  std::size_t at = output.find("Volume size is: ");
+  return at == std::string::npos ? -1 : std::stoll(output.substr(at + 16)) * 2048;
+}
+
+// A data project's size is the space its disc takes (each file's sectors, the
+// folders of every tree, the volume descriptors, the UDF volume), so that it
+// is checked truly against the medium's capacity: many small files take far
+// more than their bytes.
+TEST_F(ProjectTest, DataProjectSizeIsTheSpaceTheDiscTakes) {
+  ActivateOnFirstDrive(ptUDFDVD);
+  struct Case { TProjectType Type; int32_t Device; const char* Sectors; };
+  for (const Case& test : {Case{ptUDFDVD, 1, "E.img"}, Case{ptData, 2, "F.img"}}) {
+    SCOPED_TRACE(test.Sectors);
+    sdk->SetProjectType(test.Type);
+    sdk->SetBurnDevice(test.Device);
+    ASSERT_TRUE(sdk->ForceDirectoriesEx(u"\\Sub\\Deeper\\"));
+    int64_t bytes = 0;
+    for (int i = 0; i < 300; ++i) {
+      std::string contents(static_cast<std::size_t>(50 + i % 50), 'x');
+      bytes += static_cast<int64_t>(contents.size());
+      const char16_t* folders[] = {u"\\", u"\\Sub\\", u"\\Sub\\Deeper\\"};
+      fs::path source = WriteSource("small/file number " + std::to_string(i) + ".txt", contents);
+      ASSERT_TRUE(sdk->AddFile(U16(source), folders[i % 3], u"", false, spDontSavePath));
+    }
+    const int64_t size = sdk->DataProjectSize();
+    EXPECT_GE(size, 300 * 2048) << "at least a sector for each file";
+    ASSERT_EQ(BurnProject(), u"");
+    const fs::path sectors = root / "media" / test.Sectors;
+    EXPECT_EQ(size, static_cast<int64_t>(fs::file_size(sectors)));
+    EXPECT_EQ(size, IsoVolumeBytes(sectors));
+    EXPECT_GT(size, 20 * bytes);
+  }
+}
+
 TEST_F(ProjectTest, ProjectSizeSumsSubFoldersIn64Bits) {
   ActivateOnFirstDrive(ptData);
   EXPECT_EQ(sdk->DataProjectSize(), 0);
@@ -81,10 +124,12 @@ TEST_F(ProjectTest, ProjectSizeSumsSubFoldersIn64Bits) {
   ASSERT_TRUE(sdk->AddFile(U16(WriteSource("five.txt", "12345")), u"\\Sub\\Deeper\\", u"", false, spDontSavePath));
   ASSERT_TRUE(sdk->AddFile(U16(big), u"\\Sub\\", u"", false, spDontSavePath));
   ASSERT_TRUE(sdk->AddFile(U16(WriteSource("one.txt", "1")), u"\\", u"", false, spDontSavePath));
-  EXPECT_EQ(sdk->DataProjectSize(), bigSize + 5 + 1);
+  EXPECT_EQ(sdk->DataProjectSize(), (bigSize + 2047) / 2048 * 2048 + 2 * 2048)
+      << "too large for the ISO level, the project counts its files' sectors";
   EXPECT_EQ(sdk->DataProjectCount(), 3) << "folders are not counted";
   EXPECT_EQ(sdk->GetDirectoryTotalSize(u"\\Sub\\Deeper\\"), 0) << "no session open outside the measuring";
   sdk->SetDiskSession(0);
+  EXPECT_EQ(sdk->GetDirectoryTotalSize(u"\\"), bigSize + 5 + 1);
   EXPECT_EQ(sdk->GetDirectoryTotalSize(u"\\Sub\\Deeper\\"), 5);
   ASSERT_TRUE(sdk->LoadDirectory(u"\\Sub\\"));
   int32_t bigAt = sdk->DirectoryContents(1).FileName == u"big.bin" ? 1 : 2;
@@ -103,15 +148,15 @@ TEST_F(ProjectTest, ProjectSizeKeepsTheCallersSessionAndReportsARefusedOpen) {
   ASSERT_TRUE(sdk->AddFile(U16(WriteSource("two.txt", "12")), u"\\", u"", false, spDontSavePath));
   sdk->SetDiskSession(1);
   ASSERT_EQ(sdk->DiskSession(), 1);
-  EXPECT_EQ(sdk->DataProjectSize(), 7);
+  EXPECT_EQ(sdk->DataProjectCount(), 2);
   EXPECT_EQ(sdk->DiskSession(), 1);
   ASSERT_TRUE(sdk->LoadDirectory(u"\\")) << "the caller's session is still usable";
   ASSERT_EQ(sdk->DirectoryCount(), 1) << "and still the disc's";
   EXPECT_EQ(sdk->DirectoryContents(1).FileName, u"five.txt");
 
   Engine().OpenDiskSession = [](int32_t, int32_t, EngineHandle*, int32_t) { return 21; };
-  EXPECT_EQ(sdk->DataProjectSize(), 0);
-  EXPECT_EQ(sdk->LastError(), 21);
+  EXPECT_GE(sdk->DataProjectSize(), 2 * 2048) << "a data project is measured without a session";
+  EXPECT_EQ(sdk->LastError(), 0);
   EXPECT_EQ(sdk->DataProjectCount(), 0);
   EXPECT_EQ(sdk->LastError(), 21);
   EXPECT_EQ(sdk->DiskSession(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the job tests: an engine with the job callbacks recorded,
 // and the helpers that start jobs and read back what they wrote.
+#include <cstdio>
 #include <cwctype>
 #include <random>
 
@@ -15,6 +16,16 @@ inline std::string RandomBytes(std::size_t size, unsigned seed) {
   std::string bytes(size, '\0');
   for (char& c : bytes) c = static_cast<char>(generator());
   return bytes;
+}
+
+// What a command writes to its standard output (its errors are dropped).
+inline std::string CommandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  if (pipe != nullptr) pclose(pipe);
+  return output;
 }
 
 inline bool SameText(const std::u16string& a, const std::u16string& b) {
@@ -52,6 +63,34 @@ class BurnFixture : public EngineTest {
     EXPECT_EQ(engine.Call<int32_t>("CreateImage", static_cast<const uint8_t*>(request.data()), uint8_t{1}), 0);
     EXPECT_TRUE(recorder.WaitDone());
     return DoneText("burndone:");
+  }
+
+  // Copies the read device's disc onto the burn device, verified; returns the burn-done text.
+  std::string CopyDisk() {
+    std::vector<uint8_t> copy(rec::CopyDiskRec::Size);
+    rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
+    recorder.Reset();
+    EXPECT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
+    EXPECT_TRUE(recorder.WaitDone());
+    return DoneText("burndone:");
+  }
+
+  // A drive configuration of one libburn pseudo-drive E on this file.
+  static std::string PseudoDrive(const fs::path& file) { return "[Burn Drive E]\nAddress=stdio:" + file.string() + "\n"; }
+
+  // Records every progress report: bytes written and bytes in all.
+  struct ProgressSteps {
+    std::mutex Mutex;
+    std::vector<std::pair<double, double>> Seen;
+  };
+  void RecordProgress(ProgressSteps& steps) {
+    engine.Call<int32_t>("SetProcessEventCallback",
+                         +[](float, float, float, double written, double total, void* user) {
+                           auto& log = *static_cast<ProgressSteps*>(user);
+                           std::lock_guard lock(log.Mutex);
+                           log.Seen.emplace_back(written, total);
+                         },
+                         static_cast<void*>(&steps));
   }
 
   std::string DoneText(const std::string& prefix) {

@@ -273,12 +273,7 @@ TEST_F(BurnWriteTest, AVirtualDiscIsCopiedOntoThePseudoDrive) {
   ASSERT_EQ(BurnFiles(files), "");
   ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'E'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  std::vector<uint8_t> copy(rec::CopyDiskRec::Size);
-  rec::PutU8(copy.data(), rec::CopyDiskRec::Verify, 1);
-  recorder.Reset();
-  ASSERT_EQ(engine.Call<int32_t>("CopyDisk", static_cast<const uint8_t*>(copy.data())), 0);
-  ASSERT_TRUE(recorder.WaitDone());
-  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_EQ(CopyDisk(), "");
   EXPECT_EQ(DoneText("verifydone:"), "0");
   ExpectReadersSee(files);
 }

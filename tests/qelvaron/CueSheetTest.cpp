@@ -1,6 +1,5 @@
 // BIN images with their cue sheets: written beside the BIN, read by another
 // program (bchunk), and read back by the image device as the disc's tracks.
-#include <cstdio>
 
 #include "BurnFixture.h"
 #include "tests/support/WavFile.h"
@@ -19,13 +18,9 @@ void PrintTo(const TrackInfo& track, std::ostream* out) {
   *out << "{" << track.Start << ", " << track.Size << ", " << track.Format << "}";
 }
 
-std::string ShellOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  for (std::size_t got = 0; pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  if (pipe != nullptr) pclose(pipe);
-  return output;
+// A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
+std::string CdDaWav(const std::string& samples) {
+  return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
 }
 
 class CueSheetTest : public BurnFixture {
@@ -40,6 +35,20 @@ class CueSheetTest : public BurnFixture {
                         rec::GetU8(info.data(), rec::Track::Format)});
     }
     return tracks;
+  }
+
+  // Burns an audio CD of two tracks with these samples, titled "First" and
+  // "Second", on drive F.
+  void BurnTwoTracks(const std::string& one, const std::string& two) {
+    recorder.Register(engine);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+    ASSERT_EQ(CreateProject(kAudioCd), 0);
+    fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
+    ASSERT_EQ(AddFile(first, u"\\"), 0);
+    ASSERT_EQ(AddFile(second, u"\\"), 0);
+    SetTitle(first, u"First");
+    SetTitle(second, u"Second");
+    ASSERT_EQ(BurnProject(), "");
   }
 
   void SetTitle(const fs::path& source, const std::u16string& title) {
@@ -82,23 +91,10 @@ class CueSheetTest : public BurnFixture {
   }
 };
 
-// A 16-bit stereo PCM WAV file at CD rate: its samples are the CD-DA bytes.
-std::string CdDaWav(const std::string& samples) {
-  return kes_test::WavHeader(2, 44100, static_cast<uint32_t>(samples.size())) + samples;
-}
-
 TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
   ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n", true), 0);
-  recorder.Register(engine);
   const std::string one = RandomBytes(2352 * 30, 51), two = RandomBytes(2352 * 20, 52);
-  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
-  ASSERT_EQ(CreateProject(kAudioCd), 0);
-  fs::path first = WriteSource("one.wav", CdDaWav(one)), second = WriteSource("two.wav", CdDaWav(two));
-  ASSERT_EQ(AddFile(first, u"\\"), 0);
-  ASSERT_EQ(AddFile(second, u"\\"), 0);
-  SetTitle(first, u"First");
-  SetTitle(second, u"Second");
-  ASSERT_EQ(BurnProject(), "");
+  BurnTwoTracks(one, two);
   const std::vector<TrackInfo> source = Tracks(-1);
   ASSERT_EQ(source.size(), 2u);
   ASSERT_GT(source[1].Start, source[0].Start + source[0].Size) << "the second track has its pause before it";
@@ -112,7 +108,7 @@ TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
     EXPECT_NE(cue.find(line), std::string::npos) << line << cue;
 
   // Another program splits the BIN at the cue sheet's tracks.
-  ShellOutput("cd '" + root.string() + "' && bchunk disc.bin disc.cue split");
+  CommandOutput("cd '" + root.string() + "' && bchunk disc.bin disc.cue split");
   EXPECT_TRUE(ReadAll(root / "split01.cdr").substr(0, one.size()) == one);
   EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
 
@@ -122,6 +118,36 @@ TEST_F(CueSheetTest, ABinOfATwoTrackAudioCdBurnsBackToTheSameTracks) {
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'G'), 0);
   BurnRaw(bin, Tracks(-2));
   EXPECT_EQ(Tracks(-1), source) << "burnt back track for track";
+}
+
+// A copy of an audio CD keeps its tracks (with the pause before the second)
+// and CD-Text: onto another CD-R, and onto the image device, whose BIN gets
+// its cue sheet beside it so that another program splits it into the tracks.
+TEST_F(CueSheetTest, ACopyOfAnAudioCdKeepsItsTracks) {
+  const fs::path bin = root / "copy.bin";
+  ASSERT_EQ(Start("[Drive F]\nMedium=CD-R\n[Drive G]\nMedium=CD-R\n", true), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
+  const std::string one = RandomBytes(2352 * 30, 61), two = RandomBytes(2352 * 20, 62);
+  BurnTwoTracks(one, two);
+  const std::vector<TrackInfo> source = Tracks(-1);
+  ASSERT_EQ(source.size(), 2u);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'F'), 0);
+  for (char16_t target : {u'G', u'Z'}) {
+    SCOPED_TRACE(static_cast<char>(target));
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", target), 0);
+    EXPECT_EQ(CopyDisk(), "");
+    EXPECT_EQ(Tracks(-1), source) << "track for track";
+    int32_t handle = 0;
+    ASSERT_EQ(engine.Call<int32_t>("ReadCDText", int32_t{-1}, &handle), 0);
+    int32_t length = 64;
+    std::u16string title(64, u'\0');
+    EXPECT_EQ(engine.Call<int32_t>("GetCDTextTrackTagString", handle, int32_t{2}, int32_t{2}, title.data(), &length), 0);
+    EXPECT_EQ(title.substr(0, title.find(u'\0')), u"Second");
+    engine.Call<int32_t>("CloseCDTextHandle", handle);
+  }
+  CommandOutput("cd '" + root.string() + "' && bchunk copy.bin copy.cue split");
+  EXPECT_TRUE(ReadAll(root / "split01.cdr").substr(0, one.size()) == one);
+  EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
 }
 
 // Cue sheets other programs write for a BIN are read in their common

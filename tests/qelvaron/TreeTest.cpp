@@ -150,7 +150,8 @@ TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
   EXPECT_EQ(events.Thread, std::this_thread::get_id());
 }
 
-TEST_F(TreeTest, ImageSizeIsTheFilesUntilPreparedThenTheImage) {
+// A data project's size is its image's, laid out before Prepare as Prepare lays it out.
+TEST_F(TreeTest, ImageSizeIsTheImagesBeforeAndAfterPrepare) {
   double size = -1;
   ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &size), 0);
   EXPECT_EQ(size, 0.0) << "no project";
@@ -158,11 +159,12 @@ TEST_F(TreeTest, ImageSizeIsTheFilesUntilPreparedThenTheImage) {
   ASSERT_EQ(AddFile(WriteSource("a.bin", std::string(5000, 'a')), u"\\"), 0);
   ASSERT_EQ(AddFile(WriteSource("b.bin", std::string(3000, 'b')), u"\\"), 0);
   ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &size), 0);
-  EXPECT_EQ(size, 8000.0);
-  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
-  ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &size), 0);
   EXPECT_GT(size, 8000.0) << "with the volume structures";
   EXPECT_EQ(std::fmod(size, 2048.0), 0.0);
+  double prepared = -1;
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &prepared), 0);
+  EXPECT_EQ(prepared, size);
 }
 
 TEST_F(TreeTest, SessionZeroListsTheProjectWithoutDotEntries) {

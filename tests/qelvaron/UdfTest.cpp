@@ -168,12 +168,15 @@ class UdfTest : public BurnFixture {
     ASSERT_EQ(engine.Call<int32_t>("SetUDFOptionsEx", static_cast<const uint8_t*>(record.data())), 0);
   }
 
-  // The engine's UDF volume record of the image, read through the image
-  // device, holds what udfinfo reads from the same image.
-  void ExpectVolumeInfoAsUdfinfo(const fs::path& image) {
-    ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  // The engine's UDF volume record of the disc's first session, read through
+  // the device (the image device unless named), holds what udfinfo reads from
+  // the same image.
+  void ExpectVolumeInfoAsUdfinfo(const fs::path& image, int32_t device = -2) {
+    if (device == -2) {
+      ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+    }
     int32_t session = 0;
-    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-2}, int32_t{1}, &session, int32_t{0}), 0);
+    ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", device, int32_t{1}, &session, int32_t{0}), 0);
     std::vector<uint8_t> record(rec::UdfVolume::Size);
     ASSERT_EQ(engine.Call<int32_t>("GetUDFVolumeInformation", session, record.data()), 0);
     engine.Call<int32_t>("CloseDiskSession", session);
@@ -449,6 +452,50 @@ TEST_F(UdfTest, AVolumeBurntOntoAPseudoDriveIsReadAsUdf) {
   ASSERT_EQ(AddFile(big, u"\\"), 0);
   int32_t prepared = engine.Call<int32_t>("Prepare");
   EXPECT_EQ(prepared, 0) << Utf8(Text(prepared));
+}
+
+// A UDF volume lies in a disc's first session only: a UDF project is not
+// appended to a written disc (continuing a session or not), which keeps the
+// volume readers see, and the engine reads that volume for the disc; an ISO
+// 9660 session still goes after it.
+TEST_F(UdfTest, AUdfProjectIsNotAppendedToAWrittenDisc) {
+  const fs::path disc = root / "disc";
+  struct Case { std::string Drives; fs::path Sectors; };
+  for (const Case& test : {Case{kOneWriter, root / "media" / "E.img"}, Case{PseudoDrive(disc), disc}}) {
+    SCOPED_TRACE(test.Sectors.string());
+    ASSERT_EQ(Start(test.Drives), 0);
+    recorder.Register(engine);
+    ASSERT_EQ(CreateProject(ptUDFDVD), 0);
+    ChangeOptions([&](uint8_t* options) { rec::PutText(options, rec::Options::VolumeLabel, u"First", 127); });
+    ASSERT_EQ(AddFile(WriteSource("first.txt", "first"), u"\\"), 0);
+    ASSERT_EQ(BurnProject(), "");
+    const std::string written = ReadAll(test.Sectors);
+    for (auto [type, session] : {std::pair{ptUDFDVD, 0}, {ptISOUDF, -1}, {ptVideoDVD, -1}}) {
+      ASSERT_EQ(CreateProject(type, session), 0);
+      ASSERT_EQ(AddFile(WriteSource("second.txt", "second"), u"\\"), 0);
+      if (type == ptVideoDVD) {
+        ASSERT_EQ(CreateDir(u"VIDEO_TS", u"\\"), 0);
+      }
+      int32_t prepared = engine.Call<int32_t>("Prepare");
+      EXPECT_EQ(prepared, 42) << type;
+      EXPECT_EQ(Utf8(Text(prepared)),
+                "A UDF volume is written only as a disc's first session: continue the disc as an ISO 9660 data disc");
+      EXPECT_EQ(StartJob("Burn"), 37) << "nothing is prepared";
+    }
+    EXPECT_TRUE(ReadAll(test.Sectors) == written);
+    EXPECT_EQ(UdfInfo(test.Sectors)["label"], "First");
+    ExpectFiles(test.Sectors, {{"first.txt", "first"}});
+    ExpectVolumeInfoAsUdfinfo(test.Sectors, -1);
+
+    ASSERT_EQ(CreateProject(ptData, 0), 0);
+    ASSERT_EQ(AddFile(WriteSource("second.txt", "second"), u"\\"), 0);
+    ASSERT_EQ(BurnProject(), "");
+    EXPECT_EQ(LastSession(), 2);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "extracted");
+    fs::remove_all(root / "media");
+    fs::remove(disc);
+  }
 }
 
 // Blu-ray players need UDF 2.50 with its metadata partition, whatever older

@@ -1,0 +1,21 @@
+#pragma once
+// The space a data project takes on the medium: its image laid out (each
+// file's sectors, the folders of every tree, the volume descriptors and, with
+// UDF, that volume) as a first session, without writing it.
+#include <cstdint>
+
+#include "qelvaron/Engine.h"
+
+namespace qel {
+
+bool IsDataProject(ProjectType type);
+
+// The settings an image of the project is laid out with.
+ImageSettings ImageSettingsOf(const Engine& engine);
+
+// The bytes the project's image takes; measured once per state of the tree
+// and options. A project that cannot be laid out (a source gone, a file too
+// large for the level) is measured by its files' sectors.
+int64_t MeasureProject(Engine& engine);
+
+}  // namespace qel

@@ -1,0 +1,61 @@
+// Several burn devices: one job writes the same session to every chosen
+// writer, each read back whole by outside readers, with progress for the
+// whole, a log line per writer, and a writer that fails named while the
+// others finish.
+#include "BurnFixture.h"
+
+namespace qeltest {
+namespace {
+
+class EveryWriterTest : public BurnFixture {};
+
+TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
+  const fs::path disc = root / "disc";
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=BD-RE\n[Drive G]\nProduct=Reader\nMedium=DVD-ROM\n"
+                  "[Burn Drive H]\nAddress=stdio:" + disc.string() + "\n"),
+            0);
+  recorder.Register(engine);
+  recorder.RecordInfos(engine);
+  ProgressSteps steps;
+  RecordProgress(steps);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  for (char16_t letter : {u'F', u'G', u'H'}) ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", letter), 0);
+  SetSwitch(rec::Options::VerifyAfterBurn, 1);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string big = RandomBytes(300000, 71);
+  ASSERT_EQ(AddFile(WriteSource("big.bin", big), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("small.txt", "small"), u"\\"), 0);
+  std::string done = BurnProject();
+  EXPECT_EQ(done, "G: QELVARON Reader 1.00: The disc is not writable");
+
+  std::vector<fs::path> written = {root / "media" / "E.img", root / "media" / "F.img", disc};
+  double total = 0;
+  for (const fs::path& image : written) {
+    SCOPED_TRACE(image.string());
+    // The pseudo-drive's session starts at sector 32; its head is copied to 0 after.
+    total += static_cast<double>(fs::file_size(image)) - (image == disc ? 32 * 2048 : 0);
+    EXPECT_TRUE(CommandOutput("isoinfo -R -x /big.bin -i " + image.string()) == big) << "read back whole";
+    EXPECT_EQ(CommandOutput("7z x -so " + image.string() + " small.txt"), "small");
+  }
+  {
+    std::lock_guard lock(steps.Mutex);
+    ASSERT_FALSE(steps.Seen.empty());
+    for (std::size_t i = 0; i < steps.Seen.size(); ++i) {
+      EXPECT_EQ(steps.Seen[i].second, total) << "progress for the whole job";
+      if (i > 0) {
+        EXPECT_GE(steps.Seen[i].first, steps.Seen[i - 1].first);
+      }
+    }
+    EXPECT_EQ(steps.Seen.back().first, total);
+  }
+  std::lock_guard lock(recorder.Mutex);
+  const std::vector<std::string>& infos = recorder.Infos;
+  for (const char* line : {"Writing to E: QELVARON Virtual Writer 1.00", "E: QELVARON Virtual Writer 1.00: written",
+                           "F: QELVARON Virtual Writer 1.00: written", "G: QELVARON Reader 1.00: The disc is not writable"})
+    EXPECT_NE(std::find(infos.begin(), infos.end(), line), infos.end()) << line;
+  EXPECT_EQ(std::count_if(infos.begin(), infos.end(), [](const std::string& info) { return info.starts_with("H: ") && info.ends_with(": written"); }), 1);
+  EXPECT_EQ(std::count(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), 3);
+}
+
+}  // namespace
+}  // namespace qeltest
