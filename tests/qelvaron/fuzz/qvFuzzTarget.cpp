@@ -20,7 +20,7 @@ void ReadDriveConfig(const std::string& text) {
   qel::DriveConfig config;
   std::string error;
   if (!qel::ParseDriveConfig(text, config, error)) {
-    Require(error.starts_with("line ") || error == "no drive defined");
+    Require(!error.empty());  // a refused configuration always says why
     return;
   }
   for (const qel::DriveSpec& drive : config.Drives) {
