@@ -330,6 +330,7 @@ TEST_F(BurnJobs, ClosingDuringABurnAsksToAbortAndWaitsForTheAbort) {
     InputClick(*Main->btnBurn, TPoint(20, 20));
     Pump();
     ASSERT_NE(Job(), nullptr);
+    PickIsoDataType();
     bool asked = false;
     std::optional<bool> closable;
     bool burningAfterwards = true;

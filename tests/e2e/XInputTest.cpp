@@ -122,7 +122,9 @@ TEST_F(XInput, RealDoubleClicksAndDragsOnThePcList) {
   EXPECT_EQ(Value(selected, "selected_z.bin"), 1);
   xdo("mousemove " + At(deeper, "row_z.bin") + " mousedown 1");
   xdo("mousemove_relative 20 5");
+  state();  // the program has seen the drag begin before the pointer moves on
   xdo("mousemove " + At(deeper, "drop"));
+  state();
   xdo("mouseup 1");
   const TReport dropped = state();
   EXPECT_EQ(Value(dropped, "disc_x.bin"), 1);

@@ -301,8 +301,12 @@ TEST(FlatMenus, SubMenusItemInfoAndOwnerDrawnItems) {
   TOwnerForm owner(nullptr);
   owner.SetBounds(30, 30, 200, 100);
   owner.Show();
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { EndMenu(); });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
+    UpdateWindow(ActiveMenuWindow()->Handle());  // its first paint, before the loop ends
+    EndMenu();
+  });
   EXPECT_EQ(TrackPopupMenu(root, TPM_RETURNCMD, 100, 100, 0, owner.Handle(), nullptr), 0);
+  ASSERT_FALSE(owner.Log.empty());
   EXPECT_EQ(owner.Log.front(), "measure 10 77");
   EXPECT_NE(std::find(owner.Log.begin(), owner.Log.end(), "draw 10 77"), owner.Log.end());
   EXPECT_TRUE(DestroyMenu(root));
