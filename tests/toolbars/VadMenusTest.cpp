@@ -63,10 +63,44 @@ const char16_t* const kMenuForm = uR"(object MenuForm: TForm
 end
 )";
 
-std::unique_ptr<TForm> ShowMenuForm() {
+const char16_t* const kMainMenuForm = uR"(object MainMenuForm: TForm
+  Left = 40
+  Top = 40
+  ClientWidth = 320
+  ClientHeight = 200
+  Menu = mmMain
+  object mmMain: TVadMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miNew: TMenuItem
+        Caption = '&New project'
+        ShortCut = 16462
+      end
+      object miSave: TMenuItem
+        Caption = '&Save project'
+        ShortCut = 16467
+      end
+      object miRecent: TMenuItem
+        Caption = '&Recent projects'
+        object miRecent1: TMenuItem
+          Caption = 'audio.kes'
+        end
+      end
+      object miLine: TMenuItem
+        Caption = '-'
+      end
+      object miExit: TMenuItem
+        Caption = 'E&xit'
+      end
+    end
+  end
+end
+)";
+
+std::unique_ptr<TForm> ShowForm(const char16_t* Text) {
   RegisterVadMenuClasses();
   RegisterClasses<TPanel, TMenuItem>();
-  TMemoryStream stream(ObjectTextToBinary(kMenuForm));
+  TMemoryStream stream(ObjectTextToBinary(Text));
   auto form = std::make_unique<TForm>(nullptr);
   TReader reader(stream);
   reader.ReadRootComponent(form.get());
@@ -269,7 +303,7 @@ TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
 }
 
 TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
-  auto form = ShowMenuForm();
+  auto form = ShowForm(kMenuForm);
   auto* popup = dynamic_cast<TVadPopupMenu*>(form->FindComponent(u"pmDisc"));
   ASSERT_NE(popup, nullptr);
   TVadMenuStyler styler(nullptr);
@@ -317,4 +351,28 @@ TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
   EXPECT_EQ(PixelAt(*selected, burn.Left + 120, burn.Top + burn.Height() / 2), TColor(0x8FD8FF))
       << "the lower half starts at the mirror colour";
   EXPECT_EQ(PixelAt(*opened, burn.Left + 120, burn.Top + 3), TColor(0xFFFAFD)) << "the menu's background";
+}
+
+TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {
+  auto form = ShowForm(kMainMenuForm);
+  SetFocus(form->Handle());
+  auto* menu = dynamic_cast<TVadMainMenu*>(form->FindComponent(u"mmMain"));
+  ASSERT_NE(menu, nullptr);
+  auto* save = dynamic_cast<TMenuItem*>(form->FindComponent(u"miSave"));
+  EXPECT_TRUE(menu->Core().IsHooked(*save)) << "hooked at loading";
+  menu->GetCurrentMenuStyler()->IconBar()->SeparatorColor = TColor(0xA07850);
+  bool saved = false;
+  save->OnClick = [&saved](TPersistent*) { saved = true; };
+  std::unique_ptr<TBitmap> dropped;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    Application->ProcessMessages();
+    dropped = RenderMenuWindow("vadmenu-main-dropdown.png");
+    SendKeys({VK_DOWN, VK_RETURN});
+  });
+  SendKeys({VK_MENU, VK_DOWN});
+  Application->ProcessMessages();
+  EXPECT_TRUE(saved) << "Alt, Down opens File at its first item; Down, Enter chooses the second";
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(PixelAt(*dropped, 2, dropped->Height() - 3) & 0xFFFFFF, TColor(0xFFF9F9))
+      << "the icon bar starts at its default colour";
 }
