@@ -100,13 +100,7 @@ end
 std::unique_ptr<TForm> ShowForm(const char16_t* Text) {
   RegisterVadMenuClasses();
   RegisterClasses<TPanel, TMenuItem>();
-  TMemoryStream stream(ObjectTextToBinary(Text));
-  auto form = std::make_unique<TForm>(nullptr);
-  TReader reader(stream);
-  reader.ReadRootComponent(form.get());
-  form->Show();
-  Application->ProcessMessages();
-  return form;
+  return toolbar_tests::ShowTextForm(Text);
 }
 
 TMenuItem* NewItem(TMenu& Menu, const String& Caption) {
@@ -120,32 +114,6 @@ TSize Measure(TMenuItem& Item) {
   int width = 10, height = 22;
   Item.MeasureItem(canvas->Canvas(), width, height);
   return TSize{width, height};
-}
-
-void SendKeys(std::initializer_list<WORD> Keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : Keys)
-    for (bool up : {false, true}) {
-      INPUT input;
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = key;
-      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-      inputs.push_back(input);
-    }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-std::unique_ptr<TBitmap> RenderMenuWindow(const char* Name) {
-  const char* dir = std::getenv("TMPDIR");
-  const std::string path = std::string(dir ? dir : "/tmp") + "/" + Name;
-  const String target(path.begin(), path.end());
-  EXPECT_TRUE(RenderControlToPng(*ActiveMenuWindow(), target));
-  TPngImage png;
-  png.LoadFromFile(target);
-  auto picture = std::make_unique<TBitmap>();
-  picture->SetSize(png.Width(), png.Height());
-  picture->Canvas()->Draw(0, 0, &png);
-  return picture;
 }
 
 }  // namespace
@@ -292,7 +260,7 @@ TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
     WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
       TCustomForm* window = ActiveMenuWindow();
       shown = Rect(window->Left(), window->Top(), window->Left() + window->Width(), window->Top());
-      SendKeys({VK_ESCAPE});
+      toolbar_tests::PressKeys({VK_ESCAPE});
     });
     popup.Popup(c.x, 100);
     const int anchor = c.alignment == paLeft    ? shown.Left
@@ -326,15 +294,15 @@ TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
   TRect burn;
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
     Application->ProcessMessages();
-    opened = RenderMenuWindow("vadmenu-opened.png");
-    SendKeys({VK_DOWN, VK_DOWN});
+    opened = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-opened.png");
+    toolbar_tests::PressKeys({VK_DOWN, VK_DOWN});
     WhileModal([] { return true; }, [&] {
       Application->ProcessMessages();
-      selected = RenderMenuWindow("vadmenu-burn-selected.png");
+      selected = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-burn-selected.png");
       const TRect r = GetMenuItemRect(dynamic_cast<TMenuItem*>(form->FindComponent(u"miBurn")));
       const TCustomForm* window = ActiveMenuWindow();
       burn = Rect(r.Left - window->Left(), r.Top - window->Top(), r.Right - window->Left(), r.Bottom - window->Top());
-      SendKeys({VK_DOWN, VK_RETURN});
+      toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
     });
   });
   auto* panel = dynamic_cast<TControl*>(form->FindComponent(u"pnlDisc"));
@@ -366,10 +334,10 @@ TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {
   std::unique_ptr<TBitmap> dropped;
   WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
     Application->ProcessMessages();
-    dropped = RenderMenuWindow("vadmenu-main-dropdown.png");
-    SendKeys({VK_DOWN, VK_RETURN});
+    dropped = toolbar_tests::RenderToPicture(*ActiveMenuWindow(), "vadmenu-main-dropdown.png");
+    toolbar_tests::PressKeys({VK_DOWN, VK_RETURN});
   });
-  SendKeys({VK_MENU, VK_DOWN});
+  toolbar_tests::PressKeys({VK_MENU, VK_DOWN});
   Application->ProcessMessages();
   EXPECT_TRUE(saved) << "Alt, Down opens File at its first item; Down, Enter chooses the second";
   ASSERT_TRUE(dropped);
