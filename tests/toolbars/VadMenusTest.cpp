@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -343,4 +344,54 @@ TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {
   ASSERT_TRUE(dropped);
   EXPECT_EQ(PixelAt(*dropped, 2, dropped->Height() - 3) & 0xFFFFFF, TColor(0xFFF9F9))
       << "the icon bar starts at its default colour";
+}
+
+TEST(VadMenus, PicturesComeFromTheImageListsByState) {
+  auto solid = [](TColor colour) {
+    auto list = std::make_unique<TImageList>(nullptr);
+    list->SetSize(16, 16);
+    auto bitmap = toolbar_tests::WhiteBitmap(16, 16);
+    bitmap->Canvas()->Brush()->SetColor(colour);
+    bitmap->Canvas()->FillRect(Rect(0, 0, 16, 16));
+    list->Add(bitmap.get(), nullptr);
+    return list;
+  };
+  auto images = solid(clRed);
+  auto* disabled = solid(clBlue).release();
+  TVadPopupMenu popup(nullptr);
+  popup.SetImages(images.get());
+  popup.Core().SetDisabledImages(disabled);
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool withDisabledList;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {"enabled: the menu's images", true, true, clRed},
+      {"disabled: the disabled images, drawn as they are", false, true, clBlue},
+      {"disabled without a disabled list: the images greyed", false, false, TColor(-1)},
+  };
+  auto sheet = toolbar_tests::WhiteBitmap(200, 24 * 3);
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.withDisabledList) delete disabled;
+    EXPECT_EQ(popup.Core().DisabledImages(), c.withDisabledList ? disabled : nullptr) << "a freed list is forgotten";
+    TMenuItem* item = NewItem(popup, u"Copy");
+    item->SetImageIndex(0);
+    item->SetEnabled(c.enabled);
+    popup.Items()->Add(item);
+    const TRect r = Rect(0, row * 24, 217, row * 24 + 24);
+    item->AdvancedDrawItem(sheet->Canvas(), r, c.enabled ? TOwnerDrawState{} : TOwnerDrawState{odDisabled}, false);
+    const TColor centre = PixelAt(*sheet, 12, r.Top + 12);
+    if (c.expected == TColor(-1)) {
+      EXPECT_NE(centre, TColor(clRed));
+      EXPECT_NE(centre, TColor(clBlue));
+    } else {
+      EXPECT_EQ(centre, c.expected);
+    }
+    ++row;
+  }
+  toolbar_tests::SavePng(*sheet, "vadmenu-pictures.png");
 }
