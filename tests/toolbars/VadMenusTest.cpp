@@ -395,3 +395,42 @@ TEST(VadMenus, PicturesComeFromTheImageListsByState) {
   }
   toolbar_tests::SavePng(*sheet, "vadmenu-pictures.png");
 }
+
+namespace {
+
+// Each channel within a gradient step or two.
+bool Near(TColor a, TColor b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > 4) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(VadMenus, BarItemsTakeTheRootItemsLookByState) {
+  TVadMainMenu main(nullptr);
+  TMenuItem* file = NewItem(main, u"&File");
+  main.Items()->Add(file);
+  file->Add(NewItem(main, u"&Open"));
+  main.Core().HookMenuItems(nullptr);
+  const TRootItem& root = *main.GetCurrentMenuStyler()->RootItem();
+  struct Case {
+    const char* name;
+    TOwnerDrawState state;
+    TColor top, inside, bottom;  // inside: where the box's gradient starts
+  };
+  const Case cases[] = {
+      {"plain: the bar's band", {}, root.Color(), root.Color(), root.Color()},
+      {"hot: the hover box", {odHotLight}, root.HoverBorderColor, root.HoverColor(0), root.HoverBorderColor},
+      {"selected with a drop-down: joined to it", {odSelected}, root.SelectedBorderColor, root.SelectedColor(0),
+       main.GetCurrentMenuStyler()->Background()->Color()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bar = toolbar_tests::WhiteBitmap(60, 22);
+    file->AdvancedDrawItem(bar->Canvas(), Rect(0, 0, 60, 22), c.state, true);
+    EXPECT_EQ(PixelAt(*bar, 0, 0), c.top);
+    EXPECT_TRUE(Near(PixelAt(*bar, 1, 1), c.inside)) << std::hex << PixelAt(*bar, 1, 1);
+    EXPECT_EQ(PixelAt(*bar, 0, 21), c.bottom);
+  }
+}
