@@ -228,6 +228,15 @@ TEST(VadMenus, HookingKeepsUserHandlersAndFollowsUpdates) {
   file->Add(direct);
   EXPECT_TRUE(main.Core().IsHooked(*direct)) << "with DirectUpdate at once";
 
+  TComponent keeper(nullptr);
+  auto* kept = new TMenuItem(&keeper);
+  {
+    TVadPopupMenu shortLived(nullptr);
+    shortLived.Items()->Add(kept);
+    EXPECT_TRUE(shortLived.Core().IsHooked(*kept));
+  }
+  EXPECT_FALSE(kept->OnAdvancedDrawItem) << "an item that outlives its menu no longer calls into it";
+
   TMenuItem* popped = NewItem(popup, u"Popped");
   popup.Items()->Add(popped);
   EXPECT_TRUE(popup.Core().IsHooked(*popped)) << "a popup menu hooks at once";

@@ -42,6 +42,7 @@ TVadMenuCore::TVadMenuCore(TMenu& Menu, TStylerMaker MakeStyler, TItemDrawer Dra
 }
 
 TVadMenuCore::~TVadMenuCore() {
+  UnhookItem(*FMenu.Items());
   if (FMenuStyler) FMenuStyler->RemoveFreeNotification(&FMenu);
   if (FDisabledImages) FDisabledImages->RemoveFreeNotification(&FMenu);
   delete std::exchange(FInternalMenuStyler, nullptr);
@@ -100,6 +101,15 @@ void TVadMenuCore::HookItem(TMenuItem& Item) {
     Item.OnAdvancedDrawItem = TDrawHandler{this};
   }
   for (int i = 0; i < Item.Count(); ++i) HookItem(*Item.Items(i));
+}
+
+// Items a component owner keeps outlive the menu; they must not call into it.
+void TVadMenuCore::UnhookItem(TMenuItem& Item) {
+  if (IsHooked(Item)) {
+    Item.OnMeasureItem = nullptr;
+    Item.OnAdvancedDrawItem = nullptr;
+  }
+  for (int i = 0; i < Item.Count(); ++i) UnhookItem(*Item.Items(i));
 }
 
 void TVadMenuCore::HookMenuItems(TMenuItem* Item) {

@@ -48,6 +48,7 @@ class TVadMenuCore {
   struct TDrawHandler;
   void MakeInternalStyler();
   void HookItem(TMenuItem& Item);
+  void UnhookItem(TMenuItem& Item);
 
   TMenu& FMenu;
   TStylerMaker FMakeStyler;
