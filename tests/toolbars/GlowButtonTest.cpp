@@ -21,6 +21,7 @@
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
+using toolbar_tests::RenderToPicture;
 using toolbar_tests::SavePng;
 using toolbar_tests::WhiteBitmap;
 
@@ -80,29 +81,11 @@ end
 
 std::unique_ptr<TForm> ShowGlowForm() {
   RegisterGlowButtonClasses();
-  TMemoryStream stream(ObjectTextToBinary(kGlowForm));
-  auto form = std::make_unique<TForm>(nullptr);
-  TReader reader(stream);
-  reader.ReadRootComponent(form.get());
-  form->Show();
-  Application->ProcessMessages();
-  return form;
+  return toolbar_tests::ShowTextForm(kGlowForm);
 }
 
 void Pump() { Application->ProcessMessages(); }
 
-std::unique_ptr<TBitmap> Render(TControl& control, const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  const std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
-  const String target(path.begin(), path.end());
-  EXPECT_TRUE(RenderControlToPng(control, target));
-  TPngImage png;
-  png.LoadFromFile(target);
-  auto picture = std::make_unique<TBitmap>();
-  picture->SetSize(png.Width(), png.Height());
-  picture->Canvas()->Draw(0, 0, &png);
-  return picture;
-}
 
 // Ticks the glow timer until the animation ends; the number of ticks.
 int TicksToEnd(TVadCustomGlowButton& button) {
@@ -238,7 +221,7 @@ TEST_F(GlowButtonTest, SplitZonesAtWidthLessThirteen) {
   InputMouseMove(open, TPoint(x, 10));
   Pump();
   TicksToEnd(open);
-  auto hover = Render(open, "glow-split-hover.png");
+  auto hover = RenderToPicture(open, "glow-split-hover.png");
   // Main part hot: its upper half in the hot colour, the drop-down part darker.
   EXPECT_NE(PixelAt(*hover, 20, 8), PixelAt(*hover, open.Width() - 7, 8));
   InputMouseDown(open, mbLeft, TPoint(x, 10));
@@ -255,12 +238,12 @@ TEST_F(GlowButtonTest, DrivenAsAPersonWouldAndRenderedInItsStates) {
   TVadGlowButton& save = Button(u"btnSave");
   int clicks = 0;
   save.OnClick = [&](TPersistent*) { ++clicks; };
-  auto normal = Render(save, "glow-normal.png");
+  auto normal = RenderToPicture(save, "glow-normal.png");
   InputMouseMove(save, TPoint(30, 12));
   Pump();
   TicksToEnd(save);
   EXPECT_TRUE(save.Hot());
-  auto hover = Render(save, "glow-hover.png");
+  auto hover = RenderToPicture(save, "glow-hover.png");
   // Hot face: the upper half takes the hot colours, not the white of the normal state.
   EXPECT_EQ(PixelAt(*normal, 50, 6), clWhite);
   EXPECT_NE(PixelAt(*hover, 50, 6), clWhite);
@@ -269,7 +252,7 @@ TEST_F(GlowButtonTest, DrivenAsAPersonWouldAndRenderedInItsStates) {
   EXPECT_EQ(save.State(), gbsDown);
   // The press glows from the hot colours to the down ones.
   TicksToEnd(save);
-  auto pressed = Render(save, "glow-pressed.png");
+  auto pressed = RenderToPicture(save, "glow-pressed.png");
   EXPECT_NE(PixelAt(*pressed, 50, 20), PixelAt(*hover, 50, 20));
   InputMouseUp(save, mbLeft, TPoint(30, 12));
   Pump();
@@ -279,7 +262,7 @@ TEST_F(GlowButtonTest, DrivenAsAPersonWouldAndRenderedInItsStates) {
   // Keys: the focused button clicks on Space; Alt with its access key clicks it from elsewhere.
   save.SetFocus();
   Pump();
-  auto focused = Render(save, "glow-focused.png");
+  auto focused = RenderToPicture(save, "glow-focused.png");
   EXPECT_EQ(PixelAt(*focused, 1, 16), TColor(0xE4AD89));
   InputKey(VK_SPACE);
   Pump();
@@ -290,7 +273,7 @@ TEST_F(GlowButtonTest, DrivenAsAPersonWouldAndRenderedInItsStates) {
   EXPECT_EQ(clicks, 3);
   save.SetEnabled(false);
   Pump();
-  auto disabled = Render(save, "glow-disabled.png");
+  auto disabled = RenderToPicture(save, "glow-disabled.png");
   EXPECT_EQ(PixelAt(*disabled, 50, 6), TColor(0xF2F2F2));
 }
 
@@ -307,22 +290,12 @@ TEST_F(GlowButtonTest, TheDropDownPartOpensItsMenuAndKeysChooseAnItem) {
   bool droppedWhileOpen = false;
   menu.OnPopup = [&](TPersistent*) {
     droppedWhileOpen = open.DroppedDown();
-    Render(open, "glow-dropped.png");
+    RenderToPicture(open, "glow-dropped.png");
   };
   open.SetDropDownMenu(&menu);
   // Once the menu shows, the keys go through its loop.
-  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
-    std::vector<INPUT> keys;
-    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN})
-      for (bool up : {false, true}) {
-        INPUT input;
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        keys.push_back(input);
-      }
-    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-  });
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [] { toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN}); });
   InputMouseDown(open, mbLeft, TPoint(open.Width() - 5, 12));
   InputMouseUp(open, mbLeft, TPoint(open.Width() - 5, 12));
   Pump();
@@ -342,7 +315,7 @@ TEST_F(GlowButtonTest, AKeyTipIsAtLeastAsWideAsOPlusEight) {
   EXPECT_GE(tip->Width(), MinShortCutHintWidth(tip->Font()));
   EXPECT_GT(MinShortCutHintWidth(tip->Font()), 8);
   EXPECT_EQ(tip->ColorTo(), save.Appearance()->Color());
-  Render(*tip, "glow-keytip.png");
+  RenderToPicture(*tip, "glow-keytip.png");
   save.HideShortCutHint();
   EXPECT_EQ(save.ShortCutHintWindow(), tip);
   save.Appearance()->SetColor(clYellow);

@@ -3,7 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 
@@ -24,6 +30,41 @@ String SavePng(TBitmap& bitmap, const char* fileName) {
   png.Assign(bitmap);
   png.SaveToFile(path);
   return path;
+}
+
+std::unique_ptr<TForm> ShowTextForm(const char16_t* text) {
+  TMemoryStream stream(ObjectTextToBinary(text));
+  auto form = std::make_unique<TForm>(nullptr);
+  TReader reader(stream);
+  reader.ReadRootComponent(form.get());
+  form->Show();
+  Application->ProcessMessages();
+  return form;
+}
+
+std::unique_ptr<TBitmap> RenderToPicture(TControl& control, const char* fileName) {
+  const char* dir = std::getenv("TMPDIR");
+  const String target = Utf8ToString(std::string(dir ? dir : "/tmp") + "/" + fileName);
+  EXPECT_TRUE(RenderControlToPng(control, target));
+  TPngImage png;
+  png.LoadFromFile(target);
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(png.Width(), png.Height());
+  picture->Canvas()->Draw(0, 0, &png);
+  return picture;
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys)
+    for (bool up : {false, true}) {
+      INPUT input;
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = key;
+      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      inputs.push_back(input);
+    }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 TColor PixelAt(TBitmap& bitmap, int x, int y) { return static_cast<TColor>(ColorToRGB(bitmap.Canvas()->Pixels(x, y))); }

@@ -3,9 +3,12 @@
 // on a bitmap and saved as PNG for looking at, and the environment restored.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/win/Environment.h"
 #include "toolbars/base/VadToolBarRecords.h"
@@ -24,6 +27,13 @@ struct TChangeCounter {
 std::unique_ptr<TBitmap> WhiteBitmap(int width, int height);
 // Saves the bitmap as a PNG under the test picture folder and returns its path.
 String SavePng(TBitmap& bitmap, const char* fileName);
+// Reads a form from its text form (its classes registered) and shows it.
+std::unique_ptr<TForm> ShowTextForm(const char16_t* text);
+// Renders a control (a window with its children) to a PNG under the test
+// picture folder and reads it back.
+std::unique_ptr<TBitmap> RenderToPicture(TControl& control, const char* fileName);
+// Presses and releases each key in turn through the synthetic input queue.
+void PressKeys(std::initializer_list<WORD> keys);
 // RGB of a pixel (system colours resolved).
 TColor PixelAt(TBitmap& bitmap, int x, int y);
 

@@ -51,7 +51,15 @@ TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
       FBackground(std::make_unique<menus::TBackground>()),
       FIconBar(std::make_unique<menus::TIconBar>()),
       FSeparator(std::make_unique<menus::TSeparator>()),
-      FSelectedItem(std::make_unique<menus::TSelectedItem>()) {}
+      FSelectedItem(std::make_unique<menus::TSelectedItem>()),
+      FFont(std::make_unique<TFont>()),
+      FNotesFont(std::make_unique<TFont>()) {
+  if (Screen) {
+    FFont->Assign(*Screen->MenuFont());
+    FNotesFont->Assign(*Screen->MenuFont());
+  }
+  FNotesFont->SetColor(clGrayText);
+}
 
 TCustomVadMenuStyler::~TCustomVadMenuStyler() = default;
 
@@ -66,6 +74,9 @@ void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
   FSelectedItem->Assign(*source->FSelectedItem);
   FRootItem->Assign(*source->FRootItem);
   FSeparator->Assign(*source->FSeparator);
+  FFont->Assign(*source->FFont);
+  FNotesFont->Assign(*source->FNotesFont);
+  UseSystemFont = source->UseSystemFont;
 }
 
 }  // namespace vad_toolbar

@@ -52,8 +52,14 @@ class TCustomVadMenuStyler : public TComponent {
   menus::TIconBar* IconBar() const { return FIconBar.get(); }
   menus::TSeparator* Separator() const { return FSeparator.get(); }
   menus::TSelectedItem* SelectedItem() const { return FSelectedItem.get(); }
+  // Item and note fonts of popup items; the screen's menu font while UseSystemFont is set.
+  TFont* Font() const { return FFont.get(); }
+  TFont* NotesFont() const { return FNotesFont.get(); }
+  bool UseSystemFont = true;
   // Not copied by Assign.
   TColor MenuBorderColor = TColor(0x7C7C94);
+  // The menu this styler paints (set by the menu that takes it).
+  TComponent* Menu = nullptr;
 
  private:
   std::unique_ptr<TRootItem> FRootItem;
@@ -61,6 +67,7 @@ class TCustomVadMenuStyler : public TComponent {
   std::unique_ptr<menus::TIconBar> FIconBar;
   std::unique_ptr<menus::TSeparator> FSeparator;
   std::unique_ptr<menus::TSelectedItem> FSelectedItem;
+  std::unique_ptr<TFont> FFont, FNotesFont;
 };
 
 class TVadMenuStyler : public TCustomVadMenuStyler {

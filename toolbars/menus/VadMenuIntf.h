@@ -1,0 +1,30 @@
+#pragma once
+// What styler records, painters and the toolbar family reach an owner-drawn
+// menu through, whatever its class.
+#include "platform/vcl/menus/Menus.h"
+#include "toolbars/base/VadMenuStyler.h"
+
+namespace vad_toolbar {
+
+class IVadMenu {
+ public:
+  virtual void UpdateItems() = 0;
+  virtual TMenu* GetMenu() = 0;
+  virtual TCustomVadMenuStyler* GetMenuStyler() const = 0;
+  virtual TCustomVadMenuStyler* GetCurrentMenuStyler() const = 0;
+  virtual void SetMenuStyler(TCustomVadMenuStyler* Value) = 0;
+  virtual uint8_t GetOpacity() const = 0;
+  virtual void SetOpacity(uint8_t Value) = 0;
+  virtual bool GetShowNotes() const = 0;
+  virtual void SetShowNotes(bool Value) = 0;
+  virtual bool GetIntlKeybShortCuts() const = 0;
+  virtual void SetIntlKeybShortCuts(bool Value) = 0;
+
+ protected:
+  ~IVadMenu() = default;
+};
+
+// The owner-drawn menu an item belongs to; nullptr for other menus.
+IVadMenu* VadMenuOf(const TMenuItem& Item);
+
+}  // namespace vad_toolbar

@@ -1,0 +1,134 @@
+#pragma once
+// The platform's main and popup menus switched to owner drawing: every item
+// gets measure and draw handlers that paint it in the look of the menu's
+// current styler (the attached one, else one the menu owns).
+#include <functional>
+#include <utility>
+
+#include "toolbars/menus/VadMenuIntf.h"
+
+namespace vad_toolbar {
+
+constexpr uint32_t kVadMenuVersion = 0x02060001;
+// "2.6.0.1": the four bytes from the highest, joined by ".".
+String VadMenuVersionText();
+
+// What both menus keep and do alike: the styler pair, the update count and
+// the hooking of items.
+class TVadMenuCore {
+ public:
+  using TStylerMaker = std::function<TCustomVadMenuStyler*(TComponent* Owner)>;
+  using TItemDrawer = std::function<void(TMenuItem& Item, TCanvas& Canvas, TRect R, TOwnerDrawState State)>;
+  TVadMenuCore(TMenu& Menu, TStylerMaker MakeStyler, TItemDrawer Drawer);
+  ~TVadMenuCore();
+  TVadMenuCore(const TVadMenuCore&) = delete;
+  TVadMenuCore& operator=(const TVadMenuCore&) = delete;
+
+  TCustomVadMenuStyler* MenuStyler() const { return FMenuStyler; }
+  TCustomVadMenuStyler* CurrentMenuStyler() const { return FCurrentMenuStyler; }
+  void SetMenuStyler(TCustomVadMenuStyler* Value);
+  // A freed attached styler leaves a fresh internal one; a freed DisabledImages list is forgotten.
+  void Notification(TComponent* AComponent, TOperation Operation);
+  // Hooks Item and its sub-items (every item when nullptr); items with a handler of their own keep it.
+  void HookMenuItems(TMenuItem* Item);
+  bool IsHooked(const TMenuItem& Item) const;
+  void BeginUpdate();
+  // True when the count reached 0 (every item is hooked again then).
+  bool EndUpdate();
+  void Loaded();
+
+  uint8_t Opacity = 255;
+  bool ShowNotes = true, DirectUpdate = false, IntlKeybShortCuts = false;
+  bool MenuUpdating() const { return FMenuUpdating; }
+  int UpdateRef() const { return FUpdateRef; }
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
+
+ private:
+  struct TDrawHandler;
+  void MakeInternalStyler();
+  void HookItem(TMenuItem& Item);
+  void UnhookItem(TMenuItem& Item);
+
+  TMenu& FMenu;
+  TStylerMaker FMakeStyler;
+  TItemDrawer FDrawer;
+  TCustomVadMenuStyler* FMenuStyler = nullptr;
+  TCustomVadMenuStyler* FInternalMenuStyler = nullptr;
+  TCustomVadMenuStyler* FCurrentMenuStyler = nullptr;
+  bool FMenuUpdating = false;
+  int FUpdateRef = 0;
+  TCustomImageList* FDisabledImages = nullptr;
+};
+
+// IVadMenu through the core, for both menus.
+template <class TBase>
+class TVadMenuOf : public TBase, public IVadMenu {
+ public:
+  TVadMenuOf(TComponent* AOwner, TVadMenuCore::TStylerMaker MakeStyler, TVadMenuCore::TItemDrawer Drawer)
+      : TBase(AOwner), FCore(*this, std::move(MakeStyler), std::move(Drawer)) {}
+  void UpdateItems() override { TMenu::UpdateItems(); }
+  TMenu* GetMenu() override { return this; }
+  TCustomVadMenuStyler* GetMenuStyler() const override { return FCore.MenuStyler(); }
+  TCustomVadMenuStyler* GetCurrentMenuStyler() const override { return FCore.CurrentMenuStyler(); }
+  void SetMenuStyler(TCustomVadMenuStyler* Value) override { FCore.SetMenuStyler(Value); }
+  uint8_t GetOpacity() const override { return FCore.Opacity; }
+  void SetOpacity(uint8_t Value) override { FCore.Opacity = Value; }
+  bool GetShowNotes() const override { return FCore.ShowNotes; }
+  void SetShowNotes(bool Value) override { FCore.ShowNotes = Value; }
+  bool GetIntlKeybShortCuts() const override { return FCore.IntlKeybShortCuts; }
+  void SetIntlKeybShortCuts(bool Value) override { FCore.IntlKeybShortCuts = Value; }
+  TVadMenuCore& Core() { return FCore; }
+  const TVadMenuCore& Core() const { return FCore; }
+  void BeginUpdate() { FCore.BeginUpdate(); }
+  String Version() const { return VadMenuVersionText(); }
+  virtual uint32_t VersionNumber() const { return kVadMenuVersion; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TBase::Notification(AComponent, Operation);
+    FCore.Notification(AComponent, Operation);
+  }
+
+  TVadMenuCore FCore;
+};
+
+class TVadMainMenu : public TVadMenuOf<TMainMenu> {
+  KES_CLASS(TVadMainMenu, TMainMenu)
+
+ public:
+  explicit TVadMainMenu(TComponent* AOwner);
+  ~TVadMainMenu() override;
+  // Hooks the items when the count reaches 0 and repaints the bar.
+  void EndUpdate();
+  // Items are not drawn between BeginUpdate and EndUpdate; without
+  // DirectUpdate a new item outside them waits for the next EndUpdate.
+  void MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) override;
+  void Loaded() override;
+};
+
+class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
+  KES_CLASS(TVadPopupMenu, TPopupMenu)
+
+ public:
+  explicit TVadPopupMenu(TComponent* AOwner);
+  ~TVadPopupMenu() override;
+  void EndUpdate() { FCore.EndUpdate(); }
+  void MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) override;
+  void Loaded() override;
+  // Measures the first item through the popup list's window and moves X by
+  // the strip the popup window's region cuts away, then pops up.
+  void Popup(int X, int Y) override;
+  void Popup(TPoint P) { Popup(P.X, P.Y); }
+  void PopupAtCursor();
+  // A free reference for the program.
+  TPersistent* ItemObject = nullptr;
+};
+
+// Makes both menus known to text forms.
+void RegisterVadMenuClasses();
+
+// The DisabledImages of an owner-drawn menu; nullptr for other menus.
+TCustomImageList* MenuDisabledImages(TMenu* Menu);
+
+}  // namespace vad_toolbar
