@@ -20,6 +20,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/platform/vcl/QueuedInput.h"
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST_F(MDI, ChildrenLiveInTheClientWindowAndActivationTellsBoth) {
   Children.erase(Children.begin() + 1);
   EXPECT_EQ(Frame->MDIChildCount(), 2);
   EXPECT_NE(Frame->ActiveMDIChild(), nullptr);
+}
+
+// Dragging a child's caption moves the child inside the client window, not the frame.
+TEST_F(MDI, AChildsCaptionMovesTheChild) {
+  const TRect frameBefore = Frame->BoundsRect();
+  const TRect before = Children[2]->BoundsRect();
+  RECT place;
+  GetWindowRect(Children[2]->Handle(), &place);
+  const TPoint from = Point(place.left + 60, place.top + 12);
+  std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                               MouseInputAt(Point(from.X + 20, from.Y + 10), MOUSEEVENTF_MOVE),
+                               MouseInputAt(Point(from.X + 40, from.Y + 30), MOUSEEVENTF_MOVE),
+                               MouseInputAt(Point(from.X + 40, from.Y + 30), MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Application->ProcessMessages();
+  EXPECT_EQ(Children[2]->BoundsRect(), Rect(before.Left + 40, before.Top + 30, before.Right + 40, before.Bottom + 30));
+  EXPECT_EQ(Frame->BoundsRect(), frameBefore);
 }
 
 TEST_F(MDI, NextAndPreviousGoRoundTheChildren) {
