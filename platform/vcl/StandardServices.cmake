@@ -6,6 +6,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenuHandles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/Menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/MenusBarMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusMerge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusWindow.cpp

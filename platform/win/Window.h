@@ -52,6 +52,7 @@ constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;  // a top-level window kept above the others
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+constexpr DWORD WS_EX_MDICHILD = 0x00000040;  // a child of an MDI client window
 
 // The class style that gives popup windows the desktop's drop shadow.
 constexpr UINT CS_DROPSHADOW = 0x00020000;

@@ -38,8 +38,11 @@ HWND WindowBeneath(HWND window, POINT screen) {
   return parent && GetWindowThreadProcessId(parent, nullptr) == thread ? parent : nullptr;
 }
 
+// The window a press on a frame part moves or sizes: the top-level window, or an MDI child itself.
 HWND RootOf(HWND window) {
-  while ((GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) window = GetParent(window);
+  while ((GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) && GetParent(window) &&
+         !(GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_MDICHILD))
+    window = GetParent(window);
   return window;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/FormsMDI.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/LayeredWindows.h"
@@ -59,6 +60,8 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::~TCustomForm() {
   BeforeDestruction();
+  MDIDestroying();
+  if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenuBar.reset();
   if (Screen) Screen->RemoveForm(this);
@@ -83,6 +86,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     params.ExStyle |= WS_EX_TOOLWINDOW;
   if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
   params.WndParent = nullptr;
+  if (FFormStyle == fsMDIChild) MDICreateParams(params);
 }
 
 void TCustomForm::CreateWnd() {
@@ -140,6 +144,10 @@ void TCustomForm::CMVisibleChanged(TMessage& message) {
 
 void TCustomForm::CMShowingChanged(TMessage&) {
   if (!FHandle) return;
+  if (IsMDIChild()) {
+    MDIShow();
+    return;
+  }
   if (FShowing) {
     FFormState.Include(fsShowing);
     DoShow();
@@ -284,7 +292,10 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
-  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] { Paint(); });
+  PaintThroughCanvas(*FCanvas, dc, *Font(), [this] {
+    if (IsMDIChild()) PaintMDIFrame();
+    Paint();
+  });
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
@@ -297,11 +308,16 @@ void TCustomForm::SetFormStyle(TFormStyle value) {
   if (value == FFormStyle) return;
   bool topChanged = value == fsStayOnTop || FFormStyle == fsStayOnTop;
   FFormStyle = value;
+  if (value == fsMDIForm && !FMDI) FMDI = std::make_unique<TMDIFrame>(*this);
   if (topChanged) RecreateWnd();
 }
 
 void TCustomForm::SetWindowState(TWindowState value) {
   if (value == FWindowState) return;
+  if (IsMDIChild()) {
+    FMDIFrameForm->FMDI->SetState(*this, value);
+    return;
+  }
   FWindowState = value;
   if (!FShowing || !FHandle) return;
   ShowWindow(FHandle, value == wsMaximized   ? SW_SHOWMAXIMIZED
@@ -347,6 +363,7 @@ bool FormSysCommand(TCustomForm& form, TMessage& message) {
 }  // namespace
 
 void TCustomForm::Dispatch(TMessage& message) {
+  if (IsMDIChild() && MDIChildDispatch(message)) return;
   switch (message.Msg) {
     case WM_SYSCOMMAND:
       if (!FormSysCommand(*this, message)) TScrollingWinControl::Dispatch(message);
@@ -392,6 +409,7 @@ void TCustomForm::CMRelease(TMessage&) {
 void TCustomForm::WMSize(TMessage& message) {
   TScrollingWinControl::WMSize(message);
   if (FMenuBar) FMenuBar->SetWidth(FWidth);
+  if (IsMDIChild()) return;
   if (message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
   else if (message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
   else if (FShowing) FWindowState = wsNormal;
@@ -431,6 +449,10 @@ bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
 void TCustomForm::SetFocus() {
   if (FActive) return;
   if (!FVisible || !FEnabled) throw EInvalidOperation(kCannotFocus);
+  if (IsMDIChild()) {
+    SendMessage(FMDIFrameForm->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
+    return;
+  }
   SetActiveWindow(Handle());
   SetWindowFocus();
 }
@@ -501,6 +523,7 @@ void TCustomForm::SetMenu(TMainMenu* value) {
   if (FMenu) {
     FMenu->FreeNotification(this);
     FMenuBar = std::make_unique<TMenuBar>(*this, *FMenu);
+    FMenuBar->SetMDIClient([this] { return FMDI ? ClientHandle() : nullptr; });
   }
   Realign();
 }
@@ -510,6 +533,7 @@ int TCustomForm::MenuBarHeight() const { return FMenuBar ? FMenuBar->Height() : 
 // The window has no frame of its own to hold the menu strip, so the client
 // area starts below the strip in the window's coordinates.
 TRect TCustomForm::ClientRect() const {
+  if (IsMDIChild()) return MDIChildClientRect(*this);
   TRect rect = TScrollingWinControl::ClientRect();
   rect.Top = std::min(rect.Bottom, rect.Top + MenuBarHeight());
   return rect;
@@ -565,6 +589,10 @@ void TCustomForm::CMDialogChar(TMessage& message) {
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TScrollingWinControl::Notification(component, operation);
   if (operation == opRemove && component == FMenu) SetMenu(nullptr);
+  if (operation == opRemove && component == FWindowMenu) {
+    FWindowMenu = nullptr;
+    if (FMDI) FMDI->ListItems.clear();
+  }
 }
 
 bool TCustomForm::RenderToPng(const String& fileName) {
@@ -583,6 +611,8 @@ KES_PUBLISHED_CPP(TForm) {
   b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
   b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
+  b.Property(u"TileMode", &TForm::TileMode, &TForm::SetTileMode).Default(tbHorizontal);
+  b.Property(u"WindowMenu", &TForm::WindowMenu, &TForm::SetWindowMenu);
   b.Property(u"AlphaBlend", &TForm::AlphaBlend, &TForm::SetAlphaBlend).Default(false);
   b.Property(u"AlphaBlendValue", &TForm::AlphaBlendValue, &TForm::SetAlphaBlendValue).Default(255);
   b.Property(u"TransparentColor", &TForm::TransparentColor, &TForm::SetTransparentColor).Default(false);

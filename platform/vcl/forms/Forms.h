@@ -27,6 +27,10 @@ KES_ENUM(TPosition, u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaul
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 KES_ENUM(TWindowState, u"wsNormal", u"wsMinimized", u"wsMaximized")
 
+// How Tile places the MDI children: tbHorizontal stacks wide windows, tbVertical puts tall ones side by side.
+enum TTileMode : uint8_t { tbHorizontal, tbVertical };
+KES_ENUM(TTileMode, u"tbHorizontal", u"tbVertical")
+
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 
 enum TFormStateItem : uint8_t { fsCreating, fsVisible, fsShowing, fsModal, fsActivated };
@@ -49,6 +53,7 @@ class TScrollingWinControl : public TWinControl {
 };
 
 class TMenuBar;
+struct TMDIFrame;
 
 class TCustomForm : public TScrollingWinControl {
   KES_CLASS(TCustomForm, TScrollingWinControl)
@@ -126,6 +131,23 @@ class TCustomForm : public TScrollingWinControl {
   // Lets the actions of the form, its shown controls and its menu strip's items update themselves.
   void UpdateActions();
 
+  // MDI: a form with fsMDIForm holds its fsMDIChild forms in its client
+  // window; the children are told apart by activation (the active one first).
+  HWND ClientHandle() const;
+  TCustomForm* ActiveMDIChild() const;
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int index) const;
+  // The menu item that lists the children, the active one checked.
+  TMenuItem* WindowMenu() const { return FWindowMenu; }
+  void SetWindowMenu(TMenuItem* value);
+  TTileMode TileMode() const { return FTileMode; }
+  void SetTileMode(TTileMode value) { FTileMode = value; }
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  void Next();
+  void Previous();
+
   // Paints the form and its children into a PNG file at the form's size.
   bool RenderToPng(const String& fileName);
   // The design-time text height a stream recorded with PixelsPerInch.
@@ -173,6 +195,13 @@ class TCustomForm : public TScrollingWinControl {
   void SendFocusChange(TWinControl* from, TWinControl* to);
   int MenuBarHeight() const;
   void UpdateLayeredAttributes();
+  friend struct TMDIFrame;
+  void MDICreateParams(TCreateParams& params);
+  void MDIDestroying();
+  void MDIShow();
+  bool MDIChildDispatch(TMessage& message);
+  void PaintMDIFrame();
+  bool IsMDIChild() const { return FMDIFrameForm != nullptr; }
 
   std::unique_ptr<TCanvas> FCanvas;
   bool FAlphaBlend = false;
@@ -196,6 +225,11 @@ class TCustomForm : public TScrollingWinControl {
   bool FDestroyed = false;
   TMainMenu* FMenu = nullptr;
   std::unique_ptr<TMenuBar> FMenuBar;
+  std::unique_ptr<TMDIFrame> FMDI;     // the client window of an fsMDIForm
+  TCustomForm* FMDIFrameForm = nullptr;  // the frame an fsMDIChild sits in
+  TRect FMDIRestore{};                 // a maximised or minimised child's normal place
+  TMenuItem* FWindowMenu = nullptr;
+  TTileMode FTileMode = tbHorizontal;
 };
 
 // The form with its published properties, as a window description names them.

@@ -6,9 +6,6 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
-struct TImageListData {
-  std::vector<QImage> images;  // ARGB32 with straight alpha, the list's size each
-};
 
 namespace {
 
@@ -41,16 +38,6 @@ QImage KeyedOut(QImage image, QRgb key) {
   return image;
 }
 
-// Grey and faded: how a disabled image looks.
-QImage Disabled(QImage image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      const int grey = qGray(pixel);
-      image.setPixel(x, y, qRgba(grey, grey, grey, qAlpha(pixel) / 2));
-    }
-  return image;
-}
 
 }  // namespace
 
@@ -63,9 +50,12 @@ void TChangeLink::Change() {
 }
 
 TCustomImageList::TCustomImageList(TComponent* owner)
-    : TComponent(owner), FData(std::make_unique<TImageListData>()) {}
+    : TComponent(owner), FData(std::make_unique<TImageListData>()) {
+  RegisterImageListHandle(this, true);
+}
 
 TCustomImageList::~TCustomImageList() {
+  RegisterImageListHandle(this, false);
   for (TChangeLink* link : FLinks) link->SetSender(nullptr);
 }
 
@@ -151,19 +141,6 @@ void TCustomImageList::Move(int currentIndex, int newIndex) {
   Change();
 }
 
-void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
-  if (canvas == nullptr || !Valid(index)) return;
-  const QImage& image = FData->images[static_cast<size_t>(index)];
-  HDC dc = canvas->Handle();
-  if (FBkColor != clNone) {
-    const RECT area{x, y, x + FWidth, y + FHeight};
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(FBkColor));
-    FillRect(dc, &area, brush);
-    DeleteObject(AsObject(brush));
-  }
-  DrawImageOn(dc, Bounds(x, y, FWidth, FHeight), enabled ? image : Disabled(image), Blend::StraightAlpha);
-}
-
 bool TCustomImageList::GetBitmap(int index, TBitmap* image) {
   if (image == nullptr || !Valid(index)) return false;
   image->SetSize(FWidth, FHeight);
@@ -215,6 +192,9 @@ KES_PUBLISHED_CPP(TImageList) {
   b.Property(u"BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor)
       .AsNamedInteger(ColorTypeInfo())
       .Default(clNone);
+  b.Property(u"ColorDepth", &TImageList::ColorDepth, &TImageList::SetColorDepth).Default(cd32Bit);
+  b.Property(u"DrawingStyle", &TImageList::DrawingStyle, &TImageList::SetDrawingStyle).Default(dsNormal);
+  b.Property(u"ImageType", &TImageList::ImageType, &TImageList::SetImageType).Default(ImgList::itImage);
   b.Property(u"Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
   b.Property(u"Masked", &TImageList::Masked, &TImageList::SetMasked).Default(true);
   b.Property(u"Width", &TImageList::Width, &TImageList::SetWidth).Default(16);

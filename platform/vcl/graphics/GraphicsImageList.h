@@ -7,8 +7,22 @@
 #include "platform/classes/Component.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
+#include "platform/vcl/graphics/ImageListApi.h"
 
 class TCustomImageList;
+
+// How Draw shows an image: blended a quarter (focus) or half (selected) with the
+// blend colour, on the background colour (normal) or without it (transparent).
+enum TDrawingStyle : uint8_t { dsFocus, dsSelected, dsNormal, dsTransparent };
+KES_ENUM(TDrawingStyle, u"dsFocus", u"dsSelected", u"dsNormal", u"dsTransparent")
+// The picture itself, or its mask (black where the image is, white where it is not).
+// Scoped as its unit would scope it: another picture library has a TImageType of its own.
+namespace ImgList {
+enum TImageType : uint8_t { itImage, itMask };
+}  // namespace ImgList
+KES_ENUM(ImgList::TImageType, u"itImage", u"itMask")
+enum TColorDepth : uint8_t { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
+KES_ENUM(TColorDepth, u"cdDeviceDependent", u"cd4Bit", u"cd8Bit", u"cd16Bit", u"cd24Bit", u"cd32Bit")
 
 class TChangeLink {
  public:
@@ -61,8 +75,21 @@ class TCustomImageList : public TComponent {
   void Clear() { Delete(-1); }
   void Move(int currentIndex, int newIndex);
 
+  TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+  void SetDrawingStyle(TDrawingStyle value);
+  ImgList::TImageType ImageType() const { return FImageType; }
+  void SetImageType(ImgList::TImageType value);
+  // A new depth empties the list, as making the list again does; the images are kept at 32 bits.
+  TColorDepth ColorDepth() const { return FColorDepth; }
+  void SetColorDepth(TColorDepth value);
+  // The handle the flat ImageList_ functions take.
+  HIMAGELIST Handle() const;
+
   // Disabled images are drawn grey and faded. An index outside the list draws nothing.
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
+  void Draw(TCanvas* canvas, int x, int y, int index, TDrawingStyle style, ImgList::TImageType type, bool enabled = true);
+  // What ImageList_DrawIndirect does with the list's own images.
+  bool DrawIndirect(const IMAGELISTDRAWPARAMS& params);
   // The image on a bitmap of the list's size (filled with BkColor unless it is clNone).
   bool GetBitmap(int index, TBitmap* image);
   bool GetIcon(int index, TIcon* image);
@@ -84,6 +111,9 @@ class TCustomImageList : public TComponent {
   TColor FBkColor = clNone;
   TColor FBlendColor = clNone;
   bool FMasked = true;
+  TDrawingStyle FDrawingStyle = dsNormal;
+  ImgList::TImageType FImageType = ImgList::itImage;
+  TColorDepth FColorDepth = cd32Bit;
   int FUpdateCount = 0;
   bool FChanged = false;
   std::unique_ptr<TImageListData> FData;

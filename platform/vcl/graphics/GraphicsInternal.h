@@ -2,6 +2,7 @@
 // Private: pixels of the picture classes as Qt images, and their byte forms.
 #include <QByteArray>
 #include <QImage>
+#include <vector>
 
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/graphics/Types.h"
@@ -28,3 +29,11 @@ struct DecodedBmp {
 DecodedBmp DecodeBmp(TStream& stream);
 // Writes the file form with 1, 24 or 32 bits per pixel.
 QByteArray EncodeBmp(const QImage& image, int bitsPerPixel);
+
+// The images of a list: ARGB32 with straight alpha, the list's size each.
+struct TImageListData {
+  std::vector<QImage> images;
+};
+class TCustomImageList;
+// Lists that are alive answer to their handle; a dead one is taken out.
+void RegisterImageListHandle(TCustomImageList* list, bool alive);

@@ -72,7 +72,7 @@ TMenuBar* MenuBarOfWindow(HWND window) {
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
   TScreenCanvas canvas;
   TRect found{};
-  int left = ItemPadding / 2;
+  int left = StripLeft();
   for (TMenuItem* candidate : VisibleItems()) {
     const int width = canvas.TextWidth(StripHotkey(candidate->Caption())) + 2 * ItemPadding;
     if (candidate == item) found = Rect(left, 0, left + width, Height());
@@ -86,7 +86,8 @@ void TMenuBar::Paint() {
   canvas.SetFont(Screen->MenuFont());
   canvas.Brush()->SetColor(clMenu);
   canvas.FillRect(ClientRect());
-  int left = ItemPadding / 2;
+  if (HWND child = MaximisedChild()) PaintChildButtons(canvas, child);
+  int left = StripLeft();
   for (TMenuItem* item : VisibleItems()) {
     const String text = StripHotkey(item->Caption());
     const TRect rect = Rect(left, 0, left + canvas.TextWidth(text) + 2 * ItemPadding, Height());
@@ -103,7 +104,7 @@ void TMenuBar::Paint() {
 
 void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TCustomControl::MouseDown(button, shift, x, y);
-  if (button != mbLeft) return;
+  if (button != mbLeft || ChildButtonPressed(x, y)) return;
   for (TMenuItem* item : VisibleItems()) {
     if (!PtInRect(ItemRect(item), Point(x, y))) continue;
     if (item->Enabled()) Open(*item, false);

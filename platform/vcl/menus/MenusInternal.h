@@ -70,6 +70,11 @@ class TMenuBar : public TCustomControl {
   void TrackKeyboard();
   bool ShowsMenu(const TMainMenu& menu) const { return &FMenu == &menu || FMenu.Merged() == &menu; }
   TMainMenu& Menu() const { return FMenu; }
+  // The MDI client window of the form, asked for a maximised child whose icon
+  // and caption buttons the strip then shows at its ends.
+  void SetMDIClient(std::function<HWND()> client) { FMDIClient = std::move(client); }
+  // The strip's places for the maximised child: 0 its icon, 1 minimise, 2 restore, 3 close.
+  TRect ChildButtonRect(int index) const;
 
  protected:
   void Paint() override;
@@ -85,8 +90,14 @@ class TMenuBar : public TCustomControl {
   TMenuItem* OpenFromStrip(TMenuItem& item, TStripExit& exit);
   TMenuItem* KeyboardLoop(size_t index);
 
+  HWND MaximisedChild() const;
+  int StripLeft() const;
+  void PaintChildButtons(TCanvas& canvas, HWND child);
+  bool ChildButtonPressed(int x, int y);
+
   TMainMenu& FMenu;
   TMenuItem* FOpen = nullptr;
+  std::function<HWND()> FMDIClient;
 };
 
 // Repaints the strips that show this menu.

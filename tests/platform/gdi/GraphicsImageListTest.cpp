@@ -106,3 +106,80 @@ TEST(ImageList, ChangeLinksHearEveryChangeOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing styles and image types through the Draw overload, and the same through
+// ImageList_DrawIndirect: each case draws a red image with a transparent corner
+// over white, the list's background blue.
+TEST(ImageList, DrawingStylesImageTypesAndDrawIndirect) {
+  TImageList list(nullptr);
+  list.SetSize(4, 4);
+  list.SetBkColor(clBlue);
+  list.SetBlendColor(clWhite);
+  auto strip = Strip(4, {clRed});
+  ASSERT_EQ(list.AddMasked(strip.get(), clDefault), 0);  // the lime corner is transparent
+  struct Case {
+    TDrawingStyle Style;
+    ImgList::TImageType Type;
+    COLORREF Inside;
+    COLORREF Corner;
+  };
+  const Case cases[] = {
+      {dsNormal, ImgList::itImage, kRed, kBlue},
+      {dsTransparent, ImgList::itImage, kRed, kWhite},
+      {dsSelected, ImgList::itImage, RGB(255, 127, 127), kBlue},
+      {dsFocus, ImgList::itImage, RGB(255, 63, 63), kBlue},
+      {dsTransparent, ImgList::itMask, kBlack, kWhite},
+  };
+  for (const Case& c : cases) {
+    Canvas image(8, 4);
+    TCanvas canvas;
+    canvas.SetHandle(image.Dc());
+    list.Draw(&canvas, 0, 0, 0, c.Style, c.Type);
+    EXPECT_EQ(image.At(1, 1), c.Inside) << int(c.Style) << " " << int(c.Type);
+    EXPECT_EQ(image.At(0, 3), c.Corner) << int(c.Style) << " " << int(c.Type);
+    // The list's own style is what the short Draw uses.
+    list.SetDrawingStyle(c.Style);
+    list.SetImageType(c.Type);
+    list.Draw(&canvas, 4, 0, 0);
+    EXPECT_EQ(image.At(5, 1), c.Inside);
+  }
+
+  Canvas image(4, 4);
+  IMAGELISTDRAWPARAMS params;
+  params.himl = list.Handle();
+  params.hdcDst = image.Dc();
+  params.xBitmap = 2;
+  params.cx = 2;
+  params.rgbBk = CLR_NONE;
+  params.fStyle = ILD_NORMAL;
+  params.fState = ILS_ALPHA;
+  params.Frame = 0;  // wholly transparent
+  EXPECT_TRUE(ImageList_DrawIndirect(&params));
+  EXPECT_EQ(image.At(0, 0), kWhite);
+  params.fState = ILS_NORMAL;
+  EXPECT_TRUE(ImageList_DrawIndirect(&params));
+  EXPECT_EQ(image.At(1, 1), kRed);
+  EXPECT_EQ(image.At(2, 1), kWhite) << "only the part cx wide is drawn";
+  EXPECT_EQ(ImageList_GetImageCount(list.Handle()), 1);
+
+  // Refused: an index outside the list, a short cbSize, a list that is gone.
+  params.i = 5;
+  EXPECT_FALSE(ImageList_DrawIndirect(&params));
+  params.i = 0;
+  params.cbSize = 4;
+  EXPECT_FALSE(ImageList_DrawIndirect(&params));
+  HIMAGELIST gone;
+  {
+    TImageList temporary(nullptr);
+    gone = temporary.Handle();
+  }
+  EXPECT_FALSE(ImageList_Draw(gone, 0, image.Dc(), 0, 0, ILD_NORMAL));
+  EXPECT_EQ(ImageList_GetImageCount(gone), 0);
+
+  list.SetColorDepth(cd8Bit);
+  EXPECT_EQ(list.Count(), 0) << "a new colour depth empties the list";
+}
+
+}  // namespace

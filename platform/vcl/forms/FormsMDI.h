@@ -1,0 +1,66 @@
+#pragma once
+// Private: the client window of an fsMDIForm and the children it holds.
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/forms/Forms.h"
+#include "platform/win/MessageLoop.h"
+
+class TMDIClient;
+
+struct TMDIFrame {
+  explicit TMDIFrame(TCustomForm& frame);
+  ~TMDIFrame();
+
+  // The client window's messages (WM_MDIACTIVATE, WM_MDIGETACTIVE, WM_MDINEXT ...); false for others.
+  bool Handle(TMessage& message);
+  void Add(TCustomForm& child);
+  // A child leaving: the next one is activated and the window menu forgets it.
+  void Remove(TCustomForm& child);
+  void Activate(TCustomForm* child);
+  void SetState(TCustomForm& child, TWindowState state);
+  void Next(TCustomForm* from, bool previous);
+  void Cascade();
+  void Tile(WPARAM how);
+  void ArrangeIcons();
+  void RefreshMenu();
+  // Takes the children's items out of the window menu.
+  void ClearMenu();
+  // The active child's place in the client window when it is maximised.
+  void FitMaximised();
+  TCustomForm* FormOf(HWND window) const;
+  std::vector<TCustomForm*> Shown(bool withMinimised) const;
+
+  TCustomForm& Frame;
+  std::unique_ptr<TMDIClient> Client;
+  std::vector<TCustomForm*> Children;  // in the order they came
+  std::vector<TCustomForm*> Order;     // front first
+  std::vector<TMenuItem*> ListItems;   // what the window menu got
+  TCustomForm* Active = nullptr;
+
+ private:
+  void Place(TCustomForm& child);
+  TRect ClientArea() const;
+};
+
+// The client window: the frame's remaining area in the application workspace colour.
+class TMDIClient : public TWinControl {
+ public:
+  explicit TMDIClient(TMDIFrame& frame) : TWinControl(nullptr), FFrame(frame) {
+    SetParentColor(false);
+    SetColor(clAppWorkSpace);
+    SetTabStop(false);
+  }
+  void Dispatch(TMessage& message) override {
+    if (!FFrame.Handle(message)) TWinControl::Dispatch(message);
+  }
+
+ protected:
+  void WMSize(TMessage& message) override;
+
+ private:
+  TMDIFrame& FFrame;
+};
+
+// The frame an MDI child paints around its client area and answers hit tests for.
+TRect MDIChildClientRect(const TCustomForm& child);
