@@ -10,8 +10,9 @@
 namespace {
 
 std::set<TCustomImageList*>& LiveLists() {
-  static std::set<TCustomImageList*> lists;
-  return lists;
+  // Never destroyed: image lists held by objects of static duration go after it.
+  static auto* lists = new std::set<TCustomImageList*>;
+  return *lists;
 }
 
 TCustomImageList* ListOf(HIMAGELIST handle) {
