@@ -97,6 +97,7 @@ void TVadCustomToolBar::ControlRemoved(TControl* Control) {
   if (FVTBControls->IndexOf(Control) < 0) return;
   if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) TBControl->UnregisteredFrom(this);
   FVTBControls->Remove(Control);
+  FArrangedHidden->Remove(Control);
   if (FAutoRUL) {
     FRUControls->Remove(Control);
     FLUHidedControls->Remove(Control);
