@@ -78,12 +78,10 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   if (Operation != opRemove) return;
   if (AComponent == FHookedForm) FHookedForm = nullptr;
   if (AComponent != FToolBarStyler) return;
-  if (ComponentState().Contains(csDestroying)) {
-    FToolBarStyler = nullptr;
-    FCurrentToolBarStyler = FInternalToolBarStyler;
-  } else {
-    SetToolBarStyler(nullptr);
-  }
+  // The styler is half gone: forget it before anything else may call it.
+  FToolBarStyler = nullptr;
+  FCurrentToolBarStyler = FInternalToolBarStyler;
+  if (!ComponentState().Contains(csDestroying)) SetToolBarStyler(nullptr);
 }
 
 void TVadCustomToolBar::Click() {
