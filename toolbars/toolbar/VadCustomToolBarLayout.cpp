@@ -5,17 +5,13 @@
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarInternal.h"
 
 namespace vad_toolbar {
 
+using namespace toolbar_internal;
+
 namespace {
-
-TControl* At(const TList& List, int Index) { return static_cast<TControl*>(List.Get(Index)); }
-
-bool IsSmallGlowButton(const TControl* C) {
-  auto* Glow = dynamic_cast<const TVadCustomGlowButton*>(C);
-  return Glow && Glow->ButtonSizeState() != bsLarge;
-}
 
 // The integer a control publishes as "LabelMargin", 0 when it has none.
 int LabelMargin(const TControl* C) {

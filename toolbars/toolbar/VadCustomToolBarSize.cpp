@@ -5,21 +5,11 @@
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarInternal.h"
 
 namespace vad_toolbar {
 
-namespace {
-
-TControl* At(const TList& List, int Index) { return static_cast<TControl*>(List.Get(Index)); }
-
-bool IsSeparator(const TControl* C) { return dynamic_cast<const TVadToolBarSeparator*>(C) != nullptr; }
-
-bool IsSmallGlowButton(const TControl* C) {
-  auto* Glow = dynamic_cast<const TVadCustomGlowButton*>(C);
-  return Glow && Glow->ButtonSizeState() != bsLarge;
-}
-
-}  // namespace
+using namespace toolbar_internal;
 
 void TVadCustomToolBar::UpdateSize() {
   if (FToolBarState == tsFloating) UpdateFloatingSize();
