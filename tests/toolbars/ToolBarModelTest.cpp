@@ -212,6 +212,28 @@ TEST_F(ToolBarModelTest, StylerResolution) {
   EXPECT_EQ(ToolBar.CurrentToolBarStyler(), PanelStyler);
 }
 
+TEST_F(ToolBarModelTest, StylerChangesReachTheToolBar) {
+  TTestDockPanel& Dock = NewDock();
+  auto* Styler = new TCustomVadToolBarStyler(&Form);
+  Styler->GlowButtonAppearance()->SetColor(clYellow);
+  Dock.Styler = Styler;
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetName(u"ToolBar1");
+  ToolBar.SetParent(&Dock);
+  auto* Glow = new TVadGlowButton(&Form);
+  Glow->SetBounds(0, 0, 23, 22);
+  ToolBar.AddToolBarControl(Glow);
+  EXPECT_EQ(Glow->Appearance()->Color(), clYellow);
+  EXPECT_EQ(Glow->Left(), 9);
+
+  Styler->SetDragGripStyle(dsNone);
+  EXPECT_EQ(Glow->Left(), 2);
+  Styler->Color()->SetColor(clTeal);
+  EXPECT_EQ(ToolBar.Color(), clTeal);
+  Styler->GlowButtonAppearance()->SetColor(clLime);
+  EXPECT_EQ(Glow->Appearance()->Color(), clLime);
+}
+
 const char16_t* const kLoadForm = uR"(object LoadForm: TForm
   Left = 0
   Top = 0

@@ -96,6 +96,8 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
     TBControl->SetPosition(FPosition);
     if (!Quiet) TBControl->AdjustSize();
   }
+  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control))
+    Glow->SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
   const int Index = FVTBControls->IndexOf(Control);
   if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
   else MoveControlToPosition(Index, Control->Left(), Control->Top());
