@@ -95,6 +95,29 @@ TEST_F(ToolBarPaintTest, CaptionBandSolidWhenOneColourIsUnset) {
   }
 }
 
+// The option picture centred in the caption's option indicator; the
+// disabled picture while the toolbar is disabled.
+TEST_F(ToolBarPaintTest, CaptionOptionIndicatorShowsThePicture) {
+  auto PictureFile = [](TColor Color, const char* Name) {
+    auto Bitmap = toolbar_tests::WhiteBitmap(6, 6);
+    Bitmap->Canvas()->Brush()->SetColor(Color);
+    Bitmap->Canvas()->FillRect(Rect(0, 0, 6, 6));
+    return toolbar_tests::SavePng(*Bitmap, Name);
+  };
+  TVadToolBar& ToolBar = DockedToolBar(2);
+  ToolBar.OptionPicture()->LoadFromFile(PictureFile(clRed, "option.png"));
+  ToolBar.OptionDisabledPicture()->LoadFromFile(PictureFile(clGreen, "option-disabled.png"));
+  ToolBar.SetShowCaption(true);
+  ToolBar.SetShowRightHandle(false);
+  const TRect R = ToolBar.GetCapOptIndicatorRect();
+  const TPoint Centre((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  auto Enabled = RenderToPicture(ToolBar, "toolbar-option-indicator.png");
+  EXPECT_EQ(PixelAt(*Enabled, Centre.X, Centre.Y), clRed);
+  ToolBar.SetEnabled(false);
+  auto Disabled = RenderToPicture(ToolBar, "toolbar-option-indicator-disabled.png");
+  EXPECT_EQ(PixelAt(*Disabled, Centre.X, Centre.Y), clGreen);
+}
+
 TEST_F(ToolBarPaintTest, FullSizeTakesTheDockColourSquare) {
   Styler.DockColor()->SetColor(clRed);
   Styler.DockColor()->SetColorTo(clRed);

@@ -5,6 +5,7 @@
 // styler, control list, layout, painting).
 #include <memory>
 
+#include "graphics/GDIPicture.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
@@ -132,6 +133,12 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
   const String& TextOptionMenu() const { return FTextOptionMenu; }
   void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+  TGDIPPicture* OptionPicture() const { return FIOptionPicture.get(); }
+  void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(*Value); }
+  TGDIPPicture* OptionDisabledPicture() const { return FIOptionDisabledPicture.get(); }
+  void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(*Value); }
+  bool ParentOptionPicture() const { return FParentOptionPicture; }
+  void SetParentOptionPicture(bool Value);
   bool HideOnEmpty() const { return FHideOnEmpty; }
   void SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
   // -1 on any parent but a ribbon page.
@@ -222,6 +229,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void PaintBorder(const TRect& BR, const TBackColors& B);
   void PaintChevron(const TRect& H, bool RoundEdges, TColor Glyph);
   void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
+  void PaintCaptionOptionIndicator();
   void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
 
   std::unique_ptr<TDbgList> FVTBControls;
@@ -306,6 +314,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   String FTextOptionMenu;
   bool FHideOnEmpty = false;
   std::unique_ptr<TPersistence> FPersistence;
+  std::unique_ptr<TGDIPPicture> FIOptionPicture;
+  std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture;
+  bool FParentOptionPicture = true;
 };
 
 class TVadToolBar : public TVadCustomToolBar {

@@ -4,6 +4,7 @@
 
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
+#include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -74,6 +75,8 @@ void TVadCustomToolBar::DrawDragGrip() {
 }
 
 void TVadCustomToolBar::DrawPopupIndicator() {
+  if (FShowOptionIndicator && !FShowRightHandle && FToolBarState != tsFloating && FShowCaption && IsHorizontalToolBar())
+    PaintCaptionOptionIndicator();
   if (!FShowPopupIndicator || !FShowRightHandle || FToolBarState == tsFloating || FFullSize) return;
   const TCustomVadToolBarStyler& S = *FCurrentToolBarStyler;
   const TButtonAppearance& BA = *S.ButtonAppearance();
@@ -173,6 +176,27 @@ void TVadCustomToolBar::PaintOptionArrow(const TRect& H, bool RoundEdges, TColor
     Lines(C, clWhite, {Rt, T}, {{-8, 6, -8, 11}, {-5, 9, -5, 11}, {-4, 8, -2, 8}});
     C.SetPixels(Rt - 4, T + 9, clWhite);
   }
+}
+
+// Pressed or hot, a glow face behind the option picture; otherwise the picture alone.
+void TVadCustomToolBar::PaintCaptionOptionIndicator() {
+  const TRect R = GetCapOptIndicatorRect();
+  const TGlowButtonAppearance& G = *FCurrentToolBarStyler->GlowButtonAppearance();
+  TCanvas& C = *Canvas();
+  if (FCapOptIndicatorDown)
+    DrawVistaGradient(&C, R, G.ColorDown(), G.ColorDownTo(), G.ColorMirrorDown(), G.ColorMirrorDownTo(),
+                      G.BorderColorDown(), G.GradientDown(), G.GradientMirrorDown(), String(), Font(), Enabled(),
+                      false, FAntiAlias, false);
+  else if (FCapOptIndicatorHot)
+    DrawVistaGradient(&C, R, G.ColorHot(), G.ColorHotTo(), G.ColorMirrorHot(), G.ColorMirrorHotTo(),
+                      G.BorderColorHot(), G.GradientHot(), G.GradientMirrorHot(), String(), Font(), Enabled(), false,
+                      FAntiAlias, false);
+  TGDIPPicture* Picture = FIOptionPicture.get();
+  if (!Enabled() && !FIOptionDisabledPicture->Empty()) Picture = FIOptionDisabledPicture.get();
+  if (Picture->Empty()) return;
+  const int X = R.Left + std::max(0, (R.Width() - Picture->Width()) / 2);
+  const int Y = R.Top + std::max(0, (R.Height() - Picture->Height()) / 2);
+  C.Draw(X, Y, Picture);
 }
 
 // The face of a floating caption button; Glyph gets the colour its sign takes.
