@@ -118,6 +118,31 @@ TEST_F(ToolBarPaintTest, CaptionOptionIndicatorShowsThePicture) {
   EXPECT_EQ(PixelAt(*Disabled, Centre.X, Centre.Y), clGreen);
 }
 
+// A toolbar docked at the left with a centred caption: the turned text's
+// extent is centred in the caption band.
+TEST_F(ToolBarPaintTest, VerticalCaptionIsCentred) {
+  TVadToolBar& ToolBar = DockedToolBar(4);
+  ToolBar.SetPosition(daLeft);
+  ToolBar.SetCaption(u"Tools");
+  ToolBar.SetCaptionAlignment(taCenter);
+  ToolBar.SetShowCaption(true);
+  Styler.CaptionAppearance()->SetCaptionColor(clBlack);
+  Styler.CaptionAppearance()->SetCaptionTextColor(clWhite);
+  auto Picture = RenderToPicture(ToolBar, "toolbar-vertical-caption.png");
+  // The text's room: past the grip, short of the handle.
+  const TRect C = ToolBar.GetCaptionRect();
+  const int Top = C.Top + ToolBar.DragGripWidth() + 3, Bottom = C.Bottom - ToolBar.PopupIndicatorWidth() - 2;
+  int First = -1, Last = -1;
+  for (int Y = Top; Y < Bottom; ++Y)
+    for (int X = C.Left; X < C.Right; ++X)
+      if ((PixelAt(*Picture, X, Y) & 0xFF) > 0x80) {
+        if (First < 0) First = Y;
+        Last = Y;
+      }
+  ASSERT_GE(First, 0);
+  EXPECT_NEAR(First - Top, Bottom - Last, 4);
+}
+
 TEST_F(ToolBarPaintTest, FullSizeTakesTheDockColourSquare) {
   Styler.DockColor()->SetColor(clRed);
   Styler.DockColor()->SetColorTo(clRed);
