@@ -136,6 +136,29 @@ TEST_F(ToolBarModelTest, RightHandleWidthAndRefusedSwitches) {
   EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 0);
 }
 
+TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessByTheirDifference) {
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetParent(&Form);
+  ToolBar.SetAutoSize(false);
+  ToolBar.SetHeight(30);
+  auto* Small = new TImageList(&Form);
+  Small->SetSize(16, 16);
+  auto* Large = new TImageList(&Form);
+  Large->SetSize(24, 24);
+  ToolBar.SetImages(Small);
+  EXPECT_EQ(ToolBar.Height(), 30);
+  ToolBar.SetImages(Large);
+  EXPECT_EQ(ToolBar.Height(), 38);
+  ToolBar.SetImages(Small);
+  EXPECT_EQ(ToolBar.Height(), 30);
+  delete Small;
+  EXPECT_EQ(ToolBar.Images(), nullptr);
+  ToolBar.SetImages(Large);
+  EXPECT_EQ(ToolBar.Height(), 30);
+  ToolBar.SetImages(nullptr);
+  EXPECT_EQ(ToolBar.Height(), 6);
+}
+
 TEST_F(ToolBarModelTest, StateFollowsTheParent) {
   TVadToolBar& ToolBar = NewToolBar();
   TTestDockPanel& Dock = NewDock();

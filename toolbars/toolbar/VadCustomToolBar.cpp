@@ -81,6 +81,11 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   Inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FHookedForm) FHookedForm = nullptr;
+  if (AComponent == FImages || AComponent == FDisabledImages) {
+    if (AComponent == FImages) FImages = nullptr;
+    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    Invalidate();
+  }
   if (AComponent != FToolBarStyler) return;
   // The styler is half gone: forget it before anything else may call it.
   FToolBarStyler = nullptr;
@@ -264,6 +269,8 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu);
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
+  b.Property(u"Images", &T::Images, &T::SetImages);
+  b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   b.Property(u"ParentOptionPicture", &T::ParentOptionPicture, &T::SetParentOptionPicture).Default(true);

@@ -10,6 +10,7 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
@@ -133,6 +134,12 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
   const String& TextOptionMenu() const { return FTextOptionMenu; }
   void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+  // Replacing one list by another changes the thickness by the difference
+  // of their image heights (widths when vertical).
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
   TGDIPPicture* OptionPicture() const { return FIOptionPicture.get(); }
   void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(*Value); }
   TGDIPPicture* OptionDisabledPicture() const { return FIOptionDisabledPicture.get(); }
@@ -197,6 +204,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
  private:
   void CMControlChange(TMessage& Message);
+  void AdjustControlSizes();
   void ControlMoved(TControl* Control);
   void LeaveDock();
   void DockInto(IVadToolBarDockSite* Site, TWinControl* Panel);
@@ -317,6 +325,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   std::unique_ptr<TGDIPPicture> FIOptionPicture;
   std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture;
   bool FParentOptionPicture = true;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
 };
 
 class TVadToolBar : public TVadCustomToolBar {
