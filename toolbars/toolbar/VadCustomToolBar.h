@@ -166,6 +166,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TDockedEvent OnDocked;
   TNotifyEvent OnUnDocked;
 
+  // Suspend and resume drawing and positioning (only for a visible toolbar).
+  void BeginUpdate();
+  void EndUpdate();
+  void Update() override;
+
   // ---- layout (VadCustomToolBarLayout.cpp) ----
   // Places the controls (and fits the toolbar's size to them when asked).
   void PositionControls(bool DoUpdateSize);
@@ -201,6 +206,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void WndProc(TMessage& Message) override;
   void Click() override;
   void Paint() override;
+  void CMVisibleChanged(TMessage& Message) override;
 
  private:
   void CMControlChange(TMessage& Message);
