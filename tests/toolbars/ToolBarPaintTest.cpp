@@ -163,6 +163,11 @@ TEST_F(ToolBarPaintTest, CornersCopyTheDockPanelBackground) {
   Dock.Background.Canvas()->FillRect(Rect(0, 0, 300, 60));
   TVadToolBar& ToolBar = DockedToolBar(2);
   ToolBar.SetBounds(10, 5, ToolBar.Width(), ToolBar.Height());
+  // With the handle: its outer corners take the panel's colour.
+  auto Handle = RenderToPicture(ToolBar, "toolbar-corners-handle.png");
+  const int HR = ToolBar.Width() - 1, HB = ToolBar.Height() - 2;
+  for (TPoint P : {TPoint(HR - 2, 2), TPoint(HR - 3, 2), TPoint(HR - 2, HB - 2)})
+    EXPECT_EQ(PixelAt(*Handle, P.X, P.Y), clBlue) << P.X << "," << P.Y;
   ToolBar.SetShowRightHandle(false);
   auto Picture = RenderToPicture(ToolBar, "toolbar-corners.png");
   const int R = ToolBar.Width() + 1, B = ToolBar.Height() + 1;

@@ -236,11 +236,14 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void PaintFloatingCaption(const TRect& C);
   void PaintCaptionBand(const TRect& C);
   void PaintCaptionText(const TRect& C, TColor TextColor);
+  void PaintVerticalCaption(const TRect& T, TColor TextColor);
   TBackColors BackgroundColors() const;
   void PaintBackground(const TRect& BR, const TBackColors& B);
   void PaintBevel();
   void PaintCorners(TRect BR);
   void PaintBorder(const TRect& BR, const TBackColors& B);
+  TRect HandleRect() const;
+  void PaintHandleCorners(const TRect& H, TColor Color, TColor ColorTo);
   void PaintChevron(const TRect& H, bool RoundEdges, TColor Glyph);
   void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
   void PaintCaptionOptionIndicator();
