@@ -225,6 +225,30 @@ TEST_F(ToolBarModelTest, StateFollowsTheParent) {
   EXPECT_EQ(Events, (std::vector<String>{u"docked", u"undocked", u"docked"}));
 }
 
+// A freed dock panel is forgotten as the last one; a freed docked toolbar
+// leaves its panel.
+TEST_F(ToolBarModelTest, FreedPanelsAndToolBarsAreForgotten) {
+  auto* Dock = &NewDock();
+  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
+  Floating.SetParent(&Form);
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetParent(Dock);
+  ToolBar.SetParent(&Floating);
+  ASSERT_EQ(ToolBar.LastDock(), Dock);
+  delete Dock;
+  EXPECT_EQ(ToolBar.LastDock(), nullptr);
+  EXPECT_EQ(ToolBar.GetToolBarForm(), &Form);
+
+  TTestDockPanel& Other = NewDock();
+  auto* Docked = new TVadToolBar(&Form);
+  Docked->SetParent(&Other);
+  delete Docked;
+  EXPECT_EQ(Other.Removed, (std::vector<TVadCustomToolBar*>{Docked}));
+  // A panel freed with a toolbar docked in it frees the toolbar without calling back.
+  (new TVadToolBar(&Form))->SetParent(&Other);
+  delete &Other;
+}
+
 TEST_F(ToolBarModelTest, RefusingDockPanelLeavesTheStateWithoutEvent) {
   TVadToolBar& ToolBar = NewToolBar();
   ToolBar.SetParent(&Form);

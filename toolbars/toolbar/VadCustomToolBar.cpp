@@ -56,6 +56,9 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
 
 TVadCustomToolBar::~TVadCustomToolBar() {
   UnhookParentForm();
+  // A panel that is being freed (freeing its children) is past hearing of it.
+  if (FCurrentDock && !FCurrentDockControl->ComponentState().Contains(csDestroying)) FCurrentDock->RemoveToolBar(this);
+  if (FLastDockControl) FLastDockControl->RemoveFreeNotification(this);
   const bool Designing = ComponentState().Contains(csDesigning);
   if (!Designing && FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
 }
@@ -81,6 +84,14 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   Inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FHookedForm) FHookedForm = nullptr;
+  if (AComponent == FCurrentDockControl) {
+    FCurrentDock = nullptr;
+    FCurrentDockControl = nullptr;
+  }
+  if (AComponent == FLastDockControl) {
+    FLastDock = nullptr;
+    FLastDockControl = nullptr;
+  }
   if (AComponent == FImages || AComponent == FDisabledImages) {
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;

@@ -263,6 +263,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   IVadToolBarDockSite* FCurrentDock = nullptr;
   IVadToolBarDockSite* FLastDock = nullptr;
+  // The two panels as components: told when they are freed.
+  TWinControl* FCurrentDockControl = nullptr;
+  TWinControl* FLastDockControl = nullptr;
   int FRow = -1;
   TComponent* FOwner = nullptr;
   TCustomForm* FHookedForm = nullptr;
