@@ -136,7 +136,7 @@ TEST_F(ToolBarModelTest, RightHandleWidthAndRefusedSwitches) {
   EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 0);
 }
 
-TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessByTheirDifference) {
+TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessAndFreedLinksAreCleared) {
   TVadToolBar& ToolBar = NewToolBar();
   ToolBar.SetParent(&Form);
   ToolBar.SetAutoSize(false);
@@ -153,6 +153,10 @@ TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessByTheirDifference) {
   EXPECT_EQ(ToolBar.Height(), 30);
   delete Small;
   EXPECT_EQ(ToolBar.Images(), nullptr);
+  auto* Menu = new TPopupMenu(&Form);
+  ToolBar.SetOptionMenu(Menu);
+  delete Menu;
+  EXPECT_EQ(ToolBar.OptionMenu(), nullptr);
   ToolBar.SetImages(Large);
   EXPECT_EQ(ToolBar.Height(), 30);
   ToolBar.SetImages(nullptr);

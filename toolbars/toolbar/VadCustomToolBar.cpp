@@ -33,7 +33,8 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
       FTextOptionMenu(u"Options"),
       FPersistence(std::make_unique<TPersistence>(this)),
       FIOptionPicture(std::make_unique<TGDIPPicture>()),
-      FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()) {
+      FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
+      FOfficeHint(std::make_unique<TVadHintInfo>()) {
   TControlStyle Style = ControlStyle();
   SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
@@ -92,6 +93,7 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     FLastDock = nullptr;
     FLastDockControl = nullptr;
   }
+  if (AComponent == FOptionMenu) FOptionMenu = nullptr;
   if (AComponent == FImages || AComponent == FDisabledImages) {
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
@@ -223,6 +225,12 @@ void TVadCustomToolBar::SetShowOptionIndicator(bool Value) {
   Invalidate();
 }
 
+void TVadCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
+  if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
+  FOptionMenu = Value;
+  if (FOptionMenu) FOptionMenu->FreeNotification(this);
+}
+
 void TVadCustomToolBar::SetParentOptionPicture(bool Value) {
   FParentOptionPicture = Value;
   Invalidate();
@@ -282,6 +290,8 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  b.Property(u"OptionMenu", &T::OptionMenu, &T::SetOptionMenu);
+  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
   b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   b.Property(u"ParentOptionPicture", &T::ParentOptionPicture, &T::SetParentOptionPicture).Default(true);
