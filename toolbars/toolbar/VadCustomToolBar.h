@@ -56,6 +56,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool IsHorizontalToolBar() const { return IsHorizontal(FPosition); }
   int Row() const { return FRow; }
   void SetRow(int Value) { FRow = Value; }
+  bool AllowBoundChange() const { return FAllowBoundChange; }
   void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
   IVadToolBarDockSite* VadDockPanel() const { return FCurrentDock; }
   // Docks into Site (ignored for nil or the present dock panel).

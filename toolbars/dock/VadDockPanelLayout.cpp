@@ -1,0 +1,160 @@
+// The dock panel's saved layout: each toolbar's row, bounds and visibility
+// under its name, in the persistence record's section.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/forms/Forms.h"
+#include "toolbars/dock/VadDockPanel.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+// A store with more entries than this is not a layout this program wrote.
+constexpr int kMaxStoredToolBars = 4096;
+
+using TNamedToolBars = std::vector<std::pair<String, TVadCustomToolBar*>>;
+
+void CollectDockPanels(TWinControl& Parent, const TVadDockPanel* Except, std::vector<TVadDockPanel*>& Found) {
+  for (int I = 0; I < Parent.ControlCount(); ++I) {
+    auto* Child = dynamic_cast<TWinControl*>(Parent.Controls(I));
+    if (!Child || Child == Except) continue;
+    if (auto* Panel = dynamic_cast<TVadDockPanel*>(Child)) Found.push_back(Panel);
+    else CollectDockPanels(*Child, Except, Found);
+  }
+}
+
+TVadCustomToolBar* TakeByName(TNamedToolBars& Names, const String& Name) {
+  for (auto It = Names.begin(); It != Names.end(); ++It) {
+    if (It->first != Name) continue;
+    TVadCustomToolBar* Found = It->second;
+    Names.erase(It);
+    return Found;
+  }
+  return nullptr;
+}
+
+TVadCustomToolBar* FindInPanels(const std::vector<TVadDockPanel*>& Panels, const String& Name) {
+  TVadCustomToolBar* Found = nullptr;
+  for (TVadDockPanel* P : Panels)
+    for (int I = 0; I < P->VadToolBarCount(); ++I)
+      if (UpperCase(P->VadToolBars(I)->Name()) == UpperCase(Name)) Found = P->VadToolBars(I);
+  return Found;
+}
+
+struct TStoredPlace {
+  int Row, Left, Top, Width, Height;
+  bool Visible;
+};
+
+TStoredPlace ReadPlace(TCustomIniFile& Store, const String& Section, TVadCustomToolBar& T) {
+  const String& N = T.Name();
+  return {Store.ReadInteger(Section, N + u".Row", T.Row()),
+          Store.ReadInteger(Section, N + u".Left", T.Left()),
+          Store.ReadInteger(Section, N + u".Top", T.Top()),
+          Store.ReadInteger(Section, N + u".Width", T.Width()),
+          Store.ReadInteger(Section, N + u".Height", T.Height()),
+          static_cast<uint8_t>(Store.ReadInteger(Section, N + u".Visible", T.Visible() ? 1 : 0)) != 0};
+}
+
+void ApplyBounds(TVadCustomToolBar& T, const TStoredPlace& P) {
+  const bool Saved = T.AllowBoundChange();
+  T.SetAllowBoundChange(true);
+  if (P.Width != T.Width()) T.SetWidth(P.Width);
+  if (P.Left != T.Left()) T.SetLeft(P.Left);
+  if (P.Top != T.Top()) T.SetTop(P.Top);
+  if (P.Height != T.Height()) T.SetHeight(P.Height);
+  T.SetAllowBoundChange(Saved);
+}
+
+}  // namespace
+
+bool TVadDockPanel::LayoutStoreUsable() const {
+  return !FPersistence->Key().empty() && !FPersistence->Section().empty() &&
+         !ComponentState().Contains(csDesigning);
+}
+
+std::unique_ptr<TCustomIniFile> TVadDockPanel::OpenStore() const {
+  if (FPersistence->Location() == plIniFile) return std::make_unique<TIniFile>(FPersistence->Key());
+  return nullptr;
+}
+
+void TVadDockPanel::SaveToolBarsPosition() {
+  if (!LayoutStoreUsable()) return;
+  if (auto Store = OpenStore()) SaveToolBarsPosition(*Store);
+}
+
+void TVadDockPanel::LoadToolBarsPosition() {
+  if (!LayoutStoreUsable()) return;
+  if (auto Store = OpenStore()) LoadToolBarsPosition(*Store);
+}
+
+void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& Store) {
+  const String& Section = FPersistence->Section();
+  if (Section.empty() || ComponentState().Contains(csDesigning)) return;
+  std::vector<TVadCustomToolBar*> Order;
+  for (int R = 0; R < FRows->Count(); ++R)
+    for (int I = 0; I < FRows->Items(R)->Count(); ++I) Order.push_back(FRows->Items(R)->ToolBar(I));
+  for (int I = 0; I < FHiddenToolBars.Count(); ++I)
+    Order.push_back(static_cast<TVadCustomToolBar*>(FHiddenToolBars.GetItemsEx(I)));
+  Store.WriteInteger(Section, u"ToolBarCount", static_cast<int>(Order.size()));
+  Store.WriteInteger(Section, u"RowCount", FRows->Count());
+  for (size_t N = 0; N < Order.size(); ++N) {
+    const TVadCustomToolBar& T = *Order[N];
+    const String& Name = T.Name();
+    Store.WriteString(Section, u"Name" + IntToStr(static_cast<int>(N + 1)), Name);
+    Store.WriteInteger(Section, Name + u".Row", T.Row());
+    Store.WriteInteger(Section, Name + u".Left", T.Left());
+    Store.WriteInteger(Section, Name + u".Top", T.Top());
+    Store.WriteInteger(Section, Name + u".Width", T.Width());
+    Store.WriteInteger(Section, Name + u".Height", T.Height());
+    Store.WriteInteger(Section, Name + u".Visible", T.Visible() ? 1 : 0);
+  }
+}
+
+void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
+  const String& Section = FPersistence->Section();
+  if (Section.empty() || ComponentState().Contains(csDesigning)) return;
+  TNamedToolBars Names;
+  for (int R = 0; R < FRows->Count(); ++R)
+    for (int I = 0; I < FRows->Items(R)->Count(); ++I)
+      Names.emplace_back(FRows->Items(R)->ToolBar(I)->Name(), FRows->Items(R)->ToolBar(I));
+  const int Count = std::min(Store.ReadInteger(Section, u"ToolBarCount", 0), kMaxStoredToolBars);
+  if (Count <= 0) return;
+  const int StoredRows = std::clamp(Store.ReadInteger(Section, u"RowCount", FRows->Count()), 0, Count);
+  FRows->Clear();
+  for (int R = 0; R < StoredRows; ++R) FRows->Add();
+  std::vector<TVadDockPanel*> Others;
+  if (TCustomForm* Form = GetParentForm(this)) CollectDockPanels(*Form, this, Others);
+  std::vector<std::pair<TVadCustomToolBar*, bool>> Visibility;
+  std::vector<TVadCustomToolBar*> Unplaced;
+  for (int N = 1; N <= Count; ++N) {
+    const String Name = Store.ReadString(Section, u"Name" + IntToStr(N), this->Name());
+    TVadCustomToolBar* T = TakeByName(Names, Name);
+    if (!T && (T = FindInPanels(Others, Name))) {
+      T->SetParent(this);
+      const int Row = T->Row();
+      if (Row >= 0 && Row < FRows->Count()) FRows->Items(Row)->RemoveToolBar(T, true);
+    }
+    if (!T) continue;
+    const TStoredPlace P = ReadPlace(Store, Section, *T);
+    // A row the layout does not have would leave the toolbar in no row at all.
+    if (P.Row >= 0 && P.Row < StoredRows) FRows->Items(P.Row)->AppendToolBar(T);
+    else Unplaced.push_back(T);
+    ApplyBounds(*T, P);
+    if (P.Visible != T->Visible()) Visibility.emplace_back(T, P.Visible);
+  }
+  for (auto [T, Visible] : Visibility) T->SetVisible(Visible);
+  for (int R = FRows->Count() - 1; R >= 0; --R) FRows->DeleteRowIfEmpty(FRows->Items(R));
+  for (TVadCustomToolBar* T : Unplaced) FRows->Add()->AddToolBar(T);
+  for (auto& [Name, T] : Names) FRows->Add()->AddToolBar(T);
+  FRows->UpdateRowRects();
+  for (int I = 0; I < FToolBars.Count(); ++I)
+    if (VadToolBars(I)->Visible()) VadToolBars(I)->PositionControls(true);
+}
+
+}  // namespace vad_toolbar
