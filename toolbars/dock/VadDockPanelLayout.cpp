@@ -150,7 +150,8 @@ void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
   }
   for (auto [T, Visible] : Visibility) T->SetVisible(Visible);
   for (int R = FRows->Count() - 1; R >= 0; --R) FRows->DeleteRowIfEmpty(FRows->Items(R));
-  for (TVadCustomToolBar* T : Unplaced) FRows->Add()->AddToolBar(T);
+  for (TVadCustomToolBar* T : Unplaced)
+    if (T->Visible()) FRows->Add()->AddToolBar(T);
   for (auto& [Name, T] : Names) FRows->Add()->AddToolBar(T);
   FRows->UpdateRowRects();
   for (int I = 0; I < FToolBars.Count(); ++I)
