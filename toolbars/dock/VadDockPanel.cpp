@@ -87,6 +87,20 @@ void TVadDockPanel::ForgetToolBar(TVadCustomToolBar* ToolBar) {
 
 void TVadDockPanel::RemoveToolBar(TVadCustomToolBar* ToolBar) { ForgetToolBar(ToolBar); }
 
+void TVadDockPanel::AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
+  const int Row = ToolBar->Row();
+  if (ComponentState().Contains(csLoading) || !ToolBar->Visible() || Row < 0 || Row >= FRows->Count() ||
+      FRows->Items(Row)->IndexOf(ToolBar) < 0)
+    return;
+  if (IsHorizontal(FDockAlign)) {
+    FRows->SetToolBarTopAndHeight(ToolBar, Top, Height);
+    FRows->Items(ToolBar->Row())->SetToolBarLeftAndWidth(ToolBar, Left, Width);
+  } else {
+    FRows->SetToolBarLeftAndWidth(ToolBar, Left, Width);
+    FRows->Items(ToolBar->Row())->SetToolBarTopAndHeight(ToolBar, Top, Height);
+  }
+}
+
 void TVadDockPanel::UpdateToolBarVisibility(TVadCustomToolBar* ToolBar) {
   if (ToolBar->Visible()) FHiddenToolBars.Remove(ToolBar);
   else if (FHiddenToolBars.IndexOf(ToolBar) < 0) FHiddenToolBars.Add(ToolBar);

@@ -25,6 +25,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void RemoveToolBar(TVadCustomToolBar* ToolBar) override;
   void UpdateToolBarVisibility(TVadCustomToolBar* ToolBar) override;
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return FCurrentToolBarStyler; }
+  void AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) override;
   void UpdateRowRects() override { FRows->UpdateRowRects(); }
   void ArrangeRowsIfNeeded() override;
   void InsertRowForToolBar(TVadCustomToolBar* ToolBar) override { FRows->InsertRowForToolBar(ToolBar); }

@@ -37,6 +37,10 @@ class TRowCollectionItem {
   void AppendToolBar(TVadCustomToolBar* ToolBar);
   void ArrangeToolBars();
   bool IsArrangeNeeded() const;
+  // A toolbar's requested start and length along the row; they come back as
+  // granted. Each raises "Invalid ToolBar Index" for a toolbar not in the row.
+  void SetToolBarLeftAndWidth(TVadCustomToolBar* ToolBar, int& ALeft, int& AWidth);
+  void SetToolBarTopAndHeight(TVadCustomToolBar* ToolBar, int& ATop, int& AHeight);
 
  private:
   friend class TRowCollection;
@@ -53,6 +57,14 @@ class TRowCollectionItem {
   void FillGapAfter(int C, int E);
   void CloseOverlapAt(int C, int E);
   void TakeSpaceBefore(int C);
+  // Moves along the row (VadDockRowsMove.cpp); false: keep the request.
+  bool MoveAlong(int I, int& Start, int& Length);
+  void MoveTowardsStart(int I, int Start);
+  void MoveTowardsEnd(int I, int Start);
+  bool ChangeLength(int I, int Length);
+  int GapsBefore(int I) const;
+  int SumGrowableLength(int From, int To) const;
+  void Widen(int I, int By, bool AtStart) const;
 
   TRowCollection& FCollection;
   TDbgList FToolBarList;
@@ -81,6 +93,10 @@ class TRowCollection {
   void UpdateRowRects();
   void UpdateDockPanelSize();
   void PackToolBars();
+  // A toolbar's requested cross position and thickness: it may move to
+  // another row or a new one; they come back as granted.
+  void SetToolBarTopAndHeight(TVadCustomToolBar* ToolBar, int& ATop, int& AHeight);
+  void SetToolBarLeftAndWidth(TVadCustomToolBar* ToolBar, int& ALeft, int& AWidth);
 
   int OffSetX() const { return FOffSetX; }
   int OffSetY() const { return FOffSetY; }
@@ -88,6 +104,8 @@ class TRowCollection {
  private:
   bool Unlocked() const;
   bool ValidRow(int Index) const { return Index >= 0 && Index < Count(); }
+  void MoveAcross(TVadCustomToolBar* ToolBar, int& Cross, int& Thickness);
+  void OpenRowAt(TVadCustomToolBar* ToolBar, int Index);
 
   TVadDockPanel& FOwner;
   std::vector<std::unique_ptr<TRowCollectionItem>> FItems;
