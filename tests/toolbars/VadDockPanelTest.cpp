@@ -256,3 +256,37 @@ TEST(DockPanelLoading, LockedPanelRefusesWhenNoRowAllows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A left panel has columns: thickness is the width, toolbars turn vertical.
+TEST(DockPanelColumns, LeftPanelStacksColumnsAndTurnsItsToolBars) {
+  TForm Form(nullptr);
+  Form.SetClientWidth(300);
+  Form.SetClientHeight(200);
+  auto& Panel = *new TVadDockPanel(&Form);
+  Panel.SetName(u"Column");
+  Panel.SetAlign(daLeft);
+  Panel.SetParent(&Form);
+  Form.Show();
+  EXPECT_EQ(Panel.Width(), 3);
+  auto& Lone = *new TVadToolBar(&Form);
+  Lone.SetParent(&Panel);
+  EXPECT_EQ(Lone.Position(), daLeft);
+  EXPECT_EQ(Lone.Width(), 26);
+  EXPECT_EQ(Lone.Left(), 1);
+  // A lone toolbar of a column starts at the column's far end.
+  const TRect Column = Panel.Rows().Items(0)->RowRect();
+  EXPECT_EQ(Column.Bottom, Panel.Height() - 1);
+  EXPECT_EQ(Lone.Top() + Lone.Height(), Column.Bottom - 2);
+  auto& Full = *new TVadToolBar(&Form);
+  Full.SetFullSize(true);
+  Full.SetParent(&Panel);
+  EXPECT_EQ(Full.Left(), 28);
+  EXPECT_EQ(Full.Top(), 3);
+  EXPECT_EQ(Full.Height(), Panel.Height() - 6);
+  // Columns keep the panel's side margin after the last one.
+  EXPECT_EQ(Panel.Width(), 1 + 27 + 27 + 1);
+}
+
+}  // namespace

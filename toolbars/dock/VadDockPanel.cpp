@@ -118,6 +118,8 @@ void TVadDockPanel::SetAlign(TDockAlign Value) {
   static constexpr TAlign kAligns[] = {alLeft, alTop, alRight, alBottom};
   TControl::SetAlign(kAligns[Value]);
   for (int I = 0; I < FToolBars.Count(); ++I) VadToolBars(I)->SetPosition(Value);
+  // The thickness now runs along the other axis.
+  FRows->UpdateRowRects();
 }
 
 void TVadDockPanel::SetMinimumSize(int Value) {
