@@ -8,6 +8,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
 
@@ -155,9 +156,19 @@ TEST_F(DockPanelTest, StylerGivesTheDockColourAndIsForgottenWhenFreed) {
   EXPECT_EQ(ToolBar.ToolBarStyler(), Styler);
   Styler->NotifyChange(1);
   EXPECT_EQ(Panel.Color(), TColor(0x123456));
+  // The panel's popup menu paints with the styler's menu styler, also when it is set later.
+  auto* Menu = new TVadPopupMenu(&Form);
+  Panel.SetPopupMenu(Menu);
+  EXPECT_EQ(Menu->GetMenuStyler(), Styler->CurrentVadMenuStyler());
+  auto* Other = new TCustomVadToolBarStyler(&Form);
+  Other->SetName(u"Other");
+  Panel.SetToolBarStyler(Other);
+  EXPECT_EQ(Menu->GetMenuStyler(), Other->CurrentVadMenuStyler());
+  Panel.SetToolBarStyler(Styler);
   delete Styler;
   EXPECT_EQ(Panel.ToolBarStyler(), nullptr);
   EXPECT_NE(Panel.CurrentToolBarStyler(), nullptr);
+  EXPECT_EQ(Menu->GetMenuStyler(), Panel.CurrentToolBarStyler()->CurrentVadMenuStyler());
   EXPECT_NE(ToolBar.ToolBarStyler(), nullptr);
   Application->ProcessMessages();
 }

@@ -7,6 +7,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
+#include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {
 
@@ -153,11 +154,23 @@ void TVadDockPanel::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
       VadToolBars(I)->Invalidate();
     }
   }
+  StylePopupMenu();
   Invalidate();
 }
 
-void TVadDockPanel::ToolBarStylerChanged(int /*Kind*/) {
+void TVadDockPanel::SetPopupMenu(TComponent* Value) {
+  TControl::SetPopupMenu(Value);
+  StylePopupMenu();
+}
+
+void TVadDockPanel::StylePopupMenu() {
+  auto* Menu = dynamic_cast<TVadPopupMenu*>(PopupMenuComponent());
+  if (Menu && FCurrentToolBarStyler) Menu->SetMenuStyler(FCurrentToolBarStyler->CurrentVadMenuStyler());
+}
+
+void TVadDockPanel::ToolBarStylerChanged(int Kind) {
   SetColor(FCurrentToolBarStyler->DockColor()->Color());
+  if (Kind == 6) StylePopupMenu();
   Invalidate();
 }
 
@@ -228,6 +241,7 @@ KES_PUBLISHED_CPP(TVadDockPanel) {
   b.Property(u"LockHeight", &T::LockHeight, &T::SetLockHeight).Default(false);
   b.Property(u"MinimumSize", &T::MinimumSize, &T::SetMinimumSize).Default(3);
   b.Property(u"Persistence", &T::Persistence, &T::SetPersistence);
+  b.Property(u"PopupMenu", &T::PopupMenuComponent, &T::SetPopupMenu);
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"UseRunTimeHeight", &T::UseRunTimeHeight, &T::SetUseRunTimeHeight).Default(false);
   b.Property(u"Version", &T::Version, &T::SetVersion);

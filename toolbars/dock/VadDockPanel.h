@@ -54,6 +54,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void SetPersistence(TPersistence* Value) { FPersistence->Assign(*Value); }
   TCustomVadToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
   void SetToolBarStyler(TCustomVadToolBarStyler* Value);
+  // The class library's setter; a popup menu of the family takes the styler's menu styler.
+  void SetPopupMenu(TComponent* Value);
   String Version() const;
   void SetVersion(const String&) {}
 
@@ -81,6 +83,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
 
  private:
   void PaintBackground(TCanvas& C);
+  void StylePopupMenu();
   void PersistenceChanged();
   void TakePersistence(TVadCustomToolBar* ToolBar) const;
   void ForgetToolBar(TVadCustomToolBar* ToolBar);
