@@ -154,4 +154,14 @@ TEST_F(DockPanelLayoutTest, EnabledPanelSavesWhenFreed) {
   EXPECT_EQ(Read(u"Name3"), u"C");
 }
 
+// Store errors reach a caller, but not a destructor (which would end the program).
+TEST_F(DockPanelLayoutTest, UnwritableStoreRaisesButFreeingGoesOn) {
+  FourToolBars();
+  Panel.Persistence()->SetKey(PathOf("missing/layout.ini"));
+  EXPECT_THROW(Panel.SaveToolBarsPosition(), EIniFileException);
+  Panel.Persistence()->SetEnabled(true);
+  delete &Panel;
+  EXPECT_FALSE(std::filesystem::exists(StringToUtf8(PathOf("missing"))));
+}
+
 }  // namespace

@@ -31,7 +31,11 @@ TVadDockPanel::TVadDockPanel(TComponent* AOwner)
 
 TVadDockPanel::~TVadDockPanel() {
   const bool Designing = ComponentState().Contains(csDesigning);
-  if (FPersistence->Enabled() && !Designing) SaveToolBarsPosition();
+  // A store that cannot be written must not end the program from a destructor.
+  try {
+    if (FPersistence->Enabled() && !Designing) SaveToolBarsPosition();
+  } catch (const Exception&) {
+  }
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
   // The toolbars, freed as children after this, must not reach the rows.
   FToolBars.Clear();
@@ -62,7 +66,9 @@ int TVadDockPanel::AddToolBar(TVadCustomToolBar* ToolBar) {
   int Result = 0;
   if (!Loading) {
     if (!Row) Row = FRows->Add();
-    Result = Row->AddToolBar(ToolBar) < 0 ? 0 : Row->Index();
+    Row->AddToolBar(ToolBar);
+    // The toolbar keeps the answer as its row index.
+    Result = Row->Index();
   }
   TakePersistence(ToolBar);
   return Result;
