@@ -94,6 +94,8 @@ HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
 
 // Input state kept as events arrive.
 void NoteCursorPos(const QPoint& global);
+// Windows show on a window system (not offscreen): it has a pointer, fades and composition.
+bool OnWindowSystem();
 void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 void NoteKey(WORD virtualKey, bool down);
 // A key message taken from the queue: the key state follows the messages a

@@ -248,10 +248,7 @@ bool ContradictingEffects(DWORD flags) {
   return kinds > 1 || bothWays;
 }
 
-bool CanFade(const TBackingWidget& widget) {
-  const QString platform = QGuiApplication::platformName();
-  return widget.isWindow() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
-}
+bool CanFade(const TBackingWidget& widget) { return widget.isWindow() && OnWindowSystem(); }
 
 // Steps the window's opacity from one end to the other over time milliseconds.
 void Fade(TBackingWidget& widget, DWORD time, bool in) {
@@ -355,13 +352,18 @@ HWND GetCapture() {
   return gCapture;
 }
 
+// The window system knows where its pointer is even when no window of ours heard it move: a
+// window blocked by a modal dialog, or a pointer that left across the desktop. Offscreen the
+// position is the last one the input gave.
 BOOL GetCursorPos(POINT& point) {
-  point = POINT{gCursor.x(), gCursor.y()};
+  const QPoint at = OnWindowSystem() ? QCursor::pos() : gCursor;
+  point = POINT{at.x(), at.y()};
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   gCursor = QPoint(x, y);
+  if (OnWindowSystem()) QCursor::setPos(gCursor);
   return TRUE;
 }
 
@@ -408,6 +410,11 @@ int16_t GetKeyState(int virtualKey) {
 int16_t GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
 
 void NoteCursorPos(const QPoint& global) { gCursor = global; }
+
+bool OnWindowSystem() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
 
 void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   gKeysDown.set(VK_SHIFT, (modifiers & Qt::ShiftModifier) != 0);
