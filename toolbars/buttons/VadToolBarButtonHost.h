@@ -1,0 +1,41 @@
+#pragma once
+// What a toolbar button asks of the toolbar that holds it: the styler it
+// follows, the image lists, the sizes that bound its own, and the toolbar's
+// part in hot tracking and clicks.
+#include <cstdint>
+
+#include "platform/classes/TypInfo.h"
+
+class TCustomImageList;
+class TControl;
+
+namespace vad_toolbar {
+
+class TCustomVadToolBarStyler;
+
+enum TDockAlign : uint8_t { daLeft, daTop, daRight, daBottom };
+
+class IToolBarButtonHost {
+ public:
+  virtual ~IToolBarButtonHost() = default;
+  virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const = 0;
+  virtual TCustomImageList* HostImages() const = 0;
+  virtual TCustomImageList* HostDisabledImages() const = 0;
+  virtual int HostHeight() const = 0;
+  // 0 when the toolbar shows no caption.
+  virtual int ShownCaptionHeight() const = 0;
+  virtual bool Floating() const = 0;
+  virtual int SizeAtDock() const = 0;
+  virtual bool AutoPositionControls() const = 0;
+  // The toolbar keeps a single hot button.
+  virtual void HotChanged(TControl* Button, bool Hot) = 0;
+  virtual bool MenuLoopFocused() const { return false; }
+  // Before and after a button's own click: the option window hides; the
+  // button is marked used and the controls are placed and fitted again.
+  virtual void BeforeButtonClick() {}
+  virtual void AfterButtonClick(TControl* Button) = 0;
+};
+
+}  // namespace vad_toolbar
+
+KES_ENUM(vad_toolbar::TDockAlign, u"daLeft", u"daTop", u"daRight", u"daBottom")
