@@ -50,6 +50,11 @@ String TVadCustomToolBarButton::Version() const { return VersionString(GetVersio
 
 // ---- plain setters ----
 
+void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* Value) {
+  FHost = Value;
+  if (FHost && !Loading()) AdjustSize();
+}
+
 void TVadCustomToolBarButton::SetPosition(TDockAlign Value) {
   if (Value == FPosition) return;
   FPosition = Value;
@@ -103,7 +108,9 @@ void TVadCustomToolBarButton::SetGlyph(TBitmap* Value) {
   GlyphChanged();
 }
 
+// The shade follows the glyph, so a glyph set at run time never shows an old silhouette.
 void TVadCustomToolBarButton::GlyphChanged() {
+  if (FShaded && !Loading()) UpdateShade();
   AdjustSize();
   Invalidate();
 }

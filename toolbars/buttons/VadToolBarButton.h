@@ -76,8 +76,9 @@ class TVadCustomToolBarButton : public TGraphicControl {
   void SetVersion(const String&) {}
 
   // The toolbar that holds the button; none: no hot highlight, no toolbar sizes.
+  // Taking one sizes the button.
   IToolBarButtonHost* ToolBarHost() const { return FHost; }
-  void SetToolBarHost(IToolBarButtonHost* Value) { FHost = Value; }
+  void SetToolBarHost(IToolBarButtonHost* Value);
   TDockAlign Position() const { return FPosition; }
   void SetPosition(TDockAlign Value);
   bool Vertical() const { return (FPosition == daLeft || FPosition == daRight) && FCanRotate; }

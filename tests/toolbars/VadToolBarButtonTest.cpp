@@ -1,0 +1,315 @@
+// Toolbar buttons on a fixed toolbar read from a text form: automatic sizes,
+// groups, check buttons, presses dragged off and back, the drop-down zone,
+// hot tracking and the disabled glyph, driven by synthetic mouse input and
+// rendered to PNG in their states.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+
+using namespace vad_toolbar;
+using toolbar_tests::PixelAt;
+using toolbar_tests::RenderToPicture;
+
+namespace {
+
+const char16_t* const kButtonForm = uR"(object ButtonForm: TForm
+  Left = 0
+  Top = 0
+  ClientWidth = 300
+  ClientHeight = 80
+  Color = 15790320
+  object ToolBar: TPanel
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 26
+    BevelOuter = bvNone
+    Color = 16777215
+    object btnNew: TVadToolBarButton
+      Left = 2
+      Top = 2
+      Caption = 'New'
+    end
+    object btnBold: TVadToolBarButton
+      Left = 30
+      Top = 2
+      Caption = 'Bold'
+      ShowCaption = True
+      Style = tasCheck
+    end
+    object btnLeft: TVadToolBarButton
+      Left = 80
+      Top = 2
+      Caption = 'L'
+      GroupIndex = 1
+      Down = True
+    end
+    object btnCentre: TVadToolBarButton
+      Left = 104
+      Top = 2
+      Caption = 'C'
+      GroupIndex = 1
+    end
+    object btnRight: TVadToolBarButton
+      Left = 128
+      Top = 2
+      Caption = 'R'
+      GroupIndex = 1
+    end
+    object btnOpen: TVadToolBarButton
+      Left = 160
+      Top = 2
+      Caption = 'Open'
+      ShowCaption = True
+      DropDownButton = True
+    end
+  end
+end
+)";
+
+// The fixed toolbar the buttons sit on: a panel with AutoPositionControls
+// that keeps a single hot button.
+class PanelHost : public IToolBarButtonHost {
+ public:
+  explicit PanelHost(TControl* Panel) : FPanel(Panel) {}
+  TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return nullptr; }
+  TCustomImageList* HostImages() const override { return Images; }
+  TCustomImageList* HostDisabledImages() const override { return nullptr; }
+  int HostHeight() const override { return FPanel->Height(); }
+  int ShownCaptionHeight() const override { return 0; }
+  bool Floating() const override { return false; }
+  int SizeAtDock() const override { return 0; }
+  bool AutoPositionControls() const override { return true; }
+  void HotChanged(TControl* Button, bool Hot) override {
+    if (Hot && HotButton && HotButton != Button) static_cast<TVadCustomToolBarButton*>(HotButton)->SetHot(false);
+    if (Hot) HotButton = Button;
+    else if (HotButton == Button) HotButton = nullptr;
+  }
+  void AfterButtonClick(TControl*) override { ++Clicks; }
+
+  TCustomImageList* Images = nullptr;
+  TControl* HotButton = nullptr;
+  int Clicks = 0;
+
+ private:
+  TControl* FPanel;
+};
+
+void PumpButtons() { Application->ProcessMessages(); }
+
+class ToolBarButtonTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterExtControls();
+    RegisterToolBarButtonClasses();
+    Form = toolbar_tests::ShowTextForm(kButtonForm);
+    Bar = static_cast<TWinControl*>(Form->FindComponent(u"ToolBar"));
+    Host = std::make_unique<PanelHost>(Bar);
+    for (int i = 0; i < Bar->ControlCount(); ++i)
+      if (auto* button = dynamic_cast<TVadCustomToolBarButton*>(Bar->Controls(i))) button->SetToolBarHost(Host.get());
+    PumpButtons();
+  }
+  TVadToolBarButton& Button(const char16_t* name) {
+    return *static_cast<TVadToolBarButton*>(Form->FindComponent(name));
+  }
+
+  std::unique_ptr<PanelHost> Host;
+  std::unique_ptr<TForm> Form;
+  TWinControl* Bar = nullptr;
+};
+
+// A 16 x 16 glyph: a blue square on a white background (bottom-left pixel).
+std::unique_ptr<TBitmap> SquareGlyph(TColor Colour) {
+  auto glyph = std::make_unique<TBitmap>(16, 16);
+  glyph->Canvas()->Brush()->SetColor(clWhite);
+  glyph->Canvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph->Canvas()->Brush()->SetColor(Colour);
+  glyph->Canvas()->FillRect(TRect(3, 3, 13, 13));
+  return glyph;
+}
+
+}  // namespace
+
+TEST_F(ToolBarButtonTest, AutomaticSizesFromImageCaptionAndToolBar) {
+  TVadToolBarButton& plain = Button(u"btnNew");
+  // Neither image nor shown caption: 8 raised to 15, toolbar height less 4 across.
+  EXPECT_EQ(plain.Width(), 15);
+  EXPECT_EQ(plain.Height(), 22);
+  plain.SetGlyph(SquareGlyph(clBlue).get());
+  EXPECT_EQ(plain.Width(), 24);
+  plain.SetShowCaption(true);
+  TBitmap measure(1, 1);
+  measure.Canvas()->SetFont(plain.Font());
+  const int text = measure.Canvas()->TextWidth(u"New");
+  EXPECT_EQ(plain.Width(), 16 + 4 + text + 8);
+  plain.SetDropDownButton(true);
+  EXPECT_EQ(plain.Width(), 16 + 4 + text + 8 + 12);
+  // Turned by a quarter on a vertical toolbar: the along size becomes the height.
+  plain.SetPosition(daLeft);
+  EXPECT_EQ(plain.Height(), 16 + 4 + text + 8 + 12);
+  plain.SetCanRotate(false);
+  EXPECT_EQ(plain.Width(), 16 + 4 + text + 8 + 12);
+}
+
+TEST_F(ToolBarButtonTest, GroupButtonsAreExclusive) {
+  TVadToolBarButton& left = Button(u"btnLeft");
+  TVadToolBarButton& centre = Button(u"btnCentre");
+  EXPECT_TRUE(left.Down());
+  EXPECT_EQ(left.State(), absExclusive);
+  InputClick(centre, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_TRUE(centre.Down());
+  EXPECT_FALSE(left.Down());
+  EXPECT_EQ(left.State(), absUp);
+  // Clicking the pressed one again leaves it down.
+  InputClick(centre, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_TRUE(centre.Down());
+  EXPECT_EQ(Host->Clicks, 2);
+  // A plain button cannot be set down.
+  Button(u"btnNew").SetDown(true);
+  EXPECT_FALSE(Button(u"btnNew").Down());
+  centre.SetAllowAllUp(true);
+  EXPECT_TRUE(Button(u"btnRight").AllowAllUp());
+  centre.SetDown(false);
+  EXPECT_FALSE(centre.Down());
+}
+
+TEST_F(ToolBarButtonTest, CheckButtonTogglesOnlyOnReleaseInside) {
+  TVadToolBarButton& bold = Button(u"btnBold");
+  int clicks = 0;
+  bold.OnClick = [&](TPersistent*) { ++clicks; };
+  InputClick(bold, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_TRUE(bold.Down());
+  auto checked = RenderToPicture(*Bar, "tbbutton-checked.png");
+  // Checked face: the checked colour inside, the checked border around.
+  EXPECT_EQ(PixelAt(*checked, bold.Left() + 5, bold.Top() + 3), TColor(0xD8D5D4));
+  EXPECT_EQ(PixelAt(*checked, bold.Left(), bold.Top() + 10), TColor(0x6A240A));
+  InputMouseDown(bold, mbLeft, TPoint(5, 10));
+  InputMouseMove(bold, TPoint(5, 60));
+  InputMouseUp(bold, mbLeft, TPoint(5, 60));
+  PumpButtons();
+  EXPECT_TRUE(bold.Down());
+  EXPECT_EQ(clicks, 1);
+  InputClick(bold, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_FALSE(bold.Down());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ToolBarButtonTest, PressDraggedOffAndBackClicksOnlyWhenReleasedInside) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  int clicks = 0;
+  button.OnClick = [&](TPersistent*) { ++clicks; };
+  InputMouseMove(button, TPoint(5, 10));
+  InputMouseDown(button, mbLeft, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_EQ(button.State(), absDown);
+  auto pressed = RenderToPicture(*Bar, "tbbutton-pressed.png");
+  EXPECT_EQ(PixelAt(*pressed, button.Left() + 5, button.Top() + 3), TColor(0xB59285));
+  InputMouseMove(button, TPoint(5, 40));
+  PumpButtons();
+  EXPECT_EQ(button.State(), absUp);
+  InputMouseMove(button, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_EQ(button.State(), absDown);
+  EXPECT_EQ(clicks, 0);
+  InputMouseMove(button, TPoint(5, 40));
+  InputMouseUp(button, mbLeft, TPoint(5, 40));
+  PumpButtons();
+  EXPECT_EQ(clicks, 0);
+  InputClick(button, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button.State(), absUp);
+}
+
+TEST_F(ToolBarButtonTest, DropDownZoneIsTheLastFourteenPixels) {
+  TVadToolBarButton& open = Button(u"btnOpen");
+  int dropDowns = 0, clicks = 0;
+  open.OnDropDown = [&](TPersistent*) { ++dropDowns; };
+  open.OnClick = [&](TPersistent*) { ++clicks; };
+  InputClick(open, TPoint(open.Width() - 13, 10));
+  PumpButtons();
+  EXPECT_EQ(dropDowns, 1);
+  EXPECT_EQ(clicks, 0);
+  InputClick(open, TPoint(open.Width() - 15, 10));
+  PumpButtons();
+  EXPECT_EQ(dropDowns, 1);
+  EXPECT_EQ(clicks, 1);
+  // Without the split the whole button drops down.
+  open.SetDropDownSplit(false);
+  InputClick(open, TPoint(3, 10));
+  PumpButtons();
+  EXPECT_EQ(dropDowns, 2);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ToolBarButtonTest, HotTrackingKeepsOneHotButtonAndShowsTheHotFace) {
+  TVadToolBarButton& open = Button(u"btnOpen");
+  TVadToolBarButton& bold = Button(u"btnBold");
+  auto normal = RenderToPicture(*Form, "tbbutton-normal.png");
+  InputMouseMove(open, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_TRUE(open.Hot());
+  EXPECT_TRUE(open.MouseInControl());
+  auto hot = RenderToPicture(*Form, "tbbutton-hot.png");
+  // Transparent when idle, the hot colour with its border when hot; the arrow in black.
+  EXPECT_EQ(PixelAt(*normal, open.Left() + 5, open.Top() + 3), clWhite);
+  EXPECT_EQ(PixelAt(*hot, open.Left() + 5, open.Top() + 3), TColor(0xD2BDB6));
+  EXPECT_EQ(PixelAt(*hot, open.Left(), open.Top() + 10), TColor(0x6A240A));
+  EXPECT_EQ(PixelAt(*hot, open.Left() + open.Width() - 8, open.Top() + 11), clBlack);
+  InputMouseMove(bold, TPoint(5, 10));
+  PumpButtons();
+  EXPECT_TRUE(bold.Hot());
+  EXPECT_FALSE(open.Hot());
+  EXPECT_EQ(Host->HotButton, &bold);
+  InputMouseMove(bold, TPoint(5, 50));
+  PumpButtons();
+  EXPECT_FALSE(bold.Hot());
+  EXPECT_EQ(Host->HotButton, nullptr);
+}
+
+TEST_F(ToolBarButtonTest, DisabledGlyphIsBuiltOnceAndDrawnWhenDisabled) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  button.SetGlyph(SquareGlyph(clBlue).get());
+  const TColor grey = PixelAt(*button.GlyphDisabled(), 8, 8);
+  EXPECT_EQ(grey, TColor(RGB(138, 138, 138)));
+  button.SetGlyph(SquareGlyph(clRed).get());
+  EXPECT_EQ(PixelAt(*button.GlyphDisabled(), 8, 8), grey);
+  auto enabled = RenderToPicture(*Bar, "tbbutton-glyph.png");
+  EXPECT_EQ(PixelAt(*enabled, button.Left() + 4 + 8, button.Top() + 3 + 8), clRed);
+  button.SetEnabled(false);
+  PumpButtons();
+  auto disabled = RenderToPicture(*Bar, "tbbutton-disabled.png");
+  EXPECT_EQ(button.State(), absDisabled);
+  EXPECT_EQ(PixelAt(*disabled, button.Left() + 4 + 8, button.Top() + 3 + 8), grey);
+}
+
+TEST_F(ToolBarButtonTest, HotGlyphShowsItsGreyShadeAndRemovedImagesResetTheIndex) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  button.SetGlyph(SquareGlyph(clBlue).get());
+  InputMouseMove(button, TPoint(5, 10));
+  PumpButtons();
+  auto hot = RenderToPicture(*Bar, "tbbutton-shade.png");
+  // The square at (7, 6) of the button; its shade 2 px lower right shows below and right of it.
+  const int x = button.Left() + 4, y = button.Top() + 3;
+  EXPECT_EQ(PixelAt(*hot, x + 8, y + 8), clBlue);
+  EXPECT_EQ(PixelAt(*hot, x + 14, y + 14), TColor(0x808080));
+
+  auto* images = new TImageList(Form.get());
+  images->SetSize(16, 16);
+  images->Add(SquareGlyph(clGreen).get(), nullptr);
+  Host->Images = images;
+  button.SetImageIndex(0);
+  EXPECT_EQ(button.ImageIndex(), 0);
+  delete images;
+  EXPECT_EQ(button.ImageIndex(), -1);
+}
