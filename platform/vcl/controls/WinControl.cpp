@@ -310,10 +310,14 @@ void TWinControl::InsertControl(TControl* control) {
     control->Invalidate();
   }
   AlignControl(control);
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 1);
 }
 
+// CM_CONTROLCHANGE tells the parent (with the control) after an insertion and
+// before a removal, as the class library does.
 void TWinControl::RemoveControl(TControl* control) {
   if (control->FParent != this) return;
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
   if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
     if (windowed->Focused() || windowed->ContainsControl(FindControl(GetFocus())))
       ::SetFocus(nullptr);

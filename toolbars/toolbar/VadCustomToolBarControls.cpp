@@ -1,0 +1,145 @@
+// The toolbar's control list and its upkeep as child controls come and go.
+#include <algorithm>
+
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+TControl* At(const TList& List, int Index) { return static_cast<TControl*>(List.Get(Index)); }
+
+}  // namespace
+
+TControl* TVadCustomToolBar::GetToolBarControls(int Index) const {
+  if (Index < 0 || Index >= FVTBControls->Count()) return nullptr;
+  return At(*FVTBControls, Index);
+}
+
+int TVadCustomToolBar::AddToolBarControl(TControl* Control) {
+  if (!Control || FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
+  Control->SetParent(this);
+  const int Index = FVTBControls->IndexOf(Control);
+  if (Index < 0) return -1;
+  FVTBControls->Move(Index, FVTBControls->Count() - 1);
+  PositionControls(true);
+  return FVTBControls->Count() - 1;
+}
+
+int TVadCustomToolBar::InsertToolBarControl(int Index, TControl* Control) {
+  if (!Control || FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
+  Control->SetParent(this);
+  const int Current = FVTBControls->IndexOf(Control);
+  if (Current < 0) return -1;
+  const int Target = std::clamp(Index, 0, FVTBControls->Count() - 1);
+  FVTBControls->Move(Current, Target);
+  PositionControls(true);
+  return Target;
+}
+
+void TVadCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
+  const int Count = FVTBControls->Count();
+  if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count || FromIndex == ToIndex) return;
+  void* Control = FVTBControls->Get(FromIndex);
+  FRUControls->Remove(Control);
+  FLUHidedControls->Remove(Control);
+  FVTBControls->Move(FromIndex, ToIndex);
+  PositionControls(true);
+}
+
+void TVadCustomToolBar::EnableAllControls(bool Value) {
+  if (ComponentState().Contains(csDesigning)) return;
+  for (int I = 0; I < ControlCount(); ++I) {
+    TControl* C = Controls(I);
+    if (C->Visible() && !dynamic_cast<TVadToolBarSeparator*>(C)) C->SetEnabled(Value);
+  }
+}
+
+int TVadCustomToolBar::GetInsertIndex(int Index, int X, int Y) const {
+  const int Count = FVTBControls->Count();
+  if (Index >= 0 && Count <= 1) return Index;
+  if (X == 0 || Y == 0) return Count;
+  const bool Horizontal = IsHorizontalToolBar();
+  for (int I = 0; I < Count; ++I) {
+    if (I == Index) continue;
+    const TControl* C = At(*FVTBControls, I);
+    if ((Horizontal ? C->Left() : C->Top()) >= (Horizontal ? X : Y)) return I;
+  }
+  return Count;
+}
+
+int TVadCustomToolBar::MoveControlToPosition(int Index, int X, int Y) {
+  const int K = GetInsertIndex(Index, X, Y);
+  if (K != Index) {
+    void* Control = FVTBControls->Get(Index);
+    FVTBControls->Delete(Index);
+    FVTBControls->Insert(Index < K ? K - 1 : K, Control);
+  }
+  return K;
+}
+
+void TVadCustomToolBar::ControlInserted(TControl* Control) {
+  const bool Quiet = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
+  if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) {
+    TBControl->RegisteredWith(this);
+    TBControl->SetPosition(FPosition);
+    if (!Quiet) TBControl->AdjustSize();
+  }
+  const int Index = FVTBControls->IndexOf(Control);
+  if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
+  else MoveControlToPosition(Index, Control->Left(), Control->Top());
+  if (FAutoRUL && FRUControls->IndexOf(Control) < 0) FRUControls->Add(Control);
+  PositionControls(true);
+}
+
+void TVadCustomToolBar::ControlRemoved(TControl* Control) {
+  if (FVTBControls->IndexOf(Control) < 0) return;
+  if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) TBControl->UnregisteredFrom(this);
+  FVTBControls->Remove(Control);
+  if (FAutoRUL) {
+    FRUControls->Remove(Control);
+    FLUHidedControls->Remove(Control);
+  }
+  PositionControls(true);
+}
+
+void TVadCustomToolBar::BuildControlList() {
+  FVTBControls->Clear();
+  const bool Page = OnRibbonPage();
+  const bool Horizontal = IsHorizontalToolBar();
+  for (int I = 0; I < ControlCount(); ++I) {
+    TControl* C = Controls(I);
+    int J = FVTBControls->Count();
+    if (Page) {
+      while (J > 0 && (At(*FVTBControls, J - 1)->Left() > C->Left() ||
+                       (At(*FVTBControls, J - 1)->Left() == C->Left() && At(*FVTBControls, J - 1)->Top() > C->Top())))
+        --J;
+    } else {
+      const auto Coord = [Horizontal](const TControl* X) { return Horizontal ? X->Left() : X->Top(); };
+      while (J > 0 && Coord(At(*FVTBControls, J - 1)) > Coord(C)) --J;
+    }
+    FVTBControls->Insert(J, C);
+  }
+  if (FAutoRUL) FRUControls->AssignList(*FVTBControls);
+}
+
+void TVadCustomToolBar::GetSortedControls(TList& List, bool VisibleOnly) const {
+  List.Clear();
+  const bool Horizontal = IsHorizontalToolBar();
+  for (int I = 0; I < ControlCount(); ++I) {
+    TControl* C = Controls(I);
+    if (VisibleOnly && !C->Visible()) continue;
+    if (!Horizontal) {
+      List.Insert(0, C);
+      continue;
+    }
+    int J = List.Count();
+    while (J > 0 && (At(List, J - 1)->Left() > C->Left() ||
+                     (At(List, J - 1)->Left() == C->Left() && At(List, J - 1)->Top() > C->Top())))
+      --J;
+    List.Insert(J, C);
+  }
+}
+
+}  // namespace vad_toolbar

@@ -1,0 +1,35 @@
+#pragma once
+// What a window that hosts toolbars tells a toolbar about itself. The dock
+// panel, the floating window, ribbon pages and the compact window implement
+// it; any other parent makes a toolbar fixed.
+#include "toolbars/toolbar/VadToolBarTypes.h"
+
+namespace vad_toolbar {
+
+class TCustomVadToolBarStyler;
+
+enum TToolBarHostKind : uint8_t { hkDockPanel, hkFloatingWindow, hkRibbonPage, hkCompactWindow, hkMinimizedRibbon };
+
+class IVadToolBarHost {
+ public:
+  virtual ~IVadToolBarHost() = default;
+  virtual TToolBarHostKind ToolBarHostKind() const = 0;
+  // A ribbon page inside a pager (whose styler the toolbar may follow).
+  virtual bool InPager() const { return false; }
+};
+
+// The dock panel's side of docking: it answers the toolbar's row or -1 when
+// it refuses the toolbar.
+class IVadToolBarDockSite : public IVadToolBarHost {
+ public:
+  TToolBarHostKind ToolBarHostKind() const override { return hkDockPanel; }
+  virtual int AddToolBar(TVadCustomToolBar* ToolBar) = 0;
+  virtual void RemoveToolBar(TVadCustomToolBar* ToolBar) = 0;
+  virtual void UpdateToolBarVisibility(TVadCustomToolBar* /*ToolBar*/) {}
+  // Fits requested bounds into the panel's rows.
+  virtual void AdjustToolBarBounds(TVadCustomToolBar* /*ToolBar*/, int& /*Left*/, int& /*Top*/, int& /*Width*/,
+                                   int& /*Height*/) {}
+  virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const { return nullptr; }
+};
+
+}  // namespace vad_toolbar
