@@ -8,9 +8,9 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
@@ -24,13 +24,11 @@ const char16_t* const kButtonForm = uR"(object ButtonForm: TForm
   ClientWidth = 300
   ClientHeight = 80
   Color = 15790320
-  object ToolBar: TPanel
+  object ToolBar: TVadToolBar
     Left = 0
     Top = 0
     Width = 300
     Height = 26
-    BevelOuter = bvNone
-    Color = 16777215
     object btnNew: TVadToolBarButton
       Left = 2
       Top = 2
@@ -73,8 +71,8 @@ const char16_t* const kButtonForm = uR"(object ButtonForm: TForm
 end
 )";
 
-// The fixed toolbar the buttons sit on: a panel with AutoPositionControls
-// that keeps a single hot button.
+// What the fixed toolbar does not answer yet: AutoPositionControls, a single
+// hot button, the click's upkeep.
 class PanelHost : public IToolBarButtonHost {
  public:
   explicit PanelHost(TControl* Panel) : FPanel(Panel) {}
@@ -106,7 +104,7 @@ void PumpButtons() { Application->ProcessMessages(); }
 class ToolBarButtonTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterExtControls();
+    RegisterToolBarClasses();
     RegisterToolBarButtonClasses();
     Form = toolbar_tests::ShowTextForm(kButtonForm);
     Bar = static_cast<TWinControl*>(Form->FindComponent(u"ToolBar"));
@@ -172,6 +170,9 @@ TEST_F(ToolBarButtonTest, GroupButtonsAreExclusive) {
   PumpButtons();
   EXPECT_TRUE(centre.Down());
   EXPECT_EQ(Host->Clicks, 2);
+  EXPECT_EQ(Button(u"btnNew").Index(), 0);
+  EXPECT_EQ(Button(u"btnOpen").Index(), 5);
+  EXPECT_EQ(TVadToolBarButton(nullptr).Index(), -1);
   // A plain button cannot be set down.
   Button(u"btnNew").SetDown(true);
   EXPECT_FALSE(Button(u"btnNew").Down());
@@ -261,8 +262,8 @@ TEST_F(ToolBarButtonTest, HotTrackingKeepsOneHotButtonAndShowsTheHotFace) {
   EXPECT_TRUE(open.Hot());
   EXPECT_TRUE(open.MouseInControl());
   auto hot = RenderToPicture(*Form, "tbbutton-hot.png");
-  // Transparent when idle, the hot colour with its border when hot; the arrow in black.
-  EXPECT_EQ(PixelAt(*normal, open.Left() + 5, open.Top() + 3), clWhite);
+  // Transparent (the toolbar shows through) when idle, the hot colour with its border when hot; the arrow in black.
+  EXPECT_EQ(PixelAt(*normal, open.Left() + 5, open.Top() + 3), PixelAt(*normal, Bar->Width() - 3, 3));
   EXPECT_EQ(PixelAt(*hot, open.Left() + 5, open.Top() + 3), TColor(0xD2BDB6));
   EXPECT_EQ(PixelAt(*hot, open.Left(), open.Top() + 10), TColor(0x6A240A));
   EXPECT_EQ(PixelAt(*hot, open.Left() + open.Width() - 8, open.Top() + 11), clBlack);

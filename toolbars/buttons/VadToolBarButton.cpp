@@ -6,6 +6,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/menus/VadMenus.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
 
@@ -20,7 +21,7 @@ void TVadToolBarButtonDrawPosition::Assign(const TPersistent& Source) {
 }
 
 TVadCustomToolBarButton::TVadCustomToolBarButton(TComponent* AOwner)
-    : TGraphicControl(AOwner),
+    : TVadCustomToolBarControl(AOwner),
       FGlyph(std::make_unique<TBitmap>()),
       FGlyphHot(std::make_unique<TBitmap>()),
       FGlyphDown(std::make_unique<TBitmap>()),
@@ -39,6 +40,7 @@ TVadCustomToolBarButton::TVadCustomToolBarButton(TComponent* AOwner)
   FControlStyle.Include(csCaptureMouse);
   FControlStyle.Include(csDoubleClicks);
   SetParentFont(true);
+  SetAutoSize(true);
   FUnHotTimer->SetEnabled(false);
   FUnHotTimer->SetInterval(1);
   FUnHotTimer->OnTimer = [this](TPersistent*) { UnHotTimerTick(); };
@@ -55,22 +57,13 @@ void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* Value) {
   if (FHost && !Loading()) AdjustSize();
 }
 
-void TVadCustomToolBarButton::SetPosition(TDockAlign Value) {
-  if (Value == FPosition) return;
-  FPosition = Value;
-  AdjustSize();
-  Invalidate();
+int TVadCustomToolBarButton::Index() const {
+  return VadToolBar() ? VadToolBar()->IndexOfToolBarControl(const_cast<TVadCustomToolBarButton*>(this)) : -1;
 }
 
 void TVadCustomToolBarButton::SetAllowAllUp(bool Value) {
   FAllowAllUp = Value;
   UpdateExclusive();
-}
-
-void TVadCustomToolBarButton::SetAutoSize(bool Value) {
-  if (Value == FAutoSize) return;
-  FAutoSize = Value;
-  if (Value) AdjustSize();
 }
 
 void TVadCustomToolBarButton::SetCanRotate(bool Value) {
@@ -155,21 +148,21 @@ TCustomVadToolBarStyler* TVadCustomToolBarButton::FollowedStyler() const {
 // ---- life cycle, links ----
 
 void TVadCustomToolBarButton::Loaded() {
-  TGraphicControl::Loaded();
+  TVadCustomToolBarControl::Loaded();
   if (FInitialDown != FDown) SetDown(FInitialDown);
   if (FShaded) UpdateShade();
   AdjustSize();
 }
 
 void TVadCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
-  TGraphicControl::Notification(AComponent, Operation);
+  TVadCustomToolBarControl::Notification(AComponent, Operation);
   if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
   if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
   if (FHost && AComponent == FHost->HostImages()) FImageIndex = -1;
 }
 
 void TVadCustomToolBarButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
-  TGraphicControl::ActionChange(Sender, CheckDefaults);
+  TVadCustomToolBarControl::ActionChange(Sender, CheckDefaults);
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
   if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
@@ -179,7 +172,7 @@ void TVadCustomToolBarButton::ActionChange(TBasicAction* Sender, bool CheckDefau
 }
 
 void TVadCustomToolBarButton::CMTextChanged(TMessage& Message) {
-  TGraphicControl::CMTextChanged(Message);
+  TVadCustomToolBarControl::CMTextChanged(Message);
   AdjustSize();
   Invalidate();
   if (Designing() && !Loading() && !Caption().empty()) SetShowCaption(true);
@@ -187,7 +180,7 @@ void TVadCustomToolBarButton::CMTextChanged(TMessage& Message) {
 
 void TVadCustomToolBarButton::Click() {
   if (FHost) FHost->BeforeButtonClick();
-  TGraphicControl::Click();
+  TVadCustomToolBarControl::Click();
   if (FHost) FHost->AfterButtonClick(this);
 }
 
@@ -242,7 +235,7 @@ void TVadCustomToolBarButton::SetHot(bool Value) {
 }
 
 void TVadCustomToolBarButton::CMMouseEnter(TMessage& Message) {
-  TGraphicControl::CMMouseEnter(Message);
+  TVadCustomToolBarControl::CMMouseEnter(Message);
   if (Designing()) return;
   FMouseInControl = true;
   if (Enabled()) {
@@ -272,7 +265,7 @@ void TVadCustomToolBarButton::UnHotTimerTick() {
 }
 
 void TVadCustomToolBarButton::CMMouseLeave(TMessage& Message) {
-  TGraphicControl::CMMouseLeave(Message);
+  TVadCustomToolBarControl::CMMouseLeave(Message);
   if (Designing()) return;
   LoseHot();
   if (OnMouseLeave) OnMouseLeave(this);
@@ -299,7 +292,7 @@ void TVadCustomToolBarButton::ResetHotState() {
 // ---- pressing ----
 
 bool TVadCustomToolBarButton::InDropDownZone(int X, int Y) const {
-  const bool horizontal = FPosition == daTop || FPosition == daBottom || !FCanRotate;
+  const bool horizontal = IsHorizontal(Position()) || !FCanRotate;
   return horizontal ? X > Width() - 14 : Y > Height() - 14;
 }
 
@@ -308,7 +301,7 @@ bool TVadCustomToolBarButton::Inside(int X, int Y) const {
 }
 
 void TVadCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  TVadCustomToolBarControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !Enabled() || Designing()) return;
   FMouseDownInControl = true;
   if (FDropDownButton && (!FDropDownSplit || InDropDownZone(X, Y))) return DropDownPress();
@@ -342,7 +335,7 @@ void TVadCustomToolBarButton::DropDownPress() {
 }
 
 void TVadCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseMove(Shift, X, Y);
+  TVadCustomToolBarControl::MouseMove(Shift, X, Y);
   if (Designing()) return;
   if (!FDragging) {
     if (!FMouseInControl) UpdateTracking();
@@ -356,7 +349,7 @@ void TVadCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TVadCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  TVadCustomToolBarControl::MouseUp(Button, Shift, X, Y);
   if (Designing() || Button != mbLeft) return;
   FMouseDownInControl = false;
   Invalidate();

@@ -12,6 +12,7 @@
 #include "toolbars/base/VadToolBarAppearance.h"
 #include "toolbars/buttons/VadToolBarButtonHost.h"
 #include "toolbars/buttons/VadToolBarButtonPaint.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 
 class TPicture;
 class TCustomImageList;
@@ -62,8 +63,8 @@ class TVadToolBarButtonDrawPosition : public TPersistent {
   int FTextX = 0, FTextY = 0, FImageX = 0, FImageY = 0;
 };
 
-class TVadCustomToolBarButton : public TGraphicControl {
-  KES_CLASS(TVadCustomToolBarButton, TGraphicControl)
+class TVadCustomToolBarButton : public TVadCustomToolBarControl {
+  KES_CLASS(TVadCustomToolBarButton, TVadCustomToolBarControl)
 
  public:
   explicit TVadCustomToolBarButton(TComponent* AOwner);
@@ -79,14 +80,12 @@ class TVadCustomToolBarButton : public TGraphicControl {
   // Taking one sizes the button.
   IToolBarButtonHost* ToolBarHost() const { return FHost; }
   void SetToolBarHost(IToolBarButtonHost* Value);
-  TDockAlign Position() const { return FPosition; }
-  void SetPosition(TDockAlign Value);
-  bool Vertical() const { return (FPosition == daLeft || FPosition == daRight) && FCanRotate; }
+  bool Vertical() const { return !IsHorizontal(Position()) && FCanRotate; }
+  // The place in the toolbar's control list; -1 without a toolbar.
+  int Index() const;
 
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value);
-  bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool Value);
   TButtonAppearance* Appearance() const { return FAppearance.get(); }
   void SetAppearance(TButtonAppearance* Value) { FAppearance->Assign(*Value); }
   bool CanRotate() const { return FCanRotate; }
@@ -151,6 +150,7 @@ class TVadCustomToolBarButton : public TGraphicControl {
 
   virtual void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Rect, TBitmap* AGlyph, TColor TextColor);
   virtual void DrawButton(TCanvas* Canvas);
+  void AdjustSize() override;
 
  protected:
   void Loaded() override;
@@ -164,7 +164,6 @@ class TVadCustomToolBarButton : public TGraphicControl {
   void CMMouseLeave(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMButtonPressed(TMessage& Message) override;
-  virtual void AdjustSize();
   void UpdateShade();
   void UpdateTracking();
 
@@ -192,7 +191,6 @@ class TVadCustomToolBarButton : public TGraphicControl {
   void GlyphChanged();
 
   IToolBarButtonHost* FHost = nullptr;
-  TDockAlign FPosition = daTop;
   TVadButtonState FState = absUp;
   bool FPropHot = false;
   bool FMouseInControl = false;
@@ -205,7 +203,6 @@ class TVadCustomToolBarButton : public TGraphicControl {
   int FDropDownSectWidth = 12;
   bool FShadedForGlyph = false;
   bool FAllowAllUp = false;
-  bool FAutoSize = true;
   bool FCanRotate = true;
   TGlyphPosition FGlyphPosition = gpLeft;
   int FGroupIndex = 0;

@@ -37,7 +37,7 @@ void TVadCustomToolBarButton::NormaliseState() {
 
 void TVadCustomToolBarButton::Paint() {
   NormaliseState();
-  TGraphicControl::Paint();
+  TVadCustomToolBarControl::Paint();
   DrawButton(Canvas());
 }
 
@@ -47,7 +47,7 @@ TToolBarButtonGeometry TVadCustomToolBarButton::Geometry() const {
   g.DropDownButton = FDropDownButton;
   g.DropDownSplit = FDropDownSplit;
   g.Vertical = Vertical();
-  g.Position = FPosition;
+  g.Position = Position();
   g.DropDownWidth = FDropDownSectWidth;
   return g;
 }
@@ -92,7 +92,7 @@ void TVadCustomToolBarButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& 
   in.Spacing = FSpacing;
   in.GlyphPosition = FGlyphPosition;
   in.Vertical = Vertical();
-  in.AutoSize = FAutoSize;
+  in.AutoSize = AutoSize();
   const TToolBarButtonListImage list = ListImage();
   if (list.Shown())
     in.Image = TSize{list.Images->Width(), list.Images->Height()};
@@ -159,11 +159,11 @@ void TVadCustomToolBarButton::DrawCaption(TCanvas* Canvas, const TGlyphCaptionLa
   TPoint p = L.Origin;
   UINT flags = L.Flags;
   const bool vertical = Vertical();
-  if (!FAutoSize && !vertical && t.Left < 0) {
+  if (!AutoSize() && !vertical && t.Left < 0) {
     t.Left = 1;
     flags = DT_END_ELLIPSIS | DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   }
-  if (!FAutoSize && vertical && p.Y < 0) {
+  if (!AutoSize() && vertical && p.Y < 0) {
     p.Y = 1;
     flags |= DT_END_ELLIPSIS;
   }

@@ -1,10 +1,10 @@
 #pragma once
-// What a toolbar button asks of the toolbar that holds it: the styler it
-// follows, the image lists, the sizes that bound its own, and the toolbar's
-// part in hot tracking and clicks.
+// What a toolbar button asks of the toolbar that holds it beyond the control
+// base: the styler it follows, the image lists, the sizes that bound its own,
+// and the toolbar's part in hot tracking and clicks.
 #include <cstdint>
 
-#include "platform/classes/TypInfo.h"
+#include "toolbars/toolbar/VadToolBarTypes.h"
 
 class TCustomImageList;
 class TControl;
@@ -12,8 +12,6 @@ class TControl;
 namespace vad_toolbar {
 
 class TCustomVadToolBarStyler;
-
-enum TDockAlign : uint8_t { daLeft, daTop, daRight, daBottom };
 
 class IToolBarButtonHost {
  public:
@@ -37,5 +35,3 @@ class IToolBarButtonHost {
 };
 
 }  // namespace vad_toolbar
-
-KES_ENUM(vad_toolbar::TDockAlign, u"daLeft", u"daTop", u"daRight", u"daBottom")

@@ -59,7 +59,7 @@ TSize TVadCustomToolBarButton::CaptionSize(TCanvas* Canvas) const {
 }
 
 void TVadCustomToolBarButton::AdjustSize() {
-  if (!Parent() || !FAutoSize) return;
+  if (!Parent() || !AutoSize()) return;
   const bool vertical = Vertical();
   const TSize image = ImageSize();
   const int imageAlong = vertical ? image.cy : image.cx, imageAcross = vertical ? image.cx : image.cy;
@@ -85,7 +85,7 @@ void TVadCustomToolBarButton::AdjustSize() {
   }
   if (FHost && FHost->Floating() && FCanRotate)
     across = std::max(across, FHost->SizeAtDock() - 4);
-  else if (FHost && !FHost->Floating() && (FCanRotate || FPosition == daTop || FPosition == daBottom))
+  else if (FHost && !FHost->Floating() && (FCanRotate || IsHorizontal(Position())))
     across = std::max(across, FHost->HostHeight() - 4 - FHost->ShownCaptionHeight());
   SetBounds(Left(), Top(), along, FHost && followHost ? across : Height());
 }
