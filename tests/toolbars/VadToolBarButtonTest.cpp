@@ -4,6 +4,9 @@
 // rendered to PNG in their states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
@@ -22,7 +25,7 @@ const char16_t* const kButtonForm = uR"(object ButtonForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 300
-  ClientHeight = 80
+  ClientHeight = 90
   Color = 15790320
   object ToolBar: TVadToolBar
     Left = 0
@@ -313,4 +316,54 @@ TEST_F(ToolBarButtonTest, HotGlyphShowsItsGreyShadeAndRemovedImagesResetTheIndex
   EXPECT_EQ(button.ImageIndex(), 0);
   delete images;
   EXPECT_EQ(button.ImageIndex(), -1);
+}
+
+TEST_F(ToolBarButtonTest, TurnedCaptionsOnVerticalButtonsAndEmbossedDisabledCaptions) {
+  // Ink of the caption inside a button: its bounding box on the rendered form.
+  auto inkBox = [](TBitmap& picture, const TControl& button) {
+    TRect box(10000, 10000, -1, -1);
+    for (int y = button.Top(); y < button.Top() + button.Height(); ++y)
+      for (int x = button.Left(); x < button.Left() + button.Width(); ++x)
+        if (GetRValue(ColorToRGB(PixelAt(picture, x, y))) < 100) {
+          box.Left = std::min(box.Left, x);
+          box.Top = std::min(box.Top, y);
+          box.Right = std::max(box.Right, x + 1);
+          box.Bottom = std::max(box.Bottom, y + 1);
+        }
+    return box;
+  };
+  std::vector<TVadToolBarButton*> turned;
+  for (TRotateDirection direction : {rdNormal, rdReverse}) {
+    auto* button = new TVadToolBarButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetToolBarHost(Host.get());
+    button->SetCaption(u"Otevřít");
+    button->SetShowCaption(true);
+    button->SetRotateDirection(direction);
+    button->SetPosition(direction == rdNormal ? daLeft : daRight);
+    // Below the toolbar, whose window would hide them.
+    button->SetLeft(direction == rdNormal ? 210 : 250);
+    button->SetTop(28);
+    turned.push_back(button);
+  }
+  TVadToolBarButton& bold = Button(u"btnBold");
+  bold.SetEnabled(false);
+  PumpButtons();
+  auto picture = RenderToPicture(*Form, "tbbutton-vertical.png");
+  for (TVadToolBarButton* button : turned) {
+    EXPECT_GT(button->Height(), button->Width());
+    const TRect ink = inkBox(*picture, *button);
+    // The whole caption inside the button, turned: tall and narrow.
+    EXPECT_GT(ink.Bottom - ink.Top, 30) << int(button->RotateDirection());
+    EXPECT_GT(ink.Bottom - ink.Top, 2 * (ink.Right - ink.Left)) << int(button->RotateDirection());
+  }
+  // Disabled: the highlight one pixel lower right, the shadow on top.
+  int highlight = 0, shadow = 0;
+  for (int y = bold.Top(); y < bold.Top() + bold.Height(); ++y)
+    for (int x = bold.Left(); x < bold.Left() + bold.Width(); ++x) {
+      highlight += PixelAt(*picture, x, y) == TColor(ColorToRGB(clBtnHighlight));
+      shadow += PixelAt(*picture, x, y) == TColor(ColorToRGB(clBtnShadow));
+    }
+  EXPECT_GT(highlight, 5);
+  EXPECT_GT(shadow, 5);
 }

@@ -171,7 +171,9 @@ void TVadCustomToolBarButton::DrawCaption(TCanvas* Canvas, const TGlyphCaptionLa
     flags = DT_END_ELLIPSIS | DT_SINGLELINE;
     t = TRect(FDrawPosition->TextX(), FDrawPosition->TextY(), Width(), Height());
   }
-  if (FRotateDirection == rdReverse) p = TPoint(t.Left, t.Bottom - 2);
+  // Text turned to read upwards extends right of its origin; the caption
+  // column ends at T.Left, so the origin is one text height left of it.
+  if (FRotateDirection == rdReverse) p = TPoint(t.Left - CaptionSize(Canvas).cy, t.Bottom - 2);
   if (vertical) Canvas->Font()->SetOrientation(FRotateDirection == rdNormal ? -900 : 900);
   Canvas->Font()->SetColor(TextColor);
   Canvas->Brush()->SetStyle(bsClear);
