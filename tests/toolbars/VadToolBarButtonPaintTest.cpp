@@ -222,3 +222,50 @@ TEST(ToolBarButtonDisabledGlyph, EveryPixelTurnsGreyBetween96And223) {
   for (int x = 0; x < 4; ++x)
     EXPECT_EQ(PixelAt(grey, x, 0), TColor(RGB(expected[x], expected[x], expected[x]))) << x;
 }
+
+TEST(ToolBarButtonColours, MenuButtonsTakeTheRootItemOfTheMenuStyler) {
+  const ButtonRecords r;
+  TRootItem root;
+  root.SetSelectedColor(0, TColor(0x310000));
+  root.SetSelectedColor(1, TColor(0x320000));
+  root.SetHoverColor(0, TColor(0x330000));
+  root.SetHoverColor(1, TColor(0x340000));
+  root.SelectedBorderColor = TColor(0x350000);
+  root.HoverBorderColor = TColor(0x360000);
+  root.SelectedTextColor = TColor(0x370000);
+  root.HoverTextColor = TColor(0x380000);
+  root.Font()->SetColor(TColor(0x390000));
+  root.SetColor(0, TColor(0x3A0000));
+  root.SetColor(1, clNone);
+  struct Case {
+    const char* Name;
+    TToolBarButtonFacts Facts;
+    bool Menu;
+    TColor Fill, DropFill, Border, Text;
+  };
+  const Case cases[] = {
+      {"dropping its menu", {absDropDown, true, true, false, false, tasButton}, true, TColor(0x310000),
+       TColor(0x330000), TColor(0x350000), TColor(0x370000)},
+      {"pressed, no menu", {absDown, true, true, false, false, tasButton}, false, TColor(0x002100),
+       TColor(0x002300), TColor(0x002500), TColor(0x002A00)},
+      {"exclusive: own checked record", {absExclusive, true, true, false, false, tasButton}, true,
+       TColor(0xD8D5D4), TColor(0xD8D5D4), TColor(0x6A240A), clBlack},
+      {"hot", {absUp, true, true, true, false, tasButton}, true, TColor(0x330000), TColor(0x330000),
+       TColor(0x360000), TColor(0x380000)},
+      {"hot, no menu", {absUp, true, true, true, false, tasButton}, false, TColor(0x002300), TColor(0x002300),
+       TColor(0x002600), TColor(0x002B00)},
+      {"normal transparent", {absUp, true, true, false, false, tasButton}, true, clNone, clNone, clNone,
+       TColor(0x390000)},
+      {"normal opaque: bar colours", {absUp, true, false, false, false, tasButton}, true, TColor(0x3A0000),
+       TColor(0x3A0000), TColor(0x000013), TColor(0x390000)},
+      {"normal opaque, no menu", {absUp, true, false, false, false, tasButton}, false, TColor(0x000011),
+       TColor(0x000011), TColor(0x000013), TColor(0x000014)},
+  };
+  for (const Case& c : cases) {
+    const TToolBarButtonColors got = ToolBarMenuButtonColors(c.Facts, r.Own, r.Followed, c.Menu ? &root : nullptr);
+    EXPECT_EQ(got.Fill, c.Fill) << c.Name;
+    EXPECT_EQ(got.DropFill, c.DropFill) << c.Name;
+    EXPECT_EQ(got.Border, c.Border) << c.Name;
+    EXPECT_EQ(got.Text, c.Text) << c.Name;
+  }
+}

@@ -11,6 +11,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/Menus.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -93,10 +94,17 @@ class PanelHost : public IToolBarButtonHost {
     else if (HotButton == Button) HotButton = nullptr;
   }
   void AfterButtonClick(TControl*) override { ++Clicks; }
+  bool MenuDropped() const override { return Dropped; }
+  bool DropDownButtonMenu(TControl*) override {
+    ++MenuDrops;
+    return true;
+  }
 
   TCustomImageList* Images = nullptr;
   TControl* HotButton = nullptr;
   int Clicks = 0;
+  bool Dropped = false;
+  int MenuDrops = 0;
 
  private:
   TControl* FPanel;
@@ -366,4 +374,49 @@ TEST_F(ToolBarButtonTest, TurnedCaptionsOnVerticalButtonsAndEmbossedDisabledCapt
     }
   EXPECT_GT(highlight, 5);
   EXPECT_GT(shadow, 5);
+}
+
+TEST_F(ToolBarButtonTest, MenuButtonFollowsItsItemAndDropsTheToolBarMenu) {
+  TPopupMenu menu(Form.get());
+  auto* file = new TMenuItem(&menu);
+  file->SetCaption(u"&Soubor");
+  file->SetHint(u"Práce se soubory");
+  menu.Items()->Add(file);
+  for (bool visible : {true, false}) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(u"Otevřít");
+    item->SetVisible(visible);
+    file->Add(item);
+  }
+  auto* button = new TVadToolBarMenuButton(Form.get());
+  button->SetParent(Form.get());
+  button->SetBounds(10, 30, 60, 22);
+  button->SetToolBarHost(Host.get());
+  button->SetMenuItem(file);
+  EXPECT_TRUE(button->IsMenuButton());
+  EXPECT_EQ(button->Caption(), u"&Soubor");
+  EXPECT_EQ(button->Hint(), u"Práce se soubory");
+  EXPECT_EQ(button->VisibleMenuItemCount(), 1);
+  struct Press {
+    bool Dropped, BeingClosed, Internal;
+    int Drops;
+  };
+  // A press drops the menu unless one is dropped or the press only closed it;
+  // the toolbar's own click always drops it.
+  const Press presses[] = {{false, false, false, 1}, {true, false, false, 1}, {false, true, false, 1},
+                           {true, false, true, 2}};
+  for (const Press& p : presses) {
+    Host->Dropped = p.Dropped;
+    button->SetMenuBeingClosed(p.BeingClosed);
+    button->SetInternalClick(p.Internal);
+    InputMouseDown(*button, mbLeft, TPoint(5, 5));
+    PumpButtons();
+    EXPECT_EQ(Host->MenuDrops, p.Drops) << p.Dropped << p.BeingClosed << p.Internal;
+    InputMouseUp(*button, mbLeft, TPoint(5, 5));
+    PumpButtons();
+  }
+  EXPECT_EQ(button->State(), absDropDown);
+  delete file;
+  EXPECT_EQ(button->MenuItem(), nullptr);
+  EXPECT_EQ(button->VisibleMenuItemCount(), 0);
 }

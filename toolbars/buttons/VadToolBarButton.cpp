@@ -158,6 +158,7 @@ void TVadCustomToolBarButton::Notification(TComponent* AComponent, TOperation Op
   TVadCustomToolBarControl::Notification(AComponent, Operation);
   if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
   if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+  if (AComponent == FMenuItem) SetMenuItem(nullptr);
   if (FHost && AComponent == FHost->HostImages()) FImageIndex = -1;
 }
 
@@ -304,6 +305,7 @@ void TVadCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
   TVadCustomToolBarControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !Enabled() || Designing()) return;
   FMouseDownInControl = true;
+  if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) return MenuPress();
   if (FDropDownButton && (!FDropDownSplit || InDropDownZone(X, Y))) return DropDownPress();
   if (!FDown) {
     FState = absDown;
@@ -350,6 +352,7 @@ void TVadCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TVadCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TVadCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+  FMenuBeingClosed = false;
   if (Designing() || Button != mbLeft) return;
   FMouseDownInControl = false;
   Invalidate();

@@ -16,6 +16,7 @@
 
 class TPicture;
 class TCustomImageList;
+class TMenuItem;
 
 namespace vad_toolbar {
 
@@ -134,6 +135,20 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   bool Hot() const { return FPropHot; }
   void SetHot(bool Value);
 
+  // The menu item a menu-bar button stands for: takes its action, caption,
+  // checked state, enabled state, hint, image and visibility.
+  TMenuItem* MenuItem() const { return FMenuItem; }
+  void SetMenuItem(TMenuItem* Item);
+  // Visible items of the drop-down menu, else of the linked menu item.
+  int VisibleMenuItemCount() const;
+  // A menu button's drop: state absDropDown, then CheckMenuDropdown.
+  void DoDropDown();
+  virtual bool CheckMenuDropdown();
+  // Set by the toolbar around a click it makes itself, and when a click on
+  // this button closed its menu.
+  void SetInternalClick(bool Value) { FInternalClick = Value; }
+  void SetMenuBeingClosed(bool Value) { FMenuBeingClosed = Value; }
+
   TVadButtonState State() const { return FState; }
   bool MouseInControl() const { return FMouseInControl; }
   bool MouseDownInControl() const { return FMouseDownInControl; }
@@ -166,6 +181,9 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void CMButtonPressed(TMessage& Message) override;
   void UpdateShade();
   void UpdateTracking();
+  // The table row for the current state, and the parts' rectangles.
+  virtual TToolBarButtonColors CaseColors() const;
+  virtual TToolBarButtonGeometry Geometry() const;
 
  private:
   bool Designing() const { return ComponentState().Contains(csDesigning); }
@@ -173,13 +191,13 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   bool InDropDownZone(int X, int Y) const;
   bool Inside(int X, int Y) const;
   void DropDownPress();
+  void MenuPress();
   void EndPress(bool Inside);
   void UpdateExclusive();
   void UnHotTimerTick();
   void LoseHot();
   bool MayLoseHot() const;
   void NormaliseState();
-  TToolBarButtonGeometry Geometry() const;
   TBitmap* CaseGlyph(TToolBarButtonGlyph Kind) const;
   void ApplyCaptionFont(TCanvas* Canvas) const;
   TSize CaptionSize(TCanvas* Canvas) const;
@@ -197,6 +215,9 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   bool FMouseDownInControl = false;
   bool FDragging = false;
   bool FMenuSel = false;
+  TMenuItem* FMenuItem = nullptr;
+  bool FInternalClick = false;
+  bool FMenuBeingClosed = false;
   bool FInitialDown = false;
   int FSpacing = 4;
   int FOffSet = 4;
@@ -229,6 +250,20 @@ class TVadToolBarButton : public TVadCustomToolBarButton {
 
  public:
   explicit TVadToolBarButton(TComponent* AOwner) : TVadCustomToolBarButton(AOwner) {}
+};
+
+// The button a toolbar in menu-bar mode makes for each top-level menu item:
+// menu styler colours, orientation by Position alone.
+class TVadToolBarMenuButton : public TVadCustomToolBarButton {
+  KES_CLASS(TVadToolBarMenuButton, TVadCustomToolBarButton)
+
+ public:
+  explicit TVadToolBarMenuButton(TComponent* AOwner) : TVadCustomToolBarButton(AOwner) {}
+  bool IsMenuButton() const override { return true; }
+
+ protected:
+  TToolBarButtonColors CaseColors() const override;
+  TToolBarButtonGeometry Geometry() const override;
 };
 
 void RegisterToolBarButtonClasses();

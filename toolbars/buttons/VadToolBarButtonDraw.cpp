@@ -64,11 +64,16 @@ TBitmap* TVadCustomToolBarButton::CaseGlyph(TToolBarButtonGlyph Kind) const {
   return nullptr;
 }
 
-void TVadCustomToolBarButton::DrawButton(TCanvas* Canvas) {
+TToolBarButtonColors TVadCustomToolBarButton::CaseColors() const {
   TCustomVadToolBarStyler* styler = FollowedStyler();
   const TButtonAppearance& followed = styler ? *styler->ButtonAppearance() : *FAppearance;
   const TToolBarButtonFacts facts{FState, Enabled(), FTransparent, FPropHot, FMouseDownInControl, FStyle};
-  const TToolBarButtonColors colors = ToolBarButtonColors(facts, *FAppearance, followed);
+  return ToolBarButtonColors(facts, *FAppearance, followed);
+}
+
+void TVadCustomToolBarButton::DrawButton(TCanvas* Canvas) {
+  TCustomVadToolBarStyler* styler = FollowedStyler();
+  const TToolBarButtonColors colors = CaseColors();
   const TToolBarButtonGeometry g = Geometry();
   DrawToolBarButtonFace(Canvas, g, colors);
   if (FMenuSel) {
@@ -195,6 +200,23 @@ void TVadCustomToolBarButton::DrawCaption(TCanvas* Canvas, const TGlyphCaptionLa
     TextIn(Canvas, caption, t, flags);
   }
   Canvas->Brush()->SetStyle(bsSolid);
+}
+
+TToolBarButtonColors TVadToolBarMenuButton::CaseColors() const {
+  TCustomVadToolBarStyler* styler = FollowedStyler();
+  const TButtonAppearance& followed = styler ? *styler->ButtonAppearance() : *Appearance();
+  TCustomVadMenuStyler* menu = styler ? styler->CurrentVadMenuStyler() : nullptr;
+  const TRootItem* root = menu && ToolBarHost()->HasMenu() ? menu->RootItem() : nullptr;
+  const TToolBarButtonFacts facts{State(), Enabled(), Transparent(), Hot(), MouseDownInControl(), Style()};
+  return ToolBarMenuButtonColors(facts, *Appearance(), followed, root);
+}
+
+// Vertical by Position alone; the arrow always points left.
+TToolBarButtonGeometry TVadToolBarMenuButton::Geometry() const {
+  TToolBarButtonGeometry g = TVadCustomToolBarButton::Geometry();
+  g.Vertical = !IsHorizontal(Position());
+  g.Position = daRight;
+  return g;
 }
 
 }  // namespace vad_toolbar

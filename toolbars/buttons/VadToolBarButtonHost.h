@@ -28,6 +28,11 @@ class IToolBarButtonHost {
   // The toolbar keeps a single hot button.
   virtual void HotChanged(TControl* Button, bool Hot) = 0;
   virtual bool MenuLoopFocused() const { return false; }
+  // Menu-bar mode: the toolbar shows a menu, one of its menus is dropped,
+  // and it drops a button's menu under the button and runs it.
+  virtual bool HasMenu() const { return false; }
+  virtual bool MenuDropped() const { return false; }
+  virtual bool DropDownButtonMenu(TControl* /*Button*/) { return false; }
   // Before and after a button's own click: the option window hides; the
   // button is marked used and the controls are placed and fitted again.
   virtual void BeforeButtonClick() {}

@@ -42,6 +42,19 @@ TToolBarButtonColors Lit(TColor Fill, TColor FillTo, TColor Border, TColor Text,
   return c;
 }
 
+TToolBarButtonColors Pressed(const TButtonAppearance& S) {
+  TToolBarButtonColors c = Lit(S.ColorDown(), S.ColorDownTo(), S.BorderDownColor(), S.CaptionTextColorDown(),
+                               S.GradientDirectionDown(), tbgDown);
+  c.DropFill = S.ColorHot();
+  c.DropFillTo = S.ColorHotTo();
+  return c;
+}
+
+TToolBarButtonColors HotFace(const TButtonAppearance& S) {
+  return Lit(S.ColorHot(), S.ColorHotTo(), S.BorderHotColor(), S.CaptionTextColorHot(), S.GradientDirectionHot(),
+             tbgHot);
+}
+
 bool IsPressed(const TToolBarButtonFacts& F) {
   if (F.Style == tasCheck && F.State == absDown) return false;
   return F.State == absDown || (F.Hot && F.State == absExclusive) || F.MouseDownInControl;
@@ -74,20 +87,65 @@ TToolBarButtonColors ToolBarButtonColors(const TToolBarButtonFacts& F, const TBu
                                          const TButtonAppearance& S) {
   if (F.State == absDisabled || !F.Enabled) return OwnFace(A, F.Transparent, A.CaptionTextColor(), tbgDisabled);
   if (F.State == absDropDown) return TToolBarButtonColors{};
-  if (IsPressed(F)) {
-    TToolBarButtonColors c = Lit(S.ColorDown(), S.ColorDownTo(), S.BorderDownColor(), S.CaptionTextColorDown(),
-                                 S.GradientDirectionDown(), tbgDown);
-    c.DropFill = S.ColorHot();
-    c.DropFillTo = S.ColorHotTo();
-    return c;
-  }
+  if (IsPressed(F)) return Pressed(S);
   if (IsChecked(F))
     return Lit(S.ColorChecked(), S.ColorCheckedTo(), S.BorderCheckedColor(), S.CaptionTextColorChecked(),
                S.GradientDirectionChecked(), tbgChecked);
-  if (F.Hot)
-    return Lit(S.ColorHot(), S.ColorHotTo(), S.BorderHotColor(), S.CaptionTextColorHot(), S.GradientDirectionHot(),
-               tbgHot);
+  if (F.Hot) return HotFace(S);
   return OwnFace(A, F.Transparent, S.CaptionTextColor(), tbgNormal);
+}
+
+namespace {
+
+bool IsHorizontal(menus::TGradientDirection D) { return D == menus::gdHorizontal; }
+
+TToolBarButtonColors MenuPressed(const TButtonAppearance& S, const TRootItem* R) {
+  if (!R) return Pressed(S);
+  TToolBarButtonColors c = Lit(R->SelectedColor(0), R->SelectedColor(1), R->SelectedBorderColor,
+                               R->SelectedTextColor, gdVertical, tbgDown);
+  c.Horizontal = IsHorizontal(R->SelectedGradientDirection);
+  c.DropFill = R->HoverColor(0);
+  c.DropFillTo = R->HoverColor(1);
+  return c;
+}
+
+TToolBarButtonColors MenuHot(const TButtonAppearance& S, const TRootItem* R) {
+  if (!R) return HotFace(S);
+  TToolBarButtonColors c =
+      Lit(R->HoverColor(0), R->HoverColor(1), R->HoverBorderColor, R->HoverTextColor, gdVertical, tbgHot);
+  c.Horizontal = IsHorizontal(R->HoverGradientDirection);
+  return c;
+}
+
+TToolBarButtonColors MenuNormal(const TToolBarButtonFacts& F, const TButtonAppearance& A, const TRootItem* R) {
+  const TColor text = R ? R->Font()->Color() : A.CaptionTextColor();
+  if (F.Transparent) {
+    TToolBarButtonColors c;
+    c.Text = text;
+    c.Glyph = tbgNormal;
+    return c;
+  }
+  TToolBarButtonColors c = OwnFace(A, false, text, tbgNormal);
+  if (R) {
+    c.Fill = c.DropFill = R->Color();
+    c.FillTo = c.DropFillTo = R->ColorTo();
+    c.Horizontal = IsHorizontal(R->GradientDirection());
+  }
+  return c;
+}
+
+}  // namespace
+
+TToolBarButtonColors ToolBarMenuButtonColors(const TToolBarButtonFacts& F, const TButtonAppearance& A,
+                                             const TButtonAppearance& S, const TRootItem* R) {
+  if (F.State == absDisabled || !F.Enabled) return OwnFace(A, F.Transparent, A.CaptionTextColor(), tbgDisabled);
+  if (F.State == absDown || F.State == absDropDown || (F.Hot && F.State == absExclusive) || F.MouseDownInControl)
+    return MenuPressed(S, R);
+  if (F.State == absExclusive)
+    return Lit(A.ColorChecked(), A.ColorCheckedTo(), A.BorderCheckedColor(), A.CaptionTextColorChecked(),
+               A.GradientDirectionChecked(), tbgChecked);
+  if (F.Hot) return MenuHot(S, R);
+  return MenuNormal(F, A, R);
 }
 
 TRect TToolBarButtonGeometry::DropDownPart() const {

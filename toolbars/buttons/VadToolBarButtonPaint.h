@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "toolbars/base/VadMenuStyler.h"
 #include "toolbars/base/VadToolBarAppearance.h"
 #include "toolbars/buttons/VadToolBarButtonHost.h"
 
@@ -38,6 +39,11 @@ struct TToolBarButtonColors {
 // Own is the button's Appearance, Followed the followed styler's (else Own).
 TToolBarButtonColors ToolBarButtonColors(const TToolBarButtonFacts& F, const TButtonAppearance& Own,
                                          const TButtonAppearance& Followed);
+
+// The menu button's table: Menu is the root item of the followed styler's
+// menu styler when the button follows one and its toolbar shows a menu, else nil.
+TToolBarButtonColors ToolBarMenuButtonColors(const TToolBarButtonFacts& F, const TButtonAppearance& Own,
+                                             const TButtonAppearance& Followed, const TRootItem* Menu);
 
 // The client rectangle and the drop-down part of a button.
 struct TToolBarButtonGeometry {

@@ -13,6 +13,7 @@ void RegisterToolBarButtonClasses() { RegisterClasses<TVadToolBarButton>(); }
 using vad_toolbar::TVadCustomToolBarButton;
 using vad_toolbar::TVadToolBarButton;
 using vad_toolbar::TVadToolBarButtonDrawPosition;
+using vad_toolbar::TVadToolBarMenuButton;
 
 KES_PUBLISHED_CPP(TVadToolBarButtonDrawPosition) {
   using T = TVadToolBarButtonDrawPosition;
@@ -24,6 +25,8 @@ KES_PUBLISHED_CPP(TVadToolBarButtonDrawPosition) {
 }
 
 KES_PUBLISHED_CPP(TVadCustomToolBarButton) {}
+
+KES_PUBLISHED_CPP(TVadToolBarMenuButton) {}
 
 KES_PUBLISHED_CPP(TVadToolBarButton) {
   using T = TVadToolBarButton;
