@@ -420,3 +420,21 @@ TEST_F(ToolBarButtonTest, MenuButtonFollowsItsItemAndDropsTheToolBarMenu) {
   EXPECT_EQ(button->MenuItem(), nullptr);
   EXPECT_EQ(button->VisibleMenuItemCount(), 0);
 }
+
+TEST_F(ToolBarButtonTest, PictureShowsWithoutGlyphAndItsDisabledFormWhenDisabled) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  TPicture picture, disabled;
+  picture.SetGraphic(SquareGlyph(clRed).get());
+  disabled.SetGraphic(SquareGlyph(clGreen).get());
+  button.SetPicture(&picture);
+  button.SetPictureDisabled(&disabled);
+  EXPECT_EQ(button.Width(), 16 + 8);
+  const int x = button.Left() + 4 + 8, y = button.Top() + 3 + 8;
+  auto shown = RenderToPicture(*Bar, "tbbutton-picture.png");
+  EXPECT_EQ(PixelAt(*shown, x, y), clRed);
+  // The picture's white background is left out: the toolbar shows through.
+  EXPECT_EQ(PixelAt(*shown, x - 6, y - 6), PixelAt(*shown, Bar->Width() - 3, 3));
+  button.SetEnabled(false);
+  PumpButtons();
+  EXPECT_EQ(PixelAt(*RenderToPicture(*Bar, "tbbutton-picture-disabled.png"), x, y), clGreen);
+}

@@ -28,12 +28,16 @@ TVadCustomToolBarButton::TVadCustomToolBarButton(TComponent* AOwner)
       FGlyphDisabled(std::make_unique<TBitmap>()),
       FGlyphChecked(std::make_unique<TBitmap>()),
       FGlyphShade(std::make_unique<TBitmap>()),
+      FPicture(std::make_unique<TPicture>()),
+      FPictureDisabled(std::make_unique<TPicture>()),
       FDrawPosition(std::make_unique<TVadToolBarButtonDrawPosition>()),
       FAppearance(std::make_unique<TButtonAppearance>()),
       FUnHotTimer(std::make_unique<TTimer>(nullptr)),
       FOfficeHint(std::make_unique<TVadHintInfo>()) {
   FDrawPosition->OnChange = [this](TPersistent*) { Invalidate(); };
   FAppearance->OnChange = [this](TPersistent*) { Invalidate(); };
+  FPicture->OnChange = [this](TPersistent*) { GlyphChanged(); };
+  FPictureDisabled->OnChange = [this](TPersistent*) { GlyphChanged(); };
   SetBounds(0, 0, 23, 22);
   // Exactly these, so the class library raises no click of its own.
   FControlStyle = TControlStyle();
@@ -102,6 +106,16 @@ void TVadCustomToolBarButton::SetGlyph(TBitmap* Value) {
 }
 
 // The shade follows the glyph, so a glyph set at run time never shows an old silhouette.
+void TVadCustomToolBarButton::SetPicture(TPicture* Value) {
+  FPicture->Assign(*Value);
+  Invalidate();
+}
+
+void TVadCustomToolBarButton::SetPictureDisabled(TPicture* Value) {
+  FPictureDisabled->Assign(*Value);
+  Invalidate();
+}
+
 void TVadCustomToolBarButton::GlyphChanged() {
   if (FShaded && !Loading()) UpdateShade();
   AdjustSize();

@@ -14,7 +14,6 @@
 #include "toolbars/buttons/VadToolBarButtonPaint.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 
-class TPicture;
 class TCustomImageList;
 class TMenuItem;
 
@@ -116,6 +115,11 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void SetGlyphDisabled(TBitmap* Value) { FGlyphDisabled->Assign(*Value); }
   TBitmap* GlyphChecked() const { return FGlyphChecked.get(); }
   void SetGlyphChecked(TBitmap* Value) { FGlyphChecked->Assign(*Value); }
+  // Shown when neither image list nor glyph gives an image.
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TPicture* Value);
+  TPicture* PictureDisabled() const { return FPictureDisabled.get(); }
+  void SetPictureDisabled(TPicture* Value);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
   bool ParentStyler() const { return FParentStyler; }
@@ -202,6 +206,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void ApplyCaptionFont(TCanvas* Canvas) const;
   TSize CaptionSize(TCanvas* Canvas) const;
   TSize ImageSize() const;
+  TGraphic* ShownPicture() const;
   TToolBarButtonListImage ListImage() const;
   void DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyph);
   void DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph);
@@ -239,6 +244,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   TVadToolButtonStyle FStyle = tasButton;
   bool FTransparent = true;
   std::unique_ptr<TBitmap> FGlyph, FGlyphHot, FGlyphDown, FGlyphDisabled, FGlyphChecked, FGlyphShade;
+  std::unique_ptr<TPicture> FPicture, FPictureDisabled;
   std::unique_ptr<TVadToolBarButtonDrawPosition> FDrawPosition;
   std::unique_ptr<TButtonAppearance> FAppearance;
   std::unique_ptr<TTimer> FUnHotTimer;

@@ -103,24 +103,35 @@ void TVadCustomToolBarButton::DrawGlyphAndCaption(TCanvas* Canvas, const TRect& 
     in.Image = TSize{list.Images->Width(), list.Images->Height()};
   else if (AGlyph && !AGlyph->Empty())
     in.Image = TSize{AGlyph->Width(), AGlyph->Height()};
+  else if (ShownPicture())
+    in.Image = TSize{FPicture->Width(), FPicture->Height()};
   TGlyphCaptionLayout layout = LayoutGlyphAndCaption(in);
   if (FDrawPosition->Enabled()) layout.Image = TPoint(FDrawPosition->ImageX(), FDrawPosition->ImageY());
   DrawImage(Canvas, layout.Image, AGlyph);
   DrawCaption(Canvas, layout, TextColor);
 }
 
+// The picture when it has a graphic; PictureDisabled in its place on a disabled button.
+TGraphic* TVadCustomToolBarButton::ShownPicture() const {
+  auto shown = [](const TPicture& p) { return p.Graphic() && !p.Graphic()->Empty() ? p.Graphic() : nullptr; };
+  if (!shown(*FPicture)) return nullptr;
+  TGraphic* disabled = Enabled() ? nullptr : shown(*FPictureDisabled);
+  return disabled ? disabled : shown(*FPicture);
+}
+
 void TVadCustomToolBarButton::DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph) {
   const TToolBarButtonListImage list = ListImage();
-  const bool glyph = !list.Shown() && AGlyph && !AGlyph->Empty();
+  TGraphic* graphic = nullptr;
+  if (!list.Shown()) graphic = AGlyph && !AGlyph->Empty() ? AGlyph : ShownPicture();
   const bool shadow = FMouseInControl && FPropHot && FShaded && Enabled() && FState == absUp &&
                       !FMouseDownInControl && !FGlyphShade->Empty();
-  if (shadow && (list.Shown() || glyph)) DrawShade(Canvas, P, glyph);
+  if (shadow && (list.Shown() || graphic)) DrawShade(Canvas, P, graphic != nullptr);
   if (list.Shown()) {
     list.Images->Draw(Canvas, P.X, P.Y, list.Index, list.DisabledList || Enabled());
-  } else if (glyph) {
-    AGlyph->SetTransparentMode(tmAuto);
-    AGlyph->SetTransparent(true);
-    Canvas->Draw(P.X, P.Y, AGlyph);
+  } else if (graphic) {
+    if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) bitmap->SetTransparentMode(tmAuto);
+    graphic->SetTransparent(true);
+    Canvas->Draw(P.X, P.Y, graphic);
   }
 }
 

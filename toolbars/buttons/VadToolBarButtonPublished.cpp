@@ -46,6 +46,8 @@ KES_PUBLISHED_CPP(TVadToolBarButton) {
   b.Property(u"GlyphDown", &T::GlyphDown, &T::SetGlyphDown);
   b.Property(u"GlyphDisabled", &T::GlyphDisabled, &T::SetGlyphDisabled);
   b.Property(u"GlyphChecked", &T::GlyphChecked, &T::SetGlyphChecked);
+  b.Property(u"Picture", &T::Picture, &T::SetPicture);
+  b.Property(u"PictureDisabled", &T::PictureDisabled, &T::SetPictureDisabled);
   b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
   b.Property(u"Position", &T::Position, &T::SetPosition);

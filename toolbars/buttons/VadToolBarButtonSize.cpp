@@ -37,6 +37,9 @@ TSize TVadCustomToolBarButton::ImageSize() const {
   for (const auto* bitmap : {FGlyph.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphChecked.get(),
                              FGlyphDisabled.get()})
     if (!bitmap->Empty()) s = TSize{std::max(s.cx, bitmap->Width()), std::max(s.cy, bitmap->Height())};
+  const bool noGlyph = FGlyph->Empty() && FGlyphHot->Empty() && FGlyphDown->Empty() && FGlyphChecked->Empty();
+  if (noGlyph && FPicture->Graphic() && !FPicture->Graphic()->Empty())
+    return TSize{FPicture->Width(), FPicture->Height()};
   return s;
 }
 
