@@ -7,17 +7,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
+using toolbar_tests::TChangeCounter;
 using toolbar_tests::RenderToPicture;
 
 namespace {
@@ -80,7 +84,7 @@ end
 class PanelHost : public IToolBarButtonHost {
  public:
   explicit PanelHost(TControl* Panel) : FPanel(Panel) {}
-  TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return nullptr; }
+  TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
   TCustomImageList* HostImages() const override { return Images; }
   TCustomImageList* HostDisabledImages() const override { return nullptr; }
   int HostHeight() const override { return FPanel->Height(); }
@@ -101,6 +105,7 @@ class PanelHost : public IToolBarButtonHost {
   }
 
   TCustomImageList* Images = nullptr;
+  TCustomVadToolBarStyler* Styler = nullptr;
   TControl* HotButton = nullptr;
   int Clicks = 0;
   bool Dropped = false;
@@ -437,4 +442,58 @@ TEST_F(ToolBarButtonTest, PictureShowsWithoutGlyphAndItsDisabledFormWhenDisabled
   button.SetEnabled(false);
   PumpButtons();
   EXPECT_EQ(PixelAt(*RenderToPicture(*Bar, "tbbutton-picture-disabled.png"), x, y), clGreen);
+}
+
+TEST_F(ToolBarButtonTest, FollowsTheToolBarStylerAndItsAction) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  TCustomVadToolBarStyler styler(Form.get());
+  styler.ButtonAppearance()->SetColorHot(clLime);
+  Host->Styler = &styler;
+  InputMouseMove(button, TPoint(5, 10));
+  PumpButtons();
+  const TPoint probe(button.Left() + 5, button.Top() + 3);
+  EXPECT_EQ(PixelAt(*RenderToPicture(*Bar, "tbbutton-styler.png"), probe.X, probe.Y), clLime);
+  button.SetParentStyler(false);
+  PumpButtons();
+  EXPECT_EQ(PixelAt(*RenderToPicture(*Bar, "tbbutton-own.png"), probe.X, probe.Y), TColor(0xD2BDB6));
+
+  TActionList actions(Form.get());
+  TAction action(Form.get());
+  action.SetActionList(&actions);
+  action.SetGroupIndex(2);
+  action.SetImageIndex(1);
+  action.SetChecked(true);
+  button.SetAction(&action);
+  EXPECT_EQ(button.GroupIndex(), 2);
+  EXPECT_EQ(button.ImageIndex(), 1);
+  EXPECT_TRUE(button.Down());
+  action.SetChecked(false);
+  EXPECT_TRUE(button.Down()) << "a down group button is raised only by another of its group";
+}
+
+TEST_F(ToolBarButtonTest, DrawPositionPlacesTheImageAndTheTimerEndsAStaleHighlight) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  button.SetGlyph(SquareGlyph(clBlue).get());
+  TChangeCounter changes;
+  button.DrawPosition()->OnChange = changes.Event();
+  button.DrawPosition()->SetImageX(-2);
+  button.DrawPosition()->SetImageY(-2);
+  button.DrawPosition()->SetEnabled(true);
+  button.DrawPosition()->SetEnabled(true);
+  EXPECT_EQ(changes.Count, 3);
+  auto placed = RenderToPicture(*Bar, "tbbutton-drawposition.png");
+  // The square (3..12 of the glyph) now starts at the button's (1, 1).
+  EXPECT_EQ(PixelAt(*placed, button.Left() + 1, button.Top() + 1), clBlue);
+
+  InputMouseMove(button, TPoint(5, 10));
+  PumpButtons();
+  ASSERT_TRUE(button.Hot());
+  EXPECT_TRUE(button.UnHotTimer()->Enabled());
+  // The cursor moves away without a leave message; the next tick ends the highlight.
+  const TPoint away = Form->ClientToScreen(TPoint(5, 80));
+  SetCursorPos(away.X, away.Y);
+  button.UnHotTimer()->OnTimer(button.UnHotTimer());
+  EXPECT_FALSE(button.Hot());
+  EXPECT_FALSE(button.MouseInControl());
+  EXPECT_FALSE(button.UnHotTimer()->Enabled());
 }
