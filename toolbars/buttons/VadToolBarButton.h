@@ -54,11 +54,7 @@ class TVadToolBarButtonDrawPosition : public TPersistent {
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange(this);
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
   bool FEnabled = false;
   int FTextX = 0, FTextY = 0, FImageX = 0, FImageY = 0;
 };
