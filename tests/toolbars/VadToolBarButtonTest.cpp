@@ -9,6 +9,7 @@
 
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
@@ -246,6 +247,11 @@ TEST_F(ToolBarButtonTest, PressDraggedOffAndBackClicksOnlyWhenReleasedInside) {
   PumpButtons();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button.State(), absUp);
+  // The button has no accelerator: Alt with its caption's marked letter does nothing.
+  button.SetCaption(u"&New");
+  InputKey(u'N', TShiftState{ssAlt});
+  PumpButtons();
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ToolBarButtonTest, DropDownZoneIsTheLastFourteenPixels) {
