@@ -7,6 +7,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
@@ -26,8 +27,14 @@ const char16_t* const kSeparatorForm = uR"(object SepForm: TForm
     Top = 10
     Width = 100
     Height = 26
-    object Sep1: TVadToolBarSeparator
+    object Button1: TVadGlowButton
       Left = 9
+      Top = 2
+      Width = 23
+      Height = 22
+    end
+    object Sep1: TVadToolBarSeparator
+      Left = 32
       Top = 2
     end
   end
@@ -117,7 +124,10 @@ TEST_F(ToolBarControlTest, SeparatorFitsTheToolBarThickness) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Position);
+    // A toolbar that keeps the size it is given.
     TVadToolBar& ToolBar = NewToolBar();
+    ToolBar.SetParent(&Form);
+    ToolBar.SetAutoPositionControls(false);
     TVadToolBarSeparator& Sep = NewSeparator();
     Sep.SetVadToolBar(&ToolBar);
     ToolBar.SetBounds(0, 0, C.ToolBarWidth, C.ToolBarHeight);
@@ -152,12 +162,13 @@ TEST_F(ToolBarControlTest, SeparatorDefaultsAssignAndFixedSize) {
 TEST(ToolBarSeparatorPaint, EngravedLineAndBlank) {
   RegisterToolBarClasses();
   RegisterToolBarControlClasses();
+  RegisterGlowButtonClasses();
   auto Form = toolbar_tests::ShowTextForm(kSeparatorForm);
   auto& ToolBar = *static_cast<TVadToolBar*>(Form->FindComponent(u"ToolBar1"));
   auto& Sep = *static_cast<TVadToolBarSeparator*>(Form->FindComponent(u"Sep1"));
   ASSERT_EQ(Sep.VadToolBar(), &ToolBar);
   Sep.SetLineColor(clRed);
-  ASSERT_EQ(Sep.BoundsRect(), Bounds(9, 2, 10, 22));
+  ASSERT_EQ(Sep.BoundsRect(), Bounds(32, 2, 10, 22));
 
   auto Picture = RenderToPicture(Sep, "toolbar-separator.png");
   // x = 5: red from y 3 up to (not including) 19; white at x 6 from 4 to 20.
@@ -170,9 +181,8 @@ TEST(ToolBarSeparatorPaint, EngravedLineAndBlank) {
 
   Sep.SetSeparatorStyle(ssBlank);
   auto Blank = RenderToPicture(Sep, "toolbar-separator-blank.png");
-  EXPECT_EQ(Sep.BoundsRect(), Bounds(9, 2, 10, 22));
-  EXPECT_NE(PixelAt(*Blank, 5, 10), clRed);
-  EXPECT_EQ(PixelAt(*Blank, 5, 10), PixelAt(*Blank, 1, 10));
+  EXPECT_EQ(Sep.BoundsRect(), Bounds(32, 2, 10, 22));
+  for (int Y = 0; Y < 22; ++Y) EXPECT_NE(PixelAt(*Blank, 5, Y), clRed) << Y;
 }
 
 }  // namespace

@@ -1,52 +1,165 @@
+// The toolbar's creation, loading, destruction, removal notifications and
+// plain property setters.
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 #include <cmath>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/win/Messages.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 
 namespace vad_toolbar {
 
+namespace {
+
+// The packed version number: its four bytes, highest first, 6.3.3.2.
+constexpr uint32_t GetVersionNr() { return (6u << 24) | (3u << 16) | (3u << 8) | 2u; }
+
+}  // namespace
+
 TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
     : TCustomControl(AOwner),
       FVTBControls(std::make_unique<TDbgList>()),
       FRUControls(std::make_unique<TDbgList>()),
       FLUHidedControls(std::make_unique<TDbgList>()),
-      FSeqControlList(std::make_unique<TDbgList>()) {
+      FSeqControlList(std::make_unique<TDbgList>()),
+      FArrangedHidden(std::make_unique<TDbgList>()),
+      FOwner(AOwner),
+      FCaptionFont(std::make_unique<TFont>()),
+      FTextAutoOptionMenu(u"Add or Remove Buttons"),
+      FTextOptionMenu(u"Options"),
+      FPersistence(std::make_unique<TPersistence>(this)) {
   TControlStyle Style = ControlStyle();
   SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
-  SetBounds(Left(), Top(), Width(), 26);
+  TControl::SetBounds(Left(), Top(), 60, 26);
+  Constraints()->SetMinWidth(60);
+  FInternalToolBarStyler = new TCustomVadToolBarStyler(this);
+  FInternalToolBarStyler->SetName(u"InternalStyler");
+  FInternalToolBarStyler->SetSubComponent(true);
+  FInternalToolBarStyler->AddControl(this);
+  FCurrentToolBarStyler = FInternalToolBarStyler;
   FCaptionHeight = static_cast<int>(std::nearbyint(16.0 * GetDPIScale(nullptr)));
+  FSizeAtDock = Height();
+  FMaxLength = Constraints()->MinWidth();
+  FPersistence->SetSection(u"UnDockedVadToolBars");
+  Constraints()->SetMaxWidth(Constraints()->MinWidth());
+  SetShowHint(true);
+  SetDoubleBuffered(true);
 }
 
-TVadCustomToolBar::~TVadCustomToolBar() = default;
-
-const IVadToolBarHost* TVadCustomToolBar::Host() const { return dynamic_cast<const IVadToolBarHost*>(Parent()); }
-
-bool TVadCustomToolBar::OnRibbonPage() const {
-  const IVadToolBarHost* H = Host();
-  return H && H->ToolBarHostKind() == hkRibbonPage;
+TVadCustomToolBar::~TVadCustomToolBar() {
+  UnhookParentForm();
+  const bool Designing = ComponentState().Contains(csDesigning);
+  if (!Designing && FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
 }
 
-bool TVadCustomToolBar::InCompactWindow() const {
-  const IVadToolBarHost* H = Host();
-  return H && H->ToolBarHostKind() == hkCompactWindow;
+void TVadCustomToolBar::Loaded() {
+  Inherited::Loaded();
+  FOldCursor = Cursor();
+  BuildControlList();
+  PositionControls(true);
+  GetSortedControls(*FSeqControlList, true);
+  if (FAutoMDIButtons) {
+    SetAutoMDIButtons(false);
+    SetAutoMDIButtons(true);
+  }
+  ApplyStyleToControls();
+  FPropertiesLoaded = true;
+  if (OnRibbonPage() && Host()->InPager()) SetParentStyler(FParentStyler);
+  if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler == FInternalToolBarStyler)
+    SetToolBarStyler(nullptr);
+}
+
+void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+  Inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FHookedForm) FHookedForm = nullptr;
+  if (AComponent != FToolBarStyler) return;
+  // The styler is half gone: forget it before anything else may call it.
+  FToolBarStyler = nullptr;
+  FCurrentToolBarStyler = FInternalToolBarStyler;
+  if (!ComponentState().Contains(csDestroying)) SetToolBarStyler(nullptr);
+}
+
+void TVadCustomToolBar::Click() {
+  if (FSupressClick) {
+    FSupressClick = false;
+    return;
+  }
+  Inherited::Click();
+}
+
+String TVadCustomToolBar::Version() const {
+  const uint32_t Nr = GetVersionNr();
+  return IntToStr(Nr >> 24) + u"." + IntToStr((Nr >> 16) & 0xFF) + u"." + IntToStr((Nr >> 8) & 0xFF) + u"." +
+         IntToStr(Nr & 0xFF);
+}
+
+void TVadCustomToolBar::SetAllowFloating(bool Value) {
+  if (!Value && FToolBarState == tsFloating) return;
+  FAllowFloating = Value;
+}
+
+void TVadCustomToolBar::SetLocked(bool Value) {
+  if (Value && FToolBarState == tsFloating) return;
+  FLocked = Value;
+}
+
+void TVadCustomToolBar::SetAntiAlias(TAntiAlias Value) {
+  FAntiAlias = Value;
+  Invalidate();
+}
+
+void TVadCustomToolBar::SetAutoArrangeButtons(bool Value) {
+  if (Value == FAutoArrangeButtons) return;
+  FAutoArrangeButtons = Value;
+  if (!Value && !ComponentState().Contains(csLoading) && FAutoRUL) FRUControls->AssignList(*FVTBControls);
+}
+
+bool TVadCustomToolBar::FixedOutsideDock() const {
+  return FToolBarState == tsFixed && !dynamic_cast<IVadToolBarDockSite*>(Parent());
+}
+
+void TVadCustomToolBar::SetAutoSize(bool Value) {
+  if (Value == FAutoSize || (!Value && !FixedOutsideDock())) return;
+  FAutoSize = Value;
+  PositionControls(true);
+  if (Value) return;
+  Constraints()->SetMinWidth(0);
+  Constraints()->SetMaxWidth(0);
+  Constraints()->SetMinHeight(0);
+  Constraints()->SetMaxHeight(0);
+}
+
+void TVadCustomToolBar::SetAutoPositionControls(bool Value) {
+  if (Value == FAutoPositionControls || (!Value && !FixedOutsideDock())) return;
+  FAutoPositionControls = Value;
+  if (Value) PositionControls(true);
+  else SetAutoSize(false);
+}
+
+void TVadCustomToolBar::SetAutoPositionMultiRow(bool Value) {
+  FAutoPositionMultiRow = Value;
+  PositionControls(true);
+}
+
+void TVadCustomToolBar::SetText(const String& Value) {
+  Inherited::SetText(Value);
+  Invalidate();
+}
+
+void TVadCustomToolBar::SetCaptionFont(TFont* Value) {
+  FCaptionFont->Assign(*Value);
+  Invalidate();
 }
 
 void TVadCustomToolBar::SetCaptionHeight(int Value) {
   if (Value == FCaptionHeight) return;
   FCaptionHeight = Value;
   if (FShowCaption) PositionControls(false);
-  Invalidate();
-}
-
-void TVadCustomToolBar::SetShowCaption(bool Value) {
-  if (Value == FShowCaption) return;
-  FShowCaption = Value;
-  PositionControls(true);
   Invalidate();
 }
 
@@ -57,7 +170,44 @@ void TVadCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
   Invalidate();
 }
 
+void TVadCustomToolBar::SetCaptionAlignment(TAlignment Value) {
+  if (Value == FCaptionAlignment) return;
+  FCaptionAlignment = Value;
+  Invalidate();
+}
+
+void TVadCustomToolBar::SetShowCaption(bool Value) {
+  if (Value == FShowCaption) return;
+  FShowCaption = Value;
+  PositionControls(true);
+  Invalidate();
+}
+
+void TVadCustomToolBar::SetWideCaption(const String& Value) {
+  FWideCaption = Value;
+  Invalidate();
+}
+
+void TVadCustomToolBar::SetShowRightHandle(bool Value) {
+  if (Value == FShowRightHandle) return;
+  FShowRightHandle = Value;
+  FPopupIndicatorWidth = Value ? 14 : 4;
+  if (!Visible()) return;
+  PositionControls(true);
+  if (FToolBarState == tsDocked && FCurrentDock) FCurrentDock->UpdateRowRects();
+  Invalidate();
+}
+
+void TVadCustomToolBar::SetShowOptionIndicator(bool Value) {
+  FShowOptionIndicator = Value;
+  Invalidate();
+}
+
 void TVadCustomToolBar::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_ERASEBKGND) {
+    Message.Result = 1;
+    return;
+  }
   Inherited::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
 }
@@ -80,6 +230,31 @@ KES_PUBLISHED_CPP(TVadCustomToolBar) {}
 
 KES_PUBLISHED_CPP(TVadToolBar) {
   using T = TVadToolBar;
-  b.Property(u"ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(false);
+  b.Property(u"AllowFloating", &T::AllowFloating, &T::SetAllowFloating).Default(true);
+  b.Property(u"AutoArrangeButtons", &T::AutoArrangeButtons, &T::SetAutoArrangeButtons).Default(true);
+  b.Property(u"AutoDockOnClose", &T::AutoDockOnClose, &T::SetAutoDockOnClose).Default(false);
+  b.Property(u"AutoMDIButtons", &T::AutoMDIButtons, &T::SetAutoMDIButtons).Default(false);
+  b.Property(u"AutoOptionMenu", &T::AutoOptionMenu, &T::SetAutoOptionMenu).Default(false);
+  b.Property(u"AutoPositionControls", &T::AutoPositionControls, &T::SetAutoPositionControls).Default(true);
+  b.Property(u"AutoPositionMultiRow", &T::AutoPositionMultiRow, &T::SetAutoPositionMultiRow).Default(false);
+  b.Property(u"AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+  b.Property(u"Locked", &T::Locked, &T::SetLocked).Default(false);
+  b.Property(u"CaptionFont", &T::CaptionFont, &T::SetCaptionFont);
+  b.Property(u"CaptionHeight", &T::CaptionHeight, &T::SetCaptionHeight);
   b.Property(u"CaptionPosition", &T::CaptionPosition, &T::SetCaptionPosition).Default(vad_toolbar::cpTop);
+  b.Property(u"CaptionAlignment", &T::CaptionAlignment, &T::SetCaptionAlignment).Default(taLeftJustify);
+  b.Property(u"ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(false);
+  b.Property(u"HintOptionButton", &T::HintOptionButton, &T::SetHintOptionButton);
+  b.Property(u"HintCloseButton", &T::HintCloseButton, &T::SetHintCloseButton);
+  b.Property(u"ShowRightHandle", &T::ShowRightHandle, &T::SetShowRightHandle).Default(true);
+  b.Property(u"ShowClose", &T::ShowClose, &T::SetShowClose).Default(true);
+  b.Property(u"ShowOptionIndicator", &T::ShowOptionIndicator, &T::SetShowOptionIndicator).Default(true);
+  b.Property(u"DockMode", &T::DockMode, &T::SetDockMode).Default(vad_toolbar::dmAll);
+  b.Property(u"FullSize", &T::FullSize, &T::SetFullSize).Default(false);
+  b.Property(u"TextAutoOptionMenu", &T::TextAutoOptionMenu, &T::SetTextAutoOptionMenu);
+  b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu);
+  b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
+  b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
+  b.Property(u"HideOnEmpty", &T::HideOnEmpty, &T::SetHideOnEmpty).Default(false);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The toolbar: a window holding toolbar controls in a line, docked in a dock
-// panel, floating, or fixed on any other parent. This header holds its data
-// model and life cycle; each topic has its own VadCustomToolBar*.cpp.
+// panel, floating, or fixed on any other parent. This header holds the class;
+// each topic has its own VadCustomToolBar*.cpp (life cycle, parent and
+// styler, control list, layout, painting).
 #include <memory>
 
+#include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarStylers.h"
@@ -21,7 +24,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   explicit TVadCustomToolBar(TComponent* AOwner);
   ~TVadCustomToolBar() override;
 
-  // Control list, in layout order.
+  // ---- control list, in layout order (VadCustomToolBarControls.cpp) ----
   int ToolBarControlCount() const { return FVTBControls->Count(); }
   // nil outside 0..count-1.
   TControl* GetToolBarControls(int Index) const;
@@ -42,52 +45,267 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TList* LUHidedControls() const { return FLUHidedControls.get(); }
   TList* SeqControlList() const { return FSeqControlList.get(); }
 
+  // ---- state, parent and styler (VadCustomToolBarParent.cpp) ----
   TToolBarState ToolBarState() const { return FToolBarState; }
   TDockAlign Position() const { return FPosition; }
   bool IsHorizontalToolBar() const { return IsHorizontal(FPosition); }
   int Row() const { return FRow; }
   void SetRow(int Value) { FRow = Value; }
+  void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
   IVadToolBarDockSite* VadDockPanel() const { return FCurrentDock; }
+  // Docks into Site (ignored for nil or the present dock panel).
+  void SetVadDockPanel(IVadToolBarDockSite* Site);
   IVadToolBarDockSite* LastDock() const { return FLastDock; }
   // The kind of host the parent is, or nullptr for a plain parent.
-  const IVadToolBarHost* Host() const;
+  IVadToolBarHost* Host() const;
   bool OnRibbonPage() const;
   bool InCompactWindow() const;
+  // The form holding the toolbar: through the dock panel, the last one, or the parent.
+  TCustomForm* GetToolBarForm() const;
+  // A drag moves the toolbar between parents without a new window.
+  bool Dragging() const { return FDragging; }
+  void SetDragging(bool Value) { FDragging = Value; }
+  void SetParent(TWinControl* Value) override;
 
+  TCustomVadToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
+  void SetToolBarStyler(TCustomVadToolBarStyler* Value);
+  bool ParentStyler() const { return FParentStyler; }
+  void SetParentStyler(bool Value);
+  TCustomVadToolBarStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+  TCustomVadToolBarStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
+  TDragGripStyle DragGripStyle() const { return FCurrentToolBarStyler->DragGripStyle(); }
+  void SetDragGripStyle(TDragGripStyle Value) { FCurrentToolBarStyler->SetDragGripStyle(Value); }
+  void ApplyStyleToControls();
+  void ToolBarStylerChanged(int Kind) override;
+
+  // ---- properties (VadCustomToolBar.cpp) ----
+  bool AllowFloating() const { return FAllowFloating; }
+  void SetAllowFloating(bool Value);
+  TAntiAlias AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(TAntiAlias Value);
+  bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
+  void SetAutoArrangeButtons(bool Value);
+  bool AutoDockOnClose() const { return FAutoDockOnClose; }
+  void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
+  bool AutoMDIButtons() const { return FAutoMDIButtons; }
+  void SetAutoMDIButtons(bool Value);
+  bool AutoOptionMenu() const { return FAutoOptionMenu; }
+  void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+  bool AutoPositionControls() const { return FAutoPositionControls; }
+  void SetAutoPositionControls(bool Value);
+  bool AutoPositionMultiRow() const { return FAutoPositionMultiRow; }
+  void SetAutoPositionMultiRow(bool Value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool Value);
+  void SetText(const String& Value) override;
+  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  void SetCaptionFont(TFont* Value);
   int CaptionHeight() const { return FCaptionHeight; }
   void SetCaptionHeight(int Value);
-  bool ShowCaption() const { return FShowCaption; }
-  void SetShowCaption(bool Value);
   TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
   void SetCaptionPosition(TCaptionPosition Value);
+  TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+  void SetCaptionAlignment(TAlignment Value);
+  bool ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool Value);
+  const String& WideCaption() const { return FWideCaption; }
+  void SetWideCaption(const String& Value);
+  const String& HintOptionButton() const { return FHintOptionButton; }
+  void SetHintOptionButton(const String& Value) { FHintOptionButton = Value; }
+  const String& HintCloseButton() const { return FHintCloseButton; }
+  void SetHintCloseButton(const String& Value) { FHintCloseButton = Value; }
+  bool ShowRightHandle() const { return FShowRightHandle; }
+  void SetShowRightHandle(bool Value);
+  bool ShowClose() const { return FShowClose; }
+  void SetShowClose(bool Value) { FShowClose = Value; }
+  bool ShowOptionIndicator() const { return FShowOptionIndicator; }
+  void SetShowOptionIndicator(bool Value);
+  TDockableTo DockableTo() const { return FDockableTo; }
+  void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
+  TDockMode DockMode() const { return FDockMode; }
+  void SetDockMode(TDockMode Value) { FDockMode = Value; }
+  bool FullSize() const { return FFullSize; }
+  void SetFullSize(bool Value);
+  const String& TextAutoOptionMenu() const { return FTextAutoOptionMenu; }
+  void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
+  const String& TextOptionMenu() const { return FTextOptionMenu; }
+  void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+  bool HideOnEmpty() const { return FHideOnEmpty; }
+  void SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
+  // -1 on any parent but a ribbon page.
+  int ToolBarIndex() const { return -1; }
+  String Version() const;
+  void SetVersion(const String&) {}
+  TPersistence* Persistence() const { return FPersistence.get(); }
+  int PopupIndicatorWidth() const { return FPopupIndicatorWidth; }
+  int DragGripWidth() const { return FDragGripWidth; }
+  int MinLength() const { return FMinLength; }
+  int MaxLength() const { return FMaxLength; }
+  int SizeAtDock() const { return FSizeAtDock; }
+  int FloatingRows() const { return FFloatingRows; }
 
-  void ToolBarStylerChanged(int /*Kind*/) override {}
+  TNotifyEvent OnClose;
+  TOptionEvent OnOptionClick;
+  TCanFloatEvent OnCanFloat;
+  TDockedEvent OnDocked;
+  TNotifyEvent OnUnDocked;
+
+  // ---- layout (VadCustomToolBarLayout.cpp) ----
   // Places the controls (and fits the toolbar's size to them when asked).
   void PositionControls(bool DoUpdateSize);
+  void UpdateSize();
+  // Turns the toolbar (the dock panel's alignment, or daTop when floating).
+  void SetPosition(TDockAlign Value);
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  int GetGrowableLength() const;
+  int GetShrinkableLength() const;
+  int GetSizeAtDock(bool ForFloating) const;
+  // Grip offset: where the first control starts along the length.
+  int GripOffset() const;
+  bool GripShows() const;
+  int CaptionOffset() const;
+  TRect GetCaptionRect() const;
+  TRect GetControlAreaRect() const;
+  TRect GetCloseButtonRect() const;
+  TRect GetCustomizeButtonRect() const;
+  TRect GetCapOptIndicatorRect() const;
+  void ArrangeSeparators();
+  void AlignControls(TControl* Control, TRect& Rect) override;
+  void AdjustClientRect(TRect& Rect) override;
+
+  // ---- painting (VadCustomToolBarPaint*.cpp) ----
+  void DrawDragGrip();
+  void DrawPopupIndicator();
+  void DrawCloseButton();
+  void DrawCustomizeButton();
 
  protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void WndProc(TMessage& Message) override;
+  void Click() override;
+  void Paint() override;
 
  private:
   void CMControlChange(TMessage& Message);
+  void ControlMoved(TControl* Control);
+  void LeaveDock();
+  void DockInto(IVadToolBarDockSite* Site, TWinControl* Panel);
+  void FloatInto();
+  void KeepWindowWhileMoving(TWinControl* Value);
+  bool FixedOutsideDock() const;
+  bool ParentFormWndProc(TMessage& Message);
+  void HookParentForm();
+  void UnhookParentForm();
+  // Layout steps.
+  void PlaceOutOfSight(TControl* Control);
+  bool HiddenForRoom(TControl* Control) const;
+  bool Counted(TControl* Control) const;
+  void PlaceFloating();
+  void PlaceInGroup();
+  void PlaceInLine();
+  void UpdateFloatingSize();
+  void UpdateHorizontalSize();
+  void UpdateVerticalSize();
+  int FullLengthFor(bool Horizontal) const;
+  // Painting steps.
+  struct TBackColors;
+  void PaintFloatingCaption(const TRect& C);
+  void PaintCaptionBand(const TRect& C);
+  void PaintCaptionText(const TRect& C, TColor TextColor);
+  TBackColors BackgroundColors() const;
+  void PaintBackground(const TRect& BR, const TBackColors& B);
+  void PaintBevel();
+  void PaintCorners(TRect BR);
+  void PaintBorder(const TRect& BR, const TBackColors& B);
+  void PaintChevron(const TRect& H, bool RoundEdges, TColor Glyph);
+  void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
+  void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
 
   std::unique_ptr<TDbgList> FVTBControls;
   std::unique_ptr<TDbgList> FRUControls;
   std::unique_ptr<TDbgList> FLUHidedControls;
   std::unique_ptr<TDbgList> FSeqControlList;
+  std::unique_ptr<TDbgList> FArrangedHidden;
   bool FAutoRUL = true;
-  bool FInternalControlUpdation = false;
-  bool FInternalControlPositioning = false;
+
+  TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
+  TCustomVadToolBarStyler* FToolBarStyler = nullptr;
+  TCustomVadToolBarStyler* FCurrentToolBarStyler = nullptr;
+  bool FParentStyler = true;
 
   IVadToolBarDockSite* FCurrentDock = nullptr;
   IVadToolBarDockSite* FLastDock = nullptr;
   int FRow = -1;
-  TToolBarState FToolBarState = tsDocked;
-  TDockAlign FPosition = daTop;
+  TComponent* FOwner = nullptr;
+  TCustomForm* FHookedForm = nullptr;
 
+  TToolBarState FToolBarState = tsDocked;
+  TToolBarState FOldState = tsDocked;
+  TDockAlign FPosition = daTop;
+  TDockableTo FDockableTo{daLeft, daTop, daRight, daBottom};
+  TDockMode FDockMode = dmAll;
+  bool FChangingParent = false;
+  bool FDragging = false;
+  TCursor FOldCursor = crDefault;
+  bool FAllowBoundChange = false;
+  bool FDoCheckBoundChange = false;
+  bool FInternalControlPositioning = false;
+  bool FInternalControlUpdation = false;
+  bool FArrangingSeparators = false;
+  int FUpdateCount = 0;
+  bool FPropertiesLoaded = false;
+  bool FFirstRun = true;
+  bool FFirstShowing = true;
+  bool FSupressClick = false;
+
+  int FDragGripWidth = 7;
+  int FPopupIndicatorWidth = 14;
+  int FMinLength = 60;
+  int FMaxLength = 60;
+  int FSizeAtDock = 26;
+  int FFloatingRows = 1;
   int FCaptionHeight = 16;
-  bool FShowCaption = false;
+  bool FShowPopupIndicator = true;
+
+  bool FHotPopupIndicator = false;
+  bool FDownPopupIndicator = false;
+  bool FHotCustomizedBtn = false;
+  bool FDownCustomizedBtn = false;
+  bool FHotCloseBtn = false;
+  bool FDownCloseBtn = false;
+  bool FCapOptIndicatorHot = false;
+  bool FCapOptIndicatorDown = false;
+  bool FHot = false;
+  bool FActive = false;
+
+  bool FAllowFloating = true;
+  TAntiAlias FAntiAlias = aaClearType;
+  bool FAutoArrangeButtons = true;
+  bool FAutoDockOnClose = false;
+  bool FAutoMDIButtons = false;
+  bool FAutoOptionMenu = false;
+  bool FAutoPositionControls = true;
+  bool FAutoPositionMultiRow = false;
+  bool FAutoSize = true;
+  bool FLocked = false;
+  std::unique_ptr<TFont> FCaptionFont;
   TCaptionPosition FCaptionPosition = cpTop;
+  TAlignment FCaptionAlignment = taLeftJustify;
+  bool FShowCaption = false;
+  String FWideCaption;
+  String FHintOptionButton;
+  String FHintCloseButton;
+  bool FShowRightHandle = true;
+  bool FShowClose = true;
+  bool FShowOptionIndicator = true;
+  bool FFullSize = false;
+  String FTextAutoOptionMenu;
+  String FTextOptionMenu;
+  bool FHideOnEmpty = false;
+  std::unique_ptr<TPersistence> FPersistence;
 };
 
 class TVadToolBar : public TVadCustomToolBar {

@@ -3,12 +3,22 @@
 
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarInternal.h"
 
 namespace vad_toolbar {
 
+using namespace toolbar_internal;
+
 namespace {
 
-TControl* At(const TList& List, int Index) { return static_cast<TControl*>(List.Get(Index)); }
+// After the last entry left of C, or level with it and not below it.
+void InsertByLeftThenTop(TList& List, TControl* C) {
+  int J = List.Count();
+  while (J > 0 && (At(List, J - 1)->Left() > C->Left() ||
+                   (At(List, J - 1)->Left() == C->Left() && At(List, J - 1)->Top() > C->Top())))
+    --J;
+  List.Insert(J, C);
+}
 
 }  // namespace
 
@@ -86,6 +96,8 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
     TBControl->SetPosition(FPosition);
     if (!Quiet) TBControl->AdjustSize();
   }
+  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control))
+    Glow->SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
   const int Index = FVTBControls->IndexOf(Control);
   if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
   else MoveControlToPosition(Index, Control->Left(), Control->Top());
@@ -97,6 +109,7 @@ void TVadCustomToolBar::ControlRemoved(TControl* Control) {
   if (FVTBControls->IndexOf(Control) < 0) return;
   if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) TBControl->UnregisteredFrom(this);
   FVTBControls->Remove(Control);
+  FArrangedHidden->Remove(Control);
   if (FAutoRUL) {
     FRUControls->Remove(Control);
     FLUHidedControls->Remove(Control);
@@ -110,15 +123,13 @@ void TVadCustomToolBar::BuildControlList() {
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
-    int J = FVTBControls->Count();
     if (Page) {
-      while (J > 0 && (At(*FVTBControls, J - 1)->Left() > C->Left() ||
-                       (At(*FVTBControls, J - 1)->Left() == C->Left() && At(*FVTBControls, J - 1)->Top() > C->Top())))
-        --J;
-    } else {
-      const auto Coord = [Horizontal](const TControl* X) { return Horizontal ? X->Left() : X->Top(); };
-      while (J > 0 && Coord(At(*FVTBControls, J - 1)) > Coord(C)) --J;
+      InsertByLeftThenTop(*FVTBControls, C);
+      continue;
     }
+    const auto Coord = [Horizontal](const TControl* X) { return Horizontal ? X->Left() : X->Top(); };
+    int J = FVTBControls->Count();
+    while (J > 0 && Coord(At(*FVTBControls, J - 1)) > Coord(C)) --J;
     FVTBControls->Insert(J, C);
   }
   if (FAutoRUL) FRUControls->AssignList(*FVTBControls);
@@ -130,15 +141,8 @@ void TVadCustomToolBar::GetSortedControls(TList& List, bool VisibleOnly) const {
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
     if (VisibleOnly && !C->Visible()) continue;
-    if (!Horizontal) {
-      List.Insert(0, C);
-      continue;
-    }
-    int J = List.Count();
-    while (J > 0 && (At(List, J - 1)->Left() > C->Left() ||
-                     (At(List, J - 1)->Left() == C->Left() && At(List, J - 1)->Top() > C->Top())))
-      --J;
-    List.Insert(J, C);
+    if (Horizontal) InsertByLeftThenTop(List, C);
+    else List.Insert(0, C);
   }
 }
 

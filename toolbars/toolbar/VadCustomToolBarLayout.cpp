@@ -1,19 +1,207 @@
-// Where the toolbar places its controls and the size it gives itself.
+// Where the toolbar places its controls.
+#include <algorithm>
+
+#include "platform/classes/TypInfo.h"
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarInternal.h"
 
 namespace vad_toolbar {
 
-void TVadCustomToolBar::PositionControls(bool /*DoUpdateSize*/) {
-  if (ComponentState().Contains(csLoading) || !FVTBControls) return;
+using namespace toolbar_internal;
+
+namespace {
+
+// The integer a control publishes as "LabelMargin", 0 when it has none.
+int LabelMargin(const TControl* C) {
+  const TPropInfo* Prop = GetPropInfo(*C, u"LabelMargin");
+  if (!Prop || !Prop->PropType || Prop->PropType->Kind != tkInteger) return 0;
+  return static_cast<int>(GetOrdProp(*C, Prop));
+}
+
+}  // namespace
+
+bool TVadCustomToolBar::GripShows() const {
+  return FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() && !InCompactWindow() &&
+         FToolBarState != tsFloating;
+}
+
+int TVadCustomToolBar::GripOffset() const { return GripShows() ? FDragGripWidth + 2 : 2; }
+
+int TVadCustomToolBar::CaptionOffset() const {
+  if (FToolBarState == tsFloating || (FShowCaption && FCaptionPosition == cpTop)) return FCaptionHeight + 2;
+  return 2;
+}
+
+bool TVadCustomToolBar::HiddenForRoom(TControl* Control) const { return FLUHidedControls->IndexOf(Control) >= 0; }
+
+bool TVadCustomToolBar::Counted(TControl* Control) const {
+  return Control->Visible() || ComponentState().Contains(csDesigning);
+}
+
+void TVadCustomToolBar::PlaceOutOfSight(TControl* Control) {
+  if (Control->Parent() != this) return;
+  if (IsHorizontalToolBar() || FToolBarState == tsFloating) Control->SetTop(Height() + 2);
+  else Control->SetLeft(Width() + 2);
+}
+
+void TVadCustomToolBar::PositionControls(bool DoUpdateSize) {
+  if (ComponentState().Contains(csLoading) || FUpdateCount > 0 || !FVTBControls) return;
+  if (!FAutoPositionControls && FixedOutsideDock()) return;
   FInternalControlPositioning = true;
-  int X = 9;
+  const bool Floating = FToolBarState == tsFloating;
+  if (OnRibbonPage() && !FAutoSize && FAutoPositionMultiRow) {
+    PlaceInGroup();
+    FInternalControlPositioning = false;
+    return;
+  }
+  if (Floating && FFloatingRows > 1 && DoUpdateSize) UpdateSize();
+  if (Floating) PlaceFloating();
+  else if (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())) PlaceInGroup();
+  else PlaceInLine();
+  if (DoUpdateSize && !(Floating && FFloatingRows > 1)) UpdateSize();
+  FInternalControlPositioning = false;
+}
+
+void TVadCustomToolBar::PlaceFloating() {
+  int X = 2;
+  int Y = FCaptionHeight + 2;
   for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FVTBControls->Get(I));
-    if (!C->Visible()) continue;
-    C->SetBounds(X, 2, C->Width(), C->Height());
+    TControl* C = At(*FVTBControls, I);
+    if (!C->Visible()) {
+      PlaceOutOfSight(C);
+      continue;
+    }
+    if (FFloatingRows > 1 && C->Width() > Width() - X - 2 && X > 2) {
+      X = 2;
+      Y += FSizeAtDock;
+    }
+    C->SetBounds(X, Y, C->Width(), C->Height());
     X += C->Width();
   }
-  FInternalControlPositioning = false;
+}
+
+// Ribbon groups: small glow buttons in columns of up to three; with
+// AutoPositionMultiRow (and no auto size) every control wraps into rows.
+void TVadCustomToolBar::PlaceInGroup() {
+  const bool MultiRow = !FAutoSize && FAutoPositionMultiRow;
+  const bool Designing = ComponentState().Contains(csDesigning);
+  const int C0 = MultiRow ? 0 : CaptionOffset();
+  int X = MultiRow ? 2 : GripOffset();
+  int Y = C0;
+  int ColumnX = X, ColumnWidth = 0, InColumn = 0;
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = At(*FVTBControls, I);
+    if (!C->Visible() && !(Designing && !MultiRow)) {
+      PlaceOutOfSight(C);
+      continue;
+    }
+    if (MultiRow) {
+      if (C->Width() > Width() - X - 2) {
+        X = 2;
+        for (int J = 0; J < I; ++J) {
+          TControl* E = At(*FVTBControls, J);
+          if (E->Visible() && E->Height() > C->Height()) X = std::max(X, E->Left() + E->Width());
+        }
+        Y += C->Height();
+      }
+      C->SetBounds(X, Y, C->Width(), C->Height());
+      X += C->Width();
+    } else if (IsSmallGlowButton(C)) {
+      if (InColumn == 0 || InColumn == 3) {
+        ColumnX = X;
+        ColumnWidth = 0;
+        InColumn = 0;
+      }
+      C->SetBounds(ColumnX, C0 + InColumn * C->Height(), C->Width(), C->Height());
+      if (C->Width() > ColumnWidth) {
+        X += C->Width() - ColumnWidth;
+        ColumnWidth = C->Width();
+      }
+      ++InColumn;
+    } else {
+      InColumn = 0;
+      if (!dynamic_cast<TVadCustomGlowButton*>(C)) X += LabelMargin(C);
+      C->SetBounds(X, C0, C->Width(), C->Height());
+      X += C->Width();
+    }
+  }
+}
+
+void TVadCustomToolBar::PlaceInLine() {
+  const bool Horizontal = IsHorizontalToolBar();
+  const int Across = CaptionOffset();
+  int Along = GripOffset();
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = At(*FVTBControls, I);
+    if (!Counted(C) || HiddenForRoom(C)) {
+      PlaceOutOfSight(C);
+      continue;
+    }
+    if (Horizontal) {
+      C->SetBounds(Along, Across, C->Width(), C->Height());
+      Along += C->Width();
+    } else {
+      C->SetBounds(Across, Along, C->Width(), C->Height());
+      Along += C->Height();
+    }
+  }
+}
+
+void TVadCustomToolBar::AlignControls(TControl* Control, TRect& Rect) {
+  Inherited::AlignControls(Control, Rect);
+  if (Control && !FInternalControlPositioning && !FArrangingSeparators) ControlMoved(Control);
+}
+
+void TVadCustomToolBar::ControlMoved(TControl* Control) {
+  const int Index = FVTBControls->IndexOf(Control);
+  if (Index < 0) return;
+  const TComponentState State = ComponentState();
+  if (State.Contains(csDesigning) || State.Contains(csLoading)) {
+    MoveControlToPosition(Index, Control->Left(), Control->Top());
+    return;
+  }
+  const bool Docked = FToolBarState == tsDocked && FCurrentDock;
+  FDoCheckBoundChange = Docked;
+  PositionControls(true);
+  FDoCheckBoundChange = false;
+}
+
+void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {
+  Inherited::AdjustClientRect(Rect);
+  if (IsHorizontalToolBar() && !FAutoPositionControls && FToolBarState != tsFloating && FShowCaption &&
+      OnRibbonPage())
+    Rect = GetControlAreaRect();
+  if (FAutoPositionControls) ArrangeSeparators();
+}
+
+// Visits the controls in layout order (the order of their Left once placed;
+// a control being added has no place yet, and a vertical toolbar's controls
+// share one Left). Separators this pass hid are visited again, so one comes
+// back once a control precedes it.
+void TVadCustomToolBar::ArrangeSeparators() {
+  if (FArrangingSeparators) return;
+  FArrangingSeparators = true;
+  int Seen = 0;
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = At(*FVTBControls, I);
+    auto* Sep = dynamic_cast<TVadToolBarSeparator*>(C);
+    if (!Sep) {
+      if (C->Visible()) ++Seen;
+      continue;
+    }
+    if (!Sep->Visible() && FArrangedHidden->IndexOf(Sep) < 0) continue;
+    if (Seen > 0) {
+      FArrangedHidden->Remove(Sep);
+      if (!Sep->Visible()) Sep->SetVisible(true);
+    } else if (Sep->Visible()) {
+      FArrangedHidden->Add(Sep);
+      Sep->SetVisible(false);
+    }
+    Seen = 0;
+  }
+  FArrangingSeparators = false;
 }
 
 }  // namespace vad_toolbar

@@ -2,6 +2,7 @@
 // What a window that hosts toolbars tells a toolbar about itself. The dock
 // panel, the floating window, ribbon pages and the compact window implement
 // it; any other parent makes a toolbar fixed.
+#include "platform/vcl/graphics/Graphics.h"
 #include "toolbars/toolbar/VadToolBarTypes.h"
 
 namespace vad_toolbar {
@@ -14,8 +15,10 @@ class IVadToolBarHost {
  public:
   virtual ~IVadToolBarHost() = default;
   virtual TToolBarHostKind ToolBarHostKind() const = 0;
-  // A ribbon page inside a pager (whose styler the toolbar may follow).
+  // A ribbon page inside a pager (which keeps its toolbars' parent styler).
   virtual bool InPager() const { return false; }
+  // The styler a toolbar with ParentStyler takes from a ribbon page's pager.
+  virtual TCustomVadToolBarStyler* HostToolBarStyler() const { return nullptr; }
 };
 
 // The dock panel's side of docking: it answers the toolbar's row or -1 when
@@ -30,6 +33,11 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual void AdjustToolBarBounds(TVadCustomToolBar* /*ToolBar*/, int& /*Left*/, int& /*Top*/, int& /*Width*/,
                                    int& /*Height*/) {}
   virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const { return nullptr; }
+  virtual void UpdateRowRects() {}
+  // Gives a full-size toolbar a row of its own spanning the panel.
+  virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
+  // The panel's kept background, which the toolbar's corners copy; may be nil.
+  virtual TBitmap* GetBackgroundImage() { return nullptr; }
 };
 
 }  // namespace vad_toolbar

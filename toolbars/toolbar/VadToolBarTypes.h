@@ -8,6 +8,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/graphics/Types.h"
+#include "toolbars/glow/GlowButtonTypes.h"
 
 namespace vad_toolbar {
 
@@ -16,7 +17,6 @@ enum TDockAlign : uint8_t { daLeft, daTop, daRight, daBottom };
 using TDockableTo = Set<TDockAlign>;
 enum TCaptionPosition : uint8_t { cpTop, cpBottom };
 enum TDockMode : uint8_t { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly };
-enum TGlowState : uint8_t { gsHover, gsPush, gsNone };
 enum TVadSeparatorStyle : uint8_t { ssOffice2003, ssBlank };
 
 // daTop and daBottom lay controls out left to right.
@@ -33,5 +33,4 @@ KES_ENUM(vad_toolbar::TToolBarState, u"tsDocked", u"tsFloating", u"tsFixed")
 KES_ENUM(vad_toolbar::TDockAlign, u"daLeft", u"daTop", u"daRight", u"daBottom")
 KES_ENUM(vad_toolbar::TCaptionPosition, u"cpTop", u"cpBottom")
 KES_ENUM(vad_toolbar::TDockMode, u"dmAll", u"dmAllParentDockPanels", u"dmParentDockPanelOnly")
-KES_ENUM(vad_toolbar::TGlowState, u"gsHover", u"gsPush", u"gsNone")
 KES_ENUM(vad_toolbar::TVadSeparatorStyle, u"ssOffice2003", u"ssBlank")

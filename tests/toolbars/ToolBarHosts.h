@@ -1,0 +1,45 @@
+#pragma once
+// Stand-ins for the windows that host toolbars (dock panel, floating window,
+// ribbon page), and a plain control of a fixed size to lay out.
+#include <vector>
+
+#include "platform/vcl/controls/Controls.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace toolbar_tests {
+
+// Takes every toolbar in row 0 unless told to refuse; keeps a background.
+class TTestDockPanel : public TCustomControl, public vad_toolbar::IVadToolBarDockSite {
+ public:
+  using TCustomControl::TCustomControl;
+  int AddToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override {
+    if (Refuse) return -1;
+    Added.push_back(ToolBar);
+    return 0;
+  }
+  void RemoveToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override { Removed.push_back(ToolBar); }
+  vad_toolbar::TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
+  TBitmap* GetBackgroundImage() override { return Background.Empty() ? nullptr : &Background; }
+
+  bool Refuse = false;
+  vad_toolbar::TCustomVadToolBarStyler* Styler = nullptr;
+  TBitmap Background;
+  std::vector<vad_toolbar::TVadCustomToolBar*> Added, Removed;
+};
+
+class TTestHost : public TCustomControl, public vad_toolbar::IVadToolBarHost {
+ public:
+  TTestHost(TComponent* Owner, vad_toolbar::TToolBarHostKind Kind) : TCustomControl(Owner), FKind(Kind) {}
+  vad_toolbar::TToolBarHostKind ToolBarHostKind() const override { return FKind; }
+
+ private:
+  vad_toolbar::TToolBarHostKind FKind;
+};
+
+// A control of a fixed size for the toolbar to place.
+class TTestBlock : public TGraphicControl {
+ public:
+  TTestBlock(TComponent* Owner, int Width, int Height) : TGraphicControl(Owner) { SetBounds(0, 0, Width, Height); }
+};
+
+}  // namespace toolbar_tests

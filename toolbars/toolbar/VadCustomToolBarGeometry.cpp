@@ -1,0 +1,71 @@
+// The rectangles of the caption band, the control area and the caption's
+// buttons, in client coordinates.
+#include "graphics/VadGDIP.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+TRect TVadCustomToolBar::GetCaptionRect() const {
+  TRect R = ClientRect();
+  if (FToolBarState == tsFloating) {
+    R.Bottom = R.Top + FCaptionHeight;
+    return R;
+  }
+  if (!FShowCaption) return TRect{};
+  const bool Top = FCaptionPosition == cpTop;
+  if (IsHorizontalToolBar()) {
+    if (Top) R.Bottom = R.Top + FCaptionHeight;
+    else R.Top = R.Bottom - FCaptionHeight;
+  } else {
+    if (Top) R.Right = R.Left + FCaptionHeight;
+    else R.Left = R.Right - FCaptionHeight;
+  }
+  return R;
+}
+
+TRect TVadCustomToolBar::GetControlAreaRect() const {
+  TRect R = ClientRect();
+  const TRect C = GetCaptionRect();
+  if (FToolBarState == tsFloating) {
+    R.Top = C.Bottom;
+    return R;
+  }
+  if (!FShowCaption) return R;
+  const bool Top = FCaptionPosition == cpTop;
+  if (IsHorizontalToolBar()) {
+    if (Top) R.Top = C.Bottom;
+    else R.Bottom = C.Top;
+  } else {
+    if (Top) R.Left = C.Right;
+    else R.Right = C.Left;
+  }
+  return R;
+}
+
+TRect TVadCustomToolBar::GetCloseButtonRect() const {
+  if (FToolBarState != tsFloating || !FShowClose) return TRect{};
+  const TRect R = GetCaptionRect();
+  return Rect(R.Right - FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+}
+
+TRect TVadCustomToolBar::GetCustomizeButtonRect() const {
+  if (FToolBarState != tsFloating || !FShowOptionIndicator) return TRect{};
+  if (FShowClose) {
+    const TRect Close = GetCloseButtonRect();
+    return Rect(Close.Left - FCaptionHeight - 2, Close.Top, Close.Left - 2, Close.Bottom);
+  }
+  const TRect R = GetCaptionRect();
+  return Rect(R.Right - FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+}
+
+TRect TVadCustomToolBar::GetCapOptIndicatorRect() const {
+  if (!IsHorizontalToolBar() || FToolBarState == tsFloating || !FShowCaption || !FShowOptionIndicator ||
+      FShowRightHandle)
+    return Rect(-1, -1, -1, -1);
+  const TRect R = GetCaptionRect();
+  TRect Result = Rect(R.Right - FCaptionHeight + 1, R.Top + 2, R.Right - 1, R.Bottom - 1);
+  if (GetScenicRibbonFlag()) Result.Right -= 2;
+  return Result;
+}
+
+}  // namespace vad_toolbar
