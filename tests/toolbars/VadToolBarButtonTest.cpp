@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/vcl/controls/ActnList.h"
@@ -149,6 +150,19 @@ std::unique_ptr<TBitmap> SquareGlyph(TColor Colour) {
   return glyph;
 }
 
+int Brightness(TColor Colour) {
+  const COLORREF c = ColorToRGB(Colour);
+  return GetRValue(c) + GetGValue(c) + GetBValue(c);
+}
+
+// Within Tolerance summed over the three channels (the toolbar's gradient runs across a button).
+bool Near(TColor A, TColor B, int Tolerance) {
+  const COLORREF x = ColorToRGB(A), y = ColorToRGB(B);
+  return std::abs(GetRValue(x) - GetRValue(y)) + std::abs(GetGValue(x) - GetGValue(y)) +
+             std::abs(GetBValue(x) - GetBValue(y)) <
+         Tolerance;
+}
+
 }  // namespace
 
 TEST_F(ToolBarButtonTest, AutomaticSizesFromImageCaptionAndToolBar) {
@@ -284,8 +298,10 @@ TEST_F(ToolBarButtonTest, HotTrackingKeepsOneHotButtonAndShowsTheHotFace) {
   EXPECT_TRUE(open.Hot());
   EXPECT_TRUE(open.MouseInControl());
   auto hot = RenderToPicture(*Form, "tbbutton-hot.png");
-  // Transparent (the toolbar shows through) when idle, the hot colour with its border when hot; the arrow in black.
-  EXPECT_EQ(PixelAt(*normal, open.Left() + 5, open.Top() + 3), PixelAt(*normal, Bar->Width() - 3, 3));
+  // Transparent when idle (the toolbar shows through as in the idle button before it),
+  // the hot colour with its border when hot; the arrow in black.
+  const int y = open.Top() + 3;
+  EXPECT_TRUE(Near(PixelAt(*normal, open.Left() + 5, y), PixelAt(*normal, open.Left() - 3, y), 8));
   EXPECT_EQ(PixelAt(*hot, open.Left() + 5, open.Top() + 3), TColor(0xD2BDB6));
   EXPECT_EQ(PixelAt(*hot, open.Left(), open.Top() + 10), TColor(0x6A240A));
   EXPECT_EQ(PixelAt(*hot, open.Left() + open.Width() - 8, open.Top() + 11), clBlack);
@@ -376,15 +392,25 @@ TEST_F(ToolBarButtonTest, TurnedCaptionsOnVerticalButtonsAndEmbossedDisabledCapt
     EXPECT_GT(ink.Bottom - ink.Top, 30) << int(button->RotateDirection());
     EXPECT_GT(ink.Bottom - ink.Top, 2 * (ink.Right - ink.Left)) << int(button->RotateDirection());
   }
-  // Disabled: the highlight one pixel lower right, the shadow on top.
-  int highlight = 0, shadow = 0;
-  for (int y = bold.Top(); y < bold.Top() + bold.Height(); ++y)
-    for (int x = bold.Left(); x < bold.Left() + bold.Width(); ++x) {
-      highlight += PixelAt(*picture, x, y) == TColor(ColorToRGB(clBtnHighlight));
-      shadow += PixelAt(*picture, x, y) == TColor(ColorToRGB(clBtnShadow));
+  // Disabled: the highlight one pixel lower right, the shadow on top; drawn on navy to see both.
+  ASSERT_EQ(bold.State(), absDisabled);
+  auto plate = toolbar_tests::WhiteBitmap(bold.Width(), bold.Height());
+  plate->Canvas()->Brush()->SetColor(clNavy);
+  plate->Canvas()->FillRect(TRect(0, 0, bold.Width(), bold.Height()));
+  bold.DrawGlyphAndCaption(plate->Canvas(), TRect(0, 0, bold.Width(), bold.Height()), nullptr, clBlack);
+  toolbar_tests::SavePng(*plate, "tbbutton-embossed.png");
+  const int shadowSum = Brightness(clBtnShadow);
+  int highlight = 0, shadow = 0, black = 0;
+  for (int y = 0; y < bold.Height(); ++y)
+    for (int x = 0; x < bold.Width(); ++x) {
+      const TColor pixel = PixelAt(*plate, x, y);
+      highlight += Brightness(pixel) > shadowSum + 60;
+      shadow += Near(pixel, clBtnShadow, 40);
+      black += Near(pixel, clBlack, 40);
     }
   EXPECT_GT(highlight, 5);
   EXPECT_GT(shadow, 5);
+  EXPECT_EQ(black, 0) << "the text colour is not used while disabled";
 }
 
 TEST_F(ToolBarButtonTest, MenuButtonFollowsItsItemAndDropsTheToolBarMenu) {
@@ -444,7 +470,7 @@ TEST_F(ToolBarButtonTest, PictureShowsWithoutGlyphAndItsDisabledFormWhenDisabled
   auto shown = RenderToPicture(*Bar, "tbbutton-picture.png");
   EXPECT_EQ(PixelAt(*shown, x, y), clRed);
   // The picture's white background is left out: the toolbar shows through.
-  EXPECT_EQ(PixelAt(*shown, x - 6, y - 6), PixelAt(*shown, Bar->Width() - 3, 3));
+  EXPECT_TRUE(Near(PixelAt(*shown, x - 6, y - 6), PixelAt(*shown, button.Left() + 1, y - 6), 8));
   button.SetEnabled(false);
   PumpButtons();
   EXPECT_EQ(PixelAt(*RenderToPicture(*Bar, "tbbutton-picture-disabled.png"), x, y), clGreen);
@@ -502,4 +528,26 @@ TEST_F(ToolBarButtonTest, DrawPositionPlacesTheImageAndTheTimerEndsAStaleHighlig
   EXPECT_FALSE(button.Hot());
   EXPECT_FALSE(button.MouseInControl());
   EXPECT_FALSE(button.UnHotTimer()->Enabled());
+}
+
+TEST_F(ToolBarButtonTest, TheToolBarItselfAnswersForButtonsWithoutAHost) {
+  auto* toolBar = static_cast<TVadCustomToolBar*>(Bar);
+  toolBar->CurrentToolBarStyler()->ButtonAppearance()->SetColorHot(clLime);
+  std::vector<TVadToolBarButton*> own;
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new TVadToolBarButton(Form.get());
+    button->SetVadToolBar(toolBar);
+    own.push_back(button);
+  }
+  PumpButtons();
+  EXPECT_EQ(own[0]->Height(), toolBar->Height() - 4);
+  InputMouseMove(*own[0], TPoint(5, 10));
+  PumpButtons();
+  EXPECT_TRUE(own[0]->Hot());
+  auto hot = RenderToPicture(*Bar, "tbbutton-toolbar-hot.png");
+  EXPECT_EQ(PixelAt(*hot, own[0]->Left() + 5, own[0]->Top() + 3), clLime);
+  // Hot is set directly, as the menu bar does, without the mouse leaving the first.
+  own[1]->SetHot(true);
+  EXPECT_TRUE(own[1]->Hot());
+  EXPECT_FALSE(own[0]->Hot());
 }

@@ -61,6 +61,13 @@ void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* Value) {
   if (FHost && !Loading()) AdjustSize();
 }
 
+IToolBarButtonHost* TVadCustomToolBarButton::ToolBarHost() const {
+  if (FHost || !VadToolBar()) return FHost;
+  if (!FToolBarAsHost || !FToolBarAsHost->Wraps(VadToolBar()))
+    FToolBarAsHost = std::make_unique<TToolBarAsButtonHost>(VadToolBar());
+  return FToolBarAsHost.get();
+}
+
 int TVadCustomToolBarButton::Index() const {
   return VadToolBar() ? VadToolBar()->IndexOfToolBarControl(const_cast<TVadCustomToolBarButton*>(this)) : -1;
 }
@@ -156,7 +163,7 @@ void TVadCustomToolBarButton::SetTransparent(bool Value) {
 }
 
 TCustomVadToolBarStyler* TVadCustomToolBarButton::FollowedStyler() const {
-  return FParentStyler && FHost ? FHost->CurrentToolBarStyler() : nullptr;
+  return FParentStyler && ToolBarHost() ? ToolBarHost()->CurrentToolBarStyler() : nullptr;
 }
 
 // ---- life cycle, links ----
@@ -173,7 +180,7 @@ void TVadCustomToolBarButton::Notification(TComponent* AComponent, TOperation Op
   if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
   if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
   if (AComponent == FMenuItem) SetMenuItem(nullptr);
-  if (FHost && AComponent == FHost->HostImages()) FImageIndex = -1;
+  if (ToolBarHost() && AComponent == ToolBarHost()->HostImages()) FImageIndex = -1;
 }
 
 void TVadCustomToolBarButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
@@ -194,9 +201,9 @@ void TVadCustomToolBarButton::CMTextChanged(TMessage& Message) {
 }
 
 void TVadCustomToolBarButton::Click() {
-  if (FHost) FHost->BeforeButtonClick();
+  if (ToolBarHost()) ToolBarHost()->BeforeButtonClick();
   TVadCustomToolBarControl::Click();
-  if (FHost) FHost->AfterButtonClick(this);
+  if (ToolBarHost()) ToolBarHost()->AfterButtonClick(this);
 }
 
 // ---- down state and groups ----
@@ -244,8 +251,8 @@ void TVadCustomToolBarButton::CMButtonPressed(TMessage& Message) {
 
 void TVadCustomToolBarButton::SetHot(bool Value) {
   const bool old = FPropHot;
-  FPropHot = Value && FState == absUp && FHost;
-  if (FHost) FHost->HotChanged(this, FPropHot);
+  FPropHot = Value && FState == absUp && ToolBarHost() != nullptr;
+  if (ToolBarHost()) ToolBarHost()->HotChanged(this, FPropHot);
   if (FPropHot != old) Invalidate();
 }
 
@@ -254,14 +261,17 @@ void TVadCustomToolBarButton::CMMouseEnter(TMessage& Message) {
   if (Designing()) return;
   FMouseInControl = true;
   if (Enabled()) {
-    if (FHost) SetHot(true);
+    if (ToolBarHost()) SetHot(true);
     Invalidate();
   }
   FUnHotTimer->SetEnabled(true);
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
-bool TVadCustomToolBarButton::MayLoseHot() const { return FHost && !FHost->MenuLoopFocused(); }
+bool TVadCustomToolBarButton::MayLoseHot() const {
+  IToolBarButtonHost* host = ToolBarHost();
+  return host && !host->MenuLoopFocused();
+}
 
 void TVadCustomToolBarButton::LoseHot() {
   FUnHotTimer->SetEnabled(false);
@@ -341,7 +351,7 @@ void TVadCustomToolBarButton::DropDownPress() {
     if (FStyle == tasButton) FDown = false;
     FMenuSel = true;
     Repaint();
-    if (TCustomVadToolBarStyler* styler = FHost ? FHost->CurrentToolBarStyler() : nullptr)
+    if (TCustomVadToolBarStyler* styler = ToolBarHost() ? ToolBarHost()->CurrentToolBarStyler() : nullptr)
       FDropDownMenu->SetMenuStyler(styler->CurrentVadMenuStyler());
     FDropDownMenu->Popup(Parent() ? Parent()->ClientToScreen(TPoint(Left(), Top() + Height())) : TPoint(0, 0));
     FMenuSel = false;

@@ -12,6 +12,7 @@
 #include "toolbars/base/VadToolBarAppearance.h"
 #include "toolbars/buttons/VadToolBarButtonHost.h"
 #include "toolbars/buttons/VadToolBarButtonPaint.h"
+#include "toolbars/buttons/VadToolBarButtonToolBarHost.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 
 class TCustomImageList;
@@ -72,9 +73,10 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   String Version() const;
   void SetVersion(const String&) {}
 
-  // The toolbar that holds the button; none: no hot highlight, no toolbar sizes.
-  // Taking one sizes the button.
-  IToolBarButtonHost* ToolBarHost() const { return FHost; }
+  // What the button asks of its toolbar: the host set here, else the toolbar
+  // it is registered with, else none (no hot highlight, no toolbar sizes).
+  // Setting one sizes the button.
+  IToolBarButtonHost* ToolBarHost() const;
   void SetToolBarHost(IToolBarButtonHost* Value);
   bool Vertical() const { return !IsHorizontal(Position()) && FCanRotate; }
   // The place in the toolbar's control list; -1 without a toolbar.
@@ -210,6 +212,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void GlyphChanged();
 
   IToolBarButtonHost* FHost = nullptr;
+  mutable std::unique_ptr<TToolBarAsButtonHost> FToolBarAsHost;
   TVadButtonState FState = absUp;
   bool FPropHot = false;
   bool FMouseInControl = false;

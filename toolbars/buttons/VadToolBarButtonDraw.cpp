@@ -145,7 +145,7 @@ void TVadCustomToolBarButton::DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyp
 // A grey silhouette on the source's background colour (its bottom-left pixel).
 void TVadCustomToolBarButton::UpdateShade() {
   TBitmap source;
-  TCustomImageList* images = FHost ? FHost->HostImages() : nullptr;
+  TCustomImageList* images = ToolBarHost() ? ToolBarHost()->HostImages() : nullptr;
   if (FImageIndex >= 0 && images && images->Count() > FImageIndex) {
     FShadedForGlyph = false;
     source.SetSize(images->Width(), images->Height());

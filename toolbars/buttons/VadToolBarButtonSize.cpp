@@ -18,14 +18,15 @@ constexpr int kMinAlong = 15;
 
 TToolBarButtonListImage TVadCustomToolBarButton::ListImage() const {
   TToolBarButtonListImage l;
-  l.Images = FHost ? FHost->HostImages() : nullptr;
+  IToolBarButtonHost* host = ToolBarHost();
+  l.Images = host ? host->HostImages() : nullptr;
   l.Index = FImageIndex;
   if (auto* action = dynamic_cast<TCustomAction*>(Action()); action && action->ActionList()) {
     l.Index = action->ImageIndex();
     if (action->ActionList()->Images()) l.Images = action->ActionList()->Images();
   }
-  if (!Enabled() && FHost && FHost->HostDisabledImages()) {
-    l.Images = FHost->HostDisabledImages();
+  if (!Enabled() && host && host->HostDisabledImages()) {
+    l.Images = host->HostDisabledImages();
     l.DisabledList = true;
   }
   return l;
@@ -81,16 +82,17 @@ void TVadCustomToolBarButton::AdjustSize() {
   }
   along = std::max(along, kMinAlong);
   if (FDropDownButton) along += FDropDownSectWidth;
-  const bool followHost = !FHost || FHost->AutoPositionControls() || FHost->Floating();
+  IToolBarButtonHost* host = ToolBarHost();
+  const bool followHost = !host || host->AutoPositionControls() || host->Floating();
   if (vertical) {
     SetBounds(Left(), Top(), followHost ? across : Width(), along);
     return;
   }
-  if (FHost && FHost->Floating() && FCanRotate)
-    across = std::max(across, FHost->SizeAtDock() - 4);
-  else if (FHost && !FHost->Floating() && (FCanRotate || IsHorizontal(Position())))
-    across = std::max(across, FHost->HostHeight() - 4 - FHost->ShownCaptionHeight());
-  SetBounds(Left(), Top(), along, FHost && followHost ? across : Height());
+  if (host && host->Floating() && FCanRotate)
+    across = std::max(across, host->SizeAtDock() - 4);
+  else if (host && !host->Floating() && (FCanRotate || IsHorizontal(Position())))
+    across = std::max(across, host->HostHeight() - 4 - host->ShownCaptionHeight());
+  SetBounds(Left(), Top(), along, host && followHost ? across : Height());
 }
 
 }  // namespace vad_toolbar
