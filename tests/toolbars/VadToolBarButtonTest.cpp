@@ -551,3 +551,19 @@ TEST_F(ToolBarButtonTest, TheToolBarItselfAnswersForButtonsWithoutAHost) {
   EXPECT_TRUE(own[1]->Hot());
   EXPECT_FALSE(own[0]->Hot());
 }
+
+TEST_F(ToolBarButtonTest, InTheDesignerAnEmptyButtonIsOutlinedAndACaptionIsShown) {
+  auto* button = new TVadToolBarButton(Form.get());
+  button->SetDesigning(true);
+  button->SetParent(Form.get());
+  button->SetBounds(10, 40, 23, 22);
+  PumpButtons();
+  auto outlined = RenderToPicture(*Form, "tbbutton-designer.png");
+  int blue = 0;
+  for (int x = 10; x < 10 + 22; ++x) blue += PixelAt(*outlined, x, 40) == clBlue;
+  EXPECT_GT(blue, 4);
+  EXPECT_LT(blue, 22) << "dotted";
+  EXPECT_NE(PixelAt(*outlined, 10 + 22, 50), clBlue) << "the right edge stops one pixel short";
+  button->SetCaption(u"Nový");
+  EXPECT_TRUE(button->ShowCaption());
+}

@@ -207,6 +207,8 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   TGraphic* ShownPicture() const;
   TToolBarButtonListImage ListImage() const;
   void DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyph);
+  bool ShowsNothing() const;
+  void DrawDesignOutline(TCanvas* Canvas) const;
   void DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph);
   void DrawCaption(TCanvas* Canvas, const TGlyphCaptionLayout& L, TColor TextColor);
   void GlyphChanged();

@@ -15,6 +15,7 @@ namespace {
 const TColor kShadeGrey = TColor(0x808080);
 const TColor kMagenta = TColor(0xFF00FF);
 const TColor kMenuFrameColor = TColor(0x800000);
+const TColor kDesignOutline = TColor(0xFF0000);
 
 void TextIn(TCanvas* Canvas, const String& Text, TRect R, UINT Flags) {
   RECT r{R.Left, R.Top, R.Right, R.Bottom};
@@ -39,6 +40,24 @@ void TVadCustomToolBarButton::Paint() {
   NormaliseState();
   TVadCustomToolBarControl::Paint();
   DrawButton(Canvas());
+  if (Designing() && ShowsNothing()) DrawDesignOutline(Canvas());
+}
+
+bool TVadCustomToolBarButton::ShowsNothing() const {
+  const bool caption = FShowCaption && !Caption().empty();
+  const bool picture = FPicture->Graphic() && !FPicture->Graphic()->Empty();
+  return FImageIndex == -1 && !caption && FGlyph->Empty() && !picture;
+}
+
+// In the designer an empty button would be invisible: a dotted blue frame shows where it is.
+void TVadCustomToolBarButton::DrawDesignOutline(TCanvas* Canvas) const {
+  Canvas->Pen()->SetStyle(psDot);
+  Canvas->Pen()->SetColor(kDesignOutline);
+  Canvas->Pen()->SetWidth(1);
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Rectangle(0, 0, Width() - 1, Height() - 1);
+  Canvas->Pen()->SetStyle(psSolid);
+  Canvas->Brush()->SetStyle(bsSolid);
 }
 
 TToolBarButtonGeometry TVadCustomToolBarButton::Geometry() const {
