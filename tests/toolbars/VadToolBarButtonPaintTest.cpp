@@ -269,3 +269,30 @@ TEST(ToolBarButtonColours, MenuButtonsTakeTheRootItemOfTheMenuStyler) {
     EXPECT_EQ(got.Text, c.Text) << c.Name;
   }
 }
+
+TEST(ToolBarButtonFace, GlassFillsWithAGlowAndDrawsTheSameParts) {
+  // Glass and normal faces of one split button: both fill both parts and draw
+  // the border and the arrow in the same places; the glass fill is not flat.
+  TToolBarButtonGeometry g;
+  g.Client = TRect(0, 0, 35, 22);
+  g.DropDownButton = true;
+  TToolBarButtonColors c;
+  c.Fill = clYellow;
+  c.FillTo = clRed;
+  c.DropFill = clAqua;
+  c.DropFillTo = clBlue;
+  c.Border = clNavy;
+  for (bool glass : {false, true}) {
+    g.Glass = glass;
+    auto bitmap = WhiteBitmap(40, 22);
+    DrawToolBarButtonFace(bitmap->Canvas(), g, c);
+    DrawToolBarButtonArrow(bitmap->Canvas(), g, clBlack);
+    SavePng(*bitmap, glass ? "tbbutton-glass-face.png" : "tbbutton-plain-face.png");
+    EXPECT_NE(PixelAt(*bitmap, 10, 10), clWhite) << glass;
+    EXPECT_NE(PixelAt(*bitmap, 26, 4), clWhite) << glass;
+    EXPECT_EQ(PixelAt(*bitmap, 36, 10), clWhite) << glass;
+    EXPECT_EQ(PixelAt(*bitmap, 0, 10), clNavy) << glass;
+    EXPECT_EQ(PixelAt(*bitmap, 22, 10), clNavy) << glass;
+    EXPECT_EQ(PixelAt(*bitmap, 28, 10), clBlack) << glass;
+  }
+}

@@ -101,6 +101,8 @@ class PanelHost : public IToolBarButtonHost {
   }
   void AfterButtonClick(TControl*) override { ++Clicks; }
   bool MenuDropped() const override { return Dropped; }
+  bool Glass() const override { return OnGlass; }
+  bool GlassTextWhite() const override { return OnGlass; }
   bool DropDownButtonMenu(TControl*) override {
     ++MenuDrops;
     return true;
@@ -112,6 +114,7 @@ class PanelHost : public IToolBarButtonHost {
   int Clicks = 0;
   bool Dropped = false;
   int MenuDrops = 0;
+  bool OnGlass = false;
 
  private:
   TControl* FPanel;
@@ -566,4 +569,18 @@ TEST_F(ToolBarButtonTest, InTheDesignerAnEmptyButtonIsOutlinedAndACaptionIsShown
   EXPECT_NE(PixelAt(*outlined, 10 + 22, 50), clBlue) << "the right edge stops one pixel short";
   button->SetCaption(u"Nový");
   EXPECT_TRUE(button->ShowCaption());
+}
+
+TEST_F(ToolBarButtonTest, OnGlassOfAMaximisedFormAnIdleButtonIsWhite) {
+  TVadToolBarButton& open = Button(u"btnOpen");
+  Host->OnGlass = true;
+  open.Invalidate();
+  PumpButtons();
+  const TPoint arrow(open.Left() + open.Width() - 12 + 5, open.Top() + 11);
+  auto idle = RenderToPicture(*Bar, "tbbutton-glass-idle.png");
+  EXPECT_EQ(PixelAt(*idle, arrow.X, arrow.Y), clWhite);
+  InputMouseMove(open, TPoint(5, 10));
+  PumpButtons();
+  auto hot = RenderToPicture(*Bar, "tbbutton-glass-hot.png");
+  EXPECT_EQ(PixelAt(*hot, arrow.X, arrow.Y), clBlack);
 }

@@ -208,6 +208,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   TToolBarButtonListImage ListImage() const;
   void DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyph);
   bool ShowsNothing() const;
+  bool GlassWhite(const TToolBarButtonGeometry& G) const;
   void DrawDesignOutline(TCanvas* Canvas) const;
   void DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph);
   void DrawCaption(TCanvas* Canvas, const TGlyphCaptionLayout& L, TColor TextColor);

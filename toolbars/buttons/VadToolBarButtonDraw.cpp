@@ -43,6 +43,11 @@ void TVadCustomToolBarButton::Paint() {
   if (Designing() && ShowsNothing()) DrawDesignOutline(Canvas());
 }
 
+bool TVadCustomToolBarButton::GlassWhite(const TToolBarButtonGeometry& G) const {
+  return G.Glass && !Designing() && Parent() && ToolBarHost()->GlassTextWhite() && Enabled() && FState == absUp &&
+         !FPropHot;
+}
+
 bool TVadCustomToolBarButton::ShowsNothing() const {
   const bool caption = FShowCaption && !Caption().empty();
   const bool picture = FPicture->Graphic() && !FPicture->Graphic()->Empty();
@@ -68,6 +73,7 @@ TToolBarButtonGeometry TVadCustomToolBarButton::Geometry() const {
   g.Vertical = Vertical();
   g.Position = Position();
   g.DropDownWidth = FDropDownSectWidth;
+  g.Glass = ToolBarHost() && ToolBarHost()->Glass();
   return g;
 }
 
@@ -92,14 +98,16 @@ TToolBarButtonColors TVadCustomToolBarButton::CaseColors() const {
 
 void TVadCustomToolBarButton::DrawButton(TCanvas* Canvas) {
   TCustomVadToolBarStyler* styler = FollowedStyler();
-  const TToolBarButtonColors colors = CaseColors();
+  TToolBarButtonColors colors = CaseColors();
   const TToolBarButtonGeometry g = Geometry();
   DrawToolBarButtonFace(Canvas, g, colors);
   if (FMenuSel) {
     TCustomVadMenuStyler* menu = styler ? styler->CurrentVadMenuStyler() : nullptr;
     DrawToolBarButtonMenuFrame(Canvas, g, menu ? menu->MenuBorderColor : kMenuFrameColor);
   }
-  if (FDropDownButton) DrawToolBarButtonArrow(Canvas, g, clBlack);
+  TColor arrow = clBlack;
+  if (GlassWhite(g)) colors.Text = arrow = clWhite;
+  if (FDropDownButton) DrawToolBarButtonArrow(Canvas, g, arrow);
   TBitmap* glyph = CaseGlyph(colors.Glyph);
   if (glyph && glyph->Empty() && !FGlyph->Empty()) glyph = FGlyph.get();
   DrawGlyphAndCaption(Canvas, g.MainPart(), glyph, colors.Text);
@@ -144,8 +152,13 @@ void TVadCustomToolBarButton::DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGly
   if (!list.Shown()) graphic = AGlyph && !AGlyph->Empty() ? AGlyph : ShownPicture();
   const bool shadow = FMouseInControl && FPropHot && FShaded && Enabled() && FState == absUp &&
                       !FMouseDownInControl && !FGlyphShade->Empty();
-  if (shadow && (list.Shown() || graphic)) DrawShade(Canvas, P, graphic != nullptr);
-  if (list.Shown()) {
+  const bool glass = ToolBarHost() && ToolBarHost()->Glass();
+  if (shadow && !glass && (list.Shown() || graphic)) DrawShade(Canvas, P, graphic != nullptr);
+  if (glass && list.Shown()) {
+    DrawImageListImage(nullptr, Canvas, P, list.Images, list.Index, list.DisabledList || Enabled());
+  } else if (glass && graphic) {
+    DrawGraphicImage(nullptr, Canvas, P, graphic, true);
+  } else if (list.Shown()) {
     list.Images->Draw(Canvas, P.X, P.Y, list.Index, list.DisabledList || Enabled());
   } else if (graphic) {
     if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) bitmap->SetTransparentMode(tmAuto);

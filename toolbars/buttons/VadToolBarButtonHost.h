@@ -31,6 +31,10 @@ class IToolBarButtonHost {
   // Menu-bar mode: the toolbar shows a menu, one of its menus is dropped,
   // and it drops a button's menu under the button and runs it.
   virtual bool HasMenu() const { return false; }
+  // A quick access toolbar on glass draws its buttons in glass mode; idle
+  // ones in white while it is not full size and its form is maximised.
+  virtual bool Glass() const { return false; }
+  virtual bool GlassTextWhite() const { return false; }
   virtual bool MenuDropped() const { return false; }
   virtual bool DropDownButtonMenu(TControl* /*Button*/) { return false; }
   // Before and after a button's own click: the option window hides; the

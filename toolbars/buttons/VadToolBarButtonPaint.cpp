@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "toolbars/painting/VadToolBarPaint.h"
+#include "toolbars/painting/VadToolBarPaintGlow.h"
 
 namespace vad_toolbar {
 
@@ -64,8 +65,12 @@ bool IsChecked(const TToolBarButtonFacts& F) {
   return F.State == absExclusive || (F.Style == tasCheck && F.State == absDown);
 }
 
-void FillPart(TCanvas* Canvas, const TRect& R, TColor From, TColor To, bool Horizontal) {
+void FillPart(TCanvas* Canvas, const TRect& R, TColor From, TColor To, bool Horizontal, bool Glass) {
   if (From == clNone) return;
+  if (Glass) {
+    DrawRadialGlow(nullptr, Canvas, From, To != clNone ? To : From, R);
+    return;
+  }
   if (To != clNone) {
     DrawGradient(Canvas, From, To, 40, R, Horizontal);
     return;
@@ -74,6 +79,14 @@ void FillPart(TCanvas* Canvas, const TRect& R, TColor From, TColor To, bool Hori
   Canvas->Brush()->SetColor(From);
   Canvas->Pen()->SetColor(From);
   Canvas->Rectangle(R);
+}
+
+// GDI's rectangle covers R less its right column and bottom row; GDI+ is given those bounds.
+void BorderAround(TCanvas* Canvas, const TRect& R, TColor Color, bool Glass) {
+  if (Glass)
+    DrawGPRectangle(nullptr, Canvas, Color, TRect(R.Left, R.Top, R.Right - 1, R.Bottom - 1));
+  else
+    Canvas->Rectangle(R);
 }
 
 void Line(TCanvas* Canvas, int X1, int Y1, int X2, int Y2) {
@@ -166,17 +179,15 @@ TRect TToolBarButtonGeometry::MainPart() const {
 void DrawToolBarButtonFace(TCanvas* Canvas, const TToolBarButtonGeometry& G, const TToolBarButtonColors& C) {
   const TRect m = G.MainPart();
   if (C.Fill != clNone) {
-    if (G.DropDownButton) FillPart(Canvas, G.Client, C.DropFill, C.DropFillTo, C.Horizontal);
-    FillPart(Canvas, m, C.Fill, C.FillTo, C.Horizontal);
+    if (G.DropDownButton) FillPart(Canvas, G.Client, C.DropFill, C.DropFillTo, C.Horizontal, G.Glass);
+    FillPart(Canvas, m, C.Fill, C.FillTo, C.Horizontal, G.Glass);
   }
   if (C.Border == clNone) return;
   Canvas->Brush()->SetStyle(bsClear);
   Canvas->Pen()->SetColor(C.Border);
-  if (G.DropDownButton && G.DropDownSplit) Canvas->Rectangle(G.Client);
-  if (G.DropDownButton && !G.DropDownSplit)
-    Canvas->Rectangle(m.Left, m.Top, G.Client.Right, m.Bottom);
-  else
-    Canvas->Rectangle(m);
+  const TRect main(m.Left, m.Top, G.DropDownButton && !G.DropDownSplit ? G.Client.Right : m.Right, m.Bottom);
+  if (G.DropDownButton && G.DropDownSplit) BorderAround(Canvas, G.Client, C.Border, G.Glass);
+  BorderAround(Canvas, main, C.Border, G.Glass);
   Canvas->Brush()->SetStyle(bsSolid);
 }
 
@@ -200,6 +211,7 @@ TPoint ToolBarButtonArrowAnchor(const TToolBarButtonGeometry& G) {
 
 void DrawToolBarButtonArrow(TCanvas* Canvas, const TToolBarButtonGeometry& G, TColor Color) {
   const TPoint a = ToolBarButtonArrowAnchor(G);
+  if (G.Glass) return DrawDropDownArrow(nullptr, Canvas, Color, a);
   const int x = a.X, y = a.Y;
   Canvas->Pen()->SetColor(Color);
   if (!G.Vertical) {

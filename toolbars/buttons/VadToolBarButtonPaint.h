@@ -53,6 +53,8 @@ struct TToolBarButtonGeometry {
   bool Vertical = false;
   TDockAlign Position = daTop;
   int DropDownWidth = 12;
+  // On glass the fill is a radial glow, borders and arrow are drawn through GDI+.
+  bool Glass = false;
 
   TRect DropDownPart() const;
   TRect MainPart() const;
