@@ -89,11 +89,11 @@ class PanelHost : public IToolBarButtonHost {
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
   TCustomImageList* HostImages() const override { return Images; }
   TCustomImageList* HostDisabledImages() const override { return nullptr; }
-  int HostHeight() const override { return FPanel->Height(); }
-  int ShownCaptionHeight() const override { return 0; }
-  bool Floating() const override { return false; }
-  int SizeAtDock() const override { return 0; }
-  bool AutoPositionControls() const override { return true; }
+  int HostHeight() const override { return Height ? Height : FPanel->Height(); }
+  int ShownCaptionHeight() const override { return CaptionHeight; }
+  bool Floating() const override { return IsFloating; }
+  int SizeAtDock() const override { return DockSize; }
+  bool AutoPositionControls() const override { return AutoPosition; }
   void HotChanged(TControl* Button, bool Hot) override {
     if (Hot && HotButton && HotButton != Button) static_cast<TVadCustomToolBarButton*>(HotButton)->SetHot(false);
     if (Hot) HotButton = Button;
@@ -115,6 +115,8 @@ class PanelHost : public IToolBarButtonHost {
   bool Dropped = false;
   int MenuDrops = 0;
   bool OnGlass = false;
+  int Height = 0, CaptionHeight = 0, DockSize = 0;
+  bool IsFloating = false, AutoPosition = true;
 
  private:
   TControl* FPanel;
@@ -583,4 +585,36 @@ TEST_F(ToolBarButtonTest, OnGlassOfAMaximisedFormAnIdleButtonIsWhite) {
   PumpButtons();
   auto hot = RenderToPicture(*Bar, "tbbutton-glass-hot.png");
   EXPECT_EQ(PixelAt(*hot, arrow.X, arrow.Y), clBlack);
+}
+
+TEST_F(ToolBarButtonTest, TheAcrossSizeFollowsTheToolBarsStateAndCaption) {
+  TVadToolBarButton& button = Button(u"btnNew");
+  TBitmap measure(1, 1);
+  measure.Canvas()->SetFont(button.Font());
+  const int textHeight = measure.Canvas()->TextHeight(u"gh");
+  struct Case {
+    const char* Name;
+    int Height, CaptionHeight, DockSize;
+    bool Floating, AutoPosition;
+    int Expected;
+  };
+  const Case cases[] = {
+      {"docked", 30, 0, 0, false, true, 26},
+      {"docked with a caption band", 42, 16, 0, false, true, 22},
+      {"floating: the size it had docked", 0, 0, 34, true, false, 30},
+      {"placed by hand: the height is kept", 30, 0, 0, false, false, 50},
+      {"no smaller than image and text", 10, 0, 0, false, true, 8 + textHeight},
+  };
+  for (const Case& c : cases) {
+    Host->Height = c.Height;
+    Host->CaptionHeight = c.CaptionHeight;
+    Host->DockSize = c.DockSize;
+    Host->IsFloating = c.Floating;
+    Host->AutoPosition = c.AutoPosition;
+    button.SetBounds(button.Left(), button.Top(), button.Width(), 50);
+    button.SetAutoSize(false);
+    button.SetAutoSize(true);
+    EXPECT_EQ(button.Height(), c.Expected) << c.Name;
+    EXPECT_EQ(button.Width(), 15) << c.Name;
+  }
 }
