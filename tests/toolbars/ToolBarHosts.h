@@ -19,12 +19,16 @@ class TTestDockPanel : public TCustomControl, public vad_toolbar::IVadToolBarDoc
   }
   void RemoveToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override { Removed.push_back(ToolBar); }
   vad_toolbar::TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
+  void UpdateToolBarVisibility(vad_toolbar::TVadCustomToolBar* ToolBar) override {
+    VisibilitySeen.push_back(ToolBar->Visible());
+  }
   TBitmap* GetBackgroundImage() override { return Background.Empty() ? nullptr : &Background; }
 
   bool Refuse = false;
   vad_toolbar::TCustomVadToolBarStyler* Styler = nullptr;
   TBitmap Background;
   std::vector<vad_toolbar::TVadCustomToolBar*> Added, Removed;
+  std::vector<bool> VisibilitySeen;  // the toolbar's Visible when the panel was told
 };
 
 class TTestHost : public TCustomControl, public vad_toolbar::IVadToolBarHost {

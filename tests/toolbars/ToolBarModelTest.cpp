@@ -136,6 +136,57 @@ TEST_F(ToolBarModelTest, RightHandleWidthAndRefusedSwitches) {
   EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 0);
 }
 
+TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessByTheirDifference) {
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetParent(&Form);
+  ToolBar.SetAutoSize(false);
+  ToolBar.SetHeight(30);
+  auto* Small = new TImageList(&Form);
+  Small->SetSize(16, 16);
+  auto* Large = new TImageList(&Form);
+  Large->SetSize(24, 24);
+  ToolBar.SetImages(Small);
+  EXPECT_EQ(ToolBar.Height(), 30);
+  ToolBar.SetImages(Large);
+  EXPECT_EQ(ToolBar.Height(), 38);
+  ToolBar.SetImages(Small);
+  EXPECT_EQ(ToolBar.Height(), 30);
+  delete Small;
+  EXPECT_EQ(ToolBar.Images(), nullptr);
+  ToolBar.SetImages(Large);
+  EXPECT_EQ(ToolBar.Height(), 30);
+  ToolBar.SetImages(nullptr);
+  EXPECT_EQ(ToolBar.Height(), 6);
+}
+
+TEST_F(ToolBarModelTest, UpdateBracketsHoldThePlacing) {
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetParent(&Form);
+  ToolBar.BeginUpdate();
+  auto* Block = new TTestBlock(&Form, 23, 22);
+  ToolBar.AddToolBarControl(Block);
+  EXPECT_EQ(Block->Left(), 0);
+  ToolBar.EndUpdate();
+  EXPECT_EQ(Block->Left(), 9);
+  // An unbalanced EndUpdate leaves the count at 0: one BeginUpdate holds again.
+  ToolBar.EndUpdate();
+  ToolBar.BeginUpdate();
+  auto* Second = new TTestBlock(&Form, 23, 22);
+  ToolBar.AddToolBarControl(Second);
+  EXPECT_EQ(Second->Left(), 0);
+  ToolBar.EndUpdate();
+  EXPECT_EQ(Second->Left(), 32);
+}
+
+TEST_F(ToolBarModelTest, DockPanelHearsOfVisibility) {
+  TTestDockPanel& Dock = NewDock();
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetParent(&Dock);
+  ToolBar.Hide();
+  ToolBar.Show();
+  EXPECT_EQ(Dock.VisibilitySeen, (std::vector<bool>{false, true}));
+}
+
 TEST_F(ToolBarModelTest, StateFollowsTheParent) {
   TVadToolBar& ToolBar = NewToolBar();
   TTestDockPanel& Dock = NewDock();

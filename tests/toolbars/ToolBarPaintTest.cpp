@@ -95,6 +95,54 @@ TEST_F(ToolBarPaintTest, CaptionBandSolidWhenOneColourIsUnset) {
   }
 }
 
+// The option picture centred in the caption's option indicator; the
+// disabled picture while the toolbar is disabled.
+TEST_F(ToolBarPaintTest, CaptionOptionIndicatorShowsThePicture) {
+  auto PictureFile = [](TColor Color, const char* Name) {
+    auto Bitmap = toolbar_tests::WhiteBitmap(6, 6);
+    Bitmap->Canvas()->Brush()->SetColor(Color);
+    Bitmap->Canvas()->FillRect(Rect(0, 0, 6, 6));
+    return toolbar_tests::SavePng(*Bitmap, Name);
+  };
+  TVadToolBar& ToolBar = DockedToolBar(2);
+  ToolBar.OptionPicture()->LoadFromFile(PictureFile(clRed, "option.png"));
+  ToolBar.OptionDisabledPicture()->LoadFromFile(PictureFile(clGreen, "option-disabled.png"));
+  ToolBar.SetShowCaption(true);
+  ToolBar.SetShowRightHandle(false);
+  const TRect R = ToolBar.GetCapOptIndicatorRect();
+  const TPoint Centre((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  auto Enabled = RenderToPicture(ToolBar, "toolbar-option-indicator.png");
+  EXPECT_EQ(PixelAt(*Enabled, Centre.X, Centre.Y), clRed);
+  ToolBar.SetEnabled(false);
+  auto Disabled = RenderToPicture(ToolBar, "toolbar-option-indicator-disabled.png");
+  EXPECT_EQ(PixelAt(*Disabled, Centre.X, Centre.Y), clGreen);
+}
+
+// A toolbar docked at the left with a centred caption: the turned text's
+// extent is centred in the caption band.
+TEST_F(ToolBarPaintTest, VerticalCaptionIsCentred) {
+  TVadToolBar& ToolBar = DockedToolBar(4);
+  ToolBar.SetPosition(daLeft);
+  ToolBar.SetCaption(u"Tools");
+  ToolBar.SetCaptionAlignment(taCenter);
+  ToolBar.SetShowCaption(true);
+  Styler.CaptionAppearance()->SetCaptionColor(clBlack);
+  Styler.CaptionAppearance()->SetCaptionTextColor(clWhite);
+  auto Picture = RenderToPicture(ToolBar, "toolbar-vertical-caption.png");
+  // The text's room: past the grip, short of the handle.
+  const TRect C = ToolBar.GetCaptionRect();
+  const int Top = C.Top + ToolBar.DragGripWidth() + 3, Bottom = C.Bottom - ToolBar.PopupIndicatorWidth() - 2;
+  int First = -1, Last = -1;
+  for (int Y = Top; Y < Bottom; ++Y)
+    for (int X = C.Left; X < C.Right; ++X)
+      if ((PixelAt(*Picture, X, Y) & 0xFF) > 0x80) {
+        if (First < 0) First = Y;
+        Last = Y;
+      }
+  ASSERT_GE(First, 0);
+  EXPECT_NEAR(First - Top, Bottom - Last, 4);
+}
+
 TEST_F(ToolBarPaintTest, FullSizeTakesTheDockColourSquare) {
   Styler.DockColor()->SetColor(clRed);
   Styler.DockColor()->SetColorTo(clRed);
@@ -115,6 +163,11 @@ TEST_F(ToolBarPaintTest, CornersCopyTheDockPanelBackground) {
   Dock.Background.Canvas()->FillRect(Rect(0, 0, 300, 60));
   TVadToolBar& ToolBar = DockedToolBar(2);
   ToolBar.SetBounds(10, 5, ToolBar.Width(), ToolBar.Height());
+  // With the handle: its outer corners take the panel's colour.
+  auto Handle = RenderToPicture(ToolBar, "toolbar-corners-handle.png");
+  const int HR = ToolBar.Width() - 1, HB = ToolBar.Height() - 2;
+  for (TPoint P : {TPoint(HR - 2, 2), TPoint(HR - 3, 2), TPoint(HR - 2, HB - 2)})
+    EXPECT_EQ(PixelAt(*Handle, P.X, P.Y), clBlue) << P.X << "," << P.Y;
   ToolBar.SetShowRightHandle(false);
   auto Picture = RenderToPicture(ToolBar, "toolbar-corners.png");
   const int R = ToolBar.Width() + 1, B = ToolBar.Height() + 1;

@@ -31,7 +31,9 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
       FCaptionFont(std::make_unique<TFont>()),
       FTextAutoOptionMenu(u"Add or Remove Buttons"),
       FTextOptionMenu(u"Options"),
-      FPersistence(std::make_unique<TPersistence>(this)) {
+      FPersistence(std::make_unique<TPersistence>(this)),
+      FIOptionPicture(std::make_unique<TGDIPPicture>()),
+      FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()) {
   TControlStyle Style = ControlStyle();
   SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
@@ -48,6 +50,8 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
   SetShowHint(true);
   SetDoubleBuffered(true);
+  FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
+  FIOptionDisabledPicture->OnChange = [this](TPersistent*) { Invalidate(); };
 }
 
 TVadCustomToolBar::~TVadCustomToolBar() {
@@ -77,6 +81,11 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   Inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FHookedForm) FHookedForm = nullptr;
+  if (AComponent == FImages || AComponent == FDisabledImages) {
+    if (AComponent == FImages) FImages = nullptr;
+    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    Invalidate();
+  }
   if (AComponent != FToolBarStyler) return;
   // The styler is half gone: forget it before anything else may call it.
   FToolBarStyler = nullptr;
@@ -203,6 +212,11 @@ void TVadCustomToolBar::SetShowOptionIndicator(bool Value) {
   Invalidate();
 }
 
+void TVadCustomToolBar::SetParentOptionPicture(bool Value) {
+  FParentOptionPicture = Value;
+  Invalidate();
+}
+
 void TVadCustomToolBar::WndProc(TMessage& Message) {
   if (Message.Msg == WM_ERASEBKGND) {
     Message.Result = 1;
@@ -255,6 +269,11 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu);
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
+  b.Property(u"Images", &T::Images, &T::SetImages);
+  b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
+  b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
+  b.Property(u"ParentOptionPicture", &T::ParentOptionPicture, &T::SetParentOptionPicture).Default(true);
   b.Property(u"HideOnEmpty", &T::HideOnEmpty, &T::SetHideOnEmpty).Default(false);
   b.Property(u"Version", &T::Version, &T::SetVersion);
 }

@@ -5,10 +5,12 @@
 // styler, control list, layout, painting).
 #include <memory>
 
+#include "graphics/GDIPicture.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
@@ -132,6 +134,18 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
   const String& TextOptionMenu() const { return FTextOptionMenu; }
   void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+  // Replacing one list by another changes the thickness by the difference
+  // of their image heights (widths when vertical).
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
+  TGDIPPicture* OptionPicture() const { return FIOptionPicture.get(); }
+  void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(*Value); }
+  TGDIPPicture* OptionDisabledPicture() const { return FIOptionDisabledPicture.get(); }
+  void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(*Value); }
+  bool ParentOptionPicture() const { return FParentOptionPicture; }
+  void SetParentOptionPicture(bool Value);
   bool HideOnEmpty() const { return FHideOnEmpty; }
   void SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
   // -1 on any parent but a ribbon page.
@@ -151,6 +165,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TCanFloatEvent OnCanFloat;
   TDockedEvent OnDocked;
   TNotifyEvent OnUnDocked;
+
+  // Suspend and resume drawing and positioning (only for a visible toolbar).
+  void BeginUpdate();
+  void EndUpdate();
+  void Update() override;
 
   // ---- layout (VadCustomToolBarLayout.cpp) ----
   // Places the controls (and fits the toolbar's size to them when asked).
@@ -187,9 +206,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void WndProc(TMessage& Message) override;
   void Click() override;
   void Paint() override;
+  void CMVisibleChanged(TMessage& Message) override;
 
  private:
   void CMControlChange(TMessage& Message);
+  void AdjustControlSizes();
   void ControlMoved(TControl* Control);
   void LeaveDock();
   void DockInto(IVadToolBarDockSite* Site, TWinControl* Panel);
@@ -215,13 +236,17 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void PaintFloatingCaption(const TRect& C);
   void PaintCaptionBand(const TRect& C);
   void PaintCaptionText(const TRect& C, TColor TextColor);
+  void PaintVerticalCaption(const TRect& T, TColor TextColor);
   TBackColors BackgroundColors() const;
   void PaintBackground(const TRect& BR, const TBackColors& B);
   void PaintBevel();
   void PaintCorners(TRect BR);
   void PaintBorder(const TRect& BR, const TBackColors& B);
+  TRect HandleRect() const;
+  void PaintHandleCorners(const TRect& H, TColor Color, TColor ColorTo);
   void PaintChevron(const TRect& H, bool RoundEdges, TColor Glyph);
   void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
+  void PaintCaptionOptionIndicator();
   void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
 
   std::unique_ptr<TDbgList> FVTBControls;
@@ -306,6 +331,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   String FTextOptionMenu;
   bool FHideOnEmpty = false;
   std::unique_ptr<TPersistence> FPersistence;
+  std::unique_ptr<TGDIPPicture> FIOptionPicture;
+  std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture;
+  bool FParentOptionPicture = true;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
 };
 
 class TVadToolBar : public TVadCustomToolBar {

@@ -111,28 +111,35 @@ void TVadCustomToolBar::PaintCaptionBand(const TRect& C) {
   TRect T = C;
   const int Start = FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() ? FDragGripWidth + 3 : 3;
   (Horizontal ? T.Left : T.Top) += Start;
-  if (FShowPopupIndicator && FShowRightHandle && !FFullSize) (Horizontal ? T.Right : T.Bottom) -= FPopupIndicatorWidth + 2;
+  if (FShowPopupIndicator && FShowRightHandle && !FFullSize)
+    (Horizontal ? T.Right : T.Bottom) -= FPopupIndicatorWidth + 2;
   const float Factor = GetDPIScale(nullptr);
   Cv.Font()->Assign(*FCurrentToolBarStyler->CaptionFont());
   Cv.Font()->SetSize(static_cast<int>(std::lround(Cv.Font()->Size() * Factor)));
   if (!Horizontal) {
-    Cv.Font()->SetColor(Text);
-    Cv.Brush()->SetStyle(bsClear);
-    const int W = Cv.TextWidth(Caption());
-    const bool Left = FPosition == daLeft;
-    TPoint P;
-    if (FCaptionAlignment == taLeftJustify) P = Left ? TPoint(T.Left, T.Bottom - 2) : TPoint(T.Right, T.Top);
-    else if (FCaptionAlignment == taRightJustify) P = Left ? TPoint(T.Left, T.Top + W + 2) : TPoint(T.Right, T.Bottom - W - 5);
-    else P = Left ? TPoint(T.Left, T.Bottom - (T.Bottom - T.Top - W) / 2) : TPoint(T.Right, T.Top + (T.Bottom - T.Top - W) / 2);
-    Cv.Font()->SetOrientation(Left ? 900 : 2700);
-    DrawVerticalHotKeyText(&Cv, Caption(), P);
-    Cv.Font()->SetOrientation(0);
-    Cv.Brush()->SetStyle(bsSolid);
+    PaintVerticalCaption(T, Text);
     return;
   }
   T.Top -= static_cast<int>(std::lround((Factor - 1) * 3));
   if (FShowOptionIndicator && !FShowRightHandle) T.Right = GetCapOptIndicatorRect().Left;
   PaintCaptionText(T, Text);
+}
+
+// The caption turned to read up the band (docked left) or down it (right).
+void TVadCustomToolBar::PaintVerticalCaption(const TRect& T, TColor TextColor) {
+  TCanvas& Cv = *Canvas();
+  Cv.Font()->SetColor(TextColor);
+  Cv.Brush()->SetStyle(bsClear);
+  const int W = Cv.TextWidth(Caption());
+  const int Free = T.Bottom - T.Top - W;
+  const bool Left = FPosition == daLeft;
+  TPoint P = Left ? TPoint(T.Left, T.Bottom - Free / 2) : TPoint(T.Right, T.Top + Free / 2);
+  if (FCaptionAlignment == taLeftJustify) P = Left ? TPoint(T.Left, T.Bottom - 2) : TPoint(T.Right, T.Top);
+  if (FCaptionAlignment == taRightJustify) P = Left ? TPoint(T.Left, T.Top + W + 2) : TPoint(T.Right, T.Bottom - W - 5);
+  Cv.Font()->SetOrientation(Left ? 900 : 2700);
+  DrawVerticalHotKeyText(&Cv, Caption(), P);
+  Cv.Font()->SetOrientation(0);
+  Cv.Brush()->SetStyle(bsSolid);
 }
 
 TVadCustomToolBar::TBackColors TVadCustomToolBar::BackgroundColors() const {

@@ -4,6 +4,7 @@
 
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
+#include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -73,17 +74,21 @@ void TVadCustomToolBar::DrawDragGrip() {
   }
 }
 
+TRect TVadCustomToolBar::HandleRect() const {
+  const bool Horizontal = IsHorizontalToolBar();
+  const TRect H = Horizontal ? Rect(Width() - FPopupIndicatorWidth, 1, Width() + 1, Height() + 1)
+                             : Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
+  if (FCurrentToolBarStyler->RoundEdges()) return Rect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 3);
+  if (Horizontal) return Rect(H.Left - 1, H.Top + 1, H.Right, H.Bottom - 2);
+  return Rect(H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1);
+}
+
 void TVadCustomToolBar::DrawPopupIndicator() {
+  if (FShowOptionIndicator && !FShowRightHandle && FToolBarState != tsFloating && FShowCaption && IsHorizontalToolBar())
+    PaintCaptionOptionIndicator();
   if (!FShowPopupIndicator || !FShowRightHandle || FToolBarState == tsFloating || FFullSize) return;
   const TCustomVadToolBarStyler& S = *FCurrentToolBarStyler;
   const TButtonAppearance& BA = *S.ButtonAppearance();
-  const bool Horizontal = IsHorizontalToolBar();
-  const bool Round = S.RoundEdges();
-  TRect H = Horizontal ? Rect(Width() - FPopupIndicatorWidth, 1, Width() + 1, Height() + 1)
-                       : Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
-  if (Round) H = Rect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 3);
-  else if (Horizontal) H = Rect(H.Left - 1, H.Top + 1, H.Right, H.Bottom - 2);
-  else H = Rect(H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1);
   TColor Color = S.RightHandleColor(), ColorTo = S.RightHandleColorTo(), Border = BA.BorderColor();
   TColor Glyph = BA.CaptionTextColor();
   if (FDownPopupIndicator) {
@@ -93,12 +98,14 @@ void TVadCustomToolBar::DrawPopupIndicator() {
     Color = S.RightHandleColorHot(), ColorTo = S.RightHandleColorHotTo(), Border = BA.BorderHotColor();
     Glyph = BA.CaptionTextColorHot();
   }
+  const TRect H = HandleRect();
   TCanvas& C = *Canvas();
   TBitmap* Image = S.RightHandleImage();
   if (Image && !Image->Empty()) {
     C.StretchDraw(H, Image);
     return;
   }
+  const bool Horizontal = IsHorizontalToolBar();
   TRect Fill = H;
   (Horizontal ? Fill.Left : Fill.Top) += 3;
   if (Color == clNone || ColorTo == clNone) {
@@ -109,17 +116,8 @@ void TVadCustomToolBar::DrawPopupIndicator() {
   } else {
     DrawGradient(&C, Color, ColorTo, 16, Fill, !Horizontal);
   }
-  if (Round) {
-    if (ColorTo == clNone) ColorTo = Color;
-    const auto Px = [&C](int X, int Y, TColor Col) { C.SetPixels(X, Y, Col); };
-    const int L = H.Left, T = H.Top, R = H.Right, B = H.Bottom;
-    if (Horizontal) {
-      for (TPoint P : {TPoint(L + 1, B - 2), TPoint(L + 2, B - 2), TPoint(L + 2, B - 3)}) Px(P.X, P.Y, ColorTo);
-      for (TPoint P : {TPoint(L + 1, T), TPoint(L + 2, T), TPoint(L + 2, T + 1)}) Px(P.X, P.Y, Color);
-    } else {
-      for (TPoint P : {TPoint(L, T + 2), TPoint(L + 1, T + 2), TPoint(L, T + 1)}) Px(P.X, P.Y, Color);
-      for (TPoint P : {TPoint(R - 1, T + 2), TPoint(R - 2, T + 2), TPoint(R - 1, T + 1)}) Px(P.X, P.Y, ColorTo);
-    }
+  if (S.RoundEdges()) {
+    PaintHandleCorners(H, Color, ColorTo == clNone ? Color : ColorTo);
   } else if (Border != clNone) {
     C.Pen()->SetColor(Border);
     C.Brush()->SetStyle(bsClear);
@@ -127,8 +125,37 @@ void TVadCustomToolBar::DrawPopupIndicator() {
     else C.Rectangle(H.Left, H.Top + 3, H.Right, H.Bottom);
     C.Brush()->SetStyle(bsSolid);
   }
-  if (GetGrowableLength() > 0) PaintChevron(H, Round, Glyph);
-  if (FShowOptionIndicator) PaintOptionArrow(H, Round, Glyph);
+  if (GetGrowableLength() > 0) PaintChevron(H, S.RoundEdges(), Glyph);
+  if (FShowOptionIndicator) PaintOptionArrow(H, S.RoundEdges(), Glyph);
+}
+
+// The toolbar's own corners at the handle end take the dock panel's kept
+// background; the handle's inner corners its own colours.
+void TVadCustomToolBar::PaintHandleCorners(const TRect& H, TColor Color, TColor ColorTo) {
+  TCanvas& C = *Canvas();
+  const int L = H.Left, T = H.Top, R = H.Right, B = H.Bottom;
+  // The panel's points just right of and below the toolbar.
+  const int X = Left(), XR = Left() + Width() - 1, YT = Top(), YB = Top() + Height();
+  const auto Px = [&C](std::initializer_list<TPoint> Points, TColor Col) {
+    for (TPoint P : Points) C.SetPixels(P.X, P.Y, Col);
+  };
+  TBitmap* Back = FToolBarState == tsDocked && FCurrentDock ? FCurrentDock->GetBackgroundImage() : nullptr;
+  const auto Copy = [&](std::initializer_list<TPoint> To, std::initializer_list<TPoint> From) {
+    if (!Back || Back->Empty()) return;
+    for (auto P = To.begin(), F = From.begin(); P != To.end(); ++P, ++F)
+      C.SetPixels(P->X, P->Y, Back->Canvas()->Pixels(F->X, F->Y));
+  };
+  if (IsHorizontalToolBar()) {
+    Copy({{R - 2, T}, {R - 3, T}, {R - 2, T + 1}}, {{XR, YT}, {XR - 1, YT}, {XR, YT}});
+    Copy({{R - 2, B - 2}, {R - 3, B - 2}, {R - 2, B - 3}}, {{XR, YB}, {XR - 1, YB}, {XR, YB}});
+    Px({{L + 1, B - 2}, {L + 2, B - 2}, {L + 2, B - 3}}, ColorTo);
+    Px({{L + 1, T}, {L + 2, T}, {L + 2, T + 1}}, Color);
+    return;
+  }
+  Copy({{L, B - 1}, {L + 1, B - 1}, {L, B - 2}}, {{X + 1, YB}, {X + 2, YB}, {X + 1, YB}});
+  Copy({{R - 1, B - 1}, {R - 2, B - 1}, {R - 1, B - 2}}, {{XR, YB}, {XR - 1, YB}, {XR, YB}});
+  Px({{L, T + 2}, {L + 1, T + 2}, {L, T + 1}}, Color);
+  Px({{R - 1, T + 2}, {R - 2, T + 2}, {R - 1, T + 1}}, ColorTo);
 }
 
 void TVadCustomToolBar::PaintChevron(const TRect& H, bool RoundEdges, TColor Glyph) {
@@ -173,6 +200,27 @@ void TVadCustomToolBar::PaintOptionArrow(const TRect& H, bool RoundEdges, TColor
     Lines(C, clWhite, {Rt, T}, {{-8, 6, -8, 11}, {-5, 9, -5, 11}, {-4, 8, -2, 8}});
     C.SetPixels(Rt - 4, T + 9, clWhite);
   }
+}
+
+// Pressed or hot, a glow face behind the option picture; otherwise the picture alone.
+void TVadCustomToolBar::PaintCaptionOptionIndicator() {
+  const TRect R = GetCapOptIndicatorRect();
+  const TGlowButtonAppearance& G = *FCurrentToolBarStyler->GlowButtonAppearance();
+  TCanvas& C = *Canvas();
+  if (FCapOptIndicatorDown)
+    DrawVistaGradient(&C, R, G.ColorDown(), G.ColorDownTo(), G.ColorMirrorDown(), G.ColorMirrorDownTo(),
+                      G.BorderColorDown(), G.GradientDown(), G.GradientMirrorDown(), String(), Font(), Enabled(),
+                      false, FAntiAlias, false);
+  else if (FCapOptIndicatorHot)
+    DrawVistaGradient(&C, R, G.ColorHot(), G.ColorHotTo(), G.ColorMirrorHot(), G.ColorMirrorHotTo(),
+                      G.BorderColorHot(), G.GradientHot(), G.GradientMirrorHot(), String(), Font(), Enabled(), false,
+                      FAntiAlias, false);
+  TGDIPPicture* Picture = FIOptionPicture.get();
+  if (!Enabled() && !FIOptionDisabledPicture->Empty()) Picture = FIOptionDisabledPicture.get();
+  if (Picture->Empty()) return;
+  const int X = R.Left + std::max(0, (R.Width() - Picture->Width()) / 2);
+  const int Y = R.Top + std::max(0, (R.Height() - Picture->Height()) / 2);
+  C.Draw(X, Y, Picture);
 }
 
 // The face of a floating caption button; Glyph gets the colour its sign takes.

@@ -34,6 +34,7 @@ class IVadToolBarDockSite : public IVadToolBarHost {
                                    int& /*Height*/) {}
   virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const { return nullptr; }
   virtual void UpdateRowRects() {}
+  virtual void ArrangeRowsIfNeeded() {}
   // Gives a full-size toolbar a row of its own spanning the panel.
   virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
   // The panel's kept background, which the toolbar's corners copy; may be nil.

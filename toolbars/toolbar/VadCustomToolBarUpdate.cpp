@@ -1,0 +1,43 @@
+// Update brackets, the class library's Update and visibility changes, which
+// the dock panel follows.
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Messages.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+void TVadCustomToolBar::BeginUpdate() {
+  if (!Visible()) return;
+  ++FUpdateCount;
+  if (HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 0, 0);
+}
+
+void TVadCustomToolBar::EndUpdate() {
+  if (!Visible()) return;
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (FUpdateCount > 0) return;
+  if (HandleAllocated()) {
+    SendMessage(Handle(), WM_SETREDRAW, 1, 0);
+    InvalidateRect(Handle(), nullptr, false);
+  }
+  PositionControls(true);
+}
+
+void TVadCustomToolBar::Update() {
+  Inherited::Update();
+  if (FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning))
+    FCurrentDock->ArrangeRowsIfNeeded();
+  PositionControls(true);
+}
+
+// The dock panel hears of a toolbar coming into view before it shows, and of
+// one leaving after it is hidden.
+void TVadCustomToolBar::CMVisibleChanged(TMessage& Message) {
+  const bool Tell = FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning);
+  if (Tell && Visible()) FCurrentDock->UpdateToolBarVisibility(this);
+  Inherited::CMVisibleChanged(Message);
+  if (Tell && !Visible()) FCurrentDock->UpdateToolBarVisibility(this);
+}
+
+}  // namespace vad_toolbar
