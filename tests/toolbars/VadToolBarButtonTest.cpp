@@ -555,6 +555,16 @@ TEST_F(ToolBarButtonTest, TheToolBarItselfAnswersForButtonsWithoutAHost) {
   own[1]->SetHot(true);
   EXPECT_TRUE(own[1]->Hot());
   EXPECT_FALSE(own[0]->Hot());
+
+  // The toolbar's image list gives the image; freeing it resets the index.
+  auto* images = new TImageList(Form.get());
+  images->SetSize(24, 24);
+  images->Add(std::make_unique<TBitmap>(24, 24).get(), nullptr);
+  toolBar->SetImages(images);
+  own[0]->SetImageIndex(0);
+  EXPECT_EQ(own[0]->Width(), 24 + 8);
+  delete images;
+  EXPECT_EQ(own[0]->ImageIndex(), -1);
 }
 
 TEST_F(ToolBarButtonTest, InTheDesignerAnEmptyButtonIsOutlinedAndACaptionIsShown) {

@@ -63,6 +63,8 @@ void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* Value) {
 
 IToolBarButtonHost* TVadCustomToolBarButton::ToolBarHost() const {
   if (FHost || !VadToolBar()) return FHost;
+  // A toolbar being destroyed (it frees its children last) no longer answers.
+  if (!Parent() || Parent()->ComponentState().Contains(csDestroying)) return nullptr;
   if (!FToolBarAsHost || !FToolBarAsHost->Wraps(VadToolBar()))
     FToolBarAsHost = std::make_unique<TToolBarAsButtonHost>(VadToolBar());
   return FToolBarAsHost.get();
@@ -131,6 +133,7 @@ void TVadCustomToolBarButton::GlyphChanged() {
 
 void TVadCustomToolBarButton::SetImageIndex(int Value) {
   FImageIndex = Value;
+  WatchHostImages();
   if (FShaded) UpdateShade();
   AdjustSize();
   Invalidate();
@@ -180,7 +183,26 @@ void TVadCustomToolBarButton::Notification(TComponent* AComponent, TOperation Op
   if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
   if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
   if (AComponent == FMenuItem) SetMenuItem(nullptr);
-  if (ToolBarHost() && AComponent == ToolBarHost()->HostImages()) FImageIndex = -1;
+  if (IsHostImages(AComponent)) FImageIndex = -1;
+  if (AComponent == FWatchedImages) FWatchedImages = nullptr;
+}
+
+// The button hears of the freeing of its toolbar's list itself, whether or not
+// the toolbar has forgotten the list by then.
+void TVadCustomToolBarButton::WatchHostImages() {
+  IToolBarButtonHost* host = ToolBarHost();
+  TCustomImageList* images = host ? host->HostImages() : nullptr;
+  if (!images || images == FWatchedImages) return;
+  if (FWatchedImages) FWatchedImages->RemoveFreeNotification(this);
+  FWatchedImages = images;
+  FWatchedImages->FreeNotification(this);
+}
+
+bool TVadCustomToolBarButton::IsHostImages(TComponent* AComponent) const {
+  IToolBarButtonHost* host = ToolBarHost();
+  TCustomImageList* now = host ? host->HostImages() : nullptr;
+  if (AComponent == FWatchedImages) return !now || now == AComponent;
+  return now && now == AComponent;
 }
 
 void TVadCustomToolBarButton::ActionChange(TBasicAction* Sender, bool CheckDefaults) {

@@ -208,6 +208,8 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   TToolBarButtonListImage ListImage() const;
   void DrawShade(TCanvas* Canvas, TPoint P, bool FromGlyph);
   bool ShowsNothing() const;
+  void WatchHostImages();
+  bool IsHostImages(TComponent* AComponent) const;
   bool GlassWhite(const TToolBarButtonGeometry& G) const;
   void DrawDesignOutline(TCanvas* Canvas) const;
   void DrawImage(TCanvas* Canvas, TPoint P, TBitmap* AGlyph);
@@ -215,6 +217,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void GlyphChanged();
 
   IToolBarButtonHost* FHost = nullptr;
+  TCustomImageList* FWatchedImages = nullptr;
   mutable std::unique_ptr<TToolBarAsButtonHost> FToolBarAsHost;
   TVadButtonState FState = absUp;
   bool FPropHot = false;

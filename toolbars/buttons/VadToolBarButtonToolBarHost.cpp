@@ -9,6 +9,10 @@ TCustomVadToolBarStyler* TToolBarAsButtonHost::CurrentToolBarStyler() const {
   return FToolBar->CurrentToolBarStyler();
 }
 
+TCustomImageList* TToolBarAsButtonHost::HostImages() const { return FToolBar->Images(); }
+
+TCustomImageList* TToolBarAsButtonHost::HostDisabledImages() const { return FToolBar->DisabledImages(); }
+
 int TToolBarAsButtonHost::HostHeight() const { return FToolBar->Height(); }
 
 int TToolBarAsButtonHost::ShownCaptionHeight() const { return FToolBar->ShowCaption() ? FToolBar->CaptionHeight() : 0; }

@@ -1,6 +1,6 @@
 #pragma once
 // The toolbar a button is registered with, answering as its host: what the
-// toolbar keeps (styler, sizes, state) it gives; a single hot button is kept
+// toolbar keeps (styler, image lists, sizes, state) it gives; a single hot button is kept
 // among its controls; after a click its controls are placed again.
 #include "toolbars/buttons/VadToolBarButtonHost.h"
 
@@ -13,8 +13,8 @@ class TToolBarAsButtonHost : public IToolBarButtonHost {
   explicit TToolBarAsButtonHost(TVadCustomToolBar* ToolBar) : FToolBar(ToolBar) {}
   bool Wraps(const TVadCustomToolBar* ToolBar) const { return FToolBar == ToolBar; }
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override;
-  TCustomImageList* HostImages() const override { return nullptr; }
-  TCustomImageList* HostDisabledImages() const override { return nullptr; }
+  TCustomImageList* HostImages() const override;
+  TCustomImageList* HostDisabledImages() const override;
   int HostHeight() const override;
   int ShownCaptionHeight() const override;
   bool Floating() const override;
