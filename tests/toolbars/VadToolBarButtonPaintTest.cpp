@@ -39,6 +39,23 @@ struct ButtonRecords {
   }
 };
 
+// A 35 x 22 drop-down button with its 12-pixel part: yellow main part, aqua
+// drop-down part, navy borders.
+TToolBarButtonGeometry SplitGeometry() {
+  TToolBarButtonGeometry g;
+  g.Client = TRect(0, 0, 35, 22);
+  g.DropDownButton = true;
+  return g;
+}
+
+TToolBarButtonColors SplitColours() {
+  TToolBarButtonColors c;
+  c.Fill = clYellow;
+  c.DropFill = clAqua;
+  c.Border = clNavy;
+  return c;
+}
+
 }  // namespace
 
 TEST(ToolBarButtonColours, TheFirstCaseThatAppliesPicksTheSlots) {
@@ -89,13 +106,8 @@ TEST(ToolBarButtonColours, TheFirstCaseThatAppliesPicksTheSlots) {
 
 TEST(ToolBarButtonFace, SplitDropDownDrawsTwoPartsAndTwoBorders) {
   auto bitmap = WhiteBitmap(40, 22);
-  TToolBarButtonGeometry g;
-  g.Client = TRect(0, 0, 35, 22);
-  g.DropDownButton = true;
-  TToolBarButtonColors c;
-  c.Fill = clYellow;
-  c.DropFill = clAqua;
-  c.Border = clNavy;
+  TToolBarButtonGeometry g = SplitGeometry();
+  const TToolBarButtonColors c = SplitColours();
   DrawToolBarButtonFace(bitmap->Canvas(), g, c);
   DrawToolBarButtonArrow(bitmap->Canvas(), g, clBlack);
   SavePng(*bitmap, "tbbutton-split-face.png");
@@ -151,10 +163,7 @@ TEST(ToolBarButtonFace, ArrowsPointByOrientation) {
 
 TEST(ToolBarButtonFace, MenuFrameIsOpenAtTheBottom) {
   auto bitmap = WhiteBitmap(40, 22);
-  TToolBarButtonGeometry g;
-  g.Client = TRect(0, 0, 35, 22);
-  g.DropDownButton = true;
-  DrawToolBarButtonMenuFrame(bitmap->Canvas(), g, clNavy);
+  DrawToolBarButtonMenuFrame(bitmap->Canvas(), SplitGeometry(), clNavy);
   EXPECT_EQ(PixelAt(*bitmap, 0, 10), clNavy);
   EXPECT_EQ(PixelAt(*bitmap, 34, 10), clNavy);
   EXPECT_EQ(PixelAt(*bitmap, 17, 0), clNavy);
@@ -273,15 +282,10 @@ TEST(ToolBarButtonColours, MenuButtonsTakeTheRootItemOfTheMenuStyler) {
 TEST(ToolBarButtonFace, GlassFillsWithAGlowAndDrawsTheSameParts) {
   // Glass and normal faces of one split button: both fill both parts and draw
   // the border and the arrow in the same places; the glass fill is not flat.
-  TToolBarButtonGeometry g;
-  g.Client = TRect(0, 0, 35, 22);
-  g.DropDownButton = true;
-  TToolBarButtonColors c;
-  c.Fill = clYellow;
+  TToolBarButtonGeometry g = SplitGeometry();
+  TToolBarButtonColors c = SplitColours();
   c.FillTo = clRed;
-  c.DropFill = clAqua;
   c.DropFillTo = clBlue;
-  c.Border = clNavy;
   for (bool glass : {false, true}) {
     g.Glass = glass;
     auto bitmap = WhiteBitmap(40, 22);
