@@ -136,7 +136,7 @@ TEST_F(ToolBarModelTest, RightHandleWidthAndRefusedSwitches) {
   EXPECT_EQ(ToolBar.Constraints()->MaxWidth(), 0);
 }
 
-TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessByTheirDifference) {
+TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessAndFreedLinksAreCleared) {
   TVadToolBar& ToolBar = NewToolBar();
   ToolBar.SetParent(&Form);
   ToolBar.SetAutoSize(false);
@@ -153,6 +153,10 @@ TEST_F(ToolBarModelTest, ImageListsChangeTheThicknessByTheirDifference) {
   EXPECT_EQ(ToolBar.Height(), 30);
   delete Small;
   EXPECT_EQ(ToolBar.Images(), nullptr);
+  auto* Menu = new TPopupMenu(&Form);
+  ToolBar.SetOptionMenu(Menu);
+  delete Menu;
+  EXPECT_EQ(ToolBar.OptionMenu(), nullptr);
   ToolBar.SetImages(Large);
   EXPECT_EQ(ToolBar.Height(), 30);
   ToolBar.SetImages(nullptr);
@@ -223,6 +227,30 @@ TEST_F(ToolBarModelTest, StateFollowsTheParent) {
   EXPECT_FALSE(ToolBar.ParentStyler());
   EXPECT_EQ(ToolBar.VadDockPanel(), nullptr);
   EXPECT_EQ(Events, (std::vector<String>{u"docked", u"undocked", u"docked"}));
+}
+
+// A freed dock panel is forgotten as the last one; a freed docked toolbar
+// leaves its panel.
+TEST_F(ToolBarModelTest, FreedPanelsAndToolBarsAreForgotten) {
+  auto* Dock = &NewDock();
+  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
+  Floating.SetParent(&Form);
+  TVadToolBar& ToolBar = NewToolBar();
+  ToolBar.SetParent(Dock);
+  ToolBar.SetParent(&Floating);
+  ASSERT_EQ(ToolBar.LastDock(), Dock);
+  delete Dock;
+  EXPECT_EQ(ToolBar.LastDock(), nullptr);
+  EXPECT_EQ(ToolBar.GetToolBarForm(), &Form);
+
+  TTestDockPanel& Other = NewDock();
+  auto* Docked = new TVadToolBar(&Form);
+  Docked->SetParent(&Other);
+  delete Docked;
+  EXPECT_EQ(Other.Removed, (std::vector<TVadCustomToolBar*>{Docked}));
+  // A panel freed with a toolbar docked in it frees the toolbar without calling back.
+  (new TVadToolBar(&Form))->SetParent(&Other);
+  delete &Other;
 }
 
 TEST_F(ToolBarModelTest, RefusingDockPanelLeavesTheStateWithoutEvent) {

@@ -33,7 +33,8 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
       FTextOptionMenu(u"Options"),
       FPersistence(std::make_unique<TPersistence>(this)),
       FIOptionPicture(std::make_unique<TGDIPPicture>()),
-      FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()) {
+      FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
+      FOfficeHint(std::make_unique<TVadHintInfo>()) {
   TControlStyle Style = ControlStyle();
   SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
@@ -56,6 +57,9 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
 
 TVadCustomToolBar::~TVadCustomToolBar() {
   UnhookParentForm();
+  // A panel that is being freed (freeing its children) is past hearing of it.
+  if (FCurrentDock && !FCurrentDockControl->ComponentState().Contains(csDestroying)) FCurrentDock->RemoveToolBar(this);
+  if (FLastDockControl) FLastDockControl->RemoveFreeNotification(this);
   const bool Designing = ComponentState().Contains(csDesigning);
   if (!Designing && FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
 }
@@ -81,6 +85,15 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   Inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FHookedForm) FHookedForm = nullptr;
+  if (AComponent == FCurrentDockControl) {
+    FCurrentDock = nullptr;
+    FCurrentDockControl = nullptr;
+  }
+  if (AComponent == FLastDockControl) {
+    FLastDock = nullptr;
+    FLastDockControl = nullptr;
+  }
+  if (AComponent == FOptionMenu) FOptionMenu = nullptr;
   if (AComponent == FImages || AComponent == FDisabledImages) {
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
@@ -212,6 +225,12 @@ void TVadCustomToolBar::SetShowOptionIndicator(bool Value) {
   Invalidate();
 }
 
+void TVadCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
+  if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
+  FOptionMenu = Value;
+  if (FOptionMenu) FOptionMenu->FreeNotification(this);
+}
+
 void TVadCustomToolBar::SetParentOptionPicture(bool Value) {
   FParentOptionPicture = Value;
   Invalidate();
@@ -271,6 +290,8 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
+  b.Property(u"OptionMenu", &T::OptionMenu, &T::SetOptionMenu);
+  b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
   b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);
   b.Property(u"ParentOptionPicture", &T::ParentOptionPicture, &T::SetParentOptionPicture).Default(true);

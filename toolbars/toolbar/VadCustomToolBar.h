@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "graphics/GDIPicture.h"
+#include "controls/VadHintInfo.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/vcl/menus/Menus.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
@@ -140,6 +142,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetImages(TCustomImageList* Value);
   TCustomImageList* DisabledImages() const { return FDisabledImages; }
   void SetDisabledImages(TCustomImageList* Value);
+  // Popped up by the caption's option indicator when OnOptionClick is not set.
+  TPopupMenu* OptionMenu() const { return FOptionMenu; }
+  void SetOptionMenu(TPopupMenu* Value);
+  TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
   TGDIPPicture* OptionPicture() const { return FIOptionPicture.get(); }
   void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(*Value); }
   TGDIPPicture* OptionDisabledPicture() const { return FIOptionDisabledPicture.get(); }
@@ -263,6 +270,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   IVadToolBarDockSite* FCurrentDock = nullptr;
   IVadToolBarDockSite* FLastDock = nullptr;
+  // The two panels as components: told when they are freed.
+  TWinControl* FCurrentDockControl = nullptr;
+  TWinControl* FLastDockControl = nullptr;
   int FRow = -1;
   TComponent* FOwner = nullptr;
   TCustomForm* FHookedForm = nullptr;
@@ -334,6 +344,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   std::unique_ptr<TGDIPPicture> FIOptionPicture;
   std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture;
   bool FParentOptionPicture = true;
+  TPopupMenu* FOptionMenu = nullptr;
+  std::unique_ptr<TVadHintInfo> FOfficeHint;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
 };

@@ -36,6 +36,7 @@ void TVadCustomToolBar::SetVadDockPanel(IVadToolBarDockSite* Site) {
 void TVadCustomToolBar::LeaveDock() {
   if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
   FCurrentDock = nullptr;
+  FCurrentDockControl = nullptr;
 }
 
 // Hands the window itself to the new parent, so a drag under capture goes on.
@@ -85,7 +86,7 @@ void TVadCustomToolBar::SetParent(TWinControl* Value) {
   if (Designing && Site && Site->CurrentToolBarStyler()) SetToolBarStyler(Site->CurrentToolBarStyler());
 }
 
-void TVadCustomToolBar::DockInto(IVadToolBarDockSite* Site, TWinControl* /*Panel*/) {
+void TVadCustomToolBar::DockInto(IVadToolBarDockSite* Site, TWinControl* Panel) {
   if (FCurrentDock) LeaveDock();
   if (FOldState == tsFloating && IsHorizontalToolBar()) {
     Constraints()->SetMinHeight(0);
@@ -99,7 +100,13 @@ void TVadCustomToolBar::DockInto(IVadToolBarDockSite* Site, TWinControl* /*Panel
     return;
   }
   FCurrentDock = Site;
+  FCurrentDockControl = Panel;
   FLastDock = Site;
+  if (FLastDockControl != Panel) {
+    if (FLastDockControl) FLastDockControl->RemoveFreeNotification(this);
+    FLastDockControl = Panel;
+    Panel->FreeNotification(this);
+  }
   FRow = NewRow;
   SetParentStyler(FParentStyler);
 }
