@@ -16,9 +16,11 @@
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
@@ -627,4 +629,48 @@ TEST_F(ToolBarButtonTest, TheAcrossSizeFollowsTheToolBarsStateAndCaption) {
     EXPECT_EQ(button.Height(), c.Expected) << c.Name;
     EXPECT_EQ(button.Width(), 15) << c.Name;
   }
+}
+
+TEST_F(ToolBarButtonTest, TheDropDownMenuOpensUnderTheButtonFramedInTheMenuBorderColour) {
+  auto* toolBar = static_cast<TVadCustomToolBar*>(Bar);
+  auto* open = new TVadToolBarButton(Form.get());
+  open->SetCaption(u"Otevřít");
+  open->SetShowCaption(true);
+  open->SetDropDownButton(true);
+  open->SetVadToolBar(toolBar);
+  TVadPopupMenu menu(Form.get());
+  std::vector<String> chosen;
+  for (const char16_t* caption : {u"Nedávné", u"Procházet"}) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(caption);
+    item->OnClick = [&chosen, caption](TPersistent*) { chosen.push_back(caption); };
+    menu.Items()->Add(item);
+  }
+  open->SetDropDownMenu(&menu);
+  PumpButtons();
+  bool framed = false;
+  TPoint shownAt;
+  menu.OnPopup = [&](TPersistent*) {
+    EXPECT_TRUE(open->MenuSel());
+    auto picture = RenderToPicture(*Bar, "tbbutton-menu-open.png");
+    const TColor border = toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler()->MenuBorderColor;
+    framed = PixelAt(*picture, open->Left(), open->Top() + 5) == border &&
+             PixelAt(*picture, open->Left() + open->Width() - 1, open->Top() + 5) == border;
+  };
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&shownAt] {
+               shownAt = ActiveMenuWindow()->BoundsRect().TopLeft();
+               toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN});
+             });
+  InputMouseDown(*open, mbLeft, TPoint(open->Width() - 5, 10));
+  InputMouseUp(*open, mbLeft, TPoint(open->Width() - 5, 10));
+  PumpButtons();
+  EXPECT_TRUE(framed);
+  EXPECT_EQ(menu.GetMenuStyler(), toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler());
+  EXPECT_FALSE(open->MenuSel());
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], u"Procházet");
+  // Under the button's bottom-left corner.
+  const TPoint below = Bar->ClientToScreen(TPoint(open->Left(), open->Top() + open->Height()));
+  EXPECT_EQ(shownAt.Y, below.Y);
 }
