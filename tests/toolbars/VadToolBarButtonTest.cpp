@@ -211,6 +211,8 @@ TEST_F(ToolBarButtonTest, GroupButtonsAreExclusive) {
   EXPECT_EQ(Button(u"btnNew").Index(), 0);
   EXPECT_EQ(Button(u"btnOpen").Index(), 5);
   EXPECT_EQ(TVadToolBarButton(nullptr).Index(), -1);
+  Button(u"btnNew").SetVersion(u"1.0.0.0");
+  EXPECT_EQ(Button(u"btnNew").Version(), u"6.3.3.2");
   // A plain button cannot be set down.
   Button(u"btnNew").SetDown(true);
   EXPECT_FALSE(Button(u"btnNew").Down());
