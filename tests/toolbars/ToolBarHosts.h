@@ -22,12 +22,13 @@ class TTestDockPanel : public TCustomControl, public vad_toolbar::IVadToolBarDoc
   void UpdateToolBarVisibility(vad_toolbar::TVadCustomToolBar* ToolBar) override {
     VisibilitySeen.push_back(ToolBar->Visible());
   }
+  void InsertRowForToolBar(vad_toolbar::TVadCustomToolBar* ToolBar) override { OwnRows.push_back(ToolBar); }
   TBitmap* GetBackgroundImage() override { return Background.Empty() ? nullptr : &Background; }
 
   bool Refuse = false;
   vad_toolbar::TCustomVadToolBarStyler* Styler = nullptr;
   TBitmap Background;
-  std::vector<vad_toolbar::TVadCustomToolBar*> Added, Removed;
+  std::vector<vad_toolbar::TVadCustomToolBar*> Added, Removed, OwnRows;
   std::vector<bool> VisibilitySeen;  // the toolbar's Visible when the panel was told
 };
 

@@ -143,6 +143,18 @@ TEST_F(ToolBarLayoutTest, RibbonGroupStacksSmallGlowButtonsInColumns) {
   EXPECT_EQ(ToolBar.MaxLength(), 122 + 14);
 }
 
+TEST_F(ToolBarLayoutTest, FullSizeAndRowThickness) {
+  TVadToolBar& ToolBar = DockedToolBar();
+  AddButtonsAndSeparator(ToolBar);
+  ToolBar.AddToolBarControl(new TTestBlock(&Form, 40, 30));
+  EXPECT_EQ(ToolBar.GetSizeAtDock(false), 34);
+  EXPECT_EQ(ToolBar.Height(), 34);
+  ToolBar.SetParentStyler(false);
+  ToolBar.SetFullSize(true);
+  EXPECT_TRUE(ToolBar.ParentStyler());
+  EXPECT_EQ(Dock.OwnRows, (std::vector<TVadCustomToolBar*>{&ToolBar}));
+}
+
 TEST_F(ToolBarLayoutTest, SeparatorsWithoutAButtonBeforeThemHide) {
   TVadToolBar& ToolBar = DockedToolBar();
   std::vector<TControl*> Controls;

@@ -3,6 +3,7 @@
 // from a text form, a reparent that keeps the window, and the form hook.
 #include <gtest/gtest.h>
 
+#include "controls/QvWndProcHook.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/MessageLoop.h"
@@ -323,6 +324,7 @@ const char16_t* const kLoadForm = uR"(object LoadForm: TForm
     Top = 0
     Width = 200
     Height = 26
+    AutoMDIButtons = True
     object Third: TVadGlowButton
       Left = 70
       Top = 2
@@ -364,6 +366,9 @@ TEST(ToolBarLoading, ControlListSortedByPositionAndLaidOut) {
   EXPECT_EQ(ToolBar.RUControls()->Count(), 4);
   EXPECT_EQ(static_cast<TControl*>(Form->FindComponent(u"Third"))->Left(), 55);
   EXPECT_EQ(ToolBar.Width(), 9 + 3 * 23 + 14);
+  // The form hook is put in place once loading is over.
+  EXPECT_TRUE(ToolBar.AutoMDIButtons());
+  EXPECT_NE(SharedWndProcHook().FindInfos(Form.get()), nullptr);
 }
 
 TEST_F(ToolBarModelTest, DragReparentKeepsTheWindow) {

@@ -198,4 +198,23 @@ TEST_F(ToolBarPaintTest, FloatingCaptionWithItsButtons) {
   EXPECT_NE(PixelAt(*Picture, 4, 21), ColorToRGB(clBtnShadow));
 }
 
+// Two floating rows: controls wrap at the width, and each row has its own
+// background gradient starting from the styler's colour.
+TEST_F(ToolBarPaintTest, FloatingRowsWrapAndPaintOneGradientEach) {
+  auto& Floating = *new TTestHost(&Form, hkFloatingWindow);
+  Floating.SetParent(&Form);
+  Floating.SetBounds(10, 80, 200, 100);
+  TVadToolBar& ToolBar = DockedToolBar(4);
+  ToolBar.SetParent(&Floating);
+  ToolBar.SetFloatingRows(2);
+  ToolBar.SetBounds(0, 0, 60, 16 + 2 * 26);
+  ToolBar.PositionControls(true);
+  EXPECT_EQ(ToolBar.GetToolBarControls(1)->BoundsRect(), Bounds(25, 18, 23, 22));
+  EXPECT_EQ(ToolBar.GetToolBarControls(2)->BoundsRect(), Bounds(2, 44, 23, 22));
+  auto Picture = RenderToPicture(ToolBar, "toolbar-floating-rows.png");
+  EXPECT_EQ(PixelAt(*Picture, 55, 16), kBack);
+  EXPECT_EQ(PixelAt(*Picture, 55, 16 + 26), kBack);
+  EXPECT_NE(PixelAt(*Picture, 55, 16 + 25), kBack);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // panel, floating, or fixed on any other parent. This header holds the class;
 // each topic has its own VadCustomToolBar*.cpp (life cycle, parent and
 // styler, control list, layout, painting).
+#include <algorithm>
 #include <memory>
 
 #include "graphics/GDIPicture.h"
@@ -166,6 +167,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int MaxLength() const { return FMaxLength; }
   int SizeAtDock() const { return FSizeAtDock; }
   int FloatingRows() const { return FFloatingRows; }
+  // The rows a floating toolbar wraps its controls into (set by the floating sizing).
+  void SetFloatingRows(int Value) { FFloatingRows = std::max(1, Value); }
 
   TNotifyEvent OnClose;
   TOptionEvent OnOptionClick;
