@@ -5,6 +5,7 @@
 #include "toolbars/menus/VadMenuContent.h"
 #include "toolbars/menus/VadMenuGradients.h"
 #include "toolbars/menus/VadMenuIntf.h"
+#include "toolbars/menus/VadMenuPopupFrame.h"
 
 namespace vad_toolbar {
 namespace {
@@ -74,6 +75,7 @@ void DrawMenuItem(TMenuItem& Item, TCanvas& Canvas, const TRect& ARect, TOwnerDr
   }
   if (Item.IsLine()) DrawMenuSeparator(Canvas, S, ARect);
   else DrawMenuItemContent(Item, *menu, Canvas, State, ARect, bar);
+  if (!bar) DrawPopupFrame(Item, Canvas);
 }
 
 }  // namespace vad_toolbar

@@ -155,7 +155,25 @@ void TVadMainMenu::EndUpdate() {
 // The bar is always built again, whatever the item asked.
 void TVadMainMenu::MenuChanged(TPersistent* Sender, TMenuItem* Source, bool) {
   if (FCore.DirectUpdate || FCore.MenuUpdating()) FCore.HookMenuItems(Source);
+  if (!FCore.MenuUpdating()) RefreshMenu(this, false);
   TMainMenu::MenuChanged(Sender, Source, true);
+}
+
+void TVadMainMenu::Refresh() { RefreshMenu(this, true); }
+
+void TVadMainMenu::SetWindowHandle(HWND Value) {
+  TMainMenu::SetWindowHandle(Value);
+  RefreshMenu(this, false);
+}
+
+void TVadMainMenu::WindowMenuItemClick(TPersistent* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  const HWND client = GetMDIClientWindow(*this);
+  if (!item || item->Tag() == 0 || !client) return;
+  FClicking = true;
+  const LRESULT answer = SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(item->Tag()), 0);
+  FClicking = false;
+  if (answer == 0) item->SetChecked(true);
 }
 
 void TVadMainMenu::Loaded() {
@@ -164,6 +182,7 @@ void TVadMainMenu::Loaded() {
   if (Items()->Count() == 0) return;
   Items()->Items(0)->SetVisible(false);
   Items()->Items(0)->SetVisible(true);
+  RefreshMenu(this, false);
 }
 
 TVadPopupMenu::TVadPopupMenu(TComponent* AOwner)

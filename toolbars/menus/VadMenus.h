@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolbars/menus/VadMenuIntf.h"
+#include "toolbars/menus/VadMenuMDI.h"
 
 namespace vad_toolbar {
 
@@ -105,6 +106,19 @@ class TVadMainMenu : public TVadMenuOf<TMainMenu> {
   // DirectUpdate a new item outside them waits for the next EndUpdate.
   void MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) override;
   void Loaded() override;
+  // Builds the items again and hooks the MDI client window.
+  void Refresh();
+  // A Window-menu item activates the MDI child whose handle is its Tag.
+  void WindowMenuItemClick(TPersistent* Sender);
+  TMDIClientHook& ClientHook() { return FClientHook; }
+  // While a Window-menu item's click activates its child, the list is only checked again: rebuilding it would free the item.
+  bool WindowListClicking() const { return FClicking; }
+  // The form's window made: its MDI client window can be hooked now.
+  void SetWindowHandle(HWND Value) override;
+
+ private:
+  TMDIClientHook FClientHook;
+  bool FClicking = false;
 };
 
 class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {

@@ -1,0 +1,238 @@
+// The popup windows of the owner-drawn menus as a person sees them: cut by
+// their region, framed in the styler's colours, moved over the cut and open
+// towards their bar item.
+#include <gtest/gtest.h>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/menus/VadMenus.h"
+
+using namespace vad_toolbar;
+using toolbar_tests::PixelAt;
+
+namespace {
+
+const char16_t* const kFrameMenuForm = uR"(object FrameForm: TForm
+  Left = 40
+  Top = 40
+  ClientWidth = 360
+  ClientHeight = 200
+  Menu = mmMain
+  object mmMain: TVadMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miNew: TMenuItem
+        Caption = '&New project'
+        ShortCut = 16462
+      end
+      object miRecent: TMenuItem
+        Caption = '&Recent projects'
+        object miRecent1: TMenuItem
+          Caption = 'audio.kes'
+        end
+        object miRecent2: TMenuItem
+          Caption = 'backup.kes'
+        end
+      end
+      object miExit: TMenuItem
+        Caption = 'E&xit'
+      end
+    end
+  end
+end
+)";
+
+// A window rendered to PNG, laid once over white and once over black: a
+// pixel the two disagree on lies outside the window's region.
+struct TRendered {
+  std::unique_ptr<TBitmap> OverWhite, OverBlack;
+  TRect Screen;
+  bool Cut(int X, int Y) const { return PixelAt(*OverWhite, X, Y) != PixelAt(*OverBlack, X, Y); }
+  TColor At(int X, int Y) const { return PixelAt(*OverWhite, X, Y); }
+};
+
+TRendered Render(TCustomForm& Window, const char* FileName) {
+  Application->ProcessMessages();
+  const char* dir = std::getenv("TMPDIR");
+  const String path = Utf8ToString(std::string(dir ? dir : "/tmp") + "/" + FileName);
+  EXPECT_TRUE(RenderControlToPng(Window, path));
+  TPngImage png;
+  png.LoadFromFile(path);
+  TRendered out;
+  for (auto [bitmap, colour] : {std::pair{&out.OverWhite, clWhite}, std::pair{&out.OverBlack, clBlack}}) {
+    *bitmap = toolbar_tests::WhiteBitmap(png.Width(), png.Height());
+    (*bitmap)->Canvas()->Brush()->SetColor(colour);
+    (*bitmap)->Canvas()->FillRect(Rect(0, 0, png.Width(), png.Height()));
+    (*bitmap)->Canvas()->Draw(0, 0, &png);
+  }
+  out.Screen = Rect(Window.Left(), Window.Top(), Window.Left() + Window.Width(), Window.Top() + Window.Height());
+  return out;
+}
+
+TMenuItem* NamedItem(TForm& Form, const char16_t* Name) { return dynamic_cast<TMenuItem*>(Form.FindComponent(Name)); }
+
+}  // namespace
+
+TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
+  RegisterVadMenuClasses();
+  RegisterClasses<TMenuItem>();
+  auto form = toolbar_tests::ShowTextForm(kFrameMenuForm);
+  SetFocus(form->Handle());
+  auto* menu = dynamic_cast<TVadMainMenu*>(form->FindComponent(u"mmMain"));
+  ASSERT_NE(menu, nullptr);
+  TCustomVadMenuStyler& styler = *menu->GetCurrentMenuStyler();
+  styler.MenuBorderColor = TColor(0x704020);
+  const TColor background = styler.Background()->Color();
+  TRendered drop, sub;
+  TRect file, recent;
+  bool chosen = false;
+  NamedItem(*form, u"miRecent1")->OnClick = [&chosen](TPersistent*) { chosen = true; };
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  int regionKind = NULLREGION;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    drop = Render(*ActiveMenuWindow(), "vadmenu-frame-dropdown.png");
+    file = GetMenuItemRect(NamedItem(*form, u"miFile"));
+    regionKind = GetWindowRgn(ActiveMenuWindow()->Handle(), region);
+    toolbar_tests::PressKeys({VK_DOWN, VK_RIGHT});
+    WhileModal([&] { return ActiveMenuWindow() && ActiveMenuWindow()->Top() != drop.Screen.Top; }, [&] {
+      sub = Render(*ActiveMenuWindow(), "vadmenu-frame-submenu.png");
+      recent = GetMenuItemRect(NamedItem(*form, u"miRecent"));
+      toolbar_tests::PressKeys({VK_RETURN});
+    });
+  });
+  toolbar_tests::PressKeys({VK_MENU, VK_DOWN});
+  Application->ProcessMessages();
+  DeleteObject(reinterpret_cast<HGDIOBJ>(region));
+  ASSERT_TRUE(drop.OverWhite && sub.OverWhite);
+  EXPECT_TRUE(chosen) << "Down, Right and Enter choose the sub-menu's first item";
+  EXPECT_EQ(regionKind, SIMPLEREGION) << "the shown drop-down has a region";
+  const int w = drop.Screen.Width(), h = drop.Screen.Height(), y = h / 2;
+  struct Case {
+    const char* name;
+    int x, y;
+    bool cut;
+    TColor colour;
+  };
+  const Case cases[] = {
+      {"the outer pixel", 0, y, true, clNone},
+      {"the strip at the right", w - 1 - 17, y, true, clNone},
+      {"the strip's last pixel", w - 1, y, true, clNone},
+      {"the border at the left", 1, y, false, TColor(0x704020)},
+      {"the border at the right", w - 2 - 17, y, false, TColor(0x704020)},
+      {"the border at the bottom", 40, h - 2, false, TColor(0x704020)},
+      {"inside the border", 2, y, false, background},
+      {"the top under the bar item", file.Left - drop.Screen.Left + 3, 1, false, background},
+      {"the top beyond the bar item", file.Right - drop.Screen.Left + 4, 1, false, TColor(0x704020)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drop.Cut(c.x, c.y), c.cut);
+    if (!c.cut) {
+      EXPECT_EQ(drop.At(c.x, c.y), c.colour);
+    }
+  }
+  EXPECT_EQ(drop.Screen.Left, file.Left - 1) << "moved over the cut outer pixel";
+  EXPECT_TRUE(sub.Cut(sub.Screen.Width() - 1, sub.Screen.Height() / 2));
+  EXPECT_EQ(sub.At(1, sub.Screen.Height() / 2), TColor(0x704020));
+  EXPECT_LE(sub.Screen.Left + 1, drop.Screen.Right - 17) << "the sub-menu meets its parent's visible edge";
+  EXPECT_GE(sub.Screen.Left + 1, recent.Right - 17 - 4);
+}
+
+namespace {
+
+const char16_t* const kMdiFrameForm = uR"(object MdiFrame: TForm
+  Left = 60
+  Top = 40
+  Width = 520
+  Height = 360
+  Caption = 'Discs'
+  FormStyle = fsMDIForm
+  Menu = mmFrame
+  WindowMenu = miWindow
+  object mmFrame: TVadMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+    end
+    object miWindow: TMenuItem
+      Caption = '&Window'
+      object miCascade: TMenuItem
+        Caption = '&Cascade'
+      end
+    end
+  end
+end
+)";
+
+std::unique_ptr<TForm> MdiChild(const String& Caption) {
+  auto child = std::make_unique<TForm>(nullptr);
+  TMemoryStream stream(ObjectTextToBinary(u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
+                                          u"'\n  FormStyle = fsMDIChild\nend\n"));
+  TReader(stream).ReadRootComponent(child.get());
+  child->Show();
+  return child;
+}
+
+std::vector<std::string> WindowList(const TMenuItem& Menu, const TVadMainMenu& Owner) {
+  std::vector<std::string> list;
+  for (int i = 0; i < Menu.Count(); ++i) {
+    const TMenuItem& item = *Menu.Items(i);
+    list.push_back(StringToUtf8(item.Caption()) + (item.Checked() ? " *" : "") + (item.Visible() ? "" : " hidden") +
+                   (Owner.Core().IsHooked(item) ? "" : " bare"));
+  }
+  return list;
+}
+
+}  // namespace
+
+TEST(VadMenusWindow, AnMdiFramesWindowMenuListsItsChildrenOwnerDrawn) {
+  RegisterVadMenuClasses();
+  RegisterClasses<TMenuItem>();
+  // Children sit in the main form's client window: the frame is made the main form.
+  TForm* made = nullptr;
+  Application->CreateForm(made);
+  std::unique_ptr<TForm> frame(made);
+  TMemoryStream stream(ObjectTextToBinary(kMdiFrameForm));
+  TReader(stream).ReadRootComponent(frame.get());
+  frame->Show();
+  Application->ProcessMessages();
+  auto* menu = dynamic_cast<TVadMainMenu*>(frame->FindComponent(u"mmFrame"));
+  ASSERT_NE(menu, nullptr);
+  TMenuItem& window = *NamedItem(*frame, u"miWindow");
+  EXPECT_EQ(menu->ClientHook().Window(), frame->ClientHandle()) << "the client window is hooked";
+  using List = std::vector<std::string>;
+  EXPECT_EQ(WindowList(window, *menu), (List{"&Cascade", "- hidden"})) << "no children: the marker is hidden";
+  auto disc = MdiChild(u"Disc 2");
+  auto audio = MdiChild(u"Audio");
+  Application->ProcessMessages();
+  const List both{"&Cascade", "-", "1 Audio *", "2 Disc 2"};
+  EXPECT_EQ(WindowList(window, *menu), both) << "sorted by caption, the active child checked";
+  SendMessage(frame->ClientHandle(), WM_MDIREFRESHMENU, 0, 0);
+  EXPECT_EQ(WindowList(window, *menu), both) << "refreshing never grows the menu";
+  SetFocus(frame->Handle());
+  TRendered dropped;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    dropped = Render(*ActiveMenuWindow(), "vadmenu-mdi-window.png");
+    toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RETURN});
+  });
+  toolbar_tests::PressKeys({VK_MENU, VK_RIGHT, VK_DOWN});
+  Application->ProcessMessages();
+  ASSERT_TRUE(dropped.OverWhite);
+  EXPECT_EQ(frame->ActiveMDIChild(), disc.get()) << "the second child chosen by keys is activated";
+  // Shown once, the items got their automatic hot keys.
+  EXPECT_EQ(WindowList(window, *menu), (List{"&Cascade", "-", "&1 Audio", "&2 Disc 2 *"}));
+  audio.reset();
+  disc.reset();
+  Application->ProcessMessages();
+  EXPECT_EQ(WindowList(window, *menu), (List{"&Cascade", "- hidden"}));
+}
