@@ -195,7 +195,7 @@ TEST(VadMenus, StylersComeAndGoThroughTheInterface) {
   menu.SetMenuStyler(styler);
   EXPECT_EQ(menu.GetMenuStyler(), styler);
   EXPECT_EQ(menu.GetCurrentMenuStyler(), styler);
-  EXPECT_EQ(styler->Menu, &popup);
+  EXPECT_EQ(styler->Menu(), &popup);
   EXPECT_EQ(popup.FindComponent(u"InternalMenuStyler"), nullptr) << "the internal styler is freed";
 
   delete styler;

@@ -69,6 +69,7 @@ class TVadMenuOf : public TBase, public IVadMenu {
   TVadMenuOf(TComponent* AOwner, TVadMenuCore::TStylerMaker MakeStyler, TVadMenuCore::TItemDrawer Drawer)
       : TBase(AOwner), FCore(*this, std::move(MakeStyler), std::move(Drawer)) {}
   void UpdateItems() override { TMenu::UpdateItems(); }
+  void RefreshMenu(bool Rebuild) override { vad_toolbar::RefreshMenu(this, Rebuild); }
   TMenu* GetMenu() override { return this; }
   TCustomVadMenuStyler* GetMenuStyler() const override { return FCore.MenuStyler(); }
   TCustomVadMenuStyler* GetCurrentMenuStyler() const override { return FCore.CurrentMenuStyler(); }
