@@ -9,11 +9,13 @@
 #include "platform/rtl/Streams.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/menus/VadMenus.h"
@@ -81,6 +83,13 @@ TRendered Render(TCustomForm& Window, const char* FileName) {
 }
 
 TMenuItem* NamedItem(TForm& Form, const char16_t* Name) { return dynamic_cast<TMenuItem*>(Form.FindComponent(Name)); }
+
+TSize MeasuredSize(TMenuItem& Item) {
+  auto canvas = toolbar_tests::WhiteBitmap(10, 10);
+  int width = 10, height = 22;
+  Item.MeasureItem(canvas->Canvas(), width, height);
+  return TSize{width, height};
+}
 
 }  // namespace
 
@@ -235,4 +244,97 @@ TEST(VadMenusWindow, AnMdiFramesWindowMenuListsItsChildrenOwnerDrawn) {
   disc.reset();
   Application->ProcessMessages();
   EXPECT_EQ(WindowList(window, *menu), (List{"&Cascade", "- hidden"}));
+}
+
+namespace {
+
+const char16_t* const kSideBarForm = uR"(object SideBarForm: TForm
+  Left = 0
+  Top = 0
+  ClientWidth = 320
+  ClientHeight = 240
+  object pnlTools: TPanel
+    Left = 10
+    Top = 10
+    Width = 300
+    Height = 220
+    PopupMenu = pmTools
+  end
+  object pmTools: TVadPopupMenu
+    object miErase: TMenuItem
+      Caption = '&Smazat disk'
+    end
+    object miCheck: TMenuItem
+      Caption = '&Ověřit po vypálení'
+      Checked = True
+    end
+    object miFinal: TMenuItem
+      Caption = '&Uzavřít disk'
+      RadioItem = True
+      Checked = True
+    end
+    object miMore: TMenuItem
+      Caption = '&Další'
+      object miMore1: TMenuItem
+        Caption = 'Kopie'
+      end
+    end
+  end
+end
+)";
+
+}  // namespace
+
+TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
+  RegisterVadMenuClasses();
+  RegisterClasses<TPanel, TMenuItem>();
+  auto form = toolbar_tests::ShowTextForm(kSideBarForm);
+  auto* popup = dynamic_cast<TVadPopupMenu*>(form->FindComponent(u"pmTools"));
+  ASSERT_NE(popup, nullptr);
+  TCustomVadMenuStyler& styler = *popup->GetCurrentMenuStyler();
+  TMenuItem& erase = *NamedItem(*form, u"miErase");
+  const int plain = MeasuredSize(erase).cx;
+  menus::TSideBar& bar = *styler.SideBar();
+  bar.VisibleIn = menus::viFirstLevel;
+  bar.SetVisible(true);
+  bar.Caption = u"Vypalování";
+  bar.Background()->SetColor(0, TColor(0x804020));
+  bar.Background()->SetColor(1, TColor(0xC08040));
+  bar.SplitterColor = TColor(0x00C0FF);
+  bar.BorderColor = clNone;
+  EXPECT_EQ(MeasuredSize(erase).cx, plain + 24 + 1) << "the side bar widens the first column";
+  TPicture picture;
+  // Bitmap pictures are transparent in their bottom-left pixel's colour: a red square in a white ring.
+  picture.Bitmap()->SetSize(10, 10);
+  picture.Bitmap()->Canvas()->Brush()->SetColor(clWhite);
+  picture.Bitmap()->Canvas()->FillRect(Rect(0, 0, 10, 10));
+  picture.Bitmap()->Canvas()->Brush()->SetColor(clRed);
+  picture.Bitmap()->Canvas()->FillRect(Rect(1, 1, 9, 9));
+  styler.Background()->Position = menus::bpBottomRight;
+  styler.Background()->SetImage(&picture);
+  TRendered shown;
+  TRect first;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    shown = Render(*ActiveMenuWindow(), "vadmenu-sidebar.png");
+    const TRect r = GetMenuItemRect(&erase);
+    first = Rect(r.Left - shown.Screen.Left, r.Top - shown.Screen.Top, r.Right - shown.Screen.Left,
+                 r.Bottom - shown.Screen.Top);
+    toolbar_tests::PressKeys({VK_ESCAPE});
+  });
+  auto* panel = dynamic_cast<TControl*>(form->FindComponent(u"pnlTools"));
+  InputMouseDown(*panel, mbRight, TPoint(60, 40));
+  InputMouseUp(*panel, mbRight, TPoint(60, 40));
+  Application->ProcessMessages();
+  ASSERT_TRUE(shown.OverWhite);
+  const int visibleRight = shown.Screen.Width() - 1 - 17, bottom = shown.Screen.Height() - 6;
+  EXPECT_EQ(shown.At(first.Left + 2, first.Top + 1), TColor(0x804020)) << "the side bar starts at its colour";
+  EXPECT_EQ(shown.At(first.Left + 24, first.Top + 1), TColor(0x00C0FF)) << "the splitter";
+  EXPECT_EQ(shown.At(first.Left + 25, bottom), TColor(0xFFF9F9)) << "the icon bar follows the side bar";
+  EXPECT_EQ(shown.At(visibleRight - 4, bottom), clRed) << "the picture in the bottom right corner";
+  EXPECT_EQ(shown.At(visibleRight - 13, bottom), styler.Background()->Color()) << "beside the picture";
+  EXPECT_EQ(shown.At(visibleRight - 4, first.Top + 4), styler.Background()->Color());
+  int captionPixels = 0;
+  for (int y = 0; y < shown.Screen.Height(); ++y)
+    for (int x = first.Left; x < first.Left + 24; ++x) captionPixels += shown.At(x, y) == clWhite;
+  EXPECT_GT(captionPixels, 20) << "the caption in white on the side bar";
 }

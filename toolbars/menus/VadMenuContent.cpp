@@ -47,7 +47,7 @@ TRect CentredIn(const TRect& G, int W, int H) {
   return Rect(x, y, x + W, y + H);
 }
 
-// The check mark or radio dot, drawn in the button text colour.
+// The styler's check or radio glyph in its box, centred in G.
 void DrawMenuCheckGlyph(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TMenuItem& Item,
                         TOwnerDrawState State, const TRect& G) {
   const bool selected = State.Contains(odSelected);
@@ -58,15 +58,9 @@ void DrawMenuCheckGlyph(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TM
   else
     DrawMenuBox(Canvas, G, fill, marks.CheckBorder, marks.CheckGradientDirection, marks.CheckColorTo, marks.CheckColor);
   if (selected) DrawMenuBox(Canvas, G, false, S.SelectedItem()->BorderColor, gdVertical, clNone, clNone);
-  Canvas.Pen()->SetColor(clBtnText);
-  Canvas.Brush()->SetColor(clBtnText);
-  const TRect c = CentredIn(G, 7, 7);
-  if (Item.RadioItem()) {
-    Canvas.Ellipse(c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1);
-    return;
-  }
-  for (int dy = 0; dy < 2; ++dy)
-    Canvas.Polyline({TPoint(c.Left, c.Top + 3 + dy), TPoint(c.Left + 2, c.Top + 5 + dy), TPoint(c.Right, c.Top + dy - 1)});
+  TBitmap* glyph = Item.RadioItem() ? S.Glyphs()->Radio() : S.Glyphs()->Check();
+  const TRect at = CentredIn(G, glyph->Width(), glyph->Height());
+  Canvas.Draw(at.Left, at.Top, glyph);
 }
 
 void DrawPicture(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwnerDrawState State, TRect G, const TRect& R,
@@ -96,14 +90,13 @@ void DrawPicture(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwnerDrawSta
   }
 }
 
-// A small black triangle pointing to where the sub-menu opens.
-void DrawSubMenuArrow(TCanvas& Canvas, const TRect& R, bool RightAligned) {
+// The styler's sub-menu glyph in its cell near the item's edge.
+void DrawSubMenuArrow(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& R, bool RightAligned) {
   const int y = (R.Top + R.Bottom - 5) / 2;
   const int x = RightAligned ? R.Left + 5 : R.Right - 8;
-  Canvas.Pen()->SetColor(clBlack);
-  Canvas.Brush()->SetColor(clBlack);
-  if (RightAligned) Canvas.Polygon({TPoint(x + 3, y), TPoint(x + 3, y + 6), TPoint(x, y + 3)});
-  else Canvas.Polygon({TPoint(x, y), TPoint(x, y + 6), TPoint(x + 3, y + 3)});
+  TBitmap* glyph = S.Glyphs()->SubMenu();
+  const TRect at = CentredIn(Rect(x, y, x + 3, y + 6), glyph->Width(), glyph->Height());
+  Canvas.Draw(at.Left, at.Top, glyph);
 }
 
 TPopupAlignment AlignmentOf(const TMenuItem& Item, bool Bar) {
@@ -128,7 +121,7 @@ void DrawMenuItemContent(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwne
   const TRect g = SquareGlyphCell(R, S.IconBar()->Size());
   DrawPicture(Item, Menu, Canvas, State, g, R, Bar);
   if (!Bar && Item.Count() > 0 && !Item.GetParentMenu()->IsRightToLeft())
-    DrawSubMenuArrow(Canvas, R, align == paRight);
+    DrawSubMenuArrow(Canvas, S, R, align == paRight);
   TRect text = R;
   if (!Bar) text.Left = R.Left + S.IconBar()->Size() + 8;
   else if (HasImage(Item.GetImageList(), Item.ImageIndex())) text.Left = R.Left + g.Width();
