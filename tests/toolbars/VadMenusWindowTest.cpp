@@ -338,3 +338,45 @@ TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
     for (int x = first.Left; x < first.Left + 24; ++x) captionPixels += shown.At(x, y) == clWhite;
   EXPECT_GT(captionPixels, 20) << "the caption in white on the side bar";
 }
+
+TEST(VadMenusWindow, SmoothTextKeepsTheLayoutOfEveryPart) {
+  TVadPopupMenu popup(nullptr);
+  auto* item = new TMenuItem(&popup);
+  item->SetCaption(u"&Vypálit\\nZapíše projekt na disk");
+  item->SetShortCut(ShortCut(u'B', TShiftState{ssCtrl}));
+  popup.Items()->Add(item);
+  TCustomVadMenuStyler& styler = *popup.GetCurrentMenuStyler();
+  const int height = MeasuredSize(*item).cy, textLeft = styler.IconBar()->Size() + 8;
+  auto sheet = toolbar_tests::WhiteBitmap(240, height * 3);
+  auto dark = [&](int x, int y) { return (PixelAt(*sheet, x, y) & 0xFF) < 0x90; };
+  // The right end of the first line (the short cut) and the left end of the note line.
+  struct TLayout {
+    int keysRight = -1, noteLeft = 1000;
+  };
+  auto layout = [&](int row) {
+    TLayout l;
+    const int top = row * height, middle = top + height / 2;
+    for (int y = top; y < top + height; ++y)
+      for (int x = textLeft - 4; x < 240; ++x) {
+        if (!dark(x, y)) continue;
+        if (y < middle) l.keysRight = std::max(l.keysRight, x);
+        else l.noteLeft = std::min(l.noteLeft, x);
+      }
+    return l;
+  };
+  std::vector<TLayout> rows;
+  for (TAntiAlias smooth : {aaNone, aaAntiAlias, aaClearType}) {
+    styler.SetAntiAlias(smooth);
+    const int row = static_cast<int>(rows.size());
+    item->AdvancedDrawItem(sheet->Canvas(), Rect(0, row * height, 257, (row + 1) * height), TOwnerDrawState{}, false);
+    rows.push_back(layout(row));
+  }
+  toolbar_tests::SavePng(*sheet, "vadmenu-antialias.png");
+  ASSERT_GT(rows[0].keysRight, 200) << "the short cut ends 10 pixels inside the item";
+  ASSERT_LT(rows[0].noteLeft, textLeft + 4) << "the note line starts under the caption";
+  for (size_t i = 1; i < rows.size(); ++i) {
+    SCOPED_TRACE(i == 1 ? "anti-aliased" : "ClearType");
+    EXPECT_NEAR(rows[i].keysRight, rows[0].keysRight, 2) << "right-aligned as without smoothing";
+    EXPECT_NEAR(rows[i].noteLeft, rows[0].noteLeft, 2) << "the note line drawn below the caption";
+  }
+}
