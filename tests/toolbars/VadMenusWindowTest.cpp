@@ -15,6 +15,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/win/Environment.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -379,4 +380,41 @@ TEST(VadMenusWindow, SmoothTextKeepsTheLayoutOfEveryPart) {
     EXPECT_NEAR(rows[i].keysRight, rows[0].keysRight, 2) << "right-aligned as without smoothing";
     EXPECT_NEAR(rows[i].noteLeft, rows[0].noteLeft, 2) << "the note line drawn below the caption";
   }
+}
+
+TEST(VadMenusWindow, AMaximisedChildsButtonsSitOnTheStyledBar) {
+  RegisterVadMenuClasses();
+  RegisterClasses<TMenuItem>();
+  TForm* made = nullptr;
+  Application->CreateForm(made);
+  std::unique_ptr<TForm> frame(made);
+  TMemoryStream stream(ObjectTextToBinary(kMdiFrameForm));
+  TReader(stream).ReadRootComponent(frame.get());
+  frame->Show();
+  auto* menu = dynamic_cast<TVadMainMenu*>(frame->FindComponent(u"mmFrame"));
+  ASSERT_NE(menu, nullptr);
+  const TRootItem& root = *menu->GetCurrentMenuStyler()->RootItem();
+  auto child = MdiChild(u"Disc 1");
+  child->SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  TRect file = GetMenuItemRect(NamedItem(*frame, u"miFile")), window = GetMenuItemRect(NamedItem(*frame, u"miWindow"));
+  ASSERT_GT(file.Width(), 0);
+  POINT origin{0, 0};
+  ClientToScreen(frame->Handle(), origin);
+  file = Rect(file.Left - origin.x, file.Top - origin.y, file.Right - origin.x, file.Bottom - origin.y);
+  window = Rect(window.Left - origin.x, window.Top - origin.y, window.Right - origin.x, window.Bottom - origin.y);
+  EXPECT_GT(file.Left, 16) << "the child's icon comes first";
+  auto picture = toolbar_tests::RenderToPicture(*frame, "vadmenu-mdi-maximised.png");
+  const int y = (file.Top + file.Bottom) / 2, width = frame->ClientWidth();
+  auto inBand = [&](int x) {
+    const TColor c = PixelAt(*picture, x, y);
+    // Between the root item's colours $E5D7D7 and $F7F2F2, channel by channel.
+    const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+    return c != TColor(ColorToRGB(clMenu)) && red >= 0xD7 && red <= 0xF2 && green >= 0xD7 && green <= 0xF2 &&
+           blue >= 0xE5 && blue <= 0xF7;
+  };
+  EXPECT_TRUE(inBand(file.Left + 2)) << "the bar items lie on the band";
+  EXPECT_TRUE(inBand(window.Right + 20)) << "the last item's band runs on towards the strip's end";
+  EXPECT_TRUE(inBand(width - 3 * GetSystemMetrics(SM_CXMENUSIZE) - 20)) << "up to near the child's buttons";
+  EXPECT_NE(PixelAt(*picture, 3, y), root.Color()) << "the child's icon is drawn over the band";
 }

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/controls/WindowLayer.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/win/Environment.h"
+#include "platform/win/MessageLoop.h"
 #include "toolbars/base/VadMenuUtil.h"
 #include "toolbars/menus/VadMenuGradients.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
+#include "toolbars/menus/VadMenuMDI.h"
 #include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {
@@ -14,8 +19,35 @@ namespace {
 
 using namespace menus;
 
+bool HasMaximisedMdiChild(IVadMenu& Menu) {
+  const HWND client = GetMDIClientWindow(Menu);
+  BOOL maximised = FALSE;
+  return client && SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)) && maximised;
+}
+
+bool IsEdgeBarItem(const TMenuItem& Item, bool Last) {
+  const TMenuItem& root = *Item.Parent();
+  for (int i = 0; i < root.Count(); ++i) {
+    const TMenuItem* edge = root.Items(Last ? root.Count() - 1 - i : i);
+    if (edge->Visible()) return edge == &Item;
+  }
+  return false;
+}
+
+// The band's share for a bar item: the last one's runs to the strip's end, short of a maximised
+// MDI child's caption buttons; the first one's runs under such a child's icon.
+TRect BandClip(const TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, const TRect& R) {
+  TRect clip = R;
+  const bool child = HasMaximisedMdiChild(Menu);
+  if (child && IsEdgeBarItem(Item, false)) clip.Left = std::min(clip.Left, 4);
+  RECT strip{};
+  if (IsEdgeBarItem(Item, true) && GetClientRect(WindowFromDC(Canvas.Handle()), &strip))
+    clip.Right = std::max(clip.Right, strip.right - (child ? GetSystemMetrics(SM_CXMENUSIZE) * 3 : 0));
+  return clip;
+}
+
 void DrawBarHighlight(TCanvas& Canvas, const TRootItem& Root, TOwnerDrawState State, const TRect& R,
-                      const TMenuItem& Item, TColor LineColor) {
+                      const TMenuItem& Item, TColor LineColor, IVadMenu& Menu) {
   if (State.Contains(odSelected) || State.Contains(odHotLight)) {
     const bool selected = State.Contains(odSelected);
     auto colour = [&](int i) { return selected ? Root.SelectedColor(i) : Root.HoverColor(i); };
@@ -28,8 +60,9 @@ void DrawBarHighlight(TCanvas& Canvas, const TRootItem& Root, TOwnerDrawState St
       Canvas.LineTo(R.Right - 1, R.Bottom - 1);
     }
   } else if (Root.Color() != clNone) {
-    FillMenuGradientPart(Canvas, Rect(0, R.Top, R.Right + 100, R.Bottom), Root.GradientDirection(), Root.ColorTo(),
-                         Root.Color(), R);
+    const TRect clip = BandClip(Item, Menu, Canvas, R);
+    FillMenuGradientPart(Canvas, Rect(0, R.Top, clip.Right + 100, R.Bottom), Root.GradientDirection(), Root.ColorTo(),
+                         Root.Color(), clip);
   }
 }
 
@@ -111,7 +144,7 @@ void DrawMenuItemContent(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwne
                          bool Bar) {
   const TCustomVadMenuStyler& S = *Menu.GetCurrentMenuStyler();
   if (Bar) {
-    DrawBarHighlight(Canvas, *S.RootItem(), State, R, Item, S.Background()->Color());
+    DrawBarHighlight(Canvas, *S.RootItem(), State, R, Item, S.Background()->Color(), Menu);
   } else if (State.Contains(odSelected)) {
     const TSelectedItem& sel = *S.SelectedItem();
     DrawMenuMirrorBox(Canvas, R, true, sel.BorderColor, sel.GradientDirection(), sel.ColorMirrorTo, sel.ColorMirror,
