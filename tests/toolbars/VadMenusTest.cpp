@@ -19,6 +19,7 @@
 #include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
+using toolbar_tests::MeasuredMenuItem;
 using toolbar_tests::PixelAt;
 using toolbar_tests::WhiteBitmap;
 
@@ -117,13 +118,6 @@ bool Near(TColor a, TColor b) {
   return true;
 }
 
-TSize Measure(TMenuItem& Item) {
-  auto canvas = WhiteBitmap(10, 10);
-  int width = 10, height = 22;
-  Item.MeasureItem(canvas->Canvas(), width, height);
-  return TSize{width, height};
-}
-
 }  // namespace
 
 TEST(VadMenus, ItemsMeasureByTheirKind) {
@@ -151,7 +145,7 @@ TEST(VadMenus, ItemsMeasureByTheirKind) {
     item->SetVisible(c.visible);
     c.menu->Items()->Add(item);
     c.core->HookMenuItems(nullptr);
-    const TSize size = Measure(*item);
+    const TSize size = MeasuredMenuItem(*item);
     EXPECT_EQ(size.cx, c.expected.cx);
     EXPECT_EQ(size.cy, c.expected.cy);
   }
@@ -164,15 +158,15 @@ TEST(VadMenus, ShortCutsAndNotesWidenAndHeightenPopupItems) {
   keyed->SetShortCut(ShortCut(VK_F5, TShiftState{ssCtrl, ssShift}));
   TMenuItem* noted = NewItem(popup, u"Burn\\nWrites the layout to the disc");
   for (TMenuItem* item : {plain, keyed, noted}) popup.Items()->Add(item);
-  const TSize p = Measure(*plain), k = Measure(*keyed), n = Measure(*noted);
+  const TSize p = MeasuredMenuItem(*plain), k = MeasuredMenuItem(*keyed), n = MeasuredMenuItem(*noted);
   EXPECT_EQ(p.cy % 2, 0) << "popup items are an even number of pixels high";
   EXPECT_GT(k.cx, p.cx);
   EXPECT_EQ(k.cy, p.cy);
   EXPECT_GT(n.cy, p.cy) << "the note adds a line";
   EXPECT_GE(n.cx, popup.GetCurrentMenuStyler()->IconBar()->Size() + 25 + 100);
   popup.SetShowNotes(false);
-  EXPECT_GT(Measure(*noted).cx, n.cx - 40) << "without notes the whole caption is one line";
-  EXPECT_EQ(Measure(*noted).cy, p.cy);
+  EXPECT_GT(MeasuredMenuItem(*noted).cx, n.cx - 40) << "without notes the whole caption is one line";
+  EXPECT_EQ(MeasuredMenuItem(*noted).cy, p.cy);
 }
 
 TEST(VadMenus, StylersComeAndGoThroughTheInterface) {

@@ -22,6 +22,7 @@
 #include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
+using toolbar_tests::MeasuredMenuItem;
 using toolbar_tests::PixelAt;
 
 namespace {
@@ -84,13 +85,6 @@ TRendered Render(TCustomForm& Window, const char* FileName) {
 }
 
 TMenuItem* NamedItem(TForm& Form, const char16_t* Name) { return dynamic_cast<TMenuItem*>(Form.FindComponent(Name)); }
-
-TSize MeasuredSize(TMenuItem& Item) {
-  auto canvas = toolbar_tests::WhiteBitmap(10, 10);
-  int width = 10, height = 22;
-  Item.MeasureItem(canvas->Canvas(), width, height);
-  return TSize{width, height};
-}
 
 }  // namespace
 
@@ -186,11 +180,26 @@ end
 
 std::unique_ptr<TForm> MdiChild(const String& Caption) {
   auto child = std::make_unique<TForm>(nullptr);
-  TMemoryStream stream(ObjectTextToBinary(u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
-                                          u"'\n  FormStyle = fsMDIChild\nend\n"));
+  const String text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
+                      u"'\n  FormStyle = fsMDIChild\nend\n";
+  TMemoryStream stream(ObjectTextToBinary(text));
   TReader(stream).ReadRootComponent(child.get());
   child->Show();
   return child;
+}
+
+// Children sit in the main form's client window: the frame is made the main form.
+std::unique_ptr<TForm> ShowMdiFrame() {
+  RegisterVadMenuClasses();
+  RegisterClasses<TMenuItem>();
+  TForm* made = nullptr;
+  Application->CreateForm(made);
+  std::unique_ptr<TForm> frame(made);
+  TMemoryStream stream(ObjectTextToBinary(kMdiFrameForm));
+  TReader(stream).ReadRootComponent(frame.get());
+  frame->Show();
+  Application->ProcessMessages();
+  return frame;
 }
 
 std::vector<std::string> WindowList(const TMenuItem& Menu, const TVadMainMenu& Owner) {
@@ -206,16 +215,7 @@ std::vector<std::string> WindowList(const TMenuItem& Menu, const TVadMainMenu& O
 }  // namespace
 
 TEST(VadMenusWindow, AnMdiFramesWindowMenuListsItsChildrenOwnerDrawn) {
-  RegisterVadMenuClasses();
-  RegisterClasses<TMenuItem>();
-  // Children sit in the main form's client window: the frame is made the main form.
-  TForm* made = nullptr;
-  Application->CreateForm(made);
-  std::unique_ptr<TForm> frame(made);
-  TMemoryStream stream(ObjectTextToBinary(kMdiFrameForm));
-  TReader(stream).ReadRootComponent(frame.get());
-  frame->Show();
-  Application->ProcessMessages();
+  auto frame = ShowMdiFrame();
   auto* menu = dynamic_cast<TVadMainMenu*>(frame->FindComponent(u"mmFrame"));
   ASSERT_NE(menu, nullptr);
   TMenuItem& window = *NamedItem(*frame, u"miWindow");
@@ -294,7 +294,7 @@ TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
   ASSERT_NE(popup, nullptr);
   TCustomVadMenuStyler& styler = *popup->GetCurrentMenuStyler();
   TMenuItem& erase = *NamedItem(*form, u"miErase");
-  const int plain = MeasuredSize(erase).cx;
+  const int plain = MeasuredMenuItem(erase).cx;
   menus::TSideBar& bar = *styler.SideBar();
   bar.VisibleIn = menus::viFirstLevel;
   bar.SetVisible(true);
@@ -303,7 +303,7 @@ TEST(VadMenusWindow, ASideBarAndABackgroundPictureFillThePopup) {
   bar.Background()->SetColor(1, TColor(0xC08040));
   bar.SplitterColor = TColor(0x00C0FF);
   bar.BorderColor = clNone;
-  EXPECT_EQ(MeasuredSize(erase).cx, plain + 24 + 1) << "the side bar widens the first column";
+  EXPECT_EQ(MeasuredMenuItem(erase).cx, plain + 24 + 1) << "the side bar widens the first column";
   TPicture picture;
   // Bitmap pictures are transparent in their bottom-left pixel's colour: a red square in a white ring.
   picture.Bitmap()->SetSize(10, 10);
@@ -347,7 +347,7 @@ TEST(VadMenusWindow, SmoothTextKeepsTheLayoutOfEveryPart) {
   item->SetShortCut(ShortCut(u'B', TShiftState{ssCtrl}));
   popup.Items()->Add(item);
   TCustomVadMenuStyler& styler = *popup.GetCurrentMenuStyler();
-  const int height = MeasuredSize(*item).cy, textLeft = styler.IconBar()->Size() + 8;
+  const int height = MeasuredMenuItem(*item).cy, textLeft = styler.IconBar()->Size() + 8;
   auto sheet = toolbar_tests::WhiteBitmap(240, height * 3);
   auto dark = [&](int x, int y) { return (PixelAt(*sheet, x, y) & 0xFF) < 0x90; };
   // The right end of the first line (the short cut) and the left end of the note line.
@@ -383,14 +383,7 @@ TEST(VadMenusWindow, SmoothTextKeepsTheLayoutOfEveryPart) {
 }
 
 TEST(VadMenusWindow, AMaximisedChildsButtonsSitOnTheStyledBar) {
-  RegisterVadMenuClasses();
-  RegisterClasses<TMenuItem>();
-  TForm* made = nullptr;
-  Application->CreateForm(made);
-  std::unique_ptr<TForm> frame(made);
-  TMemoryStream stream(ObjectTextToBinary(kMdiFrameForm));
-  TReader(stream).ReadRootComponent(frame.get());
-  frame->Show();
+  auto frame = ShowMdiFrame();
   auto* menu = dynamic_cast<TVadMainMenu*>(frame->FindComponent(u"mmFrame"));
   ASSERT_NE(menu, nullptr);
   const TRootItem& root = *menu->GetCurrentMenuStyler()->RootItem();

@@ -78,7 +78,8 @@ void DrawSplitter(TCanvas& Canvas, const TSideBar& Bar, const TRect& R) {
   const TRect line = Rect(R.Left, R.Top + Bar.SplitterMargin, R.Right, R.Bottom - Bar.SplitterMargin);
   if (line.Width() <= 0 || line.Height() <= 0) return;
   const int fade = std::min(Bar.SplitterGradientWidth, line.Height() / 2);
-  const int top = Bar.SplitterGradientType != gtLeft ? fade : 0, bottom = Bar.SplitterGradientType != gtRight ? fade : 0;
+  const int top = Bar.SplitterGradientType != gtLeft ? fade : 0;
+  const int bottom = Bar.SplitterGradientType != gtRight ? fade : 0;
   FillMenuGradient(Canvas, Rect(line.Left, line.Top + top, line.Right, line.Bottom - bottom), gdVertical, clNone,
                    Bar.SplitterColor);
   if (top) FillMenuGradient(Canvas, Rect(line.Left, line.Top, line.Right, line.Top + top), gdVertical,

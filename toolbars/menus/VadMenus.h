@@ -112,7 +112,8 @@ class TVadMainMenu : public TVadMenuOf<TMainMenu> {
   // A Window-menu item activates the MDI child whose handle is its Tag.
   void WindowMenuItemClick(TPersistent* Sender);
   TMDIClientHook& ClientHook() { return FClientHook; }
-  // While a Window-menu item's click activates its child, the list is only checked again: rebuilding it would free the item.
+  // While a Window-menu item's click activates its child, the list is only checked again:
+  // rebuilding it would free the clicked item.
   bool WindowListClicking() const { return FClicking; }
   // The form's window made: its MDI client window can be hooked now.
   void SetWindowHandle(HWND Value) override;
