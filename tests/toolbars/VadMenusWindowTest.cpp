@@ -411,3 +411,25 @@ TEST(VadMenusWindow, AMaximisedChildsButtonsSitOnTheStyledBar) {
   EXPECT_TRUE(inBand(width - 3 * GetSystemMetrics(SM_CXMENUSIZE) - 20)) << "up to near the child's buttons";
   EXPECT_NE(PixelAt(*picture, 3, y), root.Color()) << "the child's icon is drawn over the band";
 }
+
+TEST(VadMenusWindow, ANewBackgroundPictureShowsAtTheSamePopupSize) {
+  TVadPopupMenu popup(nullptr);
+  auto* item = new TMenuItem(&popup);
+  item->SetCaption(u"Eject");
+  popup.Items()->Add(item);
+  menus::TBackground& back = *popup.GetCurrentMenuStyler()->Background();
+  back.Position = menus::bpStretched;
+  auto sheet = toolbar_tests::WhiteBitmap(217, 24);
+  for (TColor colour : {clRed, clBlue}) {
+    SCOPED_TRACE(colour == clRed ? "the first picture" : "the second picture, same size");
+    TPicture picture;
+    picture.Bitmap()->SetSize(4, 4);
+    picture.Bitmap()->Canvas()->Brush()->SetColor(clWhite);
+    picture.Bitmap()->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    picture.Bitmap()->Canvas()->Brush()->SetColor(colour);
+    picture.Bitmap()->Canvas()->FillRect(Rect(1, 0, 4, 3));
+    back.SetImage(&picture);
+    item->AdvancedDrawItem(sheet->Canvas(), Rect(0, 0, 217, 24), TOwnerDrawState{}, false);
+    EXPECT_EQ(PixelAt(*sheet, 150, 4), colour);
+  }
+}

@@ -118,7 +118,10 @@ void TSeparator::Assign(const TPersistent& Source) {
 TBackground::~TBackground() = default;
 
 TPicture* TBackground::Image() {
-  if (!FImage) FImage = std::make_unique<TPicture>();
+  if (!FImage) {
+    FImage = std::make_unique<TPicture>();
+    FImage->OnChange = [this](TPersistent*) { ++FStamp; };
+  }
   if (auto* bitmap = dynamic_cast<TBitmap*>(FImage->Graphic())) {
     bitmap->SetTransparent(true);
     bitmap->SetTransparentMode(tmAuto);
@@ -129,6 +132,7 @@ TPicture* TBackground::Image() {
 void TBackground::SetImage(TPicture* Value) {
   if (Value) Image()->Assign(*Value);
   else FImage.reset();
+  ++FStamp;
   Changed(false);
 }
 

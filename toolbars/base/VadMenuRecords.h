@@ -150,6 +150,8 @@ class TBackground : public TGradientBar {
   void SetImage(TPicture* Value);
   // The picture laid out over its gradient, sized to the area drawn.
   TBitmap* Bitmap();
+  // Changes with every change of the picture, so caches of it know to lay it out again.
+  int PictureStamp() const { return FStamp; }
   // The top-left of a picture of PictureSize drawn in R (a zero size leaves R's corner).
   void CalcPicturePosition(const TRect& R, TSize PictureSize, int& X, int& Y) const;
   TBackgroundPosition Position = bpCenter;
@@ -158,6 +160,7 @@ class TBackground : public TGradientBar {
  private:
   std::unique_ptr<TPicture> FImage;
   std::unique_ptr<TBitmap> FBitmap;
+  int FStamp = 0;
 };
 
 }  // namespace vad_toolbar::menus

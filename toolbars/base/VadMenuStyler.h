@@ -81,6 +81,8 @@ class TCustomVadMenuStyler : public TComponent {
   void SetMenu(TComponent* Value);
   // The background picture as last painted over a popup, copied per item.
   TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
+  // The background picture's stamp the cache was laid out for.
+  int& BackgroundBitmapStamp() const { return FBackgroundBitmapStamp; }
   TRootItem* RootItem() const { return FRootItem.get(); }
   menus::TBackground* Background() const { return FBackground.get(); }
   menus::TIconBar* IconBar() const { return FIconBar.get(); }
@@ -111,6 +113,7 @@ class TCustomVadMenuStyler : public TComponent {
   std::unique_ptr<menus::TMenuGlyphs> FGlyphs;
   std::unique_ptr<menus::TButtonAppearance> FButtonAppearance;
   std::unique_ptr<TBitmap> FBackgroundBitmap;
+  mutable int FBackgroundBitmapStamp = -1;
 };
 
 class TVadMenuStyler : public TCustomVadMenuStyler {

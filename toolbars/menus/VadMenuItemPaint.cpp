@@ -41,11 +41,13 @@ void DrawIconBar(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& R,
   Canvas.LineTo(column.Right - 1, R.Bottom);
 }
 
-// The picture is laid out once per popup size in the styler's cache and copied per item.
+// The picture is laid out once per popup size and picture in the styler's cache and copied per item.
 void CopyBackgroundPicture(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& D, const TRect& Bounds) {
   TBitmap& cache = *S.BackgroundBitmap();
   const TRect area = Rect(0, 0, Bounds.Width(), Bounds.Height());
-  if (cache.Width() != area.Width() || cache.Height() != area.Height()) {
+  const int stamp = S.Background()->PictureStamp();
+  if (cache.Width() != area.Width() || cache.Height() != area.Height() || S.BackgroundBitmapStamp() != stamp) {
+    S.BackgroundBitmapStamp() = stamp;
     cache.SetSize(area.Width(), area.Height());
     DrawMenuBackground(*cache.Canvas(), area, *S.Background(), false);
   }
