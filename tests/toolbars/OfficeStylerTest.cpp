@@ -84,6 +84,30 @@ TEST_F(OfficeStylerTest, LunaWritesItsListedColoursAndTellsEveryControlToRepaint
   EXPECT_FALSE(glow.TranspHover);
 }
 
+TEST_F(OfficeStylerTest, LunaColoursTheContextualTabGroup) {
+  Styler.SetStyle(bsOffice2007Luna);
+  const TGroupAppearance& group = *Styler.GroupAppearance();
+  struct Case {
+    const char* What;
+    TColor Actual, Expected;
+  };
+  const Case cases[] = {
+      {"group Color", group.Color(), TColor(0xF1DECC)},
+      {"group ColorMirrorTo", group.ColorMirrorTo(), TColor(0xA5E1E9)},
+      {"group TextColor", group.TextColor(), TColor(0x8B4215)},
+      {"group tab ColorSelected", group.TabAppearance()->ColorSelected(), TColor(0x9EDFFB)},
+      {"group tab TextColorHot", group.TabAppearance()->TextColorHot(), TColor(0x8B4215)},
+      {"group tab BorderColorHot", group.TabAppearance()->BorderColorHot(), TColor(0xA0BFCC)},
+      {"group page Color", group.PageAppearance()->Color(), TColor(0xD6F2FE)},
+      {"group page ColorMirrorTo", group.PageAppearance()->ColorMirrorTo(), TColor(0xF9F9F9)},
+      {"group toolbar ColorHot.ColorTo", group.ToolBarAppearance()->ColorHot()->ColorTo(), TColor(0xFDFBFA)},
+      {"group toolbar BorderColor", group.ToolBarAppearance()->BorderColor(), TColor(0xCCD1D3)},
+      {"group caption as the styler's", group.CaptionAppearance()->CaptionColorHotTo(), TColor(0xFFEDD6)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.What;
+  EXPECT_EQ(group.TabAppearance()->GradientMirror(), ggRadial);
+}
+
 TEST_F(OfficeStylerTest, CustomChangesNothingAndTellsNobody) {
   Styler.SetStyle(bsOffice2007Luna);
   Recorder.Kinds.clear();
