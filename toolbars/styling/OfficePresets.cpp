@@ -1,5 +1,7 @@
 #include "toolbars/styling/OfficeStyler.h"
 
+#include <array>
+
 namespace vad_toolbar {
 
 namespace {
@@ -183,6 +185,19 @@ void LunaGlow(TCustomVadToolBarStyler& S) {
   AllGradientsVertical(c);
 }
 
+// Border, Color, ColorTo, ColorMirror, ColorMirrorTo; vertical gradients and Luna's shadow and highlight.
+void LunaPage(TVistaPageBackground& Page, const std::array<TColor, 5>& C) {
+  Page.SetBorderColor(C[0]);
+  Page.SetColor(C[1]);
+  Page.SetColorTo(C[2]);
+  Page.SetColorMirror(C[3]);
+  Page.SetColorMirrorTo(C[4]);
+  Page.SetGradient(ggVertical);
+  Page.SetGradientMirror(ggVertical);
+  Page.SetShadowColor(X(0xC4AA96));
+  Page.SetHighLightColor(X(0xFDF9CE));
+}
+
 void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   TCaptionAppearance& cap = *S.CaptionAppearance();
   cap.SetCaptionColor(X(0xF2DAC2));
@@ -191,16 +206,7 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   cap.SetCaptionColorHotTo(X(0xFFEDD6));
   cap.SetCaptionTextColor(X(0xAA6A3E));
   cap.SetCaptionTextColorHot(X(0xAA6A3E));
-  TVistaPageBackground& page = *S.PageAppearance();
-  page.SetBorderColor(X(0xE3B28D));
-  page.SetColor(X(0xF3E5DA));
-  page.SetColorTo(X(0xF0DED0));
-  page.SetColorMirror(X(0xEDD9C8));
-  page.SetColorMirrorTo(X(0xFFF4E3));
-  page.SetGradient(ggVertical);
-  page.SetGradientMirror(ggVertical);
-  page.SetShadowColor(X(0xC4AA96));
-  page.SetHighLightColor(X(0xFDF9CE));
+  LunaPage(*S.PageAppearance(), {X(0xE3B28D), X(0xF3E5DA), X(0xF0DED0), X(0xEDD9C8), X(0xFFF4E3)});
   TVistaTextBackground& caption = *S.PagerCaption();
   caption.SetColor(X(0xECE7E2));
   caption.SetColorTo(X(0xEDE5DE));
@@ -256,16 +262,7 @@ void LunaGroup(TCustomVadToolBarStyler& S) {
   t.SetHighLightColorSelectedHot(X(0xBDFFFF));
   t.SetHighLightColorDown(X(0xFFFBD0));
   t.SetHighLightColorHot(X(0xFDF4ED));
-  TVistaPageBackground& page = *g.PageAppearance();
-  page.SetColor(X(0xD6F2FE));
-  page.SetColorTo(X(0xF9F9F9));
-  page.SetColorMirror(X(0xF9F9F9));
-  page.SetColorMirrorTo(X(0xF9F9F9));
-  page.SetBorderColor(X(0xC2C2C2));
-  page.SetGradient(ggVertical);
-  page.SetGradientMirror(ggVertical);
-  page.SetShadowColor(X(0xC4AA96));
-  page.SetHighLightColor(X(0xFDF9CE));
+  LunaPage(*g.PageAppearance(), {X(0xC2C2C2), X(0xD6F2FE), X(0xF9F9F9), X(0xF9F9F9), X(0xF9F9F9)});
   TToolBarAppearance& bar = *g.ToolBarAppearance();
   bar.Color()->SetColor(X(0xECF8FD));
   bar.Color()->SetColorTo(X(0xF9F9F9));
