@@ -16,6 +16,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "tests/toolbars/VadMenusForms.h"
 #include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
@@ -60,40 +61,6 @@ const char16_t* const kMenuForm = uR"(object MenuForm: TForm
     object miEject: TMenuItem
       Caption = 'E&ject'
       ShortCut = 16453
-    end
-  end
-end
-)";
-
-const char16_t* const kMainMenuForm = uR"(object MainMenuForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 320
-  ClientHeight = 200
-  Menu = mmMain
-  object mmMain: TVadMainMenu
-    object miFile: TMenuItem
-      Caption = '&File'
-      object miNew: TMenuItem
-        Caption = '&New project'
-        ShortCut = 16462
-      end
-      object miSave: TMenuItem
-        Caption = '&Save project'
-        ShortCut = 16467
-      end
-      object miRecent: TMenuItem
-        Caption = '&Recent projects'
-        object miRecent1: TMenuItem
-          Caption = 'audio.kes'
-        end
-      end
-      object miLine: TMenuItem
-        Caption = '-'
-      end
-      object miExit: TMenuItem
-        Caption = 'E&xit'
-      end
     end
   end
 end

@@ -19,6 +19,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "tests/toolbars/VadMenusForms.h"
 #include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
@@ -27,35 +28,6 @@ using toolbar_tests::PixelAt;
 
 namespace {
 
-const char16_t* const kFrameMenuForm = uR"(object FrameForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 360
-  ClientHeight = 200
-  Menu = mmMain
-  object mmMain: TVadMainMenu
-    object miFile: TMenuItem
-      Caption = '&File'
-      object miNew: TMenuItem
-        Caption = '&New project'
-        ShortCut = 16462
-      end
-      object miRecent: TMenuItem
-        Caption = '&Recent projects'
-        object miRecent1: TMenuItem
-          Caption = 'audio.kes'
-        end
-        object miRecent2: TMenuItem
-          Caption = 'backup.kes'
-        end
-      end
-      object miExit: TMenuItem
-        Caption = 'E&xit'
-      end
-    end
-  end
-end
-)";
 
 // A window rendered to PNG, laid once over white and once over black: a
 // pixel the two disagree on lies outside the window's region.
@@ -91,7 +63,7 @@ TMenuItem* NamedItem(TForm& Form, const char16_t* Name) { return dynamic_cast<TM
 TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
   RegisterVadMenuClasses();
   RegisterClasses<TMenuItem>();
-  auto form = toolbar_tests::ShowTextForm(kFrameMenuForm);
+  auto form = toolbar_tests::ShowTextForm(kMainMenuForm);
   SetFocus(form->Handle());
   auto* menu = dynamic_cast<TVadMainMenu*>(form->FindComponent(u"mmMain"));
   ASSERT_NE(menu, nullptr);
@@ -108,7 +80,7 @@ TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
     drop = Render(*ActiveMenuWindow(), "vadmenu-frame-dropdown.png");
     file = GetMenuItemRect(NamedItem(*form, u"miFile"));
     regionKind = GetWindowRgn(ActiveMenuWindow()->Handle(), region);
-    toolbar_tests::PressKeys({VK_DOWN, VK_RIGHT});
+    toolbar_tests::PressKeys({VK_DOWN, VK_DOWN, VK_RIGHT});
     WhileModal([&] { return ActiveMenuWindow() && ActiveMenuWindow()->Top() != drop.Screen.Top; }, [&] {
       sub = Render(*ActiveMenuWindow(), "vadmenu-frame-submenu.png");
       recent = GetMenuItemRect(NamedItem(*form, u"miRecent"));
@@ -119,7 +91,7 @@ TEST(VadMenusWindow, PopupWindowsAreCutFramedAndOpenTowardsTheirBarItem) {
   Application->ProcessMessages();
   DeleteObject(reinterpret_cast<HGDIOBJ>(region));
   ASSERT_TRUE(drop.OverWhite && sub.OverWhite);
-  EXPECT_TRUE(chosen) << "Down, Right and Enter choose the sub-menu's first item";
+  EXPECT_TRUE(chosen) << "Down, Down, Right and Enter choose the sub-menu's first item";
   EXPECT_EQ(regionKind, SIMPLEREGION) << "the shown drop-down has a region";
   const int w = drop.Screen.Width(), h = drop.Screen.Height(), y = h / 2;
   struct Case {
