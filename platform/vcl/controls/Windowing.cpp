@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPainter>
 #include <QPixmap>
 #include <QThread>
 #include <bitset>
@@ -495,6 +496,14 @@ bool RenderWindowToPng(HWND window, const String& fileName, const RECT* area) {
   if (!widget) return false;
   QRect part = area ? QRect(area->left, area->top, area->right - area->left, area->bottom - area->top)
                     : QRect(QPoint(0, 0), QSize(-1, -1));
-  QPixmap picture = widget->grab(part);
+  QImage picture = widget->grab(part).toImage();
+  if (!widget->mask().isEmpty()) {
+    // Outside the window's region (SetWindowRgn) nothing of the window shows.
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setClipRegion(QRegion(picture.rect()) - widget->mask().translated(-part.topLeft()));
+    painter.fillRect(picture.rect(), Qt::transparent);
+  }
   return picture.save(QString::fromStdU16String(fileName), "PNG");
 }
