@@ -467,6 +467,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETICON: return reinterpret_cast<LRESULT>(WindowIcon(window, wParam));
     case WM_QUERYUISTATE: return 0;  // focus rectangles and access keys are always shown
     case WM_NCCREATE: return TRUE;
+    case WM_NCHITTEST: return 1;  // HTCLIENT: a window here has no frame of its own
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSKEYUP:
       if ((wParam == kMenuKey || wParam == kF10Key) && LastKeyDownTaken() == wParam)

@@ -1,0 +1,6 @@
+#pragma once
+// Private: each raw class registers itself.
+void RegisterRawButtonClass();
+void RegisterRawStaticClass();
+void RegisterRawEditClass();
+void RegisterRawDialogClass();
