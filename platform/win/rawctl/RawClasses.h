@@ -4,3 +4,6 @@ void RegisterRawButtonClass();
 void RegisterRawStaticClass();
 void RegisterRawEditClass();
 void RegisterRawDialogClass();
+void RegisterRawProgressClass();
+void RegisterRawListViewClass();
+void RegisterRawTabClass();

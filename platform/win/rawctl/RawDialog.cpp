@@ -156,5 +156,8 @@ void RegisterRawControlClasses() {
     RegisterRawStaticClass();
     RegisterRawEditClass();
     RegisterRawDialogClass();
+    RegisterRawProgressClass();
+    RegisterRawListViewClass();
+    RegisterRawTabClass();
   });
 }

@@ -40,6 +40,15 @@ void RawDialogFixture::SetUp() {
   SetWindowLongPtr(Dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   Previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtr(Dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder)));
+  MakeControls();
+  ShowWindow(Dialog, SW_SHOW);
+  SetActiveWindow(Dialog);
+  SetFocus(Control(kEditId));
+  Pump();
+  Notes.clear();
+}
+
+void RawDialogFixture::MakeControls() {
   Make(u"Static", u"&Name:", SS_LEFT, {10, 12, 70, 30}, kLabelId);
   Make(u"Edit", u"", WS_TABSTOP | WS_BORDER, {80, 10, 300, 32}, kEditId);
   Make(u"Edit", u"line one\r\nline two", ES_MULTILINE | ES_READONLY | WS_TABSTOP, {80, 40, 300, 100},
@@ -47,11 +56,6 @@ void RawDialogFixture::SetUp() {
   Make(u"Button", u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {10, 150, 90, 180}, IDOK);
   Make(u"Button", u"Cancel", WS_TABSTOP, {100, 150, 180, 180}, IDCANCEL);
   Make(u"Button", u"Painted", BS_OWNERDRAW | WS_TABSTOP, {190, 150, 300, 180}, kPaintedId);
-  ShowWindow(Dialog, SW_SHOW);
-  SetActiveWindow(Dialog);
-  SetFocus(Control(kEditId));
-  Pump();
-  Notes.clear();
 }
 
 void RawDialogFixture::TearDown() {
@@ -79,22 +83,42 @@ LRESULT RawDialogFixture::Recorder(HWND dialog, UINT message, WPARAM wParam, LPA
       if (id == kEditId) return reinterpret_cast<LRESULT>(self.EditBrush);
       break;
     }
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      self.Notes.push_back({message, static_cast<int>(item.CtlID), static_cast<WORD>(item.itemState)});
-      EXPECT_EQ(item.CtlType, ODT_BUTTON);
-      HBRUSH face = CreateSolidBrush(kPaintedFace);
-      FillRect(item.hDC, &item.rcItem, face);
-      DeleteObject(AsObject(face));
-      RECT text = item.rcItem;
-      SetBkMode(item.hDC, TRANSPARENT);
-      SetTextColor(item.hDC, COLORREF{0xFFFFFF});
-      DrawText(item.hDC, u"Painted", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    case WM_DRAWITEM: self.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_MEASUREITEM: {
+      auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      self.Notes.push_back({message, static_cast<int>(measure.CtlID), static_cast<WORD>(measure.CtlType)});
+      measure.itemHeight = kRowHeight;
       return TRUE;
+    }
+    case WM_NOTIFY: {
+      const auto& notice = *reinterpret_cast<const NMHDR*>(lParam);
+      self.Notes.push_back({message, static_cast<int>(notice.idFrom), static_cast<WORD>(notice.code)});
+      if (notice.code == LVN_ITEMCHANGED) self.ListChanges.push_back(*reinterpret_cast<const NMLISTVIEW*>(lParam));
+      return self.KeepTab ? TRUE : FALSE;
     }
     default: break;
   }
   return CallWindowProc(self.Previous, dialog, message, wParam, lParam);
+}
+
+// Owner-drawn buttons are green with their caption, list rows orange with their first text.
+void RawDialogFixture::DrawItem(const DRAWITEMSTRUCT& item) {
+  Notes.push_back({WM_DRAWITEM, item.CtlType == ODT_LISTVIEW ? static_cast<int>(item.itemID) : static_cast<int>(item.CtlID),
+                   static_cast<WORD>(item.itemState)});
+  HBRUSH face = CreateSolidBrush(item.CtlType == ODT_LISTVIEW ? kRowFace : kPaintedFace);
+  FillRect(item.hDC, &item.rcItem, face);
+  DeleteObject(AsObject(face));
+  char16_t text[64] = u"Painted";
+  if (item.CtlType == ODT_LISTVIEW) {
+    LVITEM get;
+    get.pszText = text;
+    get.cchTextMax = 64;
+    SendMessage(item.hwndItem, LVM_GETITEMTEXT, item.itemID, reinterpret_cast<LPARAM>(&get));
+  }
+  RECT place = item.rcItem;
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, COLORREF{item.CtlType == ODT_LISTVIEW ? 0u : 0xFFFFFFu});
+  DrawText(item.hDC, text, -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 HWND RawDialogFixture::Control(int id) const {

@@ -4,9 +4,11 @@
 // and its own IsDialogMessage loop.
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <vector>
 
-#include "platform/win/rawctl/RawControls.h"
+#include "platform/win/rawctl/RawCommonControls.h"
 
 constexpr int kLabelId = 10;
 constexpr int kEditId = 11;
@@ -16,6 +18,11 @@ constexpr int kPaintedId = 20;  // owner-drawn
 constexpr COLORREF kLabelBack = 0x0000FFFF;  // yellow
 constexpr COLORREF kEditBack = 0x00FFFFC0;   // light cyan
 constexpr COLORREF kPaintedFace = 0x0000A000;  // green
+constexpr COLORREF kRowFace = 0x0080C0FF;      // light orange
+constexpr UINT kRowHeight = 24;                // what the parent measures owner-drawn rows at
+
+// A colour value as the pictures the windows render to give it back.
+inline QColor Colour(COLORREF value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 struct TNote {
   UINT Message;
@@ -28,6 +35,9 @@ class RawDialogFixture : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The dialog's children; the label, edit boxes and buttons unless a test makes its own.
+  virtual void MakeControls();
+  HWND Make(const char16_t* className, const char16_t* text, DWORD style, RECT place, int id);
 
   HWND Control(int id) const;
   // Takes what the queue holds through the dialog's loop.
@@ -42,12 +52,14 @@ class RawDialogFixture : public testing::Test {
   std::vector<TNote> Seen(UINT message) const;
 
   HWND Dialog = nullptr;
-  std::vector<TNote> Notes;
+  std::vector<TNote> Notes;  // WM_NOTIFY: the low word of the code
+  std::vector<NMLISTVIEW> ListChanges;
   WNDPROC Previous = nullptr;
+  bool KeepTab = false;  // the answer to every WM_NOTIFY (TCN_SELCHANGING keeps the tab)
 
  private:
   static LRESULT Recorder(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-  HWND Make(const char16_t* className, const char16_t* text, DWORD style, RECT place, int id);
+  void DrawItem(const DRAWITEMSTRUCT& item);
   HBRUSH LabelBrush = nullptr;
   HBRUSH EditBrush = nullptr;
 };

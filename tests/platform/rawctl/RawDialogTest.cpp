@@ -18,8 +18,6 @@ QColor PixelOf(const QImage& shot, HWND control, POINT client, HWND dialog) {
   return shot.pixelColor(client.x, client.y);
 }
 
-QColor Colour(COLORREF value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-
 TEST_F(RawDialogs, ShowInTheColoursTheParentGivesAndAskForThem) {
   const fs::path dir = std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR"))
                                                          : fs::temp_directory_path();
