@@ -136,16 +136,12 @@ LRESULT KeyMessage(HWND window, UINT message, WPARAM key) {
   return 0;
 }
 
+const TRawClass kClass{[]() -> TRawState* { return new TButtonState; }, &Paint};
+
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (message != WM_NCCREATE && RawStateOf<TButtonState>(window) &&
-      RawTextMessage(window, message, wParam, lParam, result))
-    return result;
+  if (RawCommonMessage(kClass, window, message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_NCCREATE: return CreateRawWindow(window, lParam, new TButtonState);
-    case WM_NCDESTROY: DestroyRawWindow(window); return 0;
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DialogCode(window);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

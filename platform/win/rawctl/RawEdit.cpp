@@ -291,17 +291,13 @@ LRESULT EditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+const TRawClass kClass{[]() -> TRawState* { return new TEditState; }, &Paint};
+
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) return SetText(window, lParam);
   LRESULT result = 0;
-  if (message != WM_NCCREATE && message != WM_SETTEXT && RawStateOf<TEditState>(window) &&
-      RawTextMessage(window, message, wParam, lParam, result))
-    return result;
+  if (RawCommonMessage(kClass, window, message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_NCCREATE: return CreateRawWindow(window, lParam, new TEditState);
-    case WM_NCDESTROY: DestroyRawWindow(window); return 0;
-    case WM_SETTEXT: return SetText(window, lParam);
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Repaint(window); return 0;
     case WM_GETDLGCODE: return DialogCode(window, lParam);
     case WM_CHAR: return CharMessage(window, static_cast<char16_t>(wParam));

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kTextMargin = 6;
+constexpr UINT kListMessages = 0x1000;  // LVM_FIRST
 
 struct TColumn {
   String Text;
@@ -335,27 +336,8 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_INSERTITEM: return InsertItem(window, lParam);
     case LVM_INSERTCOLUMN: return InsertColumn(window, wParam, lParam);
     case LVM_GETITEMTEXT: return ItemText(window, wParam, lParam, false);
-    default: return ItemText(window, wParam, lParam, true);  // LVM_SETITEMTEXT
-  }
-}
-
-bool IsListMessage(UINT message) {
-  switch (message) {
-    case LVM_GETITEMCOUNT:
-    case LVM_DELETEALLITEMS:
-    case LVM_GETNEXTITEM:
-    case LVM_GETITEMRECT:
-    case LVM_GETCOLUMNWIDTH:
-    case LVM_SETCOLUMNWIDTH:
-    case LVM_SETITEMSTATE:
-    case LVM_GETITEMSTATE:
-    case LVM_SETEXTENDEDLISTVIEWSTYLE:
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-    case LVM_INSERTITEM:
-    case LVM_INSERTCOLUMN:
-    case LVM_GETITEMTEXT:
-    case LVM_SETITEMTEXT: return true;
-    default: return false;
+    case LVM_SETITEMTEXT: return ItemText(window, wParam, lParam, true);
+    default: return 0;
   }
 }
 
@@ -364,17 +346,13 @@ void SetFocused(HWND window, bool focused) {
   Repaint(window);
 }
 
+const TRawClass kClass{[]() -> TRawState* { return new TListState; }, &Paint};
+
 LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (message != WM_NCCREATE && RawStateOf<TListState>(window) &&
-      RawTextMessage(window, message, wParam, lParam, result))
-    return result;
-  if (IsListMessage(message)) return ListMessage(window, message, wParam, lParam);
+  if (RawCommonMessage(kClass, window, message, wParam, lParam, result)) return result;
+  if (message >= kListMessages && message < kListMessages + 0x100) return ListMessage(window, message, wParam, lParam);
   switch (message) {
-    case WM_NCCREATE: return CreateRawWindow(window, lParam, new TListState);
-    case WM_NCDESTROY: DestroyRawWindow(window); return 0;
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: return MouseMessage(window, message, lParam);

@@ -93,28 +93,14 @@ LRESULT ProgressMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
+const TRawClass kClass{[]() -> TRawState* { return new TProgressState; }, &Paint};
+
 LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (message != WM_NCCREATE && RawStateOf<TProgressState>(window) &&
-      RawTextMessage(window, message, wParam, lParam, result))
-    return result;
-  switch (message) {
-    case WM_NCCREATE: return CreateRawWindow(window, lParam, new TProgressState);
-    case WM_NCDESTROY: DestroyRawWindow(window); return 0;
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
-    case PBM_SETRANGE:
-    case PBM_SETPOS:
-    case PBM_DELTAPOS:
-    case PBM_SETSTEP:
-    case PBM_STEPIT:
-    case PBM_SETRANGE32:
-    case PBM_GETRANGE:
-    case PBM_GETPOS:
-    case PBM_SETBARCOLOR:
-    case PBM_SETBKCOLOR: return ProgressMessage(window, message, wParam, lParam);
-    default: return DefWindowProc(window, message, wParam, lParam);
-  }
+  if (RawCommonMessage(kClass, window, message, wParam, lParam, result)) return result;
+  if ((message >= PBM_SETRANGE && message <= PBM_SETBARCOLOR) || message == PBM_SETBKCOLOR)
+    return ProgressMessage(window, message, wParam, lParam);
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace

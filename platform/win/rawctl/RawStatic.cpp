@@ -29,16 +29,12 @@ void Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
+const TRawClass kClass{[]() -> TRawState* { return new TRawState; }, &Paint};
+
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (message != WM_NCCREATE && RawStateOf<TRawState>(window) &&
-      RawTextMessage(window, message, wParam, lParam, result))
-    return result;
+  if (RawCommonMessage(kClass, window, message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_NCCREATE: return CreateRawWindow(window, lParam, new TRawState);
-    case WM_NCDESTROY: DestroyRawWindow(window); return 0;
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Repaint(window); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     // The mouse goes through to the window beneath unless the program asked to hear it.

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kTabPadding = 6;
 constexpr int kPageInset = 4;
+constexpr UINT kTabMessages = 0x1300;  // TCM_FIRST
 
 struct TTab {
   String Text;
@@ -158,7 +159,8 @@ LRESULT TabMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case TCM_GETCURSEL: return State(window).Selected;
     case TCM_SETCURSEL: return Select(window, static_cast<int>(wParam));
     case TCM_ADJUSTRECT: return AdjustRect(window, wParam, lParam);
-    default: return InsertTab(window, wParam, lParam);  // TCM_INSERTITEM
+    case TCM_INSERTITEM: return InsertTab(window, wParam, lParam);
+    default: return 0;
   }
 }
 
@@ -174,16 +176,12 @@ void SetFocused(HWND window, bool focused) {
   Repaint(window);
 }
 
+const TRawClass kClass{[]() -> TRawState* { return new TTabState; }, &Paint};
+
 LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (message != WM_NCCREATE && RawStateOf<TTabState>(window) &&
-      RawTextMessage(window, message, wParam, lParam, result))
-    return result;
+  if (RawCommonMessage(kClass, window, message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_NCCREATE: return CreateRawWindow(window, lParam, new TTabState);
-    case WM_NCDESTROY: DestroyRawWindow(window); return 0;
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
       SetFocus(window);
@@ -192,14 +190,9 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: return KeyMessage(window, wParam);
     case WM_SETFOCUS: SetFocused(window, true); return 0;
     case WM_KILLFOCUS: SetFocused(window, false); return 0;
-    case TCM_GETITEMCOUNT:
-    case TCM_DELETEALLITEMS:
-    case TCM_GETITEMRECT:
-    case TCM_GETCURSEL:
-    case TCM_SETCURSEL:
-    case TCM_ADJUSTRECT:
-    case TCM_INSERTITEM: return TabMessage(window, message, wParam, lParam);
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default:
+      if (message >= kTabMessages && message < kTabMessages + 0x100) return TabMessage(window, message, wParam, lParam);
+      return DefWindowProc(window, message, wParam, lParam);
   }
 }
 

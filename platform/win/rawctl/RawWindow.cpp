@@ -59,6 +59,17 @@ bool RawTextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRE
   }
 }
 
+bool RawCommonMessage(const TRawClass& rawClass, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      LRESULT& result) {
+  switch (message) {
+    case WM_NCCREATE: result = CreateRawWindow(window, lParam, rawClass.Make()); return true;
+    case WM_NCDESTROY: DestroyRawWindow(window); result = 0; return true;
+    case WM_PAINT: rawClass.Paint(window); result = 0; return true;
+    case WM_ERASEBKGND: result = 1; return true;
+    default: return RawStateOf<TRawState>(window) && RawTextMessage(window, message, wParam, lParam, result);
+  }
+}
+
 DWORD RawStyle(HWND window) { return static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)); }
 
 void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }

@@ -24,6 +24,16 @@ void DestroyRawWindow(HWND window);
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT and WM_GETFONT; false for other messages.
 bool RawTextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// What every raw class answers alike: its text and font (once its state exists), WM_NCCREATE
+// (a new state from make), WM_NCDESTROY, WM_PAINT (through paint) and WM_ERASEBKGND (nothing:
+// paint covers it). False for other messages.
+struct TRawClass {
+  TRawState* (*Make)();
+  void (*Paint)(HWND window);
+};
+bool RawCommonMessage(const TRawClass& rawClass, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      LRESULT& result);
+
 DWORD RawStyle(HWND window);
 void Repaint(HWND window);
 // WM_COMMAND with a notification code to the parent.
