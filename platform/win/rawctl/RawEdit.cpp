@@ -1,5 +1,5 @@
-// The "Edit" class: single- and multi-line text boxes, read-only or not. Lines of a
-// multi-line box end with "\r\n", as on the desktop; they are not wrapped.
+// The "Edit" class: single- and multi-line text boxes, read-only or not. Paragraphs of a
+// multi-line box end with "\r\n", as on the desktop; without ES_AUTOHSCROLL they wrap at its width.
 #include <algorithm>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct TLine {
   size_t End;  // before the line break
 };
 
-std::vector<TLine> Lines(const String& text, bool multiLine) {
+std::vector<TLine> Paragraphs(const String& text, bool multiLine) {
   std::vector<TLine> lines;
   size_t start = 0;
   for (size_t at = multiLine ? text.find(u"\r\n") : String::npos; at != String::npos;
@@ -68,10 +68,41 @@ int Extent(HDC dc, const String& text, size_t start, size_t end) {
   return size.cx;
 }
 
+// Breaks a paragraph into lines no wider than width, after the last space that fits (inside a
+// word too long for a line, where it runs out).
+void Wrap(HDC dc, const String& text, const TLine& paragraph, int width, std::vector<TLine>& lines) {
+  size_t start = paragraph.Start;
+  while (Extent(dc, text, start, paragraph.End) > width) {
+    size_t fit = start + 1;
+    while (fit < paragraph.End && Extent(dc, text, start, fit + 1) <= width) ++fit;
+    size_t space = text.find_last_of(u' ', fit);
+    size_t end = space != String::npos && space >= start && space + 1 < paragraph.End ? space + 1 : fit;
+    if (end <= start) end = fit;
+    lines.push_back({start, end});
+    start = end;
+  }
+  lines.push_back({start, paragraph.End});
+}
+
 int LineHeight(HDC dc) {
   SIZE size{};
   GetTextExtentPoint32(dc, u"Ag", 2, &size);
   return size.cy;
+}
+
+// The lines the box shows: its paragraphs, a multi-line box without ES_AUTOHSCROLL breaking
+// them at its width, as the desktop's does.
+std::vector<TLine> Lines(HWND window) {
+  const String& text = State(window).Text;
+  std::vector<TLine> paragraphs = Paragraphs(text, MultiLine(window));
+  if (!MultiLine(window) || (RawStyle(window) & ES_AUTOHSCROLL)) return paragraphs;
+  HDC dc = GetDC(window);
+  SelectRawFont(window, dc);
+  const RECT area = TextArea(window);
+  std::vector<TLine> lines;
+  for (const TLine& paragraph : paragraphs) Wrap(dc, text, paragraph, area.right - area.left, lines);
+  ReleaseDC(window, dc);
+  return lines;
 }
 
 void DrawPart(HDC dc, const String& text, size_t start, size_t end, int x, int y) {
@@ -118,7 +149,7 @@ void Paint(HWND window) {
   RECT area = TextArea(window, dc);
   SelectRawFont(window, dc);
   SetBkMode(dc, TRANSPARENT);
-  std::vector<TLine> lines = Lines(state.Text, MultiLine(window));
+  std::vector<TLine> lines = Lines(window);
   for (size_t i = 0; i < lines.size(); ++i) {
     int y = area.top + static_cast<int>(i) * LineHeight(dc);
     DrawPart(dc, state.Text, lines[i].Start, lines[i].End, area.left, y);
@@ -134,7 +165,7 @@ size_t PositionAt(HWND window, POINT point) {
   HDC dc = GetDC(window);
   SelectRawFont(window, dc);
   RECT area = TextArea(window);
-  std::vector<TLine> lines = Lines(state.Text, MultiLine(window));
+  std::vector<TLine> lines = Lines(window);
   int row = std::max(0, static_cast<int>(point.y - area.top) / std::max(1, LineHeight(dc)));
   const TLine& line = lines[std::min(static_cast<size_t>(row), lines.size() - 1)];
   size_t position = line.Start;
@@ -188,7 +219,7 @@ LRESULT CharMessage(HWND window, char16_t ch) {
 
 size_t KeyTarget(HWND window, WPARAM key) {
   const TEditState& state = State(window);
-  std::vector<TLine> lines = Lines(state.Text, MultiLine(window));
+  std::vector<TLine> lines = Lines(window);
   const TLine& line = lines[LineOf(lines, state.Caret)];
   switch (key) {
     case VK_LEFT: return Step(state.Text, state.Caret, false);
@@ -287,7 +318,7 @@ LRESULT EditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case EM_SETREADONLY: return SetReadOnly(window, wParam);
     default:  // EM_GETLINECOUNT
-      return static_cast<LRESULT>(Lines(State(window).Text, MultiLine(window)).size());
+      return static_cast<LRESULT>(Lines(window).size());
   }
 }
 

@@ -1,4 +1,7 @@
 // The "Edit" class: typing, selection and its text messages.
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/vcl/controls/Windowing.h"
 #include "tests/platform/rawctl/RawDialog.h"
 
@@ -143,6 +146,31 @@ TEST_F(RawEdits, AMultiLineBoxWithWantReturnTakesEnter) {
   EXPECT_EQ(Text(notes), u"\r\nline one\r\nline two");
   EXPECT_EQ(SendMessage(notes, EM_GETLINECOUNT, 0, 0), 3);
   EXPECT_EQ(Commands(), (std::vector<TNote>{{WM_COMMAND, kNotesId, EN_CHANGE}}));
+}
+
+TEST_F(RawEdits, AMultiLineBoxWrapsAtItsWidthUnlessItScrollsSideways) {
+  struct TCase {
+    const char16_t* Text;
+    DWORD Style;
+    bool Wrapped;
+  };
+  const TCase cases[] = {
+      {u"one two three four five six seven eight", ES_MULTILINE, true},
+      {u"onetwothreefourfivesixseveneight", ES_MULTILINE, true},  // a word longer than the line
+      {u"one two three four five six seven eight", ES_MULTILINE | ES_AUTOHSCROLL, false},
+      {u"one two three four five six seven eight", 0, false},
+      {u"one two", ES_MULTILINE, false},
+  };
+  int id = 40;
+  for (const TCase& c : cases) {
+    HWND box = Make(u"Edit", c.Text, c.Style, {10, 110, 110, 140}, id++);
+    const LRESULT lines = SendMessage(box, EM_GETLINECOUNT, 0, 0);
+    EXPECT_EQ(lines > 1, c.Wrapped) << String(c.Text).size() << " " << c.Style << " " << lines;
+    EXPECT_EQ(Text(box), c.Text);  // wrapping leaves the text alone
+    if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"); keep && id == 41)
+      RenderWindowToPng(Dialog, (std::filesystem::path(keep) / "raw-wrapped-edit.png").u16string());
+    DestroyWindow(box);
+  }
 }
 
 }  // namespace
