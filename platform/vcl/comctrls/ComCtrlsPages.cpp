@@ -106,10 +106,7 @@ class TFocusTabBar : public QTabBar {
     QTabBar::paintEvent(event);
     if (!FFocus || currentIndex() < 0) return;
     QPainter painter(this);
-    QPen dots(palette().color(QPalette::WindowText), 1, Qt::CustomDashLine);
-    dots.setDashPattern({1, 1});
-    painter.setPen(dots);
-    painter.drawRect(tabRect(currentIndex()).adjusted(3, 3, -4, -4));
+    DrawFocusDots(painter, tabRect(currentIndex()).adjusted(3, 3, -3, -3), palette().color(QPalette::WindowText));
   }
 
  private:

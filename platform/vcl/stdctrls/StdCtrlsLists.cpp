@@ -308,10 +308,7 @@ class TFocusComboBox : public QComboBox {
     painter.fillRect(field, SystemColour(COLOR_HIGHLIGHT));
     painter.setPen(SystemColour(COLOR_HIGHLIGHTTEXT));
     painter.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
-    QPen dots(SystemColour(COLOR_WINDOWTEXT), 1, Qt::CustomDashLine);
-    dots.setDashPattern({1, 1});
-    painter.setPen(dots);
-    painter.drawRect(field.adjusted(0, 0, -1, -1));
+    DrawFocusDots(painter, field, SystemColour(COLOR_WINDOWTEXT));
   }
 
  private:
