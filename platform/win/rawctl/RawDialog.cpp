@@ -103,7 +103,10 @@ void MoveFocus(HWND dialog, HWND from, bool previous) {
 
 void PressEnter(HWND dialog, HWND focus) {
   LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, 0, 0) : 0;
-  if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) return Command(dialog, GetDlgCtrlID(focus));
+  if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+    Command(dialog, GetDlgCtrlID(focus));
+    return;
+  }
   LRESULT defaultId = SendMessage(dialog, DM_GETDEFID, 0, 0);
   Command(dialog, HIWORD(static_cast<uintptr_t>(defaultId)) == DC_HASDEFID
                       ? LOWORD(static_cast<uintptr_t>(defaultId))

@@ -260,7 +260,10 @@ LRESULT MouseMessage(HWND window, UINT message, LPARAM lParam) {
 // EM_SETSEL: -1 as start takes the selection away; -1 (or past the end) as end is the end.
 LRESULT SetSelection(HWND window, WPARAM start, LPARAM end) {
   const TEditState& state = State(window);
-  if (static_cast<intptr_t>(start) == -1) return Select(window, state.Caret, state.Caret), 0;
+  if (static_cast<intptr_t>(start) == -1) {
+    Select(window, state.Caret, state.Caret);
+    return 0;
+  }
   size_t size = state.Text.size();
   auto clamp = [size](intptr_t value) { return value < 0 ? size : std::min<size_t>(value, size); };
   Select(window, clamp(static_cast<intptr_t>(start)), clamp(end));

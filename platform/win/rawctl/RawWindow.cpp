@@ -40,7 +40,8 @@ bool RawTextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRE
       result = TRUE;
       return true;
     case WM_GETTEXT: {
-      if (wParam == 0 || !lParam) return result = 0, true;
+      result = 0;
+      if (wParam == 0 || !lParam) return true;
       size_t count = std::min(state->Text.size(), static_cast<size_t>(wParam) - 1);
       auto* buffer = reinterpret_cast<char16_t*>(lParam);
       std::copy_n(state->Text.begin(), count, buffer);
