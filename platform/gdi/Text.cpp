@@ -154,7 +154,21 @@ int DrawText(HDC dc, const char16_t* text, int length, RECT* rect, UINT format) 
   return DrawTextEx(dc, text, length, rect, format, nullptr);
 }
 
+namespace {
+
+// With DT_TABSTOP the high byte of the low word counts the characters per tab and is no flags.
+int TabCharacters(UINT& format, const DRAWTEXTPARAMS* params) {
+  if (params != nullptr && params->iTabLength > 0) return params->iTabLength;
+  if (!(format & DT_TABSTOP)) return 8;
+  const int count = static_cast<int>((format >> 8) & 0xFF);
+  format &= ~0xFF00u;
+  return count > 0 ? count : 8;
+}
+
+}  // namespace
+
 int DrawTextEx(HDC handle, const char16_t* text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  const int tabChars = TabCharacters(format, params);
   DeviceContext* dc = FindDc(handle);
   if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
   const QString whole = ToQString(text, length);
@@ -167,8 +181,7 @@ int DrawTextEx(HDC handle, const char16_t* text, int length, RECT* rect, UINT fo
   }
   const FontMeasure measure(SelectedFont(*dc));
   const QFontMetrics& metrics = measure.Metrics();
-  TextLayoutRequest request{whole, format, rect->right - rect->left - leftMargin - rightMargin, 8};
-  if (params != nullptr && params->iTabLength > 0) request.tabChars = params->iTabLength;
+  TextLayoutRequest request{whole, format, rect->right - rect->left - leftMargin - rightMargin, tabChars};
   const std::vector<TextLine> lines = LayoutText(request, measure);
   const DrawTextGeometry geometry = Geometry(*rect, format, metrics, leftMargin, rightMargin);
   const int height = geometry.lineHeight * static_cast<int>(lines.size());

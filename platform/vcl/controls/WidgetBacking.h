@@ -30,6 +30,8 @@ class TBackingWidget : public QWidget {
   void Invalidate(const QRect& area, bool erase);
   // Paints the invalid area into the buffer now (UpdateWindow); shown later.
   void PaintPending();
+  // Pixels moved within the buffer (ScrollWindowEx): shown as they are, not painted again.
+  void ShowMoved(const QRect& area);
   // A layered window's contents given whole (UpdateLayeredWindow): shown as
   // they are, alpha included, and never painted through WM_PAINT again.
   void SetLayeredContent(const QImage& image);

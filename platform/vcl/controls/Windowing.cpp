@@ -13,6 +13,7 @@
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
@@ -79,6 +80,21 @@ void RestackWidgets(HWND window) {
 
 }  // namespace
 
+namespace {
+
+RECT RectOf(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
+
+void AskClientArea(TBackingWidget& widget, const QRect& before, const QRect& target, WINDOWPOS& asked) {
+  NCCALCSIZE_PARAMS params;
+  params.rgrc[0] = RectOf(target);
+  params.rgrc[1] = RectOf(before);
+  params.rgrc[2] = RectOf(before);
+  params.lppos = &asked;
+  SendMessage(widget.Handle(), WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
@@ -97,6 +113,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   QRect before = widget->geometry();
   QRect target = TargetGeometry(*widget, x, y, width, height, flags);
+  if (flags & SWP_FRAMECHANGED) AskClientArea(*widget, before, target, asked);
   if (target != before) widget->setGeometry(target);
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);

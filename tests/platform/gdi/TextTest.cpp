@@ -161,6 +161,25 @@ TEST(DrawText, AlignmentPlacesTheInk) {
   }
 }
 
+// DT_TABSTOP takes the characters per tab from the format's second byte, whose bits then are no
+// flags (4 there would otherwise be DT_CALCRECT and draw nothing).
+TEST(DrawText, TabStopsComeFromTheFormat) {
+  struct Case {
+    UINT format;
+    int tabChars;
+  };
+  const Case cases[] = {{DT_EXPANDTABS, 8}, {DT_EXPANDTABS | DT_TABSTOP | (2u << 8), 2}, {DT_EXPANDTABS | DT_TABSTOP | (4u << 8), 4}};
+  for (const Case& c : cases) {
+    TextCanvas canvas(300, 40);
+    RECT rect{10, 10, 290, 30};
+    DrawText(canvas.Dc(), u"\tX", -1, &rect, c.format | DT_SINGLELINE);
+    const QRect ink = canvas.Ink();
+    ASSERT_FALSE(ink.isEmpty()) << c.tabChars;
+    const int average = canvas.Extent(u"x").cx;
+    EXPECT_NEAR(ink.left() - 10, c.tabChars * average, average) << c.tabChars;
+  }
+}
+
 TEST(DrawText, ClipsToTheRectangleUnlessNoClip) {
   for (const UINT extra : {0u, DT_NOCLIP}) {
     TextCanvas canvas(200, 40);
