@@ -216,6 +216,17 @@ TEST(VadMenus, HookingKeepsUserHandlersAndFollowsUpdates) {
   EXPECT_TRUE(popup.Core().IsHooked(*waiting));
 }
 
+namespace {
+
+bool HasRegion(TCustomForm& window) {
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(window.Handle(), region) != ERROR;
+  DeleteObject(AsObject(region));
+  return has;
+}
+
+}  // namespace
+
 TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
   TVadPopupMenu popup(nullptr);
   popup.Items()->Add(NewItem(popup, u"Open project"));
@@ -235,7 +246,8 @@ TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
     SCOPED_TRACE(c.name);
     popup.SetAlignment(c.alignment);
     TRect shown;
-    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    // The window is cut and moved when its first item is drawn.
+    WhileModal([] { return ActiveMenuWindow() != nullptr && HasRegion(*ActiveMenuWindow()); }, [&] {
       TCustomForm* window = ActiveMenuWindow();
       // Where the platform put it: the window moved one pixel left over the outer pixel its region cuts.
       shown = Rect(window->Left() + 1, window->Top(), window->Left() + 1 + window->Width(), window->Top());
