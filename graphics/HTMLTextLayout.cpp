@@ -27,6 +27,7 @@ void DecodeEntities(String& text) {
 }
 
 void DecodeRunEntities(String& run) {
+  if (run.find(u'&') == String::npos) return;
   bool replaced = true;
   while (replaced) {
     replaced = ReplaceNoCase(u"&nbsp;", u" ", run) | ReplaceNoCase(u"&lt;", u"<", run) |

@@ -1,8 +1,9 @@
-// Times the job chooser's longest tile caption drawn 10,000 times through the
+// Times the job chooser's longest tile caption drawn 10,000 times (the quickest of five rounds) through the
 // rich-text renderer, beside the same text drawn directly with GDI+ DrawString in the
 // same run, and the renderer's hit-test of the unchanged caption on mouse moves.
 //
 //   graphics_bench [--count N]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 
 namespace {
+
+constexpr int kRounds = 5;
 
 const String kCaption =
     u"<FONT face=\"Segoe UI\" size=8 ><B>Vypálit CD / DVD / Blu-ray (datový disk)</B><br>"
@@ -57,21 +60,25 @@ int main(int argc, char** argv) {
   bitmap.SetSize(389, 49);
   TCanvas& canvas = *bitmap.Canvas();
   canvas.Font()->SetName(u"Segoe UI");
-  const double rich = Seconds([&] {
-    for (int i = 0; i < count; ++i) DrawCaption(canvas);
-  });
-  const double hitTests = Seconds([&] {
-    for (int i = 0; i < count; ++i) DrawCaption(canvas, true, 64 + i % 300, 6 + i % 40);
-  });
-  double plain = 0;
+  // Rounds take turns and the quickest of each is kept, so a busy machine
+  // slows one round rather than one side of the comparison.
+  double rich = 1e9, hitTests = 1e9, plain = 1e9;
   {
     TGPGraphics graphics(canvas.Handle());
     TGPFont bold(u"Segoe UI", 8, FontStyleBold);
     TGPFont regular(u"Segoe UI", 8, FontStyleRegular);
     TGPSolidBrush brush(0xFF000000);
-    plain = Seconds([&] {
-      for (int i = 0; i < count; ++i) DrawPlain(graphics, bold, regular, brush);
-    });
+    for (int round = 0; round < kRounds; ++round) {
+      rich = std::min(rich, Seconds([&] {
+        for (int i = 0; i < count; ++i) DrawCaption(canvas);
+      }));
+      plain = std::min(plain, Seconds([&] {
+        for (int i = 0; i < count; ++i) DrawPlain(graphics, bold, regular, brush);
+      }));
+      hitTests = std::min(hitTests, Seconds([&] {
+        for (int i = 0; i < count; ++i) DrawCaption(canvas, true, 64 + i % 300, 6 + i % 40);
+      }));
+    }
   }
   std::printf("caption renderer: %d draws in %.3f s (%.1f us each)\n", count, rich, rich * 1e6 / count);
   std::printf("GDI+ plain text:  %d draws in %.3f s (%.1f us each)\n", count, plain, plain * 1e6 / count);

@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdi/GdiInternal.h"
@@ -71,6 +74,15 @@ QFont MakeFont(const LOGFONT& log) {
   return font;
 }
 
+// Fonts are made and freed for every caption drawn, so measures are kept by description.
+quint64 IdentityOf(const LOGFONT& log) {
+  static std::mutex lock;
+  static std::map<std::string, quint64> identities;
+  const std::lock_guard guard(lock);
+  const std::string key(reinterpret_cast<const char*>(&log), sizeof log);
+  return identities.try_emplace(key, identities.size() + 1).first->second;
+}
+
 }  // namespace
 
 QString ResolveFontFamily(const QString& faceName) {
@@ -90,6 +102,7 @@ HFONT CreateFontIndirect(const LOGFONT* log) {
   auto font = std::make_unique<FontObject>();
   font->log = *log;
   font->font = MakeFont(*log);
+  font->identity = IdentityOf(*log);
   return AsHandle<HFONT>(AddObject(std::move(font)));
 }
 
@@ -164,8 +177,8 @@ int GetTextFace(HDC handle, int count, char16_t* name) {
 BOOL GetTextExtentPoint32(HDC handle, const char16_t* text, int length, SIZE* size) {
   DeviceContext* dc = FindDc(handle);
   if (dc == nullptr || size == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
-  const QFontMetrics fm(SelectedFont(*dc).font);
-  *size = SIZE{TextAdvance(fm, QString::fromUtf16(text, length)), fm.height()};
+  const FontMeasure measure(SelectedFont(*dc));
+  *size = SIZE{measure.Advance(QString::fromUtf16(text, length)), measure.Metrics().height()};
   return TRUE;
 }
 
@@ -173,15 +186,16 @@ BOOL GetTextExtentExPoint(HDC handle, const char16_t* text, int length, int maxE
                           SIZE* size) {
   DeviceContext* dc = FindDc(handle);
   if (dc == nullptr || length < 0 || (text == nullptr && length > 0)) return FALSE;
-  const QFontMetrics fm(SelectedFont(*dc).font);
+  const FontMeasure measure(SelectedFont(*dc));
+  const QFontMetrics& fm = measure.Metrics();
   const QString whole = QString::fromUtf16(text, length);
   int fitting = 0;
   for (int i = 1; i <= length; ++i) {
-    const int extent = TextAdvance(fm, whole.left(i));
+    const int extent = fm.horizontalAdvance(whole.left(i));
     if (extents != nullptr) extents[i - 1] = extent;
     if (maxExtent < 0 || extent <= maxExtent) fitting = i;
   }
   if (fit != nullptr) *fit = fitting;
-  if (size != nullptr) *size = SIZE{TextAdvance(fm, whole), fm.height()};
+  if (size != nullptr) *size = SIZE{measure.Advance(whole), fm.height()};
   return TRUE;
 }

@@ -145,6 +145,11 @@ BOOL AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source
 HICON CreateIconIndirect(const ICONINFO* info);
 BOOL GetIconInfo(HICON icon, ICONINFO* info);  // hands out copies the caller deletes
 BOOL DestroyIcon(HICON icon);
+// A copy of a bitmap (IMAGE_BITMAP) or an icon or cursor (IMAGE_ICON, IMAGE_CURSOR) stretched to
+// width x height (0: its own size). LR_COPYRETURNORG hands back the original when it already has
+// that size; LR_COPYDELETEORG deletes the original after copying. nullptr for a handle that is not
+// of the type (ERROR_INVALID_HANDLE).
+HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT flags);
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
                 UINT flags);
 

@@ -39,6 +39,8 @@ struct FontObject : GdiObject {
   FontObject() : GdiObject(OBJ_FONT) {}
   LOGFONT log;
   QFont font;
+  // The same for fonts made from the same description: text measures are kept by it.
+  quint64 identity = 0;
 };
 
 // Pixels live in a buffer of their own, so a section's pointer stays valid

@@ -3,6 +3,7 @@
 // contexts and drawing objects, and the records that describe them.
 #include <cstdint>
 
+#include "platform/win/FontTypes.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
@@ -54,25 +55,6 @@ template <class H>
 HGDIOBJ AsObject(H handle) { return reinterpret_cast<HGDIOBJ>(handle); }
 template <class H>
 H AsHandle(HGDIOBJ object) { return reinterpret_cast<H>(object); }
-
-constexpr int LF_FACESIZE = 32;
-
-struct LOGFONT {
-  LONG lfHeight = 0;
-  LONG lfWidth = 0;
-  LONG lfEscapement = 0;   // tenths of a degree, counter-clockwise
-  LONG lfOrientation = 0;
-  LONG lfWeight = 0;       // FW_*
-  BYTE lfItalic = 0;
-  BYTE lfUnderline = 0;
-  BYTE lfStrikeOut = 0;
-  BYTE lfCharSet = 0;
-  BYTE lfOutPrecision = 0;
-  BYTE lfClipPrecision = 0;
-  BYTE lfQuality = 0;
-  BYTE lfPitchAndFamily = 0;
-  char16_t lfFaceName[LF_FACESIZE] = {};
-};
 
 struct TEXTMETRIC {
   LONG tmHeight = 0;

@@ -123,6 +123,7 @@ DWORD GetObjectType(HGDIOBJ object) {
 
 int GetObject(HGDIOBJ object, int size, void* buffer) {
   GdiObject* found = FindObject(object);
+  if (auto* font = dynamic_cast<FontObject*>(found)) return CopyOut(font->log, size, buffer);
   if (auto* pen = dynamic_cast<PenObject*>(found)) {
     LOGPEN log;
     log.lopnStyle = pen->style;
@@ -137,7 +138,6 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
     log.lbHatch = static_cast<UINT_PTR>(brush->hatch);
     return CopyOut(log, size, buffer);
   }
-  if (auto* font = dynamic_cast<FontObject*>(found)) return CopyOut(font->log, size, buffer);
   if (auto* bitmap = dynamic_cast<BitmapObject*>(found)) return DescribeBitmap(*bitmap, size, buffer);
   return 0;
 }

@@ -37,8 +37,9 @@ void PrepareText(QPainter& painter, const DeviceContext& dc, const QFont& font) 
 void DrawRun(DeviceContext& dc, QPoint anchor, const QString& text, const int* dx, const RECT* clip, bool opaqueRect,
              UINT options) {
   const FontObject& font = SelectedFont(dc);
-  const QFontMetrics metrics(font.font);
-  int width = TextAdvance(metrics, text);
+  const FontMeasure measure(font);
+  const QFontMetrics& metrics = measure.Metrics();
+  int width = measure.Advance(text);
   if (dx != nullptr) {
     width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) width += dx[i];
@@ -70,7 +71,7 @@ void DrawRun(DeviceContext& dc, QPoint anchor, const QString& text, const int* d
 }
 
 int RunWidth(const DeviceContext& dc, const QString& text) {
-  return TextAdvance(QFontMetrics(SelectedFont(dc).font), text);
+  return FontMeasure(SelectedFont(dc)).Advance(text);
 }
 
 struct DrawTextGeometry {
@@ -102,7 +103,8 @@ int LineLeft(const DrawTextGeometry& geometry, UINT format, int width) {
 void PaintLines(DeviceContext& dc, const std::vector<TextLine>& lines, const DrawTextGeometry& geometry, UINT format,
                 const RECT& rect) {
   const FontObject& font = SelectedFont(dc);
-  const QFontMetrics metrics(font.font);
+  const FontMeasure measure(font);
+  const QFontMetrics& metrics = measure.Metrics();
   PaintCall call(dc);
   QPainter& painter = call.Painter();
   if (!(format & DT_NOCLIP))
@@ -117,8 +119,8 @@ void PaintLines(DeviceContext& dc, const std::vector<TextLine>& lines, const Dra
       painter.fillRect(QRect(left, top, line.width, geometry.lineHeight), ToQColor(dc.state.bkColor));
     painter.drawText(QPoint(left, top + metrics.ascent()), line.text);
     if (line.prefix >= 0) {
-      const int x = left + TextAdvance(metrics, line.text.left(line.prefix));
-      const int width = TextAdvance(metrics, line.text.mid(line.prefix, 1));
+      const int x = left + measure.Advance(line.text.left(line.prefix));
+      const int width = measure.Advance(line.text.mid(line.prefix, 1));
       const int y = top + metrics.ascent() + std::max(1, metrics.underlinePos());
       painter.fillRect(QRect(x, y, width, std::max(1, metrics.lineWidth())), textColor);
     }
@@ -152,7 +154,21 @@ int DrawText(HDC dc, const char16_t* text, int length, RECT* rect, UINT format) 
   return DrawTextEx(dc, text, length, rect, format, nullptr);
 }
 
+namespace {
+
+// With DT_TABSTOP the high byte of the low word counts the characters per tab and is no flags.
+int TabCharacters(UINT& format, const DRAWTEXTPARAMS* params) {
+  if (params != nullptr && params->iTabLength > 0) return params->iTabLength;
+  if (!(format & DT_TABSTOP)) return 8;
+  const int count = static_cast<int>((format >> 8) & 0xFF);
+  format &= ~0xFF00u;
+  return count > 0 ? count : 8;
+}
+
+}  // namespace
+
 int DrawTextEx(HDC handle, const char16_t* text, int length, RECT* rect, UINT format, DRAWTEXTPARAMS* params) {
+  const int tabChars = TabCharacters(format, params);
   DeviceContext* dc = FindDc(handle);
   if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
   const QString whole = ToQString(text, length);
@@ -163,10 +179,10 @@ int DrawTextEx(HDC handle, const char16_t* text, int length, RECT* rect, UINT fo
     if (format & DT_CALCRECT) rect->right = rect->left, rect->bottom = rect->top;
     return 0;
   }
-  const QFontMetrics metrics(SelectedFont(*dc).font);
-  TextLayoutRequest request{whole, format, rect->right - rect->left - leftMargin - rightMargin, 8};
-  if (params != nullptr && params->iTabLength > 0) request.tabChars = params->iTabLength;
-  const std::vector<TextLine> lines = LayoutText(request, metrics);
+  const FontMeasure measure(SelectedFont(*dc));
+  const QFontMetrics& metrics = measure.Metrics();
+  TextLayoutRequest request{whole, format, rect->right - rect->left - leftMargin - rightMargin, tabChars};
+  const std::vector<TextLine> lines = LayoutText(request, measure);
   const DrawTextGeometry geometry = Geometry(*rect, format, metrics, leftMargin, rightMargin);
   const int height = geometry.lineHeight * static_cast<int>(lines.size());
   if (format & DT_CALCRECT) {

@@ -6,8 +6,21 @@
 
 #include "platform/win/WinTypes.h"
 
+struct FontObject;
+
+// A font's metrics, with the advance of every text it measured kept per thread: windows lay
+// out and paint the same captions over and over, and shaping a text is the dear part.
 // Widths are sums of advances, which is also how the text is drawn.
-inline int TextAdvance(const QFontMetrics& metrics, const QString& text) { return metrics.horizontalAdvance(text); }
+class FontMeasure {
+ public:
+  explicit FontMeasure(const FontObject& font);
+  const QFontMetrics& Metrics() const { return metrics_; }
+  int Advance(const QString& text) const;
+
+ private:
+  QFontMetrics metrics_;
+  quint64 font_;
+};
 
 struct TextLine {
   QString text;
@@ -24,4 +37,4 @@ struct TextLayoutRequest {
 
 // Splits, expands tabs, strips "&" prefixes, breaks words and shortens with
 // ellipses as the format asks; every line carries its measured width.
-std::vector<TextLine> LayoutText(const TextLayoutRequest& request, const QFontMetrics& metrics);
+std::vector<TextLine> LayoutText(const TextLayoutRequest& request, const FontMeasure& measure);

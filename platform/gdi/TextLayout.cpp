@@ -36,16 +36,16 @@ TextLine StripPrefix(const QString& text) {
   return line;
 }
 
-QString ExpandTabs(const QString& text, const QFontMetrics& metrics, int tabChars) {
-  const int stop = std::max(1, tabChars * metrics.averageCharWidth());
-  const int space = std::max(1, TextAdvance(metrics, QStringLiteral(" ")));
+QString ExpandTabs(const QString& text, const FontMeasure& measure, int tabChars) {
+  const int stop = std::max(1, tabChars * measure.Metrics().averageCharWidth());
+  const int space = std::max(1, measure.Advance(QStringLiteral(" ")));
   QString expanded;
   for (QChar c : text) {
     if (c != QLatin1Char('\t')) {
       expanded += c;
       continue;
     }
-    const int width = TextAdvance(metrics, expanded);
+    const int width = measure.Advance(expanded);
     const int next = (width / stop + 1) * stop;
     expanded += QString((next - width + space - 1) / space, QLatin1Char(' '));
   }
@@ -53,7 +53,7 @@ QString ExpandTabs(const QString& text, const QFontMetrics& metrics, int tabChar
 }
 
 // Greedy breaking at spaces; a word wider than the room keeps a line of its own.
-std::vector<TextLine> BreakWords(const TextLine& paragraph, int width, const QFontMetrics& metrics) {
+std::vector<TextLine> BreakWords(const TextLine& paragraph, int width, const FontMeasure& measure) {
   std::vector<TextLine> lines;
   const QString& text = paragraph.text;
   qsizetype start = 0;
@@ -64,7 +64,7 @@ std::vector<TextLine> BreakWords(const TextLine& paragraph, int width, const QFo
       qsizetype wordEnd = end;
       while (wordEnd < text.size() && text[wordEnd] == QLatin1Char(' ')) ++wordEnd;
       while (wordEnd < text.size() && text[wordEnd] != QLatin1Char(' ')) ++wordEnd;
-      if (lastFit >= 0 && TextAdvance(metrics, text.mid(start, wordEnd - start)) > width) break;
+      if (lastFit >= 0 && measure.Advance(text.mid(start, wordEnd - start)) > width) break;
       lastFit = end = wordEnd;
     }
     TextLine line;
@@ -78,54 +78,54 @@ std::vector<TextLine> BreakWords(const TextLine& paragraph, int width, const QFo
   return lines;
 }
 
-QString EndEllipsis(QString text, int width, const QFontMetrics& metrics) {
-  while (!text.isEmpty() && TextAdvance(metrics, text + kEllipsis) > width) text.chop(1);
+QString EndEllipsis(QString text, int width, const FontMeasure& measure) {
+  while (!text.isEmpty() && measure.Advance(text + kEllipsis) > width) text.chop(1);
   return text + kEllipsis;
 }
 
 // Keeps the last path element and as much of the start as fits around "...".
-QString PathEllipsis(const QString& text, int width, const QFontMetrics& metrics) {
+QString PathEllipsis(const QString& text, int width, const FontMeasure& measure) {
   const qsizetype separator = std::max(text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char('/')));
-  if (separator < 0) return EndEllipsis(text, width, metrics);
+  if (separator < 0) return EndEllipsis(text, width, measure);
   const QString tail = text.mid(separator);
   QString head = text.left(separator);
   while (!head.isEmpty()) {
     head.chop(1);
     const QString candidate = head + kEllipsis + tail;
-    if (TextAdvance(metrics, candidate) <= width) return candidate;
+    if (measure.Advance(candidate) <= width) return candidate;
   }
-  return EndEllipsis(kEllipsis + tail, width, metrics);
+  return EndEllipsis(kEllipsis + tail, width, measure);
 }
 
-void Shorten(TextLine& line, UINT format, int width, const QFontMetrics& metrics) {
-  if (TextAdvance(metrics, line.text) <= width) return;
+void Shorten(TextLine& line, UINT format, int width, const FontMeasure& measure) {
+  if (measure.Advance(line.text) <= width) return;
   const qsizetype before = line.text.size();
   if (format & DT_PATH_ELLIPSIS)
-    line.text = PathEllipsis(line.text, width, metrics);
+    line.text = PathEllipsis(line.text, width, measure);
   else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
-    line.text = EndEllipsis(line.text, width, metrics);
+    line.text = EndEllipsis(line.text, width, measure);
   const bool prefixCut = (format & DT_PATH_ELLIPSIS) != 0 || line.prefix >= line.text.size() - kEllipsis.size();
   if (line.text.size() != before && prefixCut) line.prefix = -1;
 }
 
 }  // namespace
 
-std::vector<TextLine> LayoutText(const TextLayoutRequest& request, const QFontMetrics& metrics) {
+std::vector<TextLine> LayoutText(const TextLayoutRequest& request, const FontMeasure& measure) {
   const UINT format = request.format;
   std::vector<TextLine> lines;
   for (const QString& raw : Paragraphs(request.text, format)) {
-    const QString expanded = (format & DT_EXPANDTABS) ? ExpandTabs(raw, metrics, request.tabChars) : raw;
+    const QString expanded = (format & DT_EXPANDTABS) ? ExpandTabs(raw, measure, request.tabChars) : raw;
     TextLine paragraph = (format & DT_NOPREFIX) ? TextLine{expanded, -1, 0} : StripPrefix(expanded);
     if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
-      for (TextLine& line : BreakWords(paragraph, request.width, metrics)) lines.push_back(line);
+      for (TextLine& line : BreakWords(paragraph, request.width, measure)) lines.push_back(line);
     } else {
       lines.push_back(paragraph);
     }
   }
   for (TextLine& line : lines) {
-    if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) Shorten(line, format, request.width, metrics);
+    if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) Shorten(line, format, request.width, measure);
     if (format & DT_HIDEPREFIX) line.prefix = -1;
-    line.width = TextAdvance(metrics, line.text);
+    line.width = measure.Advance(line.text);
   }
   return lines;
 }

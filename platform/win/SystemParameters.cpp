@@ -1,7 +1,10 @@
 #include "platform/win/SystemParameters.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "platform/win/Environment.h"
 
@@ -12,6 +15,40 @@ std::atomic<UINT> gErrorMode{0};
 BOOL ReportSwitch(bool on, void* target) {
   BOOL value = on ? TRUE : FALSE;
   std::memcpy(target, &value, sizeof value);
+  return TRUE;
+}
+
+// The desktop's interface font, 9 points at the profile's resolution.
+LOGFONT InterfaceFont(int dpi) {
+  LOGFONT font;
+  font.lfHeight = -(9 * dpi + 36) / 72;
+  font.lfWeight = 400;
+  font.lfCharSet = 1;  // DEFAULT_CHARSET
+  std::u16string_view face = u"Segoe UI";
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+  return font;
+}
+
+BOOL ReportNonClientMetrics(const EnvironmentProfile& profile, void* target) {
+  NONCLIENTMETRICS metrics;
+  std::memcpy(&metrics.cbSize, target, sizeof metrics.cbSize);
+  const size_t size = metrics.cbSize;
+  if (size != sizeof(NONCLIENTMETRICS) && size != offsetof(NONCLIENTMETRICS, iPaddedBorderWidth)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  metrics.iBorderWidth = 1;
+  metrics.iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  metrics.iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+  metrics.iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+  metrics.iCaptionHeight = GetSystemMetrics(SM_CYSIZE);
+  metrics.iSmCaptionWidth = metrics.iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
+  metrics.iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+  metrics.iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
+  metrics.lfCaptionFont = metrics.lfSmCaptionFont = metrics.lfMenuFont = metrics.lfStatusFont =
+      metrics.lfMessageFont = InterfaceFont(profile.Dpi);
+  metrics.iPaddedBorderWidth = (4 * profile.Dpi + 48) / 96;
+  std::memcpy(target, &metrics, size);
   return TRUE;
 }
 
@@ -35,6 +72,7 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
       std::memcpy(pvParam, edges, sizeof edges);
       return TRUE;
     }
+    case SPI_GETNONCLIENTMETRICS: return ReportNonClientMetrics(profile, pvParam);
     case SPI_GETMENUANIMATION: return ReportSwitch(profile.MenuAnimation, pvParam);
     case SPI_GETTOOLTIPANIMATION: return ReportSwitch(profile.ToolTipAnimation, pvParam);
     case SPI_GETTOOLTIPFADE: return ReportSwitch(profile.ToolTipFade, pvParam);

@@ -17,7 +17,7 @@
 namespace {
 
 struct WindowEntry {
-  std::shared_ptr<const WNDCLASS> windowClass;
+  std::shared_ptr<WNDCLASS> windowClass;
   LONG_PTR procedure = 0;
   LONG_PTR userData = 0;
   LONG_PTR id = 0;
@@ -49,8 +49,8 @@ std::vector<HWND>& Stacking() {
   static std::vector<HWND> stacking;
   return stacking;
 }
-std::map<String, std::shared_ptr<const WNDCLASS>>& Classes() {
-  static std::map<String, std::shared_ptr<const WNDCLASS>> classes;
+std::map<String, std::shared_ptr<WNDCLASS>>& Classes() {
+  static std::map<String, std::shared_ptr<WNDCLASS>> classes;
   return classes;
 }
 uintptr_t gNextHandle = 0x10000;
@@ -129,7 +129,7 @@ ATOM RegisterClass(const WNDCLASS& windowClass) {
   }
   std::lock_guard lock(gTableLock);
   auto [it, inserted] = Classes().try_emplace(FoldCase(windowClass.lpszClassName),
-                                             std::make_shared<const WNDCLASS>(windowClass));
+                                             std::make_shared<WNDCLASS>(windowClass));
   if (!inserted) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -342,6 +342,44 @@ String GetClassName(HWND window) {
   return entry ? entry->windowClass->lpszClassName : String();
 }
 
+LONG_PTR GetClassLongPtr(HWND window, int index) {
+  std::lock_guard lock(gTableLock);
+  const WindowEntry* entry = FindLocked(window);
+  if (!entry) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  const WNDCLASS& windowClass = *entry->windowClass;
+  switch (index) {
+    case GCL_STYLE: return windowClass.style;
+    case GCL_CBWNDEXTRA: return windowClass.cbWndExtra;
+    case GCLP_WNDPROC: return reinterpret_cast<LONG_PTR>(windowClass.lpfnWndProc);
+    case GCLP_HICON: return reinterpret_cast<LONG_PTR>(windowClass.hIcon);
+    case GCLP_HICONSM:
+      return reinterpret_cast<LONG_PTR>(windowClass.hIconSm ? windowClass.hIconSm : windowClass.hIcon);
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+  }
+}
+
+LONG_PTR SetClassLongPtr(HWND window, int index, LONG_PTR value) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  if (!entry) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  WNDCLASS& windowClass = *entry->windowClass;
+  switch (index) {
+    case GCLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(std::exchange(windowClass.lpfnWndProc, reinterpret_cast<WNDPROC>(value)));
+    case GCLP_HICON:
+      return reinterpret_cast<LONG_PTR>(std::exchange(windowClass.hIcon, reinterpret_cast<HICON>(value)));
+    case GCLP_HICONSM:
+      return reinterpret_cast<LONG_PTR>(std::exchange(windowClass.hIconSm, reinterpret_cast<HICON>(value)));
+    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+  }
+}
+
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
   DWORD owner = WindowOwnerThread(window);
   if (processId && owner != 0) *processId = static_cast<DWORD>(getpid());
@@ -467,6 +505,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETICON: return reinterpret_cast<LRESULT>(WindowIcon(window, wParam));
     case WM_QUERYUISTATE: return 0;  // focus rectangles and access keys are always shown
     case WM_NCCREATE: return TRUE;
+    case WM_NCHITTEST: return 1;  // HTCLIENT: a window here has no frame of its own
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSKEYUP:
       if ((wParam == kMenuKey || wParam == kF10Key) && LastKeyDownTaken() == wParam)

@@ -13,6 +13,8 @@
 #include "platform/win/WinTypes.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+struct HICON__;
+using HICON = HICON__*;
 
 struct WNDCLASS {
   UINT style = 0;
@@ -21,6 +23,8 @@ struct WNDCLASS {
   int cbWndExtra = 0;
   HINSTANCE hInstance = nullptr;
   String lpszClassName;
+  HICON hIcon = nullptr;
+  HICON hIconSm = nullptr;  // without one the class's small icon is hIcon
 };
 
 // What WM_NCCREATE and WM_CREATE receive in their LParam.
@@ -46,10 +50,19 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 
+constexpr int GCLP_HICON = -14;
+constexpr int GCL_CBWNDEXTRA = -18;
+constexpr int GCLP_WNDPROC = -24;
+constexpr int GCL_STYLE = -26;
+constexpr int GCLP_HICONSM = -34;
+
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;  // IsDialogMessage's Tab stops here
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;  // a top-level window kept above the others
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_MDICHILD = 0x00000040;  // a child of an MDI client window
@@ -107,6 +120,12 @@ DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 // window's fields. Setting GWLP_WNDPROC returns the previous procedure.
 LONG_PTR GetWindowLongPtr(HWND window, int index);
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
+
+// The class of the window, shared by all its windows: GCLP_HICON, GCLP_HICONSM, GCLP_WNDPROC
+// (what new windows start with), GCL_STYLE and GCL_CBWNDEXTRA (read only). 0 for an unknown
+// window or index (ERROR_INVALID_INDEX); setting answers the value before.
+LONG_PTR GetClassLongPtr(HWND window, int index);
+LONG_PTR SetClassLongPtr(HWND window, int index, LONG_PTR value);
 
 // Calls a procedure as returned by SetWindowLongPtr(GWLP_WNDPROC) or
 // MakeObjectInstance. Always use this rather than calling a WNDPROC directly.

@@ -2,6 +2,8 @@
 // their index check, what Assign copies and where a background picture sits.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "toolbars/base/VadMenuStyler.h"
 
 using namespace vad_toolbar;
@@ -95,4 +97,97 @@ TEST(MenuRecords, BackgroundPicturePositions) {
   background.CalcPicturePosition(TRect(10, 20, 110, 220), TSize{0, 0}, x, y);
   EXPECT_EQ(x, 10);
   EXPECT_EQ(y, 20);
+}
+
+namespace {
+
+// A menu as the records see it: counts how it is asked to refresh.
+class TCountingMenu : public TComponent, public IMenuRefresh {
+ public:
+  TCountingMenu() : TComponent(nullptr) {}
+  void RefreshMenu(bool Rebuild) override { ++(Rebuild ? Rebuilds : Repaints); }
+  int Repaints = 0, Rebuilds = 0;
+};
+
+}  // namespace
+
+TEST(MenuRecords, ChangesRefreshTheServedMenuAsTheyShould) {
+  TCustomVadMenuStyler styler(nullptr);
+  auto* menu = new TCountingMenu;
+  styler.SetMenu(menu);
+  EXPECT_EQ(styler.IconBar()->Menu(), menu);
+  EXPECT_EQ(styler.SideBar()->Menu(), menu);
+  EXPECT_EQ(styler.SideBar()->Background()->Menu(), nullptr) << "the side bar's own records serve no menu";
+  TBitmap arrow;
+  arrow.SetSize(5, 9);
+  TFont big;
+  big.SetSize(20);
+  TPicture picture;
+  picture.Bitmap()->SetSize(8, 8);
+  enum TExpect { None, Repaint, Rebuild };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    TExpect expect;
+  };
+  const Case cases[] = {
+      {"the selected item's colour", [&] { styler.SelectedItem()->SetColor(0, clRed); }, None},
+      {"the selected item's check colour", [&] { styler.SelectedItem()->SetCheckColor(0, clRed); }, Repaint},
+      {"the icon bar's radio colour", [&] { styler.IconBar()->SetRadioColor(1, clRed); }, Repaint},
+      {"the icon bar's size", [&] { styler.IconBar()->SetSize(30); }, Rebuild},
+      {"a root item's hover colour", [&] { styler.RootItem()->SetHoverColor(2, clRed); }, Rebuild},
+      {"the check glyph", [&] { styler.Glyphs()->SetCheck(arrow); }, Repaint},
+      {"the background picture", [&] { styler.Background()->SetImage(&picture); }, Repaint},
+      {"the side bar's font", [&] { styler.SideBar()->SetFont(big); }, Rebuild},
+      {"the side bar shown on a menu that is no main menu", [&] { styler.SideBar()->SetVisible(true); }, None},
+      {"the whole side bar", [&] { styler.SetSideBar(*styler.SideBar()); }, Rebuild},
+      {"the separator record", [&] { styler.SetSeparator(*styler.Separator()); }, Repaint},
+      {"anti-aliasing", [&] { styler.SetAntiAlias(aaClearType); }, Rebuild},
+      {"the notes font", [&] { styler.SetNotesFont(big); }, Rebuild},
+      {"the border colour", [&] { styler.MenuBorderColor = clRed; }, None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    menu->Repaints = menu->Rebuilds = 0;
+    c.change();
+    EXPECT_EQ(menu->Repaints, c.expect == Repaint ? 1 : 0);
+    EXPECT_EQ(menu->Rebuilds, c.expect == Rebuild ? 1 : 0);
+  }
+  delete menu;
+  EXPECT_EQ(styler.Menu(), nullptr) << "the freed menu is forgotten";
+  EXPECT_EQ(styler.SelectedItem()->Menu(), nullptr);
+  EXPECT_EQ(styler.Glyphs()->Menu(), nullptr);
+  styler.IconBar()->SetSize(40);
+  styler.Glyphs()->SetRadio(arrow);
+}
+
+TEST(MenuRecords, StylerAssignAndButtonAppearanceEvents) {
+  TCustomVadMenuStyler from(nullptr), to(nullptr);
+  from.SideBar()->Caption = u"Vypalování";
+  from.SideBar()->Size = 40;
+  TBitmap check;
+  check.SetSize(9, 9);
+  from.Glyphs()->SetCheck(check);
+  from.SetAntiAlias(aaAntiAlias);
+  from.ButtonAppearance()->SetColor(menus::TButtonAppearance::ciColor, clRed);
+  to.Assign(from);
+  EXPECT_EQ(to.SideBar()->Caption, u"Vypalování");
+  EXPECT_EQ(to.SideBar()->Size, 40);
+  EXPECT_EQ(to.Glyphs()->Check()->Width(), 9);
+  EXPECT_EQ(to.AntiAlias(), aaNone) << "not copied";
+  EXPECT_EQ(to.ButtonAppearance()->Color(menus::TButtonAppearance::ciColor), clNone) << "not copied";
+  menus::TButtonAppearance look;
+  int changes = 0;
+  look.OnChange = [&changes](TPersistent*) { ++changes; };
+  look.SetColor(menus::TButtonAppearance::ciHoverColor, look.Color(menus::TButtonAppearance::ciHoverColor));
+  look.SetGradientDirection(menus::gdVertical);
+  EXPECT_EQ(changes, 0) << "an unchanged value fires nothing";
+  look.SetColor(menus::TButtonAppearance::ciDownColor, clRed);
+  look.SetGradientDirection(menus::gdHorizontal);
+  EXPECT_EQ(changes, 2);
+  look.SetUseSystemFont(false);
+  look.CaptionFont()->SetName(u"Courier");
+  look.SetUseSystemFont(true);
+  EXPECT_NE(look.CaptionFont()->Name(), u"Courier") << "the system font's name again";
+  EXPECT_EQ(changes, 2) << "without an event";
 }

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/Registry.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/styling/OfficeStyler.h"
 
@@ -77,6 +82,30 @@ TEST_F(OfficeStylerTest, LunaWritesItsListedColoursAndTellsEveryControlToRepaint
   EXPECT_EQ(Styler.DragGripStyle(), dsNone);
   EXPECT_EQ(glow.GradientHot(), ggVertical);
   EXPECT_FALSE(glow.TranspHover);
+}
+
+TEST_F(OfficeStylerTest, LunaColoursTheContextualTabGroup) {
+  Styler.SetStyle(bsOffice2007Luna);
+  const TGroupAppearance& group = *Styler.GroupAppearance();
+  struct Case {
+    const char* What;
+    TColor Actual, Expected;
+  };
+  const Case cases[] = {
+      {"group Color", group.Color(), TColor(0xF1DECC)},
+      {"group ColorMirrorTo", group.ColorMirrorTo(), TColor(0xA5E1E9)},
+      {"group TextColor", group.TextColor(), TColor(0x8B4215)},
+      {"group tab ColorSelected", group.TabAppearance()->ColorSelected(), TColor(0x9EDFFB)},
+      {"group tab TextColorHot", group.TabAppearance()->TextColorHot(), TColor(0x8B4215)},
+      {"group tab BorderColorHot", group.TabAppearance()->BorderColorHot(), TColor(0xA0BFCC)},
+      {"group page Color", group.PageAppearance()->Color(), TColor(0xD6F2FE)},
+      {"group page ColorMirrorTo", group.PageAppearance()->ColorMirrorTo(), TColor(0xF9F9F9)},
+      {"group toolbar ColorHot.ColorTo", group.ToolBarAppearance()->ColorHot()->ColorTo(), TColor(0xFDFBFA)},
+      {"group toolbar BorderColor", group.ToolBarAppearance()->BorderColor(), TColor(0xCCD1D3)},
+      {"group caption as the styler's", group.CaptionAppearance()->CaptionColorHotTo(), TColor(0xFFEDD6)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.What;
+  EXPECT_EQ(group.TabAppearance()->GradientMirror(), ggRadial);
 }
 
 TEST_F(OfficeStylerTest, CustomChangesNothingAndTellsNobody) {
@@ -165,4 +194,44 @@ TEST_F(OfficeStylerTest, TheNotifierWindowPassesBothThemeMessagesOn) {
   for (UINT message : {WM_THEMECHANGED_MSG, ::WM_OFFICETHEMECHANGED, UINT(WM_USER)})
     Styler.NotifierWindow()->Perform(message, 0, 0);
   EXPECT_EQ(heard, 2);
+}
+
+TEST_F(OfficeStylerTest, AnAdaptingStylerFollowsTheOfficeThemeTheUserPicks) {
+  SetRegistryFolder(StringToUtf8(PathOf("registry")));
+  const String office = u"Software\\Microsoft\\Office\\16.0\\Common";
+  auto write = [](const String& key, const String& name, int value) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey(key, true));
+    registry.WriteInteger(name, value);
+  };
+  auto pickTheme = [&](int theme) { write(office, u"UI Theme", theme); };
+  write(office + u"\\General", u"Installed", 1);  // Office 16 is there
+  pickTheme(0);
+  TForm form(nullptr);
+  form.Show();
+  auto* styler = new TVadToolBarOfficeStyler(&form);
+  const HWND window = styler->NotifierWindow()->Handle();
+  styler->SetAutoThemeAdapt(true);
+  EXPECT_EQ(styler->Style(), bsOffice2016White) << "the current theme at once";
+  TThemeNotifier* notifier = styler->RegisteredNotifier();
+  ASSERT_TRUE(notifier && notifier->RegMonitorThread());
+  auto registered = [&] {
+    const std::vector<HWND> windows = notifier->RegMonitorThread()->Windows();
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+  };
+  EXPECT_TRUE(registered());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the watch is armed
+  pickTheme(2);
+  for (int i = 0; i < 200 && styler->Style() != bsOffice2016Black; ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(styler->Style(), bsOffice2016Black) << "the theme the user picked";
+  styler->SetAutoThemeAdapt(false);
+  EXPECT_FALSE(registered());
+  styler->SetAutoThemeAdapt(true);
+  EXPECT_TRUE(registered());
+  delete styler;
+  EXPECT_FALSE(registered()) << "a freed styler's window is no longer told";
 }

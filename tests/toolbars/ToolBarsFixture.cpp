@@ -67,6 +67,13 @@ void PressKeys(std::initializer_list<WORD> keys) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+TSize MeasuredMenuItem(TMenuItem& Item) {
+  auto canvas = WhiteBitmap(10, 10);
+  int width = 10, height = 22;
+  Item.MeasureItem(canvas->Canvas(), width, height);
+  return TSize{width, height};
+}
+
 TColor PixelAt(TBitmap& bitmap, int x, int y) { return static_cast<TColor>(ColorToRGB(bitmap.Canvas()->Pixels(x, y))); }
 
 void TempFolderTest::SetUp() {

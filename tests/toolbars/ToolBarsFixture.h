@@ -10,6 +10,7 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
+#include "platform/vcl/menus/Menus.h"
 #include "platform/win/Environment.h"
 #include "toolbars/base/VadToolBarRecords.h"
 
@@ -34,6 +35,8 @@ std::unique_ptr<TForm> ShowTextForm(const char16_t* text);
 std::unique_ptr<TBitmap> RenderToPicture(TControl& control, const char* fileName);
 // Presses and releases each key in turn through the synthetic input queue.
 void PressKeys(std::initializer_list<WORD> keys);
+// What a menu item's measure handler answers, from 10 x 22 on a bitmap's canvas.
+TSize MeasuredMenuItem(TMenuItem& Item);
 // RGB of a pixel (system colours resolved).
 TColor PixelAt(TBitmap& bitmap, int x, int y);
 

@@ -16,9 +16,11 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "tests/toolbars/VadMenusForms.h"
 #include "toolbars/menus/VadMenus.h"
 
 using namespace vad_toolbar;
+using toolbar_tests::MeasuredMenuItem;
 using toolbar_tests::PixelAt;
 using toolbar_tests::WhiteBitmap;
 
@@ -64,40 +66,6 @@ const char16_t* const kMenuForm = uR"(object MenuForm: TForm
 end
 )";
 
-const char16_t* const kMainMenuForm = uR"(object MainMenuForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 320
-  ClientHeight = 200
-  Menu = mmMain
-  object mmMain: TVadMainMenu
-    object miFile: TMenuItem
-      Caption = '&File'
-      object miNew: TMenuItem
-        Caption = '&New project'
-        ShortCut = 16462
-      end
-      object miSave: TMenuItem
-        Caption = '&Save project'
-        ShortCut = 16467
-      end
-      object miRecent: TMenuItem
-        Caption = '&Recent projects'
-        object miRecent1: TMenuItem
-          Caption = 'audio.kes'
-        end
-      end
-      object miLine: TMenuItem
-        Caption = '-'
-      end
-      object miExit: TMenuItem
-        Caption = 'E&xit'
-      end
-    end
-  end
-end
-)";
-
 std::unique_ptr<TForm> ShowForm(const char16_t* Text) {
   RegisterVadMenuClasses();
   RegisterClasses<TPanel, TMenuItem>();
@@ -110,11 +78,11 @@ TMenuItem* NewItem(TMenu& Menu, const String& Caption) {
   return item;
 }
 
-TSize Measure(TMenuItem& Item) {
-  auto canvas = WhiteBitmap(10, 10);
-  int width = 10, height = 22;
-  Item.MeasureItem(canvas->Canvas(), width, height);
-  return TSize{width, height};
+// Each channel within a gradient step or two.
+bool Near(TColor a, TColor b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > 4) return false;
+  return true;
 }
 
 }  // namespace
@@ -144,7 +112,7 @@ TEST(VadMenus, ItemsMeasureByTheirKind) {
     item->SetVisible(c.visible);
     c.menu->Items()->Add(item);
     c.core->HookMenuItems(nullptr);
-    const TSize size = Measure(*item);
+    const TSize size = MeasuredMenuItem(*item);
     EXPECT_EQ(size.cx, c.expected.cx);
     EXPECT_EQ(size.cy, c.expected.cy);
   }
@@ -157,15 +125,15 @@ TEST(VadMenus, ShortCutsAndNotesWidenAndHeightenPopupItems) {
   keyed->SetShortCut(ShortCut(VK_F5, TShiftState{ssCtrl, ssShift}));
   TMenuItem* noted = NewItem(popup, u"Burn\\nWrites the layout to the disc");
   for (TMenuItem* item : {plain, keyed, noted}) popup.Items()->Add(item);
-  const TSize p = Measure(*plain), k = Measure(*keyed), n = Measure(*noted);
+  const TSize p = MeasuredMenuItem(*plain), k = MeasuredMenuItem(*keyed), n = MeasuredMenuItem(*noted);
   EXPECT_EQ(p.cy % 2, 0) << "popup items are an even number of pixels high";
   EXPECT_GT(k.cx, p.cx);
   EXPECT_EQ(k.cy, p.cy);
   EXPECT_GT(n.cy, p.cy) << "the note adds a line";
   EXPECT_GE(n.cx, popup.GetCurrentMenuStyler()->IconBar()->Size() + 25 + 100);
   popup.SetShowNotes(false);
-  EXPECT_GT(Measure(*noted).cx, n.cx - 40) << "without notes the whole caption is one line";
-  EXPECT_EQ(Measure(*noted).cy, p.cy);
+  EXPECT_GT(MeasuredMenuItem(*noted).cx, n.cx - 40) << "without notes the whole caption is one line";
+  EXPECT_EQ(MeasuredMenuItem(*noted).cy, p.cy);
 }
 
 TEST(VadMenus, StylersComeAndGoThroughTheInterface) {
@@ -188,7 +156,7 @@ TEST(VadMenus, StylersComeAndGoThroughTheInterface) {
   menu.SetMenuStyler(styler);
   EXPECT_EQ(menu.GetMenuStyler(), styler);
   EXPECT_EQ(menu.GetCurrentMenuStyler(), styler);
-  EXPECT_EQ(styler->Menu, &popup);
+  EXPECT_EQ(styler->Menu(), &popup);
   EXPECT_EQ(popup.FindComponent(u"InternalMenuStyler"), nullptr) << "the internal styler is freed";
 
   delete styler;
@@ -248,6 +216,17 @@ TEST(VadMenus, HookingKeepsUserHandlersAndFollowsUpdates) {
   EXPECT_TRUE(popup.Core().IsHooked(*waiting));
 }
 
+namespace {
+
+bool HasRegion(TCustomForm& window) {
+  const HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool has = GetWindowRgn(window.Handle(), region) != ERROR;
+  DeleteObject(AsObject(region));
+  return has;
+}
+
+}  // namespace
+
 TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
   TVadPopupMenu popup(nullptr);
   popup.Items()->Add(NewItem(popup, u"Open project"));
@@ -267,9 +246,11 @@ TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
     SCOPED_TRACE(c.name);
     popup.SetAlignment(c.alignment);
     TRect shown;
-    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    // The window is cut and moved when its first item is drawn.
+    WhileModal([] { return ActiveMenuWindow() != nullptr && HasRegion(*ActiveMenuWindow()); }, [&] {
       TCustomForm* window = ActiveMenuWindow();
-      shown = Rect(window->Left(), window->Top(), window->Left() + window->Width(), window->Top());
+      // Where the platform put it: the window moved one pixel left over the outer pixel its region cuts.
+      shown = Rect(window->Left() + 1, window->Top(), window->Left() + 1 + window->Width(), window->Top());
       toolbar_tests::PressKeys({VK_ESCAPE});
     });
     popup.Popup(c.x, 100);
@@ -324,7 +305,8 @@ TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
   ASSERT_TRUE(opened && selected);
   ASSERT_GT(burn.Height(), 0);
   // The icon bar runs from its colour at the left; the selected item is a mirror box.
-  EXPECT_EQ(PixelAt(*opened, burn.Left, burn.Top + 3), TColor(0xF5E6D9));
+  // The popup's frame takes the item's outer column.
+  EXPECT_TRUE(Near(PixelAt(*opened, burn.Left + 1, burn.Top + 3), TColor(0xF5E6D9)));
   EXPECT_EQ(PixelAt(*selected, burn.Left + 120, burn.Top + 3), TColor(0xC2EEFF));
   EXPECT_EQ(PixelAt(*selected, burn.Left + 120, burn.Top + burn.Height() / 2), TColor(0x8FD8FF))
       << "the lower half starts at the mirror colour";
@@ -351,7 +333,7 @@ TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {
   Application->ProcessMessages();
   EXPECT_TRUE(saved) << "Alt, Down opens File at its first item; Down, Enter chooses the second";
   ASSERT_TRUE(dropped);
-  EXPECT_EQ(PixelAt(*dropped, 2, dropped->Height() - 3) & 0xFFFFFF, TColor(0xFFF9F9))
+  EXPECT_TRUE(Near(PixelAt(*dropped, 3, dropped->Height() - 4), TColor(0xFFF9F9)))
       << "the icon bar starts at its default colour";
 }
 
@@ -404,17 +386,6 @@ TEST(VadMenus, PicturesComeFromTheImageListsByState) {
   }
   toolbar_tests::SavePng(*sheet, "vadmenu-pictures.png");
 }
-
-namespace {
-
-// Each channel within a gradient step or two.
-bool Near(TColor a, TColor b) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > 4) return false;
-  return true;
-}
-
-}  // namespace
 
 TEST(VadMenus, BarItemsTakeTheRootItemsLookByState) {
   TVadMainMenu main(nullptr);

@@ -19,6 +19,10 @@ TColor& Pick(int Index, TColor& First, TColor& Second) {
 
 }  // namespace
 
+void RefreshStyledMenu(TComponent* Menu, bool Rebuild) {
+  if (auto* menu = dynamic_cast<IMenuRefresh*>(Menu)) menu->RefreshMenu(Rebuild);
+}
+
 void TGradientBar::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TGradientBar*>(&Source);
   if (!source) {
@@ -42,14 +46,25 @@ TColor TMarkedBar::CheckColor(int Index) const {
   return Pick(Index, first, second);
 }
 
-void TMarkedBar::SetCheckColor(int Index, TColor Value) { Pick(Index, Marks.CheckColor, Marks.CheckColorTo) = Value; }
+void TMarkedBar::SetCheckColor(int Index, TColor Value) {
+  Pick(Index, Marks.CheckColor, Marks.CheckColorTo) = Value;
+  Changed(false);
+}
 
 TColor TMarkedBar::RadioColor(int Index) const {
   TColor first = Marks.RadioColor, second = Marks.RadioColorTo;
   return Pick(Index, first, second);
 }
 
-void TMarkedBar::SetRadioColor(int Index, TColor Value) { Pick(Index, Marks.RadioColor, Marks.RadioColorTo) = Value; }
+void TMarkedBar::SetRadioColor(int Index, TColor Value) {
+  Pick(Index, Marks.RadioColor, Marks.RadioColorTo) = Value;
+  Changed(false);
+}
+
+void TIconBar::SetSize(int Value) {
+  FSize = Value < 16 ? 16 : Value;
+  Changed(true);
+}
 
 void TIconBar::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TIconBar*>(&Source);
@@ -100,8 +115,35 @@ void TSeparator::Assign(const TPersistent& Source) {
   TGradientBar::Assign(Source);
 }
 
+TBackground::~TBackground() = default;
+
+TPicture* TBackground::Image() {
+  if (!FImage) {
+    FImage = std::make_unique<TPicture>();
+    FImage->OnChange = [this](TPersistent*) { ++FStamp; };
+  }
+  if (auto* bitmap = dynamic_cast<TBitmap*>(FImage->Graphic())) {
+    bitmap->SetTransparent(true);
+    bitmap->SetTransparentMode(tmAuto);
+  }
+  return FImage.get();
+}
+
+void TBackground::SetImage(TPicture* Value) {
+  if (Value) Image()->Assign(*Value);
+  else FImage.reset();
+  ++FStamp;
+  Changed(false);
+}
+
+TBitmap* TBackground::Bitmap() {
+  if (!FBitmap) FBitmap = std::make_unique<TBitmap>();
+  return FBitmap.get();
+}
+
 void TBackground::Assign(const TPersistent& Source) {
   if (const auto* source = dynamic_cast<const TBackground*>(&Source)) {
+    SetImage(source->FImage.get());
     OffsetX = source->OffsetX;
     OffsetY = source->OffsetY;
     Position = source->Position;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/classes/Component.h"
 #include "platform/classes/Persistent.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
 #include "platform/vcl/graphics/Types.h"
 
@@ -27,6 +29,19 @@ class EInvalidPropertyIndex : public Exception {
   explicit EInvalidPropertyIndex(int Index);
 };
 
+// An owner-drawn menu as its styler's records reach it: painted again, and
+// measured again first with Rebuild.
+class IMenuRefresh {
+ public:
+  virtual void RefreshMenu(bool Rebuild) = 0;
+
+ protected:
+  ~IMenuRefresh() = default;
+};
+
+// Refreshes Menu when it is an owner-drawn menu; nothing for nullptr or another component.
+void RefreshStyledMenu(TComponent* Menu, bool Rebuild);
+
 class TGradientBar : public TPersistent {
   KES_CLASS(TGradientBar, TPersistent)
 
@@ -42,8 +57,15 @@ class TGradientBar : public TPersistent {
   TColor ColorTo() const { return FColorTo; }
   TGradientDirection GradientDirection() const { return FGradientDirection; }
   void SetGradientDirection(TGradientDirection Value) { FGradientDirection = Value; }
+  // The menu the record's styler serves; a record without one refreshes nothing.
+  TComponent* Menu() const { return FMenu; }
+  void SetMenu(TComponent* Value) { FMenu = Value; }
+
+ protected:
+  void Changed(bool Rebuild) const { RefreshStyledMenu(FMenu, Rebuild); }
 
  private:
+  TComponent* FMenu = nullptr;
   TGradientDirection FGradientDirection;
   TColor FColor, FColorTo;
 };
@@ -78,7 +100,7 @@ class TIconBar : public TMarkedBar {
   void Assign(const TPersistent& Source) override;
   int Size() const { return FSize; }
   // Never narrower than 16.
-  void SetSize(int Value) { FSize = Value < 16 ? 16 : Value; }
+  void SetSize(int Value);
   TColor SeparatorColor = clNone;
 
  private:
@@ -119,11 +141,26 @@ class TBackground : public TGradientBar {
 
  public:
   TBackground() : TGradientBar(TColor(0xFFFAFD), clNone, gdVertical) {}
+  ~TBackground() override;
   void Assign(const TPersistent& Source) override;
+  // Made on first read; a bitmap picture is transparent (tmAuto).
+  TPicture* Image();
+  bool HasPicture() const { return FImage && FImage->Graphic() && !FImage->Graphic()->Empty(); }
+  // A copy of Value; nullptr frees the picture.
+  void SetImage(TPicture* Value);
+  // The picture laid out over its gradient, sized to the area drawn.
+  TBitmap* Bitmap();
+  // Changes with every change of the picture, so caches of it know to lay it out again.
+  int PictureStamp() const { return FStamp; }
   // The top-left of a picture of PictureSize drawn in R (a zero size leaves R's corner).
   void CalcPicturePosition(const TRect& R, TSize PictureSize, int& X, int& Y) const;
   TBackgroundPosition Position = bpCenter;
   int OffsetX = 0, OffsetY = 0, MarginX = 0, MarginY = 0;
+
+ private:
+  std::unique_ptr<TPicture> FImage;
+  std::unique_ptr<TBitmap> FBitmap;
+  int FStamp = 0;
 };
 
 }  // namespace vad_toolbar::menus

@@ -1,5 +1,7 @@
 #include "toolbars/base/VadMenuStyler.h"
 
+#include <initializer_list>
+
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
 
@@ -53,7 +55,11 @@ TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
       FSeparator(std::make_unique<menus::TSeparator>()),
       FSelectedItem(std::make_unique<menus::TSelectedItem>()),
       FFont(std::make_unique<TFont>()),
-      FNotesFont(std::make_unique<TFont>()) {
+      FNotesFont(std::make_unique<TFont>()),
+      FSideBar(std::make_unique<menus::TSideBar>()),
+      FGlyphs(std::make_unique<menus::TMenuGlyphs>()),
+      FButtonAppearance(std::make_unique<menus::TButtonAppearance>()),
+      FBackgroundBitmap(std::make_unique<TBitmap>()) {
   if (Screen) {
     FFont->Assign(*Screen->MenuFont());
     FNotesFont->Assign(*Screen->MenuFont());
@@ -74,9 +80,43 @@ void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
   FSelectedItem->Assign(*source->FSelectedItem);
   FRootItem->Assign(*source->FRootItem);
   FSeparator->Assign(*source->FSeparator);
+  FGlyphs->Assign(*source->FGlyphs);
+  FSideBar->Assign(*source->FSideBar);
   FFont->Assign(*source->FFont);
   FNotesFont->Assign(*source->FNotesFont);
   UseSystemFont = source->UseSystemFont;
+}
+
+void TCustomVadMenuStyler::Store(TPersistent& Own, const TPersistent& Value, bool Rebuild) {
+  Own.Assign(Value);
+  menus::RefreshStyledMenu(FMenu, Rebuild);
+}
+
+void TCustomVadMenuStyler::SetAntiAlias(TAntiAlias Value) {
+  FAntiAlias = Value;
+  menus::RefreshStyledMenu(FMenu, true);
+}
+
+void TCustomVadMenuStyler::SetUseSystemFont(bool Value) {
+  UseSystemFont = Value;
+  menus::RefreshStyledMenu(FMenu, true);
+}
+
+void TCustomVadMenuStyler::SetMenu(TComponent* Value) {
+  if (FMenu && FMenu != Value) FMenu->RemoveFreeNotification(this);
+  FMenu = Value;
+  if (Value) Value->FreeNotification(this);
+  for (menus::TGradientBar* record : std::initializer_list<menus::TGradientBar*>{
+           FBackground.get(), FIconBar.get(), FSelectedItem.get(), FRootItem.get(), FSeparator.get()})
+    record->SetMenu(Value);
+  FGlyphs->SetMenu(Value);
+  FSideBar->SetMenu(Value);
+  menus::RefreshStyledMenu(FMenu, false);
+}
+
+void TCustomVadMenuStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMenu) SetMenu(nullptr);
 }
 
 }  // namespace vad_toolbar

@@ -3,9 +3,12 @@
 // its root-item look. The owner-drawn menus build the rest of it on this.
 #include <memory>
 
+#include "graphics/VadGDIP.h"
 #include "platform/classes/Component.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
+#include "toolbars/base/VadMenuGlyphs.h"
 #include "toolbars/base/VadMenuRecords.h"
+#include "toolbars/base/VadMenuSideBar.h"
 
 namespace vad_toolbar {
 
@@ -18,15 +21,24 @@ class TRootItem : public menus::TGradientBar {
   void Assign(const TPersistent& Source) override;
   // Index 0 Color, 1 ColorTo, 2 ColorMirror, 3 ColorMirrorTo; others raise EInvalidPropertyIndex.
   TColor SelectedColor(int Index) const { return Quad(FSelected, Index); }
-  void SetSelectedColor(int Index, TColor Value) { Quad(FSelected, Index) = Value; }
+  void SetSelectedColor(int Index, TColor Value) {
+    Quad(FSelected, Index) = Value;
+    Changed(true);
+  }
   TColor HoverColor(int Index) const { return Quad(FHover, Index); }
-  void SetHoverColor(int Index, TColor Value) { Quad(FHover, Index) = Value; }
+  void SetHoverColor(int Index, TColor Value) {
+    Quad(FHover, Index) = Value;
+    Changed(true);
+  }
   TColor SelectedBorderColor = TColor(0x947C7C), SelectedTextColor = clWindowText;
   TColor HoverBorderColor = TColor(0x6F4B4B), HoverTextColor = clWindowText;
   menus::TGradientDirection SelectedGradientDirection = menus::gdVertical, HoverGradientDirection = menus::gdVertical;
   TFont* Font() const { return FFont.get(); }
   bool UseSystemFont() const { return FUseSystemFont; }
-  void SetUseSystemFont(bool Value) { FUseSystemFont = Value; }
+  void SetUseSystemFont(bool Value) {
+    FUseSystemFont = Value;
+    Changed(true);
+  }
   // With UseSystemFont, copies the screen's menu font into Font.
   void UpdateFont();
 
@@ -46,7 +58,31 @@ class TCustomVadMenuStyler : public TComponent {
  public:
   explicit TCustomVadMenuStyler(TComponent* AOwner);
   ~TCustomVadMenuStyler() override;
+  // The records, fonts and UseSystemFont; not MenuBorderColor, AntiAlias or ButtonAppearance.
   void Assign(const TPersistent& Source) override;
+  menus::TSideBar* SideBar() const { return FSideBar.get(); }
+  menus::TMenuGlyphs* Glyphs() const { return FGlyphs.get(); }
+  menus::TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
+  // Record setters copy into the owned record and paint the menu again (measure it again for the side bar).
+  void SetBackground(const menus::TBackground& Value) { Store(*FBackground, Value, false); }
+  void SetIconBar(const menus::TIconBar& Value) { Store(*FIconBar, Value, false); }
+  void SetSelectedItem(const menus::TSelectedItem& Value) { Store(*FSelectedItem, Value, false); }
+  void SetRootItem(const TRootItem& Value) { Store(*FRootItem, Value, false); }
+  void SetGlyphs(const menus::TMenuGlyphs& Value) { Store(*FGlyphs, Value, false); }
+  void SetSideBar(const menus::TSideBar& Value) { Store(*FSideBar, Value, true); }
+  void SetSeparator(const menus::TSeparator& Value) { Store(*FSeparator, Value, false); }
+  void SetFont(const TFont& Value) { Store(*FFont, Value, true); }
+  void SetNotesFont(const TFont& Value) { Store(*FNotesFont, Value, true); }
+  TAntiAlias AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(TAntiAlias Value);
+  void SetUseSystemFont(bool Value);
+  // The menu this styler paints (set by the menu that takes it); its records refresh it.
+  TComponent* Menu() const { return FMenu; }
+  void SetMenu(TComponent* Value);
+  // The background picture as last painted over a popup, copied per item.
+  TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
+  // The background picture's stamp the cache was laid out for.
+  int& BackgroundBitmapStamp() const { return FBackgroundBitmapStamp; }
   TRootItem* RootItem() const { return FRootItem.get(); }
   menus::TBackground* Background() const { return FBackground.get(); }
   menus::TIconBar* IconBar() const { return FIconBar.get(); }
@@ -58,16 +94,26 @@ class TCustomVadMenuStyler : public TComponent {
   bool UseSystemFont = true;
   // Not copied by Assign.
   TColor MenuBorderColor = TColor(0x7C7C94);
-  // The menu this styler paints (set by the menu that takes it).
-  TComponent* Menu = nullptr;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  void Store(TPersistent& Own, const TPersistent& Value, bool Rebuild);
+
   std::unique_ptr<TRootItem> FRootItem;
   std::unique_ptr<menus::TBackground> FBackground;
   std::unique_ptr<menus::TIconBar> FIconBar;
   std::unique_ptr<menus::TSeparator> FSeparator;
   std::unique_ptr<menus::TSelectedItem> FSelectedItem;
   std::unique_ptr<TFont> FFont, FNotesFont;
+  TComponent* FMenu = nullptr;
+  TAntiAlias FAntiAlias = aaNone;
+  std::unique_ptr<menus::TSideBar> FSideBar;
+  std::unique_ptr<menus::TMenuGlyphs> FGlyphs;
+  std::unique_ptr<menus::TButtonAppearance> FButtonAppearance;
+  std::unique_ptr<TBitmap> FBackgroundBitmap;
+  mutable int FBackgroundBitmapStamp = -1;
 };
 
 class TVadMenuStyler : public TCustomVadMenuStyler {

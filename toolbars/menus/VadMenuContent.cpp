@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/controls/WindowLayer.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/win/Environment.h"
+#include "platform/win/MessageLoop.h"
 #include "toolbars/base/VadMenuUtil.h"
 #include "toolbars/menus/VadMenuGradients.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
+#include "toolbars/menus/VadMenuMDI.h"
 #include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {
@@ -14,8 +19,35 @@ namespace {
 
 using namespace menus;
 
+bool HasMaximisedMdiChild(IVadMenu& Menu) {
+  const HWND client = GetMDIClientWindow(Menu);
+  BOOL maximised = FALSE;
+  return client && SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)) && maximised;
+}
+
+bool IsEdgeBarItem(const TMenuItem& Item, bool Last) {
+  const TMenuItem& root = *Item.Parent();
+  for (int i = 0; i < root.Count(); ++i) {
+    const TMenuItem* edge = root.Items(Last ? root.Count() - 1 - i : i);
+    if (edge->Visible()) return edge == &Item;
+  }
+  return false;
+}
+
+// The band's share for a bar item: the last one's runs to the strip's end, short of a maximised
+// MDI child's caption buttons; the first one's runs under such a child's icon.
+TRect BandClip(const TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, const TRect& R) {
+  TRect clip = R;
+  const bool child = HasMaximisedMdiChild(Menu);
+  if (child && IsEdgeBarItem(Item, false)) clip.Left = std::min(clip.Left, 4);
+  RECT strip{};
+  if (IsEdgeBarItem(Item, true) && GetClientRect(WindowFromDC(Canvas.Handle()), &strip))
+    clip.Right = std::max(clip.Right, strip.right - (child ? GetSystemMetrics(SM_CXMENUSIZE) * 3 : 0));
+  return clip;
+}
+
 void DrawBarHighlight(TCanvas& Canvas, const TRootItem& Root, TOwnerDrawState State, const TRect& R,
-                      const TMenuItem& Item, TColor LineColor) {
+                      const TMenuItem& Item, TColor LineColor, IVadMenu& Menu) {
   if (State.Contains(odSelected) || State.Contains(odHotLight)) {
     const bool selected = State.Contains(odSelected);
     auto colour = [&](int i) { return selected ? Root.SelectedColor(i) : Root.HoverColor(i); };
@@ -28,8 +60,9 @@ void DrawBarHighlight(TCanvas& Canvas, const TRootItem& Root, TOwnerDrawState St
       Canvas.LineTo(R.Right - 1, R.Bottom - 1);
     }
   } else if (Root.Color() != clNone) {
-    FillMenuGradientPart(Canvas, Rect(0, R.Top, R.Right + 100, R.Bottom), Root.GradientDirection(), Root.ColorTo(),
-                         Root.Color(), R);
+    const TRect clip = BandClip(Item, Menu, Canvas, R);
+    FillMenuGradientPart(Canvas, Rect(0, R.Top, clip.Right + 100, R.Bottom), Root.GradientDirection(), Root.ColorTo(),
+                         Root.Color(), clip);
   }
 }
 
@@ -47,7 +80,7 @@ TRect CentredIn(const TRect& G, int W, int H) {
   return Rect(x, y, x + W, y + H);
 }
 
-// The check mark or radio dot, drawn in the button text colour.
+// The styler's check or radio glyph in its box, centred in G.
 void DrawMenuCheckGlyph(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TMenuItem& Item,
                         TOwnerDrawState State, const TRect& G) {
   const bool selected = State.Contains(odSelected);
@@ -58,15 +91,9 @@ void DrawMenuCheckGlyph(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TM
   else
     DrawMenuBox(Canvas, G, fill, marks.CheckBorder, marks.CheckGradientDirection, marks.CheckColorTo, marks.CheckColor);
   if (selected) DrawMenuBox(Canvas, G, false, S.SelectedItem()->BorderColor, gdVertical, clNone, clNone);
-  Canvas.Pen()->SetColor(clBtnText);
-  Canvas.Brush()->SetColor(clBtnText);
-  const TRect c = CentredIn(G, 7, 7);
-  if (Item.RadioItem()) {
-    Canvas.Ellipse(c.Left + 1, c.Top + 1, c.Right - 1, c.Bottom - 1);
-    return;
-  }
-  for (int dy = 0; dy < 2; ++dy)
-    Canvas.Polyline({TPoint(c.Left, c.Top + 3 + dy), TPoint(c.Left + 2, c.Top + 5 + dy), TPoint(c.Right, c.Top + dy - 1)});
+  TBitmap* glyph = Item.RadioItem() ? S.Glyphs()->Radio() : S.Glyphs()->Check();
+  const TRect at = CentredIn(G, glyph->Width(), glyph->Height());
+  Canvas.Draw(at.Left, at.Top, glyph);
 }
 
 void DrawPicture(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwnerDrawState State, TRect G, const TRect& R,
@@ -96,14 +123,13 @@ void DrawPicture(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwnerDrawSta
   }
 }
 
-// A small black triangle pointing to where the sub-menu opens.
-void DrawSubMenuArrow(TCanvas& Canvas, const TRect& R, bool RightAligned) {
+// The styler's sub-menu glyph in its cell near the item's edge.
+void DrawSubMenuArrow(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& R, bool RightAligned) {
   const int y = (R.Top + R.Bottom - 5) / 2;
   const int x = RightAligned ? R.Left + 5 : R.Right - 8;
-  Canvas.Pen()->SetColor(clBlack);
-  Canvas.Brush()->SetColor(clBlack);
-  if (RightAligned) Canvas.Polygon({TPoint(x + 3, y), TPoint(x + 3, y + 6), TPoint(x, y + 3)});
-  else Canvas.Polygon({TPoint(x, y), TPoint(x, y + 6), TPoint(x + 3, y + 3)});
+  TBitmap* glyph = S.Glyphs()->SubMenu();
+  const TRect at = CentredIn(Rect(x, y, x + 3, y + 6), glyph->Width(), glyph->Height());
+  Canvas.Draw(at.Left, at.Top, glyph);
 }
 
 TPopupAlignment AlignmentOf(const TMenuItem& Item, bool Bar) {
@@ -118,7 +144,7 @@ void DrawMenuItemContent(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwne
                          bool Bar) {
   const TCustomVadMenuStyler& S = *Menu.GetCurrentMenuStyler();
   if (Bar) {
-    DrawBarHighlight(Canvas, *S.RootItem(), State, R, Item, S.Background()->Color());
+    DrawBarHighlight(Canvas, *S.RootItem(), State, R, Item, S.Background()->Color(), Menu);
   } else if (State.Contains(odSelected)) {
     const TSelectedItem& sel = *S.SelectedItem();
     DrawMenuMirrorBox(Canvas, R, true, sel.BorderColor, sel.GradientDirection(), sel.ColorMirrorTo, sel.ColorMirror,
@@ -128,7 +154,7 @@ void DrawMenuItemContent(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, TOwne
   const TRect g = SquareGlyphCell(R, S.IconBar()->Size());
   DrawPicture(Item, Menu, Canvas, State, g, R, Bar);
   if (!Bar && Item.Count() > 0 && !Item.GetParentMenu()->IsRightToLeft())
-    DrawSubMenuArrow(Canvas, R, align == paRight);
+    DrawSubMenuArrow(Canvas, S, R, align == paRight);
   TRect text = R;
   if (!Bar) text.Left = R.Left + S.IconBar()->Size() + 8;
   else if (HasImage(Item.GetImageList(), Item.ImageIndex())) text.Left = R.Left + g.Width();

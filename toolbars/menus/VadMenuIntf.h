@@ -6,7 +6,7 @@
 
 namespace vad_toolbar {
 
-class IVadMenu {
+class IVadMenu : public menus::IMenuRefresh {
  public:
   virtual void UpdateItems() = 0;
   virtual TMenu* GetMenu() = 0;

@@ -4,6 +4,7 @@
 #include "toolbars/base/VadMenuUtil.h"
 #include "toolbars/menus/VadMenuIntf.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
+#include "toolbars/menus/VadMenuSideBarPaint.h"
 
 namespace vad_toolbar {
 namespace {
@@ -110,6 +111,7 @@ void MeasureMenuItem(TMenuItem& Item, TCanvas& Canvas, int& Width, int& Height) 
   int textH = extent.cy + 6;
   if (!bar) {
     if (Item.ShortCut() & kWinFlag) Width += CalcText(Canvas, u"Win+").cx;
+    if (ShowSideBar(Item) && IsInFirstMenuColumn(Item)) Width += S.SideBar()->Size + S.SideBar()->SplitterWidth;
     Height += Height & 1;
     Width += 17;
     if (parts.size() > 1) MeasureNotes(Canvas, S, parts, Width, textH);

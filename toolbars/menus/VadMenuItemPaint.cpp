@@ -5,6 +5,8 @@
 #include "toolbars/menus/VadMenuContent.h"
 #include "toolbars/menus/VadMenuGradients.h"
 #include "toolbars/menus/VadMenuIntf.h"
+#include "toolbars/menus/VadMenuPopupFrame.h"
+#include "toolbars/menus/VadMenuSideBarPaint.h"
 
 namespace vad_toolbar {
 namespace {
@@ -39,8 +41,22 @@ void DrawIconBar(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& R,
   Canvas.LineTo(column.Right - 1, R.Bottom);
 }
 
+// The picture is laid out once per popup size and picture in the styler's cache and copied per item.
+void CopyBackgroundPicture(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& D, const TRect& Bounds) {
+  TBitmap& cache = *S.BackgroundBitmap();
+  const TRect area = Rect(0, 0, Bounds.Width(), Bounds.Height());
+  const int stamp = S.Background()->PictureStamp();
+  if (cache.Width() != area.Width() || cache.Height() != area.Height() || S.BackgroundBitmapStamp() != stamp) {
+    S.BackgroundBitmapStamp() = stamp;
+    cache.SetSize(area.Width(), area.Height());
+    DrawMenuBackground(*cache.Canvas(), area, *S.Background(), false);
+  }
+  const TRect from = Rect(D.Left - Bounds.Left, D.Top - Bounds.Top, D.Right - Bounds.Left, D.Bottom - Bounds.Top);
+  Canvas.CopyRect(D, cache.Canvas(), from);
+}
+
 void DrawBackground(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& R, const TRect& Bounds) {
-  const TBackground& back = *S.Background();
+  TBackground& back = *S.Background();
   const int left = R.Left + S.IconBar()->Size();
   TRect d = Rect(left, R.Top, R.Right, R.Bottom);
   if (back.MarginX > 0 || back.MarginY > 0) {
@@ -49,6 +65,7 @@ void DrawBackground(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect&
   }
   const TRect area = Rect(left, Bounds.Top, R.Right, Bounds.Bottom);
   FillMenuGradientPart(Canvas, area, back.GradientDirection(), back.ColorTo(), back.Color(), d);
+  if (back.HasPicture()) CopyBackgroundPicture(Canvas, S, d, Bounds);
 }
 
 void DrawMenuSeparator(TCanvas& Canvas, const TCustomVadMenuStyler& S, TRect R) {
@@ -67,13 +84,22 @@ void DrawMenuItem(TMenuItem& Item, TCanvas& Canvas, const TRect& ARect, TOwnerDr
   if (!menu) return;
   const TCustomVadMenuStyler& S = *menu->GetCurrentMenuStyler();
   const bool bar = IsMenuBarItem(Item);
+  const bool sideBar = !bar && ShowSideBar(Item) && IsInFirstMenuColumn(Item);
+  TRect r = ARect;
+  if (sideBar) {
+    const int width = S.SideBar()->Size + S.SideBar()->SplitterWidth;
+    r.Left += width;
+    if (S.SideBar()->FPosition == spRight) r = Rect(r.Left - width, r.Top, r.Right - width, r.Bottom);
+  }
   if (!bar) {
     const TRect bounds = PopupBounds(Item, ARect);
-    DrawIconBar(Canvas, S, ARect, bounds);
-    DrawBackground(Canvas, S, ARect, bounds);
+    if (sideBar && IsFirstVisibleItem(Item)) DrawSideBar(Canvas, S, bounds);
+    DrawIconBar(Canvas, S, r, bounds);
+    DrawBackground(Canvas, S, r, bounds);
   }
-  if (Item.IsLine()) DrawMenuSeparator(Canvas, S, ARect);
-  else DrawMenuItemContent(Item, *menu, Canvas, State, ARect, bar);
+  if (Item.IsLine()) DrawMenuSeparator(Canvas, S, r);
+  else DrawMenuItemContent(Item, *menu, Canvas, State, r, bar);
+  if (!bar) DrawPopupFrame(Item, Canvas);
 }
 
 }  // namespace vad_toolbar

@@ -2,8 +2,10 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
+#include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/menus/VadMenuContent.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
+#include "toolbars/painting/VadToolBarPaintTextInternal.h"
 
 namespace vad_toolbar {
 namespace {
@@ -38,6 +40,17 @@ int Draw(TCanvas& Canvas, const String& Text, TRect& R, UINT Format) {
   return height;
 }
 
+// Through GDI+ with the styler's text rendering hint: regular style, no wrapping, lines centred.
+void DrawSmooth(TCanvas& Canvas, const String& Text, const TRect& R, UINT Format, bool Bar, TAntiAlias AntiAlias) {
+  TGPGraphics graphics(Canvas.Handle());
+  std::unique_ptr<TGPFont> font = text_detail::CaptionFont(Canvas.Font(), 0);
+  TGPStringFormat format(StringFormatFlagsNoWrap);
+  text_detail::SetCaptionFormat(format, Bar ? 2 : (Format & DT_RIGHT) ? 1 : 0, false);
+  text_detail::SetRenderingHint(graphics, AntiAlias);
+  TGPSolidBrush brush(ColorToGPColor(Canvas.Font()->Color()));
+  graphics.DrawString(Text, static_cast<int>(Text.size()), font.get(), text_detail::FloatRect(R), &format, &brush);
+}
+
 }  // namespace
 
 void DrawMenuItemText(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, const String& Text, UINT Format,
@@ -50,20 +63,26 @@ void DrawMenuItemText(TMenuItem& Item, IVadMenu& Menu, TCanvas& Canvas, const St
   const bool selected = State.Contains(odSelected);
   if (!Item.Enabled()) Canvas.Font()->SetColor(DisabledTextColour(selected));
   const std::vector<String> parts = MenuCaptionParts(Text, Menu.GetShowNotes());
+  const TAntiAlias smooth = measuring ? aaNone : S.AntiAlias();
+  auto draw = [&](const String& Part, TRect& Where, UINT Flags) {
+    if (smooth == aaNone) Draw(Canvas, Part, Where, Flags);
+    else DrawSmooth(Canvas, Part, Where, Flags, Bar, smooth);
+  };
   if (parts.size() == 1 || measuring) {
     const String shown = measuring && (parts.front().empty() || parts.front() == u"&") ? parts.front() + u" " : parts.front();
-    Draw(Canvas, shown, R, Format);
+    draw(shown, R, Format);
     return;
   }
   TRect line = R;
-  Draw(Canvas, parts.front(), line, DT_SINGLELINE);
+  line.Bottom = line.Top + Canvas.TextHeight(u"gh");
+  draw(parts.front(), line, DT_SINGLELINE);
   line.Top += Canvas.TextHeight(u"gh");
   Canvas.SetFont(selected ? S.SelectedItem()->NotesFont() : S.NotesFont());
   if (!Item.Enabled()) Canvas.Font()->SetColor(DisabledTextColour(selected));
   const int step = Canvas.TextHeight(u"gh");
   for (size_t i = 1; i < parts.size(); ++i, line.Top += step) {
     line.Bottom = line.Top + step;
-    Draw(Canvas, parts[i], line, DT_SINGLELINE);
+    draw(parts[i], line, DT_SINGLELINE);
   }
 }
 

@@ -53,7 +53,7 @@ void TVadMenuCore::MakeInternalStyler() {
   FInternalMenuStyler = FMakeStyler(&FMenu);
   FInternalMenuStyler->SetName(u"InternalMenuStyler");
   FInternalMenuStyler->SetSubComponent(true);
-  FInternalMenuStyler->Menu = &FMenu;
+  FInternalMenuStyler->SetMenu(&FMenu);
   FCurrentMenuStyler = FInternalMenuStyler;
 }
 
@@ -69,7 +69,7 @@ void TVadMenuCore::SetMenuStyler(TCustomVadMenuStyler* Value) {
     delete std::exchange(FInternalMenuStyler, nullptr);
     MakeInternalStyler();
   }
-  FCurrentMenuStyler->Menu = &FMenu;
+  FCurrentMenuStyler->SetMenu(&FMenu);
 }
 
 void TVadMenuCore::Notification(TComponent* AComponent, TOperation Operation) {
@@ -155,7 +155,25 @@ void TVadMainMenu::EndUpdate() {
 // The bar is always built again, whatever the item asked.
 void TVadMainMenu::MenuChanged(TPersistent* Sender, TMenuItem* Source, bool) {
   if (FCore.DirectUpdate || FCore.MenuUpdating()) FCore.HookMenuItems(Source);
+  if (!FCore.MenuUpdating()) RefreshMenu(false);
   TMainMenu::MenuChanged(Sender, Source, true);
+}
+
+void TVadMainMenu::Refresh() { RefreshMenu(true); }
+
+void TVadMainMenu::SetWindowHandle(HWND Value) {
+  TMainMenu::SetWindowHandle(Value);
+  RefreshMenu(false);
+}
+
+void TVadMainMenu::WindowMenuItemClick(TPersistent* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  const HWND client = GetMDIClientWindow(*this);
+  if (!item || item->Tag() == 0 || !client) return;
+  FClicking = true;
+  const LRESULT answer = SendMessage(client, WM_MDIACTIVATE, static_cast<WPARAM>(item->Tag()), 0);
+  FClicking = false;
+  if (answer == 0) item->SetChecked(true);
 }
 
 void TVadMainMenu::Loaded() {
@@ -164,6 +182,7 @@ void TVadMainMenu::Loaded() {
   if (Items()->Count() == 0) return;
   Items()->Items(0)->SetVisible(false);
   Items()->Items(0)->SetVisible(true);
+  RefreshMenu(false);
 }
 
 TVadPopupMenu::TVadPopupMenu(TComponent* AOwner)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolbars/menus/VadMenuIntf.h"
+#include "toolbars/menus/VadMenuMDI.h"
 
 namespace vad_toolbar {
 
@@ -68,6 +69,7 @@ class TVadMenuOf : public TBase, public IVadMenu {
   TVadMenuOf(TComponent* AOwner, TVadMenuCore::TStylerMaker MakeStyler, TVadMenuCore::TItemDrawer Drawer)
       : TBase(AOwner), FCore(*this, std::move(MakeStyler), std::move(Drawer)) {}
   void UpdateItems() override { TMenu::UpdateItems(); }
+  void RefreshMenu(bool Rebuild) override { vad_toolbar::RefreshMenu(this, Rebuild); }
   TMenu* GetMenu() override { return this; }
   TCustomVadMenuStyler* GetMenuStyler() const override { return FCore.MenuStyler(); }
   TCustomVadMenuStyler* GetCurrentMenuStyler() const override { return FCore.CurrentMenuStyler(); }
@@ -105,6 +107,20 @@ class TVadMainMenu : public TVadMenuOf<TMainMenu> {
   // DirectUpdate a new item outside them waits for the next EndUpdate.
   void MenuChanged(TPersistent* Sender, TMenuItem* Source, bool Rebuild) override;
   void Loaded() override;
+  // Builds the items again and hooks the MDI client window.
+  void Refresh();
+  // A Window-menu item activates the MDI child whose handle is its Tag.
+  void WindowMenuItemClick(TPersistent* Sender);
+  TMDIClientHook& ClientHook() { return FClientHook; }
+  // While a Window-menu item's click activates its child, the list is only checked again:
+  // rebuilding it would free the clicked item.
+  bool WindowListClicking() const { return FClicking; }
+  // The form's window made: its MDI client window can be hooked now.
+  void SetWindowHandle(HWND Value) override;
+
+ private:
+  TMDIClientHook FClientHook;
+  bool FClicking = false;
 };
 
 class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {

@@ -1,5 +1,7 @@
 #include "toolbars/styling/OfficeStyler.h"
 
+#include <array>
+
 namespace vad_toolbar {
 
 namespace {
@@ -183,6 +185,19 @@ void LunaGlow(TCustomVadToolBarStyler& S) {
   AllGradientsVertical(c);
 }
 
+// Border, Color, ColorTo, ColorMirror, ColorMirrorTo; vertical gradients and Luna's shadow and highlight.
+void LunaPage(TVistaPageBackground& Page, const std::array<TColor, 5>& C) {
+  Page.SetBorderColor(C[0]);
+  Page.SetColor(C[1]);
+  Page.SetColorTo(C[2]);
+  Page.SetColorMirror(C[3]);
+  Page.SetColorMirrorTo(C[4]);
+  Page.SetGradient(ggVertical);
+  Page.SetGradientMirror(ggVertical);
+  Page.SetShadowColor(X(0xC4AA96));
+  Page.SetHighLightColor(X(0xFDF9CE));
+}
+
 void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   TCaptionAppearance& cap = *S.CaptionAppearance();
   cap.SetCaptionColor(X(0xF2DAC2));
@@ -191,16 +206,7 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   cap.SetCaptionColorHotTo(X(0xFFEDD6));
   cap.SetCaptionTextColor(X(0xAA6A3E));
   cap.SetCaptionTextColorHot(X(0xAA6A3E));
-  TVistaPageBackground& page = *S.PageAppearance();
-  page.SetBorderColor(X(0xE3B28D));
-  page.SetColor(X(0xF3E5DA));
-  page.SetColorTo(X(0xF0DED0));
-  page.SetColorMirror(X(0xEDD9C8));
-  page.SetColorMirrorTo(X(0xFFF4E3));
-  page.SetGradient(ggVertical);
-  page.SetGradientMirror(ggVertical);
-  page.SetShadowColor(X(0xC4AA96));
-  page.SetHighLightColor(X(0xFDF9CE));
+  LunaPage(*S.PageAppearance(), {X(0xE3B28D), X(0xF3E5DA), X(0xF0DED0), X(0xEDD9C8), X(0xFFF4E3)});
   TVistaTextBackground& caption = *S.PagerCaption();
   caption.SetColor(X(0xECE7E2));
   caption.SetColorTo(X(0xEDE5DE));
@@ -220,6 +226,51 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   qat.SetFullSizeColor(X(0xEDCDB2));
   qat.SetFullSizeColorTo(X(0xEAC5AA));
   qat.SetFullSizeBorderColor(X(0xCDA17E));
+}
+
+// The contextual tab group: its own colours, tab, page and toolbar looks, and the styler's captions.
+void LunaGroup(TCustomVadToolBarStyler& S) {
+  TGroupAppearance& g = *S.GroupAppearance();
+  g.SetTextColor(X(0x8B4215));
+  g.SetColor(X(0xF1DECC));
+  g.SetColorTo(X(0xD8E2E1));
+  g.SetColorMirror(X(0xD8E2E1));
+  g.SetColorMirrorTo(X(0xA5E1E9));
+  g.SetGradient(ggVertical);
+  g.SetGradientMirror(ggVertical);
+  g.SetBorderColor(X(0xC2C2C2));
+  TCustomTabAppearance& t = *g.TabAppearance();
+  t.SetColorHot(X(0xDDE5E4));
+  t.SetColorHotTo(X(0xFFDEC5));
+  t.SetColorMirrorHot(X(0xD5DFDD));
+  t.SetColorMirrorHotTo(X(0xA3D3E1));
+  t.SetGradient(ggRadial);
+  t.SetGradientMirror(ggRadial);
+  t.SetColorSelected(X(0x9EDFFB));
+  t.SetColorSelectedTo(X(0xBAE8FC));
+  t.SetColorMirrorSelected(X(0xBAE8FC));
+  t.SetColorMirrorSelectedTo(X(0xD4F1FD));
+  for (auto setter : {&TCustomTabAppearance::SetTextColorSelected, &TCustomTabAppearance::SetTextColor,
+                      &TCustomTabAppearance::SetTextColorHot})
+    (t.*setter)(X(0x8B4215));
+  for (auto setter : {&TCustomTabAppearance::SetBorderColorSelected, &TCustomTabAppearance::SetBorderColorSelectedHot,
+                      &TCustomTabAppearance::SetBorderColorHot, &TCustomTabAppearance::SetBorderColor})
+    (t.*setter)(X(0xA0BFCC));
+  t.SetShadowColor(X(0xE8C7AE));
+  t.SetHighLightColor(X(0xFFFABF));
+  t.SetHighLightColorSelected(X(0x63CCF8));
+  t.SetHighLightColorSelectedHot(X(0xBDFFFF));
+  t.SetHighLightColorDown(X(0xFFFBD0));
+  t.SetHighLightColorHot(X(0xFDF4ED));
+  LunaPage(*g.PageAppearance(), {X(0xC2C2C2), X(0xD6F2FE), X(0xF9F9F9), X(0xF9F9F9), X(0xF9F9F9)});
+  TToolBarAppearance& bar = *g.ToolBarAppearance();
+  bar.Color()->SetColor(X(0xECF8FD));
+  bar.Color()->SetColorTo(X(0xF9F9F9));
+  bar.SetBorderColor(X(0xCCD1D3));
+  bar.ColorHot()->SetColor(X(0xEEF4F5));
+  bar.ColorHot()->SetColorTo(X(0xFDFBFA));
+  bar.SetBorderColorHot(X(0xC7C7C7));
+  g.CaptionAppearance()->Assign(*S.CaptionAppearance());
 }
 
 void LunaButtons(TCustomVadToolBarStyler& S) {
@@ -356,6 +407,7 @@ bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style) {
     LunaAreas(Styler);
     LunaGlow(Styler);
     LunaCaptionsPagesAndQuickAccess(Styler);
+    LunaGroup(Styler);
     LunaButtons(Styler);
     return false;
   }

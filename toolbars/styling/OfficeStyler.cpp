@@ -49,9 +49,31 @@ TVadToolBarOfficeStyler::TVadToolBarOfficeStyler(TComponent* AOwner) : TCustomVa
   FNotifierWnd->OnThemeChange = [this](TPersistent* Sender) { ThemeChanged(Sender); };
 }
 
+TVadToolBarOfficeStyler::~TVadToolBarOfficeStyler() { RegisterNotifier(false); }
+
+void TVadToolBarOfficeStyler::RegisterNotifier(bool Register) {
+  if (Register && !FRegisteredWith) {
+    FRegisteredWith = GetThemeNotifier(FNotifierWnd->Parent());
+    FRegisteredWith->FreeNotification(this);
+    FRegisteredWith->RegisterWindow(FNotifierWnd->Handle());
+  } else if (!Register && FRegisteredWith) {
+    if (FNotifierWnd->HandleAllocated()) FRegisteredWith->UnRegisterWindow(FNotifierWnd->Handle());
+    FRegisteredWith->RemoveFreeNotification(this);
+    FRegisteredWith = nullptr;
+  }
+}
+
+void TVadToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomVadToolBarStyler::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FRegisteredWith) FRegisteredWith = nullptr;
+}
+
 void TVadToolBarOfficeStyler::Loaded() {
   TCustomVadToolBarStyler::Loaded();
-  if (!ComponentState().Contains(csDesigning)) ThemeChanged(this);
+  if (!ComponentState().Contains(csDesigning)) {
+    ThemeChanged(this);
+    if (FAutoThemeAdapt) RegisterNotifier(true);
+  }
   if (FToolBarStyle >= bsWindows8 && FToolBarStyle <= bsOffice2013Gray) {
     const TToolBarStyle stored = FToolBarStyle;
     FToolBarStyle = bsCustom;
@@ -134,9 +156,13 @@ void TVadToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
 void TVadToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
   if (Value == FAutoThemeAdapt) return;
   TCustomVadToolBarStyler::SetAutoThemeAdapt(Value);
-  if (!Value) return;
-  FOldOfficeTheme = otUnknown;
-  ThemeChanged(this);
+  if (Value) {
+    FOldOfficeTheme = otUnknown;
+    ThemeChanged(this);
+  }
+  const TComponentState state = ComponentState();
+  if (!state.Contains(csDesigning) && !state.Contains(csLoading) && FNotifierWnd->HandleAllocated())
+    RegisterNotifier(Value);
 }
 
 void TVadToolBarOfficeStyler::ThemeChanged(TPersistent*) {

@@ -35,6 +35,8 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 
  public:
   explicit TVadToolBarOfficeStyler(TComponent* AOwner);
+  // Leaves the theme notifier, which would post to the freed window otherwise.
+  ~TVadToolBarOfficeStyler() override;
 
   TToolBarStyle Style() const { return FToolBarStyle; }
   virtual void SetStyle(TToolBarStyle Value);
@@ -48,18 +50,23 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
   void SaveToFile(const String& FileName);
   void LoadFromFile(const String& FileName);
   TNotifierWindow* NotifierWindow() const { return FNotifierWnd; }
+  // The theme notifier the notifier window is registered with while AutoThemeAdapt is set.
+  TThemeNotifier* RegisteredNotifier() const { return FRegisteredWith; }
 
  protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void CommonResets(TToolBarStyle Value);
   void WarmHoverSet();
   void ApplyPreset(TToolBarStyle Value);
+  void RegisterNotifier(bool Register);
 
   TOfficeTheme FOldOfficeTheme = otUnknown;
   TNotifierWindow* FNotifierWnd = nullptr;
   TToolBarStyle FToolBarStyle = bsCustom;
+  TThemeNotifier* FRegisteredWith = nullptr;
 };
 
 // The preset's own values (the office styler's Style setter, step 6). Answers

@@ -1,4 +1,5 @@
 // Page controls with their tab sheets, and the plain status bar.
+#include <QPainter>
 #include <QTabBar>
 #include <algorithm>
 
@@ -89,6 +90,31 @@ TTabSheet* TPageControl::Pages(int index) const {
   return FPages[static_cast<size_t>(index)];
 }
 
+namespace {
+
+// The tab row; while the page control has the focus, a dotted focus rectangle on the active
+// tab, as the desktop's tab control shows.
+class TFocusTabBar : public QTabBar {
+ public:
+  void ShowFocus(bool on) {
+    FFocus = on;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTabBar::paintEvent(event);
+    if (!FFocus || currentIndex() < 0) return;
+    QPainter painter(this);
+    DrawFocusDots(painter, tabRect(currentIndex()).adjusted(3, 3, -3, -3), palette().color(QPalette::WindowText));
+  }
+
+ private:
+  bool FFocus = false;
+};
+
+}  // namespace
+
 // The height of a tab row in the control's font, the same before and after the window is made:
 // the display rectangle, and the controls anchored in the sheets, must not move when it is.
 int TPageControl::TabHeight() const {
@@ -107,7 +133,7 @@ void TPageControl::AdjustClientRect(TRect& rect) {
 }
 
 void TPageControl::BuildWidget() {
-  auto* tabs = new QTabBar;
+  auto* tabs = new TFocusTabBar;
   tabs->setDrawBase(true);
   tabs->setExpanding(false);
   EmbedWidget(*this, tabs, false);
@@ -240,6 +266,16 @@ void TPageControl::PaintWindow(HDC dc) {
   TWidgetControl::PaintWindow(dc);
   RECT frame{0, TabHeight(), Width(), Height()};
   DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT | BF_SOFT);
+}
+
+void TPageControl::WMSetFocus(TMessage& message) {
+  TWidgetControl::WMSetFocus(message);
+  if (auto* tabs = dynamic_cast<TFocusTabBar*>(InnerOf<QTabBar>(*this))) tabs->ShowFocus(true);
+}
+
+void TPageControl::WMKillFocus(TMessage& message) {
+  TWidgetControl::WMKillFocus(message);
+  if (auto* tabs = dynamic_cast<TFocusTabBar*>(InnerOf<QTabBar>(*this))) tabs->ShowFocus(false);
 }
 
 void TPageControl::SelectNextPage(bool goForward) {

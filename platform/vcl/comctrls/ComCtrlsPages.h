@@ -73,6 +73,8 @@ class TPageControl : public TWidgetControl {
   void CMDialogChar(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
   void PaintWindow(HDC dc) override;
+  void WMSetFocus(TMessage& message) override;
+  void WMKillFocus(TMessage& message) override;
 
  private:
   friend class TTabSheet;

@@ -1,6 +1,5 @@
 #include "platform/vcl/controls/LayeredWindows.h"
 
-#include <QtGui/QGuiApplication>
 
 #include <map>
 
@@ -44,10 +43,7 @@ QImage LayeredImage(const QImage& source, COLORREF key, const BLENDFUNCTION* ble
 
 }  // namespace
 
-bool DesktopComposites() {
-  const QString platform = QGuiApplication::platformName();
-  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
-}
+bool DesktopComposites() { return OnWindowSystem(); }
 
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags) {
   TBackingWidget* widget = WidgetOf(window);

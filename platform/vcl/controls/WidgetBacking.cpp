@@ -181,6 +181,11 @@ void TBackingWidget::Invalidate(const QRect& area, bool erase) {
   update(area);
 }
 
+void TBackingWidget::ShowMoved(const QRect& area) {
+  FFresh += area;
+  update(area);
+}
+
 void TBackingWidget::SetRedraw(bool on) {
   FRedrawHeld = !on;
   setUpdatesEnabled(on);

@@ -30,6 +30,8 @@ class TBackingWidget : public QWidget {
   void Invalidate(const QRect& area, bool erase);
   // Paints the invalid area into the buffer now (UpdateWindow); shown later.
   void PaintPending();
+  // Pixels moved within the buffer (ScrollWindowEx): shown as they are, not painted again.
+  void ShowMoved(const QRect& area);
   // A layered window's contents given whole (UpdateLayeredWindow): shown as
   // they are, alpha included, and never painted through WM_PAINT again.
   void SetLayeredContent(const QImage& image);
@@ -94,6 +96,8 @@ HDROP MakeDropHandle(HWND window, std::vector<String> files, POINT point);
 
 // Input state kept as events arrive.
 void NoteCursorPos(const QPoint& global);
+// Windows show on a window system (not offscreen): it has a pointer, fades and composition.
+bool OnWindowSystem();
 void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 void NoteKey(WORD virtualKey, bool down);
 // A key message taken from the queue: the key state follows the messages a

@@ -54,6 +54,27 @@ constexpr UINT RDW_NOFRAME = 0x0800;
 // RDW_ERASENOW, paints it before returning.
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 
+// SetWindowPos with SWP_FRAMECHANGED asks the window for its client area with WM_NCCALCSIZE
+// (WParam TRUE, LParam an NCCALCSIZE_PARAMS: the new window rectangle, the old one and the old
+// client rectangle, in the parent's client coordinates). A window here has no frame of its own,
+// so the default answer leaves the whole window as the client area, which is also what a window
+// that paints its own frame and caption answers; a smaller answer is not kept.
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos = nullptr;
+};
+
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
+// Moves the pixels of the client area (or of scroll) by dx, dy, only within clip; what is
+// uncovered is given in update and updateRect and, with SW_INVALIDATE, invalidated (erased with
+// SW_ERASE); SW_SCROLLCHILDREN moves the children in the area along. Answers NULLREGION,
+// SIMPLEREGION or COMPLEXREGION for what was uncovered, ERROR (0) for a window without pixels.
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   RECT* updateRect, UINT flags);
+
 constexpr DWORD TME_HOVER = 0x00000001;
 constexpr DWORD TME_LEAVE = 0x00000002;
 constexpr DWORD TME_NONCLIENT = 0x00000010;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPainter>
 #include <QPixmap>
 #include <QThread>
 #include <bitset>
@@ -12,6 +13,7 @@
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
@@ -78,6 +80,21 @@ void RestackWidgets(HWND window) {
 
 }  // namespace
 
+namespace {
+
+RECT RectOf(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
+
+void AskClientArea(TBackingWidget& widget, const QRect& before, const QRect& target, WINDOWPOS& asked) {
+  NCCALCSIZE_PARAMS params;
+  params.rgrc[0] = RectOf(target);
+  params.rgrc[1] = RectOf(before);
+  params.rgrc[2] = RectOf(before);
+  params.lppos = &asked;
+  SendMessage(widget.Handle(), WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget) return FALSE;
@@ -96,6 +113,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   QRect before = widget->geometry();
   QRect target = TargetGeometry(*widget, x, y, width, height, flags);
+  if (flags & SWP_FRAMECHANGED) AskClientArea(*widget, before, target, asked);
   if (target != before) widget->setGeometry(target);
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
@@ -248,10 +266,7 @@ bool ContradictingEffects(DWORD flags) {
   return kinds > 1 || bothWays;
 }
 
-bool CanFade(const TBackingWidget& widget) {
-  const QString platform = QGuiApplication::platformName();
-  return widget.isWindow() && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
-}
+bool CanFade(const TBackingWidget& widget) { return widget.isWindow() && OnWindowSystem(); }
 
 // Steps the window's opacity from one end to the other over time milliseconds.
 void Fade(TBackingWidget& widget, DWORD time, bool in) {
@@ -355,13 +370,18 @@ HWND GetCapture() {
   return gCapture;
 }
 
+// The window system knows where its pointer is even when no window of ours heard it move: a
+// window blocked by a modal dialog, or a pointer that left across the desktop. Offscreen the
+// position is the last one the input gave.
 BOOL GetCursorPos(POINT& point) {
-  point = POINT{gCursor.x(), gCursor.y()};
+  const QPoint at = OnWindowSystem() ? QCursor::pos() : gCursor;
+  point = POINT{at.x(), at.y()};
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   gCursor = QPoint(x, y);
+  if (OnWindowSystem()) QCursor::setPos(gCursor);
   return TRUE;
 }
 
@@ -408,6 +428,11 @@ int16_t GetKeyState(int virtualKey) {
 int16_t GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
 
 void NoteCursorPos(const QPoint& global) { gCursor = global; }
+
+bool OnWindowSystem() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
 
 void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   gKeysDown.set(VK_SHIFT, (modifiers & Qt::ShiftModifier) != 0);
@@ -488,6 +513,14 @@ bool RenderWindowToPng(HWND window, const String& fileName, const RECT* area) {
   if (!widget) return false;
   QRect part = area ? QRect(area->left, area->top, area->right - area->left, area->bottom - area->top)
                     : QRect(QPoint(0, 0), QSize(-1, -1));
-  QPixmap picture = widget->grab(part);
+  QImage picture = widget->grab(part).toImage();
+  if (!widget->mask().isEmpty()) {
+    // Outside the window's region (SetWindowRgn) nothing of the window shows.
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setClipRegion(QRegion(picture.rect()) - widget->mask().translated(-part.topLeft()));
+    painter.fillRect(picture.rect(), Qt::transparent);
+  }
   return picture.save(QString::fromStdU16String(fileName), "PNG");
 }

@@ -10,10 +10,12 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/forms/DisplayChanges.h"
 #include "platform/vcl/forms/HintAction.h"
+#include "platform/win/FrameMessages.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
 
@@ -81,6 +83,20 @@ String HintOf(TControl* control) {
   return control ? control->Hint() : String();
 }
 
+// The desktop's MDI keys, while an MDI child of the main form is active: Ctrl+F6 and
+// Ctrl+Shift+F6 go round the children, Ctrl+F4 closes the active one.
+bool IsMDIMessage(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
+  if (msg.wParam != VK_F6 && msg.wParam != VK_F4) return false;
+  TCustomForm* frame = Application ? Application->MainForm() : nullptr;
+  TCustomForm* child = frame && frame->FormStyle() == fsMDIForm ? frame->ActiveMDIChild() : nullptr;
+  if (!child) return false;
+  WPARAM command = SC_CLOSE;
+  if (msg.wParam == VK_F6) command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+  SendMessage(child->Handle(), WM_SYSCOMMAND, command, 0);
+  return true;
+}
+
 TControl* DeepestControlAt(TWinControl* top, POINT screen) {
   TControl* found = top;
   for (TWinControl* container = top; container;) {
@@ -107,6 +123,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     if (Application && CancelsHint(msg.message)) Application->CancelHint();
     if (DragKeyMessage(msg)) return true;
     if (!IsKeyMessage(msg.message)) return false;
+    if (IsMDIMessage(msg)) return true;
     TWinControl* control = FindControl(msg.hwnd);
     if (!control) return false;
     // The form's menu short cuts come before the control's own keys.

@@ -78,7 +78,7 @@ bool TMDIFrame::Handle(TMessage& message) {
     case WM_MDICASCADE: Cascade(); return true;
     case WM_MDITILE: Tile(message.WParam); return true;
     case WM_MDIICONARRANGE: ArrangeIcons(); return true;
-    case WM_MDIREFRESHMENU: RefreshMenu(); return true;
+    case WM_MDIREFRESHMENU: ListChildren(); return true;
     default: return false;
   }
 }
@@ -233,6 +233,11 @@ void TMDIFrame::ClearMenu() {
 }
 
 void TMDIFrame::RefreshMenu() {
+  if (Client && Client->HandleAllocated()) SendMessage(Client->Handle(), WM_MDIREFRESHMENU, 0, 0);
+  else ListChildren();
+}
+
+void TMDIFrame::ListChildren() {
   ClearMenu();
   TMenuItem* menu = Frame.FWindowMenu;
   if (!menu) return;

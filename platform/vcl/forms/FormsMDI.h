@@ -23,7 +23,9 @@ struct TMDIFrame {
   void Cascade();
   void Tile(WPARAM how);
   void ArrangeIcons();
+  // Through the client window (WM_MDIREFRESHMENU), so a procedure that subclasses it can build the list itself.
   void RefreshMenu();
+  void ListChildren();
   // Takes the children's items out of the window menu.
   void ClearMenu();
   // The active child's place in the client window when it is maximised.

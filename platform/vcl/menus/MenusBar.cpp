@@ -69,12 +69,22 @@ TMenuBar* MenuBarOfWindow(HWND window) {
   return nullptr;
 }
 
+// Items of an owner-drawn menu measure themselves, as the desktop's bar asks its MFT_OWNERDRAW items.
+int TMenuBar::ItemWidth(TCanvas& canvas, TMenuItem& item) {
+  const int plain = canvas.TextWidth(StripHotkey(item.Caption())) + 2 * ItemPadding;
+  if (!FMenu.OwnerDraw()) return plain;
+  int width = plain, height = Height();
+  item.MeasureItem(&canvas, width, height);
+  return std::max(width, 0) + 2 * ItemPadding;
+}
+
 TRect TMenuBar::ItemRect(const TMenuItem* item) {
   TScreenCanvas canvas;
+  canvas.SetFont(Screen->MenuFont());
   TRect found{};
   int left = StripLeft();
   for (TMenuItem* candidate : VisibleItems()) {
-    const int width = canvas.TextWidth(StripHotkey(candidate->Caption())) + 2 * ItemPadding;
+    const int width = ItemWidth(canvas, *candidate);
     if (candidate == item) found = Rect(left, 0, left + width, Height());
     left += width;
   }
@@ -86,11 +96,19 @@ void TMenuBar::Paint() {
   canvas.SetFont(Screen->MenuFont());
   canvas.Brush()->SetColor(clMenu);
   canvas.FillRect(ClientRect());
-  if (HWND child = MaximisedChild()) PaintChildButtons(canvas, child);
   int left = StripLeft();
   for (TMenuItem* item : VisibleItems()) {
+    const TRect rect = Rect(left, 0, left + ItemWidth(canvas, *item), Height());
+    left = rect.Right;
+    if (FMenu.OwnerDraw()) {
+      TOwnerDrawState state;
+      if (item == FOpen) state.Include(odSelected);
+      if (!item->Enabled()) state.Include(odDisabled);
+      item->AdvancedDrawItem(&canvas, rect, state, true);
+      canvas.SetFont(Screen->MenuFont());
+      continue;
+    }
     const String text = StripHotkey(item->Caption());
-    const TRect rect = Rect(left, 0, left + canvas.TextWidth(text) + 2 * ItemPadding, Height());
     const bool open = item == FOpen;
     canvas.Brush()->SetColor(open ? clHighlight : clMenu);
     canvas.FillRect(rect);
@@ -98,8 +116,9 @@ void TMenuBar::Paint() {
     canvas.Font()->SetColor(!item->Enabled() ? clGrayText : open ? clHighlightText : clMenuText);
     canvas.TextOut(rect.Left + ItemPadding, (Height() - canvas.TextHeight(text)) / 2, text);
     canvas.Brush()->SetStyle(bsSolid);
-    left = rect.Right;
   }
+  // Over an owner-drawn band that runs to the strip's end.
+  if (HWND child = MaximisedChild()) PaintChildButtons(canvas, child);
 }
 
 void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

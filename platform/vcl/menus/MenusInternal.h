@@ -82,6 +82,7 @@ class TMenuBar : public TCustomControl {
 
  private:
   std::vector<TMenuItem*> VisibleItems() const;
+  int ItemWidth(TCanvas& canvas, TMenuItem& item);
   void Open(TMenuItem& item, bool byKey);
   HWND Owner() const;
   void Hot(TMenuItem* item);

@@ -6,11 +6,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
+#include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -283,8 +285,44 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
 
 TCustomComboBox::~TCustomComboBox() { FItems->OnChange = nullptr; }
 
+namespace {
+
+// A drop-down list's box; while the combo box has the focus, its chosen text on the highlight
+// colours inside a dotted focus rectangle, as the desktop's drop-down list shows it.
+class TFocusComboBox : public QComboBox {
+ public:
+  void ShowFocus(bool on) {
+    FFocus = on;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QComboBox::paintEvent(event);
+    if (!FFocus || isEditable() || currentIndex() < 0) return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+                            .adjusted(1, 1, -1, -1);
+    QPainter painter(this);
+    painter.fillRect(field, SystemColour(COLOR_HIGHLIGHT));
+    painter.setPen(SystemColour(COLOR_HIGHLIGHTTEXT));
+    painter.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    DrawFocusDots(painter, field, SystemColour(COLOR_WINDOWTEXT));
+  }
+
+ private:
+  static QColor SystemColour(int index) {
+    const COLORREF colour = GetSysColor(index);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  }
+  bool FFocus = false;
+};
+
+}  // namespace
+
 void TCustomComboBox::BuildWidget() {
-  auto* combo = new QComboBox;
+  auto* combo = new TFocusComboBox;
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
   QObject::connect(combo, &QComboBox::activated, [this](int index) {
@@ -413,6 +451,12 @@ void TCustomComboBox::Dispatch(TMessage& message) {
     case CB_SETCURSEL:
       SetItemIndex(static_cast<int>(message.WParam));
       message.Result = FItemIndex;
+      return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      TWidgetControl::Dispatch(message);
+      if (auto* combo = dynamic_cast<TFocusComboBox*>(InnerOf<QComboBox>(*this)))
+        combo->ShowFocus(message.Msg == WM_SETFOCUS);
       return;
     default: TWidgetControl::Dispatch(message);
   }

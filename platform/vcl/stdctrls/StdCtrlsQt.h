@@ -1,6 +1,7 @@
 #pragma once
 // Private: how the widget-drawn controls reach their widget.
 #include <QColor>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -23,3 +24,6 @@ W* InnerOf(const TWinControl& control) {
 // at the widget's own height); it takes no focus and its mouse and key events
 // become window messages of the control.
 void EmbedWidget(TWinControl& control, QWidget* widget, bool fill = true);
+
+// The desktop's focus rectangle on an embedded widget: a dotted line one pixel inside rect's edge.
+void DrawFocusDots(QPainter& painter, const QRect& rect, const QColor& colour);

@@ -260,6 +260,13 @@ void NoFocusAnywhere(QWidget& widget) {
 
 }  // namespace
 
+void DrawFocusDots(QPainter& painter, const QRect& rect, const QColor& colour) {
+  QPen dots(colour, 1, Qt::CustomDashLine);
+  dots.setDashPattern({1, 1});
+  painter.setPen(dots);
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
 void EmbedWidget(TWinControl& control, QWidget* widget, bool fill) {
   InstallRedirect();
   TBackingWidget* host = WidgetOf(control.Handle());

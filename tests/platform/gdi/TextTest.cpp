@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 
+#include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/TextInternal.h"
 #include "tests/platform/gdi/Canvas.h"
 
@@ -160,6 +161,25 @@ TEST(DrawText, AlignmentPlacesTheInk) {
   }
 }
 
+// DT_TABSTOP takes the characters per tab from the format's second byte, whose bits then are no
+// flags (4 there would otherwise be DT_CALCRECT and draw nothing).
+TEST(DrawText, TabStopsComeFromTheFormat) {
+  struct Case {
+    UINT format;
+    int tabChars;
+  };
+  const Case cases[] = {{DT_EXPANDTABS, 8}, {DT_EXPANDTABS | DT_TABSTOP | (2u << 8), 2}, {DT_EXPANDTABS | DT_TABSTOP | (4u << 8), 4}};
+  for (const Case& c : cases) {
+    TextCanvas canvas(300, 40);
+    RECT rect{10, 10, 290, 30};
+    DrawText(canvas.Dc(), u"\tX", -1, &rect, c.format | DT_SINGLELINE);
+    const QRect ink = canvas.Ink();
+    ASSERT_FALSE(ink.isEmpty()) << c.tabChars;
+    const int average = canvas.Extent(u"x").cx;
+    EXPECT_NEAR(ink.left() - 10, c.tabChars * average, average) << c.tabChars;
+  }
+}
+
 TEST(DrawText, ClipsToTheRectangleUnlessNoClip) {
   for (const UINT extra : {0u, DT_NOCLIP}) {
     TextCanvas canvas(200, 40);
@@ -211,11 +231,13 @@ TEST(DrawText, OpaqueBackgroundAndMargins) {
 }
 
 TEST(TextLayout, EllipsesAndTabs) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(12);
-  const QFontMetrics metrics(font);
+  FontObject font;
+  font.font = QFont(QStringLiteral("DejaVu Sans"));
+  font.font.setPixelSize(12);
+  const FontMeasure measure(font);
+  const QFontMetrics& metrics = measure.Metrics();
   const QString path = QStringLiteral("C:\\Projects\\Backups\\Music\\playlist.txt");
-  const int narrow = TextAdvance(metrics, QStringLiteral("C:\\Pro...\\playlist.txt"));
+  const int narrow = measure.Advance(QStringLiteral("C:\\Pro...\\playlist.txt"));
   struct Case {
     const char* name;
     QString text;
@@ -225,24 +247,24 @@ TEST(TextLayout, EllipsesAndTabs) {
   };
   const Case cases[] = {
       {"end ellipsis", QStringLiteral("abcdefghij"), DT_SINGLELINE | DT_END_ELLIPSIS,
-       TextAdvance(metrics, QStringLiteral("abcd...")), QStringLiteral("abcd...")},
+       measure.Advance(QStringLiteral("abcd...")), QStringLiteral("abcd...")},
       {"path keeps the name", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, narrow, QStringLiteral("C:\\Pro...\\playlist.txt")},
       {"path shorter than room", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, 1000, path},
       {"prefix then ellipsis", QStringLiteral("&abcdefghij"), DT_SINGLELINE | DT_END_ELLIPSIS,
-       TextAdvance(metrics, QStringLiteral("abcd...")), QStringLiteral("abcd...")},
+       measure.Advance(QStringLiteral("abcd...")), QStringLiteral("abcd...")},
   };
   for (const Case& c : cases) {
-    const std::vector<TextLine> lines = LayoutText(TextLayoutRequest{c.text, c.format, c.width, 8}, metrics);
+    const std::vector<TextLine> lines = LayoutText(TextLayoutRequest{c.text, c.format, c.width, 8}, measure);
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_EQ(lines[0].text, c.expected) << c.name;
     EXPECT_LE(lines[0].width, c.width) << c.name;
   }
   const std::vector<TextLine> tabbed =
-      LayoutText(TextLayoutRequest{QStringLiteral("a\tb"), DT_EXPANDTABS, 1000, 8}, metrics);
+      LayoutText(TextLayoutRequest{QStringLiteral("a\tb"), DT_EXPANDTABS, 1000, 8}, measure);
   EXPECT_GE(tabbed[0].width, 8 * metrics.averageCharWidth());
   const std::vector<TextLine> prefixed =
-      LayoutText(TextLayoutRequest{QStringLiteral("one &two"), DT_WORDBREAK, TextAdvance(metrics, QStringLiteral("one")), 8},
-                 metrics);
+      LayoutText(TextLayoutRequest{QStringLiteral("one &two"), DT_WORDBREAK, measure.Advance(QStringLiteral("one")), 8},
+                 measure);
   ASSERT_EQ(prefixed.size(), 2u);
   EXPECT_EQ(prefixed[1].text, QStringLiteral("two"));
   EXPECT_EQ(prefixed[1].prefix, 0);
@@ -285,3 +307,30 @@ TEST(TextOut, EscapementTurnsTheText) {
 }
 
 }  // namespace
+
+// Advances are kept by font description: fonts made and freed per caption must still measure
+// by their own size and weight, and one remade later must measure as before.
+TEST(TextLayout, KeptAdvancesFollowTheFontTheyWereMeasuredWith) {
+  const std::u16string text = u"Vypálit datový disk";
+  auto extent = [&](LONG height, LONG weight) {
+    LOGFONT log;
+    log.lfHeight = height;
+    log.lfWeight = weight;
+    std::char_traits<char16_t>::copy(log.lfFaceName, u"Segoe UI", 8);
+    const HFONT font = CreateFontIndirect(&log);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, AsObject(font));
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &size);
+    DeleteDC(dc);
+    DeleteObject(AsObject(font));
+    return size.cx;
+  };
+  const int small = extent(-11, FW_NORMAL);
+  const int large = extent(-22, FW_NORMAL);
+  const int bold = extent(-11, FW_BOLD);
+  EXPECT_GT(large, small);
+  EXPECT_GT(bold, small);
+  EXPECT_EQ(extent(-11, FW_NORMAL), small);
+  EXPECT_EQ(extent(-22, FW_NORMAL), large);
+}

@@ -1,9 +1,13 @@
-// Controls anchored inside a tab sheet keep the distances they were given,
-// also when the page control's window is made afterwards.
+// Page controls: controls anchored inside a tab sheet keep the distances they were given, also
+// when the page control's window is made afterwards; focused, the active tab shows it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <QImage>
 
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -42,6 +46,48 @@ TEST(PageControls, AnchoredControlsInASheetDoNotMoveWhenTheWindowIsMade) {
   ASSERT_TRUE(pages->HandleAllocated());
   EXPECT_EQ(sheet->BoundsRect(), designed);
   for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i]->BoundsRect(), cases[i].bounds) << i;
+}
+
+// The tab row of the form's picture.
+QImage TabRow(TForm& form, TPageControl& pages) {
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "page-control-tabs.png";
+  EXPECT_TRUE(RenderControlToPng(form, shot.u16string()));
+  QImage picture(QString::fromStdString(shot.string()));
+  std::filesystem::remove(shot);
+  return picture.copy(pages.Left(), pages.Top(), pages.Width(), pages.Pages(1)->Top() - 4);
+}
+
+TEST(PageControls, AFocusedPageControlShowsAFocusRectangleOnItsActiveTab) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 200);
+  auto* pages = new TPageControl(&form);
+  pages->SetParent(&form);
+  pages->SetBounds(8, 8, 280, 180);
+  for (const char16_t* caption : {u"First", u"Second"}) {
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(caption);
+  }
+  auto* edit = new TEdit(&form);
+  edit->SetParent(pages->Pages(1));
+  pages->SetActivePageIndex(1);
+  form.Show();
+  edit->SetFocus();
+  const QImage plain = TabRow(form, *pages);
+  pages->SetFocus();
+  const QImage focused = TabRow(form, *pages);
+  ASSERT_EQ(focused.size(), plain.size());
+  // Only the active (second) tab changes: nothing left of its middle's left half of the row.
+  int changedLeft = 0, changedRight = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if (plain.pixel(x, y) != focused.pixel(x, y)) ++(x < 50 ? changedLeft : changedRight);
+  EXPECT_EQ(changedLeft, 0);
+  EXPECT_GT(changedRight, 20);
+  if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+    RenderControlToPng(form, (std::filesystem::path(keep) / "page-control-focused.png").u16string());
+  edit->SetFocus();  // the focus leaves: the tab is plain again
+  EXPECT_EQ(TabRow(form, *pages), plain);
 }
 
 }  // namespace

@@ -105,6 +105,42 @@ TEST(WindowLayer, ContextsKnowTheirWindowAndRedrawPaintsNow) {
   EXPECT_FALSE(RedrawWindow(reinterpret_cast<HWND>(intptr_t{12345}), nullptr, nullptr, RDW_INVALIDATE));
 }
 
+// A form that paints its own frame answers WM_NCCALCSIZE by keeping the whole window.
+class TOwnFrame : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<NCCALCSIZE_PARAMS> Asked;
+
+ protected:
+  void WndProc(TMessage& message) override {
+    if (message.Msg != WM_NCCALCSIZE) return TForm::WndProc(message);
+    EXPECT_EQ(message.WParam, static_cast<WPARAM>(TRUE));
+    Asked.push_back(*reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam));
+    message.Result = 0;
+  }
+};
+
+TEST(WindowLayer, AChangedFrameAsksForTheClientArea) {
+  TOwnFrame form(nullptr);
+  form.SetBounds(40, 40, 120, 90);
+  form.Show();
+  ProcessMessages();
+  EXPECT_TRUE(form.Asked.empty());
+  SetWindowPos(form.Handle(), nullptr, 50, 60, 130, 100, SWP_NOZORDER | SWP_FRAMECHANGED);
+  ASSERT_EQ(form.Asked.size(), 1u);
+  const NCCALCSIZE_PARAMS& asked = form.Asked[0];
+  EXPECT_EQ((std::vector<LONG>{asked.rgrc[0].left, asked.rgrc[0].top, asked.rgrc[0].right, asked.rgrc[0].bottom}),
+            (std::vector<LONG>{50, 60, 180, 160}));
+  EXPECT_EQ(asked.rgrc[1].right - asked.rgrc[1].left, 120);
+  ASSERT_NE(asked.lppos, nullptr);
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, 130);
+  EXPECT_EQ(client.bottom, 100);
+  SetWindowPos(form.Handle(), nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(form.Asked.size(), 1u);  // only a changed frame asks
+}
+
 TEST(WindowLayer, SetRedrawHoldsPaintingUntilResumed) {
   TPaintCounter form(nullptr);
   form.SetBounds(70, 70, 120, 90);

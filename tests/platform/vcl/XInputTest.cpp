@@ -82,6 +82,9 @@ TEST(XInput, RealInputReachesTheDragLoopAndTheKeyboardMenu) {
         "mousemove " + std::to_string(x + 150) + " " + std::to_string(y + 60), std::string("mouseup 1"),
         std::string("key alt"), std::string("key Right Down Down Return")})
     EXPECT_TRUE(xserver::XdoTool(display, step)) << step;
+  // Off every window: none of them hears the pointer go, yet the program must know where it is.
+  EXPECT_TRUE(xserver::XdoTool(display, "mousemove 700 550"));
+  std::ofstream(dir / "moved.txt") << "moved\n";
   const bool done = xserver::WaitFor(dir / "result.txt", 30s);
   xserver::Stop(windows);
   ASSERT_TRUE(done) << "the menu gave no command";
@@ -94,6 +97,7 @@ TEST(XInput, RealInputReachesTheDragLoopAndTheKeyboardMenu) {
   EXPECT_GE(result["moves"], std::vector<int>{2}) << "the loop under capture took the moves";
   EXPECT_EQ(result["released"], std::vector<int>{1});
   EXPECT_EQ(result["outside"], std::vector<int>{1}) << "the last move was outside the control";
+  EXPECT_EQ(result["cursor"], (std::vector<int>{700, 550})) << "the pointer as the window system has it";
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "select", "select", "popup", "select", "select",
                                            "select none", "exit", "command Paste"}));
 }
@@ -133,6 +137,9 @@ TEST(XInput, ShowsTheWindows) {
     Application->ProcessMessages();
     std::this_thread::sleep_for(10ms);
   }
+  xserver::WaitFor(dir / "moved.txt", 30s);
+  POINT cursor{};
+  GetCursorPos(cursor);
   {
     int moves = 0, released = 0, outside = 0;
     for (const MSG& msg : source->Seen) {
@@ -142,7 +149,7 @@ TEST(XInput, ShowsTheWindows) {
       outside = static_cast<int16_t>(LOWORD(msg.lParam)) > source->Width() ? 1 : 0;
     }
     std::ofstream(dir / "result.tmp") << "moves " << moves << "\nreleased " << released << "\noutside "
-                                      << outside << '\n';
+                                      << outside << "\ncursor " << cursor.x << ' ' << cursor.y << '\n';
     std::ofstream log(dir / "log.txt");
     for (const std::string& line : form.Log) log << line << '\n';
   }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
@@ -148,6 +153,41 @@ TEST_F(StdControls, ComboBoxUserChoiceFiresChangeAndSelect) {
   EXPECT_EQ(combo->Perform(CB_GETCURSEL, 0, 0), 1);
   combo->SetText(u"nothing of the list");
   EXPECT_EQ(combo->Text(), u"DAO");
+}
+
+// Pixels of the control's picture in the highlight colour; the picture is kept as keepAs in
+// KES_SCREENSHOT_DIR when both are given.
+int HighlightedPixels(TControl& control, const char* keepAs = nullptr) {
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "combo-focus.png";
+  EXPECT_TRUE(RenderControlToPng(control, shot.u16string()));
+  QImage picture(QString::fromStdString(shot.string()));
+  if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"); keep && keepAs)
+    std::filesystem::copy_file(shot, std::filesystem::path(keep) / keepAs,
+                               std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(shot);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  const QRgb wanted = qRgb(highlight & 0xFF, (highlight >> 8) & 0xFF, (highlight >> 16) & 0xFF);
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) count += (picture.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+  return count;
+}
+
+TEST_F(StdControls, AFocusedDropDownListShowsItsChoiceHighlighted) {
+  auto* combo = Place<TComboBox>(10, 10, 150, 23);
+  auto* other = Place<TEdit>(10, 40, 150, 23);
+  combo->SetStyle(csDropDownList);
+  for (const char16_t* text : {u"TAO", u"DAO"}) combo->Items()->Add(text);
+  combo->SetItemIndex(1);
+  EXPECT_EQ(HighlightedPixels(*combo), 0);
+  Focus(*combo);
+  EXPECT_GT(HighlightedPixels(*combo, "combo-focused.png"), 100);
+  Focus(*other);
+  EXPECT_EQ(HighlightedPixels(*combo), 0);
+  // An editable box keeps its own look.
+  combo->SetStyle(csDropDown);
+  Focus(*combo);
+  EXPECT_EQ(HighlightedPixels(*combo), 0);
 }
 
 TEST_F(StdControls, EditableComboBoxReportsTyping) {

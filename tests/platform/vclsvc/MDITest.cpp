@@ -13,6 +13,7 @@
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
@@ -184,6 +185,21 @@ TEST_F(MDI, NextAndPreviousGoRoundTheChildren) {
   }
   SendMessage(Frame->ClientHandle(), WM_MDINEXT, reinterpret_cast<WPARAM>(Frame->ActiveMDIChild()->Handle()), 0);
   EXPECT_EQ(Frame->MDIChildCount(), 3);
+}
+
+TEST_F(MDI, CtrlF6GoesRoundTheChildrenAndCtrlF4ClosesOne) {
+  struct Step {
+    WORD Key;
+    TShiftState Shift;
+    int Active;
+  };
+  const Step steps[] = {{VK_F6, {ssCtrl}, 2}, {VK_F6, {ssCtrl}, 1}, {VK_F6, {ssCtrl, ssShift}, 2}, {VK_F6, {}, 2}};
+  for (const Step& step : steps) {
+    InputKey(step.Key, step.Shift);
+    EXPECT_EQ(Index(Frame->ActiveMDIChild()), step.Active) << step.Shift.Contains(ssShift);
+  }
+  InputKey(VK_F4, {ssCtrl});
+  EXPECT_EQ(Children[1]->WindowState(), wsMinimized);  // closing a child minimises it
 }
 
 TEST_F(MDI, TheWindowMenuListsTheChildrenAndChoosesOne) {

@@ -9,6 +9,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
@@ -247,6 +248,30 @@ TEST_F(MainMenu, AFreedMenuLeavesTheForm) {
   delete menu;
   EXPECT_EQ(Form.Menu(), nullptr);
   EXPECT_EQ(Form.ClientHeight(), Form.Height());
+}
+
+TEST_F(MainMenu, OwnerDrawnStripItemsAreMeasuredAndPaintedByTheirEvents) {
+  std::vector<std::pair<TRect, bool>> drawn;
+  for (TMenuItem* item : {File, About}) {
+    item->OnMeasureItem = [](TPersistent*, TCanvas*, int& width, int&) { width = 60; };
+    item->OnAdvancedDrawItem = [&drawn, item, file = File](TPersistent*, TCanvas*, TRect rect, TOwnerDrawState state) {
+      if (item == file) drawn.emplace_back(rect, state.Contains(odSelected));
+    };
+  }
+  Menu.SetOwnerDraw(true);
+  const TRect file = GetMenuItemRect(File), about = GetMenuItemRect(About);
+  EXPECT_EQ(file.Width(), 60 + 16) << "the measured width and the strip's padding";
+  EXPECT_EQ(about.Left, file.Right);
+  RedrawWindow(Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Application->ProcessMessages();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_FALSE(drawn.back().second);
+  EXPECT_EQ(drawn.back().first.Width(), 76);
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [&] {
+    EXPECT_TRUE(drawn.back().second) << "the open item is drawn selected";
+    PostKey(VK_ESCAPE);
+  });
+  ClickBarItem(File);
 }
 
 TEST(MenuItems, RadioItemsOfAGroupExcludeEachOther) {

@@ -137,6 +137,30 @@ TEST_F(WindowTest, HiddenWindowDeliversToItsMethod) {
   EXPECT_EQ(seen, (std::vector<UINT>{kProbe, WM_DESTROY, WM_NCDESTROY}));
 }
 
+// The class's fields are shared by its windows; its small icon falls back to the big one.
+TEST_F(WindowTest, ClassLongsAreSharedByTheClassesWindows) {
+  HWND first = Create();
+  HWND second = Create();
+  auto* big = reinterpret_cast<HICON>(intptr_t{0x100});
+  auto* small = reinterpret_cast<HICON>(intptr_t{0x200});
+  EXPECT_EQ(GetClassLongPtr(first, GCLP_HICONSM), 0);
+  EXPECT_EQ(SetClassLongPtr(first, GCLP_HICON, reinterpret_cast<LONG_PTR>(big)), 0);
+  EXPECT_EQ(GetClassLongPtr(second, GCLP_HICONSM), reinterpret_cast<LONG_PTR>(big));
+  SetClassLongPtr(second, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(small));
+  EXPECT_EQ(GetClassLongPtr(first, GCLP_HICONSM), reinterpret_cast<LONG_PTR>(small));
+  EXPECT_EQ(GetClassLongPtr(first, GCLP_HICON), reinterpret_cast<LONG_PTR>(big));
+  EXPECT_EQ(GetClassLongPtr(first, GCL_CBWNDEXTRA), 16);
+  EXPECT_EQ(GetClassLongPtr(first, GCLP_WNDPROC), reinterpret_cast<LONG_PTR>(&BaseProcedure));
+  // Read-only and unknown indexes, and windows that are gone, are refused.
+  EXPECT_EQ(SetClassLongPtr(first, GCL_STYLE, 1), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+  EXPECT_EQ(GetClassLongPtr(first, -99), 0);
+  DestroyWindow(second);
+  EXPECT_EQ(GetClassLongPtr(second, GCLP_HICON), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+  DestroyWindow(first);
+}
+
 TEST(RegisteredMessages, SameNameIgnoringCaseGivesSameNumber) {
   UINT first = RegisterWindowMessage(u"TestMessage.Alpha");
   EXPECT_GE(first, 0xC000u);

@@ -1,0 +1,122 @@
+// The raw classes as a person meets them: a dialog shown, looked at, clicked and keyed.
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/vcl/controls/Windowing.h"
+#include "tests/platform/rawctl/RawDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using RawDialogs = RawDialogFixture;
+
+QColor PixelOf(const QImage& shot, HWND control, POINT client, HWND dialog) {
+  ClientToScreen(control, client);
+  ScreenToClient(dialog, client);
+  return shot.pixelColor(client.x, client.y);
+}
+
+TEST_F(RawDialogs, ShowInTheColoursTheParentGivesAndAskForThem) {
+  const fs::path dir = std::getenv("KES_SCREENSHOT_DIR") ? fs::path(std::getenv("KES_SCREENSHOT_DIR"))
+                                                         : fs::temp_directory_path();
+  const fs::path shot = dir / "raw-dialog.png";
+  ASSERT_TRUE(RenderWindowToPng(Dialog, shot.u16string()));
+  QImage picture(QString::fromStdString(shot.string()));
+  if (!std::getenv("KES_SCREENSHOT_DIR")) fs::remove(shot);
+  ASSERT_EQ(picture.size(), QSize(320, 200));
+  EXPECT_EQ(PixelOf(picture, Control(kLabelId), {58, 15}, Dialog), Colour(kLabelBack));
+  EXPECT_EQ(PixelOf(picture, Control(kEditId), {200, 18}, Dialog), Colour(kEditBack));
+  EXPECT_EQ(PixelOf(picture, Control(kPaintedId), {4, 4}, Dialog), Colour(kPaintedFace));
+  // The read-only box keeps the face colour; the default button its dark frame.
+  EXPECT_EQ(PixelOf(picture, Control(kNotesId), {200, 50}, Dialog), Colour(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_EQ(PixelOf(picture, Control(IDOK), {40, 0}, Dialog), Colour(GetSysColor(COLOR_3DDKSHADOW)));
+  EXPECT_NE(PixelOf(picture, Control(IDCANCEL), {40, 0}, Dialog), Colour(GetSysColor(COLOR_3DDKSHADOW)));
+  for (TNote asked : {TNote{WM_CTLCOLORSTATIC, kLabelId, 0}, TNote{WM_CTLCOLOREDIT, kEditId, 0},
+                      TNote{WM_CTLCOLORSTATIC, kNotesId, 0}, TNote{WM_CTLCOLORBTN, IDOK, 0},
+                      TNote{WM_CTLCOLORBTN, IDCANCEL, 0}})
+    EXPECT_NE(std::find(Notes.begin(), Notes.end(), asked), Notes.end()) << asked.Message << " " << asked.Id;
+  EXPECT_FALSE(Seen(WM_DRAWITEM).empty());
+}
+
+TEST_F(RawDialogs, ButtonsClickOnReleaseInsideThemAndOwnerDrawnOnesSeeTheirState) {
+  Click(Control(IDOK), {20, 10});
+  Press(Control(IDCANCEL), {20, 10}, {20, 60});  // released outside: no click
+  Click(Control(kPaintedId), {20, 10});
+  EXPECT_EQ(Clicks(), (std::vector<TNote>{{WM_COMMAND, IDOK, BN_CLICKED},
+                                          {WM_COMMAND, kPaintedId, BN_CLICKED}}));
+  EXPECT_EQ(GetFocus(), Control(kPaintedId));
+  // Pressed and focused, the owner-drawn button is drawn selected with the focus.
+  Notes.clear();
+  SendMessage(Control(kPaintedId), BM_SETSTATE, TRUE, 0);
+  UpdateWindow(Control(kPaintedId));
+  ASSERT_FALSE(Seen(WM_DRAWITEM).empty());
+  EXPECT_EQ(Seen(WM_DRAWITEM).back().Code, ODS_SELECTED | ODS_FOCUS);
+  EXPECT_EQ(SendMessage(Control(kPaintedId), BM_GETSTATE, 0, 0), BST_PUSHED | BST_FOCUS);
+}
+
+TEST_F(RawDialogs, SpaceClicksAndNotifyButtonsTellTheirFocus) {
+  SetWindowLongPtr(Control(IDCANCEL), GWL_STYLE, GetWindowLongPtr(Control(IDCANCEL), GWL_STYLE) | BS_NOTIFY);
+  Key(VK_TAB, true);  // back from the edit box, round to the owner-drawn button
+  Key(VK_TAB, true);  // to Cancel
+  Key(VK_SPACE);
+  Key(VK_TAB);
+  EXPECT_EQ(Commands(), (std::vector<TNote>{{WM_COMMAND, kEditId, EN_KILLFOCUS},
+                                            {WM_COMMAND, IDCANCEL, BN_SETFOCUS},
+                                            {WM_COMMAND, IDCANCEL, BN_CLICKED},
+                                            {WM_COMMAND, IDCANCEL, BN_KILLFOCUS}}));
+}
+
+struct TDialogKeyCase {
+  const char* Name;
+  int FocusId;
+  WORD Key;
+  bool Shift;
+  int DefaultId;  // 0: as made (OK)
+  int ExpectedFocus;
+  std::vector<TNote> Expected;
+};
+
+class DialogKeys : public RawDialogFixture, public testing::WithParamInterface<TDialogKeyCase> {};
+
+TEST_P(DialogKeys, MoveTheFocusOrAnswerEnterAndEscape) {
+  const TDialogKeyCase& c = GetParam();
+  if (c.DefaultId) SendMessage(Dialog, DM_SETDEFID, static_cast<WPARAM>(c.DefaultId), 0);
+  SetFocus(Control(c.FocusId));
+  Notes.clear();
+  Key(c.Key, c.Shift);
+  EXPECT_EQ(Clicks(), c.Expected);
+  EXPECT_EQ(GetFocus(), Control(c.ExpectedFocus));
+}
+
+const TNote kOk{WM_COMMAND, IDOK, BN_CLICKED};
+const TNote kCancel{WM_COMMAND, IDCANCEL, BN_CLICKED};
+const TNote kPainted{WM_COMMAND, kPaintedId, BN_CLICKED};
+
+INSTANTIATE_TEST_SUITE_P(
+    RawDialogs, DialogKeys,
+    testing::Values(TDialogKeyCase{"TabFromTheEditGoesToTheNotes", kEditId, VK_TAB, false, 0, kNotesId, {}},
+                    TDialogKeyCase{"TabSkipsTheLabel", kPaintedId, VK_TAB, false, 0, kEditId, {}},
+                    TDialogKeyCase{"ShiftTabGoesBack", kEditId, VK_TAB, true, 0, kPaintedId, {}},
+                    TDialogKeyCase{"EnterInTheEditClicksTheDefault", kEditId, VK_RETURN, false, 0, kEditId, {kOk}},
+                    TDialogKeyCase{"EnterOnAButtonClicksIt", IDCANCEL, VK_RETURN, false, 0, IDCANCEL, {kCancel}},
+                    TDialogKeyCase{"EnterInTheNotesClicksTheDefault", kNotesId, VK_RETURN, false, 0, kNotesId, {kOk}},
+                    TDialogKeyCase{"EnterFollowsANewDefault", kEditId, VK_RETURN, false, kPaintedId, kEditId, {kPainted}},
+                    TDialogKeyCase{"EscapeCancels", kEditId, VK_ESCAPE, false, 0, kEditId, {kCancel}}),
+    [](const testing::TestParamInfo<TDialogKeyCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RawDialogs, ANewDefaultButtonTakesTheStyleFromTheOldOne) {
+  SendMessage(Dialog, DM_SETDEFID, IDCANCEL, 0);
+  EXPECT_EQ(GetWindowLongPtr(Control(IDOK), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_EQ(GetWindowLongPtr(Control(IDCANCEL), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(SendMessage(Dialog, DM_GETDEFID, 0, 0), static_cast<LRESULT>(MAKEWPARAM(IDCANCEL, DC_HASDEFID)));
+  EXPECT_EQ(SendMessage(Control(IDCANCEL), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+  EXPECT_EQ(SendMessage(Control(IDOK), WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+  // A disabled default button is not clicked by Enter.
+  EnableWindow(Control(IDCANCEL), FALSE);
+  Key(VK_RETURN);
+  EXPECT_TRUE(Commands().empty());
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The toolbar a button is registered with, answering as its host: what the
+// toolbar keeps (styler, image lists, sizes, state) it gives; a single hot button is kept
+// among its controls; after a click its controls are placed again.
+#include "toolbars/buttons/VadToolBarButtonHost.h"
+
+namespace vad_toolbar {
+
+class TVadCustomToolBar;
+
+class TToolBarAsButtonHost : public IToolBarButtonHost {
+ public:
+  explicit TToolBarAsButtonHost(TVadCustomToolBar* ToolBar) : FToolBar(ToolBar) {}
+  bool Wraps(const TVadCustomToolBar* ToolBar) const { return FToolBar == ToolBar; }
+  TCustomVadToolBarStyler* CurrentToolBarStyler() const override;
+  TCustomImageList* HostImages() const override;
+  TCustomImageList* HostDisabledImages() const override;
+  int HostHeight() const override;
+  int ShownCaptionHeight() const override;
+  bool Floating() const override;
+  int SizeAtDock() const override;
+  bool AutoPositionControls() const override;
+  void HotChanged(TControl* Button, bool Hot) override;
+  void AfterButtonClick(TControl* Button) override;
+
+ private:
+  TVadCustomToolBar* FToolBar;
+};
+
+}  // namespace vad_toolbar

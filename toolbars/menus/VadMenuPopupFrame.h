@@ -1,0 +1,18 @@
+#pragma once
+// The popup windows of the owner-drawn menus. The first item drawn in a
+// window subclasses it: a region cuts the outer pixel and the measured strip
+// at the right away, the window moves over the cut, and every item drawn
+// frames it again in the styler's border and background colours.
+#include "platform/vcl/menus/Menus.h"
+
+namespace vad_toolbar {
+
+// Takes no background erase; a window being hidden, closed or destroyed gives up its region.
+LRESULT PopupWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
+// Ancestors of the item less one: 0 for a bar item or a popup menu's top item.
+int ItemDepth(const TMenuItem& Item);
+// Whether the item's sub-menu window lies right of the window of its parent item.
+bool SubMenuOpensRight(const TMenuItem& Item);
+void DrawPopupFrame(TMenuItem& Item, TCanvas& Canvas);
+
+}  // namespace vad_toolbar

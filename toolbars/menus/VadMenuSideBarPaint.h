@@ -1,0 +1,15 @@
+#pragma once
+// The side bar down a popup's edge and the background pictures of the menus.
+#include "toolbars/menus/VadMenuIntf.h"
+
+namespace vad_toolbar {
+
+// Whether the item's popup shows the styler's side bar (by its VisibleIn).
+bool ShowSideBar(const TMenuItem& Item);
+bool IsFirstVisibleItem(const TMenuItem& Item);
+// The side bar over the whole popup (Bounds), with its caption, border and splitter.
+void DrawSideBar(TCanvas& Canvas, const TCustomVadMenuStyler& S, const TRect& Bounds);
+// The record's picture laid out in R less its margins, over its gradient unless the picture covers it all.
+void DrawMenuBackground(TCanvas& Canvas, const TRect& R, menus::TBackground& Back, bool Transparent);
+
+}  // namespace vad_toolbar
