@@ -1,6 +1,6 @@
 // The PC side's file list under real X input on a virtual X server (xdotool): a real double
-// click opens a folder within the desktop's double-click time, and a drag carries the rows
-// selected at that moment. The test starts the server and
+// click opens a folder within the desktop's double-click time, a click and Enter open one too,
+// and a drag carries the rows selected at that moment. The test starts the server and
 // runs this program again as the program's process (XInput.TheProgramOnTheServer); that
 // process reports what it shows whenever the test asks.
 #include <unistd.h>
@@ -110,9 +110,13 @@ TEST_F(XInput, RealDoubleClicksAndDragsOnThePcList) {
   const TReport sub = state();
   EXPECT_EQ(Value(sub, "folder"), 1) << "a real double click opens the folder";
 
-  xdo("mousemove " + At(sub, "row_deeper") + " click --repeat 2 --delay 80 1");
+  xdo("mousemove " + At(sub, "row_deeper") + " click 1");
+  state();
+  xdo("key Return");
   const TReport deeper = state();
-  EXPECT_EQ(Value(deeper, "folder"), 2) << "a real double click opens the folder";
+  EXPECT_EQ(Value(deeper, "folder"), 2) << "Enter opens the selected folder";
+  // The next click lands where the last one did: past the double-click time it is a click of its own.
+  std::this_thread::sleep_for(1s);
 
   xdo("mousemove " + At(deeper, "row_x.bin") + " click 1");
   xdo("mousemove " + At(deeper, "row_z.bin") + " keydown ctrl click 1 keyup ctrl");
@@ -120,6 +124,8 @@ TEST_F(XInput, RealDoubleClicksAndDragsOnThePcList) {
   EXPECT_EQ(Value(selected, "selected_x.bin"), 1);
   EXPECT_EQ(Value(selected, "selected_y.bin"), 0);
   EXPECT_EQ(Value(selected, "selected_z.bin"), 1);
+  // The drag starts on z.bin, where the last click was: past the double-click time.
+  std::this_thread::sleep_for(1s);
   xdo("mousemove " + At(deeper, "row_z.bin") + " mousedown 1");
   xdo("mousemove_relative 20 5");
   state();  // the program has seen the drag begin before the pointer moves on

@@ -565,6 +565,7 @@ void TListView::UserClickedColumn(int index) {
 }
 
 void TListView::WndProc(TMessage& message) {
+  FocusOnPress(message);
   if (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message)) return;
   if (message.Msg == WM_MOUSEMOVE && FHeldPress) {
     // The widget would take the move for a new selection.

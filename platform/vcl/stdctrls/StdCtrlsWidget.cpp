@@ -329,6 +329,12 @@ void TWidgetControl::Dispatch(TMessage& message) {
   if (press && HasWidget() && QApplication::activePopupWidget()) PopupOpened();
 }
 
+void TWidgetControl::FocusOnPress(const TMessage& message) {
+  const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK ||
+                     message.Msg == WM_RBUTTONDOWN || message.Msg == WM_RBUTTONDBLCLK;
+  if (press && CanFocus() && !Focused()) SetFocus();
+}
+
 // A press that opened a popup (a combo box's list) gets its release in the
 // popup, so the control must not keep the mouse waiting for it.
 void TWidgetControl::PopupOpened() {

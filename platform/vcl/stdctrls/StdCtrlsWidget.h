@@ -44,6 +44,9 @@ class TWidgetControl : public TWinControl {
   // A drag takes over the press at point: the widget gets its release now, or
   // it would go on selecting from that press.
   void EndWidgetPress(TPoint point);
+  // A press of a button takes the focus, as the desktop's list views do
+  // themselves (before any drag the press starts).
+  void FocusOnPress(const TMessage& message);
   void CMEnabledChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;
