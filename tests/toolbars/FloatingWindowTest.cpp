@@ -162,6 +162,48 @@ TEST(FloatingWindowTest, ClosingHidesTheToolbar) {
   EXPECT_FALSE(S.ToolBar->Visible());
 }
 
+TEST(FloatingWindowTest, ShownAgainWithItsToolbar) {
+  TFloatingScene S;
+  S.ToolBar->CloseFloating();
+  EXPECT_FALSE(S.Window->Visible());
+  S.ToolBar->SetVisible(true);
+  EXPECT_TRUE(S.Window->Visible());
+  S.ToolBar->SetVisible(false);
+  EXPECT_FALSE(S.Window->Visible());
+}
+
+// Five 50-px controls at each count of rows: the narrowest width that holds
+// them in that many rows, 26 px a row below the 16-px caption.
+TEST(FloatingWindowTest, FloatingSizeForEachRowCount) {
+  TFloatingScene S(5, 50);
+  struct {
+    int Rows;
+    bool Possible;
+    int Width, Height;
+  } const Cases[] = {{1, true, 260, 42}, {2, true, 154, 68},  {3, true, 104, 94},
+                     {5, true, 54, 146}, {0, false, 0, 0},    {6, false, 0, 0}};
+  for (const auto& Case : Cases) {
+    int W = 0, H = 0;
+    EXPECT_EQ(S.ToolBar->GetFloatingSizeForRows(Case.Rows, W, H), Case.Possible) << Case.Rows;
+    if (!Case.Possible) continue;
+    EXPECT_EQ(W, Case.Width) << Case.Rows;
+    EXPECT_EQ(H, Case.Height) << Case.Rows;
+  }
+  // Three rows laid out: two controls a row, the window around them.
+  S.ToolBar->SetFloatingRows(3);
+  EXPECT_EQ(S.ToolBar->Width(), 104);
+  EXPECT_EQ(S.ToolBar->Height(), 94);
+  EXPECT_EQ(S.ToolBar->GetToolBarControls(2)->BoundsRect(), Bounds(2, 18 + 26, 50, 22));
+  EXPECT_EQ(S.ToolBar->GetToolBarControls(4)->BoundsRect(), Bounds(2, 18 + 52, 50, 22));
+  EXPECT_EQ(S.Window->Width(), 110);
+  EXPECT_EQ(S.Window->Height(), 100);
+  // Counts no layout has change nothing.
+  for (const int Rows : {0, 6}) {
+    S.ToolBar->SetFloatingRows(Rows);
+    EXPECT_EQ(S.ToolBar->FloatingRows(), 3);
+  }
+}
+
 TEST(FloatingWindowTest, HiddenWithTheFormItCameFrom) {
   TFloatingScene S;
   S.Form.Hide();

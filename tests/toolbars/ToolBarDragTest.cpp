@@ -180,4 +180,46 @@ TEST_F(ToolBarDragTest, CloseButtonDocksAgainOrHides) {
   }
 }
 
+// A toolbar docked down the form's left edge leaves its panel sideways.
+TEST_F(ToolBarDragTest, VerticalToolbarFloatsPastThePanelsSide) {
+  for (const int Dx : {20, 27}) {
+    TDragScene S(0);
+    auto& Side = *new TVadDockPanel(&S.Form);
+    Side.SetAlign(daLeft);
+    Side.SetParent(&S.Form);
+    TVadToolBar* T = S.AddToolBar(Side, u"Upright", 3, 23);
+    Application->ProcessMessages();
+    ASSERT_FALSE(T->IsHorizontalToolBar());
+    const TPoint Grab = T->ClientToScreen(TPoint(12, 3));
+    const int PanelRight = Side.ClientToScreen(TPoint(Side.Width(), 0)).X;
+    DragThrough(*T, TPoint(12, 3), {TPoint(PanelRight + Dx, Grab.Y)});
+    EXPECT_EQ(T->ToolBarState(), Dx > 26 ? tsFloating : tsDocked) << Dx;
+    EXPECT_EQ(T->IsHorizontalToolBar(), Dx > 26) << "a floating toolbar lies flat";
+  }
+}
+
+TEST_F(ToolBarDragTest, OptionButtonsTellWhereTheOptionsOpen) {
+  for (const bool Floating : {false, true}) {
+    TDragScene S;
+    TVadToolBar& T = *S.ToolBar;
+    if (Floating) T.SetToolBarFloating(TPoint(200, 200));
+    Application->ProcessMessages();
+    TPoint Client, ScreenPoint;
+    int Calls = 0;
+    T.OnOptionClick = [&](TPersistent*, TPoint C, TPoint P) {
+      Client = C;
+      ScreenPoint = P;
+      ++Calls;
+    };
+    const TRect Option = T.GetCustomizeButtonRect();
+    InputClick(T, Floating ? TPoint(Option.Left + 3, Option.Top + 3) : TPoint(T.Width() - 5, 12));
+    SCOPED_TRACE(Floating);
+    ASSERT_EQ(Calls, 1);
+    const TPoint Expected = Floating ? TPoint(T.Left() + T.Width() - 40, T.Top() + T.CaptionHeight() - 2)
+                                     : TPoint(T.Left() + T.Width() - 12, T.Top() + T.Height() + 1);
+    EXPECT_EQ(Client, Expected);
+    EXPECT_EQ(ScreenPoint, Floating ? T.ClientToScreen(Expected) : S.Top.ClientToScreen(Expected));
+  }
+}
+
 }  // namespace

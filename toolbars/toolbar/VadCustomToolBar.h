@@ -318,6 +318,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool DockAtPoint(TPoint At);
   void FreeFloatingWindow();
   void FloatingTimer(const TMessage& Message);
+  void FloatingVisibilityChanged();
   void ClampFloatingWindow();
   bool PositionStoreUsable() const;
   std::unique_ptr<TCustomIniFile> OpenPositionStore() const;

@@ -95,6 +95,13 @@ void TVadCustomToolBar::FreeFloatingWindow() {
   Window->Release();
 }
 
+// The window shows and hides with its toolbar; a shown one follows its form again.
+void TVadCustomToolBar::FloatingVisibilityChanged() {
+  if (FToolBarState != tsFloating || !FFloatingWindow) return;
+  FAutoHiding = Visible();
+  FFloatingWindow->SetVisible(Visible());
+}
+
 void TVadCustomToolBar::FloatingTimer(const TMessage& Message) {
   if (Message.Msg == WM_DESTROY) {
     if (FTimerID) KillTimer(Handle(), FTimerID);
