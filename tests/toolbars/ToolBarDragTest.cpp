@@ -5,6 +5,7 @@
 
 #include "tests/toolbars/ToolBarDragScene.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 
 using namespace vad_toolbar;
 using namespace toolbar_tests;
@@ -178,6 +179,34 @@ TEST_F(ToolBarDragTest, CloseButtonDocksAgainOrHides) {
     EXPECT_EQ(S.ToolBar->Visible(), AutoDock);
     EXPECT_EQ(Closed, AutoDock ? 0 : 1);
   }
+}
+
+// The button under a point, its edges included; hidden and disabled ones are passed over.
+TEST_F(ToolBarDragTest, ButtonAtPosFindsVisibleEnabledButtons) {
+  TDragScene S(0);
+  std::vector<TVadToolBarButton*> Buttons;
+  for (int I = 0; I < 3; ++I) {
+    auto* B = new TVadToolBarButton(&S.Form);
+    B->SetAutoSize(false);
+    B->SetBounds(0, 0, 23, 22);
+    S.ToolBar->AddToolBarControl(B);
+    Buttons.push_back(B);
+  }
+  Buttons[1]->SetEnabled(false);
+  const TRect First = Buttons[0]->BoundsRect(), Third = Buttons[2]->BoundsRect();
+  struct {
+    TPoint At;
+    TVadCustomToolBarButton* Found;
+  } const Cases[] = {
+      {TPoint(First.Left, First.Top), Buttons[0]},
+      {TPoint(First.Right, First.Bottom), Buttons[0]},
+      {TPoint(First.Right + 5, 10), nullptr},
+      {TPoint(Third.Left + 5, 10), Buttons[2]},
+      {TPoint(3, 10), nullptr},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(S.ToolBar->ButtonAtPos(Case.At.X, Case.At.Y), Case.Found) << Case.At.X;
+  Buttons[2]->SetVisible(false);
+  EXPECT_EQ(S.ToolBar->ButtonAtPos(Third.Left + 5, 10), nullptr);
 }
 
 // A toolbar docked down the form's left edge leaves its panel sideways.

@@ -166,6 +166,25 @@ TEST_F(ToolBarPositionTest, DestroyedToolbarWritesItsPosition) {
   EXPECT_EQ(Ini.ReadString(kSection, u"ToolBar1.Left", u""), u"160");
 }
 
+// The panel's own layout load lets a toolbar stored as floating leave first.
+TEST_F(ToolBarPositionTest, PanelLoadReadsItsToolbarsOwnSettingsFirst) {
+  WriteSection(File(), {{u"ToolBar1.Name", u"ToolBar1"}, {u"ToolBar1.State", u"1"}});
+  {
+    TIniFile Ini(File());
+    Ini.WriteInteger(u"Panel", u"ToolBarCount", 1);
+    Ini.WriteInteger(u"Panel", u"RowCount", 1);
+    Ini.WriteString(u"Panel", u"Name1", u"ToolBar1");
+    Ini.WriteInteger(u"Panel", u"ToolBar1.Row", 0);
+  }
+  TStoredScene S(File());
+  S.Top.Persistence()->SetSection(u"Panel");
+  S.Top.LoadToolBarsPosition();
+  EXPECT_TRUE(S.ToolBar->PersistSettingLoaded());
+  EXPECT_EQ(S.ToolBar->ToolBarState(), tsFloating);
+  EXPECT_EQ(S.Top.VadToolBarCount(), 0);
+  EXPECT_EQ(S.Top.RowCount(), 0);
+}
+
 TEST_F(ToolBarPositionTest, StreamedToolbarFloatsFromItsStoredPosition) {
   RegisterToolBarClasses();
   RegisterDockPanelClasses();
