@@ -7,6 +7,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "tests/platform/vcl/QueuedInput.h"
 #include "tests/toolbars/ToolBarHosts.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/floating/VadFloatingWindow.h"
@@ -40,21 +41,13 @@ struct TDragScene {
   vad_toolbar::TVadToolBar* ToolBar = nullptr;
 };
 
-inline INPUT MouseAtScreen(TPoint ScreenPoint, DWORD Flags) {
-  INPUT Input;
-  Input.mi.dwFlags = Flags | MOUSEEVENTF_ABSOLUTE;
-  Input.mi.dx = (ScreenPoint.X * 65536 + Screen->Width() - 1) / Screen->Width();
-  Input.mi.dy = (ScreenPoint.Y * 65536 + Screen->Height() - 1) / Screen->Height();
-  return Input;
-}
-
 // Presses at From (client point of Control), moves through each screen point
 // in turn, releases at the last one and lets the loops take it all.
 inline void DragThrough(TControl& Control, TPoint From, const std::vector<TPoint>& ScreenPoints) {
   const TPoint Start = Control.ClientToScreen(From);
-  std::vector<INPUT> Inputs{MouseAtScreen(Start, MOUSEEVENTF_MOVE), MouseAtScreen(Start, MOUSEEVENTF_LEFTDOWN)};
-  for (const TPoint P : ScreenPoints) Inputs.push_back(MouseAtScreen(P, MOUSEEVENTF_MOVE));
-  Inputs.push_back(MouseAtScreen(ScreenPoints.empty() ? Start : ScreenPoints.back(), MOUSEEVENTF_LEFTUP));
+  std::vector<INPUT> Inputs{MouseInputAt(Start, MOUSEEVENTF_MOVE), MouseInputAt(Start, MOUSEEVENTF_LEFTDOWN)};
+  for (const TPoint P : ScreenPoints) Inputs.push_back(MouseInputAt(P, MOUSEEVENTF_MOVE));
+  Inputs.push_back(MouseInputAt(ScreenPoints.empty() ? Start : ScreenPoints.back(), MOUSEEVENTF_LEFTUP));
   SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
   Application->ProcessMessages();
 }
