@@ -7,6 +7,7 @@
 #include "platform/win/SystemClock.h"
 #include "tests/toolbars/ToolBarDragScene.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 
 using namespace vad_toolbar;
@@ -85,6 +86,28 @@ TEST(FloatingWindowTest, FramePaintedInTheBorderColour) {
   S.Window->Invalidate();
   auto Plain = RenderToPicture(*S.Window, "floating-window-no-frame.png");
   for (const TPoint P : {TPoint(1, 1), TPoint(W / 2, 1), TPoint(2, 2)}) EXPECT_NE(PixelAt(*Plain, P.X, P.Y), clRed);
+}
+
+// Buttons with captions, docked and then floating, in English and Czech.
+TEST(FloatingWindowTest, ToolbarWithButtonsDockedAndFloating) {
+  for (const bool Czech : {false, true}) {
+    TDragScene S(0);
+    S.ToolBar->SetText(Czech ? u"Úpravy" : u"Edit");
+    for (const char16_t* Caption : {Czech ? u"Vyjmout" : u"Cut", Czech ? u"Vložit" : u"Paste"}) {
+      auto* B = new TVadToolBarButton(&S.Form);
+      B->SetCaption(Caption);
+      B->SetShowCaption(true);
+      S.ToolBar->AddToolBarControl(B);
+    }
+    Application->ProcessMessages();
+    RenderToPicture(S.Form, Czech ? "toolbar-docked-cs.png" : "toolbar-docked-en.png");
+    S.ToolBar->SetToolBarFloating(TPoint(150, 150));
+    Application->ProcessMessages();
+    TFloatingWindow& W = *S.ToolBar->FloatingWindow();
+    auto Picture = RenderToPicture(W, Czech ? "toolbar-floating-cs.png" : "toolbar-floating-en.png");
+    EXPECT_EQ(PixelAt(*Picture, W.Width() / 2, 0), TColor(0x6D6D6D));
+    EXPECT_EQ(W.Width(), S.ToolBar->Width() + 6);
+  }
 }
 
 TEST(FloatingWindowTest, PressOnAnEdgeStartsItsDrag) {
