@@ -150,6 +150,13 @@ TEST_F(ToolBarDragTest, LockedGripNeitherDragsNorChangesTheCursor) {
   InputMouseMove(*ToolBar, TPoint(8, 12));
   Application->ProcessMessages();
   EXPECT_EQ(ToolBar->Cursor(), crDefault);
+  // Leaving the toolbar from its grip gives the cursor back too.
+  InputMouseMove(*ToolBar, kGrip);
+  Application->ProcessMessages();
+  ASSERT_EQ(ToolBar->Cursor(), crSizeAll);
+  InputMouseLeave(*ToolBar);
+  Application->ProcessMessages();
+  EXPECT_EQ(ToolBar->Cursor(), crDefault);
 }
 
 TEST_F(ToolBarDragTest, ReleaseOnTheGripIsNoClick) {
