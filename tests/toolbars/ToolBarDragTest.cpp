@@ -169,6 +169,22 @@ TEST_F(ToolBarDragTest, ReleaseOnTheGripIsNoClick) {
   EXPECT_EQ(Clicks, 1);
 }
 
+// The floating caption's buttons light up under the mouse and go dark when it leaves.
+TEST_F(ToolBarDragTest, FloatingCaptionButtonsTrackTheMouse) {
+  ToolBar->SetToolBarFloating(TPoint(200, 200));
+  Application->ProcessMessages();
+  for (const TRect Button : {ToolBar->GetCustomizeButtonRect(), ToolBar->GetCloseButtonRect()}) {
+    const TPoint Inside(Button.Left + 2, Button.Top + 2);
+    const TColor Plain = PixelAt(*RenderToPicture(*ToolBar, "floating-caption-plain.png"), Inside.X, Inside.Y);
+    InputMouseMove(*ToolBar, Inside);
+    Application->ProcessMessages();
+    EXPECT_NE(PixelAt(*RenderToPicture(*ToolBar, "floating-caption-hot.png"), Inside.X, Inside.Y), Plain);
+    InputMouseLeave(*ToolBar);
+    Application->ProcessMessages();
+    EXPECT_EQ(PixelAt(*RenderToPicture(*ToolBar, "floating-caption-left.png"), Inside.X, Inside.Y), Plain);
+  }
+}
+
 TEST_F(ToolBarDragTest, CloseButtonDocksAgainOrHides) {
   for (const bool AutoDock : {true, false}) {
     TDragScene S;

@@ -111,7 +111,8 @@ void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 void TVadCustomToolBar::WMLButtonUp(TMessage& Message) {
   const TPoint P(static_cast<int16_t>(LOWORD(Message.LParam)), static_cast<int16_t>(HIWORD(Message.LParam)));
   if (FToolBarState == tsFloating)
-    FSupressClick = PtInFloatingCaption(P) || PtInRect(GetCustomizeButtonRect(), P) || PtInRect(GetCloseButtonRect(), P);
+    FSupressClick =
+        PtInFloatingCaption(P) || PtInRect(GetCustomizeButtonRect(), P) || PtInRect(GetCloseButtonRect(), P);
   else if (FToolBarState == tsDocked)
     FSupressClick = PtInDragGrip(P) || PtInPopupIndicator(P);
   Inherited::WMLButtonUp(Message);
