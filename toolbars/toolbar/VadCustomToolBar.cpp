@@ -243,6 +243,7 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
   }
   Inherited::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
+  if (Message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
 }
 
 void TVadCustomToolBar::CMControlChange(TMessage& Message) {

@@ -56,6 +56,7 @@ void TVadCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
   FLUHidedControls->Remove(Control);
   FVTBControls->Move(FromIndex, ToIndex);
   PositionControls(true);
+  FitControls();
 }
 
 void TVadCustomToolBar::EnableAllControls(bool Value) {
@@ -96,8 +97,7 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
     TBControl->SetPosition(FPosition);
     if (!Quiet) TBControl->AdjustSize();
   }
-  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control))
-    Glow->SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
+  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) GiveGlowButtonLooks(*Glow);
   const int Index = FVTBControls->IndexOf(Control);
   if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
   else MoveControlToPosition(Index, Control->Left(), Control->Top());

@@ -165,6 +165,7 @@ void TVadCustomToolBar::ControlMoved(TControl* Control) {
   const bool Docked = FToolBarState == tsDocked && FCurrentDock;
   FDoCheckBoundChange = Docked;
   PositionControls(true);
+  if (Docked) FitControls();
   FDoCheckBoundChange = false;
 }
 

@@ -9,6 +9,13 @@ namespace vad_toolbar {
 
 class TCustomVadToolBarStyler;
 
+// What a ribbon pager tells the toolbars on its pages about its colour tones.
+class IVadToolBarTonesPager {
+ public:
+  virtual ~IVadToolBarTonesPager() = default;
+  virtual bool UsesTones() const = 0;
+};
+
 enum TToolBarHostKind : uint8_t { hkDockPanel, hkFloatingWindow, hkRibbonPage, hkCompactWindow, hkMinimizedRibbon };
 
 class IVadToolBarHost {
@@ -19,6 +26,9 @@ class IVadToolBarHost {
   virtual bool InPager() const { return false; }
   // The styler a toolbar with ParentStyler takes from a ribbon page's pager.
   virtual TCustomVadToolBarStyler* HostToolBarStyler() const { return nullptr; }
+  // The pager whose tones a hosted toolbar follows: a ribbon page's own, or
+  // that of a compact window's clone.
+  virtual IVadToolBarTonesPager* TonesPager() const { return nullptr; }
 };
 
 // The dock panel's side of docking: it answers the toolbar's row or -1 when
