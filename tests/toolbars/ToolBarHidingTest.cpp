@@ -13,6 +13,7 @@
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
@@ -231,6 +232,33 @@ TEST_F(ToolBarHidingTest, UpdateBracketsHoldTheFitting) {
   Shorten(30);
   EXPECT_TRUE(Hidden().empty());
   EXPECT_EQ(ToolBar.Width(), 85);
+}
+
+// The dock panel's rows shorten the toolbar when the panel narrows.
+TEST(ToolBarHidingInDockPanel, NarrowedPanelHidesAndWidenedShowsAgain) {
+  TForm Form{nullptr};
+  Form.SetClientWidth(300);
+  Form.SetClientHeight(100);
+  auto& Panel = *new TVadDockPanel(&Form);
+  Panel.SetName(u"Panel");
+  Panel.SetParent(&Form);
+  auto& ToolBar = *new TVadToolBar(&Form);
+  ToolBar.SetName(u"Bar");
+  ToolBar.SetParent(&Panel);
+  std::vector<TControl*> C;
+  for (int I = 0; I < 4; ++I) {
+    C.push_back(new TTestBlock(&Form, 23, 22));
+    ToolBar.AddToolBarControl(C.back());
+  }
+  Form.Show();
+  ASSERT_EQ(ToolBar.Width(), 115);
+  Form.SetClientWidth(100);
+  EXPECT_LT(ToolBar.Width(), 101);
+  ASSERT_GT(ToolBar.LUHidedControls()->Count(), 0);
+  EXPECT_EQ(ToolBar.LUHidedControls()->Get(0), C[3]);
+  Form.SetClientWidth(300);
+  EXPECT_EQ(ToolBar.LUHidedControls()->Count(), 0);
+  EXPECT_EQ(ToolBar.Width(), 115);
 }
 
 }  // namespace

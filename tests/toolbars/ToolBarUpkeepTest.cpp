@@ -6,6 +6,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarHosts.h"
+#include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
@@ -177,6 +178,43 @@ TEST_F(ToolBarUpkeepTest, ApplyingAndResettingPagerTones) {
   EXPECT_EQ(Glow->Appearance()->Color(), clNavy);
   ToolBar.ResetPagerTones();
   EXPECT_TRUE(Glow->Transparent());
+}
+
+TEST_F(ToolBarUpkeepTest, LargeGlowButtonsOnAPageTakeTheToolBarHeightLessCaption) {
+  auto& Page = *new TTonesPage(&Form);
+  Page.SetParent(&Form);
+  Page.SetBounds(0, 0, 300, 100);
+  TVadToolBar& OnPage = ToolBarOn(Page);
+  OnPage.SetShowCaption(true);
+  OnPage.SetAutoSize(false);
+  OnPage.SetHeight(85);
+  TVadToolBar& OnDock = ToolBarOn(Dock);
+  struct Case {
+    const char* What;
+    TVadToolBar& ToolBar;
+    TButtonSizeState State;
+    bool Takes;
+  } const Cases[] = {
+      {"large on a page", OnPage, bsLarge, true},
+      {"small on a page", OnPage, bsGlyph, false},
+      {"large on a dock panel", OnDock, bsLarge, false},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.What);
+    auto* Glow = new TVadGlowButton(&Form);
+    Glow->SetAutoSize(true);
+    Glow->SetCaption(u"Nový");
+    K.ToolBar.AddToolBarControl(Glow);
+    Glow->SetButtonSizeState(K.State);
+    toolbar_tests::RenderToPicture(*Glow, "toolbar-page-glow.png");
+    if (K.Takes) EXPECT_EQ(Glow->Height(), 85 - (16 + 5));
+    else EXPECT_LT(Glow->Height(), 40);
+  }
+  // A hooked button that leaves the toolbar keeps its own height.
+  auto* Glow = static_cast<TVadGlowButton*>(OnPage.GetToolBarControls(0));
+  Glow->SetParent(&Form);
+  toolbar_tests::RenderToPicture(*Glow, "toolbar-page-glow-left.png");
+  EXPECT_LT(Glow->Height(), 40);
 }
 
 }  // namespace

@@ -233,6 +233,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // The glow buttons take the family's tone record when the pager uses tones.
   void ApplyPagerTones();
   void ResetPagerTones();
+  // On a ribbon page: large glow buttons take the toolbar's height less its caption.
+  void HookPageGlowButtons();
 
   // ---- painting (VadCustomToolBarPaint*.cpp) ----
   void DrawDragGrip();
@@ -309,6 +311,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ShowingChanged();
   bool PagerTonesSet() const;
   void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
+  void HookPageGlowButton(TVadCustomGlowButton& Glow);
+  void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
 
   std::unique_ptr<TDbgList> FVTBControls;
   std::unique_ptr<TDbgList> FRUControls;

@@ -97,7 +97,10 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
     TBControl->SetPosition(FPosition);
     if (!Quiet) TBControl->AdjustSize();
   }
-  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) GiveGlowButtonLooks(*Glow);
+  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) {
+    GiveGlowButtonLooks(*Glow);
+    if (!ComponentState().Contains(csDesigning) && OnRibbonPage()) HookPageGlowButton(*Glow);
+  }
   const int Index = FVTBControls->IndexOf(Control);
   if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
   else MoveControlToPosition(Index, Control->Left(), Control->Top());
