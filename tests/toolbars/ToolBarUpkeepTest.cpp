@@ -44,6 +44,12 @@ class TTonesPage : public TCustomControl, public IVadToolBarHost, public IVadToo
   bool Tones = false;
 };
 
+// A window of the toolbar's own, such as its option selector.
+class TOwnWindow : public TCustomControl, public IVadToolBarOwnWindow {
+ public:
+  using TCustomControl::TCustomControl;
+};
+
 class ToolBarUpkeepTest : public testing::Test {
  protected:
   TForm Form{nullptr};
@@ -215,6 +221,23 @@ TEST_F(ToolBarUpkeepTest, LargeGlowButtonsOnAPageTakeTheToolBarHeightLessCaption
   Glow->SetParent(&Form);
   toolbar_tests::RenderToPicture(*Glow, "toolbar-page-glow-left.png");
   EXPECT_LT(Glow->Height(), 40);
+}
+
+TEST_F(ToolBarUpkeepTest, OwnWindowsAreNotControls) {
+  TVadToolBar& ToolBar = ToolBarOn(Dock);
+  auto* Own = new TOwnWindow(&ToolBar);
+  Own->SetParent(&ToolBar);
+  ToolBar.AddToolBarControl(new TTestBlock(&Form, 23, 22));
+  EXPECT_EQ(ToolBar.ToolBarControlCount(), 1);
+  EXPECT_EQ(ToolBar.IndexOfToolBarControl(Own), -1);
+  EXPECT_EQ(ToolBar.RUControls()->IndexOf(Own), -1);
+  ToolBar.BuildControlList();
+  EXPECT_EQ(ToolBar.ToolBarControlCount(), 1) << "nor when the list is built again";
+  TList Sorted;
+  ToolBar.GetSortedControls(Sorted, false);
+  EXPECT_EQ(Sorted.IndexOf(Own), -1);
+  Own->SetParent(nullptr);
+  EXPECT_EQ(ToolBar.ToolBarControlCount(), 1);
 }
 
 }  // namespace

@@ -247,8 +247,8 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
 }
 
 void TVadCustomToolBar::CMControlChange(TMessage& Message) {
-  if (FInternalControlUpdation) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
+  if (FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(Control)) return;
   if (Message.LParam) ControlInserted(Control);
   else ControlRemoved(Control);
 }

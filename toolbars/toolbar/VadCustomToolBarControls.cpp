@@ -126,6 +126,7 @@ void TVadCustomToolBar::BuildControlList() {
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
+    if (dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
     if (Page) {
       InsertByLeftThenTop(*FVTBControls, C);
       continue;
@@ -143,7 +144,7 @@ void TVadCustomToolBar::GetSortedControls(TList& List, bool VisibleOnly) const {
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
-    if (VisibleOnly && !C->Visible()) continue;
+    if ((VisibleOnly && !C->Visible()) || dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
     if (Horizontal) InsertByLeftThenTop(List, C);
     else List.Insert(0, C);
   }

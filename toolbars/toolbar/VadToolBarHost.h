@@ -9,6 +9,13 @@ namespace vad_toolbar {
 
 class TCustomVadToolBarStyler;
 
+// A window a toolbar makes as its own child (the option selector, the compact
+// popup): never one of the toolbar's controls.
+class IVadToolBarOwnWindow {
+ public:
+  virtual ~IVadToolBarOwnWindow() = default;
+};
+
 // What a ribbon pager tells the toolbars on its pages about its colour tones.
 class IVadToolBarTonesPager {
  public:
