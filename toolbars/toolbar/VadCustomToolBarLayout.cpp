@@ -167,6 +167,7 @@ void TVadCustomToolBar::ControlMoved(TControl* Control) {
   PositionControls(true);
   if (Docked) FitControls();
   FDoCheckBoundChange = false;
+  if (Docked && !FAllowBoundChange) FCurrentDock->ArrangeRow(FRow);
 }
 
 void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {

@@ -52,6 +52,8 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const { return nullptr; }
   virtual void UpdateRowRects() {}
   virtual void ArrangeRowsIfNeeded() {}
+  // Arranges the toolbars of one row again; a row it lacks is left alone.
+  virtual void ArrangeRow(int /*Row*/) {}
   // Gives a full-size toolbar a row of its own spanning the panel.
   virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
   // The panel's kept background, which the toolbar's corners copy; may be nil.
