@@ -9,11 +9,11 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "tests/toolbars/ToolBarDockPanelForm.h"
 #include "tests/toolbars/ToolBarHosts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
-#include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
@@ -234,17 +234,12 @@ TEST_F(ToolBarHidingTest, UpdateBracketsHoldTheFitting) {
   EXPECT_EQ(ToolBar.Width(), 85);
 }
 
+using ToolBarHidingInDockPanel = toolbar_tests::DockPanelFormTest;
+
 // The dock panel's rows shorten the toolbar when the panel narrows.
-TEST(ToolBarHidingInDockPanel, NarrowedPanelHidesAndWidenedShowsAgain) {
-  TForm Form{nullptr};
+TEST_F(ToolBarHidingInDockPanel, NarrowedPanelHidesAndWidenedShowsAgain) {
   Form.SetClientWidth(300);
-  Form.SetClientHeight(100);
-  auto& Panel = *new TVadDockPanel(&Form);
-  Panel.SetName(u"Panel");
-  Panel.SetParent(&Form);
-  auto& ToolBar = *new TVadToolBar(&Form);
-  ToolBar.SetName(u"Bar");
-  ToolBar.SetParent(&Panel);
+  TVadToolBar& ToolBar = Docked(u"Bar");
   std::vector<TControl*> C;
   for (int I = 0; I < 4; ++I) {
     C.push_back(new TTestBlock(&Form, 23, 22));

@@ -5,11 +5,11 @@
 
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/forms/Forms.h"
+#include "tests/toolbars/ToolBarDockPanelForm.h"
 #include "tests/toolbars/ToolBarHosts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/buttons/VadToolBarButton.h"
-#include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/styling/OfficeStyler.h"
@@ -241,30 +241,22 @@ TEST_F(ToolBarUpkeepTest, OwnWindowsAreNotControls) {
   EXPECT_EQ(ToolBar.ToolBarControlCount(), 1);
 }
 
+using ToolBarUpkeepInDockPanel = toolbar_tests::DockPanelFormTest;
+
 // A control that grows makes its toolbar longer; the row moves the next toolbar on.
-TEST(ToolBarUpkeepInDockPanel, GrowingControlMakesTheRowMakeRoom) {
-  TForm Form{nullptr};
-  Form.SetClientWidth(400);
-  Form.SetClientHeight(100);
-  auto& Panel = *new TVadDockPanel(&Form);
-  Panel.SetName(u"Panel");
-  Panel.SetParent(&Form);
-  TVadToolBar* Bars[2];
-  for (TVadToolBar*& Bar : Bars) {
-    Bar = new TVadToolBar(&Form);
-    Bar->SetName(Bar == Bars[0] ? u"First" : u"Second");
-    Bar->SetParent(&Panel);
-  }
+TEST_F(ToolBarUpkeepInDockPanel, GrowingControlMakesTheRowMakeRoom) {
+  TVadToolBar& First = Docked(u"First");
+  TVadToolBar& Second = Docked(u"Second");
   auto* Block = new TTestBlock(&Form, 23, 22);
-  Bars[0]->AddToolBarControl(Block);
+  First.AddToolBarControl(Block);
   Form.Show();
-  Panel.Rows().MoveToolBarToRow(Bars[1], 0);
-  Bars[1]->SetLeft(50);
-  ASSERT_EQ(Bars[1]->Row(), 0);
-  ASSERT_EQ(Bars[0]->Left() + Bars[0]->Width(), 49);
+  Panel.Rows().MoveToolBarToRow(&Second, 0);
+  Second.SetLeft(50);
+  ASSERT_EQ(Second.Row(), 0);
+  ASSERT_EQ(First.Left() + First.Width(), 49);
   Block->SetWidth(80);
-  EXPECT_EQ(Bars[0]->Width(), 46 + 57);
-  EXPECT_GE(Bars[1]->Left(), Bars[0]->Left() + Bars[0]->Width());
+  EXPECT_EQ(First.Width(), 46 + 57);
+  EXPECT_GE(Second.Left(), First.Left() + First.Width());
 }
 
 }  // namespace
