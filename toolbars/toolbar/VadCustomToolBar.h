@@ -27,6 +27,8 @@ class TVadCustomToolBarButton;
 class TFloatingWindow;
 class TVadDockPanel;
 class TVadCustomGlowButton;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -479,6 +481,24 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool FPersistSettingLoaded = false;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
+
+  // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
+ public:
+  // Fills the option window: the controls hidden for room, the entries.
+  void BuildOptionWindow();
+  // Shows it at (X, Y) when AtPoint, else below the popup indicator; not when it would be empty.
+  void ShowOptionWindow(int X, int Y, bool AtPoint);
+  void HideOptionWindow();
+  TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+
+ private:
+  void CreateOptionWindow();
+  void SetOptionItemColours();
+  void ListHiddenControls();
+  TPoint OptionWindowPlace() const;
+  void GiveBackOptionControls();
+  TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
+  TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };
 
 class TVadToolBar : public TVadCustomToolBar {
