@@ -211,6 +211,12 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TCustomImageList* TabImagesOf(const TVadPage* Page) const;
   bool IsGlassActive(bool MaximizedCheck) const;
   bool IsShadedGlassMaximized() const;
+  bool Show3D() const;
+  bool ShowShadow() const;
+  // The spacing is squeezed to its minimum and an earlier tab is visible.
+  bool NeedsTabSeparator(int PageIndex) const;
+  bool IsLastTabOfGroup(int PageIndex) const;
+  void DrawTab(int PageIndex);
 
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;
@@ -239,6 +245,19 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void UpdateLayout();
   void ForceCaptionHeight();
   void PaintPager();
+  void PaintBackGroundPicture();
+  void DrawTabRow();
+  void PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, bool OffScreen);
+  void PaintTabBody(TCanvas* C, int PageIndex, const TRect& T, TColor Color, TColor ColorTo, TColor Mirror,
+                    TColor MirrorTo, TColor Border, TGDIPGradient Gradient, TGDIPGradient GradientMirror, TColor H,
+                    bool Focus);
+  void DrawTabContent(TCanvas* C, int PageIndex, const TRect& T, TColor TextColor, bool Glow);
+  void DrawTabGroups();
+  void DrawTabGroup(int GroupIndex, const TRect& G, bool RightOwn);
+  int CaptionImageLeft(const TTabGroupItem& Item, const TRect& Band, TFont& Font);
+  void DrawTabScrollArrows();
+  void DrawPageShadow();
+  void DrawFormCorners();
   void ComputeGroupMargins();
   int GroupedShrinkTotal() const;
   void ShrinkTabs(int Width);
@@ -290,6 +309,10 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   int FHotPageIndex = -1;
   int FDownPageIndex = -1;
   int FStartTabIndex = 0;
+  bool FScrollerHoverLeftBtn = false;
+  bool FScrollerDownLeftBtn = false;
+  bool FScrollerHoverRightBtn = false;
+  bool FScrollerDownRightBtn = false;
   int FCurrentTabSpacing = 4;
   int FCurrentTabLeftMargin = 4;
   int FCurrentTabRightMargin = 4;
