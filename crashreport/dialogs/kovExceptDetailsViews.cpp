@@ -73,10 +73,11 @@ bool IsMonoLine(const String& line, bool first) {
   return c == u'+' || c == u'-' || (first && at == 0 && c == u'!');
 }
 
+// Title lines take no part.
 bool IsMonoText(const String& content) {
-  const std::vector<String> lines = ReportLines(content);
+  const TDALine lines = SplitReportLines(content);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].empty() && !IsMonoLine(lines[i], i == 0)) return false;
+    if (lines[i].len > 0 && !IsMonoLine(LineText(content, lines[i]), i == 0)) return false;
   }
   return true;
 }
