@@ -58,7 +58,7 @@ void TNVForm::Layout(const TNVMetrics& metrics) {
     TNVButton& button = static_cast<TNVButton&>(*FItems[static_cast<size_t>(i)]);
     button.SizeMainButton(metrics);
     mainWidths += button.Rect().right;
-    mainHeight = std::max(mainHeight, static_cast<int>(button.Rect().bottom));
+    if (!button.Invisible()) mainHeight = std::max(mainHeight, static_cast<int>(button.Rect().bottom));
   }
   const SIZE message = metrics.text ? metrics.text(FMessage, TNVFont::Arial15Bold) : SIZE{0, 0};
   FWidth = std::max({mainWidths + 32, 315, static_cast<int>(FMinWidth),
