@@ -125,6 +125,7 @@ class TNVForm {
   void* FData = nullptr;
   bool FSkip = false;
   WNDPROC FStub = nullptr;
+  WNDPROC FClassProc = nullptr;
   HWND FRunParent = nullptr;
   bool FParentDisabled = false;
 };

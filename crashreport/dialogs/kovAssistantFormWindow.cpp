@@ -14,30 +14,20 @@
 
 namespace {
 
-constexpr char16_t kFormClass[] = u"kovNVAssistantWnd";
-
-void RegisterFormClass() {
-  WNDCLASS windowClass;
-  if (GetClassInfo(nullptr, kFormClass, windowClass)) return;
-  windowClass.style = 0xC0;  // CS_CLASSDC | CS_PARENTDC
-  windowClass.lpfnWndProc = DefWindowProc;
-  windowClass.lpszClassName = kFormClass;
-  RegisterClass(windowClass);
-}
-
 POINT PointOf(LPARAM lParam) {
   return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
 }
 
 }  // namespace
 
+// The raw dialog class gives the window its picture on the platform; the form
+// paints, closes and answers everything itself and leaves the rest to it.
 void TNVForm::CreateFormWindow(HWND parent) {
   RegisterRawControlClasses();
-  RegisterFormClass();
-  FHandle = CreateWindowEx(WS_EX_DLGMODALFRAME, kFormClass, FTitle, WS_CAPTION | WS_SYSMENU, 0, 0, 200, 200, parent,
+  FHandle = CreateWindowEx(WS_EX_DLGMODALFRAME, kDialogClass, FTitle, WS_CAPTION | WS_SYSMENU, 0, 0, 200, 200, parent,
                            0, nullptr, 0);
   FStub = MakeObjectInstance([this](TMessage& message) { FormWndMethod(message); });
-  SetWindowLongPtr(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FStub));
+  FClassProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FStub)));
 }
 
 bool TNVForm::Open(HWND parent) {
@@ -146,7 +136,9 @@ void TNVForm::FormWndMethod(TMessage& message) {
 
 void TNVForm::HandleFormMessage(TMessage& message) {
   HWND self = FHandle;
-  const auto byDefault = [&] { message.Result = DefWindowProc(self, message.Msg, message.WParam, message.LParam); };
+  const auto byDefault = [&] {
+    message.Result = CallWindowProc(FClassProc, self, message.Msg, message.WParam, message.LParam);
+  };
   message.Result = 0;
   switch (message.Msg) {
     case WM_ACTIVATE:
@@ -167,7 +159,7 @@ void TNVForm::HandleFormMessage(TMessage& message) {
       StopTimer();
       FModalResult = nvmCancel;
       NotifyAction(nvaFormClose, nullptr);
-      byDefault();
+      DestroyWindow(self);
       return;
     case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(message.WParam)); return;
     case WM_MOUSEMOVE:
