@@ -25,17 +25,20 @@ constexpr int kFirstButtonId = 100;
 
 std::atomic<HWND> gOpenBox{nullptr};
 
-void RegisterBoxClass() {
-  static const bool registered = [] {
+// The dialog class's procedure gives the window its place on the screen, its caption text and
+// its button-face background; the class keeps its own name and style.
+WNDPROC RegisterBoxClass() {
+  static const WNDPROC procedure = [] {
     RegisterRawControlClasses();
     WNDCLASS windowClass;
+    GetClassInfo(nullptr, kDialogClass, windowClass);
     windowClass.style = kClassDcParentDc;
-    windowClass.lpfnWndProc = DefWindowProc;
     windowClass.hInstance = HInstance();
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClass(windowClass) != 0;
+    RegisterClass(windowClass);
+    return windowClass.lpfnWndProc;
   }();
-  (void)registered;
+  return procedure;
 }
 
 HFONT MakeFont(int height, const char16_t* face) {
@@ -62,7 +65,7 @@ TBoxMeasure WindowMeasure(HDC dc) {
 }
 
 TExceptionBox::TExceptionBox(const IKEException& exception, const TBoxSpec& spec) : FExc(exception), FSpec(spec) {
-  RegisterBoxClass();
+  FDefProc = RegisterBoxClass();
   MakeFonts();
   HDC measuring = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(measuring, AsObject(FFont1));

@@ -65,7 +65,10 @@ class TExceptionBox {
   int32_t ButtonOf(HWND window) const;
   void Guarded(const std::exception_ptr& error);
 
+  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+
   IKEException FExc;
+  WNDPROC FDefProc = nullptr;
   TBoxSpec FSpec;
   TBoxLayout FLayout;
   HFONT FFont1 = nullptr, FFont2 = nullptr, FFont3 = nullptr;

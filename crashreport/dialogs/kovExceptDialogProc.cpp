@@ -62,7 +62,6 @@ void TExceptionBox::Guarded(const std::exception_ptr& error) {
 }
 
 LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = FMainWnd;
   switch (message) {
     case WM_NULL:
       if (wParam == kCountdownTimer && lParam == LPARAM(kCountdownTimer)) CloseMainWnd();
@@ -73,12 +72,6 @@ LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return 0;
-    case WM_ERASEBKGND: {
-      RECT client{};
-      GetClientRect(window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
-      return 1;
-    }
     case WM_GETMINMAXINFO: {
       auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
       info.ptMinTrackSize = {FMinWidth, FMinHeight};
@@ -86,12 +79,12 @@ LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 1;
     case WM_WINDOWPOSCHANGING: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+      const LRESULT result = Default(message, wParam, lParam);
       OnPosChanging(*reinterpret_cast<const WINDOWPOS*>(lParam));
       return result;
     }
     case WM_COMMAND: {
-      const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+      const LRESULT result = Default(message, wParam, lParam);
       OnCommand(wParam, lParam);
       return result;
     }
@@ -101,7 +94,11 @@ LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kDialogClose: CloseMainWnd(); return 0;
     default: break;
   }
-  return DefWindowProc(window, message, wParam, lParam);
+  return Default(message, wParam, lParam);
+}
+
+LRESULT TExceptionBox::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProc(FDefProc, FMainWnd, message, wParam, lParam);
 }
 
 void TExceptionBox::OnClose() {
