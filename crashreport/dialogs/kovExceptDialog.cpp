@@ -79,10 +79,14 @@ TExceptionBox::TExceptionBox(const IKEException& exception, const TBoxSpec& spec
   SizeAndPlace();
   StartCountdown();
   ShowDialog();
+  FReportWindow = FMainWnd;
+  FExc->RegisterBugReportCallback(BugReportChanged, FReportWindow, false);
 }
 
 TExceptionBox::~TExceptionBox() {
-  if (FMainWnd && IsWindow(FMainWnd)) DestroyWindow(FMainWnd);
+  FExc->UnregisterBugReportCallback(BugReportChanged, FReportWindow);
+  if (FMainWnd && IsWindow(FMainWnd)) CloseMainWnd();
+  FDetails.reset();
   FPainter.reset();
   for (HFONT font : {FFont1, FFont2, FFont3}) DeleteObject(AsObject(font));
 }
@@ -146,7 +150,13 @@ void TExceptionBox::MakeChildren() {
 
 void TExceptionBox::MakeTabs() {
   if (FLayout.tabs.right <= FLayout.tabs.left) return;
-  FTabs = MakeChild(kTabClass, String(), kWsClipSiblings | kWsClipChildren, FLayout.tabs, 0);
+  FDetails = CreateDetailsPage(FMainWnd, FLayout.tabs, FExc, FFont1, FFont2);
+}
+
+// The report may grow while the dialog is open (from the thread that completes it): the dialog's
+// thread refreshes the tabs. The window, not the object, is passed: a late call finds no window.
+void TExceptionBox::BugReportChanged(bool, const String&, const IKEException&, void* data) {
+  PostMessage(static_cast<HWND>(data), kDialogReportChanged, kReportChangedW, kReportChangedL);
 }
 
 void TExceptionBox::SizeAndPlace() {
@@ -190,6 +200,7 @@ void TExceptionBox::DoDetails() {
 
 void TExceptionBox::CloseMainWnd() {
   FShuttingDown = true;
+  if (FDetails) FDetails->ShutDown();
   if (FTime) KillTimer(FMainWnd, kCountdownTimer);
   FTime = 0;
   HWND expected = FMainWnd;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "crashreport/dialogs/kovExceptButtons.h"
+#include "crashreport/dialogs/kovExceptDetailsPage.h"
 #include "crashreport/dialogs/kovExceptDialogLayout.h"
 #include "crashreport/dialogs/kovExceptDialogRules.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -28,7 +29,9 @@ class TExceptionBox {
 
   HWND Handle() const { return FMainWnd; }
   HWND Button(TKEButton button) const { return FButtons[button]; }
-  HWND Tabs() const { return FTabs; }
+  HWND Tabs() const { return FDetails ? FDetails->Handle() : nullptr; }
+  // The list or edit of the selected report tab, nullptr without one.
+  HWND DetailsView() const { return FDetails ? FDetails->View() : nullptr; }
   HWND TimerButton() const { return FTimerBtn; }
   bool CountdownRunning() const { return FTime != 0; }
   bool Reshow() const { return FReshow; }
@@ -40,6 +43,7 @@ class TExceptionBox {
   void CloseMainWnd();
 
  private:
+  static void BugReportChanged(bool complete, const String& report, const IKEException& exception, void* data);
   static LRESULT DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DialogWndMethod(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,8 +78,8 @@ class TExceptionBox {
   HFONT FFont1 = nullptr, FFont2 = nullptr, FFont3 = nullptr;
   std::unique_ptr<TButtonPainter> FPainter;
   HWND FMainWnd = nullptr;
-  HWND FTabs = nullptr;
-  HWND FEdit = nullptr;
+  HWND FReportWindow = nullptr;
+  std::unique_ptr<TExceptDetailsPage> FDetails;
   HWND FText = nullptr;
   HWND FIcoWnd = nullptr;
   std::array<HWND, kButtonCount> FButtons{};

@@ -43,7 +43,7 @@ bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
       CopyTextToClipboard(ClipboardText(box));
     }
   }
-  return msg.hwnd != box.Tabs() && IsDialogMessage(box.Handle(), msg);
+  return msg.hwnd != box.DetailsView() && IsDialogMessage(box.Handle(), msg);
 }
 
 void RunBoxes(const IKEException& exception, const TBoxSpec& first, const std::function<TBoxSpec()>& details) {

@@ -89,7 +89,14 @@ LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_TIMER: OnTimer(); return 0;
-    case kDialogReportChanged: return 0;
+    case kDialogReportChanged:
+      if (FDetails) FDetails->ReportChanged();
+      return 0;
+    case WM_NOTIFY: {
+      const LRESULT result = Default(message, wParam, lParam);
+      if (FDetails) FDetails->ParentNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return result;
+    }
     case kDialogShowDetails: DoDetails(); return 0;
     case kDialogClose: CloseMainWnd(); return 0;
     default: break;
@@ -230,6 +237,6 @@ void TExceptionBox::OnPosChanging(const WINDOWPOS& pos) {
   if (!stretch) return;
   for (TKEButton b : {bContinueApplication, bRestartApplication, bCloseApplication})
     if (FButtons[b]) MoveBy(FButtons[b], FMainWnd, stretch->dx);
-  for (HWND grown : {FTabs, FEdit})
+  for (HWND grown : {Tabs(), DetailsView()})
     if (grown) GrowBy(grown, stretch->dx, stretch->dy);
 }

@@ -24,6 +24,7 @@ struct THost {
 };
 
 void Refill(const IKEFields& fields, const TTextPairs& pairs) {
+  fields->AcceptData();
   while (fields->GetItemCount() > 0) fields->Delete(0);
   for (const auto& [name, content] : pairs) fields->Add(name, content);
 }

@@ -105,6 +105,17 @@ TEST(ExceptDialogChildTest, DetailsOpenTheFullBoxWithTheReport) {
   EXPECT_TRUE(Has(run.shown, "box 2 title=Kestrune crash")) << run.shown;
   EXPECT_TRUE(Has(run.shown.substr(run.shown.find("box 2")), "SysTabControl32=")) << run.shown;
   EXPECT_EQ(run.actions, std::string(kShow) + kClose);
+  // The call stack's rows in their columns: the crashing function's row has its address in the
+  // first column and the module with the function after it.
+  std::istringstream rows(run.shown);
+  bool found = false;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.rfind("row|", 0) != 0 || !Has(line, "ReadNullPointer")) continue;
+    const std::string address = line.substr(4, line.find('|', 4) - 4);
+    found = address.size() == 16 && address.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+            Has(line.substr(4 + address.size()), "kov_dialog_child");
+  }
+  EXPECT_TRUE(found) << run.shown;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Ctrl+C; a rendering goes to $KES_SCREENSHOT_DIR when set.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,7 +17,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
+#include "tests/crashreport/dialogs/DialogInput.h"
+#include "platform/win/rawctl/RawCommonControls.h"
 
 namespace {
 
@@ -51,6 +53,52 @@ void Press(WORD key, WORD held = 0) {
   if (held) keybd_event(BYTE(held), 0, KEYEVENTF_KEYUP, 0);
 }
 
+HWND ChildOfClass(HWND parent, const String& className) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetClassName(child) == className) return child;
+    if (HWND inner = ChildOfClass(child, className)) return inner;
+  }
+  return nullptr;
+}
+
+bool ReportComplete() {
+  HWND tabs = ChildOfClass(gBox, kTabClass);
+  return tabs && SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0) > 2;
+}
+
+// A click on the report's second tab, the call stack.
+void ClickCallStackTab() {
+  HWND tabs = ChildOfClass(gBox, kTabClass);
+  RECT tab{};
+  if (!tabs || !SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab))) return;
+  POINT at{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+  ClientToScreen(tabs, at);
+  INPUT inputs[] = {MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The call-stack list's first rows, one cell after the other.
+void DescribeList() {
+  HWND list = ChildOfClass(gBox, kListViewClass);
+  if (!list) return;
+  const int rows = std::min(int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)), 12);
+  for (int row = 0; row < rows; ++row) {
+    std::string line = "row";
+    for (int column = 0; column < 8; ++column) {
+      char16_t text[256] = {};
+      LVITEM item;
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 256;
+      SendMessage(list, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+      line += "|" + StringToUtf8(text);
+    }
+    Note(line);
+  }
+  if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+    RenderWindowToPng(gBox, Utf8ToString(std::string(keep) + "/crash-dialog-helper-callstack.png"));
+}
+
 // One step of the script every tick; the first tick describes the box.
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (!gBox || !IsWindow(gBox)) return;
@@ -68,7 +116,14 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
       if (GetWindowLongPtr(child, GWLP_USERDATA) == bShowBugReport && GetClassName(child) == u"Button") SetFocus(child);
     Press(VK_SPACE);
   }
-  if (script == "details" && tick == 3 && gBoxes == 2) Press(VK_ESCAPE);
+  // The report completes while the box is open; its tabs settle with it.
+  static int clickedAt = 0;
+  if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
+    ClickCallStackTab();
+    clickedAt = tick;
+  }
+  if (script == "details" && gBoxes == 2 && clickedAt && tick == clickedAt + 1) DescribeList();
+  if (script == "details" && gBoxes == 2 && clickedAt && tick == clickedAt + 2) Press(VK_ESCAPE);
 }
 
 void Created(HWND box, bool) {
