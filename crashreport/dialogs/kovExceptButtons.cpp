@@ -80,7 +80,7 @@ bool DrawGraphic(HDC dc, int32_t offset, const AnsiString& picture, int32_t n,
     for (int32_t x = 0; x < n; ++x) {
       uint32_t pixel = 0;
       std::memcpy(&pixel, picture.data() + kHeaderSize + (size_t(stored) * size_t(n) + size_t(x)) * 4, 4);
-      out[size_t(y) * size_t(n) + size_t(x)] = AlphaMix(background(x, y), pixel);
+      out[size_t(y) * size_t(n) + size_t(x)] = 0xFF000000 | AlphaMix(background(x, y), pixel);  // opaque
     }
   }
   HDC source = CreateCompatibleDC(dc);
