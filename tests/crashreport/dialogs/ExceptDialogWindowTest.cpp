@@ -259,4 +259,22 @@ TEST_F(ExceptDialogWindowTest, DetailsReopenTheFullBoxWithTheReport) {
   Shot("crash-dialog-details-en.png");
 }
 
+TEST_F(ExceptDialogWindowTest, CzechTextsFromTheSettings) {
+  Exc->SetExceptMsg(u"V programu nastala chyba: %exceptMsg%");
+  Exc->SetExceptMessage(u"Podavač disku se zasekl.");
+  Exc->SetSendBtnCaption(u"odeslat hlášení");
+  Exc->SetShowBtnCaption(u"zobrazit hlášení");
+  Exc->SetContinueBtnCaption(u"pokračovat");
+  Exc->SetRestartBtnCaption(u"restartovat program");
+  Exc->SetCloseBtnCaption(u"ukončit program");
+  Open(bkFull);
+  Pump(50);
+  EXPECT_EQ(Text(Box->Button(bCloseApplication)), u"ukončit program");
+  HWND text = nullptr;
+  for (HWND child = GetWindow(Box->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetClassName(child) == u"Static") text = child;
+  EXPECT_EQ(Text(text), u"V programu nastala chyba: Podavač disku se zasekl.");
+  EXPECT_FALSE(Shot("crash-dialog-cz.png").isNull());
+}
+
 }  // namespace
