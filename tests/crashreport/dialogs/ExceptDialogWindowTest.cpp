@@ -144,6 +144,39 @@ TEST_F(ExceptDialogWindowTest, EscapeRunsTheCloseRule) {
   EXPECT_EQ(gActions.back(), eaContinueApplication);
 }
 
+TEST_F(ExceptDialogWindowTest, HelpAndTheDetailsHotKey) {
+  struct Case {
+    const char* what;
+    WORD key;
+    std::vector<WORD> held;
+    std::vector<TExceptAction> actions;
+    bool reshow;
+  };
+  const Case cases[] = {
+      {"F1 asks for help and leaves the dialog open", VK_F1, {}, {eaHelp}, false},
+      {"the hot key with Shift, Ctrl and Alt opens the details", 'D', {VK_SHIFT, VK_CONTROL, VK_MENU},
+       {eaShowBugReport}, true},
+      {"the hot key alone does nothing", 'D', {}, {}, false},
+      {"with Ctrl and Alt only it does nothing", 'D', {VK_CONTROL, VK_MENU}, {}, false},
+  };
+  DetailsHotKey = 'D';
+  for (const Case& c : cases) {
+    gActions.clear();
+    Open(bkFull);
+    Pump(50);
+    for (WORD held : c.held) keybd_event(BYTE(held), 0, 0, 0);
+    keybd_event(BYTE(c.key), 0, 0, 0);
+    keybd_event(BYTE(c.key), 0, KEYEVENTF_KEYUP, 0);
+    for (WORD held : c.held) keybd_event(BYTE(held), 0, KEYEVENTF_KEYUP, 0);
+    Pump(100);
+    EXPECT_EQ(gActions, c.actions) << c.what;
+    EXPECT_EQ(Box->Reshow(), c.reshow) << c.what;
+    EXPECT_EQ(Box->Handle() == nullptr, c.reshow) << c.what;
+    Box.reset();
+  }
+  DetailsHotKey = 0;
+}
+
 TEST_F(ExceptDialogWindowTest, CtrlCCopiesTheMessageOrTheReport) {
   struct Case {
     bool reportShown;
