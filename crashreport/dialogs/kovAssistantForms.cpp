@@ -7,7 +7,7 @@
 #include "platform/vcl/menus/Dialogs.h"
 
 TNVActionHandler ContactFormHandler = HandleContactForm;
-TNVActionHandler ScreenshotFormHandler = nullptr;
+TNVActionHandler ScreenshotFormHandler = HandleScreenshotForm;
 TNVActionHandler (*FindProcedureHook)(const String& name) = nullptr;
 void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc) = nullptr;
 
