@@ -292,6 +292,37 @@ TEST_F(ExceptDialogWindowTest, DetailsReopenTheFullBoxWithTheReport) {
   Shot("crash-dialog-details-en.png");
 }
 
+TEST_F(ExceptDialogWindowTest, ResizingMovesTheRightHandButtonsAndGrowsTheReport) {
+  Box = std::make_unique<TExceptionBox>(Exc, DetailsSpecOf(Exc));
+  Pump(50);
+  auto placeOf = [this](HWND window) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    POINT origin{place.left, place.top};
+    ScreenToClient(Box->Handle(), origin);
+    return RECT{origin.x, origin.y, origin.x + place.right - place.left, origin.y + place.bottom - place.top};
+  };
+  const RECT close = placeOf(Box->Button(bCloseApplication));
+  const RECT send = placeOf(Box->Button(bSendBugReport));
+  const RECT tabs = placeOf(Box->Tabs());
+  RECT window{};
+  GetWindowRect(Box->Handle(), &window);
+  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120, int(window.bottom - window.top) + 80,
+               SWP_NOMOVE | SWP_NOZORDER);
+  Pump(50);
+  const RECT movedClose = placeOf(Box->Button(bCloseApplication));
+  const RECT grownTabs = placeOf(Box->Tabs());
+  EXPECT_EQ(movedClose.left, close.left + 120);
+  EXPECT_EQ(movedClose.top, close.top);
+  EXPECT_EQ(placeOf(Box->Button(bSendBugReport)).left, send.left) << "the left-hand buttons stay";
+  EXPECT_EQ(grownTabs.right - grownTabs.left, tabs.right - tabs.left + 120);
+  EXPECT_EQ(grownTabs.bottom - grownTabs.top, tabs.bottom - tabs.top + 80);
+  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120, int(window.bottom - window.top) - 40,
+               SWP_NOMOVE | SWP_NOZORDER);
+  Pump(50);
+  EXPECT_EQ(placeOf(Box->Button(bCloseApplication)).left, movedClose.left) << "nothing below the smallest height";
+}
+
 TEST_F(ExceptDialogWindowTest, CzechTextsFromTheSettings) {
   Exc->SetExceptMsg(u"V programu nastala chyba: %exceptMsg%");
   Exc->SetExceptMessage(u"Podavač disku se zasekl.");
