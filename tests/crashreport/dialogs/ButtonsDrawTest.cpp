@@ -2,17 +2,10 @@
 // bar with its fading edges, the classic buttons.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <thread>
 
-#include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/gdi/GdiConsts.h"
-#include "platform/win/MessageLoop.h"
-
-namespace fs = std::filesystem;
+#include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
 
 namespace {
 
@@ -37,26 +30,8 @@ class ButtonsDrawTest : public testing::Test {
     Exc->SetExceptMessage(u"The disc tray jammed.");
   }
 
-  void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    MSG msg;
-    while (std::chrono::steady_clock::now() < end) {
-      if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      if (!PreprocessBoxMessage(*Box, msg)) DispatchMessage(msg);
-    }
-  }
-
-  QImage Shot(const char* name) {
-    const char* keep = std::getenv("KES_SCREENSHOT_DIR");
-    const fs::path shot = (keep ? fs::path(keep) : fs::temp_directory_path()) / name;
-    EXPECT_TRUE(RenderWindowToPng(Box->Handle(), shot.u16string()));
-    QImage picture(QString::fromStdString(shot.string()));
-    if (!keep) fs::remove(shot);
-    return picture;
-  }
+  void Pump(int milliseconds) { PumpBox(*Box, milliseconds, false); }
+  QImage Shot(const char* name) { return ShotOf(Box->Handle(), name); }
 
   IKEException Exc;
   std::unique_ptr<TExceptionBox> Box;

@@ -3,27 +3,22 @@
 // report are given, nothing is traced.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
 #include "crashreport/core/kovExceptCore.h"
-#include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/rawctl/RawControls.h"
-
-namespace fs = std::filesystem;
+#include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
 
 namespace {
 
 std::vector<TExceptAction> gActions;
-
-QColor Colour(COLORREF colour) { return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)); }
 std::vector<String> gCopies;
+
+QColor Colour(COLORREF colour) {
+  return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
 
 class ExceptDialogWindowTest : public testing::Test {
  protected:
@@ -56,18 +51,7 @@ class ExceptDialogWindowTest : public testing::Test {
 
   void Open(TBoxKind kind) { Box = std::make_unique<TExceptionBox>(Exc, BoxSpecOf(Exc, kind, false)); }
 
-  // Dispatches as the dialog's own loop does until the dialog is gone or the time is up.
-  void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    MSG msg;
-    while (Box->Handle() && std::chrono::steady_clock::now() < end) {
-      if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      if (!PreprocessBoxMessage(*Box, msg)) DispatchMessage(msg);
-    }
-  }
+  void Pump(int milliseconds) { PumpBox(*Box, milliseconds, true); }
 
   void Key(WORD key, WORD held = 0) {
     if (held) keybd_event(BYTE(held), 0, 0, 0);
@@ -82,14 +66,7 @@ class ExceptDialogWindowTest : public testing::Test {
     return String(text, size_t(GetWindowText(window, text, 256)));
   }
 
-  QImage Shot(const char* name) {
-    const char* keep = std::getenv("KES_SCREENSHOT_DIR");
-    const fs::path shot = (keep ? fs::path(keep) : fs::temp_directory_path()) / name;
-    EXPECT_TRUE(RenderWindowToPng(Box->Handle(), shot.u16string()));
-    QImage picture(QString::fromStdString(shot.string()));
-    if (!keep) fs::remove(shot);
-    return picture;
-  }
+  QImage Shot(const char* name) { return ShotOf(Box->Handle(), name); }
 
   IKEException Exc;
   std::unique_ptr<TExceptionBox> Box;
