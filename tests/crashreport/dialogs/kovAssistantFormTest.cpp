@@ -9,6 +9,8 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Registry.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
@@ -220,6 +222,76 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "");
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail")), "");
   Form->FinishRun();
+}
+
+INVBitmap gScreenShot;
+INVBitmap gEdited;
+
+INVBitmap Filled(int32_t width, int32_t height, uint8_t blue, uint8_t green, uint8_t red) {
+  INVBitmap bitmap = TINVBitmap::Create(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      uint8_t* pixel = bitmap->Row(y) + 4 * x;
+      pixel[0] = blue;
+      pixel[1] = green;
+      pixel[2] = red;
+      pixel[3] = 255;
+    }
+  }
+  return bitmap;
+}
+
+TEST_F(AssistantFormTest, ScreenshotFormTakesBackTheEditedFile) {
+  gScreenShot = Filled(64, 48, 0, 0, 200);
+  gEdited = nullptr;
+  GetScreenShotHook = [](const IKEException&) { return gScreenShot; };
+  SetScreenShotHook = [](const IKEException&, const INVBitmap& bitmap) { gEdited = bitmap; };
+  TExceptEvent event;
+  auto exception = std::make_shared<TIKEException>(nullptr, event, ModuleSettings(nullptr));
+  exception->SetDontCompleteYet(true);
+  exception->SetAppendScreenShot(false);
+  Open(R"(object ScreenShot: TForm
+  OnAction = 'kovExcept.HandleScreenshotForm'
+  Message = 'The screenshot'
+  object ScrShotImg: TNVImage
+    Clickable = True
+    Border = True
+  end
+  object AttachCheck: TNVCheckBox
+    Caption = 'attach the screenshot'
+  end
+end
+)", exception);
+  const auto image = Form->ImageNamed(u"ScrShotImg");
+  ASSERT_NE(image->Bitmap(), nullptr);
+  EXPECT_EQ(image->Width(), 64 + 8);
+  EXPECT_FALSE(Form->CheckBoxNamed(u"AttachCheck")->Checked());
+  Shot("kovassistantscreenshot.png");
+
+  POINT inside{image->Rect().left + 20, image->Rect().top + 20};
+  ClientToScreen(Form->Handle(), inside);
+  INPUT inputs[] = {MouseInputAt(inside, MOUSEEVENTF_MOVE), MouseInputAt(inside, MOUSEEVENTF_LEFTDOWN),
+                    MouseInputAt(inside, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, inputs, sizeof(INPUT));
+  Pump();
+  const String file = LibraryTempFolder() + u"screenShot.bmp";
+  ASSERT_TRUE(FileExists(file)) << "a click on the picture saves it for editing";
+
+  ASSERT_TRUE(Filled(32, 32, 0, 160, 0)->SaveBmp(file));
+  FileSetDate(file, Now() + 1);
+  PostMessage(Form->Handle(), WM_TIMER, kFormTimer, 0);
+  Pump();
+  ASSERT_NE(gEdited, nullptr) << "the next tick takes the edited file back";
+  EXPECT_EQ(gEdited->GetWidth(), 32);
+  EXPECT_EQ(image->Bitmap()->GetWidth(), 32);
+
+  Click(Form->CheckBoxNamed(u"AttachCheck")->Handle());
+  Click(Form->ContinueButton().Handle());
+  EXPECT_TRUE(exception->GetAppendScreenShot());
+  EXPECT_FALSE(FileExists(file)) << "the edit file goes with the form";
+  Form->FinishRun();
+  GetScreenShotHook = nullptr;
+  SetScreenShotHook = nullptr;
 }
 
 }  // namespace
