@@ -4,7 +4,7 @@
 
 #include "crashreport/dialogs/kovAssistantForm.h"
 #include "crashreport/dialogs/kovAssistantPaint.h"
-#include "crashreport/dialogs/kovExceptDialogStyles.h"
+#include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
