@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
@@ -221,6 +222,57 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   Click(Form->ContinueButton().Handle());
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "");
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail")), "");
+  Form->FinishRun();
+}
+
+int gHookCalls = 0;
+
+void ThrowOnItemEvent(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && item) throw std::runtime_error("handler fault");
+}
+
+TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
+  gHookCalls = 0;
+  FormExceptionHook = [] { ++gHookCalls; };
+  Form = NewForm(nullptr, u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
+  Form->SetOnAction(ThrowOnItemEvent);
+  ASSERT_TRUE(Form->Open(nullptr));
+  MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
+  Pump();
+  Click(Form->CheckBoxNamed(u"Box")->Handle());
+  EXPECT_EQ(gHookCalls, 1);
+  EXPECT_TRUE(IsWindow(Form->Handle()));
+  Form->FinishRun();
+  FormExceptionHook = nullptr;
+}
+
+TEST_F(AssistantFormTest, CzechDescriptionReadsAndShows) {
+  Open(R"(object Kontakt: TForm
+  Message = 'Váš kontakt'
+  object Jmeno: TNVLabel
+    Caption = 'Vaše jméno:'
+  end
+  object JmenoEdit: TNVEdit
+    Text = 'Jiří Žák'
+  end
+  object Pamatovat: TNVCheckBox
+    Caption = 'zapamatovat si mě'
+  end
+  object ContinueBtn: TNVButton
+    Caption = 'Další >'
+  end
+  object SkipBtn: TNVButton
+    Caption = 'Přeskočit'
+  end
+  object CancelBtn: TNVButton
+    Caption = 'Zrušit'
+  end
+end
+)");
+  EXPECT_EQ(Form->LabelNamed(u"Jmeno")->Caption(), u"Va\u0161e jm\u00e9no:");
+  EXPECT_EQ(Form->EditNamed(u"JmenoEdit")->Text(), u"Ji\u0159\u00ed \u017d\u00e1k");
+  EXPECT_EQ(Form->SkipButton().Caption(), u"P\u0159esko\u010dit");
+  Shot("kovassistantczech.png");
   Form->FinishRun();
 }
 
