@@ -165,6 +165,32 @@ TEST_F(AssistantFormTest, EscapeCancelsOnlyWhileCancelIsEnabled) {
   Form->FinishRun();
 }
 
+TEST_F(AssistantFormTest, EditTextColourShowsValidity) {
+  Open(R"(object F: TForm
+  object Valid: TNVEdit
+  end
+  object Invalid: TNVEdit
+    Valid = False
+  end
+  object Plain: TNVEdit
+    Colored = False
+    Valid = False
+  end
+end
+)");
+  const std::pair<const char16_t*, COLORREF> cases[] = {{u"Valid", 0x008000}, {u"Invalid", 0x000080}, {u"Plain", 0}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const auto& [name, colour] : cases) {
+    const LRESULT brush = SendMessage(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(Form->EditNamed(name)->Handle()));
+    EXPECT_EQ(GetTextColor(dc), colour) << Narrow(name);
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW))) << Narrow(name);
+  }
+  DeleteDC(dc);
+  EXPECT_FALSE(Enabled(Form->ContinueButton())) << "an invalid edit holds the form";
+  Form->FinishRun();
+}
+
 TEST_F(AssistantFormTest, SkipDuringShowReturnsWithoutAWindow) {
   Form = NewForm(nullptr, u"t", Description("object Skipped: TForm\nend\n"), nullptr, 1, 1);
   Form->SetOnAction(RecordActions);
