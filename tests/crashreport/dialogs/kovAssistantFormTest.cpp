@@ -239,6 +239,7 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   WriteRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName", u"eva");
   WriteRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail", u"eva@x.cz");
   Open(kContactFormText);
+  EXPECT_EQ(Narrow(Focused()), "ContinueBtn") << "remembered values let the user go on at once";
   Click(Form->CancelButton().Handle());
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "eva");
   Form->FinishRun();
