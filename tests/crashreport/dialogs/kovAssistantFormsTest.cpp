@@ -132,6 +132,9 @@ TEST(AssistantFormsTest, DescriptionsWithoutSignatureOrCutShortGiveWhatTheyHold)
   unsigned_[0] = 'X';
   EXPECT_EQ(NewForm(nullptr, u"t", unsigned_, nullptr, 1, 1)->ItemCount(), 3);
   EXPECT_EQ(NewForm(nullptr, u"t", {}, nullptr, 1, 1)->ItemCount(), 3);
+  TBytes nested = {'T', 'P', 'F', '0'};
+  for (int i = 0; i < 100000; ++i) nested.insert(nested.end(), {1, 'T', 1, 'L', 0});
+  EXPECT_EQ(NewForm(nullptr, u"t", nested, nullptr, 1, 1)->ItemCount(), 3) << "endless nesting is read no deeper";
 }
 
 TEST(AssistantFormsTest, AssistantNumbersItsFormsAndFindsThemByName) {
