@@ -266,6 +266,28 @@ TEST_F(OptionSelectorTest, HoveringOptionsRunsTheMenuAndTheWindowHidesAfterwards
   EXPECT_FALSE(Window->Visible());
 }
 
+TEST_F(OptionSelectorTest, MovingOntoAddOrRemoveWhileTheOptionsMenuIsOpenClosesItAndOpensTheCheckList) {
+  OptionsMenu({u"Customize..."});
+  Panel->SetTextAutoOptionMenu(u"Add or Remove Buttons");
+  ShowAt(100, 100);
+  bool MenuWasOpen = false;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               MenuWasOpen = true;
+               InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
+             });
+  InputMouseMove(*Panel, MiddleOf(Panel->OptionsBtn().FBRect));
+  // The menu has closed by itself; the mouse moving on over the entry opens the list.
+  EXPECT_TRUE(MenuWasOpen);
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  EXPECT_FALSE(Panel->OptionsBtnHot());
+  InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
+  PumpPopups();
+  ASSERT_NE(Panel->AddAndRemovePopup(), nullptr);
+  EXPECT_TRUE(Panel->AddAndRemovePopup()->Visible());
+  EXPECT_TRUE(Window->Visible());
+}
+
 TEST_F(OptionSelectorTest, TheWindowStaysWhileItsListIsActiveAndHidesWhenTheUserGoesElsewhere) {
   ShowAt(100, 100);
   InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));

@@ -216,4 +216,32 @@ TEST_F(ToolBarOptionMenuTest, AToolBarTooShortListsItsHiddenControls) {
   RenderToPicture(*Form, "option-menu-toolbar.png");
 }
 
+TEST_F(ToolBarOptionMenuTest, ThePopupIndicatorShowsTheOptionButtonsHint) {
+  Bar->SetHint(u"Formatting toolbar");
+  const struct {
+    const char* Name;
+    bool ShowHint, RightHandle;
+    const char16_t* OptionHint;
+    int FromRight;
+    const char16_t* Shown;
+  } cases[] = {
+      {"over the indicator", true, true, u"Možnosti panelu", 5, u"Možnosti panelu"},
+      {"its left edge counts", true, true, u"Možnosti panelu", 14, u"Možnosti panelu"},
+      {"beside the indicator", true, true, u"Možnosti panelu", 15, u"Formatting toolbar"},
+      {"no option hint", true, true, u"", 5, u"Formatting toolbar"},
+      {"no right handle", true, false, u"Možnosti panelu", 5, u"Formatting toolbar"},
+      {"hints off", false, true, u"Možnosti panelu", 5, u"Formatting toolbar"},
+  };
+  for (const auto& c : cases) {
+    Bar->SetShowHint(c.ShowHint);
+    Bar->SetShowRightHandle(c.RightHandle);
+    Bar->SetHintOptionButton(c.OptionHint);
+    THintInfo Info;
+    Info.HintStr = Bar->Hint();
+    Info.CursorPos = TPoint(Bar->Width() - c.FromRight, 10);
+    Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(Info.HintStr, c.Shown) << c.Name;
+  }
+}
+
 }  // namespace
