@@ -28,48 +28,13 @@ using toolbar_tests::TTestBlock;
 
 namespace {
 
-const char16_t* const kSelectorForm = uR"(object SelectorForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 300
-  ClientHeight = 90
-  object ToolBar: TVadToolBar
-    Left = 0
-    Top = 0
-    Width = 300
-    Height = 26
-    Caption = 'Standard'
-    object btnNew: TVadToolBarButton
-      Left = 2
-      Top = 2
-      Caption = 'New'
-    end
-    object sepFile: TVadToolBarSeparator
-      Left = 26
-      Top = 2
-    end
-    object btnOpen: TVadToolBarButton
-      Left = 40
-      Top = 2
-      Caption = 'Open'
-    end
-    object btnHidden: TVadToolBarButton
-      Left = 70
-      Top = 2
-      Caption = 'Print'
-      Visible = False
-    end
-  end
-end
-)";
-
 class OptionSelectorTest : public testing::Test {
  protected:
   void SetUp() override {
     RegisterToolBarClasses();
     RegisterToolBarButtonClasses();
     RegisterToolBarControlClasses();
-    Form = toolbar_tests::ShowTextForm(kSelectorForm);
+    Form = toolbar_tests::ShowTextForm(kStandardToolBarForm);
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Window = new TOptionSelectorWindow(Form.get());
     Window->SetUpAsPopup();

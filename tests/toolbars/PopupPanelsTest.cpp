@@ -15,6 +15,7 @@
 #include "tests/toolbars/PopupTestSupport.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -25,31 +26,6 @@ using toolbar_tests::RenderToPicture;
 
 namespace {
 
-const char16_t* const kPopupPanelForm = uR"(object PopupForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 300
-  ClientHeight = 90
-  object ToolBar: TVadToolBar
-    Left = 0
-    Top = 0
-    Width = 300
-    Height = 26
-    Caption = 'Standard'
-    object btnNew: TVadToolBarButton
-      Left = 2
-      Top = 2
-      Caption = 'New'
-    end
-    object btnOpen: TVadToolBarButton
-      Left = 30
-      Top = 2
-      Caption = 'Open'
-    end
-  end
-end
-)";
-
 class PopupPanelTest : public testing::Test {
  public:
   int CaptionWidth(const char16_t* Caption) { return vad_toolbar::CaptionWidth(Panel().Font(), Caption); }
@@ -58,7 +34,8 @@ class PopupPanelTest : public testing::Test {
   void SetUp() override {
     RegisterToolBarClasses();
     RegisterToolBarButtonClasses();
-    Form = toolbar_tests::ShowTextForm(kPopupPanelForm);
+    RegisterToolBarControlClasses();
+    Form = toolbar_tests::ShowTextForm(kStandardToolBarForm);
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Styler = new TVadMenuStyler(Form.get());
     Window = std::make_unique<TVTBPopupWindow>(Form.get());
