@@ -31,10 +31,7 @@ namespace {
 class OptionSelectorTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterToolBarClasses();
-    RegisterToolBarButtonClasses();
-    RegisterToolBarControlClasses();
-    Form = toolbar_tests::ShowTextForm(kStandardToolBarForm);
+    Form = ShowStandardToolBarForm();
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Window = new TOptionSelectorWindow(Form.get());
     Window->SetUpAsPopup();

@@ -32,10 +32,7 @@ class PopupPanelTest : public testing::Test {
 
  protected:
   void SetUp() override {
-    RegisterToolBarClasses();
-    RegisterToolBarButtonClasses();
-    RegisterToolBarControlClasses();
-    Form = toolbar_tests::ShowTextForm(kStandardToolBarForm);
+    Form = ShowStandardToolBarForm();
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Styler = new TVadMenuStyler(Form.get());
     Window = std::make_unique<TVTBPopupWindow>(Form.get());

@@ -6,6 +6,10 @@
 #include <thread>
 
 #include "platform/vcl/forms/Application.h"
+#include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace popup_tests {
 
@@ -44,6 +48,14 @@ inline const char16_t* const kStandardToolBarForm = uR"(object StandardForm: TFo
   end
 end
 )";
+
+// The form above, its classes registered, shown.
+inline std::unique_ptr<TForm> ShowStandardToolBarForm() {
+  vad_toolbar::RegisterToolBarClasses();
+  vad_toolbar::RegisterToolBarButtonClasses();
+  vad_toolbar::RegisterToolBarControlClasses();
+  return toolbar_tests::ShowTextForm(kStandardToolBarForm);
+}
 
 inline void PumpPopups() { Application->ProcessMessages(); }
 
