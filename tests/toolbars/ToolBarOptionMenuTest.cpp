@@ -244,4 +244,21 @@ TEST_F(ToolBarOptionMenuTest, ThePopupIndicatorShowsTheOptionButtonsHint) {
   }
 }
 
+TEST_F(ToolBarOptionMenuTest, ClickingAListedButtonClosesTheWindowAndRunsTheButton) {
+  Bar->SetAutoOptionMenu(true);
+  HideForRoom({"btnCentre", "sepB", "btnRight"});
+  int Clicks = 0;
+  static_cast<TVadToolBarButton*>(Control("btnRight"))->OnClick = [&Clicks](TPersistent*) { ++Clicks; };
+  Bar->ShowOptionWindow(0, 0, false);
+  PumpPopups();
+  ASSERT_EQ(Control("btnRight")->Parent(), &Panel());
+  TControl& Right = *Control("btnRight");
+  // Through the device: the option window has the toolbar as parent, yet is a window of its own on the screen.
+  ClickAtScreen(Panel().ClientToScreen(TPoint(Right.Left() + Right.Width() / 2, Right.Top() + Right.Height() / 2)));
+  PumpPopups();
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_FALSE(Bar->OptionWindow()->Visible());
+  EXPECT_EQ(Right.Parent(), Bar);
+}
+
 }  // namespace

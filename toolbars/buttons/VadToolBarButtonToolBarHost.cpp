@@ -31,6 +31,8 @@ void TToolBarAsButtonHost::HotChanged(TControl* Button, bool Hot) {
   }
 }
 
+void TToolBarAsButtonHost::BeforeButtonClick() { FToolBar->HideOptionWindow(); }
+
 void TToolBarAsButtonHost::AfterButtonClick(TControl*) { FToolBar->PositionControls(false); }
 
 }  // namespace vad_toolbar
