@@ -261,4 +261,19 @@ TEST_F(ToolBarOptionMenuTest, ClickingAListedButtonClosesTheWindowAndRunsTheButt
   EXPECT_EQ(Right.Parent(), Bar);
 }
 
+TEST_F(ToolBarOptionMenuTest, FreeingTheToolBarOrItsFormWhileTheWindowIsOpenFreesEverythingOnce) {
+  for (const bool WholeForm : {false, true}) {
+    SCOPED_TRACE(WholeForm ? "the form" : "the toolbar");
+    SetUp();
+    Bar->SetAutoOptionMenu(true);
+    HideForRoom({"btnItalic", "btnRight"});
+    Bar->ShowOptionWindow(0, 0, false);
+    PumpPopups();
+    ASSERT_TRUE(Bar->OptionWindow()->Visible());
+    if (!WholeForm) delete Bar;
+    Form.reset();
+    PumpPopups();
+  }
+}
+
 }  // namespace
