@@ -196,8 +196,12 @@ TEST_F(ToolBarOptionMenuTest, TheWindowOpensBelowThePopupIndicatorInsideTheMonit
 
 TEST_F(ToolBarOptionMenuTest, AtAPointTheWindowOpensThere) {
   Bar->SetAutoOptionMenu(true);
+  const int Children = Bar->ControlCount(), Thickness = Bar->GetSizeAtDock(false);
   Bar->ShowOptionWindow(120, 130, true);
   PumpPopups();
+  // The window is not one of the toolbar's controls.
+  EXPECT_EQ(Bar->ControlCount(), Children);
+  EXPECT_EQ(Bar->GetSizeAtDock(false), Thickness);
   EXPECT_EQ(TPoint(Bar->OptionWindow()->Left(), Bar->OptionWindow()->Top()), TPoint(120, 130));
   EXPECT_EQ(Bar->OptionWindow()->Width(), Panel().Width());
   EXPECT_EQ(Bar->OptionWindow()->Height(), Panel().Height());

@@ -10,12 +10,10 @@
 namespace vad_toolbar {
 
 void TVadCustomToolBar::CreateOptionWindow() {
+  // Owned by the toolbar but not its child: a child form would count among
+  // the toolbar's controls (its thickness, its control list).
   FOptionWindow = new TOptionSelectorWindow(this);
   FOptionWindow->SetUpAsPopup();
-  // The toolbar's control lists stay as they are while the window joins its children.
-  FInternalControlUpdation = true;
-  FOptionWindow->SetParent(this);
-  FInternalControlUpdation = false;
   FOptionWindow->OnHide = [this](TPersistent*) { GiveBackOptionControls(); };
   FOptionWindow->SetVadToolBar(this);
   FOptionWindowPanel = new TControlSelectorPanel(FOptionWindow);
