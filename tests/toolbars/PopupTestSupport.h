@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/vcl/controls/SyntheticInput.h"
-#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -75,15 +74,6 @@ inline void PumpPopupsAWhile() {
     PumpPopups();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-// A left click at a screen point as the mouse gives it, to whatever window is there.
-inline void ClickAtScreen(TPoint P) {
-  SetCursorPos(P.X, P.Y);
-  mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  PumpPopups();
 }
 
 inline TPoint MiddleOf(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }

@@ -257,8 +257,7 @@ TEST_F(ToolBarOptionMenuTest, ClickingAListedButtonClosesTheWindowAndRunsTheButt
   PumpPopups();
   ASSERT_EQ(Control("btnRight")->Parent(), &Panel());
   TControl& Right = *Control("btnRight");
-  // Through the device: the option window has the toolbar as parent, yet is a window of its own on the screen.
-  ClickAtScreen(Panel().ClientToScreen(TPoint(Right.Left() + Right.Width() / 2, Right.Top() + Right.Height() / 2)));
+  InputClick(Panel(), TPoint(Right.Left() + Right.Width() / 2, Right.Top() + Right.Height() / 2));
   PumpPopups();
   EXPECT_EQ(Clicks, 1);
   EXPECT_FALSE(Bar->OptionWindow()->Visible());
