@@ -493,6 +493,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ListHiddenControls();
   TPoint OptionWindowPlace() const;
   void GiveBackOptionControls();
+  // The option and close buttons' hints over their places.
+  void CMHintShow(TMessage& Message) override;
+  String OptionHintAt(TPoint P) const;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
   TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };
