@@ -89,6 +89,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void ForgetToolBar(TVadCustomToolBar* ToolBar);
   bool LayoutStoreUsable() const;
   std::unique_ptr<TCustomIniFile> OpenStore() const;
+  void ReadToolBarSettings();
 
   TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
   TCustomVadToolBarStyler* FToolBarStyler = nullptr;

@@ -5,10 +5,12 @@
 // styler, control list, layout, painting).
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "graphics/GDIPicture.h"
 #include "controls/VadHintInfo.h"
 #include "graphics/VadGDIP.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
@@ -21,6 +23,9 @@
 namespace vad_toolbar {
 
 class TVadCustomToolBarControl;
+class TVadCustomToolBarButton;
+class TFloatingWindow;
+class TVadDockPanel;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -168,8 +173,41 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int MaxLength() const { return FMaxLength; }
   int SizeAtDock() const { return FSizeAtDock; }
   int FloatingRows() const { return FFloatingRows; }
-  // The rows a floating toolbar wraps its controls into (set by the floating sizing).
-  void SetFloatingRows(int Value) { FFloatingRows = std::max(1, Value); }
+
+  // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
+  TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+  TCustomForm* ParentForm() const { return FParentForm; }
+  bool AutoHiding() const { return FAutoHiding; }
+  // Floats the toolbar with its window at a screen point, or moves the window there.
+  void SetToolBarFloating(TPoint Point);
+  void CreateFloatingWindow(int X, int Y, bool UsePoint);
+  // The floating caption's close button: docks again (AutoDockOnClose) or hides.
+  void CloseFloating();
+  // Controls hidden for lack of room come back to the toolbar.
+  void RestoreHiddenControls();
+  bool CanDockTo(TVadDockPanel* Panel) const;
+  // The modal drag loop under the mouse capture, one step of it, and its end.
+  void TrackDrag(TShiftState Shift, int X, int Y);
+  void DragMove(int X, int Y);
+  void StopDrag();
+  void PopupIndicatorClick();
+  void CapOptIndicatorClick();
+  TVadCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+  // The rows a floating toolbar wraps its controls into; counts outside 1..GetMaxFloatingRows are ignored.
+  void SetFloatingRows(int N);
+  int GetMaxFloatingRows() const;
+  void GetFloatingSize(int& AWidth, int& AHeight) const;
+  // False for a count no layout has.
+  bool GetFloatingSizeForRows(int N, int& AWidth, int& AHeight) const;
+  // Floating state, window place, rows and control visibility in the persistence store.
+  void SavePosition();
+  void LoadPosition();
+  void SavePosition(TCustomIniFile& Store);
+  void LoadPosition(TCustomIniFile& Store);
+  TPoint GetPosition() const;
+  bool PersistSettingLoaded() const { return FPersistSettingLoaded; }
+  // A floating toolbar's window takes its new size.
+  void FitFloatingWindow();
 
   TNotifyEvent OnClose;
   TOptionEvent OnOptionClick;
@@ -218,6 +256,12 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void Click() override;
   void Paint() override;
   void CMVisibleChanged(TMessage& Message) override;
+  // Mouse, drag, dock and float (VadToolBarDragMouse.cpp).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMLButtonUp(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
 
  private:
   void CMControlChange(TMessage& Message);
@@ -259,6 +303,26 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
   void PaintCaptionOptionIndicator();
   void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
+  // Floating and dragging steps.
+  struct TDockTarget {
+    TVadDockPanel* Panel;
+    TRect Rect;
+  };
+  bool PtInDragGrip(TPoint P) const;
+  bool PtInPopupIndicator(TPoint P) const;
+  bool PtInFloatingCaption(TPoint P) const;
+  void CollectDockTargets();
+  void ExamineDockTarget(TControl* Control);
+  void ReadDockTargetRects();
+  bool DragAlongDock(int X, int Y);
+  bool DockAtPoint(TPoint At);
+  void FreeFloatingWindow();
+  void FloatingTimer(const TMessage& Message);
+  void FloatingVisibilityChanged();
+  void ClampFloatingWindow();
+  bool PositionStoreUsable() const;
+  std::unique_ptr<TCustomIniFile> OpenPositionStore() const;
+  int FloatingLength(TControl* C) const;
 
   std::unique_ptr<TDbgList> FVTBControls;
   std::unique_ptr<TDbgList> FRUControls;
@@ -350,6 +414,15 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool FParentOptionPicture = true;
   TPopupMenu* FOptionMenu = nullptr;
   std::unique_ptr<TVadHintInfo> FOfficeHint;
+  // Floating and dragging.
+  TFloatingWindow* FFloatingWindow = nullptr;
+  TCustomForm* FParentForm = nullptr;
+  bool FAutoHiding = false;
+  UINT_PTR FTimerID = 0;
+  int FOldMouseX = 0;
+  int FOldMouseY = 0;
+  std::vector<TDockTarget> FDockList;
+  bool FPersistSettingLoaded = false;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
 };

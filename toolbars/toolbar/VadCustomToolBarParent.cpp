@@ -69,6 +69,7 @@ void TVadCustomToolBar::SetParent(TWinControl* Value) {
   if (Site && Site != FCurrentDock) {
     DockInto(Site, Value);
     Docked = FToolBarState == tsDocked && FCurrentDock == Site;
+    if (Docked) FreeFloatingWindow();
   } else if (Kind && Kind->ToolBarHostKind() == hkFloatingWindow) {
     FloatInto();
     Undocked = true;

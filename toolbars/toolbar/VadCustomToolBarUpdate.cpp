@@ -38,6 +38,7 @@ void TVadCustomToolBar::CMVisibleChanged(TMessage& Message) {
   if (Tell && Visible()) FCurrentDock->UpdateToolBarVisibility(this);
   Inherited::CMVisibleChanged(Message);
   if (Tell && !Visible()) FCurrentDock->UpdateToolBarVisibility(this);
+  FloatingVisibilityChanged();
 }
 
 }  // namespace vad_toolbar
