@@ -156,6 +156,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void Update() override;
   // Raises "Invalid Parent" for a dock panel, toolbar, pager or page.
   void SetParent(TWinControl* Value) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // ---- geometry (toolbars/ribbon/VadPagerGeometry.cpp) ----
   int PageInset() const;
@@ -227,7 +228,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void AlignControls(TControl* Control, TRect& Rect) override;
   void WndProc(TMessage& Message) override;
   void Resize() override;
