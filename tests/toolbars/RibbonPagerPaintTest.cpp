@@ -9,7 +9,9 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/base/VadToolBarUtils.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
@@ -178,4 +180,35 @@ TEST(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
   const TColor Row = PixelAt(*Picture, 10, Y);
   EXPECT_NE(PixelAt(*Picture, Pager.TabRect(1).Left + 2, Y), Row);
   for (int I : {0, 2, 3}) EXPECT_EQ(PixelAt(*Picture, Pager.TabRect(I).Left + 2, Y), Row) << I;
+}
+
+TEST(RibbonPagerOfficeLook, APageShowsItsToolBarsUnderTheSelectedTab) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 520, 220);
+  auto& Pager = *new TVadToolBarPager(&Form);
+  Pager.SetParent(&Form);
+  Pager.SetTabStop(false);
+  for (const char16_t* Caption : {u"Home", u"Insert", u"View"}) Pager.AddVadPage(Caption);
+  Pager.SetActivePageIndex(0);
+  TVadPage& Page = *Pager.VadPages(0);
+  for (const char16_t* Caption : {u"Clipboard", u"Font"}) {
+    TVadToolBar* Bar = Page.CreateVadToolBar();
+    Bar->SetText(Caption);
+    for (const char16_t* Text : {u"Copy", u"Paste"}) {
+      auto* Button = new TVadGlowButton(&Form);
+      Button->SetCaption(Text);
+      Bar->AddToolBarControl(Button);
+    }
+  }
+  Form.Show();
+  Pager.Update();
+  Application->ProcessMessages();
+  auto Picture = RenderToPicture(Pager, "ribbon-pager-page.png");
+  const TRect P = Pager.GetPageRect();
+  for (int I = 0; I < Page.VadToolBarCount(); ++I) {
+    const TRect B = Page.VadToolBars(I)->BoundsRect();
+    EXPECT_EQ(B.Top, 3);
+    EXPECT_LE(P.Left + B.Right, P.Right) << I;
+  }
+  EXPECT_EQ(Page.BoundsRect(), P);
 }
