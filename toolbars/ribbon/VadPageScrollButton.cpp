@@ -21,6 +21,57 @@ void TVadPageScrollButton::SetScrollArrow(TScrollArrow Value) {
   Invalidate();
 }
 
+void TVadPageScrollButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !Enabled() || ComponentState().Contains(csDesigning)) return;
+  if (FRepeatClick) {
+    if (!FRepeatTimer) {
+      FRepeatTimer = std::make_unique<TTimer>(nullptr);
+      FRepeatTimer->OnTimer = [this](TPersistent*) { RepeatTimerTick(); };
+    }
+    FRepeatTimer->SetInterval(FInitRepeatPause);
+    FRepeatTimer->SetEnabled(true);
+  }
+  FMouseDown = true;
+  Invalidate();
+}
+
+void TVadPageScrollButton::RepeatTimerTick() {
+  FRepeatTimer->SetInterval(FRepeatPause);
+  if (!FMouseDown || !MouseCapture()) return;
+  try {
+    Click();
+  } catch (...) {
+    FRepeatTimer->SetEnabled(false);
+    throw;
+  }
+}
+
+void TVadPageScrollButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (ComponentState().Contains(csDesigning)) return;
+  Invalidate();
+  FMouseDown = false;
+  if (Enabled()) Click();
+  if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
+
+void TVadPageScrollButton::CMMouseEnter(TMessage& Message) {
+  TCustomControl::CMMouseEnter(Message);
+  if (ComponentState().Contains(csDesigning) || FMouseEnter) return;
+  FMouseEnter = true;
+  if (Enabled()) Invalidate();
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TVadPageScrollButton::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  if (ComponentState().Contains(csDesigning) || !FMouseEnter) return;
+  FMouseEnter = false;
+  if (Enabled()) Invalidate();
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
 void TVadPageScrollButton::Paint() {
   TCanvas* C = Canvas();
   C->Brush()->SetColor(FAppearance->Color());
