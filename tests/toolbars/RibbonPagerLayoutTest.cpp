@@ -255,6 +255,9 @@ TEST_F(RibbonPagerLayoutTest, AClickOnAnArrowButtonScrollsOneScreen) {
   Click(Pager.RightScrollButton());
   EXPECT_EQ(Pager.StartTabIndex(), 4);
   EXPECT_EQ(Pager.TabScroller()->Position(), 1);
+  // The fifth tab now starts the row, right of the left arrow's place.
+  auto Picture = toolbar_tests::RenderToPicture(Pager, "ribbon-pager-scrolled.png");
+  EXPECT_EQ(Pager.TabAtPos(Pager.GetTabsRect().Left + 1, Pager.GetTabsRect().Top + 5), 4);
   ASSERT_NE(Pager.LeftScrollButton(), nullptr);
   Click(Pager.LeftScrollButton());
   EXPECT_EQ(Pager.StartTabIndex(), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
@@ -11,6 +12,7 @@
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadPageScrollButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
@@ -211,4 +213,30 @@ TEST(RibbonPagerOfficeLook, APageShowsItsToolBarsUnderTheSelectedTab) {
     EXPECT_LE(P.Left + B.Right, P.Right) << I;
   }
   EXPECT_EQ(Page.BoundsRect(), P);
+}
+
+TEST(PageScrollButtonPaint, TheArrowIsDrawnHalfwayBetweenBlackAndTheBorder) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 200, 100);
+  struct Case {
+    TScrollArrow Arrow;
+    std::vector<TPoint> Pixels;
+  };
+  // Button 12 x 21: centre (6, 10).
+  for (const Case& C : {Case{saLeft, {{5, 10}, {6, 9}, {6, 11}, {7, 8}, {7, 12}}},
+                        Case{saRight, {{5, 8}, {5, 12}, {6, 9}, {6, 11}, {7, 10}}}}) {
+    auto& Button = *new TVadPageScrollButton(&Form);
+    Button.SetParent(&Form);
+    Button.SetBounds(10, 10, 12, 21);
+    Button.SetScrollArrow(C.Arrow);
+    Button.Appearance()->SetBorderColor(TColor(0x0000FF));
+    Form.Show();
+    Application->ProcessMessages();
+    auto Picture = RenderToPicture(Button, C.Arrow == saLeft ? "scroll-button-left.png" : "scroll-button-right.png");
+    const TColor Pen = BlendColor(clBlack, TColor(0x0000FF), 50);
+    for (TPoint P : C.Pixels) EXPECT_EQ(PixelAt(*Picture, P.X, P.Y), Pen) << P.X << "," << P.Y;
+    const TPoint Off = C.Arrow == saLeft ? TPoint(7, 10 - 3) : TPoint(5, 10 - 3);
+    EXPECT_NE(PixelAt(*Picture, Off.X, Off.Y), Pen);
+    delete &Button;
+  }
 }

@@ -42,6 +42,8 @@ class TVadPageScrollButton : public TCustomControl {
 
  private:
   void RepeatTimerTick();
+  // A small triangle in the middle, three columns wide.
+  void DrawArrow(TColor Color);
 
   std::unique_ptr<TGlowButtonAppearance> FAppearance;
   std::unique_ptr<TTimer> FRepeatTimer;
