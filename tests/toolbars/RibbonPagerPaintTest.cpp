@@ -160,19 +160,28 @@ TEST_F(RibbonPagerPaintTest, TheScrollArrowsAreGreyWhereTheRowCannotMove) {
   EXPECT_EQ(PixelAt(*Picture, S.Left + 3, Y0 + 4), kRowBack);
 }
 
-}  // namespace
+// A pager in the look of its own office styler, unfocused.
+class RibbonPagerOfficeLook : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form.SetBounds(0, 0, 520, 220);
+    Pager.SetParent(&Form);
+    Pager.SetTabStop(false);
+  }
+  void Show() {
+    Form.Show();
+    Pager.Update();
+    Application->ProcessMessages();
+  }
 
-TEST(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
-  TForm Form(nullptr);
-  Form.SetBounds(0, 0, 520, 220);
-  auto& Pager = *new TVadToolBarPager(&Form);
-  Pager.SetParent(&Form);
-  Pager.SetTabStop(false);
+  TForm Form{nullptr};
+  TVadToolBarPager& Pager = *new TVadToolBarPager(&Form);
+};
+
+TEST_F(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
   for (const char16_t* Caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(Caption);
   Pager.SetActivePageIndex(1);
-  Form.Show();
-  Pager.Update();
-  Application->ProcessMessages();
+  Show();
   auto Picture = RenderToPicture(Pager, "ribbon-pager-office.png");
   const TCustomTabAppearance* A = Pager.CurrentStyler()->TabAppearance();
   const TRect Tabs = Pager.GetTabsArea();
@@ -184,12 +193,7 @@ TEST(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
   for (int I : {0, 2, 3}) EXPECT_EQ(PixelAt(*Picture, Pager.TabRect(I).Left + 2, Y), Row) << I;
 }
 
-TEST(RibbonPagerOfficeLook, APageShowsItsToolBarsUnderTheSelectedTab) {
-  TForm Form(nullptr);
-  Form.SetBounds(0, 0, 520, 220);
-  auto& Pager = *new TVadToolBarPager(&Form);
-  Pager.SetParent(&Form);
-  Pager.SetTabStop(false);
+TEST_F(RibbonPagerOfficeLook, APageShowsItsToolBarsUnderTheSelectedTab) {
   for (const char16_t* Caption : {u"Home", u"Insert", u"View"}) Pager.AddVadPage(Caption);
   Pager.SetActivePageIndex(0);
   TVadPage& Page = *Pager.VadPages(0);
@@ -202,9 +206,7 @@ TEST(RibbonPagerOfficeLook, APageShowsItsToolBarsUnderTheSelectedTab) {
       Bar->AddToolBarControl(Button);
     }
   }
-  Form.Show();
-  Pager.Update();
-  Application->ProcessMessages();
+  Show();
   auto Picture = RenderToPicture(Pager, "ribbon-pager-page.png");
   const TRect P = Pager.GetPageRect();
   for (int I = 0; I < Page.VadToolBarCount(); ++I) {
@@ -240,3 +242,5 @@ TEST(PageScrollButtonPaint, TheArrowIsDrawnHalfwayBetweenBlackAndTheBorder) {
     delete &Button;
   }
 }
+
+}  // namespace
