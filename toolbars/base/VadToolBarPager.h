@@ -167,7 +167,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TRect TabRect(int PageIndex) const;
   TRect VisibleTabRect(int PageIndex) const;
   TRect ScrollerRect() const;
-  TRect QATRect() const;
   // LeftOwn and RightOwn start true; they tell whether the edges are the group's own.
   TRect GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& RightOwn) const;
   TRect GetTabGroupRect(int GroupIndex) const;
