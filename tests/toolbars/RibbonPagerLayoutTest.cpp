@@ -223,6 +223,11 @@ TEST_F(RibbonPagerLayoutTest, TenTabsOfWhichFourFitMakeThreeScreens) {
   EXPECT_EQ(Pager.ScrollTabs(1), 1);
   EXPECT_EQ(Pager.StartTabIndex(), 4);
   EXPECT_EQ(Pager.TabRect(4).Left, Tabs.Left);
+  // Of the scrolled row only what lies in the tabs rect is visible.
+  EXPECT_EQ(Pager.VisibleTabRect(3), TRect(-1, -1, -1, -1));
+  EXPECT_EQ(Pager.VisibleTabRect(4), Pager.TabRect(4));
+  EXPECT_GT(Pager.TabRect(8).Right, Tabs.Right);
+  EXPECT_EQ(Pager.VisibleTabRect(8).Right, Tabs.Right);
   ASSERT_NE(Pager.LeftScrollButton(), nullptr);
   EXPECT_TRUE(Pager.LeftScrollButton()->Visible());
 

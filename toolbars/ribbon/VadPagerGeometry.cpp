@@ -1,6 +1,6 @@
 // The ribbon's rectangles in client coordinates: caption band, tab row,
-// tabs, tab groups and page area, with the
-// hit tests built on them. (-1, -1, -1, -1) is no rectangle.
+// tabs, tab groups and page area, with the hit tests built on them.
+// (-1, -1, -1, -1) is no rectangle.
 #include <algorithm>
 
 #include "platform/vcl/forms/Forms.h"
