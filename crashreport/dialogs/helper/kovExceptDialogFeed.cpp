@@ -98,9 +98,9 @@ AnsiString Facts(const IKEException& exception) {
 
 bool Introduce(TFeed& feed, TBoxKind kind, bool beep) {
   const IKEException& exception = feed.exception;
-  const TBoxSpec box = BoxSpecOf(exception, kind, beep);
-  return Send(feed, wtBox, EncodeSpec(box)) &&
-         (!CanReshow(box) || Send(feed, wtDetailsBox, EncodeSpec(PreviewDetailsSpec(exception)))) &&
+  const TBoxRecord box = BoxRecordOf(exception, kind, beep);
+  return Send(feed, wtBox, EncodeRecord(box)) &&
+         (!CanReshow(box) || Send(feed, wtDetailsBox, EncodeRecord(PreviewDetailsRecord(exception)))) &&
          Send(feed, wtFacts, Facts(exception)) &&
          Send(feed, wtReport, ReportPayload(exception, exception->GetBugReport(false, -1))) &&
          Send(feed, wtStart, {});
@@ -120,7 +120,7 @@ bool Perform(TFeed& feed, TExceptAction action) {
     case eaPrintBugReport: exception->PrintBugReport(); return true;
     case eaShowBugReport: {
       const bool handled = RunHandlers(exception, action);
-      DetailsSpecOf(exception);  // the settings change as for a box shown here
+      DetailsRecordOf(exception);  // the settings change as for a box shown here
       return handled;
     }
     case eaContinueApplication:
