@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "crashreport/dialogs/kovAssistantForm.h"
-#include "crashreport/dialogs/kovExceptDialogStyles.h"
+#include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"

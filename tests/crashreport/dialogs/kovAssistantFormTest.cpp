@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
@@ -164,6 +165,32 @@ TEST_F(AssistantFormTest, EscapeCancelsOnlyWhileCancelIsEnabled) {
   Form->FinishRun();
 }
 
+TEST_F(AssistantFormTest, EditTextColourShowsValidity) {
+  Open(R"(object F: TForm
+  object Valid: TNVEdit
+  end
+  object Invalid: TNVEdit
+    Valid = False
+  end
+  object Plain: TNVEdit
+    Colored = False
+    Valid = False
+  end
+end
+)");
+  const std::pair<const char16_t*, COLORREF> cases[] = {{u"Valid", 0x008000}, {u"Invalid", 0x000080}, {u"Plain", 0}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const auto& [name, colour] : cases) {
+    const LRESULT brush = SendMessage(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(Form->EditNamed(name)->Handle()));
+    EXPECT_EQ(GetTextColor(dc), colour) << Narrow(name);
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW))) << Narrow(name);
+  }
+  DeleteDC(dc);
+  EXPECT_FALSE(Enabled(Form->ContinueButton())) << "an invalid edit holds the form";
+  Form->FinishRun();
+}
+
 TEST_F(AssistantFormTest, SkipDuringShowReturnsWithoutAWindow) {
   Form = NewForm(nullptr, u"t", Description("object Skipped: TForm\nend\n"), nullptr, 1, 1);
   Form->SetOnAction(RecordActions);
@@ -212,6 +239,7 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   WriteRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName", u"eva");
   WriteRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail", u"eva@x.cz");
   Open(kContactFormText);
+  EXPECT_EQ(Narrow(Focused()), "ContinueBtn") << "remembered values let the user go on at once";
   Click(Form->CancelButton().Handle());
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "eva");
   Form->FinishRun();
@@ -221,6 +249,58 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   Click(Form->ContinueButton().Handle());
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "");
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail")), "");
+  Form->FinishRun();
+}
+
+int gHookCalls = 0;
+
+void ThrowOnItemEvent(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && item) throw std::runtime_error("handler fault");
+}
+
+TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
+  gHookCalls = 0;
+  EXPECT_EQ(FormExceptionHook, &AssistantExceptionHook) << "the central handling by default";
+  FormExceptionHook = [] { ++gHookCalls; };
+  Form = NewForm(nullptr, u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
+  Form->SetOnAction(ThrowOnItemEvent);
+  ASSERT_TRUE(Form->Open(nullptr));
+  MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
+  Pump();
+  Click(Form->CheckBoxNamed(u"Box")->Handle());
+  EXPECT_EQ(gHookCalls, 1);
+  EXPECT_TRUE(IsWindow(Form->Handle()));
+  Form->FinishRun();
+  FormExceptionHook = AssistantExceptionHook;
+}
+
+TEST_F(AssistantFormTest, CzechDescriptionReadsAndShows) {
+  Open(R"(object Kontakt: TForm
+  Message = 'Váš kontakt'
+  object Jmeno: TNVLabel
+    Caption = 'Vaše jméno:'
+  end
+  object JmenoEdit: TNVEdit
+    Text = 'Jiří Žák'
+  end
+  object Pamatovat: TNVCheckBox
+    Caption = 'zapamatovat si mě'
+  end
+  object ContinueBtn: TNVButton
+    Caption = 'Další >'
+  end
+  object SkipBtn: TNVButton
+    Caption = 'Přeskočit'
+  end
+  object CancelBtn: TNVButton
+    Caption = 'Zrušit'
+  end
+end
+)");
+  EXPECT_EQ(Form->LabelNamed(u"Jmeno")->Caption(), u"Va\u0161e jm\u00e9no:");
+  EXPECT_EQ(Form->EditNamed(u"JmenoEdit")->Text(), u"Ji\u0159\u00ed \u017d\u00e1k");
+  EXPECT_EQ(Form->SkipButton().Caption(), u"P\u0159esko\u010dit");
+  Shot("kovassistantczech.png");
   Form->FinishRun();
 }
 
