@@ -124,7 +124,10 @@ HWND TExceptionBox::CreateDialogButton(TKEButton button) {
   if (isDefault) style |= BS_DEFPUSHBUTTON;
   HWND window = MakeChild(u"Button", FRecord.captions[button], style, FLayout.buttons[button], kFirstButtonId + button);
   SetWindowLongPtr(window, GWLP_USERDATA, button);
-  if (isDefault) SetFocus(window);
+  if (isDefault) {
+    FFocusedButton = window;
+    SetFocus(window);
+  }
   return window;
 }
 

@@ -60,6 +60,7 @@ class TExceptionBox {
   void OnClose();
   void OnCommand(WPARAM wParam, LPARAM lParam);
   void OnDrawItem(const DRAWITEMSTRUCT& item);
+  void PaintItem(const DRAWITEMSTRUCT& item);
   void OnFocusChange(HWND button, bool arrived);
   void OnTimer();
   void OnPosChanging(const WINDOWPOS& pos);
@@ -84,6 +85,7 @@ class TExceptionBox {
   HWND FIcoWnd = nullptr;
   std::array<HWND, kButtonCount> FButtons{};
   HWND FTimerBtn = nullptr;
+  HWND FFocusedButton = nullptr;  // the button that had the focus last
   bool FReshow = false;
   uint32_t FTime = 0;
   int32_t FMinWidth = 0, FMinHeight = 0;

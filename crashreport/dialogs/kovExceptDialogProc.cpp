@@ -191,6 +191,11 @@ void TExceptionBox::OnTimer() {
 }
 
 void TExceptionBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.itemAction & kOdaFocus) StopCountdown();
+  PaintItem(item);
+}
+
+void TExceptionBox::PaintItem(const DRAWITEMSTRUCT& item) {
   if (item.hwndItem == FIcoWnd) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const uint32_t back = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
@@ -198,7 +203,6 @@ void TExceptionBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
     return;
   }
   const bool focusAction = item.itemAction & kOdaFocus;
-  if (focusAction) StopCountdown();
   const bool focused = item.itemState & ODS_FOCUS;
   const bool countdown = FTime != 0 && item.hwndItem == FTimerBtn;
   HWND button = item.hwndItem;
@@ -215,8 +219,11 @@ void TExceptionBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 // The raw buttons repaint on a focus change without saying so; their notification stands in
-// for the focus-change drawing action.
+// for the focus-change drawing action. Only a move of the focus to another button stops the
+// countdown: activating the window gives the focus back to the button that had it.
 void TExceptionBox::OnFocusChange(HWND button, bool arrived) {
+  if (arrived && button != FFocusedButton) StopCountdown();
+  if (arrived) FFocusedButton = button;
   DRAWITEMSTRUCT item;
   item.CtlType = ODT_BUTTON;
   item.itemAction = kOdaFocus;
@@ -224,7 +231,7 @@ void TExceptionBox::OnFocusChange(HWND button, bool arrived) {
   item.hwndItem = button;
   item.hDC = GetDC(button);
   GetClientRect(button, &item.rcItem);
-  OnDrawItem(item);
+  PaintItem(item);
   ReleaseDC(button, item.hDC);
 }
 

@@ -211,6 +211,11 @@ TEST_F(ExceptDialogWindowTest, MovingTheFocusStopsTheCountdown) {
   Exc->SetAutoDelay(2);
   Open(bkFull);
   Pump(50);
+  HWND focused = GetFocus();
+  SetFocus(nullptr);
+  SetFocus(focused);
+  Pump(50);
+  EXPECT_TRUE(Box->CountdownRunning()) << "the focus back on the same button is no move";
   Key(VK_TAB);
   EXPECT_FALSE(Box->CountdownRunning());
   Pump(2500);
