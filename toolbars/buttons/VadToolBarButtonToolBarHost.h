@@ -21,6 +21,7 @@ class TToolBarAsButtonHost : public IToolBarButtonHost {
   int SizeAtDock() const override;
   bool AutoPositionControls() const override;
   void HotChanged(TControl* Button, bool Hot) override;
+  void BeforeButtonClick() override;
   void AfterButtonClick(TControl* Button) override;
 
  private:

@@ -376,6 +376,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool PagerTonesSet() const;
   void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
   void HookPageGlowButton(TVadCustomGlowButton& Glow);
+  void HookGlowButton(TVadCustomGlowButton& Glow);
   void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
 
   std::unique_ptr<TDbgList> FVTBControls;

@@ -83,6 +83,7 @@ void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
     FLUHidedControls->Remove(Control);
   }
   if (FAutoArrangeButtons) ReparentToToolBar(Control);
+  HideOptionWindow();
   FitControls();
 }
 
