@@ -58,14 +58,14 @@ void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& Glow) {
 }
 
 // On a ribbon page the page's hooks; on a dock panel a click closes the
-// option window, also from inside it (its panel is the toolbar's grandchild).
+// option window, also from inside it (a window the toolbar owns).
 void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& Glow) {
   if (OnRibbonPage()) {
     HookPageGlowButton(Glow);
   } else if (FToolBarState == tsDocked && FCurrentDock) {
     Glow.OnInternalClick = [Self = this, Button = &Glow](TPersistent*) {
       for (const TControl* P = Button->Parent(); P; P = P->Parent())
-        if (P == Self) return Self->HideOptionWindow();
+        if (P == Self || P->Owner() == Self) return Self->HideOptionWindow();
     };
   }
 }
