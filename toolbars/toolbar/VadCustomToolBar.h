@@ -255,6 +255,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void MoveUpInRUList(TControl* Control);
   // The first paint's refit with the room measured along the width.
   void RestoreFittingControls();
+  // Every control hidden for room returns to the toolbar (also when it floats).
+  void RestoreHiddenControls();
 
   // ---- upkeep (VadToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
@@ -376,6 +378,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool PagerTonesSet() const;
   void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
   void HookPageGlowButton(TVadCustomGlowButton& Glow);
+  void HookGlowButton(TVadCustomGlowButton& Glow);
   void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
 
   std::unique_ptr<TDbgList> FVTBControls;
