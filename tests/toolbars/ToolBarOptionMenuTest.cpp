@@ -279,4 +279,17 @@ TEST_F(ToolBarOptionMenuTest, FreeingTheToolBarOrItsFormWhileTheWindowIsOpenFree
   }
 }
 
+TEST_F(ToolBarOptionMenuTest, ARebuildWhileOpenGivesBackAtClosingWhatIsNoLongerListed) {
+  Bar->SetAutoOptionMenu(true);
+  HideForRoom({"btnCentre", "sepB", "btnRight"});
+  Bar->ShowOptionWindow(0, 0, false);
+  PumpPopups();
+  Bar->LUHidedControls()->Remove(Control("btnCentre"));
+  Bar->BuildOptionWindow();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"btnRight"}));
+  Bar->HideOptionWindow();
+  PumpPopups();
+  for (int i = 0; i < Bar->ToolBarControlCount(); ++i) EXPECT_EQ(Bar->GetToolBarControls(i)->Parent(), Bar) << i;
+}
+
 }  // namespace

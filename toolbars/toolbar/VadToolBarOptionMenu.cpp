@@ -111,12 +111,13 @@ void TVadCustomToolBar::HideOptionWindow() {
   if (FOptionWindow && FOptionWindow->Visible()) FOptionWindow->Hide();
 }
 
-// The listed controls go back to the toolbar, which lays itself out again.
+// Every control of the toolbar in the panel (listed, or left there by a
+// rebuild) goes back to the toolbar, which lays itself out again.
 void TVadCustomToolBar::GiveBackOptionControls() {
   FInternalControlUpdation = true;
-  for (int I = FOptionWindowPanel->ControlListCount() - 1; I >= 0; --I) {
-    TControl* C = FOptionWindowPanel->ListedControl(I);
-    if (FVTBControls->IndexOf(C) >= 0) C->SetParent(this);
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = GetToolBarControls(I);
+    if (C->Parent() == FOptionWindowPanel) C->SetParent(this);
   }
   FInternalControlUpdation = false;
   PositionControls(true);
