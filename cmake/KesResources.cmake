@@ -1,8 +1,9 @@
 # kes_resources(target [RCDATA name file]... [BITMAP name file]... [STRINGS file...]
-#               [FORMS file...]): compiles the files into target's resource table.
-# A text form (.form) becomes its binary stream, kept as RCDATA under its class name.
+#               [FORMS file...] [VERSION file]): compiles the files into target's resource table.
+# A text form (.form) becomes its binary stream, kept as RCDATA under its class name; a version
+# file's "name=value" lines become the version block #1.
 function(kes_resources target)
-  cmake_parse_arguments(ARG "" "" "RCDATA;BITMAP;STRINGS;FORMS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "RCDATA;BITMAP;STRINGS;FORMS;VERSION" ${ARGN})
   set(arguments)
   set(inputs)
   foreach(kind RCDATA BITMAP)
@@ -22,7 +23,8 @@ function(kes_resources target)
   endforeach()
   set(STRINGS_option strings)
   set(FORMS_option form)
-  foreach(kind STRINGS FORMS)
+  set(VERSION_option version)
+  foreach(kind STRINGS FORMS VERSION)
     set(option ${${kind}_option})
     foreach(file ${ARG_${kind}})
       get_filename_component(file "${file}" ABSOLUTE)

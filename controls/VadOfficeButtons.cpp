@@ -1,12 +1,15 @@
 #include "controls/VadOfficeButtons.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "controls/VOBXPVS.h"
 #include "controls/VadVersion.h"
 #include "graphics/HTMLText.h"
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/classes/VersionInfo.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
@@ -438,8 +441,31 @@ void TCustomVadOfficeCheckBox::DrawGlyph() {
   if (!DrawThemedGlyph()) DrawBitmapGlyph();
 }
 
+namespace {
+
+// The common controls' major version as their file version gives it; all ones when unreadable.
+DWORD CommonControlsFileMajor() {
+  DWORD handle = 0;
+  std::vector<uint8_t> block(GetFileVersionInfoSizeW(u"COMCTL32.DLL", &handle));
+  const void* value = nullptr;
+  UINT length = 0;
+  if (block.empty() || !GetFileVersionInfoW(u"COMCTL32.DLL", handle, DWORD(block.size()), block.data()) ||
+      !VerQueryValueW(block.data(), u"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
+    return 0xFFFFFFFF;
+  VS_FIXEDFILEINFO fixed;
+  std::memcpy(&fixed, value, sizeof fixed);
+  return fixed.dwSignature == kFixedFileInfoSignature ? fixed.dwFileVersionMS >> 16 : 0xFFFFFFFF;
+}
+
+bool ThemedLookAvailable() {
+  return CheckWin32Version(5, 1) && VisualStylesBound() && VisualStyles().IsThemeActive() &&
+         (CommonControlsFileMajor() & 0xFF) > 5;
+}
+
+}  // namespace
+
 bool TCustomVadOfficeCheckBox::DrawThemedGlyph() {
-  if (!FThemed || !VisualStylesBound() || !VisualStyles().IsThemeActive()) return false;
+  if (!FThemed || !ThemedLookAvailable()) return false;
   HTHEME theme = VisualStyles().OpenThemeData(Handle(), u"button");
   if (!theme) return false;
   int top = 0;

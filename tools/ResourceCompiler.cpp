@@ -1,8 +1,10 @@
-// kes_rc OUTPUT.cpp [--rcdata NAME FILE] [--bitmap NAME FILE] [--strings FILE] [--form FILE]...
+// kes_rc OUTPUT.cpp [--rcdata NAME FILE] [--bitmap NAME FILE] [--strings FILE] [--form FILE]
+//                   [--version FILE]...
 //
 // Writes a C++ source that registers the module's resources before main. A text form is
 // compiled to its binary stream and kept as RCDATA under its class name; a string file
-// holds "id=text" lines (UTF-8; blank lines and lines starting with ';' are skipped).
+// holds "id=text" lines (UTF-8; blank lines and lines starting with ';' are skipped); a
+// version file holds "name=value" lines in the same form and becomes the version block #1.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/classes/VersionBlock.h"
 
 namespace {
 
@@ -75,18 +78,39 @@ Resource Bitmap(const std::string& name, const std::string& path) {
   return Named(RT_BITMAP, name, bytes.substr(14));
 }
 
-void AddStrings(const std::string& path, std::vector<Resource>& resources) {
+// Calls entry(number, line, equals) for each line that is neither blank nor a comment.
+template <typename Entry>
+void ForEachEntry(const std::string& path, Entry entry) {
   std::istringstream lines(ReadFile(path));
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';') continue;
-    size_t equals = line.find('=');
+    entry(number, line, line.find('='));
+  }
+}
+
+void AddStrings(const std::string& path, std::vector<Resource>& resources) {
+  ForEachEntry(path, [&](int number, const std::string& line, size_t equals) {
     char* end = nullptr;
     long id = equals == std::string::npos ? -1 : std::strtol(line.c_str(), &end, 10);
     if (id < 0 || id > 0xFFFF || end != line.c_str() + equals)
       throw InputError{path + ": invalid string entry on line " + std::to_string(number)};
     resources.push_back({RT_STRING, "", static_cast<int32_t>(id), line.substr(equals + 1)});
+  });
+}
+
+std::string CompileVersionFile(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> values;
+  ForEachEntry(path, [&](int number, const std::string& line, size_t equals) {
+    if (equals == 0 || equals == std::string::npos)
+      throw InputError{path + ": invalid version entry on line " + std::to_string(number)};
+    values.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+  });
+  try {
+    return BuildVersionBlock(values);
+  } catch (const std::invalid_argument& e) {
+    throw InputError{path + ": " + e.what()};
   }
 }
 
@@ -152,6 +176,8 @@ std::vector<Resource> ParseArguments(int argc, char** argv) {
       resources.push_back(Bitmap(name, argument()));
     } else if (option == "--strings") {
       AddStrings(argument(), resources);
+    } else if (option == "--version") {
+      resources.push_back({RT_VERSION, "", 1, CompileVersionFile(argument())});
     } else if (option == "--form") {
       resources.push_back(CompileForm(argument()));
     } else {
@@ -166,7 +192,7 @@ std::vector<Resource> ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: kes_rc OUTPUT.cpp [--rcdata NAME FILE] [--bitmap NAME FILE] "
-                 "[--strings FILE] [--form FILE]...\n";
+                 "[--strings FILE] [--form FILE] [--version FILE]...\n";
     return 2;
   }
   try {

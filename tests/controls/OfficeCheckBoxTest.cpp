@@ -131,6 +131,12 @@ TEST_F(OfficeCheckBoxTest, ThemedBoxAsksTheStylesLibraryForItsState) {
   RenderAndRead(eject, "checkbox_themed.png");
   eject.SetEnabled(false);
   RenderAndRead(eject, "checkbox_themed_disabled.png");
+  const size_t themedPaints = states.size();
+  // Common controls older than version 6 cannot draw themed parts: the box draws its own glyph.
+  profile.CommonControlsMajor = 5;
+  SetEnvironment(profile);
+  RenderAndRead(eject, "checkbox_old_common_controls.png");
+  EXPECT_EQ(states.size(), themedPaints);
   gThemeStates = nullptr;
   UnbindVisualStylesLibrary();
   ResetEnvironment();

@@ -2,7 +2,9 @@
 // body naming a newer build asks; every failure is silent and returns within the time-out.
 #include "ProgramFixture.h"
 #include "app/UpdateCheck.h"
+#include "platform/classes/VersionInfo.h"
 #include "platform/shell/ShellExecute.h"
+#include "platform/win/Libraries.h"
 #include "tests/support/FakeHttpServer.h"
 
 namespace e2e {
@@ -81,4 +83,21 @@ TEST_F(UpdateCheckTest, AnUntrustedCertificateARefusedOrSilentServerAreIgnored) 
 }
 
 }  // namespace
+// The program's version information (what the desktop shows as its version) names the build the
+// update check compares against.
+TEST(ProgramVersion, VersionInformationNamesTheRunningBuild) {
+  const String program = GetModuleFileName(nullptr);
+  DWORD handle = 0;
+  std::vector<uint8_t> block(GetFileVersionInfoSizeW(program, &handle));
+  ASSERT_FALSE(block.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(program, handle, DWORD(block.size()), block.data()));
+  const void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(block.data(), u"\\", &value, &length));
+  VS_FIXEDFILEINFO fixed;
+  std::memcpy(&fixed, value, sizeof fixed);
+  EXPECT_EQ(fixed.dwFileVersionMS, (1u << 16) | 6u) << "the About window says version 1.6";
+  EXPECT_EQ(int(fixed.dwFileVersionLS & 0xFFFF), kRunningBuild);
+}
+
 }  // namespace e2e

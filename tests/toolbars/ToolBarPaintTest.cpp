@@ -212,9 +212,11 @@ TEST_F(ToolBarPaintTest, FloatingRowsWrapAndPaintOneGradientEach) {
   EXPECT_EQ(ToolBar.GetToolBarControls(1)->BoundsRect(), Bounds(25, 18, 23, 22));
   EXPECT_EQ(ToolBar.GetToolBarControls(2)->BoundsRect(), Bounds(2, 44, 23, 22));
   auto Picture = RenderToPicture(ToolBar, "toolbar-floating-rows.png");
-  EXPECT_EQ(PixelAt(*Picture, 55, 16), kBack);
-  EXPECT_EQ(PixelAt(*Picture, 55, 16 + 26), kBack);
-  EXPECT_NE(PixelAt(*Picture, 55, 16 + 25), kBack);
+  // Two rows of two controls need 50 pixels (the floating size computation).
+  const int X = ToolBar.Width() - 5;
+  EXPECT_EQ(PixelAt(*Picture, X, 16), kBack);
+  EXPECT_EQ(PixelAt(*Picture, X, 16 + 26), kBack);
+  EXPECT_NE(PixelAt(*Picture, X, 16 + 25), kBack);
 }
 
 }  // namespace

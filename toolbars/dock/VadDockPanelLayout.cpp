@@ -73,6 +73,15 @@ void ApplyBounds(TVadCustomToolBar& T, const TStoredPlace& P) {
 
 }  // namespace
 
+// A toolbar stored as floating leaves the rows before they are rebuilt.
+void TVadDockPanel::ReadToolBarSettings() {
+  std::vector<TVadCustomToolBar*> InRows;
+  for (int R = 0; R < FRows->Count(); ++R)
+    for (int I = 0; I < FRows->Items(R)->Count(); ++I) InRows.push_back(FRows->Items(R)->ToolBar(I));
+  for (TVadCustomToolBar* T : InRows)
+    if (!T->PersistSettingLoaded()) T->LoadPosition();
+}
+
 bool TVadDockPanel::LayoutStoreUsable() const {
   return !FPersistence->Key().empty() && !FPersistence->Section().empty() &&
          !ComponentState().Contains(csDesigning);
@@ -119,6 +128,7 @@ void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& Store) {
 void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
   const String& Section = FPersistence->Section();
   if (Section.empty() || ComponentState().Contains(csDesigning)) return;
+  ReadToolBarSettings();
   TNamedToolBars Names;
   for (int R = 0; R < FRows->Count(); ++R)
     for (int I = 0; I < FRows->Items(R)->Count(); ++I)

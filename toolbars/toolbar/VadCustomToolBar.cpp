@@ -7,9 +7,11 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 
 namespace vad_toolbar {
 
@@ -56,6 +58,11 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
 }
 
 TVadCustomToolBar::~TVadCustomToolBar() {
+  // A store that cannot be written must not end the program from a destructor.
+  try {
+    if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning)) SavePosition();
+  } catch (const Exception&) {
+  }
   UnhookParentForm();
   // A panel that is being freed (freeing its children) is past hearing of it.
   if (FCurrentDock && !FCurrentDockControl->ComponentState().Contains(csDestroying)) FCurrentDock->RemoveToolBar(this);
@@ -70,6 +77,7 @@ void TVadCustomToolBar::Loaded() {
   BuildControlList();
   PositionControls(true);
   GetSortedControls(*FSeqControlList, true);
+  if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FPersistSettingLoaded) LoadPosition();
   if (FAutoMDIButtons) {
     SetAutoMDIButtons(false);
     SetAutoMDIButtons(true);
@@ -94,6 +102,8 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     FLastDockControl = nullptr;
   }
   if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+  if (AComponent == FFloatingWindow) FFloatingWindow = nullptr;
+  if (AComponent == FParentForm) FParentForm = nullptr;
   if (AComponent == FImages || AComponent == FDisabledImages) {
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
@@ -243,11 +253,13 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
   }
   Inherited::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
+  FloatingTimer(Message);
+  if (Message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
 }
 
 void TVadCustomToolBar::CMControlChange(TMessage& Message) {
-  if (FInternalControlUpdation) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
+  if (FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(Control)) return;
   if (Message.LParam) ControlInserted(Control);
   else ControlRemoved(Control);
 }

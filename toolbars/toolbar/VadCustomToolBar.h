@@ -5,10 +5,12 @@
 // styler, control list, layout, painting).
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "graphics/GDIPicture.h"
 #include "controls/VadHintInfo.h"
 #include "graphics/VadGDIP.h"
+#include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
@@ -21,6 +23,10 @@
 namespace vad_toolbar {
 
 class TVadCustomToolBarControl;
+class TVadCustomToolBarButton;
+class TFloatingWindow;
+class TVadDockPanel;
+class TVadCustomGlowButton;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
 
@@ -170,8 +176,41 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int MaxLength() const { return FMaxLength; }
   int SizeAtDock() const { return FSizeAtDock; }
   int FloatingRows() const { return FFloatingRows; }
-  // The rows a floating toolbar wraps its controls into (set by the floating sizing).
-  void SetFloatingRows(int Value) { FFloatingRows = std::max(1, Value); }
+
+  // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
+  TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
+  TCustomForm* ParentForm() const { return FParentForm; }
+  bool AutoHiding() const { return FAutoHiding; }
+  // Floats the toolbar with its window at a screen point, or moves the window there.
+  void SetToolBarFloating(TPoint Point);
+  void CreateFloatingWindow(int X, int Y, bool UsePoint);
+  // The floating caption's close button: docks again (AutoDockOnClose) or hides.
+  void CloseFloating();
+  // Controls hidden for lack of room come back to the toolbar.
+  void RestoreHiddenControls();
+  bool CanDockTo(TVadDockPanel* Panel) const;
+  // The modal drag loop under the mouse capture, one step of it, and its end.
+  void TrackDrag(TShiftState Shift, int X, int Y);
+  void DragMove(int X, int Y);
+  void StopDrag();
+  void PopupIndicatorClick();
+  void CapOptIndicatorClick();
+  TVadCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+  // The rows a floating toolbar wraps its controls into; counts outside 1..GetMaxFloatingRows are ignored.
+  void SetFloatingRows(int N);
+  int GetMaxFloatingRows() const;
+  void GetFloatingSize(int& AWidth, int& AHeight) const;
+  // False for a count no layout has.
+  bool GetFloatingSizeForRows(int N, int& AWidth, int& AHeight) const;
+  // Floating state, window place, rows and control visibility in the persistence store.
+  void SavePosition();
+  void LoadPosition();
+  void SavePosition(TCustomIniFile& Store);
+  void LoadPosition(TCustomIniFile& Store);
+  TPoint GetPosition() const;
+  bool PersistSettingLoaded() const { return FPersistSettingLoaded; }
+  // A floating toolbar's window takes its new size.
+  void FitFloatingWindow();
 
   TNotifyEvent OnClose;
   TOptionEvent OnOptionClick;
@@ -207,6 +246,36 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void AlignControls(TControl* Control, TRect& Rect) override;
   void AdjustClientRect(TRect& Rect) override;
 
+  // ---- least-recently-used hiding (VadToolBarHiding.cpp) ----
+  // Hides or shows controls to fit the docked length.
+  void FitControls();
+  // The control was used: it moves to the front of the recently-used order
+  // and, when hidden for room, shows again.
+  void MarkControlUsed(TControl* Control);
+  void MoveUpInRUList(TControl* Control);
+  // The first paint's refit with the room measured along the width.
+  void RestoreFittingControls();
+  // Every control hidden for room returns to the toolbar.
+  void RestoreHiddenControls();
+
+  // ---- upkeep (VadToolBarUpkeep.cpp) ----
+  // With Images: every control re-measures and every button rebuilds its shade.
+  void UpdateImagesShade();
+  void AdjustButtonSizes(bool MenuButtonsOnly);
+  // The length the visible controls need along the present orientation.
+  int GetContentLength() const;
+  // Docks into (becomes a child of) NewDockSite; nil does nothing.
+  void Dock(TWinControl* NewDockSite);
+
+  // ---- ribbon pager tones (VadToolBarTones.cpp) ----
+  IVadToolBarTonesPager* GetPager() const;
+  bool UsesPagerTones() const;
+  // The glow buttons take the family's tone record when the pager uses tones.
+  void ApplyPagerTones();
+  void ResetPagerTones();
+  // On a ribbon page: large glow buttons take the toolbar's height less its caption.
+  void HookPageGlowButtons();
+
   // ---- painting (VadCustomToolBarPaint*.cpp) ----
   void DrawDragGrip();
   void DrawPopupIndicator();
@@ -220,6 +289,12 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void Click() override;
   void Paint() override;
   void CMVisibleChanged(TMessage& Message) override;
+  // Mouse, drag, dock and float (VadToolBarDragMouse.cpp).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMLButtonUp(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
 
  private:
   void CMControlChange(TMessage& Message);
@@ -261,6 +336,49 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void PaintOptionArrow(const TRect& H, bool RoundEdges, TColor Glyph);
   void PaintCaptionOptionIndicator();
   void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
+  // Floating and dragging steps.
+  struct TDockTarget {
+    TVadDockPanel* Panel;
+    TRect Rect;
+  };
+  bool PtInDragGrip(TPoint P) const;
+  bool PtInPopupIndicator(TPoint P) const;
+  bool PtInFloatingCaption(TPoint P) const;
+  void CollectDockTargets();
+  void ExamineDockTarget(TControl* Control);
+  void ReadDockTargetRects();
+  bool DragAlongDock(int X, int Y);
+  bool DockAtPoint(TPoint At);
+  void FreeFloatingWindow();
+  void FloatingTimer(const TMessage& Message);
+  void FloatingVisibilityChanged();
+  void ClampFloatingWindow();
+  bool PositionStoreUsable() const;
+  std::unique_ptr<TCustomIniFile> OpenPositionStore() const;
+  int FloatingLength(TControl* C) const;
+
+  // Hiding steps.
+  int AlongStart(const TControl* C) const;
+  int AlongExtent(const TControl* C) const;
+  int FitLimit() const;
+  TControl* LastShownControl() const;
+  bool GroupHiddenToward(int Index, int Step, bool PassHiddenSeparators, TControl*& Sep) const;
+  TControl* SeparatorToShowWith(int Index) const;
+  TControl* LeastRecentlyUsedShown() const;
+  TControl* LatestHiddenNonSeparator() const;
+  void ReparentToToolBar(TControl* Control);
+  void GiveBack(TControl* Control);
+  void HideAfterHiddenSeparator();
+  void ShowIntoEmptyToolBar();
+  void HideForRoom(int Over);
+  bool ShowOneForRoom(int& Space);
+  bool FUpdatingControls = false;
+  // Upkeep and tones.
+  void ShowingChanged();
+  bool PagerTonesSet() const;
+  void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
+  void HookPageGlowButton(TVadCustomGlowButton& Glow);
+  void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
 
   std::unique_ptr<TDbgList> FVTBControls;
   std::unique_ptr<TDbgList> FRUControls;
@@ -352,6 +470,15 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool FParentOptionPicture = true;
   TPopupMenu* FOptionMenu = nullptr;
   std::unique_ptr<TVadHintInfo> FOfficeHint;
+  // Floating and dragging.
+  TFloatingWindow* FFloatingWindow = nullptr;
+  TCustomForm* FParentForm = nullptr;
+  bool FAutoHiding = false;
+  UINT_PTR FTimerID = 0;
+  int FOldMouseX = 0;
+  int FOldMouseY = 0;
+  std::vector<TDockTarget> FDockList;
+  bool FPersistSettingLoaded = false;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
 

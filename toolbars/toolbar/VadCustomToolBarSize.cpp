@@ -22,13 +22,19 @@ void TVadCustomToolBar::UpdateFloatingSize() {
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
-  if (FFloatingRows > 1) return;
-  int Right = 0;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
-    if (C->Visible()) Right = C->Left() + C->Width();
+  if (FFloatingRows > 1) {
+    int W = 0, H = 0;
+    GetFloatingSize(W, H);
+    SetBounds(Left(), Top(), W, H);
+  } else {
+    int Right = 0;
+    for (int I = 0; I < FVTBControls->Count(); ++I) {
+      TControl* C = At(*FVTBControls, I);
+      if (C->Visible()) Right = C->Left() + C->Width();
+    }
+    SetBounds(Left(), Top(), std::max(FMinLength, Right + 2), FSizeAtDock + FCaptionHeight);
   }
-  SetBounds(Left(), Top(), std::max(FMinLength, Right + 2), FSizeAtDock + FCaptionHeight);
+  FitFloatingWindow();
 }
 
 void TVadCustomToolBar::UpdateHorizontalSize() {
@@ -137,12 +143,16 @@ void TVadCustomToolBar::SetPosition(TDockAlign Value) {
   FMaxLength = FullLengthFor(Horizontal);
   Turn();
   PositionControls(false);
+  FitControls();
 }
 
 void TVadCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FToolBarState == tsDocked && FCurrentDock && !FAllowBoundChange)
     FCurrentDock->AdjustToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+  const int OldLength = IsHorizontalToolBar() ? Width() : Height();
   Inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!ComponentState().Contains(csLoading) && OldLength != (IsHorizontalToolBar() ? Width() : Height()))
+    FitControls();
 }
 
 int TVadCustomToolBar::GetGrowableLength() const {
@@ -176,6 +186,7 @@ void TVadCustomToolBar::SetFullSize(bool Value) {
   if (Value) {
     SetParentStyler(true);
     FCurrentDock->InsertRowForToolBar(this);
+    FitControls();
     PositionControls(false);
   } else {
     UpdateSize();

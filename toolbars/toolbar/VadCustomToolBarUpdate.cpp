@@ -22,12 +22,15 @@ void TVadCustomToolBar::EndUpdate() {
     InvalidateRect(Handle(), nullptr, false);
   }
   PositionControls(true);
+  FitControls();
 }
 
 void TVadCustomToolBar::Update() {
   Inherited::Update();
-  if (FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning))
+  if (FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning)) {
     FCurrentDock->ArrangeRowsIfNeeded();
+    FitControls();
+  }
   PositionControls(true);
 }
 
@@ -38,6 +41,7 @@ void TVadCustomToolBar::CMVisibleChanged(TMessage& Message) {
   if (Tell && Visible()) FCurrentDock->UpdateToolBarVisibility(this);
   Inherited::CMVisibleChanged(Message);
   if (Tell && !Visible()) FCurrentDock->UpdateToolBarVisibility(this);
+  FloatingVisibilityChanged();
 }
 
 }  // namespace vad_toolbar

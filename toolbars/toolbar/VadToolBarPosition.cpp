@@ -1,0 +1,107 @@
+// The toolbar's own saved settings: whether it floated, where its window
+// stood, its rows, its visibility and which controls showed. A docked place
+// belongs to the dock panel's layout store.
+#include <algorithm>
+
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/controls/WindowLayer.h"
+#include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarInternal.h"
+
+namespace vad_toolbar {
+
+using namespace toolbar_internal;
+
+bool TVadCustomToolBar::PositionStoreUsable() const {
+  return FPersistence->Enabled() && !FPersistence->Key().empty() && !FPersistence->Section().empty() &&
+         !ComponentState().Contains(csDesigning);
+}
+
+std::unique_ptr<TCustomIniFile> TVadCustomToolBar::OpenPositionStore() const {
+  if (FPersistence->Location() == plIniFile) return std::make_unique<TIniFile>(FPersistence->Key());
+  return nullptr;
+}
+
+void TVadCustomToolBar::SavePosition() {
+  if (!PositionStoreUsable()) return;
+  if (auto Store = OpenPositionStore()) SavePosition(*Store);
+}
+
+void TVadCustomToolBar::LoadPosition() {
+  if (!PositionStoreUsable()) return;
+  if (auto Store = OpenPositionStore()) LoadPosition(*Store);
+}
+
+TPoint TVadCustomToolBar::GetPosition() const {
+  if (FToolBarState == tsFloating && FFloatingWindow) return TPoint(FFloatingWindow->Left(), FFloatingWindow->Top());
+  return TPoint(Left(), Top());
+}
+
+void TVadCustomToolBar::SavePosition(TCustomIniFile& Store) {
+  const String& Section = FPersistence->Section();
+  const String& N = Name();
+  if (FToolBarState == tsFloating) {
+    const TPoint At = GetPosition();
+    Store.WriteString(Section, N + u".Name", N);
+    Store.WriteInteger(Section, N + u".State", static_cast<int>(FToolBarState));
+    Store.WriteInteger(Section, N + u".FloatingRows", FFloatingRows);
+    Store.WriteInteger(Section, N + u".Left", At.X);
+    Store.WriteInteger(Section, N + u".Top", At.Y);
+    Store.WriteInteger(Section, N + u".Width", Width());
+    Store.WriteInteger(Section, N + u".Height", Height());
+    Store.WriteInteger(Section, N + u".Visible", Visible() ? 1 : 0);
+  } else if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
+             Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
+    // Docked since: no longer counts as floating.
+    Store.WriteInteger(Section, N + u".State", static_cast<int>(FToolBarState));
+  }
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = At(*FVTBControls, I);
+    if (!C->Name().empty()) Store.WriteInteger(Section, N + u"." + C->Name(), C->Visible() ? 1 : 0);
+  }
+}
+
+void TVadCustomToolBar::LoadPosition(TCustomIniFile& Store) {
+  const String& Section = FPersistence->Section();
+  const String& N = Name();
+  if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
+      Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
+    const int Rows = Store.ReadInteger(Section, N + u".FloatingRows", FFloatingRows);
+    const int X = Store.ReadInteger(Section, N + u".Left", Left());
+    const int Y = Store.ReadInteger(Section, N + u".Top", Top());
+    CreateFloatingWindow(X, Y, true);
+    if (Rows > FFloatingRows) SetFloatingRows(Rows);
+    ClampFloatingWindow();
+    const bool Shown = Store.ReadInteger(Section, N + u".Visible", Visible() ? 1 : 0) != 0;
+    if (Shown != Visible()) SetVisible(Shown);
+  }
+  bool Changed = false;
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = At(*FVTBControls, I);
+    if (C->Name().empty()) continue;
+    const bool Shown = Store.ReadInteger(Section, N + u"." + C->Name(), C->Visible() ? 1 : 0) != 0;
+    if (Shown == C->Visible()) continue;
+    C->SetVisible(Shown);
+    Changed = true;
+  }
+  if (Changed) PositionControls(true);
+  FPersistSettingLoaded = true;
+}
+
+// A place saved on a screen that is gone, or written by hand, must not put the
+// window where no one can reach it: it moves into the nearest work area.
+void TVadCustomToolBar::ClampFloatingWindow() {
+  if (!FFloatingWindow) return;
+  TFloatingWindow& W = *FFloatingWindow;
+  const RECT Place{W.Left(), W.Top(), W.Left() + W.Width(), W.Top() + W.Height()};
+  MONITORINFO Info;
+  if (!GetMonitorInfo(MonitorFromRect(&Place, MONITOR_DEFAULTTONEAREST), &Info)) return;
+  const RECT& Work = Info.rcWork;
+  const int X = std::max(static_cast<int>(Work.left), std::min(W.Left(), static_cast<int>(Work.right) - W.Width()));
+  const int Y = std::max(static_cast<int>(Work.top), std::min(W.Top(), static_cast<int>(Work.bottom) - W.Height()));
+  if (X != W.Left() || Y != W.Top()) W.SetBounds(X, Y, W.Width(), W.Height());
+}
+
+}  // namespace vad_toolbar
