@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "tests/platform/vcl/QueuedInput.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -220,6 +223,11 @@ TEST_F(RibbonPagerLayoutTest, TenTabsOfWhichFourFitMakeThreeScreens) {
   EXPECT_EQ(Pager.ScrollTabs(1), 1);
   EXPECT_EQ(Pager.StartTabIndex(), 4);
   EXPECT_EQ(Pager.TabRect(4).Left, Tabs.Left);
+  // Of the scrolled row only what lies in the tabs rect is visible.
+  EXPECT_EQ(Pager.VisibleTabRect(3), TRect(-1, -1, -1, -1));
+  EXPECT_EQ(Pager.VisibleTabRect(4), Pager.TabRect(4));
+  EXPECT_GT(Pager.TabRect(8).Right, Tabs.Right);
+  EXPECT_EQ(Pager.VisibleTabRect(8).Right, Tabs.Right);
   ASSERT_NE(Pager.LeftScrollButton(), nullptr);
   EXPECT_TRUE(Pager.LeftScrollButton()->Visible());
 
@@ -233,6 +241,32 @@ TEST_F(RibbonPagerLayoutTest, TenTabsOfWhichFourFitMakeThreeScreens) {
   EXPECT_EQ(Pager.ScrollTabs(-5), -2);
   EXPECT_EQ(Pager.TabScroller()->Position(), 0);
   EXPECT_EQ(Pager.TabRect(0).Left, Tabs.Left);
+}
+
+TEST_F(RibbonPagerLayoutTest, AClickOnAnArrowButtonScrollsOneScreen) {
+  AddPages(10);
+  FitTabs(16, 110);
+  Form.Show();
+  Application->ProcessMessages();
+  auto Click = [](TControl* Button) {
+    const TPoint At = Button->ClientToScreen(TPoint(Button->Width() / 2, Button->Height() / 2));
+    std::vector<INPUT> Inputs{MouseInputAt(At, MOUSEEVENTF_MOVE),
+                              MouseInputAt(At, MOUSEEVENTF_LEFTDOWN),
+                              MouseInputAt(At, MOUSEEVENTF_LEFTUP)};
+    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+    Application->ProcessMessages();
+  };
+  ASSERT_NE(Pager.RightScrollButton(), nullptr);
+  Click(Pager.RightScrollButton());
+  EXPECT_EQ(Pager.StartTabIndex(), 4);
+  EXPECT_EQ(Pager.TabScroller()->Position(), 1);
+  // The fifth tab now starts the row, right of the left arrow's place.
+  auto Picture = toolbar_tests::RenderToPicture(Pager, "ribbon-pager-scrolled.png");
+  EXPECT_EQ(Pager.TabAtPos(Pager.GetTabsRect().Left + 1, Pager.GetTabsRect().Top + 5), 4);
+  ASSERT_NE(Pager.LeftScrollButton(), nullptr);
+  Click(Pager.LeftScrollButton());
+  EXPECT_EQ(Pager.StartTabIndex(), 0);
+  EXPECT_EQ(Pager.TabScroller()->Position(), 0);
 }
 
 TEST_F(RibbonPagerLayoutTest, ScrollingARowThatFitsDoesNothing) {

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/base/VadToolBarUtils.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadPageScrollButton.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
@@ -156,19 +160,28 @@ TEST_F(RibbonPagerPaintTest, TheScrollArrowsAreGreyWhereTheRowCannotMove) {
   EXPECT_EQ(PixelAt(*Picture, S.Left + 3, Y0 + 4), kRowBack);
 }
 
-}  // namespace
+// A pager in the look of its own office styler, unfocused.
+class RibbonPagerOfficeLook : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form.SetBounds(0, 0, 520, 220);
+    Pager.SetParent(&Form);
+    Pager.SetTabStop(false);
+  }
+  void Show() {
+    Form.Show();
+    Pager.Update();
+    Application->ProcessMessages();
+  }
 
-TEST(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
-  TForm Form(nullptr);
-  Form.SetBounds(0, 0, 520, 220);
-  auto& Pager = *new TVadToolBarPager(&Form);
-  Pager.SetParent(&Form);
-  Pager.SetTabStop(false);
+  TForm Form{nullptr};
+  TVadToolBarPager& Pager = *new TVadToolBarPager(&Form);
+};
+
+TEST_F(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
   for (const char16_t* Caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(Caption);
   Pager.SetActivePageIndex(1);
-  Form.Show();
-  Pager.Update();
-  Application->ProcessMessages();
+  Show();
   auto Picture = RenderToPicture(Pager, "ribbon-pager-office.png");
   const TCustomTabAppearance* A = Pager.CurrentStyler()->TabAppearance();
   const TRect Tabs = Pager.GetTabsArea();
@@ -179,3 +192,55 @@ TEST(RibbonPagerOfficeLook, TheOwnOfficeStylerPaintsTheTabRowAndSelectedTab) {
   EXPECT_NE(PixelAt(*Picture, Pager.TabRect(1).Left + 2, Y), Row);
   for (int I : {0, 2, 3}) EXPECT_EQ(PixelAt(*Picture, Pager.TabRect(I).Left + 2, Y), Row) << I;
 }
+
+TEST_F(RibbonPagerOfficeLook, APageShowsItsToolBarsUnderTheSelectedTab) {
+  for (const char16_t* Caption : {u"Home", u"Insert", u"View"}) Pager.AddVadPage(Caption);
+  Pager.SetActivePageIndex(0);
+  TVadPage& Page = *Pager.VadPages(0);
+  for (const char16_t* Caption : {u"Clipboard", u"Font"}) {
+    TVadToolBar* Bar = Page.CreateVadToolBar();
+    Bar->SetText(Caption);
+    for (const char16_t* Text : {u"Copy", u"Paste"}) {
+      auto* Button = new TVadGlowButton(&Form);
+      Button->SetCaption(Text);
+      Bar->AddToolBarControl(Button);
+    }
+  }
+  Show();
+  auto Picture = RenderToPicture(Pager, "ribbon-pager-page.png");
+  const TRect P = Pager.GetPageRect();
+  for (int I = 0; I < Page.VadToolBarCount(); ++I) {
+    const TRect B = Page.VadToolBars(I)->BoundsRect();
+    EXPECT_EQ(B.Top, 3);
+    EXPECT_LE(P.Left + B.Right, P.Right) << I;
+  }
+  EXPECT_EQ(Page.BoundsRect(), P);
+}
+
+TEST(PageScrollButtonPaint, TheArrowIsDrawnHalfwayBetweenBlackAndTheBorder) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 200, 100);
+  struct Case {
+    TScrollArrow Arrow;
+    std::vector<TPoint> Pixels;
+  };
+  // Button 12 x 21: centre (6, 10).
+  for (const Case& C : {Case{saLeft, {{5, 10}, {6, 9}, {6, 11}, {7, 8}, {7, 12}}},
+                        Case{saRight, {{5, 8}, {5, 12}, {6, 9}, {6, 11}, {7, 10}}}}) {
+    auto& Button = *new TVadPageScrollButton(&Form);
+    Button.SetParent(&Form);
+    Button.SetBounds(10, 10, 12, 21);
+    Button.SetScrollArrow(C.Arrow);
+    Button.Appearance()->SetBorderColor(TColor(0x0000FF));
+    Form.Show();
+    Application->ProcessMessages();
+    auto Picture = RenderToPicture(Button, C.Arrow == saLeft ? "scroll-button-left.png" : "scroll-button-right.png");
+    const TColor Pen = BlendColor(clBlack, TColor(0x0000FF), 50);
+    for (TPoint P : C.Pixels) EXPECT_EQ(PixelAt(*Picture, P.X, P.Y), Pen) << P.X << "," << P.Y;
+    const TPoint Off = C.Arrow == saLeft ? TPoint(7, 10 - 3) : TPoint(5, 10 - 3);
+    EXPECT_NE(PixelAt(*Picture, Off.X, Off.Y), Pen);
+    delete &Button;
+  }
+}
+
+}  // namespace

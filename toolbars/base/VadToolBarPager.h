@@ -156,6 +156,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void Update() override;
   // Raises "Invalid Parent" for a dock panel, toolbar, pager or page.
   void SetParent(TWinControl* Value) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // ---- geometry (toolbars/ribbon/VadPagerGeometry.cpp) ----
   int PageInset() const;
@@ -166,7 +167,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TRect TabRect(int PageIndex) const;
   TRect VisibleTabRect(int PageIndex) const;
   TRect ScrollerRect() const;
-  TRect QATRect() const;
   // LeftOwn and RightOwn start true; they tell whether the edges are the group's own.
   TRect GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& RightOwn) const;
   TRect GetTabGroupRect(int GroupIndex) const;
@@ -227,7 +227,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void AlignControls(TControl* Control, TRect& Rect) override;
   void WndProc(TMessage& Message) override;
   void Resize() override;

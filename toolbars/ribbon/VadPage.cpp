@@ -9,12 +9,13 @@
 
 namespace vad_toolbar {
 
-TVadPage::TVadPage(TComponent* AOwner) : TCustomControl(AOwner) {
+TVadPage::TVadPage(TComponent* AOwner) : TCustomControl(AOwner), FVadToolBars(std::make_unique<TDbgList>()) {
   TControlStyle Style = ControlStyle();
   Style.Include(csAcceptsControls);
   Style.Exclude(csOpaque);
   SetControlStyle(Style);
   SetDoubleBuffered(true);
+  FOldWidth = Width();
 }
 
 TVadPage::~TVadPage() {

@@ -1,17 +1,45 @@
 #pragma once
 // One page of the ribbon: its tab's caption, image and measures, which the
 // pager lays out and paints, and the area under the tab row.
+#include <memory>
+
 #include "platform/vcl/controls/Controls.h"
 #include "toolbars/base/VadToolBar.h"
+#include "toolbars/toolbar/VadToolBarHost.h"
 
 namespace vad_toolbar {
 
-class TVadPage : public TCustomControl {
+class TVadToolBar;
+
+class TVadPage : public TCustomControl, public IVadToolBarHost {
   KES_CLASS(TVadPage, TCustomControl)
 
  public:
   explicit TVadPage(TComponent* AOwner);
   ~TVadPage() override;
+
+  // ---- toolbars, in placing order (VadPageToolBars.cpp) ----
+  int VadToolBarCount() const { return FVadToolBars->Count(); }
+  // nil outside 0..count-1.
+  TVadToolBar* VadToolBars(int Index) const;
+  int IndexOfVadToolBar(TVadToolBar* ToolBar) const { return FVadToolBars->IndexOf(ToolBar); }
+  TVadToolBar* CreateVadToolBar();
+  // -1 for nil or a toolbar already listed.
+  int AddVadToolBar(TVadToolBar* ToolBar);
+  void RemoveVadToolBar(TVadToolBar* ToolBar);
+  void InsertVadToolBar(int Index, TVadToolBar* ToolBar);
+  void MoveVadToolBar(int CurIndex, int NewIndex);
+  // Places the toolbars left to right, 3 px from the edges and apart.
+  void UpdateToolBarPositions();
+  bool AutoPosition() const { return FAutoPosition; }
+  void SetAutoPosition(bool Value);
+  void BeginUpdate();
+  void EndUpdate();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  TToolBarHostKind ToolBarHostKind() const override { return hkRibbonPage; }
+  bool InPager() const override { return FVadToolBarPager != nullptr; }
+  TCustomVadToolBarStyler* HostToolBarStyler() const override;
 
   TVadToolBarPager* VadToolBarPager() const { return FVadToolBarPager; }
   // Leaves the old pager and joins the new one as its page.
@@ -50,11 +78,19 @@ class TVadPage : public TCustomControl {
 
  protected:
   void ReadState(TReader& Reader) override;
+  void Loaded() override;
+  void AlignControls(TControl* Control, TRect& Rect) override;
+  void WndProc(TMessage& Message) override;
 
  private:
   void TabChanged(bool Remeasure);
 
+  std::unique_ptr<TDbgList> FVadToolBars;
   TVadToolBarPager* FVadToolBarPager = nullptr;
+  bool FAutoPosition = true;
+  bool FUpdatingVTBPosition = false;
+  int FUpdateCount = 0;
+  int FOldWidth = 0;
   String FCaption;
   String FWideCaption;
   String FTabHint;

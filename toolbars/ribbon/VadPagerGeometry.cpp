@@ -1,6 +1,6 @@
 // The ribbon's rectangles in client coordinates: caption band, tab row,
-// tabs, tab groups, page area and the quick access toolbar strip, with the
-// hit tests built on them. (-1, -1, -1, -1) is no rectangle.
+// tabs, tab groups and page area, with the hit tests built on them.
+// (-1, -1, -1, -1) is no rectangle.
 #include <algorithm>
 
 #include "platform/vcl/forms/Forms.h"
@@ -100,23 +100,6 @@ TRect TVadToolBarPager::ScrollerRect() const {
   if (!FTabScroller->Visible()) return kNone;
   const TRect Tabs = GetTabsRect();
   return TRect(Tabs.Right + 2, Tabs.Top, Tabs.Right + 34, Tabs.Bottom);
-}
-
-TRect TVadToolBarPager::QATRect() const {
-  if (!FQuickAccessToolBar || !FCaption->Visible()) return kNone;
-  const int Kept = std::min(FCaption->MinWidth(), Width());
-  const int Height = FQuickAccessToolBar->Height();
-  TRect R(5, 0, Width() - Kept, CaptionRect().Bottom);
-  if (!FItones && !GetScenicRibbonFlag()) R.Left = FDefTabMargin - 6;
-  else if (IsShadedGlassMaximized()) R.Left = 7;
-  R.Top = R.Bottom - Height + (IsShadedGlassMaximized() ? 5 : 0);
-  if (Designing() || FHideState || FTabScroller->Visible()) return R;
-  for (int G = 0; G < FTabGroups->Count(); ++G) {
-    if (FTabGroups->Items(G)->TabIndexStart() <= 1) continue;
-    const TRect Group = GetTabGroupRect(G);
-    if (!IsNone(Group) && Group.Left > 0 && Group.Left < R.Right) R.Right = std::max(Group.Left, R.Left + 60);
-  }
-  return R;
 }
 
 TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex) const {
