@@ -112,15 +112,14 @@ void TVadCustomToolBar::HideOptionWindow() {
 }
 
 // Every control of the toolbar in the panel (listed, or left there by a
-// rebuild) goes back to the toolbar, which lays itself out again.
+// rebuild) goes back to the toolbar, which hides again what does not fit.
 void TVadCustomToolBar::GiveBackOptionControls() {
-  FInternalControlUpdation = true;
   for (int I = 0; I < FVTBControls->Count(); ++I) {
     TControl* C = GetToolBarControls(I);
-    if (C->Parent() == FOptionWindowPanel) C->SetParent(this);
+    if (C->Parent() == FOptionWindowPanel) ReparentToToolBar(C);
   }
-  FInternalControlUpdation = false;
-  PositionControls(true);
+  FitControls();
+  PositionControls(false);
   Invalidate();
 }
 
