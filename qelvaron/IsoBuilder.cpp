@@ -387,7 +387,7 @@ UdfSettings UdfSettingsOf(uint16_t revision, const ImageSettings& settings) {
 // The files with data in the ISO tree get weights that fix their order (see
 // Reweigh); other items (links) are empty in the UDF tree. Every item takes
 // its name from its node in the ISO tree.
-std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& udf) {
+std::vector<WeighedFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& udf) {
   std::vector<DataFile> files;
   for (std::size_t i = 0; i < placed.size(); ++i) {
     uint32_t item = udf.ItemOf(placed[i].Item);
@@ -400,12 +400,12 @@ std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& 
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     if (stat(placed[i].File.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({item, placed[i].File.Size, weight, source, i, 0});
+    files.push_back({placed[i].File.Size, source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
   udf.ForgetProjectNodes();
-  return files;
+  return ByNewWeight(files);
 }
 
 }  // namespace
@@ -473,7 +473,7 @@ int PreparedImage::NextSector(uint8_t* sector) {
 
 // Reads the session's folders ahead, points the UDF entries at the files'
 // sectors and puts the UDF recognition sequence after the ISO descriptors.
-int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<DataFile>& files,
+int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
                                  const std::vector<std::string>& bootNames, uint32_t dataStart) {
   uint32_t sessionStart = udf->SessionStart();
   if (dataStart < sessionStart || !udf->EveryFileNamed()) return cdImageError;
@@ -485,6 +485,7 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
     return sessionHead_.Read(offset, length, bytes);
   };
   std::vector<IsoExtent> extents;
+  extents.reserve(files.size());  // at most one record a file
   if (!ReadIsoExtents(readHead, sessionStart, bootNames, extents) || !PlaceFiles(*udf, files, extents))
     return cdImageError;
   auto total = static_cast<uint32_t>(sessionStart + sizeBytes_ / udf::kBlock);
@@ -524,7 +525,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
-  std::vector<DataFile> dataFiles;
+  std::vector<WeighedFile> dataFiles;
   if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
   auto files = std::make_shared<std::vector<PlannedFile>>();
   files->reserve(placed.size());

@@ -103,25 +103,35 @@ void Reweigh(std::vector<DataFile>& files) {
   }
 }
 
-// The weights Reweigh gives run from the number of files + 1 down.
-bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents) {
-  std::vector<IsoExtent> extentOfWeight(files.size() + 2);
+std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files) {
+  std::vector<WeighedFile> weighed;
+  weighed.reserve(files.size());
+  for (const DataFile& file : files) weighed.push_back({file.Size, file.Item, file.NewWeight});
+  std::stable_sort(weighed.begin(), weighed.end(), [](const WeighedFile& a, const WeighedFile& b) { return a.Weight > b.Weight; });
+  return weighed;
+}
+
+bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std::vector<IsoExtent>& extents) {
   std::size_t next = 0;
-  for (const DataFile& file : files) {
+  IsoExtent current;
+  bool started = false;
+  int weight = 0;
+  for (const WeighedFile& file : files) {
     if (file.Size == 0) {
       udf.PlaceFile(file.Item, 0, 0);
       continue;
     }
-    IsoExtent& known = extentOfWeight.at(static_cast<std::size_t>(file.NewWeight));
-    if (known.Size == 0) {
+    if (!started || file.Weight != weight) {
       // Files of one source share one extent, listed once for each of them.
       uint32_t previous = next > 0 ? extents[next - 1].Lba : UINT32_MAX;
       while (next < extents.size() && extents[next].Lba == previous) ++next;
       if (next == extents.size()) return false;
-      known = extents[next++];
+      current = extents[next++];
+      started = true;
+      weight = file.Weight;
     }
-    if (known.Size != file.Size) return false;
-    udf.PlaceFile(file.Item, file.Size, known.Lba);
+    if (current.Size != file.Size) return false;
+    udf.PlaceFile(file.Item, file.Size, current.Lba);
   }
   while (next < extents.size() && next > 0 && extents[next].Lba == extents[next - 1].Lba) ++next;
   return next == extents.size();

@@ -19,12 +19,19 @@ struct IsoExtent {
 // weight it has so far and the identity of its source (the image library
 // writes the data of one source once).
 struct DataFile {
-  uint32_t Item = 0;
   uint64_t Size = 0;
-  int Weight = 0;
   std::pair<uint64_t, uint64_t> Source;
-  std::size_t Origin = 0;  // the caller's index of the file
+  uint32_t Origin = 0;  // the caller's index of the file
+  uint32_t Item = 0;
+  int Weight = 0;
   int NewWeight = 0;  // filled by Reweigh
+};
+
+// What placing a file's UDF entry needs of it, kept while the image is laid out.
+struct WeighedFile {
+  uint64_t Size = 0;
+  uint32_t Item = 0;
+  int Weight = 0;
 };
 
 // Gives each source a weight of its own, falling in the order the weights so
@@ -32,9 +39,13 @@ struct DataFile {
 // out in exactly that order; `files` ends in that order.
 void Reweigh(std::vector<DataFile>& files);
 
+// The files in falling order of their new weights (the files of one source
+// together), with only what PlaceFiles needs.
+std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files);
+
 // Points each file's UDF entry at its data: the extents in sector order are
 // the sources in weight order. False when they do not correspond.
-bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents);
+bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std::vector<IsoExtent>& extents);
 
 // Reads bytes of a session's first sectors from an offset in them; false
 // past their end.

@@ -55,7 +55,7 @@ class UdfVolume {
   // the shortened name the UDF tree gives them.
   const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedNames() const { return shortened_; }
   // Lets go of what was only needed to match files with their extents.
-  void ForgetProjectNodes() { itemOf_ = {}; }
+  void ForgetProjectNodes() { std::vector<std::pair<const TreeNode*, uint32_t>>().swap(itemOf_); }
 
   // The recognition sequence after the ISO volume descriptors in the first 32 sectors.
   void AddRecognition(uint8_t* first32Sectors) const;

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
+#include "crashreport/catching/kovHandling.h"
 #include "crashreport/dialogs/kovAssistantLayout.h"
 #include "crashreport/dialogs/kovAssistantPaint.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
 
-void (*FormExceptionHook)() = nullptr;
+void AssistantExceptionHook() {
+  THandleArgs args;
+  args.exceptObject = std::current_exception();
+  HandleException(args);
+}
+
+void (*FormExceptionHook)() = AssistantExceptionHook;
 
 TNVForm::TNVForm(TNVAssistant* assistant, const String& title, int32_t step, int32_t steps)
     : FParent(assistant), FTitle(title), FStep(step), FSteps(steps) {

@@ -16,8 +16,10 @@ enum TNVModalResult { nvmInvalid, nvmOk, nvmSkip, nvmCancel };
 enum TNVAction { nvaFormCreate, nvaFormShow, nvaFormClose, nvaItemEvent };
 using TNVActionHandler = void (*)(TNVForm& form, TNVAction action, TNVItem* item, const IKEException& exc);
 
-// Called with any exception that escapes the form's window procedure.
+// Called with any exception that escapes the form's window procedure; AssistantExceptionHook
+// (the central handling) unless replaced.
 extern void (*FormExceptionHook)();
+void AssistantExceptionHook();
 
 constexpr UINT_PTR kFormTimer = 777;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crashreport/core/kovLiveSymbols.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/classes/ResourceTypes.h"
 #include "platform/classes/Resources.h"
@@ -9,7 +10,6 @@
 
 TNVActionHandler ContactFormHandler = HandleContactForm;
 TNVActionHandler ScreenshotFormHandler = HandleScreenshotForm;
-TNVActionHandler (*FindProcedureHook)(const String& name) = nullptr;
 void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc) = nullptr;
 
 namespace {
@@ -19,6 +19,15 @@ TBytes ResourceBytes(HMODULE module, const String& formName) {
   if (!resource) return {};
   const uint8_t* data = LoadResource(module, resource);
   return data ? TBytes(data, data + SizeofResource(module, resource)) : TBytes();
+}
+
+// The handler's parameters as the program's symbols spell them.
+constexpr char16_t kHandlerParameters[] = u"(TNVForm&, TNVAction, TNVItem*, std::shared_ptr<TIKEException> const&)";
+
+TNVActionHandler OwnProcedure(String name) {
+  for (size_t dot = name.find(u'.'); dot != String::npos; dot = name.find(u'.', dot + 2)) name.replace(dot, 1, u"::");
+  const uint64_t address = LiveProcedureAddress(name + kHandlerParameters);
+  return address ? reinterpret_cast<TNVActionHandler>(address) : nullptr;
 }
 
 }  // namespace
@@ -59,7 +68,7 @@ TNVActionHandler BindActionHandler(const String& name) {
   const String lower = LowerTextW(name);
   if (lower == u"kovexcept.handlecontactform") return ContactFormHandler;
   if (lower == u"kovexcept.handlescreenshotform") return ScreenshotFormHandler;
-  return FindProcedureHook ? FindProcedureHook(name) : nullptr;
+  return OwnProcedure(name);
 }
 
 INVForm NewForm(TNVAssistant* assistant, const String& title, const TBytes& description, const IKEException& exc,

@@ -53,12 +53,12 @@ INVAssistant LoadAssistantResources(HMODULE module, const String& title, const s
                                     const IKEException& exc);
 extern void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc);
 
-// The built-in handlers by their names; any other "Unit.Procedure" through the lookup
-// of the program's own procedures, when one is installed.
+// The built-in handlers by their names; any other "Unit.Procedure" (or "Procedure") is the
+// program's own function Unit::Procedure found in its symbols, taken only when its parameters
+// are those of a handler.
 TNVActionHandler BindActionHandler(const String& name);
 extern TNVActionHandler ContactFormHandler;
 extern TNVActionHandler ScreenshotFormHandler;
-extern TNVActionHandler (*FindProcedureHook)(const String& name);
 
 bool IsValidMailAddress(const String& text);
 void HandleContactForm(TNVForm& form, TNVAction action, TNVItem* item, const IKEException& exc);

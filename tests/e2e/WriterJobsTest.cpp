@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "JobFixture.h"
-#include "app/ImportSession.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -58,13 +57,6 @@ const Language kLanguages[] = {
 
 class WriterJobs : public JobTest, public ::testing::WithParamInterface<Language> {
  protected:
-  // The sector file of the drive's medium, as its state file names it.
-  fs::path Sectors(char drive) const {
-    std::ifstream state(Root / "media" / (drive + std::string(".medium")));
-    for (std::string line; std::getline(state, line);)
-      if (line.starts_with("Sectors=")) return Root / "media" / line.substr(8);
-    return Root / "media" / (drive + std::string(".img"));
-  }
   // The file's bytes as 7z extracts it from a sector file read as UDF.
   std::string UdfFile(const fs::path& sectors, const std::string& path) const {
     return Output("7z x -tudf -so '" + sectors.string() + "' '" + path + "'");
@@ -79,17 +71,6 @@ class WriterJobs : public JobTest, public ::testing::WithParamInterface<Language
     InputClick(*Main->btnBurn, TPoint(20, 20));
     Pump();
     ASSERT_NE(Job(), nullptr);
-  }
-  // Clicks the import window's row with this caption, then "Import selected".
-  void ImportSession(const std::string& row) {
-    Later([this, row] {
-      auto* import = dynamic_cast<TFrmImportSession*>(Screen->ActiveForm());
-      ASSERT_NE(import, nullptr);
-      InputClick(*import->lstSession, RowPoint(*import->lstSession, row));
-      InputClick(*import->btnBurn, TPoint(10, 10));
-    });
-    InputClick(*Main->btnSession, TPoint(20, 20));
-    Pump();
   }
 };
 

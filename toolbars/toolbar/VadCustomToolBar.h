@@ -186,6 +186,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CreateFloatingWindow(int X, int Y, bool UsePoint);
   // The floating caption's close button: docks again (AutoDockOnClose) or hides.
   void CloseFloating();
+  // Controls hidden for lack of room come back to the toolbar.
+  void RestoreHiddenControls();
   bool CanDockTo(TVadDockPanel* Panel) const;
   // The modal drag loop under the mouse capture, one step of it, and its end.
   void TrackDrag(TShiftState Shift, int X, int Y);

@@ -260,6 +260,7 @@ void ThrowOnItemEvent(TNVForm&, TNVAction action, TNVItem* item, const IKEExcept
 
 TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
   gHookCalls = 0;
+  EXPECT_EQ(FormExceptionHook, &AssistantExceptionHook) << "the central handling by default";
   FormExceptionHook = [] { ++gHookCalls; };
   Form = NewForm(nullptr, u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
   Form->SetOnAction(ThrowOnItemEvent);
@@ -270,7 +271,7 @@ TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
   EXPECT_EQ(gHookCalls, 1);
   EXPECT_TRUE(IsWindow(Form->Handle()));
   Form->FinishRun();
-  FormExceptionHook = nullptr;
+  FormExceptionHook = AssistantExceptionHook;
 }
 
 TEST_F(AssistantFormTest, CzechDescriptionReadsAndShows) {

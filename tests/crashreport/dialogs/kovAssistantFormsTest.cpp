@@ -10,6 +10,13 @@
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
 #include "tests/crashreport/dialogs/DetailsTestText.h"
 
+// Handlers of the test program, found by name in its symbols as a program's own would be.
+namespace KovTestUnit {
+int gWrongShapeCalls = 0;
+void HandleNotes(TNVForm&, TNVAction, TNVItem*, const IKEException&) {}
+void WrongShape(int calls) { gWrongShapeCalls += calls; }
+}  // namespace KovTestUnit
+
 namespace {
 
 TEST(AssistantFormsTest, IsValidMailAddressCases) {
@@ -48,6 +55,22 @@ TEST(AssistantFormsTest, DescriptionMakesTheItemsInStreamOrderAndBindsTheHandler
   EXPECT_EQ(form->EditNamed(u"NameLabel"), nullptr) << "a name finds only items of the asked kind";
   EXPECT_EQ(form->ItemAt(8), nullptr);
   EXPECT_EQ(form->ItemAt(-1), nullptr);
+}
+
+TEST(AssistantFormsTest, OnActionFindsTheProgramsOwnHandlerByName) {
+  KovTestUnit::WrongShape(1);
+  const std::pair<const char*, TNVActionHandler> cases[] = {
+      {"KovTestUnit.HandleNotes", &KovTestUnit::HandleNotes},
+      {"KOVEXCEPT.handleContactForm", &HandleContactForm},
+      {"kovExcept.HandleScreenshotForm", &HandleScreenshotForm},
+      {"KovTestUnit.WrongShape", nullptr},  // not a handler's parameters: never called as one
+      {"KovTestUnit.Missing", nullptr},
+      {"HandleNotes", nullptr},  // a procedure alone names a global one
+  };
+  for (const auto& [name, handler] : cases) {
+    const std::string text = std::string("object F: TForm\nOnAction = '") + name + "'\nend\n";
+    EXPECT_EQ(NewForm(nullptr, u"t", Description(text.c_str()), nullptr, 1, 1)->OnAction(), handler) << name;
+  }
 }
 
 TEST(AssistantFormsTest, PropertiesReachFormsAndItems) {
