@@ -255,8 +255,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void MoveUpInRUList(TControl* Control);
   // The first paint's refit with the room measured along the width.
   void RestoreFittingControls();
-  // Every control hidden for room returns to the toolbar.
-  void RestoreHiddenControls();
 
   // ---- upkeep (VadToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
