@@ -165,7 +165,9 @@ void TVadCustomToolBar::ControlMoved(TControl* Control) {
   const bool Docked = FToolBarState == tsDocked && FCurrentDock;
   FDoCheckBoundChange = Docked;
   PositionControls(true);
+  if (Docked) FitControls();
   FDoCheckBoundChange = false;
+  if (Docked && !FAllowBoundChange) FCurrentDock->ArrangeRow(FRow);
 }
 
 void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {

@@ -1,0 +1,107 @@
+#include "crashreport/dialogs/kovAssistantForms.h"
+
+#include <algorithm>
+
+#include "platform/classes/ResourceTypes.h"
+#include "platform/classes/Resources.h"
+#include "platform/vcl/menus/Dialogs.h"
+
+TNVActionHandler ContactFormHandler = HandleContactForm;
+TNVActionHandler ScreenshotFormHandler = nullptr;
+TNVActionHandler (*FindProcedureHook)(const String& name) = nullptr;
+void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc) = nullptr;
+
+namespace {
+
+String Lower(String text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
+  return text;
+}
+
+String UpperName(String text) {
+  for (char16_t& c : text) {
+    if ((c >= u'a' && c <= u'z') || c == u'\u00E4' || c == u'\u00F6' || c == u'\u00FC') c = static_cast<char16_t>(c - 32);
+  }
+  return text;
+}
+
+TBytes ResourceBytes(HMODULE module, const String& formName) {
+  HRSRC resource = FindResource(module, TResourceId(u"TKE" + UpperName(formName)), TResourceId(RT_RCDATA));
+  if (!resource) return {};
+  const uint8_t* data = LoadResource(module, resource);
+  return data ? TBytes(data, data + SizeofResource(module, resource)) : TBytes();
+}
+
+}  // namespace
+
+void ShowDescriptionError(const String& text, const String& caption) { MessageBox(nullptr, text, caption, MB_OK); }
+
+void TNVAssistant::SetTitle(const String& value) {
+  FTitle = value;
+  for (const INVForm& form : FForms) form->SetTitle(value);
+}
+
+INVForm TNVAssistant::FormAt(int32_t index) const {
+  return index >= 0 && index < FormCount() ? FForms[static_cast<size_t>(index)] : nullptr;
+}
+
+INVForm TNVAssistant::FormNamed(const String& name) const {
+  for (auto form = FForms.rbegin(); form != FForms.rend(); ++form) {
+    if (Lower((*form)->Name()) == Lower(name)) return *form;
+  }
+  return nullptr;
+}
+
+TNVModalResult TNVAssistant::RunAssistant(HWND parent) {
+  const bool disabled = parent && IsWindowEnabled(parent);
+  if (disabled) EnableWindow(parent, FALSE);
+  FModalResult = nvmOk;
+  for (const INVForm& form : FForms) {
+    if (form->RunForm(parent) == nvmCancel) {
+      FModalResult = nvmCancel;
+      break;
+    }
+  }
+  if (disabled) EnableWindow(parent, TRUE);
+  return FModalResult;
+}
+
+TNVActionHandler BindActionHandler(const String& name) {
+  const String lower = Lower(name);
+  if (lower == u"kovexcept.handlecontactform") return ContactFormHandler;
+  if (lower == u"kovexcept.handlescreenshotform") return ScreenshotFormHandler;
+  return FindProcedureHook ? FindProcedureHook(name) : nullptr;
+}
+
+INVForm NewForm(TNVAssistant* assistant, const String& title, const TBytes& description, const IKEException& exc,
+                int32_t step, int32_t steps, const TDescriptionError& error) {
+  auto form = std::make_shared<TNVForm>(assistant, title, step, steps);
+  form->SetException(exc);
+  static constexpr uint8_t kSignature[] = {'T', 'P', 'F', '0'};
+  if (description.size() >= 4 && std::equal(kSignature, kSignature + 4, description.begin())) {
+    ReadFormDescription(*form, TBytes(description.begin() + 4, description.end()), error);
+  }
+  form->NotifyAction(nvaFormCreate, nullptr);
+  return form;
+}
+
+INVAssistant NewAssistant(const String& title, const std::vector<TBytes>& descriptions, const IKEException& exc) {
+  auto assistant = std::make_shared<TNVAssistant>();
+  assistant->SetException(exc);
+  assistant->SetTitle(title);
+  const auto steps = static_cast<int32_t>(descriptions.size());
+  for (int32_t i = 0; i < steps; ++i) {
+    assistant->AddForm(NewForm(assistant.get(), title, descriptions[static_cast<size_t>(i)], exc, i + 1, steps));
+  }
+  if (AssistantCreatedHook) AssistantCreatedHook(*assistant, exc);
+  return assistant;
+}
+
+INVAssistant LoadAssistantResources(HMODULE module, const String& title, const std::vector<String>& formNames,
+                                    const IKEException& exc) {
+  std::vector<TBytes> descriptions;
+  for (const String& name : formNames) descriptions.push_back(ResourceBytes(module, name));
+  return NewAssistant(title, descriptions, exc);
+}

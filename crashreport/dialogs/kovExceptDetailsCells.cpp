@@ -1,0 +1,39 @@
+#include "crashreport/dialogs/kovExceptDetailsCells.h"
+
+namespace {
+
+String TrimBlanks(const String& text) {
+  const size_t first = text.find_first_not_of(u' ');
+  if (first == String::npos) return {};
+  return text.substr(first, text.find_last_not_of(u' ') + 1 - first);
+}
+
+char16_t Upper(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || c == u'\u00E4' || c == u'\u00F6' || c == u'\u00FC') return static_cast<char16_t>(c - 32);
+  return c;
+}
+
+String CellText(String cell, const TColumn& column) {
+  cell = TrimBlanks(cell);
+  for (size_t at = cell.find(u'&'); at != String::npos; at = cell.find(u'&', at + 2)) cell.insert(at, 1, u'&');
+  if (column.upperCase) {
+    for (char16_t& c : cell) c = Upper(c);
+  }
+  return cell;
+}
+
+}  // namespace
+
+std::vector<String> DetailsCells(const String& captions, const TColumns& columns) {
+  const String text = captions.starts_with(u">>") ? String(u">>") : captions;
+  std::vector<String> cells;
+  size_t start = 0;
+  for (size_t column = 0; column < columns.size(); ++column) {
+    const bool last = column + 1 == columns.size();
+    const size_t tab = last || start >= text.size() ? String::npos : text.find(u'\t', start);
+    const size_t end = tab == String::npos ? text.size() : tab;
+    cells.push_back(CellText(start < text.size() ? text.substr(start, end - start) : String(), columns[column]));
+    start = tab == String::npos ? text.size() : tab + 1;
+  }
+  return cells;
+}
