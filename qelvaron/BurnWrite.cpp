@@ -360,7 +360,7 @@ int64_t BurnSessionStart(const WriteTarget& target, bool fromStart) {
 
 // A failed verification does not take the session back, as on a virtual drive.
 std::u16string BurnWriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
-  job.InfoText(u"Writing started", 0);
+  job.InfoText(u"Writing started", kDebugInfo);
   ReportNameWarnings(job, plan);
   PseudoFileSize before(target.BurnAddress);
   GrabbedDrive drive;

@@ -8,6 +8,7 @@
 
 #include "qelvaron/Callbacks.h"
 #include "qelvaron/Project.h"
+#include "qelvaron/SessionHead.h"
 #include "qelvaron/UdfVolume.h"
 
 struct burn_source;
@@ -76,7 +77,7 @@ class PreparedImage {
                     const std::vector<std::string>& bootNames, uint32_t dataStart);
   std::unique_ptr<UdfVolume> udf_;
   std::vector<uint8_t> first32_;
-  std::vector<uint8_t> sessionHead_;
+  SessionHead sessionHead_;
   uint64_t delivered_ = 0;  // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;

@@ -13,6 +13,9 @@
 
 namespace qel {
 
+// The information level of the job's own steps, which only a debugging caller asks for.
+constexpr int32_t kDebugInfo = 1;
+
 class JobControl {
  public:
   explicit JobControl(Callbacks callbacks) : callbacks_(callbacks) {}
@@ -55,6 +58,8 @@ class JobControl {
   }
   void Text(const qel::Registered<QelTextCallback>& target, const std::u16string& text);
   void Notify(const qel::Registered<QelNotifyCallback>& target);
+  // Level 0 is for the person (warnings, each writer's outcome); the job's
+  // own steps go at kDebugInfo.
   void InfoText(const std::u16string& text, int32_t level);
 
  private:

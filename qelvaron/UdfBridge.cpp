@@ -36,11 +36,12 @@ std::string PlainName(const uint8_t* name, std::size_t length) {
 
 // The records of one folder; sub-folders go onto `pending`. A file in
 // several extents has a record for each, all but the last flagged.
-bool ReadFolder(const std::vector<uint8_t>& head, uint32_t start, const Folder& folder,
+bool ReadFolder(const SessionHeadReader& head, uint32_t start, const Folder& folder,
                 const std::vector<std::string>& leftOutOfRoot, std::vector<Folder>& pending,
                 std::vector<IsoExtent>& extents) {
-  if (folder.Lba < start || (uint64_t{folder.Lba - start} * kSector + folder.Size) > head.size()) return false;
-  const uint8_t* bytes = head.data() + std::size_t{folder.Lba - start} * kSector;
+  std::vector<uint8_t> folderBytes(folder.Size);
+  if (folder.Lba < start || !head(uint64_t{folder.Lba - start} * kSector, folder.Size, folderBytes.data())) return false;
+  const uint8_t* bytes = folderBytes.data();
   bool continues = false;
   for (std::size_t offset = 0; offset < folder.Size;) {
     std::size_t length = bytes[offset];
@@ -73,11 +74,12 @@ bool ReadFolder(const std::vector<uint8_t>& head, uint32_t start, const Folder& 
 
 }  // namespace
 
-bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
                     std::vector<IsoExtent>& extents) {
   constexpr std::size_t kPrimary = 16 * kSector, kRootRecord = 156;
-  if (head.size() < kPrimary + kSector || head[kPrimary] != 1) return false;
-  const uint8_t* root = head.data() + kPrimary + kRootRecord;
+  std::vector<uint8_t> primary(kSector);
+  if (!head(kPrimary, kSector, primary.data()) || primary[0] != 1) return false;
+  const uint8_t* root = primary.data() + kRootRecord;
   std::vector<Folder> pending{{Le32(root + 2), Le32(root + 10), true}};
   while (!pending.empty()) {
     Folder folder = pending.back();

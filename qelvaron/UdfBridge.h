@@ -2,6 +2,7 @@
 // What ties the UDF volume to the ISO 9660 tree beside it: the files' extents
 // as that tree records them, read from the session's first sectors.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,15 @@ void Reweigh(std::vector<DataFile>& files);
 // the sources in weight order. False when they do not correspond.
 bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents);
 
+// Reads bytes of a session's first sectors from an offset in them; false
+// past their end.
+using SessionHeadReader = std::function<bool(uint64_t offset, std::size_t length, uint8_t* bytes)>;
+
 // The data of every file of the ISO 9660 tree of a session whose first
-// sectors are `head` (the session starting at sector `start`), in sector order,
-// leaving out empty files and the root names given (upper case, no version).
-// False when a folder lies outside `head` or a record is malformed.
-bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+// sectors `head` reads (the session starting at sector `start`), in sector
+// order, leaving out empty files and the root names given (upper case, no
+// version). False when a folder lies outside them or a record is malformed.
+bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
                     std::vector<IsoExtent>& extents);
 
 }  // namespace qel

@@ -267,7 +267,7 @@ void RunWriteJob(JobControl& job, WriteTarget target, WritePlan plan) {
 std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePlan plan) {
   if (!target.BurnAddress.empty()) return BurnWriteSession(job, target, std::move(plan));
   Output output(target, plan);
-  job.InfoText(u"Writing started", 0);
+  job.InfoText(u"Writing started", kDebugInfo);
   ReportNameWarnings(job, plan);
   int32_t code = output.Open() ? Stream(job, plan, output) : cdIoError;
   if (code == cdOk && !output.Close()) code = cdIoError;

@@ -102,6 +102,7 @@ class TDescriptionReader {
   }
 
   void ReadObject() {
+    if (++FDepth > kMaxDepth) return Fail();
     String className = ShortUtf8();
     if (!className.empty()) className[0] = u'T';
     String name = ShortUtf8();
@@ -121,12 +122,15 @@ class TDescriptionReader {
     ++FAt;  // the end of the properties
     while (!FFailed && Has(1) && FBytes[FAt] != 0) ReadObject();
     ++FAt;  // the end of the children
+    --FDepth;
   }
 
   TNVForm& FForm;
   const TBytes& FBytes;
   const TDescriptionError& FError;
+  static constexpr int kMaxDepth = 64;  // forms nest a few levels; more is a broken stream
   size_t FAt = 0;
+  int FDepth = 0;
   bool FFailed = false;
   bool FNamed = false;
 };

@@ -4,7 +4,7 @@
 
 #include "crashreport/dialogs/kovAssistantForm.h"
 #include "crashreport/dialogs/kovAssistantPaint.h"
-#include "crashreport/dialogs/kovExceptDialogStyles.h"
+#include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
@@ -51,13 +51,7 @@ bool TNVForm::Open(HWND parent) {
   ShowWindow(FHandle, SW_SHOWNORMAL);
   BringWindowToTop(FHandle);
   SetForegroundWindow(FHandle);
-  const INVItem active = FActiveControl.empty() ? nullptr : [this] {
-    for (const INVItem& item : FItems) {
-      if (item->Name() == FActiveControl) return item;
-    }
-    return INVItem();
-  }();
-  if (active) active->TakeFocus();
+  if (TNVItem* active = Named<TNVItem>(FActiveControl).get()) active->TakeFocus();
   else FocusNextItem(&CancelButton(), true);
   if (FTimer > 0) SetTimer(FHandle, kFormTimer, static_cast<UINT>(FTimer), nullptr);
   return true;

@@ -2,33 +2,20 @@
 
 #include <algorithm>
 
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/classes/ResourceTypes.h"
 #include "platform/classes/Resources.h"
 #include "platform/vcl/menus/Dialogs.h"
 
 TNVActionHandler ContactFormHandler = HandleContactForm;
-TNVActionHandler ScreenshotFormHandler = nullptr;
+TNVActionHandler ScreenshotFormHandler = HandleScreenshotForm;
 TNVActionHandler (*FindProcedureHook)(const String& name) = nullptr;
 void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc) = nullptr;
 
 namespace {
 
-String Lower(String text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  }
-  return text;
-}
-
-String UpperName(String text) {
-  for (char16_t& c : text) {
-    if ((c >= u'a' && c <= u'z') || c == u'\u00E4' || c == u'\u00F6' || c == u'\u00FC') c = static_cast<char16_t>(c - 32);
-  }
-  return text;
-}
-
 TBytes ResourceBytes(HMODULE module, const String& formName) {
-  HRSRC resource = FindResource(module, TResourceId(u"TKE" + UpperName(formName)), TResourceId(RT_RCDATA));
+  HRSRC resource = FindResource(module, TResourceId(u"TKE" + UpperTextW(formName)), TResourceId(RT_RCDATA));
   if (!resource) return {};
   const uint8_t* data = LoadResource(module, resource);
   return data ? TBytes(data, data + SizeofResource(module, resource)) : TBytes();
@@ -49,7 +36,7 @@ INVForm TNVAssistant::FormAt(int32_t index) const {
 
 INVForm TNVAssistant::FormNamed(const String& name) const {
   for (auto form = FForms.rbegin(); form != FForms.rend(); ++form) {
-    if (Lower((*form)->Name()) == Lower(name)) return *form;
+    if (LowerTextW((*form)->Name()) == LowerTextW(name)) return *form;
   }
   return nullptr;
 }
@@ -69,7 +56,7 @@ TNVModalResult TNVAssistant::RunAssistant(HWND parent) {
 }
 
 TNVActionHandler BindActionHandler(const String& name) {
-  const String lower = Lower(name);
+  const String lower = LowerTextW(name);
   if (lower == u"kovexcept.handlecontactform") return ContactFormHandler;
   if (lower == u"kovexcept.handlescreenshotform") return ScreenshotFormHandler;
   return FindProcedureHook ? FindProcedureHook(name) : nullptr;

@@ -62,3 +62,8 @@ extern TNVActionHandler (*FindProcedureHook)(const String& name);
 
 bool IsValidMailAddress(const String& text);
 void HandleContactForm(TNVForm& form, TNVAction action, TNVItem* item, const IKEException& exc);
+void HandleScreenshotForm(TNVForm& form, TNVAction action, TNVItem* item, const IKEException& exc);
+// Where the screenshot form finds the report's screenshot and puts the edited one: the
+// exception object (a lower layer) holds no bitmap, so its owner installs these.
+extern INVBitmap (*GetScreenShotHook)(const IKEException& exc);
+extern void (*SetScreenShotHook)(const IKEException& exc, const INVBitmap& bitmap);

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "crashreport/dialogs/kovAssistantForm.h"
-#include "crashreport/dialogs/kovExceptDialogStyles.h"
+#include "crashreport/dialogs/kovExceptDetailsStyles.h"
+#include "crashreport/foundation/kovStrings.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
@@ -11,15 +12,8 @@
 
 namespace {
 
-String LowerAscii(String text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  }
-  return text;
-}
-
 String WithLineBreaks(String text) {
-  for (size_t at = LowerAscii(text).find(u"%lf%"); at != String::npos; at = LowerAscii(text).find(u"%lf%", at + 2)) {
+  for (size_t at = LowerTextW(text).find(u"%lf%"); at != String::npos; at = LowerTextW(text).find(u"%lf%", at + 2)) {
     text.replace(at, 4, u"\r\n");
   }
   return text;
@@ -32,7 +26,7 @@ SIZE Measured(const TNVMetrics& metrics, const String& text) {
 }  // namespace
 
 bool NVBoolValue(const String& value) {
-  const String lower = LowerAscii(value);
+  const String lower = LowerTextW(value);
   return lower == u"yes" || lower == u"true" || lower == u"1";
 }
 
@@ -65,7 +59,7 @@ int TNVItem::ContentWidth() const { return FParent->Width() - 46; }
 void TNVItem::ApplyProperty(const String& name, const String& value) {
   if (name == u"Spacing") FSpacing = NVIntValue(value);
   else if (name == u"Enabled") FEnabled = NVBoolValue(value);
-  else if (name == u"OutputType") SetOutputType(LowerAscii(value).find(u"ownsection") != String::npos ? otOwnSection : otHeader);
+  else if (name == u"OutputType") SetOutputType(LowerTextW(value).find(u"ownsection") != String::npos ? otOwnSection : otHeader);
   else if (name == u"OutputName") FOutputName = value;
 }
 

@@ -80,7 +80,7 @@ bool DrawGraphic(HDC dc, int32_t offset, const AnsiString& picture, int32_t n,
     for (int32_t x = 0; x < n; ++x) {
       uint32_t pixel = 0;
       std::memcpy(&pixel, picture.data() + kHeaderSize + (size_t(stored) * size_t(n) + size_t(x)) * 4, 4);
-      out[size_t(y) * size_t(n) + size_t(x)] = AlphaMix(background(x, y), pixel);
+      out[size_t(y) * size_t(n) + size_t(x)] = 0xFF000000 | AlphaMix(background(x, y), pixel);  // opaque
     }
   }
   HDC source = CreateCompatibleDC(dc);
@@ -151,27 +151,36 @@ void TButtonPainter::DrawCaption(HWND button, COLORREF text, int32_t inset, cons
   TextOut(FTmpDC, x, y, caption, length);
 }
 
+// A disabled button's background is stepped half as far.
+COLORREF TButtonPainter::Background(TButtonLook look, HWND button) const {
+  if (!look.step || !FRich) return look.back;
+  const bool enabled = IsWindowEnabled(button);
+  return Stepped(look.back, enabled ? look.step : PerChannel([&](int32_t i) { return Channel(look.step, i) / 2; }));
+}
+
+// The face: a classic push-button frame, or the background filled; the bar's colour and the inset.
+COLORREF TButtonPainter::DrawFace(COLORREF back, const RECT& area, bool pushed, int32_t& inset) {
+  if (FSpec.noOwnerDraw) {
+    RECT frame = area;
+    DrawFrameControl(FTmpDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    inset = 2;
+    return GetSysColor(COLOR_3DDKSHADOW);
+  }
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(FTmpDC, &area, brush);
+  DeleteObject(AsObject(brush));
+  inset = 0;
+  return GetSysColor(COLOR_BTNFACE);
+}
+
 void TButtonPainter::DrawButton(TButtonLook look, HWND button, HDC target, int32_t bar, const RECT* rect,
                                 bool pushed, bool focused, bool countdown) {
-  COLORREF back = look.back;
-  if (look.step && FRich) back = Stepped(back, IsWindowEnabled(button) ? look.step : PerChannel([&](int32_t i) {
-    return Channel(look.step, i) / 2;
-  }));
+  const COLORREF back = Background(look, button);
   RECT area{};
   if (rect) area = *rect;
   else GetClientRect(button, &area);
   int32_t inset = 0;
-  COLORREF barColour = GetSysColor(COLOR_BTNFACE);
-  if (FSpec.noOwnerDraw) {
-    RECT frame = area;
-    DrawFrameControl(FTmpDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-    barColour = GetSysColor(COLOR_3DDKSHADOW);
-    inset = 2;
-  } else {
-    HBRUSH brush = CreateSolidBrush(back);
-    FillRect(FTmpDC, &area, brush);
-    DeleteObject(AsObject(brush));
-  }
+  const COLORREF barColour = DrawFace(back, area, pushed, inset);
   if (countdown) {
     if (bar != -1) FOldX = bar;
     DrawBar(barColour, back, inset, area);

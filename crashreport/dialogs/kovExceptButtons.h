@@ -54,6 +54,8 @@ class TButtonPainter {
   bool RichColours() const { return FRich; }
 
  private:
+  COLORREF Background(TButtonLook look, HWND button) const;
+  COLORREF DrawFace(COLORREF back, const RECT& area, bool pushed, int32_t& inset);
   void DrawBar(COLORREF bar, COLORREF back, int32_t inset, const RECT& rect);
   void DrawCaption(HWND button, COLORREF text, int32_t inset, const RECT& rect);
   uint32_t ScratchPixel(int32_t x, int32_t y) const;

@@ -1,25 +1,13 @@
 #include "crashreport/dialogs/kovExceptDetailsCells.h"
 
+#include "crashreport/foundation/kovStrings.h"
+
 namespace {
-
-String TrimBlanks(const String& text) {
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == String::npos) return {};
-  return text.substr(first, text.find_last_not_of(u' ') + 1 - first);
-}
-
-char16_t Upper(char16_t c) {
-  if ((c >= u'a' && c <= u'z') || c == u'\u00E4' || c == u'\u00F6' || c == u'\u00FC') return static_cast<char16_t>(c - 32);
-  return c;
-}
 
 String CellText(String cell, const TColumn& column) {
   cell = TrimBlanks(cell);
   for (size_t at = cell.find(u'&'); at != String::npos; at = cell.find(u'&', at + 2)) cell.insert(at, 1, u'&');
-  if (column.upperCase) {
-    for (char16_t& c : cell) c = Upper(c);
-  }
-  return cell;
+  return column.upperCase ? UpperTextW(cell) : cell;
 }
 
 }  // namespace

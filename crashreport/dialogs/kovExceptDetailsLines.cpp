@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "crashreport/foundation/kovStrings.h"
+
 namespace {
 
 bool IsTitleAt(const String& text, size_t start) {
@@ -91,6 +93,18 @@ String TrimLineEnds(const String& text) {
   while (first < last && IsLineEndChar(text[first])) ++first;
   while (last > first && IsLineEndChar(text[last - 1])) --last;
   return text.substr(first, last - first);
+}
+
+String TrimBlanks(const String& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && text[first] <= 32) ++first;
+  while (last > first && text[last - 1] <= 32) --last;
+  return text.substr(first, last - first);
+}
+
+bool StartsWithNoCase(const String& text, size_t at, std::u16string_view prefix) {
+  return text.size() >= at + prefix.size() && LowerTextW(text.substr(at, prefix.size())) == prefix;
 }
 
 String LineText(const String& text, const TLine& line) {

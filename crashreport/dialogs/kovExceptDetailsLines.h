@@ -36,6 +36,10 @@ TDALine SplitReportLines(const String& text);
 TDAInteger DetectTextColumns(String& text, const TDALine& lines, bool strict);
 // Characters 0 to 32 other than the tab removed at both ends.
 String TrimLineEnds(const String& text);
+// Characters 0 to 32 removed at both ends.
+String TrimBlanks(const String& text);
+// The text at offset at begins with prefix (given in lower case), letter case ignored.
+bool StartsWithNoCase(const String& text, size_t at, std::u16string_view prefix);
 // The line's text without its line feed, for a record of SplitReportLines.
 String LineText(const String& text, const TLine& line);
 // The carriage-return-separated lines of text, without their line feeds.

@@ -4,7 +4,7 @@
 
 #include "crashreport/dialogs/kovExceptDetailsCells.h"
 #include "crashreport/dialogs/kovExceptDetailsPage.h"
-#include "crashreport/dialogs/kovExceptDialogStyles.h"
+#include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"

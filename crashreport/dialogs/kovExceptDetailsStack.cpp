@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "crashreport/foundation/kovStrings.h"
+
 namespace {
-
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool StartsWithNoCase(const String& text, size_t at, std::u16string_view prefix) {
-  if (text.size() < at + prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiLower(text[at + i]) != prefix[i]) return false;
-  }
-  return true;
-}
 
 bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -78,7 +70,7 @@ bool IsIdentifier(const String& text) {
 String NameFieldText(String text) {
   const size_t first = text.find_first_not_of(u' ');
   text = first == String::npos ? String() : text.substr(first, text.find_last_not_of(u' ') + 1 - first);
-  for (char16_t& c : text) c = AsciiLower(c);
+  text = LowerTextW(text);
   for (size_t at = text.find(u".obj"); at != String::npos; at = text.find(u".obj")) text.erase(at, 4);
   std::erase_if(text, [](char16_t c) { return c == u'.' || c == u':'; });
   return text;

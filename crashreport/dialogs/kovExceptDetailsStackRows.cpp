@@ -55,12 +55,6 @@ String DataRow(const String& line, const TPiece& piece, const std::vector<TField
   return captions;
 }
 
-String Trimmed(const String& text) {
-  const size_t first = text.find_first_not_of(u" \t\n");
-  if (first == String::npos) return {};
-  return text.substr(first, text.find_last_not_of(u" \t\n") + 1 - first);
-}
-
 }  // namespace
 
 void PrepareCallStackView(TDetailsView& view, const String& content) {
@@ -77,7 +71,7 @@ void PrepareCallStackView(TDetailsView& view, const String& content) {
   bool title = !content.starts_with(u">> internal error");
   for (const TPiece& piece : pieces) {
     for (const String& line : ReportLines(piece.str)) {
-      const String text = Trimmed(line);
+      const String text = TrimBlanks(line);
       if (text.empty() || text.starts_with(u">>")) {
         view.items.push_back({text, kWhite, title});
         title = text.empty();

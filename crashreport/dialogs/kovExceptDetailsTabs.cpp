@@ -17,13 +17,6 @@ String ShortCaption(const String& name) {
   return name;
 }
 
-bool StartsWithNoCase(const String& text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char16_t p, char16_t c) {
-    return p == (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
-  });
-}
-
 String HeaderText(const TDetailsReport& report) {
   String text;
   for (const auto& [name, value] : report.header) text += (text.empty() ? u"" : u"\r\n") + name + u"\t" + value;
@@ -42,8 +35,8 @@ String ThreadStacksText(const TDetailsReport& report) {
 using TFormatter = void (*)(TDetailsView&, const String&);
 
 TFormatter SectionFormatter(const TTabContent& content) {
-  if (StartsWithNoCase(content.text, u">> will be")) return PrepareAutoView;
-  if (StartsWithNoCase(content.text, u">> internal")) return PrepareCallStackView;
+  if (StartsWithNoCase(content.text, 0, u">> will be")) return PrepareAutoView;
+  if (StartsWithNoCase(content.text, 0, u">> internal")) return PrepareCallStackView;
   if (content.index == 0) return PrepareGeneralView;
   if (content.section == u"memory dump") return PrepareDumpView;
   if (content.index == 1) return PrepareCallStackView;

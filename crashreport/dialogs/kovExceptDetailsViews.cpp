@@ -42,14 +42,6 @@ int32_t DisassemblyMarker(const String& content) {
   return 0;
 }
 
-String TrimBlanks(const String& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && text[first] <= 32) ++first;
-  while (last > first && text[last - 1] <= 32) --last;
-  return text.substr(first, last - first);
-}
-
 TItem DisassemblyRow(String line, const TDAInteger& cells, int32_t marker) {
   TItem item;
   for (const int32_t p : cells) {

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "crashreport/core/kovExceptCore.h"
 #include "platform/classes/Resources.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/Windowing.h"

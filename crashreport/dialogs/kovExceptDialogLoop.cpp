@@ -23,6 +23,13 @@ String ClipboardText(const TExceptionBox& box) {
 
 bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
   const TBoxSpec& spec = box.Spec();
+  // With Alt held the platform may report the key as a system key.
+  const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (keyDown && spec.detailsHotKey && msg.wParam == WPARAM(spec.detailsHotKey) && CanReshow(spec) &&
+      !spec.autoShowBugReport && KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL) && KeyDown(VK_MENU)) {
+    box.DoDetails();
+    return true;
+  }
   if (msg.message == WM_KEYDOWN) {
     if (msg.wParam == VK_ESCAPE) {
       msg.hwnd = box.Handle();
@@ -33,11 +40,6 @@ bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
       return true;
     }
     if (msg.wParam == VK_F1) RunHelpHandlers(box.Exception());
-    if (spec.detailsHotKey && msg.wParam == WPARAM(spec.detailsHotKey) && CanReshow(spec) &&
-        !spec.autoShowBugReport && KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL) && KeyDown(VK_MENU)) {
-      box.DoDetails();
-      return true;
-    }
     if (msg.wParam == 'C' && KeyDown(VK_CONTROL)) {
       msg.wParam = 0;  // swallowed: the focused control never sees it
       CopyTextToClipboard(ClipboardText(box));

@@ -28,48 +28,10 @@ using toolbar_tests::TTestBlock;
 
 namespace {
 
-const char16_t* const kSelectorForm = uR"(object SelectorForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 300
-  ClientHeight = 90
-  object ToolBar: TVadToolBar
-    Left = 0
-    Top = 0
-    Width = 300
-    Height = 26
-    Caption = 'Standard'
-    object btnNew: TVadToolBarButton
-      Left = 2
-      Top = 2
-      Caption = 'New'
-    end
-    object sepFile: TVadToolBarSeparator
-      Left = 26
-      Top = 2
-    end
-    object btnOpen: TVadToolBarButton
-      Left = 40
-      Top = 2
-      Caption = 'Open'
-    end
-    object btnHidden: TVadToolBarButton
-      Left = 70
-      Top = 2
-      Caption = 'Print'
-      Visible = False
-    end
-  end
-end
-)";
-
 class OptionSelectorTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterToolBarClasses();
-    RegisterToolBarButtonClasses();
-    RegisterToolBarControlClasses();
-    Form = toolbar_tests::ShowTextForm(kSelectorForm);
+    Form = ShowStandardToolBarForm();
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Window = new TOptionSelectorWindow(Form.get());
     Window->SetUpAsPopup();
@@ -264,6 +226,28 @@ TEST_F(OptionSelectorTest, HoveringOptionsRunsTheMenuAndTheWindowHidesAfterwards
   EXPECT_FALSE(Panel->OptionsBtnHot());
   EXPECT_FALSE(Panel->OptionsBtnDown());
   EXPECT_FALSE(Window->Visible());
+}
+
+TEST_F(OptionSelectorTest, MovingOntoAddOrRemoveWhileTheOptionsMenuIsOpenClosesItAndOpensTheCheckList) {
+  OptionsMenu({u"Customize..."});
+  Panel->SetTextAutoOptionMenu(u"Add or Remove Buttons");
+  ShowAt(100, 100);
+  bool MenuWasOpen = false;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&] {
+               MenuWasOpen = true;
+               InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
+             });
+  InputMouseMove(*Panel, MiddleOf(Panel->OptionsBtn().FBRect));
+  // The menu has closed by itself; the mouse moving on over the entry opens the list.
+  EXPECT_TRUE(MenuWasOpen);
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  EXPECT_FALSE(Panel->OptionsBtnHot());
+  InputMouseMove(*Panel, MiddleOf(Panel->AddAndRemoveBtn().FBRect));
+  PumpPopups();
+  ASSERT_NE(Panel->AddAndRemovePopup(), nullptr);
+  EXPECT_TRUE(Panel->AddAndRemovePopup()->Visible());
+  EXPECT_TRUE(Window->Visible());
 }
 
 TEST_F(OptionSelectorTest, TheWindowStaysWhileItsListIsActiveAndHidesWhenTheUserGoesElsewhere) {

@@ -9,12 +9,15 @@
 
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/toolbars/PopupTestSupport.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -25,40 +28,13 @@ using toolbar_tests::RenderToPicture;
 
 namespace {
 
-const char16_t* const kPopupPanelForm = uR"(object PopupForm: TForm
-  Left = 40
-  Top = 40
-  ClientWidth = 300
-  ClientHeight = 90
-  object ToolBar: TVadToolBar
-    Left = 0
-    Top = 0
-    Width = 300
-    Height = 26
-    Caption = 'Standard'
-    object btnNew: TVadToolBarButton
-      Left = 2
-      Top = 2
-      Caption = 'New'
-    end
-    object btnOpen: TVadToolBarButton
-      Left = 30
-      Top = 2
-      Caption = 'Open'
-    end
-  end
-end
-)";
-
 class PopupPanelTest : public testing::Test {
  public:
   int CaptionWidth(const char16_t* Caption) { return vad_toolbar::CaptionWidth(Panel().Font(), Caption); }
 
  protected:
   void SetUp() override {
-    RegisterToolBarClasses();
-    RegisterToolBarButtonClasses();
-    Form = toolbar_tests::ShowTextForm(kPopupPanelForm);
+    Form = ShowStandardToolBarForm();
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Styler = new TVadMenuStyler(Form.get());
     Window = std::make_unique<TVTBPopupWindow>(Form.get());
@@ -256,6 +232,57 @@ TEST_F(PopupPanelTest, OnlyTheBottomRightCornerAnswersTheHitTest) {
   for (const auto& c : cases) {
     const TPoint S = Window->ClientToScreen(c.P);
     EXPECT_EQ(SendMessage(Window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(S.X, S.Y)), c.Hit) << c.P.X << "," << c.P.Y;
+  }
+}
+
+// A white square of Size with a green one inside, 4 pixels in from its edges.
+std::unique_ptr<TBitmap> GreenSquare(int Size) {
+  auto Bitmap = std::make_unique<TBitmap>(Size, Size);
+  Bitmap->Canvas()->Brush()->SetColor(clWhite);
+  Bitmap->Canvas()->FillRect(TRect(0, 0, Size, Size));
+  Bitmap->Canvas()->Brush()->SetColor(clGreen);
+  Bitmap->Canvas()->FillRect(TRect(4, 4, Size - 4, Size - 4));
+  return Bitmap;
+}
+
+TEST_F(PopupPanelTest, ImagesFittingTheImageBarAreCentredAndLargerOnesStretched) {
+  const struct {
+    const char* Name;
+    bool Glow;
+    int ListSize;  // 0: the control's own glyph
+    int GlyphSize;
+    bool GreenNearTheBarsEdge;
+  } cases[] = {{"a 16-pixel list image is centred", false, 16, 0, false},
+               {"a 32-pixel list image is stretched over the bar", false, 32, 0, true},
+               {"a glyph that fits is centred", false, 0, 16, false},
+               {"a larger glyph is stretched", false, 0, 32, true},
+               {"a glow button's 16-pixel image is centred", true, 16, 0, false},
+               {"a glow button's 32-pixel image is stretched", true, 32, 0, true}};
+  TVadToolBarButton& New = Button(u"btnNew");
+  TVadGlowButton Glow(Form.get());
+  Panel().SetShowIconBar(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImageList Images(nullptr);
+    Images.SetSize(c.ListSize ? c.ListSize : 16, c.ListSize ? c.ListSize : 16);
+    if (c.ListSize) Images.Add(GreenSquare(c.ListSize).get(), nullptr);
+    // A toolbar button draws from its toolbar's list, a glow button from its own.
+    Bar->SetImages(c.ListSize && !c.Glow ? &Images : nullptr);
+    New.SetImageIndex(c.ListSize && !c.Glow ? 0 : -1);
+    New.SetGlyph(c.GlyphSize ? GreenSquare(c.GlyphSize).get() : std::make_unique<TBitmap>().get());
+    Glow.SetImages(&Images);
+    Glow.SetImageIndex(0);
+    Root().Clear();
+    AddItem(Root(), u"New").Objects = c.Glow ? static_cast<TControl*>(&Glow) : &New;
+    ShowAt();
+    ASSERT_TRUE(Panel().ShowImageBar());
+    auto Picture = RenderToPicture(*Window, "popup-panel-image.png");
+    // The bar runs from x 2 to 22 over the row from y 2 to 26.
+    EXPECT_EQ(PixelAt(*Picture, 12, 14), clGreen);
+    EXPECT_EQ(PixelAt(*Picture, 5, 14) == clGreen, c.GreenNearTheBarsEdge);
+    Window->Hide();
+    Bar->SetImages(nullptr);
+    Glow.SetImages(nullptr);
   }
 }
 

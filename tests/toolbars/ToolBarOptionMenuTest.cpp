@@ -196,8 +196,12 @@ TEST_F(ToolBarOptionMenuTest, TheWindowOpensBelowThePopupIndicatorInsideTheMonit
 
 TEST_F(ToolBarOptionMenuTest, AtAPointTheWindowOpensThere) {
   Bar->SetAutoOptionMenu(true);
+  const int Children = Bar->ControlCount(), Thickness = Bar->GetSizeAtDock(false);
   Bar->ShowOptionWindow(120, 130, true);
   PumpPopups();
+  // The window is not one of the toolbar's controls.
+  EXPECT_EQ(Bar->ControlCount(), Children);
+  EXPECT_EQ(Bar->GetSizeAtDock(false), Thickness);
   EXPECT_EQ(TPoint(Bar->OptionWindow()->Left(), Bar->OptionWindow()->Top()), TPoint(120, 130));
   EXPECT_EQ(Bar->OptionWindow()->Width(), Panel().Width());
   EXPECT_EQ(Bar->OptionWindow()->Height(), Panel().Height());
@@ -214,6 +218,65 @@ TEST_F(ToolBarOptionMenuTest, AToolBarTooShortListsItsHiddenControls) {
   EXPECT_EQ(Control("btnBold")->Parent(), Bar);
   RenderToPicture(*Bar->OptionWindow(), "option-menu-window.png");
   RenderToPicture(*Form, "option-menu-toolbar.png");
+}
+
+TEST_F(ToolBarOptionMenuTest, ThePopupIndicatorShowsTheOptionButtonsHint) {
+  Bar->SetHint(u"Formatting toolbar");
+  const struct {
+    const char* Name;
+    bool ShowHint, RightHandle;
+    const char16_t* OptionHint;
+    int FromRight;
+    const char16_t* Shown;
+  } cases[] = {
+      {"over the indicator", true, true, u"Možnosti panelu", 5, u"Možnosti panelu"},
+      {"its left edge counts", true, true, u"Možnosti panelu", 14, u"Možnosti panelu"},
+      {"beside the indicator", true, true, u"Možnosti panelu", 15, u"Formatting toolbar"},
+      {"no option hint", true, true, u"", 5, u"Formatting toolbar"},
+      {"no right handle", true, false, u"Možnosti panelu", 5, u"Formatting toolbar"},
+      {"hints off", false, true, u"Možnosti panelu", 5, u"Formatting toolbar"},
+  };
+  for (const auto& c : cases) {
+    Bar->SetShowHint(c.ShowHint);
+    Bar->SetShowRightHandle(c.RightHandle);
+    Bar->SetHintOptionButton(c.OptionHint);
+    THintInfo Info;
+    Info.HintStr = Bar->Hint();
+    Info.CursorPos = TPoint(Bar->Width() - c.FromRight, 10);
+    Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(Info.HintStr, c.Shown) << c.Name;
+  }
+}
+
+TEST_F(ToolBarOptionMenuTest, ClickingAListedButtonClosesTheWindowAndRunsTheButton) {
+  Bar->SetAutoOptionMenu(true);
+  HideForRoom({"btnCentre", "sepB", "btnRight"});
+  int Clicks = 0;
+  static_cast<TVadToolBarButton*>(Control("btnRight"))->OnClick = [&Clicks](TPersistent*) { ++Clicks; };
+  Bar->ShowOptionWindow(0, 0, false);
+  PumpPopups();
+  ASSERT_EQ(Control("btnRight")->Parent(), &Panel());
+  TControl& Right = *Control("btnRight");
+  InputClick(Panel(), TPoint(Right.Left() + Right.Width() / 2, Right.Top() + Right.Height() / 2));
+  PumpPopups();
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_FALSE(Bar->OptionWindow()->Visible());
+  EXPECT_EQ(Right.Parent(), Bar);
+}
+
+TEST_F(ToolBarOptionMenuTest, FreeingTheToolBarOrItsFormWhileTheWindowIsOpenFreesEverythingOnce) {
+  for (const bool WholeForm : {false, true}) {
+    SCOPED_TRACE(WholeForm ? "the form" : "the toolbar");
+    SetUp();
+    Bar->SetAutoOptionMenu(true);
+    HideForRoom({"btnItalic", "btnRight"});
+    Bar->ShowOptionWindow(0, 0, false);
+    PumpPopups();
+    ASSERT_TRUE(Bar->OptionWindow()->Visible());
+    if (!WholeForm) delete Bar;
+    Form.reset();
+    PumpPopups();
+  }
 }
 
 }  // namespace

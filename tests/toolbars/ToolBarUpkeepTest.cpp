@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "graphics/VadStyleIF.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "tests/toolbars/ToolBarDockPanelForm.h"
 #include "tests/toolbars/ToolBarHosts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -239,6 +242,32 @@ TEST_F(ToolBarUpkeepTest, OwnWindowsAreNotControls) {
   EXPECT_EQ(Sorted.IndexOf(Own), -1);
   Own->SetParent(nullptr);
   EXPECT_EQ(ToolBar.ToolBarControlCount(), 1);
+}
+
+// A button given its image index before the toolbar had images gets its
+// hot shade (a grey copy 2 px lower right) once the toolbar's list is set.
+TEST_F(ToolBarUpkeepTest, ImagesSetOnTheToolBarGiveItsButtonsTheirShade) {
+  Form.SetBounds(0, 0, 400, 200);
+  TVadToolBar& ToolBar = ToolBarOn(Dock);
+  auto* Button = new TVadToolBarButton(&Form);
+  Button->SetImageIndex(0);
+  ToolBar.AddToolBarControl(Button);
+  TBitmap Square(16, 16);
+  Square.Canvas()->Brush()->SetColor(clWhite);
+  Square.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  Square.Canvas()->Brush()->SetColor(clBlue);
+  Square.Canvas()->FillRect(TRect(3, 3, 13, 13));
+  auto* Images = new TImageList(&Form);
+  Images->SetSize(16, 16);
+  Images->AddMasked(&Square, clWhite);
+  ToolBar.SetImages(Images);
+  Form.Show();
+  InputMouseMove(*Button, TPoint(5, 10));
+  Application->ProcessMessages();
+  auto Hot = toolbar_tests::RenderToPicture(ToolBar, "toolbar-images-shade.png");
+  const int X = Button->Left() + 4, Y = Button->Top() + 3;
+  EXPECT_EQ(toolbar_tests::PixelAt(*Hot, X + 8, Y + 8), clBlue);
+  EXPECT_EQ(toolbar_tests::PixelAt(*Hot, X + 14, Y + 14), TColor(0x808080));
 }
 
 using ToolBarUpkeepInDockPanel = toolbar_tests::DockPanelFormTest;

@@ -31,6 +31,8 @@ void TToolBarAsButtonHost::HotChanged(TControl* Button, bool Hot) {
   }
 }
 
+void TToolBarAsButtonHost::BeforeButtonClick() { FToolBar->HideOptionWindow(); }
+
 void TToolBarAsButtonHost::AfterButtonClick(TControl* Button) {
   FToolBar->MarkControlUsed(Button);
   FToolBar->PositionControls(false);

@@ -108,8 +108,8 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   void SetItemFont(TFont& Font) const;
   void PlaceItems();
   void PaintItem(const TSelectorItem& Item, bool Hot, bool Down, bool Options);
-  void HoverAddAndRemove(TPoint P, bool LeftUp);
-  void HoverOptions(TPoint P, bool LeftUp);
+  void Hover(const TSelectorItem& Item, bool& Hot, bool& Down, TPoint P, bool LeftUp,
+             void (TControlSelectorPanel::*Open)());
   TOptionSelectorWindow* OwnWindow() const { return dynamic_cast<TOptionSelectorWindow*>(Parent()); }
   void CreateAddAndRemovePopup();
   void FillAddAndRemoveItems();

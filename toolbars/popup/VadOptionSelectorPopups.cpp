@@ -20,30 +20,22 @@ bool Inside(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right &&
 void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
   const bool LeftUp = !Shift.Contains(ssLeft);
-  HoverAddAndRemove(TPoint(X, Y), LeftUp);
-  HoverOptions(TPoint(X, Y), LeftUp);
+  Hover(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, TPoint(X, Y), LeftUp,
+        &TControlSelectorPanel::ShowAddAndRemovePopup);
+  Hover(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, TPoint(X, Y), LeftUp, &TControlSelectorPanel::ShowOptions);
 }
 
-void TControlSelectorPanel::HoverAddAndRemove(TPoint P, bool LeftUp) {
-  if (Inside(FAddAndRemoveBtn.FBRect, P)) {
-    if (FAddAndRemoveBtnHot || !LeftUp) return;
-    FAddAndRemoveBtnHot = FAddAndRemoveBtnDown = true;
+// Entering an entry with the left button up makes it hot and down and opens
+// what it opens; leaving it clears both.
+void TControlSelectorPanel::Hover(const TSelectorItem& Item, bool& Hot, bool& Down, TPoint P, bool LeftUp,
+                                  void (TControlSelectorPanel::*Open)()) {
+  if (Inside(Item.FBRect, P)) {
+    if (Hot || !LeftUp) return;
+    Hot = Down = true;
     Invalidate();
-    ShowAddAndRemovePopup();
-  } else if (FAddAndRemoveBtnHot) {
-    FAddAndRemoveBtnHot = FAddAndRemoveBtnDown = false;
-    Invalidate();
-  }
-}
-
-void TControlSelectorPanel::HoverOptions(TPoint P, bool LeftUp) {
-  if (Inside(FOptionsBtn.FBRect, P)) {
-    if (FOptionsBtnHot || !LeftUp) return;
-    FOptionsBtnHot = FOptionsBtnDown = true;
-    Invalidate();
-    ShowOptions();
-  } else if (FOptionsBtnHot) {
-    FOptionsBtnHot = FOptionsBtnDown = false;
+    (this->*Open)();
+  } else if (Hot) {
+    Hot = Down = false;
     Invalidate();
   }
 }

@@ -186,8 +186,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CreateFloatingWindow(int X, int Y, bool UsePoint);
   // The floating caption's close button: docks again (AutoDockOnClose) or hides.
   void CloseFloating();
-  // Controls hidden for lack of room come back to the toolbar.
-  void RestoreHiddenControls();
   bool CanDockTo(TVadDockPanel* Panel) const;
   // The modal drag loop under the mouse capture, one step of it, and its end.
   void TrackDrag(TShiftState Shift, int X, int Y);
@@ -255,8 +253,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void MoveUpInRUList(TControl* Control);
   // The first paint's refit with the room measured along the width.
   void RestoreFittingControls();
-  // Every control hidden for room returns to the toolbar.
-  void RestoreHiddenControls();
 
   // ---- upkeep (VadToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
@@ -497,6 +493,9 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ListHiddenControls();
   TPoint OptionWindowPlace() const;
   void GiveBackOptionControls();
+  // The option and close buttons' hints over their places.
+  void CMHintShow(TMessage& Message) override;
+  String OptionHintAt(TPoint P) const;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
   TControlSelectorPanel* FOptionWindowPanel = nullptr;
 };

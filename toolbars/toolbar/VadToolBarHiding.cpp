@@ -74,11 +74,6 @@ void TVadCustomToolBar::GiveBack(TControl* Control) {
   FLUHidedControls->Remove(Control);
 }
 
-void TVadCustomToolBar::RestoreHiddenControls() {
-  for (int I = 0; I < FLUHidedControls->Count(); ++I) ReparentToToolBar(At(*FLUHidedControls, I));
-  FLUHidedControls->Clear();
-}
-
 void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
   if (ComponentState().Contains(csDestroying) || FVTBControls->IndexOf(Control) < 0) return;
   if (FAutoArrangeButtons && FRUControls->IndexOf(Control) >= 0) FRUControls->Move(FRUControls->IndexOf(Control), 0);

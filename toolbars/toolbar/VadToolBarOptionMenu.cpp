@@ -10,12 +10,10 @@
 namespace vad_toolbar {
 
 void TVadCustomToolBar::CreateOptionWindow() {
+  // Owned by the toolbar but not its child: a child form would count among
+  // the toolbar's controls (its thickness, its control list).
   FOptionWindow = new TOptionSelectorWindow(this);
   FOptionWindow->SetUpAsPopup();
-  // The toolbar's control lists stay as they are while the window joins its children.
-  FInternalControlUpdation = true;
-  FOptionWindow->SetParent(this);
-  FInternalControlUpdation = false;
   FOptionWindow->OnHide = [this](TPersistent*) { GiveBackOptionControls(); };
   FOptionWindow->SetVadToolBar(this);
   FOptionWindowPanel = new TControlSelectorPanel(FOptionWindow);
@@ -123,6 +121,35 @@ void TVadCustomToolBar::GiveBackOptionControls() {
   FInternalControlUpdation = false;
   PositionControls(true);
   Invalidate();
+}
+
+namespace {
+
+bool Inside(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
+
+}  // namespace
+
+// Empty where no button's hint applies.
+String TVadCustomToolBar::OptionHintAt(TPoint P) const {
+  if (!ShowHint()) return String();
+  if (FToolBarState == tsFloating) {
+    if (FShowClose && !FHintCloseButton.empty() && Inside(GetCloseButtonRect(), P)) return FHintCloseButton;
+    if (FShowOptionIndicator && !FHintOptionButton.empty() && Inside(GetCustomizeButtonRect(), P))
+      return FHintOptionButton;
+    return String();
+  }
+  if (FHintOptionButton.empty() || !FShowPopupIndicator || !FShowRightHandle) return String();
+  const TRect Indicator = IsHorizontalToolBar() ? Rect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
+                                                : Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
+  return Inside(Indicator, P) ? FHintOptionButton : String();
+}
+
+void TVadCustomToolBar::CMHintShow(TMessage& Message) {
+  TCustomControl::CMHintShow(Message);
+  auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (!Info) return;
+  const String Hint = OptionHintAt(Info->CursorPos);
+  if (!Hint.empty()) Info->HintStr = Hint;
 }
 
 }  // namespace vad_toolbar

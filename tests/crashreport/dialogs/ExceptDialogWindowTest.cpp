@@ -3,27 +3,22 @@
 // report are given, nothing is traced.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
 #include "crashreport/core/kovExceptCore.h"
-#include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/rawctl/RawControls.h"
-
-namespace fs = std::filesystem;
+#include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
 
 namespace {
 
 std::vector<TExceptAction> gActions;
-
-QColor Colour(COLORREF colour) { return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)); }
 std::vector<String> gCopies;
+
+QColor Colour(COLORREF colour) {
+  return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
 
 class ExceptDialogWindowTest : public testing::Test {
  protected:
@@ -56,18 +51,7 @@ class ExceptDialogWindowTest : public testing::Test {
 
   void Open(TBoxKind kind) { Box = std::make_unique<TExceptionBox>(Exc, BoxSpecOf(Exc, kind, false)); }
 
-  // Dispatches as the dialog's own loop does until the dialog is gone or the time is up.
-  void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    MSG msg;
-    while (Box->Handle() && std::chrono::steady_clock::now() < end) {
-      if (!PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
-      if (!PreprocessBoxMessage(*Box, msg)) DispatchMessage(msg);
-    }
-  }
+  void Pump(int milliseconds) { PumpBox(*Box, milliseconds, true); }
 
   void Key(WORD key, WORD held = 0) {
     if (held) keybd_event(BYTE(held), 0, 0, 0);
@@ -82,14 +66,7 @@ class ExceptDialogWindowTest : public testing::Test {
     return String(text, size_t(GetWindowText(window, text, 256)));
   }
 
-  QImage Shot(const char* name) {
-    const char* keep = std::getenv("KES_SCREENSHOT_DIR");
-    const fs::path shot = (keep ? fs::path(keep) : fs::temp_directory_path()) / name;
-    EXPECT_TRUE(RenderWindowToPng(Box->Handle(), shot.u16string()));
-    QImage picture(QString::fromStdString(shot.string()));
-    if (!keep) fs::remove(shot);
-    return picture;
-  }
+  QImage Shot(const char* name) { return ShotOf(Box->Handle(), name); }
 
   IKEException Exc;
   std::unique_ptr<TExceptionBox> Box;
@@ -142,6 +119,39 @@ TEST_F(ExceptDialogWindowTest, EscapeRunsTheCloseRule) {
   EXPECT_EQ(Box->Handle(), nullptr) << "continue closes the dialog";
   ASSERT_FALSE(gActions.empty());
   EXPECT_EQ(gActions.back(), eaContinueApplication);
+}
+
+TEST_F(ExceptDialogWindowTest, HelpAndTheDetailsHotKey) {
+  struct Case {
+    const char* what;
+    WORD key;
+    std::vector<WORD> held;
+    std::vector<TExceptAction> actions;
+    bool reshow;
+  };
+  const Case cases[] = {
+      {"F1 asks for help and leaves the dialog open", VK_F1, {}, {eaHelp}, false},
+      {"the hot key with Shift, Ctrl and Alt opens the details", 'D', {VK_SHIFT, VK_CONTROL, VK_MENU},
+       {eaShowBugReport}, true},
+      {"the hot key alone does nothing", 'D', {}, {}, false},
+      {"with Ctrl and Alt only it does nothing", 'D', {VK_CONTROL, VK_MENU}, {}, false},
+  };
+  DetailsHotKey = 'D';
+  for (const Case& c : cases) {
+    gActions.clear();
+    Open(bkFull);
+    Pump(50);
+    for (WORD held : c.held) keybd_event(BYTE(held), 0, 0, 0);
+    keybd_event(BYTE(c.key), 0, 0, 0);
+    keybd_event(BYTE(c.key), 0, KEYEVENTF_KEYUP, 0);
+    for (WORD held : c.held) keybd_event(BYTE(held), 0, KEYEVENTF_KEYUP, 0);
+    Pump(100);
+    EXPECT_EQ(gActions, c.actions) << c.what;
+    EXPECT_EQ(Box->Reshow(), c.reshow) << c.what;
+    EXPECT_EQ(Box->Handle() == nullptr, c.reshow) << c.what;
+    Box.reset();
+  }
+  DetailsHotKey = 0;
 }
 
 TEST_F(ExceptDialogWindowTest, CtrlCCopiesTheMessageOrTheReport) {
@@ -257,6 +267,55 @@ TEST_F(ExceptDialogWindowTest, DetailsReopenTheFullBoxWithTheReport) {
   Pump(50);
   EXPECT_NE(Box->Tabs(), nullptr);
   Shot("crash-dialog-details-en.png");
+}
+
+TEST_F(ExceptDialogWindowTest, ResizingMovesTheRightHandButtonsAndGrowsTheReport) {
+  Box = std::make_unique<TExceptionBox>(Exc, DetailsSpecOf(Exc));
+  Pump(50);
+  auto placeOf = [this](HWND window) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    POINT origin{place.left, place.top};
+    ScreenToClient(Box->Handle(), origin);
+    return RECT{origin.x, origin.y, origin.x + place.right - place.left, origin.y + place.bottom - place.top};
+  };
+  const RECT close = placeOf(Box->Button(bCloseApplication));
+  const RECT send = placeOf(Box->Button(bSendBugReport));
+  const RECT tabs = placeOf(Box->Tabs());
+  RECT window{};
+  GetWindowRect(Box->Handle(), &window);
+  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120, int(window.bottom - window.top) + 80,
+               SWP_NOMOVE | SWP_NOZORDER);
+  Pump(50);
+  const RECT movedClose = placeOf(Box->Button(bCloseApplication));
+  const RECT grownTabs = placeOf(Box->Tabs());
+  EXPECT_EQ(movedClose.left, close.left + 120);
+  EXPECT_EQ(movedClose.top, close.top);
+  EXPECT_EQ(placeOf(Box->Button(bSendBugReport)).left, send.left) << "the left-hand buttons stay";
+  EXPECT_EQ(grownTabs.right - grownTabs.left, tabs.right - tabs.left + 120);
+  EXPECT_EQ(grownTabs.bottom - grownTabs.top, tabs.bottom - tabs.top + 80);
+  SetWindowPos(Box->Handle(), nullptr, 0, 0, int(window.right - window.left) + 120, int(window.bottom - window.top) - 40,
+               SWP_NOMOVE | SWP_NOZORDER);
+  Pump(50);
+  EXPECT_EQ(placeOf(Box->Button(bCloseApplication)).left, movedClose.left) << "nothing below the smallest height";
+}
+
+TEST_F(ExceptDialogWindowTest, CzechTextsFromTheSettings) {
+  Exc->SetExceptMsg(u"V programu nastala chyba: %exceptMsg%");
+  Exc->SetExceptMessage(u"Podavač disku se zasekl.");
+  Exc->SetSendBtnCaption(u"odeslat hlášení");
+  Exc->SetShowBtnCaption(u"zobrazit hlášení");
+  Exc->SetContinueBtnCaption(u"pokračovat");
+  Exc->SetRestartBtnCaption(u"restartovat program");
+  Exc->SetCloseBtnCaption(u"ukončit program");
+  Open(bkFull);
+  Pump(50);
+  EXPECT_EQ(Text(Box->Button(bCloseApplication)), u"ukončit program");
+  HWND text = nullptr;
+  for (HWND child = GetWindow(Box->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetClassName(child) == u"Static") text = child;
+  EXPECT_EQ(Text(text), u"V programu nastala chyba: Podavač disku se zasekl.");
+  EXPECT_FALSE(Shot("crash-dialog-cz.png").isNull());
 }
 
 }  // namespace

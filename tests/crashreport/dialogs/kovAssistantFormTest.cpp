@@ -6,9 +6,12 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Registry.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
@@ -162,6 +165,32 @@ TEST_F(AssistantFormTest, EscapeCancelsOnlyWhileCancelIsEnabled) {
   Form->FinishRun();
 }
 
+TEST_F(AssistantFormTest, EditTextColourShowsValidity) {
+  Open(R"(object F: TForm
+  object Valid: TNVEdit
+  end
+  object Invalid: TNVEdit
+    Valid = False
+  end
+  object Plain: TNVEdit
+    Colored = False
+    Valid = False
+  end
+end
+)");
+  const std::pair<const char16_t*, COLORREF> cases[] = {{u"Valid", 0x008000}, {u"Invalid", 0x000080}, {u"Plain", 0}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const auto& [name, colour] : cases) {
+    const LRESULT brush = SendMessage(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(Form->EditNamed(name)->Handle()));
+    EXPECT_EQ(GetTextColor(dc), colour) << Narrow(name);
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW))) << Narrow(name);
+  }
+  DeleteDC(dc);
+  EXPECT_FALSE(Enabled(Form->ContinueButton())) << "an invalid edit holds the form";
+  Form->FinishRun();
+}
+
 TEST_F(AssistantFormTest, SkipDuringShowReturnsWithoutAWindow) {
   Form = NewForm(nullptr, u"t", Description("object Skipped: TForm\nend\n"), nullptr, 1, 1);
   Form->SetOnAction(RecordActions);
@@ -210,6 +239,7 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   WriteRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName", u"eva");
   WriteRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail", u"eva@x.cz");
   Open(kContactFormText);
+  EXPECT_EQ(Narrow(Focused()), "ContinueBtn") << "remembered values let the user go on at once";
   Click(Form->CancelButton().Handle());
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "eva");
   Form->FinishRun();
@@ -220,6 +250,127 @@ TEST_F(AssistantFormTest, ContactFormForgetsWithTheBoxClearedAndKeepsOnCancel) {
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberName")), "");
   EXPECT_EQ(Narrow(ReadRegistryText(HKEY_CURRENT_USER, kContactKey, u"RememberEmail")), "");
   Form->FinishRun();
+}
+
+int gHookCalls = 0;
+
+void ThrowOnItemEvent(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && item) throw std::runtime_error("handler fault");
+}
+
+TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
+  gHookCalls = 0;
+  FormExceptionHook = [] { ++gHookCalls; };
+  Form = NewForm(nullptr, u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
+  Form->SetOnAction(ThrowOnItemEvent);
+  ASSERT_TRUE(Form->Open(nullptr));
+  MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
+  Pump();
+  Click(Form->CheckBoxNamed(u"Box")->Handle());
+  EXPECT_EQ(gHookCalls, 1);
+  EXPECT_TRUE(IsWindow(Form->Handle()));
+  Form->FinishRun();
+  FormExceptionHook = nullptr;
+}
+
+TEST_F(AssistantFormTest, CzechDescriptionReadsAndShows) {
+  Open(R"(object Kontakt: TForm
+  Message = 'Váš kontakt'
+  object Jmeno: TNVLabel
+    Caption = 'Vaše jméno:'
+  end
+  object JmenoEdit: TNVEdit
+    Text = 'Jiří Žák'
+  end
+  object Pamatovat: TNVCheckBox
+    Caption = 'zapamatovat si mě'
+  end
+  object ContinueBtn: TNVButton
+    Caption = 'Další >'
+  end
+  object SkipBtn: TNVButton
+    Caption = 'Přeskočit'
+  end
+  object CancelBtn: TNVButton
+    Caption = 'Zrušit'
+  end
+end
+)");
+  EXPECT_EQ(Form->LabelNamed(u"Jmeno")->Caption(), u"Va\u0161e jm\u00e9no:");
+  EXPECT_EQ(Form->EditNamed(u"JmenoEdit")->Text(), u"Ji\u0159\u00ed \u017d\u00e1k");
+  EXPECT_EQ(Form->SkipButton().Caption(), u"P\u0159esko\u010dit");
+  Shot("kovassistantczech.png");
+  Form->FinishRun();
+}
+
+INVBitmap gScreenShot;
+INVBitmap gEdited;
+
+INVBitmap Filled(int32_t width, int32_t height, uint8_t blue, uint8_t green, uint8_t red) {
+  INVBitmap bitmap = TINVBitmap::Create(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      uint8_t* pixel = bitmap->Row(y) + 4 * x;
+      pixel[0] = blue;
+      pixel[1] = green;
+      pixel[2] = red;
+      pixel[3] = 255;
+    }
+  }
+  return bitmap;
+}
+
+TEST_F(AssistantFormTest, ScreenshotFormTakesBackTheEditedFile) {
+  gScreenShot = Filled(64, 48, 0, 0, 200);
+  gEdited = nullptr;
+  GetScreenShotHook = [](const IKEException&) { return gScreenShot; };
+  SetScreenShotHook = [](const IKEException&, const INVBitmap& bitmap) { gEdited = bitmap; };
+  TExceptEvent event;
+  auto exception = std::make_shared<TIKEException>(nullptr, event, ModuleSettings(nullptr));
+  exception->SetDontCompleteYet(true);
+  exception->SetAppendScreenShot(false);
+  Open(R"(object ScreenShot: TForm
+  OnAction = 'kovExcept.HandleScreenshotForm'
+  Message = 'The screenshot'
+  object ScrShotImg: TNVImage
+    Clickable = True
+    Border = True
+  end
+  object AttachCheck: TNVCheckBox
+    Caption = 'attach the screenshot'
+  end
+end
+)", exception);
+  const auto image = Form->ImageNamed(u"ScrShotImg");
+  ASSERT_NE(image->Bitmap(), nullptr);
+  EXPECT_EQ(image->Width(), 64 + 8);
+  EXPECT_FALSE(Form->CheckBoxNamed(u"AttachCheck")->Checked());
+  Shot("kovassistantscreenshot.png");
+
+  POINT inside{image->Rect().left + 20, image->Rect().top + 20};
+  ClientToScreen(Form->Handle(), inside);
+  INPUT inputs[] = {MouseInputAt(inside, MOUSEEVENTF_MOVE), MouseInputAt(inside, MOUSEEVENTF_LEFTDOWN),
+                    MouseInputAt(inside, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, inputs, sizeof(INPUT));
+  Pump();
+  const String file = LibraryTempFolder() + u"screenShot.bmp";
+  ASSERT_TRUE(FileExists(file)) << "a click on the picture saves it for editing";
+
+  ASSERT_TRUE(Filled(32, 32, 0, 160, 0)->SaveBmp(file));
+  FileSetDate(file, Now() + 1);
+  PostMessage(Form->Handle(), WM_TIMER, kFormTimer, 0);
+  Pump();
+  ASSERT_NE(gEdited, nullptr) << "the next tick takes the edited file back";
+  EXPECT_EQ(gEdited->GetWidth(), 32);
+  EXPECT_EQ(image->Bitmap()->GetWidth(), 32);
+
+  Click(Form->CheckBoxNamed(u"AttachCheck")->Handle());
+  Click(Form->ContinueButton().Handle());
+  EXPECT_TRUE(exception->GetAppendScreenShot());
+  EXPECT_FALSE(FileExists(file)) << "the edit file goes with the form";
+  Form->FinishRun();
+  GetScreenShotHook = nullptr;
+  SetScreenShotHook = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classes/ResourceTypes.h"
+#include "platform/classes/Resources.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/rawctl/RawControls.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
 #include "tests/crashreport/dialogs/DetailsTestText.h"
 
@@ -127,6 +132,9 @@ TEST(AssistantFormsTest, DescriptionsWithoutSignatureOrCutShortGiveWhatTheyHold)
   unsigned_[0] = 'X';
   EXPECT_EQ(NewForm(nullptr, u"t", unsigned_, nullptr, 1, 1)->ItemCount(), 3);
   EXPECT_EQ(NewForm(nullptr, u"t", {}, nullptr, 1, 1)->ItemCount(), 3);
+  TBytes nested = {'T', 'P', 'F', '0'};
+  for (int i = 0; i < 100000; ++i) nested.insert(nested.end(), {1, 'T', 1, 'L', 0});
+  EXPECT_EQ(NewForm(nullptr, u"t", nested, nullptr, 1, 1)->ItemCount(), 3) << "endless nesting is read no deeper";
 }
 
 TEST(AssistantFormsTest, AssistantNumbersItsFormsAndFindsThemByName) {
@@ -140,6 +148,44 @@ TEST(AssistantFormsTest, AssistantNumbersItsFormsAndFindsThemByName) {
   EXPECT_EQ(assistant->FormNamed(u"CONTACTFORM"), assistant->FormAt(2)) << "the last of that name";
   assistant->SetTitle(u"New title");
   EXPECT_EQ(Narrow(assistant->FormAt(0)->Title()), "New title");
+}
+
+TEST(AssistantFormsTest, ResourcesNameTheFormsInUpperCase) {
+  const TBytes contact = Description(kContactFormText);
+  const TResourceEntry entries[] = {{RT_RCDATA, u"TKECONTACTFORM", -1, contact.data(), static_cast<uint32_t>(contact.size())}};
+  HMODULE module = RegisterResourceModule(entries, std::size(entries));
+  const INVAssistant assistant = LoadAssistantResources(module, u"Report", {u"contactForm", u"Missing"}, nullptr);
+  UnregisterResourceModule(module);
+  ASSERT_EQ(assistant->FormCount(), 2);
+  EXPECT_EQ(assistant->FormAt(0)->ItemCount(), 8);
+  EXPECT_EQ(assistant->FormAt(1)->ItemCount(), 3) << "a missing description gives the main buttons alone";
+}
+
+std::vector<std::string> gSeen;
+
+void SkipOrEscape(TNVForm& form, TNVAction action, TNVItem*, const IKEException&) {
+  if (action != nvaFormShow) return;
+  gSeen.push_back(Narrow(form.Name()));
+  if (form.Name() == u"Skipped") form.Skip();
+  else PostMessage(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST(AssistantFormsTest, RunAssistantStopsAtACancelledForm) {
+  const INVAssistant assistant =
+      NewAssistant(u"Report", {Description("object Skipped: TForm\nend\n"), Description("object Escaped: TForm\nend\n"),
+                               Description("object Never: TForm\nend\n")}, nullptr);
+  assistant->SetOnAction(SkipOrEscape);
+  gSeen.clear();
+  RegisterRawControlClasses();
+  HWND parent = CreateWindowEx(0, kDialogClass, u"Parent", 0, 0, 0, 100, 100, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(assistant->RunAssistant(parent), nvmCancel);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"Skipped", "Escaped"}));
+  EXPECT_TRUE(IsWindowEnabled(parent)) << "the parent is enabled again";
+  DestroyWindow(parent);
+
+  const INVAssistant skipped = NewAssistant(u"Report", {Description("object Skipped: TForm\nend\n")}, nullptr);
+  skipped->SetOnAction(SkipOrEscape);
+  EXPECT_EQ(skipped->RunAssistant(nullptr), nvmOk);
 }
 
 }  // namespace

@@ -116,6 +116,12 @@ TEST_F(DetailsPageTest, TabsFollowTheReport) {
   EXPECT_EQ(SendMessage(Page->Handle(), TCM_GETITEMCOUNT, 0, 0), 4) << "general, call stacks, modules, notes";
   EXPECT_EQ(GetClassName(Page->View()), kListViewClass);
   EXPECT_EQ(ItemText(2, 0), u"exception message");
+  const RECT row = Row(0);
+  EXPECT_EQ(At(Shot("kovdetailsgeneral.png"), {row.left + 2, row.top + 1}), QColor(0xF0, 0xF8, 0xFF));
+  ChooseTab(2);
+  EXPECT_EQ(ItemText(1, 0), u"7C800000") << "module handles in upper case";
+  EXPECT_EQ(ItemText(1, 3), u"c:\\windows\\system32\\kernel32.dll");
+  Shot("kovdetailsmodules.png");
   Report.sections.pop_back();
   Page->ReportChanged();
   EXPECT_EQ(SendMessage(Page->Handle(), TCM_GETITEMCOUNT, 0, 0), 3);
@@ -160,6 +166,10 @@ TEST_F(DetailsPageTest, TextThatFitsNoTableIsAReadOnlyEdit) {
   ASSERT_EQ(GetClassName(Page->View()), u"Edit");
   EXPECT_EQ(GetWindowTextLength(Page->View()), 200);
   EXPECT_NE(GetWindowLongPtr(Page->View(), GWL_STYLE) & ES_READONLY, 0);
+  RECT client;
+  GetClientRect(Page->View(), &client);
+  EXPECT_EQ(At(Shot("kovdetailsedit.png"), {client.right - 30, client.bottom - 10}), QColor(255, 255, 255))
+      << "the read-only edit shows white";
 }
 
 TEST_F(DetailsPageTest, AnUnchangedPageKeepsItsView) {
