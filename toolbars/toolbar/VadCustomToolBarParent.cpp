@@ -163,6 +163,7 @@ void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
   SetColor(FCurrentToolBarStyler->Color()->Color());
   if (Kind == 2 || Kind == 7) ApplyStyleToControls();
   if (Kind == 5) PositionControls(true);
+  UpdateCompactButtonAppearance();
   Invalidate();
 }
 
