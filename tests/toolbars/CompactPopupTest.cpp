@@ -191,6 +191,43 @@ TEST_F(CompactPopupTest, AnOpenMenuInsideThePopupKeepsItShown) {
   EXPECT_TRUE(Window->Visible());
 }
 
+TEST_F(CompactPopupTest, ACloseQueryThatRefusesKeepsThePopupShown) {
+  bool Allow = false;
+  ToolBar->SetOnCompactCloseQuery([&Allow](TPersistent*, bool& CanClose) { CanClose = Allow; });
+  ClickCompactButton();
+  ClickOutside();
+  EXPECT_FALSE(HiddenSoon(*Window));
+  Allow = true;
+  SetActiveWindow(Window->Handle());
+  PumpPopup();
+  EXPECT_TRUE(Window->CanHideOnDeactivate());
+  ClickOutside();
+  EXPECT_TRUE(HiddenSoon(*Window));
+}
+
+TEST_F(CompactPopupTest, DroppingGrowsTheButtonsBackAndLaysOutChangedVisibility) {
+  std::vector<TVadGlowButton*> Buttons;
+  for (const char16_t* Name : {u"Find", u"Replace", u"SelectAll"}) {
+    Buttons.push_back(static_cast<TVadGlowButton*>(Form->FindComponent(Name)));
+    Buttons.back()->SetAutoSize(true);
+  }
+  ToolBar->SetCompact(false);
+  ToolBar->SetCompact(true);
+  Window = ToolBar->CompactWindow();
+  TVadCustomToolBar& Clone = *ToolBar->SelfClone();
+  ToolBar->GetExpandedWidth();
+  for (TVadGlowButton* B : Buttons) ASSERT_EQ(B->ButtonSizeState(), bsGlyph);
+  Buttons[2]->SetVisible(false);
+  ClickCompactButton();
+  // The hidden one takes no step.
+  EXPECT_EQ(Buttons[0]->ButtonSizeState(), bsLarge);
+  EXPECT_EQ(Buttons[1]->ButtonSizeState(), bsLarge);
+  EXPECT_EQ(Buttons[2]->ButtonSizeState(), bsGlyph);
+  EXPECT_EQ(Clone.CtrlVisList(), (std::vector<int>{1, 1, 0}));
+  EXPECT_GT(Buttons[2]->Top(), Clone.Height()) << "hidden controls are placed out of sight";
+  RenderToPicture(*Window, "compact-popup-large.png");
+}
+
 TEST_F(CompactPopupTest, ThePopupKeepsInsideTheWorkAreasRightEdge) {
   MONITORINFO Info;
   ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &Info));

@@ -84,6 +84,8 @@ void TVadCustomToolBar::SetCompactState(bool Value) {
 
 void TVadCustomToolBar::CompactOn() {
   FCompactChanging = true;
+  // The clone is filled at the controls' present sizes.
+  FCompactSmallest = false;
   FOldAutoPosition = FAutoPositionControls;
   FOldAutoSize = FAutoSize;
   FOldAutoArrangeButtons = FAutoArrangeButtons;
