@@ -14,6 +14,11 @@ class TTestPager : public vad_toolbar::IVadCompactPager {
  public:
   void SetLastDroppedCompactBtn(vad_toolbar::TVadGlowButton* Button) override { Dropped.push_back(Button); }
   void FocusCompactButtonUnderMouse() override { ++Focused; }
+  vad_toolbar::TGlowButtonAppearance* PagerGlowButtonAppearance() const override { return Tones; }
+  bool UsesPagerTones() const override { return Tones != nullptr; }
+  bool TabRoundEdges() const override { return RoundEdges; }
+  vad_toolbar::TGlowButtonAppearance* Tones = nullptr;
+  bool RoundEdges = false;
   std::vector<vad_toolbar::TVadGlowButton*> Dropped;
   int Focused = 0;
 };

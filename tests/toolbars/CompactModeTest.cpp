@@ -9,6 +9,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/win/Messages.h"
 #include "tests/toolbars/CompactHosts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarControl.h"
@@ -384,6 +385,44 @@ TEST_F(CompactModeTest, ExpandedWidthIsTheClonesAtItsSmallest) {
   EXPECT_EQ(Expanded, ToolBar->SelfClone()->Width());
   for (TVadGlowButton* B : Buttons) EXPECT_EQ(B->ButtonSizeState(), bsGlyph);
   EXPECT_EQ(ToolBar->GetExpandedWidth(), Expanded);
+}
+
+TEST_F(CompactModeTest, TheCompactButtonTakesThePagersTones) {
+  TGlowButtonAppearance Tones;
+  Tones.SetColor(TColor(0x112233));
+  Tones.SetColorHot(TColor(0x445566));
+  Tones.SetBorderColorHot(TColor(0x778899));
+  Tones.SetSystemFont(false);
+  Tones.SetTextColor(TColor(0x0000AA));
+  toolbar_tests::TTestPager Pager;
+  Pager.Tones = &Tones;
+  Page->Pager = &Pager;
+  ToolBar->SetCompact(true);
+  TVadGlowButton& Button = *ToolBar->CompactButton();
+  const TGlowButtonAppearance& A = *Button.Appearance();
+  EXPECT_EQ(A.Color(), TColor(0x112233));
+  EXPECT_EQ(A.ColorHot(), TColor(0x445566));
+  EXPECT_EQ(A.BorderColorHot(), TColor(0x778899));
+  for (TColor None : {A.ColorMirrorTo(), A.ColorCheckedTo(), A.ColorMirrorChecked(), A.ColorMirrorCheckedTo()})
+    EXPECT_EQ(None, clNone);
+  EXPECT_FALSE(Button.Rounded());
+  EXPECT_EQ(Button.Font()->Color(), TColor(0x0000AA));
+}
+
+TEST_F(CompactModeTest, AHiddenControlMakesThePageFitAgain) {
+  std::vector<UINT> PageMessages;
+  TWndMethod Saved = Page->WindowProc;
+  Page->WindowProc = [&](TMessage& M) {
+    if (M.Msg == WM_SIZE) PageMessages.push_back(M.Msg);
+    Saved(M);
+  };
+  ToolBar->SetCompact(true);
+  ToolBar->UpdateControlsVisibility();
+  EXPECT_TRUE(PageMessages.empty()) << "the clone is not at its smallest yet";
+  ToolBar->GetExpandedWidth();
+  ToolBar->UpdateControlsVisibility();
+  EXPECT_EQ(PageMessages.size(), 1u);
+  Page->WindowProc = Saved;
 }
 
 const char16_t* const kStoredCompactForm = uR"(object StoredForm: TForm
