@@ -9,6 +9,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/win/Messages.h"
 #include "tests/toolbars/CompactHosts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -309,6 +310,23 @@ TEST_F(CompactModeTest, CompactMovesTheControlsIntoANamedClone) {
   EXPECT_EQ(Button->Style(), bsCheck);
   EXPECT_EQ(Button->Layout(), blGlyphTop);
   EXPECT_EQ(Button->Height(), ToolBar->Height());
+  // The compact toolbar no longer lays itself out.
+  EXPECT_FALSE(ToolBar->AutoPositionControls());
+  EXPECT_FALSE(ToolBar->AutoSize());
+}
+
+TEST_F(CompactModeTest, TheCompactButtonShowsTheCompactImage) {
+  TCustomImageList Images(Form.get());
+  ToolBar->SetImages(&Images);
+  ToolBar->SetCompactImageIndex(2);
+  ToolBar->SetCompact(true);
+  TVadGlowButton& Button = *ToolBar->CompactButton();
+  EXPECT_EQ(Button.Images(), &Images);
+  EXPECT_EQ(Button.ImageIndex(), 2);
+  ToolBar->SetCompactImageIndex(4);
+  EXPECT_EQ(Button.ImageIndex(), 4);
+  ToolBar->SetCompactImageIndex(-1);
+  EXPECT_EQ(Button.ImageIndex(), -1);
 }
 
 TEST_F(CompactModeTest, CompactCaptionWidensTheToolBar) {
