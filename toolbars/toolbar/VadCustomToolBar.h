@@ -483,7 +483,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CreateCompactButton();
   void SetCompactButtonImage();
   void CompactPictureChanged();
-  void ApplyPagerTones();
+  void ApplyCompactButtonTones();
   void CompactOn();
   void CompactNotification(TComponent* AComponent);
   void CompactWinHideReceived();

@@ -20,7 +20,7 @@ void TVadCustomToolBar::CreateCompactButton() {
   B->SetBounds(0, 0, GetCompactWidth(), Height());
   B->SetVisible(true);
   B->SetAppearance(FCurrentToolBarStyler->CompactGlowButtonAppearance());
-  ApplyPagerTones();
+  ApplyCompactButtonTones();
   B->SetDropDownButton(true);
   B->SetDropDownPosition(dpBottom);
   B->SetDropDownSplit(false);
@@ -37,7 +37,7 @@ void TVadCustomToolBar::SetCompactButtonImage() {
   FCompactBtn->SetImageIndex(FCompactImageIndex);
 }
 
-void TVadCustomToolBar::ApplyPagerTones() {
+void TVadCustomToolBar::ApplyCompactButtonTones() {
   const auto* Page = dynamic_cast<IVadCompactPage*>(Parent());
   const IVadCompactPager* Pager = Page ? Page->CompactPager() : nullptr;
   const TGlowButtonAppearance* From = Pager && Pager->UsesPagerTones() ? Pager->PagerGlowButtonAppearance() : nullptr;
