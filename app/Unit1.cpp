@@ -418,6 +418,7 @@ KES_PUBLISHED_CPP(TFrmMain) {
   b.Method(u"BurnerJobDone", &F::BurnerJobDone);
   b.Method(u"BurnerEraseDone", &F::BurnerEraseDone);
   b.Method(u"BurnerFinalize", &F::BurnerFinalize);
+  b.Method(u"BurnerInfoText", &F::BurnerInfoText);
   b.Method(u"BurnerStartVerify", &F::BurnerStartVerify);
   b.Method(u"BurnerVerifyFile", &F::BurnerVerifyFile);
   b.Method(u"BurnerVerifyError", &F::BurnerVerifyError);

@@ -133,6 +133,7 @@ class TFrmMain : public TForm {
   void BurnerJobDone(TComponent* Sender);
   void BurnerEraseDone(TComponent* Sender, const String& Error);
   void BurnerFinalize(TComponent* Sender);
+  void BurnerInfoText(TComponent* Sender, const String& InfoText, TInfoTextLevel Level);
   void BurnerStartVerify(TComponent* Sender);
   void BurnerVerifyFile(TComponent* Sender, const String& FileName);
   void BurnerVerifyError(TComponent* Sender, const String& FileName, const String& Error);

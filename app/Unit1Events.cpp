@@ -29,7 +29,7 @@ struct TErrorRow {
 
 constexpr TErrorRow kErrorTable[] = {{1, u"IDS_7"},    {2, u"IDS_13"},   {8, u"IDS_12"},  {15, u"IDS_15"},
                                      {20, u"IDS_16"},  {21, u"IDS_9"},   {23, u"IDS_10"}, {24, u"IDS_11"},
-                                     {27, u"IDS_18"},  {145, u"IDS_73"}, {171, u"IDS_8"}, {326, u"IDS_0"}};
+                                     {27, u"IDS_18"},  {42, u"strsUdfFirstSession"}, {145, u"IDS_73"}, {171, u"IDS_8"}, {326, u"IDS_0"}};
 // At most this many failed items are named in one message; the rest are counted.
 constexpr size_t kNamedFailures = 10;
 
@@ -130,6 +130,9 @@ void TFrmMain::WMJobDone(TMessage&) {
 void TFrmMain::BurnerEraseDone(TComponent*, const String& Error) {
   Log(Text(u"IDS_41"), Error.empty() ? String() : Text(u"IDS_43") + Error);
 }
+
+// What the engine says along a job (each writer of several, names it had to change) goes to the log.
+void TFrmMain::BurnerInfoText(TComponent*, const String& InfoText, TInfoTextLevel) { Log(u"*", InfoText); }
 
 void TFrmMain::BurnerFinalize(TComponent*) { Log(Text(u"IDS_45"), String()); }
 

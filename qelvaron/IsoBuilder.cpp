@@ -385,11 +385,13 @@ UdfSettings UdfSettingsOf(uint16_t revision, const ImageSettings& settings) {
 }
 
 // The files with data in the ISO tree get weights that fix their order (see
-// Reweigh); other items (links) are empty in the UDF tree.
-std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& udf) {
+// Reweigh); other items (links) are empty in the UDF tree. Every item takes
+// its name from its node in the ISO tree.
+std::vector<WeighedFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& udf) {
   std::vector<DataFile> files;
   for (std::size_t i = 0; i < placed.size(); ++i) {
     uint32_t item = udf.ItemOf(placed[i].Item);
+    udf.ShareName(item, iso_node_get_name(placed[i].Node), placed[i].Item->Name);
     if (!ISO_NODE_IS_FILE(placed[i].Node)) {
       udf.PlaceFile(item, 0, 0);
       continue;
@@ -398,12 +400,12 @@ std::vector<DataFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& 
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
     if (stat(placed[i].File.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({item, placed[i].File.Size, weight, source, i, 0});
+    files.push_back({placed[i].File.Size, source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
   udf.ForgetProjectNodes();
-  return files;
+  return ByNewWeight(files);
 }
 
 }  // namespace
@@ -452,15 +454,15 @@ int PreparedImage::NextSector(uint8_t* sector) {
   constexpr int kBlock = static_cast<int>(udf::kBlock);
   if (!udf_) return source_->read_xt(source_, sector, kBlock);
   uint64_t total = static_cast<uint64_t>(sizeBytes_) / kBlock, sessionStart = udf_->SessionStart();
-  uint64_t index = delivered_, headSectors = sessionHead_.size() / kBlock;
+  uint64_t index = delivered_, headSectors = sessionHead_.Sectors();
   if (index >= total) return 0;
   if (index < 32) {
     std::memcpy(sector, first32_.data() + index * kBlock, kBlock);
   } else if (index < sessionStart) {
     udf_->WriteSector(static_cast<uint32_t>(index), sector);
   } else if (index - sessionStart < headSectors) {
-    std::memcpy(sector, sessionHead_.data() + (index - sessionStart) * kBlock, kBlock);
-    if (index - sessionStart + 1 == headSectors) sessionHead_ = {};
+    if (!sessionHead_.Read((index - sessionStart) * kBlock, kBlock, sector)) return -1;
+    if (index - sessionStart + 1 == headSectors) sessionHead_.Release();
   } else {
     if (source_->read_xt(source_, sector, kBlock) != kBlock) return -1;
     if (index + 1 == total) udf_->WriteSector(static_cast<uint32_t>(index), sector);
@@ -471,16 +473,20 @@ int PreparedImage::NextSector(uint8_t* sector) {
 
 // Reads the session's folders ahead, points the UDF entries at the files'
 // sectors and puts the UDF recognition sequence after the ISO descriptors.
-int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<DataFile>& files,
+int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
                                  const std::vector<std::string>& bootNames, uint32_t dataStart) {
   uint32_t sessionStart = udf->SessionStart();
-  if (dataStart < sessionStart) return cdImageError;
-  sessionHead_.resize(std::size_t{dataStart - sessionStart} * udf::kBlock);
-  for (std::size_t offset = 0; offset < sessionHead_.size(); offset += udf::kBlock)
-    if (source_->read_xt(source_, sessionHead_.data() + offset, udf::kBlock) != static_cast<int>(udf::kBlock))
-      return cdImageError;
+  if (dataStart < sessionStart || !udf->EveryFileNamed()) return cdImageError;
+  auto readSector = [this](uint8_t* sector) {
+    return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
+  };
+  if (!sessionHead_.Fill(dataStart - sessionStart, readSector)) return cdImageError;
+  auto readHead = [this](uint64_t offset, std::size_t length, uint8_t* bytes) {
+    return sessionHead_.Read(offset, length, bytes);
+  };
   std::vector<IsoExtent> extents;
-  if (!ReadIsoExtents(sessionHead_, sessionStart, bootNames, extents) || !PlaceFiles(*udf, files, extents))
+  extents.reserve(files.size());  // at most one record a file
+  if (!ReadIsoExtents(readHead, sessionStart, bootNames, extents) || !PlaceFiles(*udf, files, extents))
     return cdImageError;
   auto total = static_cast<uint32_t>(sessionStart + sizeBytes_ / udf::kBlock);
   udf->SetTotalSectors(total);
@@ -519,7 +525,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
-  std::vector<DataFile> dataFiles;
+  std::vector<WeighedFile> dataFiles;
   if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
   auto files = std::make_shared<std::vector<PlannedFile>>();
   files->reserve(placed.size());

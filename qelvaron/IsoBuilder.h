@@ -8,6 +8,7 @@
 
 #include "qelvaron/Callbacks.h"
 #include "qelvaron/Project.h"
+#include "qelvaron/SessionHead.h"
 #include "qelvaron/UdfVolume.h"
 
 struct burn_source;
@@ -16,7 +17,7 @@ struct iso_data_source;
 
 namespace qel {
 
-struct DataFile;
+struct WeighedFile;
 
 struct ImageSettings {
   std::vector<uint8_t> Options;   // the options record
@@ -72,11 +73,11 @@ class PreparedImage {
   // With UDF: the image's first sectors, the UDF structures, then the ISO
   // session, whose first sectors (its folders) were read ahead to place the files.
   int NextSector(uint8_t* sector);
-  int32_t AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<DataFile>& files,
+  int32_t AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
                     const std::vector<std::string>& bootNames, uint32_t dataStart);
   std::unique_ptr<UdfVolume> udf_;
   std::vector<uint8_t> first32_;
-  std::vector<uint8_t> sessionHead_;
+  SessionHead sessionHead_;
   uint64_t delivered_ = 0;  // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;

@@ -36,11 +36,12 @@ std::string PlainName(const uint8_t* name, std::size_t length) {
 
 // The records of one folder; sub-folders go onto `pending`. A file in
 // several extents has a record for each, all but the last flagged.
-bool ReadFolder(const std::vector<uint8_t>& head, uint32_t start, const Folder& folder,
+bool ReadFolder(const SessionHeadReader& head, uint32_t start, const Folder& folder,
                 const std::vector<std::string>& leftOutOfRoot, std::vector<Folder>& pending,
                 std::vector<IsoExtent>& extents) {
-  if (folder.Lba < start || (uint64_t{folder.Lba - start} * kSector + folder.Size) > head.size()) return false;
-  const uint8_t* bytes = head.data() + std::size_t{folder.Lba - start} * kSector;
+  std::vector<uint8_t> folderBytes(folder.Size);
+  if (folder.Lba < start || !head(uint64_t{folder.Lba - start} * kSector, folder.Size, folderBytes.data())) return false;
+  const uint8_t* bytes = folderBytes.data();
   bool continues = false;
   for (std::size_t offset = 0; offset < folder.Size;) {
     std::size_t length = bytes[offset];
@@ -73,11 +74,12 @@ bool ReadFolder(const std::vector<uint8_t>& head, uint32_t start, const Folder& 
 
 }  // namespace
 
-bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
                     std::vector<IsoExtent>& extents) {
   constexpr std::size_t kPrimary = 16 * kSector, kRootRecord = 156;
-  if (head.size() < kPrimary + kSector || head[kPrimary] != 1) return false;
-  const uint8_t* root = head.data() + kPrimary + kRootRecord;
+  std::vector<uint8_t> primary(kSector);
+  if (!head(kPrimary, kSector, primary.data()) || primary[0] != 1) return false;
+  const uint8_t* root = primary.data() + kRootRecord;
   std::vector<Folder> pending{{Le32(root + 2), Le32(root + 10), true}};
   while (!pending.empty()) {
     Folder folder = pending.back();
@@ -101,25 +103,35 @@ void Reweigh(std::vector<DataFile>& files) {
   }
 }
 
-// The weights Reweigh gives run from the number of files + 1 down.
-bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents) {
-  std::vector<IsoExtent> extentOfWeight(files.size() + 2);
+std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files) {
+  std::vector<WeighedFile> weighed;
+  weighed.reserve(files.size());
+  for (const DataFile& file : files) weighed.push_back({file.Size, file.Item, file.NewWeight});
+  std::stable_sort(weighed.begin(), weighed.end(), [](const WeighedFile& a, const WeighedFile& b) { return a.Weight > b.Weight; });
+  return weighed;
+}
+
+bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std::vector<IsoExtent>& extents) {
   std::size_t next = 0;
-  for (const DataFile& file : files) {
+  IsoExtent current;
+  bool started = false;
+  int weight = 0;
+  for (const WeighedFile& file : files) {
     if (file.Size == 0) {
       udf.PlaceFile(file.Item, 0, 0);
       continue;
     }
-    IsoExtent& known = extentOfWeight.at(static_cast<std::size_t>(file.NewWeight));
-    if (known.Size == 0) {
+    if (!started || file.Weight != weight) {
       // Files of one source share one extent, listed once for each of them.
       uint32_t previous = next > 0 ? extents[next - 1].Lba : UINT32_MAX;
       while (next < extents.size() && extents[next].Lba == previous) ++next;
       if (next == extents.size()) return false;
-      known = extents[next++];
+      current = extents[next++];
+      started = true;
+      weight = file.Weight;
     }
-    if (known.Size != file.Size) return false;
-    udf.PlaceFile(file.Item, file.Size, known.Lba);
+    if (current.Size != file.Size) return false;
+    udf.PlaceFile(file.Item, file.Size, current.Lba);
   }
   while (next < extents.size() && next > 0 && extents[next].Lba == extents[next - 1].Lba) ++next;
   return next == extents.size();

@@ -2,6 +2,7 @@
 // What ties the UDF volume to the ISO 9660 tree beside it: the files' extents
 // as that tree records them, read from the session's first sectors.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,19 @@ struct IsoExtent {
 // weight it has so far and the identity of its source (the image library
 // writes the data of one source once).
 struct DataFile {
-  uint32_t Item = 0;
   uint64_t Size = 0;
-  int Weight = 0;
   std::pair<uint64_t, uint64_t> Source;
-  std::size_t Origin = 0;  // the caller's index of the file
+  uint32_t Origin = 0;  // the caller's index of the file
+  uint32_t Item = 0;
+  int Weight = 0;
   int NewWeight = 0;  // filled by Reweigh
+};
+
+// What placing a file's UDF entry needs of it, kept while the image is laid out.
+struct WeighedFile {
+  uint64_t Size = 0;
+  uint32_t Item = 0;
+  int Weight = 0;
 };
 
 // Gives each source a weight of its own, falling in the order the weights so
@@ -31,15 +39,23 @@ struct DataFile {
 // out in exactly that order; `files` ends in that order.
 void Reweigh(std::vector<DataFile>& files);
 
+// The files in falling order of their new weights (the files of one source
+// together), with only what PlaceFiles needs.
+std::vector<WeighedFile> ByNewWeight(const std::vector<DataFile>& files);
+
 // Points each file's UDF entry at its data: the extents in sector order are
 // the sources in weight order. False when they do not correspond.
-bool PlaceFiles(UdfVolume& udf, const std::vector<DataFile>& files, const std::vector<IsoExtent>& extents);
+bool PlaceFiles(UdfVolume& udf, const std::vector<WeighedFile>& files, const std::vector<IsoExtent>& extents);
+
+// Reads bytes of a session's first sectors from an offset in them; false
+// past their end.
+using SessionHeadReader = std::function<bool(uint64_t offset, std::size_t length, uint8_t* bytes)>;
 
 // The data of every file of the ISO 9660 tree of a session whose first
-// sectors are `head` (the session starting at sector `start`), in sector order,
-// leaving out empty files and the root names given (upper case, no version).
-// False when a folder lies outside `head` or a record is malformed.
-bool ReadIsoExtents(const std::vector<uint8_t>& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
+// sectors `head` reads (the session starting at sector `start`), in sector
+// order, leaving out empty files and the root names given (upper case, no
+// version). False when a folder lies outside them or a record is malformed.
+bool ReadIsoExtents(const SessionHeadReader& head, uint32_t start, const std::vector<std::string>& leftOutOfRoot,
                     std::vector<IsoExtent>& extents);
 
 }  // namespace qel

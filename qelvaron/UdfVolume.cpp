@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <stdexcept>
 
 #include "qelvaron/UdfFormat.h"
 #include "qelvaron/UdfNames.h"
+#include "platform/rtl/Unicode.h"
 
 namespace qel {
 
@@ -39,6 +41,12 @@ std::size_t NameBytes(std::u16string_view name) {
   return PutChars(scratch, name, 255);
 }
 
+std::size_t CountItems(const TreeNode& folder) {
+  std::size_t count = 1;
+  for (const auto& child : folder.Children) count += child->IsDir ? CountItems(*child) : 1;
+  return count;
+}
+
 }  // namespace
 
 UdfVolume::UdfVolume(const TreeNode& root, UdfSettings settings) : settings_(std::move(settings)) {
@@ -47,21 +55,31 @@ UdfVolume::UdfVolume(const TreeNode& root, UdfSettings settings) : settings_(std
   Layout();
 }
 
-void UdfVolume::Snapshot(const TreeNode& root) {
-  auto add = [&](const TreeNode& node, std::u16string_view name, uint32_t parent) {
-    Item item;
-    item.IsDir = node.IsDir;
-    item.Size = node.IsDir ? 0 : node.Size;
-    item.Modification = node.Modification.value_or(settings_.RecordingTime);
-    item.Access = node.Access.value_or(settings_.RecordingTime);
-    item.NameStart = names_.size();
+// A folder's identifiers are counted as its children are added (the files'
+// names come later, from the ISO tree); a file keeps its name here only when
+// the UDF tree changed it.
+void UdfVolume::AddItem(const TreeNode& node, std::u16string_view name, uint32_t parent, bool keepName) {
+  Item item;
+  item.IsDir = node.IsDir;
+  item.Size = node.IsDir ? IdentifierLength(0) : node.Size;
+  item.Modification = node.Modification.value_or(settings_.RecordingTime);
+  item.Access = node.Access.value_or(settings_.RecordingTime);
+  item.Parent = parent;
+  if (keepName || node.IsDir) {
+    item.NameStart = static_cast<uint32_t>(names_.size());
     item.NameLength = static_cast<uint32_t>(name.size());
-    item.Parent = parent;
     names_ += name;
-    items_.push_back(item);
-  };
+  } else {
+    ++unnamedFiles_;
+  }
+  if (!items_.empty()) items_[parent].Size += IdentifierLength(NameBytes(name));
+  items_.push_back(item);
+}
+
+void UdfVolume::Snapshot(const TreeNode& root) {
+  items_.reserve(CountItems(root));
   std::deque<std::pair<const TreeNode*, uint32_t>> folders{{&root, 0}};
-  add(root, root.Name, 0);
+  AddItem(root, root.Name, 0, true);
   while (!folders.empty()) {
     auto [folder, index] = folders.front();
     folders.pop_front();
@@ -71,12 +89,38 @@ void UdfVolume::Snapshot(const TreeNode& root) {
     for (std::size_t i = 0; i < folder->Children.size(); ++i) {
       const TreeNode& child = *folder->Children[i];
       auto childIndex = static_cast<uint32_t>(items_.size());
-      add(child, fitted.empty() ? std::u16string_view(child.Name) : std::u16string_view(fitted[i]), index);
+      bool changed = !fitted.empty() && fitted[i] != child.Name;
+      AddItem(child, changed ? std::u16string_view(fitted[i]) : std::u16string_view(child.Name), index, changed);
       if (child.IsDir) folders.emplace_back(&child, childIndex);
-      else itemOf_.emplace(&child, childIndex);
+      else itemOf_.emplace_back(&child, childIndex);
     }
   }
   names_.shrink_to_fit();
+  std::sort(itemOf_.begin(), itemOf_.end());
+}
+
+uint32_t UdfVolume::ItemOf(const TreeNode* node) const {
+  auto found = std::lower_bound(itemOf_.begin(), itemOf_.end(), std::make_pair(node, uint32_t{0}));
+  if (found == itemOf_.end() || found->first != node) throw std::out_of_range("not a file of the snapshot");
+  return found->second;
+}
+
+void UdfVolume::ShareName(uint32_t item, const char* isoName, std::u16string_view projectName) {
+  Item& file = items_[item];
+  if (file.IsDir || file.SharedName != nullptr || file.NameLength > 0) return;
+  --unnamedFiles_;
+  if (isoName != nullptr && Utf8ToString(isoName) == projectName) {
+    file.SharedName = isoName;
+    return;
+  }
+  file.NameStart = static_cast<uint32_t>(names_.size());
+  file.NameLength = static_cast<uint32_t>(projectName.size());
+  names_ += projectName;
+}
+
+std::u16string UdfVolume::NameOf(const Item& item) const {
+  if (item.SharedName != nullptr) return Utf8ToString(item.SharedName);
+  return names_.substr(item.NameStart, item.NameLength);
 }
 
 // A folder's names as the UDF tree holds them; empty when every name fits as
@@ -89,7 +133,7 @@ std::vector<std::u16string> UdfVolume::FittedNames(const TreeNode& folder, uint3
   for (const auto& child : children) names.push_back(child->Name);
   std::u16string folderPath;
   for (uint32_t item = index; item != 0; item = items_[item].Parent)
-    folderPath = u"\\" + std::u16string(NameOf(items_[item])) + folderPath;
+    folderPath = u"\\" + NameOf(items_[item]) + folderPath;
   for (std::size_t i : FitUdfNames(names))
     shortened_.push_back({folderPath + u"\\" + children[i]->Name, names[i]});
   return names;
@@ -103,12 +147,8 @@ void UdfVolume::Layout() {
     item.Icb = next++;
     if (!item.IsDir) continue;
     ++dirCount_;
-    uint64_t bytes = IdentifierLength(0);
-    for (uint32_t child = item.FirstChild; child < item.FirstChild + item.ChildCount; ++child)
-      bytes += IdentifierLength(NameBytes(NameOf(items_[child])));
-    item.Size = bytes;
     item.Data = next;
-    next += BlocksOf(bytes);
+    next += BlocksOf(item.Size);
   }
   entryBlocks_ = next;
   if (Metadata()) {

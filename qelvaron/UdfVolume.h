@@ -3,7 +3,9 @@
 // UDF file entries and directories, and the blocks of its descriptors made on
 // demand, so a tree of many files costs no more than its snapshot. File data
 // is not placed here: the ISO 9660 image lies beside it and each file's UDF
-// extents point at the sectors that tree gave it.
+// extents point at the sectors that tree gave it. The files' names are not
+// copied either: each file's entry reads its name from the ISO tree's node
+// (see ShareName), which lives as long as the image.
 //
 // Layout (2048-byte sectors): 0-15 the ISO system area, then the ISO volume
 // descriptors and the UDF recognition sequence (BEA01, NSR02/NSR03, TEA01);
@@ -15,7 +17,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "qelvaron/Project.h"
@@ -36,7 +37,13 @@ class UdfVolume {
   // The first sector after the UDF structures, where the ISO session starts.
   uint32_t SessionStart() const { return sessionStart_; }
   // The snapshot item of a project file.
-  uint32_t ItemOf(const TreeNode* node) const { return itemOf_.at(node); }
+  uint32_t ItemOf(const TreeNode* node) const;
+  // Names a file's item by its node's name in the ISO tree (UTF-8, kept
+  // alive beside this volume) when it is the project's name the snapshot
+  // was laid out with; a name that differs is kept as a copy.
+  void ShareName(uint32_t item, const char* isoName, std::u16string_view projectName);
+  // Whether every file has its name: only then are the folders written whole.
+  bool EveryFileNamed() const { return unnamedFiles_ == 0; }
   // The file's data as the ISO tree laid it out: its size and absolute sector.
   void PlaceFile(uint32_t item, uint64_t size, uint32_t lba) {
     items_[item].Size = size;
@@ -48,7 +55,7 @@ class UdfVolume {
   // the shortened name the UDF tree gives them.
   const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedNames() const { return shortened_; }
   // Lets go of what was only needed to match files with their extents.
-  void ForgetProjectNodes() { itemOf_ = {}; }
+  void ForgetProjectNodes() { std::vector<std::pair<const TreeNode*, uint32_t>>().swap(itemOf_); }
 
   // The recognition sequence after the ISO volume descriptors in the first 32 sectors.
   void AddRecognition(uint8_t* first32Sectors) const;
@@ -59,16 +66,18 @@ class UdfVolume {
   struct Item {
     uint64_t Size = 0;            // file size, or a folder's identifier bytes
     int64_t Modification = 0, Access = 0;
-    uint64_t NameStart = 0;       // in names_
+    const char* SharedName = nullptr;  // a file's name in the ISO tree
+    uint32_t NameStart = 0;       // else in names_
     uint32_t NameLength = 0;
     uint32_t Parent = 0, FirstChild = 0, ChildCount = 0;
     uint32_t Icb = 0;             // the file entry's block in the entry partition
     uint32_t Data = 0;            // folders: identifiers' first block there; files: absolute sector
     bool IsDir = false;
   };
-  std::u16string_view NameOf(const Item& item) const { return std::u16string_view(names_).substr(item.NameStart, item.NameLength); }
+  std::u16string NameOf(const Item& item) const;
 
   void Snapshot(const TreeNode& root);
+  void AddItem(const TreeNode& node, std::u16string_view name, uint32_t parent, bool keepName);
   std::vector<std::u16string> FittedNames(const TreeNode& folder, uint32_t index);
   void Layout();
   bool Metadata() const { return settings_.Revision >= 0x0250; }
@@ -95,8 +104,9 @@ class UdfVolume {
   static constexpr uint32_t kPartitionStart = 257;
   UdfSettings settings_;
   std::vector<Item> items_;  // breadth first: a folder's children lie together
-  std::u16string names_;     // every item's name, one after another
-  std::unordered_map<const TreeNode*, uint32_t> itemOf_;
+  std::u16string names_;     // the names not shared, one after another
+  std::vector<std::pair<const TreeNode*, uint32_t>> itemOf_;  // project files by address
+  uint32_t unnamedFiles_ = 0;
   std::vector<std::pair<std::u16string, std::u16string>> shortened_;
   uint32_t entryBlocks_ = 0;     // blocks of the file set, folders and file entries
   uint32_t metadataBlocks_ = 0;  // the metadata file's blocks (2.50 and later)

@@ -7,8 +7,9 @@
 //   udf     the same as a UDF project: a UDF volume beside the ISO tree
 //           (xorriso writes no UDF; its run is the plain ISO image, while
 //           genisoimage writes its own UDF volume with -udf). The
-//           engine then also holds the UDF snapshot of the tree and the ISO
-//           folders read ahead to place the files, until they are written.
+//           engine then also holds the UDF snapshot of the tree (its file
+//           names are the ISO tree's); the ISO folders read ahead to place
+//           the files wait in a temporary file.
 // Both times end with the image flushed to the disk.
 //
 //   qelvaron_bench [--scale PERCENT] [--folder PATH]

@@ -94,6 +94,11 @@ String TIKEException::GetExceptClass() {
   return *FExceptClass;
 }
 
+void TIKEException::SetExceptClass(const String& name) {
+  std::lock_guard lock(FSection);
+  FExceptClass = name;
+}
+
 String TIKEException::GetExceptMessage() {
   std::lock_guard lock(FSection);
   if (!FExceptMessage)

@@ -107,6 +107,8 @@ class TIKEException : public TIKESettings, public TReportOwner {
   TExceptType GetExceptType() const { return FEvent.exceptType; }
   const std::exception_ptr& GetExceptObject() const { return FEvent.exceptObject; }
   String GetExceptClass();
+  // A class name told by another process (the dialog helper's copy of the exception).
+  void SetExceptClass(const String& name);
   String GetExceptMessage();
   void SetExceptMessage(const String& message);
   uint64_t GetExceptAddr() const { return FEvent.exceptAddr; }

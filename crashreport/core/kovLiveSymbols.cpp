@@ -128,7 +128,37 @@ String FileName(const std::string& path) {
   return wide.substr(wide.rfind(u'/') + 1);
 }
 
+// The procedure's own name: what stands between the last "::" and the parameter list.
+std::string ProcedureName(const String& demangledName) {
+  const String head = demangledName.substr(0, demangledName.find(u'('));
+  const size_t colon = head.rfind(u':');
+  return WideStrToUtf8(colon == String::npos ? head : head.substr(colon + 1));
+}
+
+// The program itself: the first object the loader lists.
+int FindProgram(dl_phdr_info* info, size_t, void* data) {
+  static_cast<TModuleHit*>(data)->bias = info->dlpi_addr;
+  static_cast<TModuleHit*>(data)->found = true;
+  return 1;
+}
+
 }  // namespace
+
+uint64_t LiveProcedureAddress(const String& demangledName) {
+  const std::string key = ProcedureName(demangledName);
+  if (key.empty()) return 0;
+  TModuleHit program;
+  dl_iterate_phdr(FindProgram, &program);
+  if (!program.found) return 0;
+  std::lock_guard lock(gTablesLock);
+  for (const TSymbolEntry& entry : TableOf("/proc/self/exe")) {
+    // Only names that hold the procedure's own name are demangled.
+    if (entry.name.find(key) != std::string::npos && Demangled(entry.name) == demangledName) {
+      return program.bias + entry.start;
+    }
+  }
+  return 0;
+}
 
 bool LiveSymbolOf(uint64_t address, TLiveSymbol& symbol) {
   TModuleHit hit;

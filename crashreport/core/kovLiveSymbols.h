@@ -14,5 +14,8 @@ struct TLiveSymbol {
 
 // False when the address lies in no loaded module.
 bool LiveSymbolOf(uint64_t address, TLiveSymbol& symbol);
+// The address of a function of the program itself by its demangled name with its parameter
+// list ("Unit::Procedure(int)"); 0 when the program has no such function.
+uint64_t LiveProcedureAddress(const String& demangledName);
 // "<address> +<offset> <module> <function>", "<address> +0 ???" when unknown.
 String FormatLiveStackAddr(uint64_t address, bool relAddr);

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "JobFixture.h"
-#include "app/ImportSession.h"
 #include "app/UnitDiscInfo.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -137,13 +136,6 @@ class BurnJobs : public JobTest {
     RunJob();
     CloseJobWindow();
   }
-  // The sector file of the drive's medium, as its state file names it.
-  fs::path Sectors(char drive) const {
-    std::ifstream state(Root / "media" / (drive + std::string(".medium")));
-    for (std::string line; std::getline(state, line);)
-      if (line.starts_with("Sectors=")) return Root / "media" / line.substr(8);
-    return Root / "media" / (drive + std::string(".img"));
-  }
   fs::path DvdSectors() const { return Sectors('F'); }
   // The copy job's temporary image.
   std::string CopyImage;
@@ -177,17 +169,6 @@ class BurnJobs : public JobTest {
     PickIsoDataType();
     RunJob();
     CloseJobWindow();
-  }
-  // Clicks the import window's row with this caption, then "Import selected".
-  void ImportSession(const std::string& row) {
-    Later([this, row] {
-      auto* import = dynamic_cast<TFrmImportSession*>(Screen->ActiveForm());
-      ASSERT_NE(import, nullptr);
-      InputClick(*import->lstSession, RowPoint(*import->lstSession, row));
-      InputClick(*import->btnBurn, TPoint(10, 10));
-    });
-    InputClick(*Main->btnSession, TPoint(20, 20));
-    Pump();
   }
 };
 

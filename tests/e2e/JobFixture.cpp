@@ -1,12 +1,15 @@
 #include "JobFixture.h"
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "app/ImportSession.h"
 #include "app/UnitDiscInfo.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/DialogsForm.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -147,6 +150,24 @@ void JobTest::PickItem(TComboBox& box, int index) {
   box.SetFocus();
   for (int i = box.ItemIndex(); i < index; ++i) InputKey(VK_DOWN);
   for (int i = box.ItemIndex(); i > index; --i) InputKey(VK_UP);
+  Pump();
+}
+
+fs::path JobTest::Sectors(char drive) const {
+  std::ifstream state(Root / "media" / (drive + std::string(".medium")));
+  for (std::string line; std::getline(state, line);)
+    if (line.starts_with("Sectors=")) return Root / "media" / line.substr(8);
+  return Root / "media" / (drive + std::string(".img"));
+}
+
+void JobTest::ImportSession(const std::string& row) {
+  Later([this, row] {
+    auto* import = dynamic_cast<TFrmImportSession*>(Screen->ActiveForm());
+    ASSERT_NE(import, nullptr);
+    InputClick(*import->lstSession, RowPoint(*import->lstSession, row));
+    InputClick(*import->btnBurn, TPoint(10, 10));
+  });
+  InputClick(*Main->btnSession, TPoint(20, 20));
   Pump();
 }
 

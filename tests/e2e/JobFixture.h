@@ -50,6 +50,11 @@ class JobTest : public ProgramTest {
   void PumpTimers();
   // Picks item index of a drop-down list with the keyboard, as a person does.
   void PickItem(TComboBox& box, int index);
+  // The sector file of the drive's medium, as its state file names it.
+  fs::path Sectors(char drive) const;
+  // Clicks the Update disc tile, then the import window's row with this caption and
+  // "Import selected".
+  void ImportSession(const std::string& row);
 };
 
 }  // namespace e2e

@@ -113,8 +113,9 @@ TEST_F(JobWindow, ATreeJobLogsItsStepsAndItsEnd) {
   std::vector<std::string> entries;
   for (const std::string& entry : LogEntries())
     if (!entry.starts_with("[Speed]")) entries.push_back(entry);
-  EXPECT_EQ(entries, (std::vector<std::string>{"[*] Prepare collection...", "[*] Start burning...", "[Finalize] ",
-                                               "[BurnDone] No Errors", "[JobDone] "}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"[*] Prepare collection...", "[*] Start burning...",
+                                               "[*] Writing started", "[Finalize] ", "[BurnDone] No Errors",
+                                               "[JobDone] "}));
   const std::vector<std::string> speeds = SpeedLines(LogEntries());
   ASSERT_EQ(speeds.size(), 2u);
   EXPECT_TRUE(speeds[0].starts_with("[Speed] pred zahajenim: pozadovano max. (0), SetBurnSpeed err=0, v DLL je "));

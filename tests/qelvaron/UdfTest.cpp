@@ -261,6 +261,27 @@ TEST_F(UdfTest, DataDiscShowsEveryNameByteDateAndItsLabel) {
   }
 }
 
+// The ISO folders of a tree of many files fill many sectors; they wait aside
+// while the UDF volume before them is written and still lie whole after it.
+TEST_F(UdfTest, ATreeWhoseFoldersFillManySectorsIsWholeInBothTrees) {
+  fs::path image = StartImage(ptUDFDVD, u"Mnoho");
+  std::map<std::string, std::string> expected;
+  ASSERT_EQ(CreateDir(u"Složka", u"\\"), 0);
+  for (int i = 0; i < 1200; ++i) {
+    std::u16string name = u"soubor číslo " + U16(std::to_string(i)) + u" s dlouhým jménem.txt";
+    std::string bytes = std::to_string(i * 7);
+    const std::u16string folder = i % 2 == 0 ? u"\\" : u"\\Složka";
+    ASSERT_EQ(AddFile(WriteSource("f" + std::to_string(i), bytes), folder, name), 0);
+    expected[(i % 2 == 0 ? "" : "Složka/") + Utf8Of(name)] = bytes;
+  }
+  ASSERT_EQ(BurnProject(), "");
+  ExpectFiles(image, expected);
+  std::istringstream iso(Output("isoinfo -J -f -i " + image.string()));
+  int listed = 0;
+  for (std::string line; std::getline(iso, line);) listed += line.ends_with(".txt") ? 1 : 0;
+  EXPECT_EQ(listed, 1200);
+}
+
 // A UDF volume holds a file of 4 GiB and more whole; the ISO tree beside it
 // goes to level 3 for it instead of refusing it.
 TEST_F(UdfTest, AFileOfFourGibibytesAndMoreIsWhole) {

@@ -63,8 +63,11 @@ void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* Value) {
 
 IToolBarButtonHost* TVadCustomToolBarButton::ToolBarHost() const {
   if (FHost || !VadToolBar()) return FHost;
-  // A toolbar being destroyed (it frees its children last) no longer answers.
-  if (!Parent() || Parent()->ComponentState().Contains(csDestroying)) return nullptr;
+  // A toolbar being destroyed (it frees its children last) no longer answers,
+  // nor does it for a button lent to its option window meanwhile.
+  if (!Parent() || Parent()->ComponentState().Contains(csDestroying) ||
+      VadToolBar()->ComponentState().Contains(csDestroying))
+    return nullptr;
   if (!FToolBarAsHost || !FToolBarAsHost->Wraps(VadToolBar()))
     FToolBarAsHost = std::make_unique<TToolBarAsButtonHost>(VadToolBar());
   return FToolBarAsHost.get();

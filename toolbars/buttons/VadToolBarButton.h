@@ -168,6 +168,8 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   virtual void DrawGlyphAndCaption(TCanvas* Canvas, const TRect& Rect, TBitmap* AGlyph, TColor TextColor);
   virtual void DrawButton(TCanvas* Canvas);
   void AdjustSize() override;
+  // Rebuilds the shade image (the toolbar asks after its image list changes).
+  void UpdateShade();
 
  protected:
   void Loaded() override;
@@ -181,7 +183,6 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void CMMouseLeave(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMButtonPressed(TMessage& Message) override;
-  void UpdateShade();
   void UpdateTracking();
   // The table row for the current state, and the parts' rectangles.
   virtual TToolBarButtonColors CaseColors() const;

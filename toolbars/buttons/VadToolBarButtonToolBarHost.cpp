@@ -31,6 +31,12 @@ void TToolBarAsButtonHost::HotChanged(TControl* Button, bool Hot) {
   }
 }
 
-void TToolBarAsButtonHost::AfterButtonClick(TControl*) { FToolBar->PositionControls(false); }
+void TToolBarAsButtonHost::BeforeButtonClick() { FToolBar->HideOptionWindow(); }
+
+void TToolBarAsButtonHost::AfterButtonClick(TControl* Button) {
+  FToolBar->MarkControlUsed(Button);
+  FToolBar->PositionControls(false);
+  FToolBar->FitControls();
+}
 
 }  // namespace vad_toolbar

@@ -21,6 +21,8 @@ class TToolBarAsButtonHost : public IToolBarButtonHost {
   int SizeAtDock() const override;
   bool AutoPositionControls() const override;
   void HotChanged(TControl* Button, bool Hot) override;
+  // A click closes the toolbar's option window first.
+  void BeforeButtonClick() override;
   void AfterButtonClick(TControl* Button) override;
 
  private:

@@ -28,6 +28,9 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) override;
   void UpdateRowRects() override { FRows->UpdateRowRects(); }
   void ArrangeRowsIfNeeded() override;
+  void ArrangeRow(int Row) override {
+    if (Row >= 0 && Row < FRows->Count()) FRows->Items(Row)->ArrangeToolBars();
+  }
   void InsertRowForToolBar(TVadCustomToolBar* ToolBar) override { FRows->InsertRowForToolBar(ToolBar); }
   TBitmap* GetBackgroundImage() override { return FMyImage.get(); }
   int FindAllowedRow(TVadCustomToolBar* ToolBar) const;

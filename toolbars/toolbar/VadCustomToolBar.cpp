@@ -260,11 +260,12 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
   Inherited::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
   FloatingTimer(Message);
+  if (Message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
 }
 
 void TVadCustomToolBar::CMControlChange(TMessage& Message) {
-  if (FInternalControlUpdation) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
+  if (FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(Control)) return;
   if (Message.LParam) ControlInserted(Control);
   else ControlRemoved(Control);
 }

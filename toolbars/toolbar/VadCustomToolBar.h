@@ -26,6 +26,9 @@ class TVadCustomToolBarControl;
 class TVadCustomToolBarButton;
 class TFloatingWindow;
 class TVadDockPanel;
+class TVadCustomGlowButton;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
 class TCompactWindow;
 class TVadGlowButton;
 
@@ -185,8 +188,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CreateFloatingWindow(int X, int Y, bool UsePoint);
   // The floating caption's close button: docks again (AutoDockOnClose) or hides.
   void CloseFloating();
-  // Controls hidden for lack of room come back to the toolbar.
-  void RestoreHiddenControls();
   bool CanDockTo(TVadDockPanel* Panel) const;
   // The modal drag loop under the mouse capture, one step of it, and its end.
   void TrackDrag(TShiftState Shift, int X, int Y);
@@ -244,6 +245,36 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ArrangeSeparators();
   void AlignControls(TControl* Control, TRect& Rect) override;
   void AdjustClientRect(TRect& Rect) override;
+
+  // ---- least-recently-used hiding (VadToolBarHiding.cpp) ----
+  // Hides or shows controls to fit the docked length.
+  void FitControls();
+  // The control was used: it moves to the front of the recently-used order
+  // and, when hidden for room, shows again.
+  void MarkControlUsed(TControl* Control);
+  void MoveUpInRUList(TControl* Control);
+  // The first paint's refit with the room measured along the width.
+  void RestoreFittingControls();
+  // Every control hidden for room returns to the toolbar (also when it floats).
+  void RestoreHiddenControls();
+
+  // ---- upkeep (VadToolBarUpkeep.cpp) ----
+  // With Images: every control re-measures and every button rebuilds its shade.
+  void UpdateImagesShade();
+  void AdjustButtonSizes(bool MenuButtonsOnly);
+  // The length the visible controls need along the present orientation.
+  int GetContentLength() const;
+  // Docks into (becomes a child of) NewDockSite; nil does nothing.
+  void Dock(TWinControl* NewDockSite);
+
+  // ---- ribbon pager tones (VadToolBarTones.cpp) ----
+  IVadToolBarTonesPager* GetPager() const;
+  bool UsesPagerTones() const;
+  // The glow buttons take the family's tone record when the pager uses tones.
+  void ApplyPagerTones();
+  void ResetPagerTones();
+  // On a ribbon page: large glow buttons take the toolbar's height less its caption.
+  void HookPageGlowButtons();
 
   // ---- painting (VadCustomToolBarPaint*.cpp) ----
   void DrawDragGrip();
@@ -325,6 +356,30 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool PositionStoreUsable() const;
   std::unique_ptr<TCustomIniFile> OpenPositionStore() const;
   int FloatingLength(TControl* C) const;
+
+  // Hiding steps.
+  int AlongStart(const TControl* C) const;
+  int AlongExtent(const TControl* C) const;
+  int FitLimit() const;
+  TControl* LastShownControl() const;
+  bool GroupHiddenToward(int Index, int Step, bool PassHiddenSeparators, TControl*& Sep) const;
+  TControl* SeparatorToShowWith(int Index) const;
+  TControl* LeastRecentlyUsedShown() const;
+  TControl* LatestHiddenNonSeparator() const;
+  void ReparentToToolBar(TControl* Control);
+  void GiveBack(TControl* Control);
+  void HideAfterHiddenSeparator();
+  void ShowIntoEmptyToolBar();
+  void HideForRoom(int Over);
+  bool ShowOneForRoom(int& Space);
+  bool FUpdatingControls = false;
+  // Upkeep and tones.
+  void ShowingChanged();
+  bool PagerTonesSet() const;
+  void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
+  void HookPageGlowButton(TVadCustomGlowButton& Glow);
+  void HookGlowButton(TVadCustomGlowButton& Glow);
+  void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
 
   std::unique_ptr<TDbgList> FVTBControls;
   std::unique_ptr<TDbgList> FRUControls;
@@ -427,6 +482,27 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool FPersistSettingLoaded = false;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
+
+  // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
+ public:
+  // Fills the option window: the controls hidden for room, the entries.
+  void BuildOptionWindow();
+  // Shows it at (X, Y) when AtPoint, else below the popup indicator; not when it would be empty.
+  void ShowOptionWindow(int X, int Y, bool AtPoint);
+  void HideOptionWindow();
+  TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+
+ private:
+  void CreateOptionWindow();
+  void SetOptionItemColours();
+  void ListHiddenControls();
+  TPoint OptionWindowPlace() const;
+  void GiveBackOptionControls();
+  // The option and close buttons' hints over their places.
+  void CMHintShow(TMessage& Message) override;
+  String OptionHintAt(TPoint P) const;
+  TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
+  TControlSelectorPanel* FOptionWindowPanel = nullptr;
 
  public:
   // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----

@@ -56,6 +56,7 @@ void TVadCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
   FLUHidedControls->Remove(Control);
   FVTBControls->Move(FromIndex, ToIndex);
   PositionControls(true);
+  FitControls();
 }
 
 void TVadCustomToolBar::EnableAllControls(bool Value) {
@@ -96,8 +97,10 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
     TBControl->SetPosition(FPosition);
     if (!Quiet) TBControl->AdjustSize();
   }
-  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control))
-    Glow->SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
+  if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) {
+    GiveGlowButtonLooks(*Glow);
+    if (!ComponentState().Contains(csDesigning)) HookGlowButton(*Glow);
+  }
   const int Index = FVTBControls->IndexOf(Control);
   if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
   else MoveControlToPosition(Index, Control->Left(), Control->Top());
@@ -123,6 +126,7 @@ void TVadCustomToolBar::BuildControlList() {
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
+    if (dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
     if (Page) {
       InsertByLeftThenTop(*FVTBControls, C);
       continue;
@@ -140,7 +144,7 @@ void TVadCustomToolBar::GetSortedControls(TList& List, bool VisibleOnly) const {
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
-    if (VisibleOnly && !C->Visible()) continue;
+    if ((VisibleOnly && !C->Visible()) || dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
     if (Horizontal) InsertByLeftThenTop(List, C);
     else List.Insert(0, C);
   }

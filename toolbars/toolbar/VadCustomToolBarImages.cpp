@@ -26,7 +26,7 @@ void TVadCustomToolBar::SetImages(TCustomImageList* Value) {
   if (FImages) FImages->FreeNotification(this);
   AdjustControlSizes();
   PositionControls(true);
-  if (FImages) AdjustControlSizes();
+  UpdateImagesShade();
   if (Floating) {
     FSizeAtDock = GetSizeAtDock(true);
     PositionControls(true);

@@ -4,6 +4,7 @@
 #include "platform/classes/TypInfo.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 
@@ -165,7 +166,10 @@ void TVadCustomToolBar::ControlMoved(TControl* Control) {
   const bool Docked = FToolBarState == tsDocked && FCurrentDock;
   FDoCheckBoundChange = Docked;
   PositionControls(true);
+  if (Docked) FitControls();
   FDoCheckBoundChange = false;
+  if (Docked && !FAllowBoundChange) FCurrentDock->ArrangeRow(FRow);
+  if (FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible()) BuildOptionWindow();
 }
 
 void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {

@@ -52,7 +52,10 @@ void Polyline(TCanvas& C, TColor Color, std::initializer_list<TPoint> Points) {
 void TVadCustomToolBar::Paint() {
   if (FUpdateCount > 0) return;
   Inherited::Paint();
-  FFirstRun = false;
+  if (FFirstRun) {
+    FFirstRun = false;
+    if (FToolBarState == tsDocked && FCurrentDock) RestoreFittingControls();
+  }
   const TRect A = GetControlAreaRect();
   const TRect Cap = GetCaptionRect();
   if (FToolBarState == tsFloating) PaintFloatingCaption(Cap);

@@ -142,19 +142,28 @@ void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
   } else {
     FCurrentToolBarStyler = FInternalToolBarStyler;
   }
-  if (Parent()) ApplyStyleToControls();
+  if (!Parent()) return;
+  AdjustButtonSizes(false);
+  ApplyStyleToControls();
 }
 
+// A styler offering the extended style interface restyles controls that
+// offer it; one offering only the plain interface, those with the plain one.
 void TVadCustomToolBar::ApplyStyleToControls() {
   TCustomVadToolBarStyler* S = FCurrentToolBarStyler;
+  const bool Styled = S->VadStyle() != tsCustom;
+  const bool StylerEx = Styled && dynamic_cast<IVadStyleEx*>(S);
+  const bool StylerPlain = Styled && dynamic_cast<IVadStyle*>(S);
   for (int I = 0; I < FVTBControls->Count(); ++I) {
     auto* C = static_cast<TControl*>(FVTBControls->Get(I));
     if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C)) {
       Glow->SetAppearance(S->GlowButtonAppearance());
       if (S->GlowButtonAppearance()->TextColor() != clNone)
         Glow->Font()->SetColor(S->GlowButtonAppearance()->TextColor());
-    } else if (S->VadStyle() != tsCustom) {
-      if (auto* Styled = dynamic_cast<IVadStyle*>(C)) Styled->SetComponentStyle(S->VadStyle());
+    } else if (StylerEx) {
+      if (auto* Ex = dynamic_cast<IVadStyleEx*>(C)) Ex->SetComponentStyleAndAppColor(S->VadStyle(), clNone);
+    } else if (StylerPlain) {
+      if (auto* Plain = dynamic_cast<IVadStyle*>(C)) Plain->SetComponentStyle(S->VadStyle());
     }
   }
 }
@@ -162,7 +171,11 @@ void TVadCustomToolBar::ApplyStyleToControls() {
 void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
   SetColor(FCurrentToolBarStyler->Color()->Color());
   if (Kind == 2 || Kind == 7) ApplyStyleToControls();
-  if (Kind == 5) PositionControls(true);
+  if (Kind == 5) {
+    PositionControls(true);
+    FitControls();
+  }
+  if (Kind == 6 && !ComponentState().Contains(csLoading)) AdjustButtonSizes(true);
   UpdateCompactButtonAppearance();
   Invalidate();
 }

@@ -143,12 +143,16 @@ void TVadCustomToolBar::SetPosition(TDockAlign Value) {
   FMaxLength = FullLengthFor(Horizontal);
   Turn();
   PositionControls(false);
+  FitControls();
 }
 
 void TVadCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FToolBarState == tsDocked && FCurrentDock && !FAllowBoundChange)
     FCurrentDock->AdjustToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+  const int OldLength = IsHorizontalToolBar() ? Width() : Height();
   Inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!ComponentState().Contains(csLoading) && OldLength != (IsHorizontalToolBar() ? Width() : Height()))
+    FitControls();
 }
 
 int TVadCustomToolBar::GetGrowableLength() const {
@@ -182,6 +186,7 @@ void TVadCustomToolBar::SetFullSize(bool Value) {
   if (Value) {
     SetParentStyler(true);
     FCurrentDock->InsertRowForToolBar(this);
+    FitControls();
     PositionControls(false);
   } else {
     UpdateSize();

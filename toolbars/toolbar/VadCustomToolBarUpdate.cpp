@@ -22,12 +22,15 @@ void TVadCustomToolBar::EndUpdate() {
     InvalidateRect(Handle(), nullptr, false);
   }
   PositionControls(true);
+  FitControls();
 }
 
 void TVadCustomToolBar::Update() {
   Inherited::Update();
-  if (FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning))
+  if (FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning)) {
     FCurrentDock->ArrangeRowsIfNeeded();
+    FitControls();
+  }
   PositionControls(true);
 }
 

@@ -9,6 +9,20 @@ namespace vad_toolbar {
 
 class TCustomVadToolBarStyler;
 
+// A window a toolbar makes as its own child (the option selector, the compact
+// popup): never one of the toolbar's controls.
+class IVadToolBarOwnWindow {
+ public:
+  virtual ~IVadToolBarOwnWindow() = default;
+};
+
+// What a ribbon pager tells the toolbars on its pages about its colour tones.
+class IVadToolBarTonesPager {
+ public:
+  virtual ~IVadToolBarTonesPager() = default;
+  virtual bool UsesTones() const = 0;
+};
+
 enum TToolBarHostKind : uint8_t { hkDockPanel, hkFloatingWindow, hkRibbonPage, hkCompactWindow, hkMinimizedRibbon };
 
 class IVadToolBarHost {
@@ -19,6 +33,9 @@ class IVadToolBarHost {
   virtual bool InPager() const { return false; }
   // The styler a toolbar with ParentStyler takes from a ribbon page's pager.
   virtual TCustomVadToolBarStyler* HostToolBarStyler() const { return nullptr; }
+  // The pager whose tones a hosted toolbar follows: a ribbon page's own, or
+  // that of a compact window's clone.
+  virtual IVadToolBarTonesPager* TonesPager() const { return nullptr; }
 };
 
 // The dock panel's side of docking: it answers the toolbar's row or -1 when
@@ -35,6 +52,8 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const { return nullptr; }
   virtual void UpdateRowRects() {}
   virtual void ArrangeRowsIfNeeded() {}
+  // Arranges the toolbars of one row again; a row it lacks is left alone.
+  virtual void ArrangeRow(int /*Row*/) {}
   // Gives a full-size toolbar a row of its own spanning the panel.
   virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
   // The panel's kept background, which the toolbar's corners copy; may be nil.

@@ -1,0 +1,206 @@
+// The crashed program's side of the dialog helper: starts it with a fixed argument vector and
+// no shell, hands it the box over a pipe, runs the actions the user asks for, and after the
+// helper has ended carries out continue, restart or close.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <set>
+
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/dialogs/helper/kovExceptDialogWire.h"
+#include "crashreport/dialogs/kovExceptDialogShow.h"
+#include "platform/rtl/Unicode.h"
+
+extern char** environ;
+
+namespace {
+
+std::mutex gHostPathLock;
+String gHostPath;
+
+struct TFeed {
+  IKEException exception;
+  int toHost = -1, fromHost = -1;
+  pid_t pid = -1;
+  std::mutex writeLock;
+  TExceptAction finalAction = eaHelp;  // eaHelp: nothing after the dialog
+};
+
+TTextPairs PairsOf(const IKEFields& fields) {
+  TTextPairs pairs;
+  if (!fields) return pairs;
+  for (int32_t i = 0; i < fields->GetItemCount(); ++i) {
+    const String name = fields->GetItem(i);
+    pairs.emplace_back(name, fields->GetContent(name));
+  }
+  return pairs;
+}
+
+AnsiString ReportPayload(const IKEException& exception, const String& report) {
+  TWireWriter out;
+  out.Text(report);
+  out.Pairs(PairsOf(exception->GetBugReportHeader()));
+  out.Pairs(PairsOf(exception->GetBugReportSections()));
+  return out.Data();
+}
+
+bool Send(TFeed& feed, TWireTag tag, const AnsiString& payload) {
+  std::lock_guard lock(feed.writeLock);
+  return feed.toHost >= 0 && WriteFrame(feed.toHost, tag, payload);
+}
+
+// The feeds still open: a report change already under way when a feed ends must not reach it.
+std::mutex gFeedsLock;
+std::set<TFeed*> gFeeds;
+
+void ReportChanged(bool, const String& report, const IKEException& exception, void* data) {
+  std::lock_guard lock(gFeedsLock);
+  auto* feed = static_cast<TFeed*>(data);
+  if (gFeeds.count(feed)) Send(*feed, wtReport, ReportPayload(exception, report));
+}
+
+bool Spawn(TFeed& feed) {
+  int toHost[2], fromHost[2];
+  if (pipe2(toHost, O_CLOEXEC) != 0) return false;
+  if (pipe2(fromHost, O_CLOEXEC) != 0) {
+    close(toHost[0]);
+    close(toHost[1]);
+    return false;
+  }
+  const std::string path = StringToUtf8(DialogHostPath());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toHost[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromHost[1], STDOUT_FILENO);
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  const int failed = posix_spawn(&feed.pid, path.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toHost[0]);
+  close(fromHost[1]);
+  feed.toHost = toHost[1];
+  feed.fromHost = fromHost[0];
+  if (failed) feed.pid = -1;
+  return failed == 0;
+}
+
+AnsiString Facts(const IKEException& exception) {
+  TWireWriter out;
+  out.Text(exception->GetExceptClass());
+  out.Text(exception->GetExceptMessage());
+  out.Int(exception->GetExceptType());
+  out.Bool(exception->GetCanContinue());
+  return out.Data();
+}
+
+bool Introduce(TFeed& feed, TBoxKind kind, bool beep) {
+  const IKEException& exception = feed.exception;
+  const TBoxRecord box = BoxRecordOf(exception, kind, beep);
+  return Send(feed, wtBox, EncodeRecord(box)) &&
+         (!CanReshow(box) || Send(feed, wtDetailsBox, EncodeRecord(PreviewDetailsRecord(exception)))) &&
+         Send(feed, wtFacts, Facts(exception)) &&
+         Send(feed, wtReport, ReportPayload(exception, exception->GetBugReport(false, -1))) &&
+         Send(feed, wtStart, {});
+}
+
+bool RunHandlers(const IKEException& exception, TExceptAction action) {
+  auto run = ExceptActionHooks().runActionHandlers;
+  return run && run(action, exception);
+}
+
+// What the helper's dialog asked for; true when nothing more is to happen there.
+bool Perform(TFeed& feed, TExceptAction action) {
+  const IKEException& exception = feed.exception;
+  switch (action) {
+    case eaSendBugReport: exception->SendBugReport(); return true;
+    case eaSaveBugReport: exception->SaveBugReport(); return true;
+    case eaPrintBugReport: exception->PrintBugReport(); return true;
+    case eaShowBugReport: {
+      const bool handled = RunHandlers(exception, action);
+      DetailsRecordOf(exception);  // the settings change as for a box shown here
+      return handled;
+    }
+    case eaContinueApplication:
+    case eaRestartApplication:
+    case eaCloseApplication: {
+      const bool handled = RunHandlers(exception, action);
+      if (!handled || action == eaContinueApplication) feed.finalAction = action;
+      return handled;
+    }
+    default: return RunHandlers(exception, action);
+  }
+}
+
+void Serve(TFeed& feed) {
+  TWireTag tag{};
+  AnsiString payload;
+  while (ReadFrame(feed.fromHost, tag, payload)) {
+    if (tag != wtAction) continue;
+    const int32_t action = TWireReader(payload).Int();
+    const bool handled = action >= 0 && action <= eaCloseApplication && Perform(feed, TExceptAction(action));
+    TWireWriter reply;
+    reply.Bool(handled);
+    Send(feed, wtReply, reply.Data());
+  }
+}
+
+void Finish(TFeed& feed) {
+  const TExceptActionHooks hooks = ExceptActionHooks();
+  if (feed.finalAction != eaRestartApplication && feed.finalAction != eaCloseApplication) return;
+  if (hooks.pendingAutoActions) hooks.pendingAutoActions(feed.exception);
+  if (feed.finalAction == eaRestartApplication && hooks.restart) hooks.restart(feed.exception);
+  if (feed.finalAction == eaCloseApplication && hooks.close) hooks.close(feed.exception);
+}
+
+void CloseFeed(TFeed& feed) {
+  {
+    std::lock_guard lock(feed.writeLock);
+    if (feed.toHost >= 0) close(feed.toHost);
+    feed.toHost = -1;
+  }
+  if (feed.fromHost >= 0) close(feed.fromHost);
+  feed.fromHost = -1;
+  int status = 0;
+  while (feed.pid > 0 && waitpid(feed.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+String DialogHostPath() {
+  std::lock_guard lock(gHostPathLock);
+  if (!gHostPath.empty()) return gHostPath;
+  String path = ExecutablePath();
+  const size_t slash = path.find_last_of(u'/');
+  return (slash == String::npos ? String() : path.substr(0, slash + 1)) + u"kovExceptDialog";
+}
+
+void SetDialogHostPath(const String& path) {
+  std::lock_guard lock(gHostPathLock);
+  gHostPath = path;
+}
+
+bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep) {
+  if (access(StringToUtf8(DialogHostPath()).c_str(), X_OK) != 0) return false;
+  TFeed feed;
+  feed.exception = exception;
+  const bool started = Spawn(feed);
+  const bool shown = started && Introduce(feed, kind, beep);
+  if (shown) {
+    {
+      std::lock_guard lock(gFeedsLock);
+      gFeeds.insert(&feed);
+    }
+    exception->RegisterBugReportCallback(ReportChanged, &feed, false);
+    Serve(feed);
+    exception->UnregisterBugReportCallback(ReportChanged, &feed);
+    std::lock_guard lock(gFeedsLock);
+    gFeeds.erase(&feed);
+  }
+  CloseFeed(feed);
+  if (shown) Finish(feed);
+  return shown;
+}

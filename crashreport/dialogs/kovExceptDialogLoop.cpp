@@ -1,0 +1,65 @@
+// The crash dialog's modal loop and the reshow with the report.
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/dialogs/kovExceptDialog.h"
+#include "crashreport/dialogs/kovExceptDialogShow.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/rawctl/RawControls.h"
+
+namespace {
+
+bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+void RunHelpHandlers(const IKEException& exception) {
+  if (auto run = ExceptActionHooks().runActionHandlers) run(eaHelp, exception);
+}
+
+String ClipboardText(const TExceptionBox& box) {
+  return box.Record().autoShowBugReport ? box.Exception()->GetBugReport(false, -1) : box.Record().message;
+}
+
+}  // namespace
+
+bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
+  const TBoxRecord& record = box.Record();
+  // With Alt held the platform may report the key as a system key.
+  const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (keyDown && record.detailsHotKey && msg.wParam == WPARAM(record.detailsHotKey) && CanReshow(record) &&
+      !record.autoShowBugReport && KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL) && KeyDown(VK_MENU)) {
+    box.DoDetails();
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN) {
+    if (msg.wParam == VK_ESCAPE) {
+      msg.hwnd = box.Handle();
+      msg.message = WM_CLOSE;
+      msg.wParam = 0;
+      msg.lParam = 0;
+      DispatchMessage(msg);
+      return true;
+    }
+    if (msg.wParam == VK_F1) RunHelpHandlers(box.Exception());
+    if (msg.wParam == 'C' && KeyDown(VK_CONTROL)) {
+      msg.wParam = 0;  // swallowed: the focused control never sees it
+      CopyTextToClipboard(ClipboardText(box));
+    }
+  }
+  return msg.hwnd != box.DetailsView() && IsDialogMessage(box.Handle(), msg);
+}
+
+void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std::function<TBoxRecord()>& details) {
+  bool reshow = false;
+  {
+    TExceptionBox box(exception, first);
+    MSG msg;
+    while (box.Handle() && IsWindow(box.Handle()) && GetMessage(msg, nullptr, 0, 0))
+      if (!PreprocessBoxMessage(box, msg)) DispatchMessage(msg);
+    reshow = CanReshow(first) && box.Reshow();
+  }
+  if (reshow) RunBoxes(exception, details(), details);
+}
+
+void RunExceptionBox(const IKEException& exception, TBoxKind kind, bool beep) {
+  RunBoxes(exception, BoxRecordOf(exception, kind, beep), [&exception] { return DetailsRecordOf(exception); });
+}

@@ -1,0 +1,21 @@
+// A program linked with the dialogs shows its crashes in them without a call of its own: the
+// library's link options pull this object in, and its static object fills the show hook.
+#include "crashreport/dialogs/kovExceptDialog.h"
+#include "crashreport/dialogs/kovExceptDialogShow.h"
+
+namespace {
+
+bool InstallShowHook() {
+  TExceptActionHooks hooks = ExceptActionHooks();
+  if (!hooks.show) hooks.show = PresentException;
+  if (!hooks.crashDialog) hooks.crashDialog = OpenExceptionBox;
+  SetExceptActionHooks(std::move(hooks));
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+extern const bool kovExceptDialogLinked;
+const bool kovExceptDialogLinked = InstallShowHook();
+}

@@ -1,0 +1,73 @@
+#include "crashreport/dialogs/kovExceptDialogShow.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "crashreport/core/kovExceptCore.h"
+#include "crashreport/delivery/kovExceptHtmlPage.h"
+#include "crashreport/dialogs/kovExceptDialog.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
+
+namespace {
+
+void WriteText(int fd, const String& text) {
+  const std::string bytes = StringToUtf8(text);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += size_t(wrote);
+  }
+}
+
+String MessageLine(const IKEException& exception) {
+  const bool frozen = exception->GetExceptType() == etFrozen;
+  String line = frozen ? exception->FrozenMsg() : exception->ExceptMsg();
+  ExpandPlaceholders(line, exception->Module(), exception->GetExceptClass(), exception->GetExceptMessage(),
+                     u"%bugReport%", exception->GetBugReportSections()->GetContent(u"Error Details"),
+                     exception->VersionVar());
+  return line;
+}
+
+// Without the helper a box can only be shown where the windows live.
+void PresentBox(const IKEException& exception, TBoxKind kind) {
+  if (ShowThroughHost(exception, kind, true)) return;
+  if (GetCurrentThreadId() == InterfaceThreadId()) RunExceptionBox(exception, kind, true);
+}
+
+}  // namespace
+
+bool IsConsoleProgram() { return Application == nullptr; }
+
+void WriteConsoleReport(const IKEException& exception, int fd) {
+  if (exception->GetSource() == esCGI) {
+    String page;
+    ReportPageBuilder(exception->GetBugReport(true, -1), exception, page);
+    WriteText(fd, page);
+    return;
+  }
+  WriteText(fd, MessageLine(exception) + u"\n");
+  if (!exception->AutoShowBugReport() && !exception->GetShowBtnVisible()) return;
+  exception->SetShowPleaseWaitBox(false);
+  WriteText(fd, u"\n" + exception->GetBugReport(true, -1) + u"\n");
+}
+
+void PresentException(const IKEException& exception) {
+  if (ConsoleOutput && IsConsoleProgram()) {
+    WriteConsoleReport(exception, STDOUT_FILENO);
+    return;
+  }
+  switch (exception->GetShowSetting()) {
+    case ssFullBox: PresentBox(exception, bkFull); break;
+    // The assistants are not part of this library yet: the full box stands in.
+    case ssAssistant: PresentBox(exception, bkFull); break;
+    case ssDetailBox: PresentBox(exception, bkDetail); break;
+    case ssSimpleBox: PresentBox(exception, bkSimple); break;
+    case ssNothing: break;
+  }
+}

@@ -1,0 +1,121 @@
+// A crash in a program with windows shows the crash dialog through the dialog helper, which the
+// test's helper drives with synthetic keys; the program carries out what the dialog asks.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileText(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+int WaitWithLimit(pid_t child, std::chrono::seconds limit) {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct TRun {
+  int exitCode = 0;
+  std::string actions, shown;
+};
+
+TRun RunChild(const std::string& script) {
+  const fs::path home = fs::path(testing::TempDir()) / ("kovdialog_" + script + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / "runtime");
+  fs::permissions(home / "runtime", fs::perms::owner_all);
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    setenv("KOV_DIALOG_ACTIONS", (home / "actions").c_str(), 1);
+    setenv("KOV_DIALOG_RESULT", (home / "shown").c_str(), 1);
+    setenv("KOV_DIALOG_SCRIPT", script.c_str(), 1);
+    execl(KOV_DIALOG_CHILD, KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script.c_str(), nullptr);
+    _exit(127);
+  }
+  TRun run;
+  run.exitCode = WaitWithLimit(child, std::chrono::seconds(120));
+  run.actions = FileText(home / "actions");
+  run.shown = FileText(home / "shown");
+  fs::remove_all(home);
+  return run;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// eaCloseApplication, eaShowBugReport
+constexpr const char* kClose = "13\n";
+constexpr const char* kShow = "9\n";
+
+TEST(ExceptDialogChildTest, EscapeClosesTheDialogAndTheProgramCloses) {
+  const TRun run = RunChild("escape");
+  EXPECT_TRUE(Has(run.shown, "box 1 title=Kestrune crash")) << run.shown;
+  EXPECT_TRUE(Has(run.shown, "Static=An error occurred in the application.")) << run.shown;
+  for (const char* button : {"send bug report", "show bug report", "continue application", "restart application",
+                             "close application"})
+    EXPECT_TRUE(Has(run.shown, std::string("Button=") + button)) << button;
+  // A null read cannot continue: the close rule closes the program.
+  EXPECT_EQ(run.actions, kClose);
+  EXPECT_NE(run.exitCode, -1) << "the program ended";
+}
+
+TEST(ExceptDialogChildTest, CtrlCCopiesTheReport) {
+  const TRun run = RunChild("copy");
+  const size_t copied = run.shown.find("copied=");
+  ASSERT_NE(copied, std::string::npos) << run.shown;
+  const std::string text = run.shown.substr(copied);
+  EXPECT_TRUE(Has(text, "date/time")) << text;
+  EXPECT_TRUE(Has(text, "EAccessViolation")) << text;
+  EXPECT_TRUE(Has(run.shown, "SysTabControl32=")) << "the report tabs are open";
+  EXPECT_EQ(run.actions, kClose);
+}
+
+TEST(ExceptDialogChildTest, CountdownEndsWithTheConfiguredAction) {
+  const TRun run = RunChild("countdown");
+  EXPECT_TRUE(Has(run.shown, "box 1")) << run.shown;
+  EXPECT_EQ(run.actions, kClose);
+  EXPECT_NE(run.exitCode, -1);
+}
+
+TEST(ExceptDialogChildTest, DetailsOpenTheFullBoxWithTheReport) {
+  const TRun run = RunChild("details");
+  EXPECT_TRUE(Has(run.shown, "box 2 title=Kestrune crash")) << run.shown;
+  EXPECT_TRUE(Has(run.shown.substr(run.shown.find("box 2")), "SysTabControl32=")) << run.shown;
+  EXPECT_EQ(run.actions, std::string(kShow) + kClose);
+  // The call stack's rows in their columns: the crashing function's row has its address in the
+  // first column and the module with the function after it.
+  std::istringstream rows(run.shown);
+  bool found = false;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.rfind("row|", 0) != 0 || !Has(line, "ReadNullPointer")) continue;
+    const std::string address = line.substr(4, line.find('|', 4) - 4);
+    found = address.size() == 16 && address.find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+            Has(line.substr(4 + address.size()), "kov_dialog_child");
+  }
+  EXPECT_TRUE(found) << run.shown;
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The dialog helper as the tests use it: the library's helper, plus a driver that acts as a
+// person in front of the dialog would ($KOV_DIALOG_SCRIPT) and writes what the dialog shows
+// to $KOV_DIALOG_RESULT: its title, its windows' classes and texts, the clipboard after
+// Ctrl+C; a rendering goes to $KES_SCREENSHOT_DIR when set.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "crashreport/dialogs/helper/kovExceptDialogHost.h"
+#include "crashreport/dialogs/kovExceptDialog.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Clipbrd.h"
+#include "platform/win/MessageLoop.h"
+#include "tests/crashreport/dialogs/DialogInput.h"
+#include "platform/win/rawctl/RawCommonControls.h"
+
+namespace {
+
+HWND gBox = nullptr;
+int gBoxes = 0;
+int gTicks = 0;
+
+void Note(const std::string& line) {
+  if (FILE* file = std::fopen(std::getenv("KOV_DIALOG_RESULT"), "a")) {
+    std::fprintf(file, "%s\n", line.c_str());
+    std::fclose(file);
+  }
+}
+
+String Text(HWND window) {
+  char16_t text[512] = {};
+  return String(text, size_t(GetWindowText(window, text, 512)));
+}
+
+void Describe(HWND box) {
+  Note("box " + std::to_string(gBoxes) + " title=" + StringToUtf8(Text(box)));
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    Note(StringToUtf8(GetClassName(child)) + "=" + StringToUtf8(Text(child)));
+  if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+    RenderWindowToPng(box, Utf8ToString(std::string(keep) + "/crash-dialog-helper-" + std::to_string(gBoxes) + ".png"));
+}
+
+void Press(WORD key, WORD held = 0) {
+  if (held) keybd_event(BYTE(held), 0, 0, 0);
+  keybd_event(BYTE(key), 0, 0, 0);
+  keybd_event(BYTE(key), 0, KEYEVENTF_KEYUP, 0);
+  if (held) keybd_event(BYTE(held), 0, KEYEVENTF_KEYUP, 0);
+}
+
+HWND ChildOfClass(HWND parent, const String& className) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetClassName(child) == className) return child;
+    if (HWND inner = ChildOfClass(child, className)) return inner;
+  }
+  return nullptr;
+}
+
+bool ReportComplete() {
+  HWND tabs = ChildOfClass(gBox, kTabClass);
+  return tabs && SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0) > 2;
+}
+
+// A click on the report's second tab, the call stack.
+void ClickCallStackTab() {
+  HWND tabs = ChildOfClass(gBox, kTabClass);
+  RECT tab{};
+  if (!tabs || !SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab))) return;
+  POINT at{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+  ClientToScreen(tabs, at);
+  INPUT inputs[] = {MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN), MouseInputAt(at, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The call-stack list's first rows, one cell after the other.
+void DescribeList() {
+  HWND list = ChildOfClass(gBox, kListViewClass);
+  if (!list) return;
+  const int rows = std::min(int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)), 12);
+  for (int row = 0; row < rows; ++row) {
+    std::string line = "row";
+    for (int column = 0; column < 8; ++column) {
+      char16_t text[256] = {};
+      LVITEM item;
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 256;
+      SendMessage(list, LVM_GETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+      line += "|" + StringToUtf8(text);
+    }
+    Note(line);
+  }
+  if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+    RenderWindowToPng(gBox, Utf8ToString(std::string(keep) + "/crash-dialog-helper-callstack.png"));
+}
+
+// One step of the script every tick; the first tick describes the box.
+void Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (!gBox || !IsWindow(gBox)) return;
+  const std::string script = std::getenv("KOV_DIALOG_SCRIPT");
+  const int tick = ++gTicks;
+  if (tick == 1) Describe(gBox);
+  if (script == "escape" && tick == 2) Press(VK_ESCAPE);
+  if (script == "copy" && tick == 2) Press('C', VK_CONTROL);
+  if (script == "copy" && tick == 3) {
+    Note("copied=" + StringToUtf8(Clipboard()->AsText()));
+    Press(VK_ESCAPE);
+  }
+  if (script == "details" && tick == 2 && gBoxes == 1) {
+    for (HWND child = GetWindow(gBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtr(child, GWLP_USERDATA) == bShowBugReport && GetClassName(child) == u"Button") SetFocus(child);
+    Press(VK_SPACE);
+  }
+  // The report completes while the box is open; its tabs settle with it.
+  static int clickedAt = 0;
+  if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
+    ClickCallStackTab();
+    clickedAt = tick;
+  }
+  if (script == "details" && gBoxes == 2 && clickedAt && tick == clickedAt + 1) DescribeList();
+  if (script == "details" && gBoxes == 2 && clickedAt && tick == clickedAt + 2) Press(VK_ESCAPE);
+}
+
+void Created(HWND box, bool) {
+  gBox = box;
+  ++gBoxes;
+  gTicks = 0;
+  static const UINT_PTR timer = SetTimer(nullptr, 0, 300, Tick);
+  (void)timer;
+}
+
+}  // namespace
+
+int main() {
+  TApplication application(nullptr);
+  ExceptBoxCreatedHook = Created;
+  return RunDialogHost(STDIN_FILENO, STDOUT_FILENO);
+}

@@ -1,0 +1,93 @@
+#include "crashreport/dialogs/kovExceptDetailsStack.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/crashreport/dialogs/DetailsTestText.h"
+
+namespace {
+
+// Address, relative address, module, unit, absolute and relative line, function.
+const std::vector<String> kFullStack = {
+    u"00401234 +01c project1.exe Unit1.pas  12 +3 TForm1.Button1Click",
+    u"00405678 +000 project1.exe Unit1.pas 120 +0 TForm1.FormCreate",
+    u"7c812afb +052 kernel32.dll                  RaiseException",
+};
+
+struct FieldCase {
+  const char* what;
+  std::vector<String> lines;
+  std::array<int32_t, 6> fields;  // module, rel. address, unit, line, rel. line, function
+};
+
+TEST(ExceptDetailsStackTest, AnalyzeStackPieceRecognisesTheFields) {
+  const FieldCase cases[] = {
+      {"every field", kFullStack, {2, 1, 3, 4, 5, 6}},
+      {"line numbers without relative lines",
+       {u"00401234 project1.exe Unit1.pas  12 TForm1.Button1Click",
+        u"00405678 project1.exe Unit1.pas 120 TForm1.FormCreate"},
+       {1, -1, 2, 3, -1, 4}},
+      {"no lines: unit and function by their names",
+       {u"00401234 project1.exe Unit1 TForm1.Button1Click", u"00405678 project1.exe Unit1 TForm1.FormCreate",
+        u"00405999 project1.exe Unit2 Unit2.Initialize"},
+       {1, -1, 2, -1, -1, 3}},
+      {"no lines, no unit: a single name field",
+       {u"00401234 project1.exe TForm1.Button1Click", u"00405678 project1.exe TForm1.FormCreate"},
+       {1, -1, -1, -1, -1, 2}},
+      {"a plus sign without hexadecimal digits is no relative address: the fields after it shift",
+       {u"00401234 +01g project1.exe Button1Click", u"00405678 +000 project1.exe FormCreate"},
+       {1, -1, 2, -1, -1, 3}},
+      {"no columns at all", {u"just-one-word"}, {-1, -1, -1, -1, -1, -1}},
+  };
+  for (const FieldCase& c : cases) {
+    TPiece piece;
+    piece.str = Joined(c.lines);
+    AnalyzeStackPiece(piece);
+    const std::array<int32_t, 6> got = {piece.moduleCol, piece.relAddrCol, piece.unitCol,
+                                        piece.lineCol,   piece.relLineCol, piece.funcCol};
+    EXPECT_EQ(got, c.fields) << c.what;
+  }
+}
+
+TEST(ExceptDetailsStackTest, ThreadPiecesStartAtCreatorTitles) {
+  const String text = Joined({u">> main thread", u"00401234 a.exe Main", u">> created by thread $10 at:",
+                              u"00409999 b.exe Start", u"", u">> created elsewhere"});
+  const TDAPiece pieces = SplitThreadPieces(text);
+  ASSERT_EQ(pieces.size(), 2u) << "a title after an empty line starts nothing";
+  EXPECT_EQ(pieces[0].str, Joined({u">> main thread", u"00401234 a.exe Main"}));
+  EXPECT_EQ(pieces[1].str, Joined({u">> created by thread $10 at:", u"00409999 b.exe Start", u"", u">> created elsewhere"}));
+}
+
+TEST(ExceptDetailsStackTest, CallStackViewShowsTheFieldsAndTitleRows) {
+  std::vector<String> lines = {u">> main thread ($1a)"};
+  lines.insert(lines.end(), kFullStack.begin(), kFullStack.end());
+  lines.insert(lines.end(), {u"", u">> worker ($2b)", u"00401234 +01c project1.exe Unit1.pas  12 +3 TWorker.Run",
+                             u"00405678 +000 project1.exe Unit1.pas 120 +0 TWorker.Execute"});
+  TDetailsView view;
+  PrepareCallStackView(view, Joined(lines));
+  std::vector<std::string> captions;
+  for (const TColumn& column : view.columns) captions.push_back(Narrow(column.caption));
+  EXPECT_EQ(captions, (std::vector<std::string>{"address", "rel.", "module", "unit", "line", "rel.", "function"}));
+  EXPECT_TRUE(view.columns[1].upperCase);
+  EXPECT_EQ(view.columns[4].format, 1);
+  ASSERT_EQ(view.items.size(), 8u);
+  EXPECT_EQ(Cells(view.items[1].captions),
+            (std::vector<String>{u"00401234", u"+01c", u"project1.exe", u"Unit1.pas", u"12", u"+3",
+                                 u"TForm1.Button1Click"}));
+  EXPECT_EQ(Cells(view.items[3].captions),
+            (std::vector<String>{u"7c812afb", u"+052", u"kernel32.dll", u"", u"", u"", u"RaiseException"}));
+  const std::vector<std::pair<uint32_t, bool>> marks = {{kWhite, true}, {0, false}, {0, false}, {0, false},
+                                                        {kWhite, false}, {kWhite, true}, {0, false}, {0, false}};
+  for (size_t i = 0; i < marks.size(); ++i) {
+    EXPECT_EQ(std::make_pair(view.items[i].forceColor, view.items[i].title), marks[i]) << i;
+  }
+}
+
+TEST(ExceptDetailsStackTest, InternalErrorTextHasNoTitleRow) {
+  TDetailsView view;
+  PrepareCallStackView(view, Joined({u">> internal error: no stack", u"00401234 a.exe Main"}));
+  ASSERT_FALSE(view.items.empty());
+  EXPECT_FALSE(view.items[0].title);
+  EXPECT_EQ(view.items[0].forceColor, kWhite);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "toolbars/base/VadToolBarPager.h"
+
+#include "platform/classes/Published.h"
+#include "platform/rtl/Conversions.h"
+#include "toolbars/base/VadToolBarUtils.h"
+
+namespace vad_toolbar {
+
+namespace {
+TPagerBehaviour* GBehaviour = nullptr;
+}
+
+void SetPagerBehaviour(TPagerBehaviour* Behaviour) { GBehaviour = Behaviour; }
+
+TVadToolBarPager::TVadToolBarPager(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FInternalToolBarStyler(std::make_unique<TCustomVadToolBarStyler>(nullptr)),
+      FHints(std::make_unique<TPagerHints>()),
+      FVadPages(std::make_unique<TDbgList>()),
+      FTabScroller(std::make_unique<TVTBTabScroller>()),
+      FTabSettings(std::make_unique<TVTBTabSettings>()),
+      FCaption(std::make_unique<TVadPageCaption>()),
+      FTabGroups(std::make_unique<TTabGroups>(this)),
+      FPersistence(std::make_unique<TPersistence>(this)),
+      FShortCutTimer(std::make_unique<TTimer>(nullptr)),
+      FDblClickTimer(std::make_unique<TTimer>(nullptr)) {
+  int Major = 0, Minor = 0;
+  GetWindowsVersion(Major, Minor);
+  FIsWin7 = Major > 6 || (Major == 6 && Minor > 0);
+  TControlStyle Style = ControlStyle();
+  Style.Include(csAcceptsControls);
+  Style.Exclude(csOpaque);
+  SetControlStyle(Style);
+  FInternalToolBarStyler->SetName(u"InternalStyler");
+  FInternalToolBarStyler->SetSubComponent(true);
+  FInternalToolBarStyler->AddControl(this);
+  FCurrentToolBarStyler = FInternalToolBarStyler.get();
+  FCurrentTabSpacing = FTabSettings->Spacing();
+  FCurrentTabLeftMargin = FCurrentGroupTabLeftMargin = FTabSettings->LeftMargin();
+  FCurrentTabRightMargin = FCurrentGroupTabRightMargin = FTabSettings->RightMargin();
+  FShortCutTimer->SetEnabled(false);
+  FShortCutTimer->SetInterval(50);
+  FDblClickTimer->SetEnabled(false);
+  FDblClickTimer->SetInterval(600);
+  SetAlign(alTop);
+  SetDoubleBuffered(true);
+  SetHeight(FDesignedHeight);
+  FExpandedHeight = Height();
+  SetTabStop(true);
+  SetShowHint(false);
+  if (GBehaviour) GBehaviour->Created(*this);
+}
+
+TVadToolBarPager::~TVadToolBarPager() {
+  if (GBehaviour) GBehaviour->Destroying(*this);
+  SetToolBarStyler(nullptr);
+  FInternalToolBarStyler->RemoveControl(this);
+  if (FOfficeToolBarStyler) FOfficeToolBarStyler->RemoveControl(this);
+}
+
+void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
+  if (FToolBarStyler == Value && Value) return;
+  if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler.get()) {
+    FToolBarStyler->RemoveControl(this);
+    FToolBarStyler->RemoveFreeNotification(this);
+  }
+  FToolBarStyler = Value;
+  FCurrentToolBarStyler = Value ? Value : FInternalToolBarStyler.get();
+  if (Value) Value->AddControl(this);
+  if (Destroying()) return;
+  if (!LoadingState() && GBehaviour) GBehaviour->StylerAttached(*this);
+  ToolBarStylerChanged(0);
+  if (Value) Value->ApplyStyleToPagers(Value->NewVURStyle());
+  Invalidate();
+}
+
+void TVadToolBarPager::ToolBarStylerChanged(int) { Invalidate(); }
+
+bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
+  if (FToolBarStyler != Styler) return false;
+  SetToolBarStyler(nullptr);
+  return true;
+}
+
+void TVadToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != opRemove || Destroying()) return;
+  if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+  if (GBehaviour) GBehaviour->ComponentRemoved(*this, AComponent);
+}
+
+void TVadToolBarPager::Loaded() {
+  TCustomControl::Loaded();
+  if (GBehaviour) GBehaviour->Loaded(*this);
+  else FPropertiesLoaded = true;
+}
+
+void TVadToolBarPager::SetParent(TWinControl* Value) {
+  if (GBehaviour && Value) GBehaviour->CheckParent(*this, Value);
+  TCustomControl::SetParent(Value);
+}
+
+void TVadToolBarPager::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (GBehaviour) GBehaviour->BoundsChanged(*this);
+}
+
+void TVadToolBarPager::Resize() {
+  TCustomControl::Resize();
+  if (GBehaviour) GBehaviour->Resized(*this);
+}
+
+void TVadToolBarPager::AlignControls(TControl* Control, TRect& Rect) {
+  TCustomControl::AlignControls(Control, Rect);
+  if (Control && GBehaviour) GBehaviour->ControlAligned(*this, Control);
+}
+
+void TVadToolBarPager::WndProc(TMessage& Message) {
+  TCustomControl::WndProc(Message);
+  if (Message.Msg == CM_CONTROLCHANGE && GBehaviour)
+    GBehaviour->ControlChanged(*this, reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);
+}
+
+void TVadToolBarPager::Paint() {
+  if (GBehaviour) GBehaviour->Paint(*this);
+  else TCustomControl::Paint();
+}
+
+void TVadToolBarPager::Invalidate() {
+  if (Destroying()) return;
+  TCustomControl::Invalidate();
+}
+
+void TVadToolBarPager::Update() {
+  TCustomControl::Update();
+  if (GBehaviour && !LoadingState()) GBehaviour->Updated(*this);
+  Invalidate();
+}
+
+String TVadToolBarPager::Version() const {
+  const uint32_t Nr = GetVersionNr();
+  String Text;
+  for (int Shift = 24; Shift >= 0; Shift -= 8) {
+    if (Shift < 24) Text += u".";
+    Text += IntToStr((Nr >> Shift) & 0xFF);
+  }
+  return Text;
+}
+
+void TVadToolBarPager::SetShowNonSelectedTabs(bool Value) {
+  FShowNonSelectedTabs = Value;
+  Invalidate();
+}
+
+void TVadToolBarPager::SetPageLeftMargin(int Value) {
+  FPageLeftMargin = Value;
+  if (GBehaviour) GBehaviour->Resized(*this);
+  Invalidate();
+}
+
+void TVadToolBarPager::SetPageRightMargin(int Value) {
+  FPageRightMargin = Value;
+  if (GBehaviour) GBehaviour->Resized(*this);
+  Invalidate();
+}
+
+}  // namespace vad_toolbar
+
+using vad_toolbar::TVadToolBarPager;
+
+KES_PUBLISHED_CPP(TVadToolBarPager) {
+  using T = TVadToolBarPager;
+  b.Property(u"Caption", &T::Caption, &T::SetCaption);
+  b.Property(u"TabSettings", &T::TabSettings, &T::SetTabSettings);
+  b.Property(u"TabGroups", &T::TabGroups, &T::SetTabGroups);
+  b.Property(u"PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);
+  b.Property(u"PageRightMargin", &T::PageRightMargin, &T::SetPageRightMargin).Default(0);
+  b.Property(u"ShowNonSelectedTabs", &T::ShowNonSelectedTabs, &T::SetShowNonSelectedTabs).Default(false);
+  b.Property(u"ShowTabHint", &T::ShowTabHint, &T::SetShowTabHint).Default(false);
+  b.Property(u"HidePagesOnDblClick", &T::HidePagesOnDblClick, &T::SetHidePagesOnDblClick).Default(true);
+  b.Property(u"EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
+  b.Property(u"CanMove", &T::CanMove, &T::SetCanMove).Default(true);
+  b.Property(u"Version", &T::Version, &T::SetVersion);
+}
+

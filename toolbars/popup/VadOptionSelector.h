@@ -1,0 +1,129 @@
+#pragma once
+// The option selector: the popup below a toolbar's popup indicator listing
+// the controls that did not fit, with the entries that open the check list of
+// all its controls ("Add or Remove Buttons") and its options menu.
+#include <memory>
+
+#include "platform/vcl/menus/Menus.h"
+#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbars/popup/VadPopupForm.h"
+
+namespace vad_toolbar {
+
+class TVadToolBarSeparator;
+class TVadQuickAccessToolBar;
+class TVTBPopupWindow;
+
+class TOptionSelectorPanel : public TPopupPanelBase {
+  KES_CLASS(TOptionSelectorPanel, TPopupPanelBase)
+
+ public:
+  explicit TOptionSelectorPanel(TComponent* AOwner) : TPopupPanelBase(AOwner, 3) {}
+  TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
+  void SetVadToolBar(TVadCustomToolBar* Value) { FVadToolBar = Value; }
+  TVadQuickAccessToolBar* VadQuickAccessToolBar() const { return FVadQuickAccessToolBar; }
+  void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* Value) { FVadQuickAccessToolBar = Value; }
+
+ private:
+  TVadCustomToolBar* FVadToolBar = nullptr;
+  TVadQuickAccessToolBar* FVadQuickAccessToolBar = nullptr;
+};
+
+class TOptionSelectorWindow : public TPopupPanelForm {
+  KES_CLASS(TOptionSelectorWindow, TPopupPanelForm)
+
+ public:
+  explicit TOptionSelectorWindow(TComponent* AOwner) : TPopupPanelForm(AOwner) {}
+  TOptionSelectorPanel* OptionsPanel() const { return static_cast<TOptionSelectorPanel*>(Panel()); }
+  void SetOptionsPanel(TOptionSelectorPanel* Value) { SetPanel(Value); }
+
+ protected:
+  // Made a popup even with a parent, so that it can open outside its toolbar.
+  void CreateParams(TCreateParams& Params) override;
+  void DoHide() override;
+};
+
+// One text entry of the panel.
+struct TSelectorItem {
+  String Caption;
+  int Width = 30;
+  int Height = 20;
+  // Its rectangle in the panel; empty while the item is not shown.
+  TRect FBRect{};
+};
+
+class TControlSelectorPanel : public TOptionSelectorPanel {
+  KES_CLASS(TControlSelectorPanel, TOptionSelectorPanel)
+
+ public:
+  explicit TControlSelectorPanel(TComponent* AOwner);
+  ~TControlSelectorPanel() override;
+
+  // Takes the control in as a child and lists it (once); its index, -1 for nil.
+  int AddControl(TControl* Control);
+  // Lists a copy of the separator, freed when the window hides.
+  void AddSeparator(TVadToolBarSeparator* Source);
+  void ClearControls() { FControlList->Clear(); }
+  int ControlListCount() const { return FControlList->Count(); }
+  TControl* ListedControl(int Index) const { return static_cast<TControl*>(FControlList->Get(Index)); }
+  void ArrangeControls();
+  // No controls and neither entry shown.
+  bool IsEmpty() const;
+  void WindowHidden() override;
+
+  const TSelectorItem& AddAndRemoveBtn() const { return FAddAndRemoveBtn; }
+  const TSelectorItem& OptionsBtn() const { return FOptionsBtn; }
+  bool AddAndRemoveBtnHot() const { return FAddAndRemoveBtnHot; }
+  bool AddAndRemoveBtnDown() const { return FAddAndRemoveBtnDown; }
+  bool OptionsBtnHot() const { return FOptionsBtnHot; }
+  bool OptionsBtnDown() const { return FOptionsBtnDown; }
+
+  TColor ItemColorHot = TColor(0xD2BDB6), ItemColorHotTo = clNone;
+  TColor ItemColorDown = TColor(0x808080), ItemColorDownTo = clNone;
+  TColor ItemTextColor = clBlack, ItemTextColorHot = clWhite, ItemTextColorDown = clBlack;
+  int ItemTextFontSize = 8;
+  bool ShowAddAndRemoveBtn = true;
+  TPopupMenu* OptionsMenu = nullptr;
+  bool ShowOptionsBtn() const { return OptionsMenu != nullptr; }
+  const String& TextAutoOptionMenu() const { return FAddAndRemoveBtn.Caption; }
+  void SetTextAutoOptionMenu(const String& Value);
+  const String& TextOptionMenu() const { return FOptionsBtn.Caption; }
+  void SetTextOptionMenu(const String& Value);
+
+  // The check list of every control of the toolbar, nil until first opened.
+  TVTBPopupWindow* AddAndRemovePopup() const { return FAddAndRemovePopup; }
+  void ShowAddAndRemovePopup();
+  void HideAddAndRemovePopup();
+  void ShowOptions();
+
+ protected:
+  void Paint() override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+
+ private:
+  void UpdateItemWidths();
+  // The entries' font: the panel's, in Tahoma at ItemTextFontSize.
+  void SetItemFont(TFont& Font) const;
+  void PlaceItems();
+  void PaintItem(const TSelectorItem& Item, bool Hot, bool Down, bool Options);
+  void Hover(const TSelectorItem& Item, bool& Hot, bool& Down, TPoint P, bool LeftUp,
+             void (TControlSelectorPanel::*Open)());
+  TOptionSelectorWindow* OwnWindow() const { return dynamic_cast<TOptionSelectorWindow*>(Parent()); }
+  void CreateAddAndRemovePopup();
+  void FillAddAndRemoveItems();
+  int OptionsMenuWidth();
+  void SelectorTimerTick();
+
+  std::unique_ptr<TDbgList> FControlList;
+  TSelectorItem FAddAndRemoveBtn, FOptionsBtn;
+  bool FAddAndRemoveBtnHot = false, FAddAndRemoveBtnDown = false;
+  bool FOptionsBtnHot = false, FOptionsBtnDown = false;
+  int FSeparatorSize = 8;
+  TVTBPopupWindow* FAddAndRemovePopup = nullptr;  // owned by the panel as a component
+  TTimer* FTimer;
+  std::unique_ptr<TDbgList> FSeparatorList;
+};
+
+}  // namespace vad_toolbar

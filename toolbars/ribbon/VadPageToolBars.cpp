@@ -1,0 +1,141 @@
+// A ribbon page's toolbars: the list in placing order, kept in step with the
+// page's children, and their places side by side.
+#include <algorithm>
+#include <vector>
+
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+namespace {
+constexpr int kToolBarGap = 3;
+}  // namespace
+
+TCustomVadToolBarStyler* TVadPage::HostToolBarStyler() const {
+  return FVadToolBarPager ? FVadToolBarPager->CurrentStyler() : nullptr;
+}
+
+TVadToolBar* TVadPage::VadToolBars(int Index) const {
+  if (Index < 0 || Index >= VadToolBarCount()) return nullptr;
+  return static_cast<TVadToolBar*>(FVadToolBars->Get(Index));
+}
+
+TVadToolBar* TVadPage::CreateVadToolBar() {
+  auto* ToolBar = new TVadToolBar(this);
+  ToolBar->SetAutoSize(false);
+  ToolBar->SetShowRightHandle(false);
+  ToolBar->SetShowCaption(true);
+  ToolBar->SetCaptionPosition(cpBottom);
+  ToolBar->SetCaptionAlignment(taCenter);
+  ToolBar->SetBounds(ToolBar->Left(), ToolBar->Top(), 120, 26);
+  ToolBar->SetText(u"Untitled");
+  AddVadToolBar(ToolBar);
+  ToolBar->SetParentStyler(true);
+  return ToolBar;
+}
+
+int TVadPage::AddVadToolBar(TVadToolBar* ToolBar) {
+  if (!ToolBar || IndexOfVadToolBar(ToolBar) >= 0) return -1;
+  const bool Streaming = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
+  if (!Streaming) {
+    ToolBar->SetShowRightHandle(false);
+    ToolBar->SetShowCaption(true);
+    ToolBar->SetCaptionPosition(cpBottom);
+    ToolBar->SetCaptionAlignment(taCenter);
+  }
+  const int Index = FVadToolBars->Add(ToolBar);
+  if (ToolBar->Parent() != this) ToolBar->SetParent(this);
+  if (!Streaming && !ToolBar->ToolBarStyler()) ToolBar->SetParentStyler(true);
+  UpdateToolBarPositions();
+  return Index;
+}
+
+void TVadPage::RemoveVadToolBar(TVadToolBar* ToolBar) {
+  const int Index = IndexOfVadToolBar(ToolBar);
+  if (Index < 0) return;
+  FVadToolBars->Delete(Index);
+  if (ToolBar->Parent() == this && !ToolBar->ComponentState().Contains(csDestroying)) ToolBar->SetParent(nullptr);
+}
+
+void TVadPage::InsertVadToolBar(int Index, TVadToolBar* ToolBar) {
+  if (!ToolBar || IndexOfVadToolBar(ToolBar) >= 0) return;
+  FVadToolBars->Insert(std::clamp(Index, 0, VadToolBarCount()), ToolBar);
+  if (ToolBar->Parent() != this) ToolBar->SetParent(this);
+  UpdateToolBarPositions();
+}
+
+void TVadPage::MoveVadToolBar(int CurIndex, int NewIndex) {
+  if (!VadToolBars(CurIndex) || !VadToolBars(NewIndex)) return;
+  FVadToolBars->Move(CurIndex, NewIndex);
+  UpdateToolBarPositions();
+}
+
+void TVadPage::UpdateToolBarPositions() {
+  if (!FAutoPosition || FUpdatingVTBPosition || FUpdateCount > 0 || ComponentState().Contains(csLoading)) return;
+  FUpdatingVTBPosition = true;
+  const bool Designing = ComponentState().Contains(csDesigning);
+  int X = kToolBarGap;
+  for (int I = 0; I < VadToolBarCount(); ++I) {
+    TVadToolBar* ToolBar = VadToolBars(I);
+    if (!Designing && (!ToolBar->Visible() || ToolBar->Width() <= 0)) continue;
+    ToolBar->SetBounds(X, kToolBarGap, ToolBar->Width(), Height() - 2 * kToolBarGap);
+    X += ToolBar->Width() + kToolBarGap;
+  }
+  FUpdatingVTBPosition = false;
+}
+
+void TVadPage::SetAutoPosition(bool Value) {
+  if (FAutoPosition == Value) return;
+  FAutoPosition = Value;
+  UpdateToolBarPositions();
+}
+
+void TVadPage::BeginUpdate() {
+  if (Visible()) ++FUpdateCount;
+}
+
+void TVadPage::EndUpdate() {
+  if (!Visible() || FUpdateCount == 0) return;
+  if (--FUpdateCount == 0) UpdateToolBarPositions();
+}
+
+void TVadPage::Loaded() {
+  TCustomControl::Loaded();
+  // The list is rebuilt from the child toolbars in Left order, equal Lefts keeping their child order.
+  std::vector<TVadToolBar*> Sorted;
+  for (int I = 0; I < ControlCount(); ++I)
+    if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Controls(I))) {
+      auto At = std::find_if(Sorted.begin(), Sorted.end(), [&](TVadToolBar* T) { return T->Left() > ToolBar->Left(); });
+      Sorted.insert(At, ToolBar);
+    }
+  FVadToolBars->Clear();
+  for (TVadToolBar* ToolBar : Sorted) FVadToolBars->Add(ToolBar);
+  UpdateToolBarPositions();
+}
+
+void TVadPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (AWidth != Width()) FOldWidth = Width();
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  UpdateToolBarPositions();
+}
+
+void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
+  TCustomControl::AlignControls(Control, Rect);
+  UpdateToolBarPositions();
+}
+
+void TVadPage::WndProc(TMessage& Message) {
+  TCustomControl::WndProc(Message);
+  if (Message.Msg != CM_CONTROLCHANGE) return;
+  auto* Control = reinterpret_cast<TControl*>(Message.WParam);
+  // A toolbar leaving changes its parent itself (or is being freed, past telling its class), so it
+  // is only taken off the list, found by address.
+  if (!Message.LParam) {
+    if (const int Index = FVadToolBars->IndexOf(Control); Index >= 0) FVadToolBars->Delete(Index);
+  } else if (auto* ToolBar = dynamic_cast<TVadToolBar*>(Control)) {
+    AddVadToolBar(ToolBar);
+  }
+}
+
+}  // namespace vad_toolbar

@@ -1,0 +1,295 @@
+// The tab row: its background, the tab groups' bands over the caption band,
+// and each tab in the colours of its state with its image and caption.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/vcl/graphics/GraphicsImageList.h"
+#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbars/painting/VadToolBarPaint.h"
+#include "toolbars/painting/VadToolBarPaintText.h"
+#include "toolbars/painting/VadToolBarPaintVista.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadPagerPaintInternal.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+// The colours one tab is painted in.
+struct TTabColors {
+  TColor Color = clNone, ColorTo = clNone, Mirror = clNone, MirrorTo = clNone, Border = clNone, Text = clNone;
+  TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
+  bool Painted = false;
+};
+
+TTabColors Selected(const TCustomTabAppearance& A, TColor Border, TColor Text) {
+  return {A.ColorSelected(), A.ColorSelectedTo(), A.ColorMirrorSelected(), A.ColorMirrorSelectedTo(), Border, Text,
+          A.GradientSelected(), A.GradientMirrorSelected(), true};
+}
+
+TTabColors Hot(const TCustomTabAppearance& A, TColor Fill, TColor Border, TColor Text) {
+  return {Fill, A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(), Border, Text, A.GradientHot(),
+          A.GradientMirrorHot(), true};
+}
+
+TTabColors Normal(const TCustomTabAppearance& A) {
+  return {A.Color(), A.ColorTo(), A.ColorMirror(), A.ColorMirrorTo(), A.BorderColor(), A.TextColor(), A.Gradient(),
+          A.GradientMirror(), true};
+}
+
+TTabColors Disabled(const TCustomTabAppearance& A) {
+  return {A.ColorDisabled(), A.ColorDisabledTo(), A.ColorMirrorDisabled(), A.ColorMirrorDisabledTo(),
+          A.BorderColorDisabled(), A.TextColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled(), true};
+}
+
+}  // namespace
+
+void TVadToolBarPager::DrawTabRow() {
+  TCanvas* C = Canvas();
+  const TCustomTabAppearance* A = TabAppearanceInForce();
+  TRect R = GetTabsArea();
+  R.Bottom = ClientRect().Bottom;
+  if (FIsAeroVista) {
+    R.Left -= 1;
+    R.Right += 1;
+    R.Top = IsGlassActive(true) ? FTabSettings->Height() - 1 : 0;
+  }
+  const bool ShadedGlass = FIsAeroVista && FTabSettings->Glass() && !Designing() && GetScenicRibbonFlag() &&
+                           FIsWin7 && FTabBackGroundShaded;
+  if (!ShadedGlass) {
+    TRect Back = R;
+    if (FItones) Back.Top += 1;
+    PaintGradientBackground(C, *A->BackGround(), Back);
+  }
+  if (!FItones && FCaption->Visible()) {
+    if (FIsAeroVista) {
+      PenLine(C, clBlack, R.Left, R.Top, R.Left, R.Bottom);
+      PenLine(C, clBlack, R.Left, R.Top + 1, R.Right, R.Top + 1);
+      PenLine(C, clBlack, R.Right - 1, R.Top, R.Right - 1, R.Bottom);
+    } else {
+      PenLine(C, BlendColor(clWhite, A->BackGround()->Color(), 70), R.Left, R.Top + 1, R.Right, R.Top + 1);
+    }
+  }
+  DrawTabGroups();
+  for (int I = 0; I < VadPageCount(); ++I) DrawTab(I);
+}
+
+bool TVadToolBarPager::NeedsTabSeparator(int PageIndex) const {
+  if (FCurrentTabSpacing > FTabSettings->MinSpacing()) return false;
+  for (int I = 0; I < PageIndex; ++I)
+    if (VadPages(I)->TabVisible()) return true;
+  return false;
+}
+
+bool TVadToolBarPager::IsLastTabOfGroup(int PageIndex) const {
+  const int Group = PageTabGroup(PageIndex);
+  return Group >= 0 && FTabGroups->Items(Group)->TabIndexEnd() == PageIndex;
+}
+
+void TVadToolBarPager::DrawTab(int PageIndex) {
+  TVadPage* Page = VadPages(PageIndex);
+  const TRect T = TabRect(PageIndex);
+  if (!Page || T.Left == -1 || FTabSettings->Height() == 0) return;
+  const TRect S = GetTabsRect();
+  if ((T.Left < 0 && T.Right < 0) || (T.Left < S.Left && T.Right < S.Left) || (T.Left > S.Right && T.Right > S.Right))
+    return;
+  // A tab sticking out of the row is painted off screen and only its visible part copied.
+  const bool OffScreen = T.Left < S.Left || T.Right > S.Right;
+  std::unique_ptr<TBitmap> Buffer;
+  TCanvas* Target = Canvas();
+  if (OffScreen) {
+    Buffer = std::make_unique<TBitmap>();
+    Buffer->SetSize(Width(), Height());
+    Target = Buffer->Canvas();
+    PaintGradientBackground(Target, *TabAppearanceInForce()->BackGround(), T);
+  }
+  PaintTabFace(Target, PageIndex, T, OffScreen);
+  if (OffScreen) {
+    const TRect Visible(std::max(T.Left, S.Left), T.Top, std::min(T.Right, S.Right), T.Bottom);
+    Canvas()->CopyRect(Visible, Target, Visible);
+  }
+}
+
+void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, bool OffScreen) {
+  TVadPage* Page = VadPages(PageIndex);
+  const TCustomTabAppearance* A = TabAppearanceInForce();
+  const int Group = PageTabGroup(PageIndex);
+  TColor HotFill = A->ColorHot(), HotBorder = A->BorderColorHot(), SelText = A->TextColorSelected();
+  TColor HotText = A->TextColorHot(), SelBorder = A->BorderColorSelected();
+  TColor SelHotBorder = A->BorderColorSelectedHot();
+  if (Group >= 0) {
+    TTabGroupItem* Item = FTabGroups->Items(Group);
+    TGroupAppearance* GA = Item->DefaultAppearance() ? CurrentStyler()->GroupAppearance() : Item->GroupAppearance();
+    if (FGroupStyle == gsWindows8) SelBorder = SelHotBorder = GA->Color();
+    if (FGroupStyle == gsOffice2013 || FGroupStyle == gsOffice2016) {
+      HotFill = SelText = HotText = GA->Color();
+      HotBorder = GA->Background();
+    }
+    if (FGroupStyle == gsClassic) {
+      A = GA->TabAppearance();
+      HotFill = A->ColorHot();
+      HotBorder = A->BorderColorHot();
+      SelText = A->TextColorSelected();
+      HotText = A->TextColorHot();
+      SelBorder = A->BorderColorSelected();
+      SelHotBorder = A->BorderColorSelectedHot();
+    }
+  }
+  TColor H = A->HighLightColor();
+  if (NeedsTabSeparator(PageIndex) && !OffScreen) {
+    const TCustomTabAppearance* Sep = FTabAppearance && FItones ? FTabAppearance : CurrentStyler()->TabAppearance();
+    DrawGradient(C, BlendColor(Sep->BackGround()->Color(), Sep->BorderColorSelected(), 60), Sep->BorderColorSelected(),
+                 40, TRect(T.Left - 2, T.Top + 1, T.Left - 1, T.Bottom), false);
+  }
+  const int Sel = FActivePageIndex;
+  TTabColors K;
+  K.Text = Page->TabEnabled() ? A->TextColor() : A->TextColorDisabled();
+  if (Page->TabEnabled() || !FShowNonSelectedTabs) {
+    if (PageIndex == Sel && FExpanded) {
+      K = Selected(*A, SelBorder, SelText);
+      if (PageIndex == FHotPageIndex) {
+        K.Border = SelHotBorder;
+        H = A->HighLightColorSelectedHot();
+      }
+      if (PageIndex == FDownPageIndex && !Designing()) {
+        K.Border = A->BorderColorDown();
+        H = A->HighLightColorDown();
+      }
+    } else if (PageIndex == FHotPageIndex) {
+      K = Hot(*A, HotFill, HotBorder, HotText);
+      H = A->HighLightColorHot();
+    } else if (FShowNonSelectedTabs) {
+      K = Normal(*A);
+    }
+  } else {
+    K = Disabled(*A);
+  }
+  const bool Focus = Focused() && PageIndex == Sel;
+  if (Focus) {
+    K = Hot(*A, HotFill, SelHotBorder, HotText);
+    H = A->HighLightColorSelected();
+  }
+  if (K.Painted) PaintTabBody(C, PageIndex, T, K.Color, K.ColorTo, K.Mirror, K.MirrorTo, K.Border, K.Gradient,
+                              K.GradientMirror, H, Focus);
+  DrawTabContent(C, PageIndex, T, K.Text, PageIndex == Sel);
+}
+
+void TVadToolBarPager::PaintTabBody(TCanvas* C, int PageIndex, const TRect& T, TColor Color, TColor ColorTo,
+                                    TColor Mirror, TColor MirrorTo, TColor Border, TGDIPGradient Gradient,
+                                    TGDIPGradient GradientMirror, TColor H, bool Focus) {
+  const TColor LeftTop = C->Pixels(T.Left - 1, T.Top - 1), AboveSecond = C->Pixels(T.Left + 1, T.Top - 1);
+  const TColor LeftOfTop = C->Pixels(T.Left - 1, T.Top);
+  const TColor RightCorner = IsLastTabOfGroup(PageIndex) ? LeftTop : C->Pixels(T.Right + 1, T.Top);
+  DrawVistaGradient(C, T, Color, ColorTo, Mirror, MirrorTo, Border, Gradient, GradientMirror, u"", nullptr, true,
+                    false, FAntiAlias, FTabRoundEdges);
+  if (FTabRoundEdges) {
+    C->SetPixels(T.Left, T.Top, LeftTop);
+    C->SetPixels(T.Left + 1, T.Top, AboveSecond);
+    C->SetPixels(T.Left, T.Top + 1, LeftOfTop);
+    for (TPoint P : {TPoint(T.Right - 1, T.Top), TPoint(T.Right - 2, T.Top), TPoint(T.Right - 1, T.Top + 1)})
+      C->SetPixels(P.X, P.Y, RightCorner);
+  }
+  if (!Show3D()) return;
+  PenLine(C, BlendColor(clWhite, Color, Focus ? 20 : 50), T.Left + 3, T.Top + 3, T.Right - 3, T.Top + 3);
+  const TColor Shadow = CurrentStyler()->TabAppearance()->ShadowColor();
+  if (IsSet(Shadow) && !IsGlassActive(true) && ShowShadow()) {
+    PenLine(C, Shadow, T.Right, T.Top + 3, T.Right, T.Bottom - 4);
+    if (!IsLastTabOfGroup(PageIndex))
+      PenLine(C, BlendColor(Shadow, CurrentStyler()->TabAppearance()->BackGround()->Color(), 40), T.Right + 1,
+              T.Top + 4, T.Right + 1, T.Bottom - 4);
+  }
+  if (!IsSet(H)) return;
+  PenLine(C, BlendColor(Color, Border, 80), T.Left + 3, T.Top + 1, T.Right - 3, T.Top + 1);
+  PenLine(C, H, T.Left + 1, T.Top + 3, T.Left + 1, T.Bottom - 5);
+  PenLine(C, H, T.Right - 2, T.Top + 3, T.Right - 2, T.Bottom - 5);
+}
+
+void TVadToolBarPager::DrawTabContent(TCanvas* C, int PageIndex, const TRect& T, TColor TextColor, bool Glow) {
+  TVadPage* Page = VadPages(PageIndex);
+  const int Group = PageTabGroup(PageIndex);
+  TRect Content(T.Left + FCurrentTabLeftMargin, T.Top, T.Right, T.Bottom);
+  if (Group >= 0)
+    Content.Left = T.Left + FTabGroups->Items(Group)->TabCurrentExtraXMargin + FCurrentGroupTabLeftMargin;
+  TCustomImageList* Images = TabImagesOf(Page);
+  if (Images && Page->ImageIndex() >= 0) {
+    const bool Enabled = Page->TabEnabled() || Images == FDisabledImages;
+    Images->Draw(C, Content.Left, T.Top + (T.Height() - Images->Height()) / 2, Page->ImageIndex(), Enabled);
+    Content.Left += Images->Width() + 2;
+  }
+  Content.Right -= 2;
+  TFont Font;
+  Font.Assign(*TabAppearanceOf(PageIndex)->Font());
+  Font.SetSize(static_cast<int>(std::nearbyint(Font.Size() * ToolBarDPI().Factor)));
+  Font.SetColor(TextColor);
+  const TAntiAlias AntiAlias = IsGlassActive(true) && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
+  TRect TextRect;
+  C->Brush()->SetStyle(bsClear);
+  DrawGlowText(C, 0, Content, Page->Caption(), Page->WideCaption(), &Font, true, true, AntiAlias, false, clNone,
+               Glow, TextRect);
+}
+
+void TVadToolBarPager::DrawTabGroups() {
+  if (FHideState) return;
+  for (int G = 0; G < FTabGroups->Count(); ++G) {
+    bool LeftOwn = true, RightOwn = true;
+    TRect R = GetTabGroupRect(G, LeftOwn, RightOwn);
+    if (R.Left == -1 && R.Right == -1) continue;
+    if (FGroupStyle == gsWindows8) R.Left -= 1;
+    DrawTabGroup(G, R, RightOwn);
+  }
+}
+
+void TVadToolBarPager::DrawTabGroup(int GroupIndex, const TRect& G, bool RightOwn) {
+  TCanvas* C = Canvas();
+  TTabGroupItem* Item = FTabGroups->Items(GroupIndex);
+  TGroupAppearance* GA = Item->DefaultAppearance() ? CurrentStyler()->GroupAppearance() : Item->GroupAppearance();
+  const bool Scrolled = FTabScroller->Position() >= 1;
+  TRect Band(G.Left, G.Top + 8, G.Right, GetTabsArea().Top);
+  if (!Scrolled)
+    DrawVistaGradient(C, Band, GA->Color(), GA->ColorTo(), GA->ColorMirror(), GA->ColorMirrorTo(), clNone,
+                      GA->Gradient(), GA->GradientMirror(), u"", nullptr, true, false, FAntiAlias, false);
+  if (!Scrolled) {
+    PenLine(C, BlendColor(GA->ColorMirrorTo(), clBlack, 80), G.Left, Band.Bottom, G.Right, Band.Bottom);
+    const TColor Top = CurrentStyler()->PagerCaption()->Color();
+    DrawGradient(C, Top, GA->BorderColor(), 40, TRect(G.Left, G.Top + 6, G.Left + 1, Band.Bottom + 1), false);
+    DrawGradient(C, Top, GA->BorderColor(), 40, TRect(G.Right - 1, G.Top + 6, G.Right, Band.Bottom + 2), false);
+  }
+  if (!GetScenicRibbonFlag() || FTabScroller->Max() < 1) {
+    const TColor Back = TabAppearanceInForce()->BackGround()->Color();
+    DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Left, Band.Bottom, G.Left + 1, G.Bottom), false);
+    if (RightOwn) DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Right - 1, Band.Bottom, G.Right, G.Bottom), false);
+  }
+  if (Scrolled) return;
+  TFont Font;
+  Font.Assign(*GA->Font());
+  Font.SetColor(GA->TextColor());
+  TRect Text(Band.Left + 3, Band.Top, Band.Right, Band.Bottom);
+  if (FImages && Item->ImageIndex() >= 0) {
+    const int X = std::max(Text.Left, CaptionImageLeft(*Item, Band, Font));
+    FImages->Draw(C, X, Band.Top + (Band.Height() - FImages->Height()) / 2, Item->ImageIndex(), true);
+    Text.Left = X + FImages->Width() + 3;
+  }
+  if (FIsAeroVista) return;
+  TRect Measured;
+  C->Brush()->SetStyle(bsClear);
+  DrawTextWithEllipsis(C, 0, 16420, Text, Item->Caption().empty() ? Item->WideCaption() : Item->Caption(), &Font, true,
+                       true, aaNone, true, false, Measured);
+}
+
+int TVadToolBarPager::CaptionImageLeft(const TTabGroupItem& Item, const TRect& Band, TFont& Font) {
+  const String& Caption = Item.Caption();
+  Canvas()->Font()->Assign(Font);
+  RECT R{0, 0, 0, 0};
+  DrawText(Canvas()->Handle(), Caption.c_str(), static_cast<int>(Caption.size()), &R, DT_CALCRECT | DT_SINGLELINE);
+  // The caption's width and its length in characters, as the band has always reckoned them.
+  const int Text = (R.right - R.left) + static_cast<int>(Caption.size());
+  const int Image = FImages->Width();
+  switch (Item.CaptionAlignment()) {
+    case taRightJustify: return Band.Right - Image - Text - 6;
+    case taCenter: return Band.Left + (Band.Width() - Image - Text - 3) / 2;
+    default: return Band.Left + 3;
+  }
+}
+
+}  // namespace vad_toolbar
