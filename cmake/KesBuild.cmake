@@ -55,9 +55,14 @@ function(kes_library name)
   kes_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# kes_test(name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+# kes_test(name SOURCES ... LIBS ... [RESOURCE_LOCK lock]): one GoogleTest executable registered
+# with CTest; tests holding the same lock never run at the same time.
 function(kes_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -71,7 +76,8 @@ function(kes_test name)
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
     PROPERTIES LABELS ${name}
-               ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+               ENVIRONMENT QT_QPA_PLATFORM=offscreen
+               ${lock})
 endfunction()
 include(KesPrecompiled)
 include(KesResources)

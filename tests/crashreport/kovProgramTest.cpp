@@ -22,6 +22,8 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/crashreport/support/FakeSmtpServer.h"
 
+#include "tests/support/ChildWait.h"
+
 namespace {
 
 // The ports the programs' compiled-in settings name.
@@ -33,25 +35,8 @@ struct TProgramRun {
   std::string report, restartedWith;
 };
 
-std::string FileText(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-int WaitWithLimit(pid_t child, std::chrono::seconds limit) {
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test_support::FileText;
+using test_support::WaitWithLimit;
 
 // The restarted instance writes its arguments and ends; it is no child of ours.
 std::string WaitForRestart(const std::string& path) {

@@ -11,30 +11,14 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/ChildWait.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileText(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-int WaitWithLimit(pid_t child, std::chrono::seconds limit) {
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test_support::FileText;
+using test_support::WaitWithLimit;
 
 struct TRun {
   int exitCode = 0;

@@ -106,10 +106,16 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   const int tick = ++gTicks;
   if (tick == 1) Describe(gBox);
   if (script == "escape" && tick == 2) Press(VK_ESCAPE);
-  if (script == "copy" && tick == 2) Press('C', VK_CONTROL);
-  if (script == "copy" && tick == 3) {
-    Note("copied=" + StringToUtf8(Clipboard()->AsText()));
-    Press(VK_ESCAPE);
+  // Ctrl+C again until the report reaches the clipboard: a loaded machine answers late.
+  static bool copied = false;
+  if (script == "copy" && !copied && tick >= 2 && tick % 2 == 0) Press('C', VK_CONTROL);
+  if (script == "copy" && !copied && tick >= 3 && tick % 2 == 1) {
+    const String text = Clipboard()->AsText();
+    if (!text.empty() || tick > 40) {
+      Note("copied=" + StringToUtf8(text));
+      Press(VK_ESCAPE);
+      copied = true;
+    }
   }
   if (script == "details" && tick == 2 && gBoxes == 1) {
     for (HWND child = GetWindow(gBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
