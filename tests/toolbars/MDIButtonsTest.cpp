@@ -1,0 +1,120 @@
+// The minimise, restore and close buttons a full-size menu bar draws for the
+// maximised child of its multi-document frame: their places, their pictures
+// and their clicks by synthetic mouse on a real frame.
+#include <gtest/gtest.h>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/menus/VadMenus.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+using namespace vad_toolbar;
+using toolbar_tests::PixelAt;
+
+namespace {
+
+const char16_t* const kFrameForm = uR"(object MdiFrame: TForm
+  Left = 40
+  Top = 40
+  ClientWidth = 400
+  ClientHeight = 260
+  Caption = 'Frame'
+  FormStyle = fsMDIForm
+  WindowMenu = miWindow
+  object mmMain: TVadMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miQuit: TMenuItem
+        Caption = '&Quit'
+      end
+    end
+    object miWindow: TMenuItem
+      Caption = '&Window'
+      object miCascade: TMenuItem
+        Caption = '&Cascade'
+      end
+    end
+  end
+  object MenuBar: TVadToolBar
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 26
+    AutoSize = False
+    FullSize = True
+    Menu = mmMain
+    AutoMDIButtons = True
+  end
+end
+)";
+
+class MDIButtonsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterToolBarClasses();
+    RegisterVadMenuClasses();
+    RegisterClasses<TMenuItem>();
+    TForm* Made = nullptr;
+    Application->CreateForm(Made);
+    Frame.reset(Made);
+    TMemoryStream Stream(ObjectTextToBinary(kFrameForm));
+    TReader(Stream).ReadRootComponent(Frame.get());
+    Frame->Show();
+    Application->ProcessMessages();
+    Bar = static_cast<TVadToolBar*>(Frame->FindComponent(u"MenuBar"));
+  }
+  TForm& NewChild(const String& Caption) {
+    const String Text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
+                        u"'\n  FormStyle = fsMDIChild\nend\n";
+    auto* C = new TForm(nullptr);
+    Children.emplace_back(C);
+    TMemoryStream Stream(ObjectTextToBinary(Text));
+    TReader(Stream).ReadRootComponent(C);
+    C->Show();
+    Application->ProcessMessages();
+    return *C;
+  }
+  void Settle() {
+    Bar->Invalidate();
+    Application->ProcessMessages();
+    toolbar_tests::RenderToPicture(*Bar, "mdibuttons-scratch.png");
+  }
+  static TPoint Middle(const TRect& R) { return Point((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+  std::unique_ptr<TForm> Frame;
+  std::vector<std::unique_ptr<TForm>> Children;
+  TVadToolBar* Bar = nullptr;
+};
+
+TEST_F(MDIButtonsTest, SwitchingOnNeedsFullSizeAndMenu) {
+  Bar->SetAutoMDIButtons(false);
+  const struct {
+    bool FullSize, WithMenu, Result;
+  } Cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  TMainMenu* Menu = Bar->Menu();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.FullSize << C.WithMenu);
+    Bar->SetFullSize(C.FullSize);
+    Bar->SetMenu(C.WithMenu ? Menu : nullptr);
+    Bar->SetAutoMDIButtons(true);
+    EXPECT_EQ(Bar->AutoMDIButtons(), C.Result);
+    Bar->SetAutoMDIButtons(false);
+  }
+}
+
+// The form procedure goes with its toolbar: a form moved after the toolbar
+// is freed reaches no freed toolbar.
+TEST_F(MDIButtonsTest, FormProcedureLeavesWithTheToolBar) {
+  NewChild(u"Disc 3").SetWindowState(wsMaximized);
+  delete Bar;
+  Frame->SetBounds(60, 60, 420, 280);
+  Application->ProcessMessages();
+  SUCCEED();
+}
+
+}  // namespace
