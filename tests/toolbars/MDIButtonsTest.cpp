@@ -91,6 +91,32 @@ class MDIButtonsTest : public testing::Test {
   TVadToolBar* Bar = nullptr;
 };
 
+TEST_F(MDIButtonsTest, RectanglesFollowTheToolBarsEnd) {
+  EXPECT_TRUE(Bar->AutoMDIButtons());
+  // No active child: every rectangle is empty.
+  EXPECT_TRUE(Bar->GetMDICloseRect().IsEmpty());
+  NewChild(u"Disc 1").SetWindowState(wsMaximized);
+  // Outside a dock panel the toolbar is held to its own length: lifted to stand 400 long.
+  Bar->Constraints()->SetMaxWidth(400);
+  const struct {
+    bool FullSize;
+    TRect Close, Max, Min;
+  } Cases[] = {
+      {true, Rect(379, 4, 397, 22), Rect(360, 4, 378, 22), Rect(341, 4, 359, 22)},
+      {false, Rect(365, 4, 383, 22), Rect(346, 4, 364, 22), Rect(327, 4, 345, 22)},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.FullSize);
+    Bar->SetFullSize(C.FullSize);
+    Bar->SetBounds(0, 0, 400, 26);
+    ASSERT_EQ(Bar->Width(), 400);
+    ASSERT_EQ(Bar->Height(), 26);
+    EXPECT_EQ(Bar->GetMDICloseRect(), C.Close);
+    EXPECT_EQ(Bar->GetMDIMaxRect(), C.Max);
+    EXPECT_EQ(Bar->GetMDIMinRect(), C.Min);
+  }
+}
+
 TEST_F(MDIButtonsTest, SwitchingOnNeedsFullSizeAndMenu) {
   Bar->SetAutoMDIButtons(false);
   const struct {
