@@ -67,6 +67,9 @@ class MDIButtonsTest : public testing::Test {
     Frame->Show();
     Application->ProcessMessages();
     Bar = static_cast<TVadToolBar*>(Frame->FindComponent(u"MenuBar"));
+    // Outside a dock panel the toolbar is held to its own length: lifted to stand 400 long.
+    Bar->Constraints()->SetMaxWidth(400);
+    Bar->SetBounds(0, 0, 400, 26);
   }
   TForm& NewChild(const String& Caption) {
     const String Text = u"object Child: TForm\n  Width = 240\n  Height = 160\n  Caption = '" + Caption +
@@ -96,8 +99,6 @@ TEST_F(MDIButtonsTest, RectanglesFollowTheToolBarsEnd) {
   // No active child: every rectangle is empty.
   EXPECT_TRUE(Bar->GetMDICloseRect().IsEmpty());
   NewChild(u"Disc 1").SetWindowState(wsMaximized);
-  // Outside a dock panel the toolbar is held to its own length: lifted to stand 400 long.
-  Bar->Constraints()->SetMaxWidth(400);
   const struct {
     bool FullSize;
     TRect Close, Max, Min;
@@ -131,6 +132,61 @@ TEST_F(MDIButtonsTest, SwitchingOnNeedsFullSizeAndMenu) {
     EXPECT_EQ(Bar->AutoMDIButtons(), C.Result);
     Bar->SetAutoMDIButtons(false);
   }
+}
+
+// The buttons show only while the child is maximised; each click acts on it.
+TEST_F(MDIButtonsTest, ClicksMinimiseRestoreAndCloseTheMaximisedChild) {
+  TForm& Child = NewChild(u"Disc 1");
+  bool Closed = false;
+  Child.OnClose = [&Closed](TPersistent*, TCloseAction& Action) {
+    Closed = true;
+    Action = caHide;
+  };
+  Settle();
+  EXPECT_FALSE(Bar->MDIButtonsVisible());
+
+  Child.SetWindowState(wsMaximized);
+  Settle();
+  ASSERT_TRUE(Bar->MDIButtonsVisible());
+  auto Picture = toolbar_tests::RenderToPicture(*Bar, "mdibuttons-maximised.png");
+  const TRect Close = Bar->GetMDICloseRect();
+  // The close cross's first stroke starts at the glyph's bottom-left corner.
+  EXPECT_EQ(PixelAt(*Picture, Close.Left + 5, Close.Top + 12), clBlack);
+
+  InputClick(*Bar, Middle(Bar->GetMDIMaxRect()));
+  Application->ProcessMessages();
+  EXPECT_EQ(Child.WindowState(), wsNormal);
+  Settle();
+  EXPECT_FALSE(Bar->MDIButtonsVisible());
+
+  Child.SetWindowState(wsMaximized);
+  Settle();
+  InputClick(*Bar, Middle(Bar->GetMDIMinRect()));
+  Application->ProcessMessages();
+  EXPECT_EQ(Child.WindowState(), wsMinimized);
+
+  Child.SetWindowState(wsMaximized);
+  Settle();
+  InputClick(*Bar, Middle(Bar->GetMDICloseRect()));
+  Application->ProcessMessages();
+  EXPECT_TRUE(Closed);
+}
+
+// Without a maximise box the restore glyph is grey and a click on it does nothing.
+TEST_F(MDIButtonsTest, ChildWithoutMaximiseBoxIgnoresRestore) {
+  TForm& Child = NewChild(u"Disc 2");
+  Child.SetWindowState(wsMaximized);
+  Child.SetBorderIcons({biSystemMenu, biMinimize});
+  Settle();
+  auto Picture = toolbar_tests::RenderToPicture(*Bar, "mdibuttons-no-maximise.png");
+  const TRect Max = Bar->GetMDIMaxRect();
+  const int X = Max.Left + 5, Y = Max.Top + 5;
+  // The restore glyph's upper window: its top line at (x+2..x+8, y).
+  EXPECT_EQ(PixelAt(*Picture, X + 4, Y), TColor(0x808080));
+  EXPECT_FALSE(Bar->PtInMDIMax(Middle(Max)));
+  InputClick(*Bar, Middle(Max));
+  Application->ProcessMessages();
+  EXPECT_EQ(Child.WindowState(), wsMaximized);
 }
 
 // The form procedure goes with its toolbar: a form moved after the toolbar
