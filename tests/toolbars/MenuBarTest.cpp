@@ -317,4 +317,28 @@ TEST_F(MenuBarTest, CzechMenuBarDropsByItsAccessKey) {
   EXPECT_TRUE(Looked);
 }
 
+// A click drops a menu without the keyboard menu; moving the mouse onto
+// another button opens that one's menu; clicking an item runs it.
+TEST_F(MenuBarTest, MouseOpensMovesAndChooses) {
+  Show(kMenuBarForm);
+  int Copied = 0;
+  Item(u"miCopy")->OnClick = [&Copied](TPersistent*) { ++Copied; };
+  TVadCustomToolBarButton* File = ButtonOf(u"miFile");
+  TVadCustomToolBarButton* Edit = ButtonOf(u"miEdit");
+  const auto Middle = [](TControl* C) { return Point(C->Width() / 2, C->Height() / 2); };
+  RunScript({{[this] { return Open() == "&New project"; }, [&] { InputMouseMove(*Edit, Middle(Edit)); }},
+             {[this] { return Open() == "Cu&t"; },
+              [this] {
+                const TRect R = GetMenuItemRect(Item(u"miCopy"));
+                TCustomForm& W = *ActiveMenuWindow();
+                const TPoint P = W.ScreenToClient(Point(R.Left + 10, (R.Top + R.Bottom) / 2));
+                InputClick(W, P);
+              }},
+             Expect([this] { return Open() == "closed"; })},
+            [&] { InputClick(*File, Middle(File)); }, Abort());
+  EXPECT_EQ(Copied, 1);
+  EXPECT_FALSE(Bar->InMenuLoop());
+  EXPECT_EQ(Item(u"miEdit")->Count(), 3);
+}
+
 }  // namespace

@@ -105,8 +105,9 @@ LRESULT MsgFilterProc(int Code, WPARAM WParam, LPARAM LParam) {
     case WM_SYSKEYDOWN:
       if (M->wParam == VK_MENU) gToolBar->EndMenuMode();
       return 0;
-    case WM_MOUSEMOVE: return MoveTo(MouseTarget());
-    default: return 0;
+    // Synthetic and direct mouse moves pass no queue: any message of the
+    // loop looks whether the pointer has moved.
+    default: return MoveTo(MouseTarget());
   }
 }
 

@@ -148,7 +148,8 @@ bool TVadCustomToolBar::MenuBarMessage(TMessage& Message) {
       return true;
     case CM_DIALOGCHAR: {
       const bool Alt = (Message.LParam & 0x20000000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0;
-      if (!Enabled() || !Showing() || !Alt) return false;
+      // Only a menu bar answers access keys: a plain toolbar's buttons have none.
+      if (!FMenu || !Enabled() || !Showing() || !Alt) return false;
       TVadCustomToolBarButton* B = FindAccelButton(static_cast<WORD>(Message.WParam));
       if (!B) return false;
       if (B->MenuItem() || B->DropDownMenu()) B->DoDropDown();
