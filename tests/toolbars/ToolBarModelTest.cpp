@@ -366,9 +366,9 @@ TEST(ToolBarLoading, ControlListSortedByPositionAndLaidOut) {
   EXPECT_EQ(ToolBar.RUControls()->Count(), 4);
   EXPECT_EQ(static_cast<TControl*>(Form->FindComponent(u"Third"))->Left(), 55);
   EXPECT_EQ(ToolBar.Width(), 9 + 3 * 23 + 14);
-  // The form hook is put in place once loading is over.
-  EXPECT_TRUE(ToolBar.AutoMDIButtons());
-  EXPECT_NE(SharedWndProcHook().FindInfos(Form.get()), nullptr);
+  // Looked at once loading is over: without FullSize and Menu it falls back to off, unhooked.
+  EXPECT_FALSE(ToolBar.AutoMDIButtons());
+  EXPECT_EQ(SharedWndProcHook().FindInfos(Form.get()), nullptr);
 }
 
 TEST_F(ToolBarModelTest, DragReparentKeepsTheWindow) {
@@ -408,8 +408,11 @@ TEST_F(ToolBarModelTest, FormHooksAreOwnedByEachToolBar) {
   Form.Show();
   auto* A = new TCountingToolBar(&Form);
   auto* B = new TCountingToolBar(&Form);
+  auto* Menu = new TMainMenu(&Form);
   for (TCountingToolBar* T : {A, B}) {
     T->SetParent(&Form);
+    T->SetFullSize(true);
+    T->SetMenu(Menu);
     T->SetAutoMDIButtons(true);
     T->Repaints = 0;
   }
@@ -420,9 +423,11 @@ TEST_F(ToolBarModelTest, FormHooksAreOwnedByEachToolBar) {
   delete A;
   Form.SetBounds(20, 20, 400, 200);
   EXPECT_EQ(B->Repaints, 2 * PerMove);
+  // Switching off repaints once (the buttons go); moves repaint no more.
   B->SetAutoMDIButtons(false);
+  const int Off = B->Repaints;
   Form.SetBounds(30, 30, 400, 200);
-  EXPECT_EQ(B->Repaints, 2 * PerMove);
+  EXPECT_EQ(B->Repaints, Off);
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   virtual bool CheckMenuDropdown();
   // Set by the toolbar around a click it makes itself, and when a click on
   // this button closed its menu.
+  bool InternalClick() const { return FInternalClick; }
   void SetInternalClick(bool Value) { FInternalClick = Value; }
   void SetMenuBeingClosed(bool Value) { FMenuBeingClosed = Value; }
 

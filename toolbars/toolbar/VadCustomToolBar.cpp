@@ -12,6 +12,7 @@
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadToolBarMenuBar.h"
 
 namespace vad_toolbar {
 
@@ -67,6 +68,9 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   } catch (const Exception&) {
   }
   UnhookParentForm();
+  // The menu buttons ask the toolbar's host, which goes with the toolbar's members.
+  FreeMenuButtons();
+  ForgetMenuBarToolBar(this);
   // A panel that is being freed (freeing its children) is past hearing of it.
   if (FCurrentDock && !FCurrentDockControl->ComponentState().Contains(csDestroying)) FCurrentDock->RemoveToolBar(this);
   if (FLastDockControl) FLastDockControl->RemoveFreeNotification(this);
@@ -98,6 +102,7 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   if (Operation != opRemove) return;
   CompactNotification(AComponent);
   if (AComponent == FHookedForm) FHookedForm = nullptr;
+  MenuBarNotification(AComponent);
   if (AComponent == FCurrentDockControl) {
     FCurrentDock = nullptr;
     FCurrentDockControl = nullptr;
@@ -257,7 +262,9 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
     return;
   }
   if (WM_TBCOMPACTWINHIDE != 0 && Message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
+  if (MenuBarMessage(Message)) return;
   Inherited::WndProc(Message);
+  MenuBarAfterMessage(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
   FloatingTimer(Message);
   if (Message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
@@ -309,6 +316,7 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   b.Property(u"OptionMenu", &T::OptionMenu, &T::SetOptionMenu);
+  b.Property(u"Menu", &T::Menu, &T::SetMenu);
   b.Property(u"OfficeHint", &T::OfficeHint, &T::SetOfficeHint);
   b.Property(u"OptionPicture", &T::OptionPicture, &T::SetOptionPicture);
   b.Property(u"OptionDisabledPicture", &T::OptionDisabledPicture, &T::SetOptionDisabledPicture);

@@ -20,6 +20,8 @@
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 
+class TTimer;
+
 namespace vad_toolbar {
 
 class TVadCustomToolBarControl;
@@ -31,6 +33,8 @@ class TOptionSelectorWindow;
 class TControlSelectorPanel;
 class TCompactWindow;
 class TVadGlowButton;
+class TVadPopupMenu;
+class TMenuBarButtonHost;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -282,6 +286,52 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void DrawCloseButton();
   void DrawCustomizeButton();
 
+  // ---- menu-bar mode (VadToolBarMenuBar*.cpp) ----
+  // A main menu makes the toolbar a menu bar: one menu button per top-level item.
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+  void UpdateMenu();
+  void AdjustButtonSizes(bool MenuButtonsOnly);
+  // The first visible, enabled button whose caption marks Key as its access key.
+  TVadCustomToolBarButton* FindAccelButton(WORD Key) const;
+  TVadCustomToolBarButton* HotButton() const { return FHotButton; }
+  bool SetHotButton(TVadCustomToolBarButton* Button);
+  // The N-th visible, enabled menu button not hidden for lack of room becomes hot; N < 0 clears.
+  bool SetHotIndex(int N);
+  // Where Button stands among the buttons SetHotIndex counts; -1 when it is not one.
+  int MenuButtonIndex(const TVadCustomToolBarButton* Button) const;
+  void HotChanged(TVadCustomToolBarButton* Button);
+  TVadPopupMenu* ActiveMenu() const { return FTempMenu; }
+  bool InMenuLoop() const { return FInMenuLoop; }
+  bool MenuDropped() const { return FMenuDropped; }
+  bool MenuFocused() const { return FMenuFocused; }
+  bool MenuResult() const { return FMenuResult; }
+  void SetMenuResult(bool Value) { FMenuResult = Value; }
+  void SetCaptureChangeCancels(bool Value) { FCaptureChangeCancels = Value; }
+  virtual bool DropDownButtonMenu(TVadCustomToolBarButton* Button);
+  virtual void EndMenuMode();
+  virtual void ClickMenuButton(TVadCustomToolBarButton* Button, bool ByMouse);
+  virtual bool RunMenuLoop(TVadCustomToolBarButton* Button);
+  virtual void BeginMenuMode(TVadCustomToolBarButton* Button);
+  virtual bool IsShortCut(WORD Key, TShiftState Shift, bool ConsiderButtons);
+  // Child forms of a multi-document frame listed in the window menu while it is dropped.
+  void AddMDIChildMenu(TCustomForm* ChildForm, const String& Caption);
+  void RemoveMDIChildMenu(TCustomForm* ChildForm, const String& Caption);
+  void RemoveAllMDIChildMenu() { FMDIChildMenuSL.clear(); }
+  int MDIChildMenuCount() const { return static_cast<int>(FMDIChildMenuSL.size()); }
+  // ---- MDI buttons (VadToolBarMDIButtons*.cpp) ----
+  TRect GetMDICloseRect();
+  TRect GetMDIMaxRect();
+  TRect GetMDIMinRect();
+  bool PtInMDIClose(TPoint P);
+  bool PtInMDIMax(TPoint P);
+  bool PtInMDIMin(TPoint P);
+  void MDIClose();
+  void MDIRestore();
+  void MDIMinimize();
+  bool MDIButtonsVisible() const { return FMDIButtonsVisible; }
+  void PaintMDIButtons();
+
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -380,6 +430,47 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void HookPageGlowButton(TVadCustomGlowButton& Glow);
   void HookGlowButton(TVadCustomGlowButton& Glow);
   void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
+  // Menu-bar mode and MDI buttons.
+  bool MenuBarMessage(TMessage& Message);
+  void MenuBarAfterMessage(TMessage& Message);
+  void MenuBarKeyDown(WORD Key);
+  void MenuBarNotification(TComponent* AComponent);
+  void FreeMenuButtons();
+  void MakeMenuButton(TMenuItem* Item);
+  void RestoreButtonMenu();
+  void AddMDIChildMenuItems(TMenuItem* Item);
+  void MenuClosed(WPARAM Drop);
+  TPoint MenuPopupPoint(TVadCustomToolBarButton* Button, int W);
+  void MenuItemTimerTick();
+  bool SysKeyMenu(TMessage& Message);
+  bool MDIButtonsUsable();
+  TRect MDIRect(int Back);
+  void PaintMDIButton(const TRect& R, bool Down, bool Hot);
+  void MDIButtonsMouse(UINT Msg, TPoint P);
+  TMainMenu* FMenu = nullptr;
+  TVadPopupMenu* FTempMenu = nullptr;
+  TMenuItem* FButtonMenu = nullptr;
+  TVadCustomToolBarButton* FMenuButton = nullptr;
+  TVadCustomToolBarButton* FLastMenuButton = nullptr;
+  TVadCustomToolBarButton* FHotButton = nullptr;
+  TVadCustomToolBarButton* FNextMenuHotButton = nullptr;
+  std::vector<TVadCustomToolBarButton*> FMenuBarButtons;
+  bool FInMenuLoop = false;
+  bool FMenuResult = false;
+  bool FCaptureChangeCancels = false;
+  bool FMenuDropped = false;
+  bool FMenuFocused = false;
+  int FMenuDrops = 0;
+  TTimer* FMenuItemTimer = nullptr;
+  TCustomImageList* FMenuImages = nullptr;
+  std::vector<std::pair<String, TCustomForm*>> FMDIChildMenuSL;
+  std::vector<TMenuItem*> FMDIChildMenuList;
+  std::unique_ptr<TMenuBarButtonHost> FMenuBarHost;
+  TCustomForm* FMDIChildForm = nullptr;
+  bool FMDIButtonsVisible = false;
+  bool FMDIHotCloseBtn = false, FMDIDownCloseBtn = false;
+  bool FMDIHotMaxBtn = false, FMDIDownMaxBtn = false;
+  bool FMDIHotMinBtn = false, FMDIDownMinBtn = false;
 
   std::unique_ptr<TDbgList> FVTBControls;
   std::unique_ptr<TDbgList> FRUControls;

@@ -68,6 +68,7 @@ void TVadCustomToolBar::Paint() {
   DrawPopupIndicator();
   if (B.RoundEdges && FCurrentToolBarStyler->Bevel() == bvNone) PaintCorners(BR);
   PaintBorder(BR, B);
+  PaintMDIButtons();
 }
 
 void TVadCustomToolBar::PaintFloatingCaption(const TRect& C) {

@@ -180,14 +180,6 @@ void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
   Invalidate();
 }
 
-void TVadCustomToolBar::SetAutoMDIButtons(bool Value) {
-  if (Value == FAutoMDIButtons) return;
-  FAutoMDIButtons = Value;
-  if (ComponentState().Contains(csLoading)) return;
-  if (Value) HookParentForm();
-  else UnhookParentForm();
-}
-
 // Each toolbar's hook is its own entry in the form's hook chain: none keeps
 // another's saved procedure, so two hooks on one form cannot call each other.
 void TVadCustomToolBar::HookParentForm() {

@@ -35,6 +35,7 @@ bool TVadCustomToolBar::PtInFloatingCaption(TPoint P) const {
 
 void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Inherited::MouseDown(Button, Shift, X, Y);
+  if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONDOWN, TPoint(X, Y));
   // The drag loop ends with the left button's release, so only that button starts one.
   if (FDragging || Button != mbLeft) return;
   const TPoint P(X, Y);
@@ -71,6 +72,7 @@ void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
 
 void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   Inherited::MouseMove(Shift, X, Y);
+  MDIButtonsMouse(WM_MOUSEMOVE, TPoint(X, Y));
   if (FDragging) return;
   const TPoint P(X, Y);
   if (!Shift.Contains(ssLeft) && !FLocked) {
@@ -97,6 +99,7 @@ void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Inherited::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(X, Y));
   if (FDownPopupIndicator || FCapOptIndicatorDown || FDownCustomizedBtn) {
     FDownPopupIndicator = FCapOptIndicatorDown = FDownCustomizedBtn = false;
     Invalidate();

@@ -609,6 +609,8 @@ KES_PUBLISHED_CPP(TForm) {
   b.Property(u"ClientHeight", &TForm::ClientHeightProp, &TForm::SetClientHeight);
   b.Property(u"ClientWidth", &TForm::ClientWidthProp, &TForm::SetClientWidth);
   b.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(fsNormal);
+  b.Property(u"BorderIcons", &TForm::BorderIcons, &TForm::SetBorderIcons)
+      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits());
   b.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
   b.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
   b.Property(u"TileMode", &TForm::TileMode, &TForm::SetTileMode).Default(tbHorizontal);

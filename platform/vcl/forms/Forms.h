@@ -11,6 +11,10 @@
 enum TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 KES_ENUM(TFormStyle, u"fsNormal", u"fsMDIChild", u"fsMDIForm", u"fsStayOnTop")
 
+enum TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+KES_ENUM(TBorderIcon, u"biSystemMenu", u"biMinimize", u"biMaximize", u"biHelp")
+using TBorderIcons = Set<TBorderIcon, uint8_t>;
+
 enum TPosition : uint8_t {
   poDesigned,
   poDefault,
@@ -97,6 +101,9 @@ class TCustomForm : public TScrollingWinControl {
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState value);
   TFormStyle FormStyle() const { return FFormStyle; }
+  // The caption buttons the form asks for (menu bars drawing a child's buttons read them).
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons value) { FBorderIcons = value; }
   void SetFormStyle(TFormStyle value);
   TFormState FormState() const { return FFormState; }
   bool KeyPreview() const { return FKeyPreview; }
@@ -215,6 +222,7 @@ class TCustomForm : public TScrollingWinControl {
   TPosition FPosition = poDefaultPosOnly;
   TWindowState FWindowState = wsNormal;
   TFormStyle FFormStyle = fsNormal;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormState FFormState;
   bool FKeyPreview = false;
   bool FScaled = true;

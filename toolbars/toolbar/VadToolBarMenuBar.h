@@ -1,0 +1,43 @@
+#pragma once
+// Menu-bar mode: the host the menu buttons a toolbar makes for its menu ask,
+// and the thread hooks that drive the keyboard menu and the open popups
+// (one set per program: the menu mode runs on one thread at a time).
+#include "platform/win/Hooks.h"
+#include "toolbars/buttons/VadToolBarButtonToolBarHost.h"
+
+namespace vad_toolbar {
+
+class TVadCustomToolBar;
+class TVadCustomToolBarButton;
+
+// The toolbar's answers about its menus for the buttons it made.
+class TMenuBarButtonHost : public TToolBarAsButtonHost {
+ public:
+  explicit TMenuBarButtonHost(TVadCustomToolBar* ToolBar) : TToolBarAsButtonHost(ToolBar), FBar(ToolBar) {}
+  void HotChanged(TControl* Button, bool Hot) override;
+  bool MenuLoopFocused() const override;
+  bool HasMenu() const override;
+  bool MenuDropped() const override;
+  bool DropDownButtonMenu(TControl* Button) override;
+
+ private:
+  TVadCustomToolBar* FBar;
+};
+
+// The message-filter hook while a popup of ToolBar's button is open.
+void HookMenuBarPopup(TVadCustomToolBar* ToolBar, int ButtonIndex);
+void UnhookMenuBarPopup();
+bool MenuBarPopupHooked();
+// Escape or a move to another menu button: menu mode outlives the popup.
+bool MenuBarKeepOpen();
+// The get-message hook routing the keyboard to ToolBar during menu mode.
+void HookMenuBarKeys(TVadCustomToolBar* ToolBar);
+void UnhookMenuBarKeys();
+TVadCustomToolBar* MenuBarKeyToolBar();
+// A toolbar going away takes the hooks that name it with it.
+void ForgetMenuBarToolBar(TVadCustomToolBar* ToolBar);
+
+// The message that tells a toolbar its popup has closed.
+constexpr UINT WM_MENUBARPOPUPCLOSED = 0x1400;
+
+}  // namespace vad_toolbar

@@ -1,0 +1,168 @@
+// Menu-bar mode's keyboard menu: entered with Alt or F10 (or Alt and an access
+// key), it keeps a hot button that the arrow keys move, drops its menu with
+// Enter or Down, and ends with Escape, Alt, a lost capture or a deactivation.
+#include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/win/FrameMessages.h"
+#include "platform/win/MessageLoop.h"
+#include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadToolBarMenuBar.h"
+
+namespace vad_toolbar {
+
+bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* Button) {
+  if (FInMenuLoop) {
+    if (!Button) return false;
+    ClickMenuButton(Button, false);
+    return true;
+  }
+  BeginMenuMode(Button);
+  try {
+    if (FMenu) {
+      FInMenuLoop = true;
+      while (FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
+    }
+  } catch (...) {
+    EndMenuMode();
+    throw;
+  }
+  EndMenuMode();
+  return FMenuResult;
+}
+
+void TVadCustomToolBar::BeginMenuMode(TVadCustomToolBarButton* Button) {
+  FMenuResult = false;
+  SetMouseCapture(true);
+  FMenuFocused = true;
+  HookMenuBarKeys(this);
+  if (Button) {
+    SetHotIndex(MenuButtonIndex(Button));
+    Button->DoDropDown();
+  } else {
+    SetHotIndex(0);
+    FCaptureChangeCancels = true;
+  }
+}
+
+void TVadCustomToolBar::EndMenuMode() {
+  if (FInMenuLoop || FMenuFocused) {
+    if (MenuBarKeyToolBar() == this) UnhookMenuBarKeys();
+    if (MouseCapture()) SetMouseCapture(false);
+    FMenuFocused = false;
+  }
+  FInMenuLoop = false;
+  FCaptureChangeCancels = false;
+  SetHotIndex(-1);
+}
+
+// A move by mouse synthesises no press: the platform would hand it to the
+// toolbar as well once the open popup has closed, dropping the menu twice.
+void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* Button, bool /*ByMouse*/) {
+  FCaptureChangeCancels = false;
+  const TPoint P = Button->BoundsRect().TopLeft();
+  FLastMenuButton = nullptr;
+  Button->SetInternalClick(true);
+  if (Button->MenuItem() && Button->MenuItem()->Count() > 0) {
+    PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+    return;
+  }
+  const TPoint Q = IsHorizontalToolBar() ? Point(P.X, P.Y - 1) : Point(P.X - 1, P.Y);
+  PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Q.X, Q.Y));
+  PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(Q.X, Q.Y));
+  FNextMenuHotButton = Button;
+  Button->SetInternalClick(false);
+  if (!FMenuItemTimer) {
+    FMenuItemTimer = new TTimer(this);
+    FMenuItemTimer->SetEnabled(false);
+    FMenuItemTimer->SetInterval(1);
+    FMenuItemTimer->OnTimer = [this](TPersistent*) { MenuItemTimerTick(); };
+  }
+  FMenuItemTimer->SetEnabled(true);
+}
+
+void TVadCustomToolBar::MenuItemTimerTick() {
+  FMenuItemTimer->SetEnabled(false);
+  TVadCustomToolBarButton* Next = FNextMenuHotButton;
+  if (!Next) return;
+  FNextMenuHotButton = nullptr;
+  RunMenuLoop(nullptr);
+  SetHotButton(Next);
+}
+
+void TVadCustomToolBar::MenuBarKeyDown(WORD Key) {
+  const int Count = MenuButtonIndex(nullptr);
+  const int Hot = MenuButtonIndex(FHotButton);
+  switch (Key) {
+    case VK_RETURN:
+    case VK_DOWN:
+      if (FHotButton) FHotButton->DoDropDown();
+      break;
+    case VK_ESCAPE: EndMenuMode(); break;
+    case VK_LEFT: SetHotIndex(Hot - 1 < 0 ? Count - 1 : Hot - 1); break;
+    case VK_RIGHT: SetHotIndex(Hot + 1 >= Count ? 0 : Hot + 1); break;
+    default: break;
+  }
+}
+
+// WM_SYSCOMMAND's keyboard menu: Alt or F10 alone, or Alt and an access key.
+bool TVadCustomToolBar::SysKeyMenu(TMessage& Message) {
+  if (FInMenuLoop || !Enabled() || !Showing() || !FMenu) return false;
+  if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
+  const auto Key = static_cast<WORD>(Message.LParam);
+  if (Key == 32 || Key == 45 || GetCapture()) return false;
+  if (Key == 0) {
+    RunMenuLoop(nullptr);
+  } else {
+    TVadCustomToolBarButton* B = FindAccelButton(Key);
+    if (!B) return false;
+    RunMenuLoop(B);
+  }
+  Message.Result = 1;
+  return true;
+}
+
+bool TVadCustomToolBar::MenuBarMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SYSCOMMAND: return SysKeyMenu(Message);
+    case WM_GETDLGCODE:
+      Message.Result = FInMenuLoop || OnRibbonPage() || InCompactWindow() ? 1 : 0;
+      return true;
+    case WM_MENUBARPOPUPCLOSED:
+      MenuClosed(Message.WParam);
+      return true;
+    case WM_KEYDOWN:
+      if (!FInMenuLoop) return false;
+      MenuBarKeyDown(static_cast<WORD>(Message.WParam));
+      return Message.WParam == VK_DOWN;
+    case WM_SYSKEYUP:
+      if (!FInMenuLoop || Message.WParam != VK_MENU) return false;
+      EndMenuMode();
+      return true;
+    case WM_CHAR:
+      if (!FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
+      if (Perform(CM_DIALOGCHAR, Message.WParam, static_cast<LPARAM>(0x20000000)) == 0) return false;
+      Message.Result = 1;
+      return true;
+    case CM_DIALOGCHAR: {
+      const bool Alt = (Message.LParam & 0x20000000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0;
+      // Only a menu bar answers access keys: a plain toolbar's buttons have none.
+      if (!FMenu || !Enabled() || !Showing() || !Alt) return false;
+      TVadCustomToolBarButton* B = FindAccelButton(static_cast<WORD>(Message.WParam));
+      if (!B) return false;
+      if (B->MenuItem() || B->DropDownMenu()) B->DoDropDown();
+      else B->Click();
+      Message.Result = 1;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void TVadCustomToolBar::MenuBarAfterMessage(TMessage& Message) {
+  if (Message.Msg == WM_CAPTURECHANGED && FCaptureChangeCancels) EndMenuMode();
+}
+
+}  // namespace vad_toolbar
