@@ -236,17 +236,22 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   qat.SetFullSizeBorderColor(X(0xCDA17E));
 }
 
+// The group's own face: text, the four gradient colours (vertical), the border.
+void GroupColours(TGroupAppearance& G, TColor Text, const TColor (&Face)[4], TColor Border) {
+  G.SetTextColor(Text);
+  G.SetColor(Face[0]);
+  G.SetColorTo(Face[1]);
+  G.SetColorMirror(Face[2]);
+  G.SetColorMirrorTo(Face[3]);
+  G.SetGradient(ggVertical);
+  G.SetGradientMirror(ggVertical);
+  G.SetBorderColor(Border);
+}
+
 // The contextual tab group: its own colours, tab, page and toolbar looks, and the styler's captions.
 void LunaGroup(TCustomVadToolBarStyler& S) {
   TGroupAppearance& g = *S.GroupAppearance();
-  g.SetTextColor(X(0x8B4215));
-  g.SetColor(X(0xF1DECC));
-  g.SetColorTo(X(0xD8E2E1));
-  g.SetColorMirror(X(0xD8E2E1));
-  g.SetColorMirrorTo(X(0xA5E1E9));
-  g.SetGradient(ggVertical);
-  g.SetGradientMirror(ggVertical);
-  g.SetBorderColor(X(0xC2C2C2));
+  GroupColours(g, X(0x8B4215), {X(0xF1DECC), X(0xD8E2E1), X(0xD8E2E1), X(0xA5E1E9)}, X(0xC2C2C2));
   TCustomTabAppearance& t = *g.TabAppearance();
   t.SetColorHot(X(0xDDE5E4));
   t.SetColorHotTo(X(0xFFDEC5));
@@ -284,14 +289,7 @@ void LunaGroup(TCustomVadToolBarStyler& S) {
 // The Office 2010 contextual group: one orange look over copies of the styler's tab, page and caption looks.
 void Office2010Group(TCustomVadToolBarStyler& S) {
   TGroupAppearance& g = *S.GroupAppearance();
-  g.SetTextColor(X(0xFFFFFF));
-  g.SetColor(X(0x46C0FF));
-  g.SetColorTo(X(0x46C0FF));
-  g.SetColorMirror(X(0x46C0FF));
-  g.SetColorMirrorTo(X(0x46C0FF));
-  g.SetGradient(ggVertical);
-  g.SetGradientMirror(ggVertical);
-  g.SetBorderColor(X(0x1475FF));
+  GroupColours(g, X(0xFFFFFF), {X(0x46C0FF), X(0x46C0FF), X(0x46C0FF), X(0x46C0FF)}, X(0x1475FF));
   g.TabAppearance()->Assign(*S.TabAppearance());
   g.PageAppearance()->Assign(*S.PageAppearance());
   g.CaptionAppearance()->Assign(*S.CaptionAppearance());
