@@ -95,8 +95,8 @@ bool DrawGraphic(HDC dc, int32_t offset, const AnsiString& picture, int32_t n,
 TButtonLook PlainLook() { return {0, GetSysColor(COLOR_BTNFACE), kStep}; }
 TButtonLook FocusedLook() { return {kWhite, GetSysColor(COLOR_3DDKSHADOW), 0}; }
 
-TButtonPainter::TButtonPainter(const TBoxSpec& spec, HFONT font, int32_t width, int32_t height)
-    : FSpec(spec), FTmpWidth(std::max(width, 1)), FTmpHeight(std::max(height, 1)), FRich(ScreenIsRich()) {
+TButtonPainter::TButtonPainter(const TBoxRecord& record, HFONT font, int32_t width, int32_t height)
+    : FRecord(record), FTmpWidth(std::max(width, 1)), FTmpHeight(std::max(height, 1)), FRich(ScreenIsRich()) {
   FTmpDC = CreateCompatibleDC(nullptr);
   BITMAPINFO info;
   info.bmiHeader.biWidth = FTmpWidth;
@@ -160,7 +160,7 @@ COLORREF TButtonPainter::Background(TButtonLook look, HWND button) const {
 
 // The face: a classic push-button frame, or the background filled; the bar's colour and the inset.
 COLORREF TButtonPainter::DrawFace(COLORREF back, const RECT& area, bool pushed, int32_t& inset) {
-  if (FSpec.noOwnerDraw) {
+  if (FRecord.noOwnerDraw) {
     RECT frame = area;
     DrawFrameControl(FTmpDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
     inset = 2;
@@ -185,7 +185,7 @@ void TButtonPainter::DrawButton(TButtonLook look, HWND button, HDC target, int32
     if (bar != -1) FOldX = bar;
     DrawBar(barColour, back, inset, area);
   }
-  if (FSpec.noOwnerDraw && focused) {
+  if (FRecord.noOwnerDraw && focused) {
     RECT focus = area;
     focus.left += 3, focus.top += 3, focus.right -= 3, focus.bottom -= 3;
     DrawFocusRect(FTmpDC, &focus);
@@ -193,7 +193,7 @@ void TButtonPainter::DrawButton(TButtonLook look, HWND button, HDC target, int32
   GdiFlush();
   const int32_t slot = int32_t(GetWindowLongPtr(button, GWLP_USERDATA));
   if (slot >= 0 && slot < kPictureCount)
-    DrawGraphic(FTmpDC, inset + 3, FSpec.pictures[size_t(slot)], 16,
+    DrawGraphic(FTmpDC, inset + 3, FRecord.pictures[size_t(slot)], 16,
                 [&](int32_t x, int32_t y) { return ScratchPixel(x + inset + 3, y + inset + 3); });
   DrawCaption(button, look.text, inset, area);
   BitBlt(target, 0, 0, int(area.right - area.left), int(area.bottom - area.top), FTmpDC, int(area.left),

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "crashreport/dialogs/kovExceptDialogSpec.h"
+#include "crashreport/dialogs/kovExceptDialogRecord.h"
 #include "platform/gdi/Gdi.h"
 
 // Colour arithmetic on 0x00BBGGRR values (the same per byte on 32-bit pixels).
@@ -35,7 +35,7 @@ TButtonLook FocusedLook();  // white on the dark shadow colour
 
 class TButtonPainter {
  public:
-  TButtonPainter(const TBoxSpec& spec, HFONT font, int32_t width, int32_t height);
+  TButtonPainter(const TBoxRecord& record, HFONT font, int32_t width, int32_t height);
   ~TButtonPainter();
   TButtonPainter(const TButtonPainter&) = delete;
   TButtonPainter& operator=(const TButtonPainter&) = delete;
@@ -60,7 +60,7 @@ class TButtonPainter {
   void DrawCaption(HWND button, COLORREF text, int32_t inset, const RECT& rect);
   uint32_t ScratchPixel(int32_t x, int32_t y) const;
 
-  const TBoxSpec& FSpec;
+  const TBoxRecord& FRecord;
   HDC FTmpDC = nullptr;
   HBITMAP FTmpBmp = nullptr;
   uint32_t* FTmpBits = nullptr;

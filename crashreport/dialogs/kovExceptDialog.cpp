@@ -63,15 +63,15 @@ TBoxMeasure WindowMeasure(HDC dc) {
   return measure;
 }
 
-TExceptionBox::TExceptionBox(const IKEException& exception, const TBoxSpec& spec) : FExc(exception), FSpec(spec) {
+TExceptionBox::TExceptionBox(const IKEException& exception, const TBoxRecord& record) : FExc(exception), FRecord(record) {
   FDefProc = RegisterBoxClass();
   MakeFonts();
   HDC measuring = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(measuring, AsObject(FFont1));
-  FLayout = LayoutBox(FSpec, WindowMeasure(measuring));
+  FLayout = LayoutBox(FRecord, WindowMeasure(measuring));
   SelectObject(measuring, old);
   DeleteDC(measuring);
-  FPainter = std::make_unique<TButtonPainter>(FSpec, FFont1, FLayout.scratchWidth, FLayout.buttonHeight);
+  FPainter = std::make_unique<TButtonPainter>(FRecord, FFont1, FLayout.scratchWidth, FLayout.buttonHeight);
   MakeWindow();
   MakeChildren();
   MakeTabs();
@@ -98,10 +98,10 @@ void TExceptionBox::MakeFonts() {
 }
 
 void TExceptionBox::MakeWindow() {
-  const bool resizable = !FSpec.SimpleBox() && FSpec.autoShowBugReport;
+  const bool resizable = !FRecord.SimpleBox() && FRecord.autoShowBugReport;
   const DWORD style =
       kWsCaption | kWsSysMenu | kWsClipSiblings | kWsClipChildren | (resizable ? kWsThickFrame | kWsMinimizeBox | kWsMaximizeBox : 0);
-  FMainWnd = CreateWindowEx(kWsExDlgModalFrame | WS_EX_TOPMOST, kWindowClass, FSpec.title, style, 0, 0, 100, 100,
+  FMainWnd = CreateWindowEx(kWsExDlgModalFrame | WS_EX_TOPMOST, kWindowClass, FRecord.title, style, 0, 0, 100, 100,
                             nullptr, 0, HInstance(), 0);
   SetWindowLongPtr(FMainWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtr(FMainWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogProc));
@@ -116,15 +116,18 @@ HWND TExceptionBox::MakeChild(const char16_t* className, const String& text, DWO
 }
 
 HWND TExceptionBox::CreateDialogButton(TKEButton button) {
-  if (!FSpec.Visible(button)) return nullptr;
+  if (!FRecord.Visible(button)) return nullptr;
   DWORD style = WS_TABSTOP;
   // Owner-drawn buttons tell of focus changes, which start the focus fade.
-  if (!FSpec.SimpleBox() && !FSpec.noOwnerDraw) style |= BS_OWNERDRAW | BS_NOTIFY;
+  if (!FRecord.SimpleBox() && !FRecord.noOwnerDraw) style |= BS_OWNERDRAW | BS_NOTIFY;
   const bool isDefault = FLayout.defaultButton == button;
   if (isDefault) style |= BS_DEFPUSHBUTTON;
-  HWND window = MakeChild(u"Button", FSpec.captions[button], style, FLayout.buttons[button], kFirstButtonId + button);
+  HWND window = MakeChild(u"Button", FRecord.captions[button], style, FLayout.buttons[button], kFirstButtonId + button);
   SetWindowLongPtr(window, GWLP_USERDATA, button);
-  if (isDefault) SetFocus(window);
+  if (isDefault) {
+    FFocusedButton = window;
+    SetFocus(window);
+  }
   return window;
 }
 
@@ -136,15 +139,15 @@ void TExceptionBox::MakeChildren() {
   const TKEButton order[] = {bSendBugReport, bSaveBugReport, bPrintBugReport, bShowBugReport,
                              bContinueApplication, bRestartApplication, bCloseApplication};
   const TKEButton simpleOrder[] = {bContinueApplication, bShowBugReport};
-  if (FSpec.SimpleBox())
+  if (FRecord.SimpleBox())
     for (TKEButton button : simpleOrder) FButtons[button] = CreateDialogButton(button);
   else
     for (TKEButton button : order) FButtons[button] = CreateDialogButton(button);
-  if (HWND continueButton = FButtons[bContinueApplication]; continueButton && ContinueDisabled(FSpec)) {
+  if (HWND continueButton = FButtons[bContinueApplication]; continueButton && ContinueDisabled(FRecord)) {
     EnableWindow(continueButton, FALSE);
     SetWindowLongPtr(continueButton, GWLP_USERDATA, kCantContinuePicture);
   }
-  FText = MakeChild(u"Static", FSpec.body, SS_LEFT, FLayout.textRect, 0);
+  FText = MakeChild(u"Static", FRecord.body, SS_LEFT, FLayout.textRect, 0);
 }
 
 void TExceptionBox::MakeTabs() {
@@ -173,8 +176,8 @@ void TExceptionBox::SizeAndPlace() {
 }
 
 void TExceptionBox::StartCountdown() {
-  if (FSpec.timerButton < 0) return;
-  FTimerBtn = FButtons[size_t(FSpec.timerButton)];
+  if (FRecord.timerButton < 0) return;
+  FTimerBtn = FButtons[size_t(FRecord.timerButton)];
   if (!FTimerBtn) return;
   FTime = GetTickCount();
   if (FTime == 0) FTime = 1;  // 0 means no countdown
@@ -182,8 +185,8 @@ void TExceptionBox::StartCountdown() {
 }
 
 void TExceptionBox::ShowDialog() {
-  if (ExceptBoxCreatedHook) ExceptBoxCreatedHook(FMainWnd, FSpec.SimpleBox());
-  if (FSpec.beep) MessageBeep(kIconHand);
+  if (ExceptBoxCreatedHook) ExceptBoxCreatedHook(FMainWnd, FRecord.SimpleBox());
+  if (FRecord.beep) MessageBeep(kIconHand);
   SetWindowPos(FMainWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
   if (IsIconic(FMainWnd)) ShowWindow(FMainWnd, SW_RESTORE);
   BringWindowToTop(FMainWnd);

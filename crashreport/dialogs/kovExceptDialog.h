@@ -22,7 +22,7 @@ TBoxMeasure WindowMeasure(HDC dc);
 class TExceptionBox {
  public:
   // Builds and shows the dialog for the exception as the record describes it.
-  TExceptionBox(const IKEException& exception, const TBoxSpec& spec);
+  TExceptionBox(const IKEException& exception, const TBoxRecord& record);
   ~TExceptionBox();
   TExceptionBox(const TExceptionBox&) = delete;
   TExceptionBox& operator=(const TExceptionBox&) = delete;
@@ -35,7 +35,7 @@ class TExceptionBox {
   HWND TimerButton() const { return FTimerBtn; }
   bool CountdownRunning() const { return FTime != 0; }
   bool Reshow() const { return FReshow; }
-  const TBoxSpec& Spec() const { return FSpec; }
+  const TBoxRecord& Record() const { return FRecord; }
   const TBoxLayout& Layout() const { return FLayout; }
   const IKEException& Exception() const { return FExc; }
 
@@ -60,6 +60,7 @@ class TExceptionBox {
   void OnClose();
   void OnCommand(WPARAM wParam, LPARAM lParam);
   void OnDrawItem(const DRAWITEMSTRUCT& item);
+  void PaintItem(const DRAWITEMSTRUCT& item);
   void OnFocusChange(HWND button, bool arrived);
   void OnTimer();
   void OnPosChanging(const WINDOWPOS& pos);
@@ -73,7 +74,7 @@ class TExceptionBox {
 
   IKEException FExc;
   WNDPROC FDefProc = nullptr;
-  TBoxSpec FSpec;
+  TBoxRecord FRecord;
   TBoxLayout FLayout;
   HFONT FFont1 = nullptr, FFont2 = nullptr, FFont3 = nullptr;
   std::unique_ptr<TButtonPainter> FPainter;
@@ -84,6 +85,7 @@ class TExceptionBox {
   HWND FIcoWnd = nullptr;
   std::array<HWND, kButtonCount> FButtons{};
   HWND FTimerBtn = nullptr;
+  HWND FFocusedButton = nullptr;  // the button that had the focus last
   bool FReshow = false;
   uint32_t FTime = 0;
   int32_t FMinWidth = 0, FMinHeight = 0;
@@ -97,6 +99,6 @@ void RunExceptionBox(const IKEException& exception, TBoxKind kind, bool beep);
 // The message-loop step for a message taken from the queue: true when it was used up.
 bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg);
 // The loop for a first box and the full box "details" opens.
-void RunBoxes(const IKEException& exception, const TBoxSpec& first, const std::function<TBoxSpec()>& details);
+void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std::function<TBoxRecord()>& details);
 // The crash dialog open in this process, nullptr when none.
 HWND OpenExceptionBox();

@@ -9,38 +9,38 @@ constexpr int32_t kReportHeight = 491;
 
 RECT Place(int32_t x, int32_t y, int32_t width, int32_t height) { return {x, y, x + width, y + height}; }
 
-void MeasureButtons(const TBoxSpec& spec, const TBoxMeasure& measure, TBoxLayout& layout) {
+void MeasureButtons(const TBoxRecord& record, const TBoxMeasure& measure, TBoxLayout& layout) {
   for (int32_t b = 0; b < kButtonCount; ++b)
-    layout.widths[size_t(b)] = spec.visible[size_t(b)] ? 39 + measure.width(spec.captions[size_t(b)]) : 0;
+    layout.widths[size_t(b)] = record.visible[size_t(b)] ? 39 + measure.width(record.captions[size_t(b)]) : 0;
   layout.columnWidth = std::max({layout.widths[bContinueApplication], layout.widths[bRestartApplication],
                                  layout.widths[bCloseApplication]});
-  if (spec.SimpleBox())
+  if (record.SimpleBox())
     for (TKEButton b : {bContinueApplication, bShowBugReport})
-      if (spec.Visible(b) && layout.widths[b] < 75) layout.widths[b] = 79;
-  if (spec.SimpleBox()) layout.columnWidth = layout.widths[bContinueApplication];
+      if (record.Visible(b) && layout.widths[b] < 75) layout.widths[b] = 79;
+  if (record.SimpleBox()) layout.columnWidth = layout.widths[bContinueApplication];
   layout.scratchWidth = std::max({layout.columnWidth, layout.widths[bSendBugReport], layout.widths[bSaveBugReport],
                                   layout.widths[bPrintBugReport], layout.widths[bShowBugReport]}) -
                         4;
 }
 
-bool LeftButtonVisible(const TBoxSpec& spec) {
-  return spec.Visible(bSendBugReport) || spec.Visible(bSaveBugReport) || spec.Visible(bPrintBugReport) ||
-         spec.Visible(bShowBugReport);
+bool LeftButtonVisible(const TBoxRecord& record) {
+  return record.Visible(bSendBugReport) || record.Visible(bSaveBugReport) || record.Visible(bPrintBugReport) ||
+         record.Visible(bShowBugReport);
 }
 
-void ChooseRows(const TBoxSpec& spec, TBoxLayout& layout) {
-  const int32_t column = int32_t(spec.Visible(bContinueApplication)) + int32_t(spec.Visible(bRestartApplication)) +
-                         int32_t(spec.Visible(bCloseApplication));
-  layout.twoRows = column > 1 && LeftButtonVisible(spec);
+void ChooseRows(const TBoxRecord& record, TBoxLayout& layout) {
+  const int32_t column = int32_t(record.Visible(bContinueApplication)) + int32_t(record.Visible(bRestartApplication)) +
+                         int32_t(record.Visible(bCloseApplication));
+  layout.twoRows = column > 1 && LeftButtonVisible(record);
   // Without continue, restart and close the other buttons still get a row of their own.
   layout.rows = column == 0 ? 1 : column == 1 ? 2 : column;
 }
 
-int32_t ContentWidth(const TBoxSpec& spec, TBoxLayout& layout) {
+int32_t ContentWidth(const TBoxRecord& record, TBoxLayout& layout) {
   const auto& w = layout.widths;
-  if (spec.SimpleBox()) {
+  if (record.SimpleBox()) {
     layout.margin = 20;
-    return w[bContinueApplication] + 26 + (spec.Visible(bShowBugReport) ? 2 + w[bShowBugReport] : 0);
+    return w[bContinueApplication] + 26 + (record.Visible(bShowBugReport) ? 2 + w[bShowBugReport] : 0);
   }
   if (layout.twoRows) {
     layout.margin = layout.columnWidth + 34;
@@ -56,47 +56,47 @@ int32_t ButtonTop(const TBoxLayout& layout, int32_t y0, int32_t row) {
   return y0 + row * (layout.buttonHeight + 4);
 }
 
-void PlaceButton(const TBoxSpec& spec, TBoxLayout& layout, TKEButton button, int32_t x, int32_t y,
+void PlaceButton(const TBoxRecord& record, TBoxLayout& layout, TKEButton button, int32_t x, int32_t y,
                  int32_t width) {
   layout.buttons[button] = Place(x, y, width - 4, layout.buttonHeight);
-  if (layout.defaultButton < 0 && (button == spec.focusedButton || (spec.SimpleBox() && button == bContinueApplication)))
+  if (layout.defaultButton < 0 && (button == record.focusedButton || (record.SimpleBox() && button == bContinueApplication)))
     layout.defaultButton = button;
 }
 
-void PlaceFullButtons(const TBoxSpec& spec, TBoxLayout& layout, int32_t y0) {
+void PlaceFullButtons(const TBoxRecord& record, TBoxLayout& layout, int32_t y0) {
   const auto& w = layout.widths;
   int32_t x = 6;
   for (TKEButton b : {bSendBugReport, bSaveBugReport, bPrintBugReport, bShowBugReport})
-    if (spec.Visible(b)) {
-      PlaceButton(spec, layout, b, x, ButtonTop(layout, y0, layout.rows - 1), w[b]);
+    if (record.Visible(b)) {
+      PlaceButton(record, layout, b, x, ButtonTop(layout, y0, layout.rows - 1), w[b]);
       x += w[b];
     }
   const int32_t cw = layout.clientWidth;
   x = layout.twoRows ? cw - layout.columnWidth - 2
                      : cw - w[bContinueApplication] - w[bRestartApplication] - w[bCloseApplication] - 2;
-  const int32_t rows[] = {0, spec.continueSetting ? 1 : 0, layout.rows - 1};
+  const int32_t rows[] = {0, record.continueSetting ? 1 : 0, layout.rows - 1};
   const TKEButton column[] = {bContinueApplication, bRestartApplication, bCloseApplication};
   for (int32_t i = 0; i < 3; ++i) {
     const TKEButton b = column[i];
-    if (!spec.Visible(b)) continue;
+    if (!record.Visible(b)) continue;
     if (layout.twoRows) {
-      PlaceButton(spec, layout, b, x, ButtonTop(layout, y0, rows[i]), layout.columnWidth);
+      PlaceButton(record, layout, b, x, ButtonTop(layout, y0, rows[i]), layout.columnWidth);
     } else {
-      PlaceButton(spec, layout, b, x, ButtonTop(layout, y0, 1), w[b]);
+      PlaceButton(record, layout, b, x, ButtonTop(layout, y0, 1), w[b]);
       x += w[b];
     }
   }
   layout.clientHeight = y0 + (layout.buttonHeight + 4) * layout.rows + 2;
 }
 
-void PlaceSimpleButtons(const TBoxSpec& spec, TBoxLayout& layout, int32_t y0) {
+void PlaceSimpleButtons(const TBoxRecord& record, TBoxLayout& layout, int32_t y0) {
   const auto& w = layout.widths;
-  const bool details = spec.Visible(bShowBugReport);
+  const bool details = record.Visible(bShowBugReport);
   const int32_t cw = layout.clientWidth;
   int32_t x = details ? (cw - w[bContinueApplication] - w[bShowBugReport] + 2) / 2 : (cw - w[bContinueApplication] + 4) / 2;
-  PlaceButton(spec, layout, bContinueApplication, x, ButtonTop(layout, y0, 1), w[bContinueApplication]);
+  PlaceButton(record, layout, bContinueApplication, x, ButtonTop(layout, y0, 1), w[bContinueApplication]);
   x += w[bContinueApplication] + 2;
-  if (details) PlaceButton(spec, layout, bShowBugReport, x, ButtonTop(layout, y0, 1), w[bShowBugReport]);
+  if (details) PlaceButton(record, layout, bShowBugReport, x, ButtonTop(layout, y0, 1), w[bShowBugReport]);
   layout.clientHeight = y0 + 2 * (layout.buttonHeight + 4) + 7;
 }
 
@@ -115,11 +115,11 @@ void PlaceText(TBoxLayout& layout) {
   layout.textRect = Place(left, top, layout.text.cx, layout.text.cy);
 }
 
-void PlaceReport(const TBoxSpec& spec, const TBoxMeasure& measure, TBoxLayout& layout) {
-  const bool report = !spec.SimpleBox() && spec.autoShowBugReport;
+void PlaceReport(const TBoxRecord& record, const TBoxMeasure& measure, TBoxLayout& layout) {
+  const bool report = !record.SimpleBox() && record.autoShowBugReport;
   if (report) {
     layout.reportTop = layout.clientHeight;
-    layout.clientHeight += spec.heightHint > kTextWrapMinimum ? spec.heightHint * 100 / 135 : kReportHeight;
+    layout.clientHeight += record.heightHint > kTextWrapMinimum ? record.heightHint * 100 / 135 : kReportHeight;
   }
   layout.clientHeight = std::min(layout.clientHeight, measure.screenHeight - 5 * measure.captionHeight);
   if (report)
@@ -128,32 +128,32 @@ void PlaceReport(const TBoxSpec& spec, const TBoxMeasure& measure, TBoxLayout& l
 
 }  // namespace
 
-bool ContinueDisabled(const TBoxSpec& spec) {
-  return spec.Visible(bContinueApplication) && !spec.canContinue &&
-         (spec.Visible(bRestartApplication) || spec.Visible(bCloseApplication));
+bool ContinueDisabled(const TBoxRecord& record) {
+  return record.Visible(bContinueApplication) && !record.canContinue &&
+         (record.Visible(bRestartApplication) || record.Visible(bCloseApplication));
 }
 
-TBoxLayout LayoutBox(const TBoxSpec& spec, const TBoxMeasure& measure) {
+TBoxLayout LayoutBox(const TBoxRecord& record, const TBoxMeasure& measure) {
   TBoxLayout layout;
-  layout.buttonHeight = spec.SimpleBox() ? 23 : spec.noOwnerDraw ? 26 : 22;
-  MeasureButtons(spec, measure, layout);
-  if (!spec.SimpleBox()) ChooseRows(spec, layout);
-  const int32_t content = ContentWidth(spec, layout);
-  layout.icon = PictureFits(spec.pictures[kBigPicture], 32);
+  layout.buttonHeight = record.SimpleBox() ? 23 : record.noOwnerDraw ? 26 : 22;
+  MeasureButtons(record, measure, layout);
+  if (!record.SimpleBox()) ChooseRows(record, layout);
+  const int32_t content = ContentWidth(record, layout);
+  layout.icon = PictureFits(record.pictures[kBigPicture], 32);
   if (layout.icon) {
     layout.margin += 40;
     layout.iconRect = Place(9, 10, 32, 32);
   }
-  const int32_t wrapWidth = std::max({content, kTextWrapMinimum, spec.widthHint}) - layout.margin;
-  layout.text = measure.wrapped(spec.body, wrapWidth);
+  const int32_t wrapWidth = std::max({content, kTextWrapMinimum, record.widthHint}) - layout.margin;
+  layout.text = measure.wrapped(record.body, wrapWidth);
   layout.clientWidth = std::max(content, int32_t(layout.text.cx) + layout.margin);
-  const int32_t widest = std::min(std::max(kTextWrapMinimum, spec.widthHint),
+  const int32_t widest = std::min(std::max(kTextWrapMinimum, record.widthHint),
                                   measure.screenWidth - 5 * measure.captionHeight);
-  if (!spec.SimpleBox() && spec.autoShowBugReport) layout.clientWidth = std::max(layout.clientWidth, widest);
+  if (!record.SimpleBox() && record.autoShowBugReport) layout.clientWidth = std::max(layout.clientWidth, widest);
   const int32_t y0 = RowOrigin(layout);
-  if (spec.SimpleBox()) PlaceSimpleButtons(spec, layout, y0);
-  else PlaceFullButtons(spec, layout, y0);
+  if (record.SimpleBox()) PlaceSimpleButtons(record, layout, y0);
+  else PlaceFullButtons(record, layout, y0);
   PlaceText(layout);
-  PlaceReport(spec, measure, layout);
+  PlaceReport(record, measure, layout);
   return layout;
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <functional>
 
-#include "crashreport/dialogs/kovExceptDialogSpec.h"
+#include "crashreport/dialogs/kovExceptDialogRecord.h"
 #include "platform/gdi/GdiTypes.h"
 
 struct TBoxMeasure {
@@ -34,7 +34,7 @@ struct TBoxLayout {
   int32_t scratchWidth = 0;
 };
 
-TBoxLayout LayoutBox(const TBoxSpec& spec, const TBoxMeasure& measure);
+TBoxLayout LayoutBox(const TBoxRecord& record, const TBoxMeasure& measure);
 // The continue button is disabled when the program cannot continue but may be closed or
 // restarted.
-bool ContinueDisabled(const TBoxSpec& spec);
+bool ContinueDisabled(const TBoxRecord& record);

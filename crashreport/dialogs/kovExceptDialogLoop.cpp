@@ -16,17 +16,17 @@ void RunHelpHandlers(const IKEException& exception) {
 }
 
 String ClipboardText(const TExceptionBox& box) {
-  return box.Spec().autoShowBugReport ? box.Exception()->GetBugReport(false, -1) : box.Spec().message;
+  return box.Record().autoShowBugReport ? box.Exception()->GetBugReport(false, -1) : box.Record().message;
 }
 
 }  // namespace
 
 bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
-  const TBoxSpec& spec = box.Spec();
+  const TBoxRecord& record = box.Record();
   // With Alt held the platform may report the key as a system key.
   const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-  if (keyDown && spec.detailsHotKey && msg.wParam == WPARAM(spec.detailsHotKey) && CanReshow(spec) &&
-      !spec.autoShowBugReport && KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL) && KeyDown(VK_MENU)) {
+  if (keyDown && record.detailsHotKey && msg.wParam == WPARAM(record.detailsHotKey) && CanReshow(record) &&
+      !record.autoShowBugReport && KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL) && KeyDown(VK_MENU)) {
     box.DoDetails();
     return true;
   }
@@ -48,7 +48,7 @@ bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
   return msg.hwnd != box.DetailsView() && IsDialogMessage(box.Handle(), msg);
 }
 
-void RunBoxes(const IKEException& exception, const TBoxSpec& first, const std::function<TBoxSpec()>& details) {
+void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std::function<TBoxRecord()>& details) {
   bool reshow = false;
   {
     TExceptionBox box(exception, first);
@@ -61,5 +61,5 @@ void RunBoxes(const IKEException& exception, const TBoxSpec& first, const std::f
 }
 
 void RunExceptionBox(const IKEException& exception, TBoxKind kind, bool beep) {
-  RunBoxes(exception, BoxSpecOf(exception, kind, beep), [&exception] { return DetailsSpecOf(exception); });
+  RunBoxes(exception, BoxRecordOf(exception, kind, beep), [&exception] { return DetailsRecordOf(exception); });
 }

@@ -109,7 +109,7 @@ LRESULT TExceptionBox::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TExceptionBox::OnClose() {
-  RunAction(CloseRule(FSpec));
+  RunAction(CloseRule(FRecord));
   if (ExceptBoxClosedHook) ExceptBoxClosedHook(FMainWnd == nullptr);
 }
 
@@ -132,11 +132,11 @@ void TExceptionBox::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (code != BN_CLICKED) return;
   StopCountdown();
   ClickFeedback(sender, TKEButton(button));
-  RunAction(ButtonRule(button, FSpec.canContinue));
+  RunAction(ButtonRule(button, FRecord.canContinue));
 }
 
 void TExceptionBox::ClickFeedback(HWND button, TKEButton which) {
-  if (FSpec.SimpleBox() || FSpec.noOwnerDraw) return;
+  if (FRecord.SimpleBox() || FRecord.noOwnerDraw) return;
   if (which != bShowBugReport && GetTickCount() - FPainter->LastFocusTime() <= kFeedbackQuietMs) return;
   HDC dc = GetDC(button);
   if (which == bShowBugReport) {
@@ -172,37 +172,41 @@ void TExceptionBox::StopCountdown() {
 }
 
 void TExceptionBox::OnTimer() {
-  if (!FTime || !FTimerBtn || FSpec.autoDelay <= 0) return;
+  if (!FTime || !FTimerBtn || FRecord.autoDelay <= 0) return;
   RECT client{};
   GetClientRect(FTimerBtn, &client);
   const int32_t width = int32_t(client.right);
-  const int32_t bar = CountdownBar(GetTickCount() - FTime, width, FSpec.autoDelay, FSpec.noOwnerDraw);
+  const int32_t bar = CountdownBar(GetTickCount() - FTime, width, FRecord.autoDelay, FRecord.noOwnerDraw);
   if (bar == FPainter->OldX()) return;
-  if (CountdownOver(bar, width, FSpec.noOwnerDraw)) {
+  if (CountdownOver(bar, width, FRecord.noOwnerDraw)) {
     // One press only: the timer stops with the first post.
     KillTimer(FMainWnd, kCountdownTimer);
     PostMessage(FMainWnd, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(FTimerBtn)), BN_CLICKED),
                 reinterpret_cast<LPARAM>(FTimerBtn));
   }
   HDC dc = GetDC(FTimerBtn);
-  if (FSpec.noOwnerDraw) FPainter->DrawButton(ClassicLook(), FTimerBtn, dc, bar, nullptr, false, true, true);
+  if (FRecord.noOwnerDraw) FPainter->DrawButton(ClassicLook(), FTimerBtn, dc, bar, nullptr, false, true, true);
   else FPainter->DrawButton(FocusedLook(), FTimerBtn, dc, bar, nullptr, false, false, true);
   ReleaseDC(FTimerBtn, dc);
 }
 
 void TExceptionBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.itemAction & kOdaFocus) StopCountdown();
+  PaintItem(item);
+}
+
+void TExceptionBox::PaintItem(const DRAWITEMSTRUCT& item) {
   if (item.hwndItem == FIcoWnd) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const uint32_t back = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
-    DrawGraphic(item.hDC, 0, FSpec.pictures[kBigPicture], 32, [back](int32_t, int32_t) { return back; });
+    DrawGraphic(item.hDC, 0, FRecord.pictures[kBigPicture], 32, [back](int32_t, int32_t) { return back; });
     return;
   }
   const bool focusAction = item.itemAction & kOdaFocus;
-  if (focusAction) StopCountdown();
   const bool focused = item.itemState & ODS_FOCUS;
   const bool countdown = FTime != 0 && item.hwndItem == FTimerBtn;
   HWND button = item.hwndItem;
-  if (FSpec.noOwnerDraw)
+  if (FRecord.noOwnerDraw)
     FPainter->DrawButton(ClassicLook(), button, item.hDC, -1, nullptr, item.itemState & ODS_SELECTED, focused, countdown);
   else if (focused && focusAction)
     FPainter->FlashButton(PlainLook(), FocusedLook(), button, item.hDC);
@@ -215,8 +219,11 @@ void TExceptionBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 // The raw buttons repaint on a focus change without saying so; their notification stands in
-// for the focus-change drawing action.
+// for the focus-change drawing action. Only a move of the focus to another button stops the
+// countdown: activating the window gives the focus back to the button that had it.
 void TExceptionBox::OnFocusChange(HWND button, bool arrived) {
+  if (arrived && button != FFocusedButton) StopCountdown();
+  if (arrived) FFocusedButton = button;
   DRAWITEMSTRUCT item;
   item.CtlType = ODT_BUTTON;
   item.itemAction = kOdaFocus;
@@ -224,7 +231,7 @@ void TExceptionBox::OnFocusChange(HWND button, bool arrived) {
   item.hwndItem = button;
   item.hDC = GetDC(button);
   GetClientRect(button, &item.rcItem);
-  OnDrawItem(item);
+  PaintItem(item);
   ReleaseDC(button, item.hDC);
 }
 

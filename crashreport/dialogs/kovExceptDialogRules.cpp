@@ -2,17 +2,17 @@
 
 #include "platform/vcl/controls/Windowing.h"
 
-TBoxAction CloseRule(const TBoxSpec& spec) {
-  switch (spec.focusedButton) {
+TBoxAction CloseRule(const TBoxRecord& record) {
+  switch (record.focusedButton) {
     case bContinueApplication: return baContinue;
     case bRestartApplication: return baRestart;
     case bCloseApplication: return baClose;
     default: break;
   }
-  if (spec.Visible(bContinueApplication) && spec.canContinue) return baContinue;
-  if (spec.Visible(bCloseApplication)) return baClose;
-  if (spec.Visible(bRestartApplication)) return baRestart;
-  return spec.SimpleBox() ? baClose : baNone;
+  if (record.Visible(bContinueApplication) && record.canContinue) return baContinue;
+  if (record.Visible(bCloseApplication)) return baClose;
+  if (record.Visible(bRestartApplication)) return baRestart;
+  return record.SimpleBox() ? baClose : baNone;
 }
 
 TBoxAction ButtonRule(int32_t button, bool canContinue) {

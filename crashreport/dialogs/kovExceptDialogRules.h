@@ -3,7 +3,7 @@
 // of the exception, how a size change stretches it and where the countdown bar stands.
 #include <optional>
 
-#include "crashreport/dialogs/kovExceptDialogSpec.h"
+#include "crashreport/dialogs/kovExceptDialogRecord.h"
 #include "platform/gdi/GdiTypes.h"
 
 enum TBoxAction : uint8_t {
@@ -18,7 +18,7 @@ enum TBoxAction : uint8_t {
 };
 
 // WM_CLOSE (close box, Alt+F4, Escape).
-TBoxAction CloseRule(const TBoxSpec& spec);
+TBoxAction CloseRule(const TBoxRecord& record);
 // A press of the button with this TKEButton ordinal.
 TBoxAction ButtonRule(int32_t button, bool canContinue);
 

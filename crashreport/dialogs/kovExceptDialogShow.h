@@ -3,7 +3,7 @@
 // output for a program without windows, else the crash dialog, shown by the
 // dialog helper so that it works when the program's own interface thread has
 // failed, or in this process on the interface thread when the helper cannot start.
-#include "crashreport/dialogs/kovExceptDialogSpec.h"
+#include "crashreport/dialogs/kovExceptDialogRecord.h"
 
 void PresentException(const IKEException& exception);
 // A program that made no application object for windows.

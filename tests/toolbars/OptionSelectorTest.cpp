@@ -228,6 +228,28 @@ TEST_F(OptionSelectorTest, HoveringOptionsRunsTheMenuAndTheWindowHidesAfterwards
   EXPECT_FALSE(Window->Visible());
 }
 
+TEST_F(OptionSelectorTest, TheOptionsMenuOpensBesideTheEntryOrToItsLeftAtTheMonitorsEdge) {
+  OptionsMenu({u"Customize the toolbar...", u"Reset"});
+  const int MonitorRight = NearestMonitorBounds(TPoint(0, 0)).Right;
+  for (const bool AtTheEdge : {false, true}) {
+    SCOPED_TRACE(AtTheEdge ? "at the monitor's right edge" : "room to the right");
+    ShowAt(AtTheEdge ? MonitorRight - 140 : 100, 100);
+    const TRect Item = Panel->OptionsBtn().FBRect;
+    TPoint MenuAt;
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [&] {
+                 MenuAt = TPoint(ActiveMenuWindow()->Left(), ActiveMenuWindow()->Top());
+                 toolbar_tests::PressKeys({VK_ESCAPE});
+               });
+    InputMouseMove(*Panel, MiddleOf(Item));
+    PumpPopups();
+    const TPoint Right = Panel->ClientToScreen(TPoint(Item.Right, Item.Top));
+    if (AtTheEdge) EXPECT_LT(MenuAt.X, Panel->ClientToScreen(TPoint(Item.Left, 0)).X);
+    else EXPECT_EQ(MenuAt.X, Right.X);
+    EXPECT_EQ(MenuAt.Y, Right.Y);
+  }
+}
+
 TEST_F(OptionSelectorTest, MovingOntoAddOrRemoveWhileTheOptionsMenuIsOpenClosesItAndOpensTheCheckList) {
   OptionsMenu({u"Customize..."});
   Panel->SetTextAutoOptionMenu(u"Add or Remove Buttons");

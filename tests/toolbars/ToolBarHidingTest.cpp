@@ -14,6 +14,8 @@
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
@@ -232,6 +234,47 @@ TEST_F(ToolBarHidingTest, UpdateBracketsHoldTheFitting) {
   Shorten(30);
   EXPECT_TRUE(Hidden().empty());
   EXPECT_EQ(ToolBar.Width(), 85);
+}
+
+// Buttons A to C and a glow button D; 30 px short, D and C sit in the
+// option window when it opens.
+TEST_F(ToolBarHidingTest, UsingAControlClosesTheOptionWindow) {
+  std::vector<TControl*> C;
+  for (int I = 0; I < 3; ++I) {
+    auto* Button = new TVadToolBarButton(&Form);
+    Button->SetAutoSize(false);
+    C.push_back(Button);
+  }
+  C.push_back(new TVadGlowButton(&Form));
+  for (TControl* X : C) {
+    X->SetBounds(0, 0, 23, 22);
+    ToolBar.AddToolBarControl(X);
+  }
+  Form.SetBounds(0, 0, 400, 200);
+  Form.Show();
+  Shorten(30);
+  ASSERT_EQ(Hidden(), (Order{C[3], C[2]}));
+  struct Case {
+    const char* What;
+    std::function<void()> Use;
+  } const Cases[] = {
+      {"a shown toolbar button clicked", [&] { C[1]->Click(); }},
+      {"the glow button clicked in the window", [&] { C[3]->Click(); }},
+      {"a listed button marked used", [&] { ToolBar.MoveUpInRUList(C[2]); }},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.What);
+    ToolBar.ShowOptionWindow(0, 0, false);
+    Application->ProcessMessages();
+    ASSERT_TRUE(ToolBar.OptionWindow()->Visible());
+    ASSERT_NE(C[3]->Parent(), &ToolBar) << "listed in the window";
+    K.Use();
+    Application->ProcessMessages();
+    EXPECT_FALSE(ToolBar.OptionWindow()->Visible());
+    EXPECT_EQ(C[3]->Parent(), &ToolBar);
+  }
+  EXPECT_EQ(C[2]->Parent(), &ToolBar);
+  EXPECT_EQ(ToolBar.LUHidedControls()->IndexOf(C[2]), -1) << "the marked button shows";
 }
 
 using ToolBarHidingInDockPanel = toolbar_tests::DockPanelFormTest;

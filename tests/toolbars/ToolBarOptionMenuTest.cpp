@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "tests/toolbars/PopupTestSupport.h"
+#include "tests/toolbars/ToolBarHosts.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
@@ -277,6 +279,63 @@ TEST_F(ToolBarOptionMenuTest, FreeingTheToolBarOrItsFormWhileTheWindowIsOpenFree
     Form.reset();
     PumpPopups();
   }
+}
+
+TEST_F(ToolBarOptionMenuTest, ARebuildWhileOpenGivesBackAtClosingWhatIsNoLongerListed) {
+  Bar->SetAutoOptionMenu(true);
+  HideForRoom({"btnCentre", "sepB", "btnRight"});
+  Bar->ShowOptionWindow(0, 0, false);
+  PumpPopups();
+  Bar->LUHidedControls()->Remove(Control("btnCentre"));
+  Bar->BuildOptionWindow();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"btnRight"}));
+  Bar->HideOptionWindow();
+  PumpPopups();
+  for (int i = 0; i < Bar->ToolBarControlCount(); ++i) EXPECT_EQ(Bar->GetToolBarControls(i)->Parent(), Bar) << i;
+}
+
+// A docked toolbar made too short: its own hiding takes controls off, and a
+// press on its popup indicator lists them.
+TEST(DockedOptionWindowTest, APressOnThePopupIndicatorListsWhatTheShortenedToolBarHid) {
+  RegisterToolBarButtonClasses();
+  TForm Form(nullptr);
+  Form.SetBounds(40, 40, 320, 120);
+  auto& Dock = *new toolbar_tests::TTestDockPanel(&Form);
+  Dock.SetParent(&Form);
+  Dock.SetBounds(0, 0, 300, 60);
+  auto& Bar = *new TVadToolBar(&Form);
+  Bar.SetParent(&Dock);
+  Bar.SetAutoOptionMenu(true);
+  for (const char16_t* Caption : {u"Bold", u"Italic", u"Left", u"Centre", u"Right"}) {
+    auto* Button = new TVadToolBarButton(&Form);
+    Button->SetName(Caption);
+    Button->SetCaption(Caption);
+    Button->SetShowCaption(true);
+    Bar.AddToolBarControl(Button);
+  }
+  Form.Show();
+  PumpPopups();
+  Bar.SetWidth(Bar.Width() - 70);
+  PumpPopups();
+  const int HiddenCount = Bar.LUHidedControls()->Count();
+  ASSERT_GT(HiddenCount, 0);
+  InputClick(Bar, TPoint(Bar.Width() - 5, 12));
+  PumpPopups();
+  TOptionSelectorWindow& Window = *Bar.OptionWindow();
+  ASSERT_TRUE(Window.Visible());
+  auto& Listing = *static_cast<TControlSelectorPanel*>(Window.OptionsPanel());
+  ASSERT_EQ(Listing.ControlListCount(), HiddenCount);
+  // In toolbar order: the last ones.
+  for (int i = 0; i < HiddenCount; ++i)
+    EXPECT_EQ(Listing.ListedControl(i), Bar.GetToolBarControls(Bar.ToolBarControlCount() - HiddenCount + i));
+  RenderToPicture(Window, "option-menu-docked-window.png");
+  RenderToPicture(Form, "option-menu-docked-toolbar.png");
+  // Going elsewhere closes it; the controls return and stay hidden for room.
+  SetActiveWindow(Form.Handle());
+  PumpPopupsUntil([&] { return !Window.Visible(); });
+  EXPECT_FALSE(Window.Visible());
+  EXPECT_EQ(Bar.LUHidedControls()->Count(), HiddenCount);
+  for (int i = 0; i < Bar.ToolBarControlCount(); ++i) EXPECT_EQ(Bar.GetToolBarControls(i)->Parent(), &Bar);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TVadPageCaption* Caption() const { return FCaption.get(); }
   void SetCaption(TVadPageCaption* Value) { FCaption->Assign(*Value); }
   TTabGroups* TabGroups() const { return FTabGroups.get(); }
+  TGroupStyle GroupStyle() const { return FGroupStyle; }
   void SetTabGroups(TTabGroups* Value) { FTabGroups->Assign(*Value); }
   TPagerHints* Hints() const { return FHints.get(); }
   void SetHints(TPagerHints* Value) { FHints->Assign(*Value); }

@@ -164,8 +164,11 @@ void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
     if (T->Visible()) FRows->Add()->AddToolBar(T);
   for (auto& [Name, T] : Names) FRows->Add()->AddToolBar(T);
   FRows->UpdateRowRects();
-  for (int I = 0; I < FToolBars.Count(); ++I)
-    if (VadToolBars(I)->Visible()) VadToolBars(I)->PositionControls(true);
+  for (int I = 0; I < FToolBars.Count(); ++I) {
+    if (!VadToolBars(I)->Visible()) continue;
+    VadToolBars(I)->PositionControls(true);
+    VadToolBars(I)->FitControls();
+  }
 }
 
 }  // namespace vad_toolbar

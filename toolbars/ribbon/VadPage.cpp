@@ -5,6 +5,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "toolbars/dock/VadDockPanel.h"
+#include "toolbars/ribbon/VadToolBarContainer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -118,7 +119,7 @@ bool TVadPage::IsInTabGroup() const {
   return FVadToolBarPager && FVadToolBarPager->PageInTabGroup(const_cast<TVadPage*>(this));
 }
 
-void RegisterRibbonClasses() { RegisterClasses<TVadPage, TVadToolBarPager>(); }
+void RegisterRibbonClasses() { RegisterClasses<TVadPage, TVadToolBarPager, TVadToolBarContainer>(); }
 
 }  // namespace vad_toolbar
 

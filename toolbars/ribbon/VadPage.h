@@ -10,6 +10,8 @@
 namespace vad_toolbar {
 
 class TVadToolBar;
+class TGroupAppearance;
+class TVistaPageBackground;
 
 class TVadPage : public TCustomControl, public IVadToolBarHost {
   KES_CLASS(TVadPage, TCustomControl)
@@ -81,8 +83,14 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   void Loaded() override;
   void AlignControls(TControl* Control, TRect& Rect) override;
   void WndProc(TMessage& Message) override;
+  // The page background under the tab row (VadPagePaint.cpp).
+  void Paint() override;
 
  private:
+  bool IsActivePage() const;
+  TGroupAppearance* GroupAppearanceInForce() const;
+  void PaintPageLines(const TRect& R, const TVistaPageBackground& A, TColor Shadow);
+  void OpenUnderActiveTab(TColor PageColor);
   void TabChanged(bool Remeasure);
 
   std::unique_ptr<TDbgList> FVadToolBars;
@@ -103,7 +111,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   int FTabRealClientWidth = 0;
 };
 
-// Registers the page and pager classes with the component stream.
+// Registers the page, pager and toolbar container classes with the component stream.
 void RegisterRibbonClasses();
 
 }  // namespace vad_toolbar

@@ -36,7 +36,8 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
       FPersistence(std::make_unique<TPersistence>(this)),
       FIOptionPicture(std::make_unique<TGDIPPicture>()),
       FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
-      FOfficeHint(std::make_unique<TVadHintInfo>()) {
+      FOfficeHint(std::make_unique<TVadHintInfo>()),
+      FICompactPicture(std::make_unique<TGDIPPicture>()) {
   TControlStyle Style = ControlStyle();
   SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
@@ -55,6 +56,8 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
   SetDoubleBuffered(true);
   FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
   FIOptionDisabledPicture->OnChange = [this](TPersistent*) { Invalidate(); };
+  FCompactMinWidth = static_cast<int>(std::nearbyint(45.0 * GetDPIScale(nullptr)));
+  FICompactPicture->OnChange = [this](TPersistent*) { CompactPictureChanged(); };
 }
 
 TVadCustomToolBar::~TVadCustomToolBar() {
@@ -87,11 +90,13 @@ void TVadCustomToolBar::Loaded() {
   if (OnRibbonPage() && Host()->InPager()) SetParentStyler(FParentStyler);
   if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler == FInternalToolBarStyler)
     SetToolBarStyler(nullptr);
+  CompactLoaded();
 }
 
 void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   Inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
+  CompactNotification(AComponent);
   if (AComponent == FHookedForm) FHookedForm = nullptr;
   if (AComponent == FCurrentDockControl) {
     FCurrentDock = nullptr;
@@ -251,6 +256,7 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
     Message.Result = 1;
     return;
   }
+  if (WM_TBCOMPACTWINHIDE != 0 && Message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
   Inherited::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
   FloatingTimer(Message);
@@ -309,4 +315,9 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"ParentOptionPicture", &T::ParentOptionPicture, &T::SetParentOptionPicture).Default(true);
   b.Property(u"HideOnEmpty", &T::HideOnEmpty, &T::SetHideOnEmpty).Default(false);
   b.Property(u"Version", &T::Version, &T::SetVersion);
+  // Compact mode.
+  b.Property(u"Compact", &T::Compact, &T::SetCompact).Default(false);
+  b.Property(u"CompactCaption", &T::CompactCaption, &T::SetCompactCaption);
+  b.Property(u"CompactPicture", &T::CompactPicture, &T::SetCompactPicture);
+  b.Property(u"CompactImageIndex", &T::CompactImageIndex, &T::SetCompactImageIndex).Default(-1);
 }

@@ -29,6 +29,8 @@ class TVadDockPanel;
 class TVadCustomGlowButton;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
+class TCompactWindow;
+class TVadGlowButton;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -186,8 +188,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CreateFloatingWindow(int X, int Y, bool UsePoint);
   // The floating caption's close button: docks again (AutoDockOnClose) or hides.
   void CloseFloating();
-  // Controls hidden for lack of room come back to the toolbar.
-  void RestoreHiddenControls();
   bool CanDockTo(TVadDockPanel* Panel) const;
   // The modal drag loop under the mouse capture, one step of it, and its end.
   void TrackDrag(TShiftState Shift, int X, int Y);
@@ -255,6 +255,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void MoveUpInRUList(TControl* Control);
   // The first paint's refit with the room measured along the width.
   void RestoreFittingControls();
+  // Every control hidden for room returns to the toolbar (also when it floats).
+  void RestoreHiddenControls();
 
   // ---- upkeep (VadToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
@@ -376,6 +378,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   bool PagerTonesSet() const;
   void GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const;
   void HookPageGlowButton(TVadCustomGlowButton& Glow);
+  void HookGlowButton(TVadCustomGlowButton& Glow);
   void GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& Width, int& Height) const;
 
   std::unique_ptr<TDbgList> FVTBControls;
@@ -500,6 +503,97 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   String OptionHintAt(TPoint P) const;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
   TControlSelectorPanel* FOptionWindowPanel = nullptr;
+
+ public:
+  // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
+  // Steps of the auto-sized glow buttons; 0 (nothing done) unless the toolbar
+  // positions and sizes itself on a ribbon page or in a compact window.
+  int ShrinkStep(bool Apply, int& Level);
+  int GrowStep(bool Apply, int& Level);
+  int MeasureShrinkStep(int& Level) { return ShrinkStep(false, Level); }
+  int MeasureGrowStep(int& Level) { return GrowStep(false, Level); }
+  void ShrinkToSmallest();
+  void GrowToLargest();
+  void GetLargeButtonHeight(TPersistent* Sender, int& W, int& H);
+  bool Compact() const { return FCompact; }
+  void SetCompact(bool Value);
+  bool IsCompact() const { return FCompact; }
+  bool CanAutoCompact() const { return !FCompactMode; }
+  void SetCompactState(bool Value);
+  int GetCompactWidth() const;
+  int GetExpandedWidth();
+  const String& CompactCaption() const { return FCompactCaption; }
+  void SetCompactCaption(const String& Value);
+  const String& WideCompactCaption() const { return FWideCompactCaption; }
+  void SetWideCompactCaption(const String& Value) { FWideCompactCaption = Value; }
+  TGDIPPicture* CompactPicture() const { return FICompactPicture.get(); }
+  void SetCompactPicture(TGDIPPicture* Value) { FICompactPicture->Assign(*Value); }
+  int CompactImageIndex() const { return FCompactImageIndex; }
+  void SetCompactImageIndex(int Value);
+  const String& CompactShortCutHint() const { return FCompactShortCutHint; }
+  void SetCompactShortCutHint(const String& Value) { FCompactShortCutHint = Value; }
+  TCloseQueryEvent OnCompactCloseQuery() const { return FOnCompactCloseQuery; }
+  void SetOnCompactCloseQuery(TCloseQueryEvent Value);
+  TNotifyEvent OnCompactShow;
+  // On the toolbar: its clone; on the clone: the toolbar it stands for.
+  TVadCustomToolBar* SelfClone() const { return FSelfClone; }
+  TCompactWindow* CompactWindow() const { return FCompactWindow; }
+  TVadGlowButton* CompactButton() const { return FCompactBtn; }
+  const std::vector<int>& CtrlVisList() const { return FCtrlVisList; }
+  void HideCompactWindow();
+  void UpdateCompactButtonAppearance();
+  void UpdateControlsVisibility();
+  // The compact button's click: drops the popup under the toolbar.
+  void ShowCompactWindow(TPersistent* Sender);
+  void PostCompactWinHide();
+  void CompactWindowClosed();
+  virtual void DoCompactShow();
+
+ private:
+  void CopyToClone(bool MoveControls);
+  void CopyPropertiesToClone();
+  void MoveControlsToClone();
+  void MoveControlsBack();
+  void CreateCompactWindow();
+  void CreateSelfClone();
+  void CreateCompactButton();
+  void SetCompactButtonImage();
+  void CompactPictureChanged();
+  void ApplyCompactButtonTones();
+  void CompactOn();
+  void CompactNotification(TComponent* AComponent);
+  void CompactWinHideReceived();
+  void CompactLoaded();
+  void CompactOff();
+  void RefillCtrlVisList();
+  bool CtrlVisListChanged() const;
+  TPoint CompactWindowPlace() const;
+  int SizeStep(bool Shrink, bool Apply, int& Level);
+  int FindShrinkStep(bool Apply, int& Level);
+  int FindGrowStep(bool Apply, int& Level);
+  int StepLarge(int Index, TButtonSizeState To, bool Apply, int& Level);
+  int StepColumn(int Index, TButtonSizeState To, bool Apply, int& Level);
+  bool StepsAllowed() const;
+
+  bool FCompact = false;
+  bool FCompactMode = false;
+  bool FCompactChanging = false;
+  bool FCompactSmallest = false;
+  bool FOldAutoPosition = false;
+  bool FOldAutoSize = false;
+  bool FOldAutoArrangeButtons = false;
+  TVadCustomToolBar* FSelfClone = nullptr;
+  TCompactWindow* FCompactWindow = nullptr;
+  TVadGlowButton* FCompactBtn = nullptr;
+  String FCompactCaption;
+  String FWideCompactCaption;
+  std::unique_ptr<TGDIPPicture> FICompactPicture;
+  int FCompactImageIndex = -1;
+  int FCompactMinWidth = 45;
+  String FCompactShortCutHint;
+  std::vector<int> FCtrlVisList;
+  TCloseQueryEvent FOnCompactCloseQuery;
+  // ---- end of compact mode ----
 };
 
 class TVadToolBar : public TVadCustomToolBar {

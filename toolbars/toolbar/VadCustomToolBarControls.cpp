@@ -99,7 +99,7 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
   }
   if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) {
     GiveGlowButtonLooks(*Glow);
-    if (!ComponentState().Contains(csDesigning) && OnRibbonPage()) HookPageGlowButton(*Glow);
+    if (!ComponentState().Contains(csDesigning)) HookGlowButton(*Glow);
   }
   const int Index = FVTBControls->IndexOf(Control);
   if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);

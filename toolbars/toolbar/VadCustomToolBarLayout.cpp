@@ -4,6 +4,7 @@
 #include "platform/classes/TypInfo.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
+#include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 
@@ -168,6 +169,7 @@ void TVadCustomToolBar::ControlMoved(TControl* Control) {
   if (Docked) FitControls();
   FDoCheckBoundChange = false;
   if (Docked && !FAllowBoundChange) FCurrentDock->ArrangeRow(FRow);
+  if (FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible()) BuildOptionWindow();
 }
 
 void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {

@@ -176,6 +176,7 @@ void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
     FitControls();
   }
   if (Kind == 6 && !ComponentState().Contains(csLoading)) AdjustButtonSizes(true);
+  UpdateCompactButtonAppearance();
   Invalidate();
 }
 

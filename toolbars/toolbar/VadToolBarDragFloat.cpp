@@ -68,18 +68,6 @@ void TVadCustomToolBar::CloseFloating() {
   if (OnClose) OnClose(this);
 }
 
-void TVadCustomToolBar::RestoreHiddenControls() {
-  const bool Saved = FInternalControlUpdation;
-  FInternalControlUpdation = true;
-  const bool Keep = ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading);
-  for (int I = 0; I < FLUHidedControls->Count() && !Keep; ++I) {
-    auto* C = static_cast<TControl*>(FLUHidedControls->Get(I));
-    if (C->Parent() != this) C->SetParent(this);
-  }
-  FLUHidedControls->Clear();
-  FInternalControlUpdation = Saved;
-}
-
 // The window goes once the message being handled is done: it may be the
 // window whose message is running.
 void TVadCustomToolBar::FreeFloatingWindow() {

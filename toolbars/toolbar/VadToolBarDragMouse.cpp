@@ -128,7 +128,8 @@ void TVadCustomToolBar::CMMouseLeave(TMessage& Message) {
 }
 
 void TVadCustomToolBar::PopupIndicatorClick() {
-  if (!Parent() || !(OnOptionClick || FOptionMenu)) return;
+  if (!Parent()) return;
+  if (!OnOptionClick && !FOptionMenu) return ShowOptionWindow(0, 0, false);
   TPoint Client;
   TPoint ScreenPoint;
   if (FToolBarState == tsFloating) {
@@ -139,6 +140,7 @@ void TVadCustomToolBar::PopupIndicatorClick() {
     ScreenPoint = Parent()->ClientToScreen(Client);
   }
   if (OnOptionClick) OnOptionClick(this, Client, ScreenPoint);
+  ShowOptionWindow(0, 0, false);
   FDownPopupIndicator = FHotPopupIndicator = false;
   Invalidate();
 }

@@ -74,6 +74,11 @@ void TVadCustomToolBar::GiveBack(TControl* Control) {
   FLUHidedControls->Remove(Control);
 }
 
+void TVadCustomToolBar::RestoreHiddenControls() {
+  for (int I = 0; I < FLUHidedControls->Count(); ++I) ReparentToToolBar(At(*FLUHidedControls, I));
+  FLUHidedControls->Clear();
+}
+
 void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
   if (ComponentState().Contains(csDestroying) || FVTBControls->IndexOf(Control) < 0) return;
   if (FAutoArrangeButtons && FRUControls->IndexOf(Control) >= 0) FRUControls->Move(FRUControls->IndexOf(Control), 0);
@@ -83,6 +88,7 @@ void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
     FLUHidedControls->Remove(Control);
   }
   if (FAutoArrangeButtons) ReparentToToolBar(Control);
+  HideOptionWindow();
   FitControls();
 }
 

@@ -111,15 +111,15 @@ void TVadCustomToolBar::HideOptionWindow() {
   if (FOptionWindow && FOptionWindow->Visible()) FOptionWindow->Hide();
 }
 
-// The listed controls go back to the toolbar, which lays itself out again.
+// Every control of the toolbar in the panel (listed, or left there by a
+// rebuild) goes back to the toolbar, which hides again what does not fit.
 void TVadCustomToolBar::GiveBackOptionControls() {
-  FInternalControlUpdation = true;
-  for (int I = FOptionWindowPanel->ControlListCount() - 1; I >= 0; --I) {
-    TControl* C = FOptionWindowPanel->ListedControl(I);
-    if (FVTBControls->IndexOf(C) >= 0) C->SetParent(this);
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = GetToolBarControls(I);
+    if (C->Parent() == FOptionWindowPanel) ReparentToToolBar(C);
   }
-  FInternalControlUpdation = false;
-  PositionControls(true);
+  FitControls();
+  PositionControls(false);
   Invalidate();
 }
 

@@ -48,13 +48,26 @@ void TVadCustomToolBar::HookPageGlowButtons() {
   ForEachGlowButton(*FVTBControls, [this](TVadCustomGlowButton& Glow) { HookPageGlowButton(Glow); });
 }
 
-// The hook acts only while the button is this toolbar's child, so a button
+// The hooks act only while the button is this toolbar's child, so a button
 // that outlives the toolbar never reaches it.
 void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& Glow) {
   Glow.OnSetButtonSize = [Self = this](TPersistent* Sender, int& Width, int& Height) {
     auto* Button = dynamic_cast<TVadCustomGlowButton*>(Sender);
     if (Button && Button->Parent() == Self) Self->GetLargeButtonHeight(*Button, Width, Height);
   };
+}
+
+// On a ribbon page the page's hooks; on a dock panel a click closes the
+// option window, also from inside it (a window the toolbar owns).
+void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& Glow) {
+  if (OnRibbonPage()) {
+    HookPageGlowButton(Glow);
+  } else if (FToolBarState == tsDocked && FCurrentDock) {
+    Glow.OnInternalClick = [Self = this, Button = &Glow](TPersistent*) {
+      for (const TControl* P = Button->Parent(); P; P = P->Parent())
+        if (P == Self || P->Owner() == Self) return Self->HideOptionWindow();
+    };
+  }
 }
 
 void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& /*Width*/, int& Height) const {

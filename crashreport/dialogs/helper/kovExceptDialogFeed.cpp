@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <set>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
@@ -52,8 +53,14 @@ bool Send(TFeed& feed, TWireTag tag, const AnsiString& payload) {
   return feed.toHost >= 0 && WriteFrame(feed.toHost, tag, payload);
 }
 
+// The feeds still open: a report change already under way when a feed ends must not reach it.
+std::mutex gFeedsLock;
+std::set<TFeed*> gFeeds;
+
 void ReportChanged(bool, const String& report, const IKEException& exception, void* data) {
-  Send(*static_cast<TFeed*>(data), wtReport, ReportPayload(exception, report));
+  std::lock_guard lock(gFeedsLock);
+  auto* feed = static_cast<TFeed*>(data);
+  if (gFeeds.count(feed)) Send(*feed, wtReport, ReportPayload(exception, report));
 }
 
 bool Spawn(TFeed& feed) {
@@ -91,9 +98,9 @@ AnsiString Facts(const IKEException& exception) {
 
 bool Introduce(TFeed& feed, TBoxKind kind, bool beep) {
   const IKEException& exception = feed.exception;
-  const TBoxSpec box = BoxSpecOf(exception, kind, beep);
-  return Send(feed, wtBox, EncodeSpec(box)) &&
-         (!CanReshow(box) || Send(feed, wtDetailsBox, EncodeSpec(PreviewDetailsSpec(exception)))) &&
+  const TBoxRecord box = BoxRecordOf(exception, kind, beep);
+  return Send(feed, wtBox, EncodeRecord(box)) &&
+         (!CanReshow(box) || Send(feed, wtDetailsBox, EncodeRecord(PreviewDetailsRecord(exception)))) &&
          Send(feed, wtFacts, Facts(exception)) &&
          Send(feed, wtReport, ReportPayload(exception, exception->GetBugReport(false, -1))) &&
          Send(feed, wtStart, {});
@@ -113,7 +120,7 @@ bool Perform(TFeed& feed, TExceptAction action) {
     case eaPrintBugReport: exception->PrintBugReport(); return true;
     case eaShowBugReport: {
       const bool handled = RunHandlers(exception, action);
-      DetailsSpecOf(exception);  // the settings change as for a box shown here
+      DetailsRecordOf(exception);  // the settings change as for a box shown here
       return handled;
     }
     case eaContinueApplication:
@@ -183,9 +190,15 @@ bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep) {
   const bool started = Spawn(feed);
   const bool shown = started && Introduce(feed, kind, beep);
   if (shown) {
+    {
+      std::lock_guard lock(gFeedsLock);
+      gFeeds.insert(&feed);
+    }
     exception->RegisterBugReportCallback(ReportChanged, &feed, false);
     Serve(feed);
     exception->UnregisterBugReportCallback(ReportChanged, &feed);
+    std::lock_guard lock(gFeedsLock);
+    gFeeds.erase(&feed);
   }
   CloseFeed(feed);
   if (shown) Finish(feed);

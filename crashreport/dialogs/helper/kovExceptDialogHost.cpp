@@ -86,7 +86,7 @@ bool AskProgram(THost& host, TExceptAction action) {
 }
 
 struct TIntroduction {
-  TBoxSpec box, details;
+  TBoxRecord box, details;
   AnsiString facts, report;
 };
 
@@ -96,8 +96,8 @@ bool ReadIntroduction(int in, TIntroduction& intro) {
   bool haveBox = false;
   while (ReadFrame(in, tag, payload)) {
     switch (tag) {
-      case wtBox: haveBox = DecodeSpec(payload, intro.box); break;
-      case wtDetailsBox: DecodeSpec(payload, intro.details); break;
+      case wtBox: haveBox = DecodeRecord(payload, intro.box); break;
+      case wtDetailsBox: DecodeRecord(payload, intro.details); break;
       case wtFacts: intro.facts = payload; break;
       case wtReport: intro.report = payload; break;
       case wtStart: return haveBox && !intro.facts.empty();

@@ -135,42 +135,42 @@ TTextPairs TWireReader::Pairs() {
   return pairs;
 }
 
-AnsiString EncodeSpec(const TBoxSpec& spec) {
+AnsiString EncodeRecord(const TBoxRecord& record) {
   TWireWriter out;
-  out.Int(spec.kind);
-  for (bool flag : {spec.beep, spec.frozen, spec.canContinue, spec.continueSetting, spec.autoShowBugReport,
-                    spec.noOwnerDraw})
+  out.Int(record.kind);
+  for (bool flag : {record.beep, record.frozen, record.canContinue, record.continueSetting, record.autoShowBugReport,
+                    record.noOwnerDraw})
     out.Bool(flag);
-  for (const String& text : {spec.body, spec.title, spec.message}) out.Text(text);
+  for (const String& text : {record.body, record.title, record.message}) out.Text(text);
   for (int32_t b = 0; b < kButtonCount; ++b) {
-    out.Text(spec.captions[size_t(b)]);
-    out.Bool(spec.visible[size_t(b)]);
+    out.Text(record.captions[size_t(b)]);
+    out.Bool(record.visible[size_t(b)]);
   }
-  for (int32_t value : {spec.focusedButton, spec.timerButton, spec.autoDelay, spec.widthHint, spec.heightHint,
-                        spec.detailsHotKey})
+  for (int32_t value : {record.focusedButton, record.timerButton, record.autoDelay, record.widthHint, record.heightHint,
+                        record.detailsHotKey})
     out.Int(value);
-  for (const AnsiString& picture : spec.pictures) out.Bytes(picture);
+  for (const AnsiString& picture : record.pictures) out.Bytes(picture);
   return out.Data();
 }
 
-bool DecodeSpec(const AnsiString& data, TBoxSpec& spec) {
+bool DecodeRecord(const AnsiString& data, TBoxRecord& record) {
   TWireReader in(data);
   const int32_t kind = in.Int();
   if (kind != bkFull && kind != bkDetail && kind != bkSimple) return false;
-  spec.kind = TBoxKind(kind);
-  for (bool* flag : {&spec.beep, &spec.frozen, &spec.canContinue, &spec.continueSetting, &spec.autoShowBugReport,
-                     &spec.noOwnerDraw})
+  record.kind = TBoxKind(kind);
+  for (bool* flag : {&record.beep, &record.frozen, &record.canContinue, &record.continueSetting, &record.autoShowBugReport,
+                     &record.noOwnerDraw})
     *flag = in.Bool();
-  for (String* text : {&spec.body, &spec.title, &spec.message}) *text = in.Text();
+  for (String* text : {&record.body, &record.title, &record.message}) *text = in.Text();
   for (int32_t b = 0; b < kButtonCount; ++b) {
-    spec.captions[size_t(b)] = in.Text();
-    spec.visible[size_t(b)] = in.Bool();
+    record.captions[size_t(b)] = in.Text();
+    record.visible[size_t(b)] = in.Bool();
   }
-  for (int32_t* value : {&spec.focusedButton, &spec.timerButton, &spec.autoDelay, &spec.widthHint,
-                         &spec.heightHint, &spec.detailsHotKey})
+  for (int32_t* value : {&record.focusedButton, &record.timerButton, &record.autoDelay, &record.widthHint,
+                         &record.heightHint, &record.detailsHotKey})
     *value = in.Int();
-  for (AnsiString& picture : spec.pictures) picture = in.Bytes();
-  if (spec.timerButton >= kButtonCount || spec.timerButton < -1) return false;
+  for (AnsiString& picture : record.pictures) picture = in.Bytes();
+  if (record.timerButton >= kButtonCount || record.timerButton < -1) return false;
   return in.Ok();
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "crashreport/dialogs/kovExceptDialogSpec.h"
+#include "crashreport/dialogs/kovExceptDialogRecord.h"
 
 enum TWireTag : uint32_t {
   wtBox = 1,      // the box to show (a record)
@@ -54,8 +54,8 @@ class TWireReader {
   bool FOk = true;
 };
 
-AnsiString EncodeSpec(const TBoxSpec& spec);
-bool DecodeSpec(const AnsiString& data, TBoxSpec& spec);
+AnsiString EncodeRecord(const TBoxRecord& record);
+bool DecodeRecord(const AnsiString& data, TBoxRecord& record);
 
 // Whole frames over a descriptor, retried on interruption; false on a short or refused frame.
 bool WriteFrame(int fd, TWireTag tag, const AnsiString& payload);

@@ -38,13 +38,13 @@ class ButtonsDrawTest : public testing::Test {
 };
 
 TEST_F(ButtonsDrawTest, PicturesAreBlendedOntoButtonsAndIcon) {
-  TBoxSpec spec = BoxSpecOf(Exc, bkFull, false);
-  spec.pictures[bSaveBugReport] = Picture(16, 0xFF0000);
-  spec.pictures[kBigPicture] = Picture(32, 0x0000FF);
-  spec.pictures[bCloseApplication] = Picture(15, 0x00FF00);  // the wrong size: left out
-  spec.visible[bSaveBugReport] = true;
-  spec.captions[bSaveBugReport] = u"save bug report";
-  Box = std::make_unique<TExceptionBox>(Exc, spec);
+  TBoxRecord record = BoxRecordOf(Exc, bkFull, false);
+  record.pictures[bSaveBugReport] = Picture(16, 0xFF0000);
+  record.pictures[kBigPicture] = Picture(32, 0x0000FF);
+  record.pictures[bCloseApplication] = Picture(15, 0x00FF00);  // the wrong size: left out
+  record.visible[bSaveBugReport] = true;
+  record.captions[bSaveBugReport] = u"save bug report";
+  Box = std::make_unique<TExceptionBox>(Exc, record);
   Pump(50);
   const QImage shot = Shot("crash-dialog-pictures.png");
   const RECT save = Box->Layout().buttons[bSaveBugReport];
@@ -60,7 +60,7 @@ TEST_F(ButtonsDrawTest, PicturesAreBlendedOntoButtonsAndIcon) {
 TEST_F(ButtonsDrawTest, CountdownBarFadesAtItsEdges) {
   Exc->SetAutoClose(1);
   Exc->SetAutoDelay(4);
-  Box = std::make_unique<TExceptionBox>(Exc, BoxSpecOf(Exc, bkFull, false));
+  Box = std::make_unique<TExceptionBox>(Exc, BoxRecordOf(Exc, bkFull, false));
   Pump(1000);
   ASSERT_TRUE(Box->CountdownRunning());
   const QImage shot = Shot("crash-dialog-countdown.png");
@@ -81,7 +81,7 @@ TEST_F(ButtonsDrawTest, CountdownBarFadesAtItsEdges) {
 
 TEST_F(ButtonsDrawTest, ClassicButtonsAreHigherAndFramed) {
   Exc->SetNoOwnerDrawButtons(true);
-  Box = std::make_unique<TExceptionBox>(Exc, BoxSpecOf(Exc, bkFull, false));
+  Box = std::make_unique<TExceptionBox>(Exc, BoxRecordOf(Exc, bkFull, false));
   Pump(50);
   EXPECT_EQ(Box->Layout().buttonHeight, 26);
   const QImage shot = Shot("crash-dialog-classic.png");

@@ -23,25 +23,25 @@ TBoxMeasure FixedMeasure() {
 String Chars(size_t count) { return String(count, u'x'); }
 
 // Send 63, save 63, print 69, show 63, continue 87, restart 81, close 69 pixels wide.
-TBoxSpec FullBox(std::array<bool, kButtonCount> visible) {
-  TBoxSpec spec;
-  spec.kind = bkFull;
-  spec.captions = {u"Send", u"Save", u"Print", u"Show", u"Continue", u"Restart", u"Close"};
-  spec.visible = visible;
-  spec.continueSetting = visible[bContinueApplication];
-  spec.body = Chars(100);
-  return spec;
+TBoxRecord FullBox(std::array<bool, kButtonCount> visible) {
+  TBoxRecord record;
+  record.kind = bkFull;
+  record.captions = {u"Send", u"Save", u"Print", u"Show", u"Continue", u"Restart", u"Close"};
+  record.visible = visible;
+  record.continueSetting = visible[bContinueApplication];
+  record.body = Chars(100);
+  return record;
 }
 
-TBoxSpec SimpleBox(const String& ok, const String& details) {
-  TBoxSpec spec;
-  spec.kind = details.empty() ? bkSimple : bkDetail;
-  spec.captions[bContinueApplication] = ok;
-  spec.captions[bShowBugReport] = details;
-  spec.visible[bContinueApplication] = true;
-  spec.visible[bShowBugReport] = !details.empty();
-  spec.body = u"Boom";
-  return spec;
+TBoxRecord SimpleBox(const String& ok, const String& details) {
+  TBoxRecord record;
+  record.kind = details.empty() ? bkSimple : bkDetail;
+  record.captions[bContinueApplication] = ok;
+  record.captions[bShowBugReport] = details;
+  record.visible[bContinueApplication] = true;
+  record.visible[bShowBugReport] = !details.empty();
+  record.body = u"Boom";
+  return record;
 }
 
 struct RectCase {
@@ -108,10 +108,10 @@ TEST(ExceptDialogLayoutTest, RowsFollowTheRightHandButtons) {
        false, false, 1, 134, 46, {{bSendBugReport, {6, 18, 65, 40}}, {bSaveBugReport, {69, 18, 128, 40}}}},
   };
   for (const Case& c : cases) {
-    TBoxSpec spec = FullBox(c.visible);
-    spec.continueSetting = c.continueSetting;
-    spec.body = Chars(10);
-    const TBoxLayout layout = LayoutBox(spec, FixedMeasure());
+    TBoxRecord record = FullBox(c.visible);
+    record.continueSetting = c.continueSetting;
+    record.body = Chars(10);
+    const TBoxLayout layout = LayoutBox(record, FixedMeasure());
     EXPECT_EQ(layout.twoRows, c.twoRows) << c.what;
     EXPECT_EQ(layout.rows, c.rows) << c.what;
     EXPECT_EQ(layout.clientWidth, c.clientWidth) << c.what;
@@ -145,9 +145,9 @@ TEST(ExceptDialogLayoutTest, SimpleBoxCentresItsButtons) {
 }
 
 TEST(ExceptDialogLayoutTest, LargeIconMovesTheMessage) {
-  TBoxSpec spec = SimpleBox(u"OK", u"");
-  spec.pictures[kBigPicture] = AnsiString(40 + 32 * 32 * 4, '\0');
-  const TBoxLayout layout = LayoutBox(spec, FixedMeasure());
+  TBoxRecord record = SimpleBox(u"OK", u"");
+  record.pictures[kBigPicture] = AnsiString(40 + 32 * 32 * 4, '\0');
+  const TBoxLayout layout = LayoutBox(record, FixedMeasure());
   EXPECT_TRUE(layout.icon);
   EXPECT_EQ(layout.margin, 60);
   EXPECT_EQ(layout.iconRect.left, 9);
@@ -156,8 +156,8 @@ TEST(ExceptDialogLayoutTest, LargeIconMovesTheMessage) {
   EXPECT_EQ(layout.textRect.left, 51);
   EXPECT_EQ(layout.textRect.top, 18);
   EXPECT_EQ(layout.buttons[bContinueApplication].top, 58);
-  spec.pictures[kBigPicture].pop_back();
-  EXPECT_FALSE(LayoutBox(spec, FixedMeasure()).icon) << "a picture of the wrong size is left out";
+  record.pictures[kBigPicture].pop_back();
+  EXPECT_FALSE(LayoutBox(record, FixedMeasure()).icon) << "a picture of the wrong size is left out";
 }
 
 TEST(ExceptDialogLayoutTest, ReportAreaAndHints) {
@@ -175,14 +175,14 @@ TEST(ExceptDialogLayoutTest, ReportAreaAndHints) {
       {"a width hint widens the box", 900, 0, 768, 900, 578, 87, {5, 89, 896, 574}},
   };
   for (const Case& c : cases) {
-    TBoxSpec spec = FullBox({true, true, true, true, true, true, true});
-    spec.autoShowBugReport = true;
-    spec.visible[bShowBugReport] = false;
-    spec.widthHint = c.widthHint;
-    spec.heightHint = c.heightHint;
+    TBoxRecord record = FullBox({true, true, true, true, true, true, true});
+    record.autoShowBugReport = true;
+    record.visible[bShowBugReport] = false;
+    record.widthHint = c.widthHint;
+    record.heightHint = c.heightHint;
     TBoxMeasure measure = FixedMeasure();
     measure.screenHeight = c.screenHeight;
-    const TBoxLayout layout = LayoutBox(spec, measure);
+    const TBoxLayout layout = LayoutBox(record, measure);
     EXPECT_EQ(layout.clientWidth, c.clientWidth) << c.what;
     EXPECT_EQ(layout.clientHeight, c.clientHeight) << c.what;
     EXPECT_EQ(layout.reportTop, c.reportTop) << c.what;
@@ -193,11 +193,11 @@ TEST(ExceptDialogLayoutTest, ReportAreaAndHints) {
 }
 
 TEST(ExceptDialogLayoutTest, FocusedButtonIsTheDefault) {
-  TBoxSpec spec = FullBox({true, true, true, true, true, true, true});
-  spec.focusedButton = bRestartApplication;
-  EXPECT_EQ(LayoutBox(spec, FixedMeasure()).defaultButton, bRestartApplication);
-  spec.visible[bRestartApplication] = false;
-  EXPECT_EQ(LayoutBox(spec, FixedMeasure()).defaultButton, -1) << "a hidden button is never the default";
+  TBoxRecord record = FullBox({true, true, true, true, true, true, true});
+  record.focusedButton = bRestartApplication;
+  EXPECT_EQ(LayoutBox(record, FixedMeasure()).defaultButton, bRestartApplication);
+  record.visible[bRestartApplication] = false;
+  EXPECT_EQ(LayoutBox(record, FixedMeasure()).defaultButton, -1) << "a hidden button is never the default";
 }
 
 }  // namespace

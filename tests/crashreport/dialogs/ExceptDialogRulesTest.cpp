@@ -7,19 +7,19 @@
 
 namespace {
 
-TBoxSpec Box(TBoxKind kind, int32_t focused, bool canContinue, std::initializer_list<TKEButton> shown) {
-  TBoxSpec spec;
-  spec.kind = kind;
-  spec.focusedButton = focused;
-  spec.canContinue = canContinue;
-  for (TKEButton b : shown) spec.visible[b] = true;
-  return spec;
+TBoxRecord Box(TBoxKind kind, int32_t focused, bool canContinue, std::initializer_list<TKEButton> shown) {
+  TBoxRecord record;
+  record.kind = kind;
+  record.focusedButton = focused;
+  record.canContinue = canContinue;
+  for (TKEButton b : shown) record.visible[b] = true;
+  return record;
 }
 
 TEST(ExceptDialogRulesTest, CloseRule) {
   struct Case {
     const char* what;
-    TBoxSpec spec;
+    TBoxRecord record;
     TBoxAction action;
   };
   const Case cases[] = {
@@ -35,7 +35,7 @@ TEST(ExceptDialogRulesTest, CloseRule) {
       {"a simple box that cannot continue closes", Box(bkSimple, -1, false, {bContinueApplication}), baClose},
       {"a simple box continues", Box(bkSimple, -1, true, {bContinueApplication}), baContinue},
   };
-  for (const Case& c : cases) EXPECT_EQ(CloseRule(c.spec), c.action) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(CloseRule(c.record), c.action) << c.what;
 }
 
 TEST(ExceptDialogRulesTest, ButtonRule) {

@@ -49,7 +49,7 @@ class ExceptDialogWindowTest : public testing::Test {
     SetExceptActionHooks(FSaved);
   }
 
-  void Open(TBoxKind kind) { Box = std::make_unique<TExceptionBox>(Exc, BoxSpecOf(Exc, kind, false)); }
+  void Open(TBoxKind kind) { Box = std::make_unique<TExceptionBox>(Exc, BoxRecordOf(Exc, kind, false)); }
 
   void Pump(int milliseconds) { PumpBox(*Box, milliseconds, true); }
 
@@ -149,6 +149,10 @@ TEST_F(ExceptDialogWindowTest, HelpAndTheDetailsHotKey) {
     EXPECT_EQ(gActions, c.actions) << c.what;
     EXPECT_EQ(Box->Reshow(), c.reshow) << c.what;
     EXPECT_EQ(Box->Handle() == nullptr, c.reshow) << c.what;
+    // Releases that came after the dialog had gone are given again to a live one.
+    if (!Box->Handle()) Open(bkFull);
+    for (WORD held : c.held) keybd_event(BYTE(held), 0, KEYEVENTF_KEYUP, 0);
+    Pump(50);
     Box.reset();
   }
   DetailsHotKey = 0;
@@ -207,6 +211,11 @@ TEST_F(ExceptDialogWindowTest, MovingTheFocusStopsTheCountdown) {
   Exc->SetAutoDelay(2);
   Open(bkFull);
   Pump(50);
+  HWND focused = GetFocus();
+  SetFocus(nullptr);
+  SetFocus(focused);
+  Pump(50);
+  EXPECT_TRUE(Box->CountdownRunning()) << "the focus back on the same button is no move";
   Key(VK_TAB);
   EXPECT_FALSE(Box->CountdownRunning());
   Pump(2500);
@@ -258,7 +267,7 @@ TEST_F(ExceptDialogWindowTest, DetailsReopenTheFullBoxWithTheReport) {
   EXPECT_TRUE(Box->Reshow());
   ASSERT_FALSE(gActions.empty());
   EXPECT_EQ(gActions.back(), eaShowBugReport);
-  const TBoxSpec details = DetailsSpecOf(Exc);
+  const TBoxRecord details = DetailsRecordOf(Exc);
   EXPECT_EQ(details.kind, bkFull);
   EXPECT_TRUE(details.autoShowBugReport);
   EXPECT_FALSE(details.visible[bShowBugReport]);
@@ -270,7 +279,7 @@ TEST_F(ExceptDialogWindowTest, DetailsReopenTheFullBoxWithTheReport) {
 }
 
 TEST_F(ExceptDialogWindowTest, ResizingMovesTheRightHandButtonsAndGrowsTheReport) {
-  Box = std::make_unique<TExceptionBox>(Exc, DetailsSpecOf(Exc));
+  Box = std::make_unique<TExceptionBox>(Exc, DetailsRecordOf(Exc));
   Pump(50);
   auto placeOf = [this](HWND window) {
     RECT place{};

@@ -15,7 +15,7 @@ constexpr int32_t kCantContinuePicture = 7;
 constexpr int32_t kBigPicture = 8;
 constexpr int32_t kPictureCount = 9;
 
-struct TBoxSpec {
+struct TBoxRecord {
   TBoxKind kind = bkFull;
   bool beep = false;
   bool frozen = false;
@@ -55,15 +55,15 @@ extern String WrapExemptClass;
 String WrapMessage(const String& message);
 // The record for showing the exception in a box of the kind; changes the
 // settings the dialog changes (show button, focused button).
-TBoxSpec BoxSpecOf(const IKEException& exception, TBoxKind kind, bool beep);
+TBoxRecord BoxRecordOf(const IKEException& exception, TBoxKind kind, bool beep);
 // Button names of the pictures, by slot.
 const char16_t* PictureName(int32_t slot);
 // A picture resource as it is stored: a 40-byte header and n x n 32-bit pixels.
 bool PictureFits(const AnsiString& picture, int32_t n);
 // "Details" close the box and open a full box with the report and without countdown: the
 // settings change that way and the full box's record is read.
-TBoxSpec DetailsSpecOf(const IKEException& exception);
+TBoxRecord DetailsRecordOf(const IKEException& exception);
 // The same record with the exception's settings left as they are.
-TBoxSpec PreviewDetailsSpec(const IKEException& exception);
+TBoxRecord PreviewDetailsRecord(const IKEException& exception);
 // A box of the kind can open the full box with the report.
-bool CanReshow(const TBoxSpec& spec);
+bool CanReshow(const TBoxRecord& record);

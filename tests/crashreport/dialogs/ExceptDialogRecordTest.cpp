@@ -20,7 +20,7 @@ IKEException MakeException(bool canContinue, TExceptType type = etNormal) {
   return exception;
 }
 
-TEST(ExceptDialogSpecTest, FocusAndCountdownFollowTheAutomaticActions) {
+TEST(ExceptDialogRecordTest, FocusAndCountdownFollowTheAutomaticActions) {
   struct Case {
     const char* what;
     int32_t autoClose, autoRestart;
@@ -40,77 +40,77 @@ TEST(ExceptDialogSpecTest, FocusAndCountdownFollowTheAutomaticActions) {
     exception->SetAutoRestart(c.autoRestart);
     exception->SetAutoContinue(c.autoContinue);
     exception->SetCloseBtnVisible(c.closeVisible);
-    const TBoxSpec spec = BoxSpecOf(exception, bkFull, false);
-    EXPECT_EQ(spec.focusedButton, c.focused) << c.what;
-    EXPECT_EQ(spec.timerButton, c.timer) << c.what;
-    EXPECT_EQ(BoxSpecOf(exception, bkSimple, false).timerButton, -1) << c.what << ": never in a simple box";
+    const TBoxRecord record = BoxRecordOf(exception, bkFull, false);
+    EXPECT_EQ(record.focusedButton, c.focused) << c.what;
+    EXPECT_EQ(record.timerButton, c.timer) << c.what;
+    EXPECT_EQ(BoxRecordOf(exception, bkSimple, false).timerButton, -1) << c.what << ": never in a simple box";
   }
 }
 
-TEST(ExceptDialogSpecTest, TextsAndButtonsByKind) {
+TEST(ExceptDialogRecordTest, TextsAndButtonsByKind) {
   const IKEException exception = MakeException(true);
   exception->SetExceptMsg(u"%exceptClass%: %exceptMsg%");
   exception->SetTitleBar(u"Kestrune");
-  const TBoxSpec full = BoxSpecOf(exception, bkFull, true);
+  const TBoxRecord full = BoxRecordOf(exception, bkFull, true);
   EXPECT_EQ(full.body, u"EDiscTrayJammed: The disc tray jammed while the writer was closing the session.\r\nTake it out.");
   EXPECT_EQ(full.title, u"Kestrune");
   EXPECT_TRUE(full.beep);
   EXPECT_EQ(full.captions[bSendBugReport], u"send bug report");
-  const TBoxSpec detail = BoxSpecOf(exception, bkDetail, false);
+  const TBoxRecord detail = BoxRecordOf(exception, bkDetail, false);
   EXPECT_EQ(detail.body, detail.message) << "the bare message";
   EXPECT_EQ(detail.title, u"crashreport_dialogs_tests") << "the program's name";
   EXPECT_EQ(detail.captions[bContinueApplication], u"&OK");
   EXPECT_EQ(detail.captions[bShowBugReport], u"&Details");
   EXPECT_EQ(detail.visible, (std::array<bool, kButtonCount>{false, false, false, true, true, false, false}));
   SimpleBoxUsesSettings = true;
-  const TBoxSpec simple = BoxSpecOf(exception, bkSimple, false);
+  const TBoxRecord simple = BoxRecordOf(exception, bkSimple, false);
   SimpleBoxUsesSettings = false;
   EXPECT_EQ(simple.body, full.body);
   EXPECT_EQ(simple.title, u"Kestrune");
   EXPECT_FALSE(simple.visible[bShowBugReport]);
-  const TBoxSpec frozen = BoxSpecOf(MakeException(true, etFrozen), bkFull, false);
+  const TBoxRecord frozen = BoxRecordOf(MakeException(true, etFrozen), bkFull, false);
   EXPECT_TRUE(frozen.frozen);
   EXPECT_EQ(frozen.body, u"The application seems to be frozen.");
 }
 
-TEST(ExceptDialogSpecTest, ReportShownHidesTheShowButton) {
+TEST(ExceptDialogRecordTest, ReportShownHidesTheShowButton) {
   const IKEException exception = MakeException(true);
   exception->SetAutoShowBugReport(true);
-  EXPECT_FALSE(BoxSpecOf(exception, bkFull, false).visible[bShowBugReport]);
+  EXPECT_FALSE(BoxRecordOf(exception, bkFull, false).visible[bShowBugReport]);
   EXPECT_FALSE(exception->GetShowBtnVisible());
 }
 
-TEST(ExceptDialogSpecTest, RecordCrossesThePipeWhole) {
-  TBoxSpec spec;
-  spec.kind = bkDetail;
-  spec.body = u"Zápis selhal.\r\nDisk vyjměte.";
-  spec.title = u"Kestrune";
-  spec.captions[bContinueApplication] = u"&OK";
-  spec.visible[bContinueApplication] = true;
-  spec.focusedButton = bCloseApplication;
-  spec.timerButton = bRestartApplication;
-  spec.autoDelay = 10;
-  spec.noOwnerDraw = true;
-  spec.pictures[kBigPicture] = AnsiString("\0\x01\xFF", 3);
-  TBoxSpec back;
-  ASSERT_TRUE(DecodeSpec(EncodeSpec(spec), back));
-  EXPECT_EQ(EncodeSpec(back), EncodeSpec(spec));
-  EXPECT_EQ(back.body, spec.body);
-  EXPECT_EQ(back.pictures[kBigPicture], spec.pictures[kBigPicture]);
+TEST(ExceptDialogRecordTest, RecordCrossesThePipeWhole) {
+  TBoxRecord record;
+  record.kind = bkDetail;
+  record.body = u"Zápis selhal.\r\nDisk vyjměte.";
+  record.title = u"Kestrune";
+  record.captions[bContinueApplication] = u"&OK";
+  record.visible[bContinueApplication] = true;
+  record.focusedButton = bCloseApplication;
+  record.timerButton = bRestartApplication;
+  record.autoDelay = 10;
+  record.noOwnerDraw = true;
+  record.pictures[kBigPicture] = AnsiString("\0\x01\xFF", 3);
+  TBoxRecord back;
+  ASSERT_TRUE(DecodeRecord(EncodeRecord(record), back));
+  EXPECT_EQ(EncodeRecord(back), EncodeRecord(record));
+  EXPECT_EQ(back.body, record.body);
+  EXPECT_EQ(back.pictures[kBigPicture], record.pictures[kBigPicture]);
 }
 
-TEST(ExceptDialogSpecTest, BrokenRecordsAndFramesAreRefused) {
-  TBoxSpec spec;
-  spec.body = u"text";
-  const AnsiString whole = EncodeSpec(spec);
-  TBoxSpec back;
-  EXPECT_FALSE(DecodeSpec(whole.substr(0, whole.size() - 1), back)) << "cut short";
+TEST(ExceptDialogRecordTest, BrokenRecordsAndFramesAreRefused) {
+  TBoxRecord record;
+  record.body = u"text";
+  const AnsiString whole = EncodeRecord(record);
+  TBoxRecord back;
+  EXPECT_FALSE(DecodeRecord(whole.substr(0, whole.size() - 1), back)) << "cut short";
   AnsiString badKind = whole;
   badKind[0] = 7;
-  EXPECT_FALSE(DecodeSpec(badKind, back)) << "no such kind";
+  EXPECT_FALSE(DecodeRecord(badKind, back)) << "no such kind";
   AnsiString hugeText = whole;
   hugeText[4 * 7 + 3] = '\x7F';  // the body's length
-  EXPECT_FALSE(DecodeSpec(hugeText, back)) << "a length past the end";
+  EXPECT_FALSE(DecodeRecord(hugeText, back)) << "a length past the end";
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   const char tooLong[] = {1, 0, 0, 0, 0, 0, 0, 0x7F};
@@ -127,7 +127,7 @@ TEST(ExceptDialogSpecTest, BrokenRecordsAndFramesAreRefused) {
   close(ends[0]);
 }
 
-TEST(ExceptDialogSpecTest, ConsoleProgramWritesTheMessageAndTheReport) {
+TEST(ExceptDialogRecordTest, ConsoleProgramWritesTheMessageAndTheReport) {
   struct Case {
     const char* what;
     bool showReport;

@@ -1,4 +1,4 @@
-#include "crashreport/dialogs/kovExceptDialogSpec.h"
+#include "crashreport/dialogs/kovExceptDialogRecord.h"
 
 #include "crashreport/core/kovExceptCore.h"
 #include "platform/classes/ResourceTypes.h"
@@ -50,59 +50,59 @@ String ProgramName() {
   return WithoutExtension(name);
 }
 
-void ReadPictures(const IKEException& exception, TBoxSpec& spec) {
+void ReadPictures(const IKEException& exception, TBoxRecord& record) {
   const HMODULE module = exception->Module();
   for (int32_t slot = 0; slot < kPictureCount; ++slot) {
     HRSRC found = FindResource(module, String(u"kei") + PictureName(slot), RT_BITMAP);
     if (!found) continue;
     const uint8_t* data = LoadResource(module, found);
-    if (data) spec.pictures[size_t(slot)].assign(reinterpret_cast<const char*>(data), SizeofResource(module, found));
+    if (data) record.pictures[size_t(slot)].assign(reinterpret_cast<const char*>(data), SizeofResource(module, found));
   }
 }
 
-void ChooseFocus(const IKEException& exception, TBoxSpec& spec) {
+void ChooseFocus(const IKEException& exception, TBoxRecord& record) {
   if (CrashRateRule(uint32_t(exception->AutoClose())) && exception->GetCloseBtnVisible())
     exception->SetFocusedButton(bCloseApplication);
   else if (CrashRateRule(uint32_t(exception->AutoRestart())) && exception->GetRestartBtnVisible())
     exception->SetFocusedButton(bRestartApplication);
   else if (exception->AutoContinue() && exception->GetContinueBtnVisible() && exception->GetCanContinue())
     exception->SetFocusedButton(bContinueApplication);
-  spec.focusedButton = exception->FocusedButton() & 0x7F;
+  record.focusedButton = exception->FocusedButton() & 0x7F;
 }
 
-void ReadTexts(const IKEException& exception, TBoxSpec& spec) {
-  spec.message = WrapExempt(exception) ? exception->GetExceptMessage() : WrapMessage(exception->GetExceptMessage());
-  const bool useSettings = !spec.SimpleBox() || SimpleBoxUsesSettings;
-  if (spec.frozen) spec.body = Filled(exception, "FrozenMsg", spec.message);
-  else spec.body = useSettings ? Filled(exception, "ExceptMsg", spec.message) : spec.message;
-  spec.title = useSettings ? exception->TitleBar() : ProgramName();
+void ReadTexts(const IKEException& exception, TBoxRecord& record) {
+  record.message = WrapExempt(exception) ? exception->GetExceptMessage() : WrapMessage(exception->GetExceptMessage());
+  const bool useSettings = !record.SimpleBox() || SimpleBoxUsesSettings;
+  if (record.frozen) record.body = Filled(exception, "FrozenMsg", record.message);
+  else record.body = useSettings ? Filled(exception, "ExceptMsg", record.message) : record.message;
+  record.title = useSettings ? exception->TitleBar() : ProgramName();
 }
 
-void ReadButtons(const IKEException& exception, TBoxSpec& spec) {
-  const bool full = !spec.SimpleBox();
-  spec.visible = {full && exception->GetSendBtnVisible(),
+void ReadButtons(const IKEException& exception, TBoxRecord& record) {
+  const bool full = !record.SimpleBox();
+  record.visible = {full && exception->GetSendBtnVisible(),
                   full && exception->GetSaveBtnVisible(),
                   full && exception->GetPrintBtnVisible(),
-                  (full && exception->GetShowBtnVisible()) || spec.kind == bkDetail,
+                  (full && exception->GetShowBtnVisible()) || record.kind == bkDetail,
                   exception->GetContinueBtnVisible() || !full,
                   full && exception->GetRestartBtnVisible(),
                   full && exception->GetCloseBtnVisible()};
   if (full)
-    spec.captions = {exception->GetSendBtnCaption(),     exception->GetSaveBtnCaption(),
+    record.captions = {exception->GetSendBtnCaption(),     exception->GetSaveBtnCaption(),
                      exception->GetPrintBtnCaption(),    exception->GetShowBtnCaption(),
                      exception->GetContinueBtnCaption(), exception->GetRestartBtnCaption(),
                      exception->GetCloseBtnCaption()};
   else
-    spec.captions = {String(), String(), String(), exception->GetDetailsBtnCaption(),
+    record.captions = {String(), String(), String(), exception->GetDetailsBtnCaption(),
                      exception->GetOkBtnCaption(), String(), String()};
 }
 
-int32_t TimerButton(const IKEException& exception, const TBoxSpec& spec) {
-  if (spec.SimpleBox()) return -1;
-  if (CrashRateRule(uint32_t(exception->AutoClose())) && spec.Visible(bCloseApplication)) return bCloseApplication;
-  if (CrashRateRule(uint32_t(exception->AutoRestart())) && spec.Visible(bRestartApplication))
+int32_t TimerButton(const IKEException& exception, const TBoxRecord& record) {
+  if (record.SimpleBox()) return -1;
+  if (CrashRateRule(uint32_t(exception->AutoClose())) && record.Visible(bCloseApplication)) return bCloseApplication;
+  if (CrashRateRule(uint32_t(exception->AutoRestart())) && record.Visible(bRestartApplication))
     return bRestartApplication;
-  if (exception->AutoContinue() && spec.Visible(bContinueApplication) && spec.canContinue) return bContinueApplication;
+  if (exception->AutoContinue() && record.Visible(bContinueApplication) && record.canContinue) return bContinueApplication;
   return -1;
 }
 
@@ -126,48 +126,48 @@ String WrapMessage(const String& message) {
   return wrapped;
 }
 
-TBoxSpec BoxSpecOf(const IKEException& exception, TBoxKind kind, bool beep) {
-  TBoxSpec spec;
-  spec.kind = kind;
-  spec.beep = beep;
-  spec.frozen = exception->GetExceptType() == etFrozen;
-  spec.canContinue = exception->GetCanContinue();
+TBoxRecord BoxRecordOf(const IKEException& exception, TBoxKind kind, bool beep) {
+  TBoxRecord record;
+  record.kind = kind;
+  record.beep = beep;
+  record.frozen = exception->GetExceptType() == etFrozen;
+  record.canContinue = exception->GetCanContinue();
   if (kind == bkFull && exception->AutoShowBugReport()) exception->SetShowBtnVisible(false);
-  ChooseFocus(exception, spec);
-  ReadTexts(exception, spec);
-  ReadButtons(exception, spec);
-  spec.continueSetting = exception->GetContinueBtnVisible();
-  spec.autoShowBugReport = exception->AutoShowBugReport();
-  spec.noOwnerDraw = exception->NoOwnerDrawButtons();
-  spec.autoDelay = exception->AutoDelay();
-  spec.timerButton = TimerButton(exception, spec);
-  spec.widthHint = ExceptBoxWidthHint;
-  spec.heightHint = ExceptBoxHeightHint;
-  spec.detailsHotKey = DetailsHotKey;
-  ReadPictures(exception, spec);
-  return spec;
+  ChooseFocus(exception, record);
+  ReadTexts(exception, record);
+  ReadButtons(exception, record);
+  record.continueSetting = exception->GetContinueBtnVisible();
+  record.autoShowBugReport = exception->AutoShowBugReport();
+  record.noOwnerDraw = exception->NoOwnerDrawButtons();
+  record.autoDelay = exception->AutoDelay();
+  record.timerButton = TimerButton(exception, record);
+  record.widthHint = ExceptBoxWidthHint;
+  record.heightHint = ExceptBoxHeightHint;
+  record.detailsHotKey = DetailsHotKey;
+  ReadPictures(exception, record);
+  return record;
 }
 
-TBoxSpec DetailsSpecOf(const IKEException& exception) {
+TBoxRecord DetailsRecordOf(const IKEException& exception) {
   exception->SetAutoShowBugReport(true);
   exception->SetAutoContinue(false);
   exception->SetAutoRestart(0);
   exception->SetAutoClose(0);
-  return BoxSpecOf(exception, bkFull, false);
+  return BoxRecordOf(exception, bkFull, false);
 }
 
-TBoxSpec PreviewDetailsSpec(const IKEException& exception) {
+TBoxRecord PreviewDetailsRecord(const IKEException& exception) {
   const bool show = exception->AutoShowBugReport(), autoContinue = exception->AutoContinue();
   const bool showButton = exception->GetShowBtnVisible();
   const int32_t restart = exception->AutoRestart(), close = exception->AutoClose(), focused = exception->FocusedButton();
-  TBoxSpec spec = DetailsSpecOf(exception);
+  TBoxRecord record = DetailsRecordOf(exception);
   exception->SetAutoShowBugReport(show);
   exception->SetAutoContinue(autoContinue);
   exception->SetAutoRestart(restart);
   exception->SetAutoClose(close);
   exception->SetShowBtnVisible(showButton);
   exception->SetFocusedButton(focused);
-  return spec;
+  return record;
 }
 
-bool CanReshow(const TBoxSpec& spec) { return spec.kind != bkSimple; }
+bool CanReshow(const TBoxRecord& record) { return record.kind != bkSimple; }

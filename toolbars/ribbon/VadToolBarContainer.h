@@ -1,0 +1,82 @@
+#pragma once
+// A small captioned frame that groups controls inside a toolbar: an etched
+// line around its area with the caption set into the top line, the parent's
+// background showing through, and its children kept inside its margins.
+#include <memory>
+
+#include "controls/VadHintInfo.h"
+#include "platform/vcl/controls/Controls.h"
+#include "toolbars/base/VadToolBarAppearance.h"
+
+namespace vad_toolbar {
+
+class TVadCustomToolBar;
+
+class TVadToolBarContainer : public TCustomControl {
+  KES_CLASS(TVadToolBarContainer, TCustomControl)
+
+ public:
+  explicit TVadToolBarContainer(TComponent* AOwner);
+  ~TVadToolBarContainer() override;
+
+  TVadCustomToolBar* VadToolBar() const { return FVadToolBar; }
+  // Links the toolbar controls among the children (they stay in the
+  // container) and, once set, hands the
+  // glow buttons' keys to the toolbar.
+  void SetVadToolBar(TVadCustomToolBar* Value);
+  bool ParentStyler() const { return FParentStyler; }
+  void SetParentStyler(bool Value);
+  bool Line3D() const { return FLine3D; }
+  void SetLine3D(bool Value);
+  String Caption() const { return FCaption; }
+  void SetCaption(const String& Value);
+  TColor LineColor() const { return FLineColor; }
+  void SetLineColor(TColor Value);
+  TGradientBackground* Color() const { return FColor.get(); }
+  void SetColor(TGradientBackground* Value);
+  TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
+  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
+  int Margins() const { return FMargins; }
+  // 0..14; anything else is ignored.
+  void SetMargins(int Value);
+
+  // The styler's glow appearance and named style for the children.
+  void ApplyStylerToButtons();
+  // The frame's colour and 3D flag: the styler's while ParentStyler holds.
+  TColor EffectiveLineColor() const;
+  bool EffectiveLine3D() const;
+
+  void ReadState(TReader& Reader) override;
+
+ protected:
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void AdjustClientRect(TRect& Rect) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void Paint() override;
+  void WndProc(TMessage& Message) override;
+  void WMEraseBkgnd(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+
+ private:
+  void LinkChildren(TVadCustomToolBar* Old, TVadCustomToolBar* New);
+  void BindKeys(TControl* Control);
+  void ControlInserted(TControl* Control);
+  // Moves (never resizes) each child back inside the margins.
+  void FitChildren();
+  void PaintParentBackground();
+  void PaintFrame();
+
+  TVadCustomToolBar* FVadToolBar = nullptr;
+  bool FParentStyler = true;
+  bool FLine3D = true;
+  String FCaption;
+  TColor FLineColor = clBtnShadow;
+  std::unique_ptr<TGradientBackground> FColor;
+  int FMargin = 2;
+  std::unique_ptr<TVadHintInfo> FOfficeHint;
+  int FMargins = 0;
+  bool FInternalUpdating = false;
+};
+
+}  // namespace vad_toolbar

@@ -1,0 +1,116 @@
+// Dropping a compact toolbar's popup under its compact button, and what
+// happens when the popup hides again.
+#include <algorithm>
+
+#include "platform/vcl/controls/WindowLayer.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/SystemParameters.h"
+#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbars/compact/VadCompactWindow.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadToolBarCompactHost.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+// The work area of the screen nearest to the point, else the system's.
+TRect WorkAreaAt(TPoint P) {
+  MONITORINFO Info;
+  if (HMONITOR Monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST);
+      Monitor && GetMonitorInfo(Monitor, &Info))
+    return TRect(Info.rcWork.left, Info.rcWork.top, Info.rcWork.right, Info.rcWork.bottom);
+  RECT Work{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
+  return TRect(Work.left, Work.top, Work.right, Work.bottom);
+}
+
+IVadCompactPager* PagerOf(const TControl* ToolBar) {
+  const auto* Page = dynamic_cast<IVadCompactPage*>(ToolBar->Parent());
+  return Page ? Page->CompactPager() : nullptr;
+}
+
+}  // namespace
+
+TPoint TVadCustomToolBar::CompactWindowPlace() const {
+  TPoint P = Parent()->ClientToScreen(TPoint(Left(), Top() + Height() + 1));
+  const TRect Work = WorkAreaAt(P);
+  const int W = FCompactWindow->Width();
+  // Only a popup starting inside the work area is pulled back to its right edge.
+  if (P.X >= Work.Left && P.X < Work.Right && P.X + W > Work.Right) P.X = Work.Right - W;
+  return P;
+}
+
+void TVadCustomToolBar::ShowCompactWindow(TPersistent* Sender) {
+  if (!FCompact || !FSelfClone || !FCompactWindow) return;
+  TVadCustomToolBar& Clone = *FSelfClone;
+  const bool OnPage = OnRibbonPage();
+  if (FOldAutoPosition && FOldAutoSize && OnPage && FCompactSmallest) {
+    Clone.GetSortedControls(*Clone.FSeqControlList, true);
+    Clone.FAutoPositionControls = FOldAutoPosition;
+    Clone.FAutoSize = FOldAutoSize;
+    Clone.GrowToLargest();
+    FCompactSmallest = false;
+  }
+  if (FOldAutoPosition && OnPage && Clone.CtrlVisListChanged()) {
+    Clone.RefillCtrlVisList();
+    const bool Saved = Clone.FAutoPositionControls;
+    Clone.FAutoPositionControls = true;
+    Clone.PositionControls(FOldAutoSize);
+    Clone.FAutoPositionControls = Saved;
+  }
+  TCompactWindow& Window = *FCompactWindow;
+  if (TCustomForm* Form = GetToolBarForm()) Window.Font()->Assign(*Form->Font());
+  Window.SetDropDownButton(dynamic_cast<TVadGlowButton*>(Sender));
+  const bool SavedAutoSize = Clone.FAutoSize;
+  Clone.FAutoSize = true;
+  Clone.UpdateSize();
+  Clone.FAutoSize = SavedAutoSize;
+  Window.SetWindowSize();
+  const TPoint P = CompactWindowPlace();
+  const auto* Page = dynamic_cast<IVadCompactPage*>(Parent());
+  IVadCompactRibbonPopup* RibbonPopup = Page ? Page->RibbonPopup() : nullptr;
+  const bool RibbonPopupHides = RibbonPopup && RibbonPopup->CanHideOnDeactivate();
+  if (RibbonPopup) RibbonPopup->SetHideOnDeActivate(false);
+  const int W = Window.Width(), H = Window.Height();
+  Window.SetBounds(Window.Left(), Window.Top(), 1, 1);
+  DoCompactShow();
+  Window.Show();
+  Window.SetBounds(P.X, P.Y, W, H);
+  Window.SetRoundRegion();
+  if (RibbonPopup) RibbonPopup->SetHideOnDeActivate(RibbonPopupHides);
+}
+
+void TVadCustomToolBar::DoCompactShow() {
+  if (OnCompactShow) OnCompactShow(this);
+}
+
+void TVadCustomToolBar::PostCompactWinHide() {
+  if (HandleAllocated()) PostMessage(Handle(), WM_TBCOMPACTWINHIDE, 0, 0);
+}
+
+// A form with a main menu is nudged so that its menu bar is drawn again.
+void TVadCustomToolBar::CompactWinHideReceived() {
+  const TControl* Top = this;
+  while (Top->Parent()) Top = Top->Parent();
+  auto* Form = const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(Top));
+  if (!Form || !Form->Menu()) return;
+  Form->SetHeight(Form->Height() + 1);
+  Form->SetHeight(Form->Height() - 1);
+}
+
+void TVadCustomToolBar::CompactWindowClosed() {
+  if (ComponentState().Contains(csDesigning) || !Parent()) return;
+  if (IVadCompactPager* Pager = PagerOf(this)) {
+    Pager->SetLastDroppedCompactBtn(FCompactBtn);
+    Pager->FocusCompactButtonUnderMouse();
+  }
+  if (!InCompactWindow() || !FSelfClone) return;
+  if (IVadCompactPager* Pager = PagerOf(FSelfClone)) {
+    Pager->SetLastDroppedCompactBtn(FSelfClone->FCompactBtn);
+    Pager->FocusCompactButtonUnderMouse();
+  }
+}
+
+}  // namespace vad_toolbar
