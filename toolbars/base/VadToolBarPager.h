@@ -83,7 +83,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void ClearOfficeTones();
   bool HasOfficeTones() const { return FItones; }
   const TOfficeTones& OfficeTones() const { return FOfficeTones; }
-  TGroupStyle GroupStyle() const { return FGroupStyle; }
 
   void ToolBarStylerChanged(int Kind) override;
   bool IsPager() const override { return true; }
