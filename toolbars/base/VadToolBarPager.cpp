@@ -164,6 +164,23 @@ void TVadToolBarPager::SetPageRightMargin(int Value) {
   Invalidate();
 }
 
+void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style) {
+  FOfficeTones = Tones;
+  FItones = true;
+  FGroupStyle = Style;
+  // Tones change the page inset, so the pages are placed again.
+  if (GBehaviour) GBehaviour->Resized(*this);
+  Invalidate();
+}
+
+void TVadToolBarPager::ClearOfficeTones() {
+  FOfficeTones = TOfficeTones{};
+  FItones = false;
+  FGroupStyle = gsClassic;
+  if (GBehaviour) GBehaviour->Resized(*this);
+  Invalidate();
+}
+
 }  // namespace vad_toolbar
 
 using vad_toolbar::TVadToolBarPager;
@@ -171,6 +188,7 @@ using vad_toolbar::TVadToolBarPager;
 KES_PUBLISHED_CPP(TVadToolBarPager) {
   using T = TVadToolBarPager;
   b.Property(u"Caption", &T::Caption, &T::SetCaption);
+  b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"TabSettings", &T::TabSettings, &T::SetTabSettings);
   b.Property(u"TabGroups", &T::TabGroups, &T::SetTabGroups);
   b.Property(u"PageLeftMargin", &T::PageLeftMargin, &T::SetPageLeftMargin).Default(0);

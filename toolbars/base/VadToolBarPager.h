@@ -27,6 +27,15 @@ enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 using TCaptionButtons = Set<TCaptionButton, uint8_t>;
 enum TGroupStyle : uint8_t { gsClassic, gsOffice2013, gsWindows8, gsOffice2016 };
 
+// The tone set a tone preset of the office styler hands to the ribbon; App is
+// the styler's own object, not a copy.
+struct TOfficeTones {
+  TColorTones Buttons;
+  TColorTones Tab;
+  TColorTones Pager;
+  TAppColor* App = nullptr;
+};
+
 using TTabChangingEvent = std::function<void(TPersistent* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = std::function<void(TPersistent* Sender, int Page)>;
 
@@ -69,6 +78,11 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool Win7ScenicRibbon() const { return FWin7ScenicRibbon; }
   bool ShadeTabBackground() const { return FShadeTabBackground; }
   bool ReloadHelpPictures() const { return FReloadHelpPictures; }
+  // Office tones: in force until cleared, which also restores the classic group style.
+  void SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style);
+  void ClearOfficeTones();
+  bool HasOfficeTones() const { return FItones; }
+  const TOfficeTones& OfficeTones() const { return FOfficeTones; }
 
   void ToolBarStylerChanged(int Kind) override;
   bool IsPager() const override { return true; }
@@ -326,6 +340,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool FTabBackGroundShaded = false;
   bool FItones = false;
   TGroupStyle FGroupStyle = gsClassic;
+  TOfficeTones FOfficeTones;
   bool FTabRoundEdges = true;
   bool FShadow = true;
   bool FShow3D = true;

@@ -50,6 +50,14 @@ constexpr TClassicKeys kClassic[] = {
      X(0x919191), X(0x6D6D6D), X(0xCFCFCF), X(0xCFCFCF), X(0x6D6D6D), X(0x6D6D6D), dsDots},
 };
 
+// Windows 7: the scenic look, and the plain one for a ribbon drawn without the scenic flag.
+constexpr TClassicKeys kWindows7[] = {
+    {bsWindows7, X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xFBF8F6), X(0xF5EDE6), X(0xF5EDE6),
+     X(0xFBF8F6), X(0xC5B5A8), X(0xF5E9DF), X(0xFBF8F6), X(0xC5B5A8), X(0xDBC9BA), dsDots},
+    {bsWindows7, X(0xFCDBC1), X(0xFCDBC1), X(0xFCEBDC), X(0xFCDBC1), X(0xFFFFFF), X(0xFCF2EA), X(0xFCF2EA),
+     X(0xFFFFFF), X(0xCEA27D), X(0xFCEBDC), X(0xFFFBF8), X(0xCEA27D), X(0xCEA27D), dsDots},
+};
+
 void GlowState(TGlowButtonAppearance& G, void (TGlowButtonAppearance::*const Setters[5])(TColor),
                const TColor (&Values)[5]) {
   for (int i = 0; i < 5; ++i) (G.*Setters[i])(Values[i]);
@@ -228,17 +236,22 @@ void LunaCaptionsPagesAndQuickAccess(TCustomVadToolBarStyler& S) {
   qat.SetFullSizeBorderColor(X(0xCDA17E));
 }
 
+// The group's own face: text, the four gradient colours (vertical), the border.
+void GroupColours(TGroupAppearance& G, TColor Text, const TColor (&Face)[4], TColor Border) {
+  G.SetTextColor(Text);
+  G.SetColor(Face[0]);
+  G.SetColorTo(Face[1]);
+  G.SetColorMirror(Face[2]);
+  G.SetColorMirrorTo(Face[3]);
+  G.SetGradient(ggVertical);
+  G.SetGradientMirror(ggVertical);
+  G.SetBorderColor(Border);
+}
+
 // The contextual tab group: its own colours, tab, page and toolbar looks, and the styler's captions.
 void LunaGroup(TCustomVadToolBarStyler& S) {
   TGroupAppearance& g = *S.GroupAppearance();
-  g.SetTextColor(X(0x8B4215));
-  g.SetColor(X(0xF1DECC));
-  g.SetColorTo(X(0xD8E2E1));
-  g.SetColorMirror(X(0xD8E2E1));
-  g.SetColorMirrorTo(X(0xA5E1E9));
-  g.SetGradient(ggVertical);
-  g.SetGradientMirror(ggVertical);
-  g.SetBorderColor(X(0xC2C2C2));
+  GroupColours(g, X(0x8B4215), {X(0xF1DECC), X(0xD8E2E1), X(0xD8E2E1), X(0xA5E1E9)}, X(0xC2C2C2));
   TCustomTabAppearance& t = *g.TabAppearance();
   t.SetColorHot(X(0xDDE5E4));
   t.SetColorHotTo(X(0xFFDEC5));
@@ -271,6 +284,25 @@ void LunaGroup(TCustomVadToolBarStyler& S) {
   bar.ColorHot()->SetColorTo(X(0xFDFBFA));
   bar.SetBorderColorHot(X(0xC7C7C7));
   g.CaptionAppearance()->Assign(*S.CaptionAppearance());
+}
+
+// The Office 2010 contextual group: one orange look over copies of the styler's tab, page and caption looks.
+void Office2010Group(TCustomVadToolBarStyler& S) {
+  TGroupAppearance& g = *S.GroupAppearance();
+  GroupColours(g, X(0xFFFFFF), {X(0x46C0FF), X(0x46C0FF), X(0x46C0FF), X(0x46C0FF)}, X(0x1475FF));
+  g.TabAppearance()->Assign(*S.TabAppearance());
+  g.PageAppearance()->Assign(*S.PageAppearance());
+  g.CaptionAppearance()->Assign(*S.CaptionAppearance());
+  TToolBarAppearance& bar = *g.ToolBarAppearance();
+  bar.Color()->SetColor(S.PageAppearance()->Color());
+  bar.Color()->SetColorTo(S.PageAppearance()->ColorMirrorTo());
+  bar.SetBorderColor(S.PageAppearance()->BorderColor());
+  bar.ColorHot()->SetColor(S.PageAppearance()->Color());
+  bar.ColorHot()->SetColorTo(S.ColorHot()->Mirror()->ColorMirrorTo());
+  TCustomTabAppearance& t = *g.TabAppearance();
+  t.SetBorderColorHot(X(0x1475FF));
+  t.SetBorderColorSelected(X(0x1475FF));
+  t.SetBorderColorSelectedHot(X(0x1475FF));
 }
 
 void LunaButtons(TCustomVadToolBarStyler& S) {
@@ -346,7 +378,7 @@ void ApplyToneGlow(TCustomVadToolBarStyler& S, TToolBarStyle Style, const TColor
   AllGradientsVertical(g);
 }
 
-void ApplyTone(TCustomVadToolBarStyler& S, const TToneKeys& K) {
+void ApplyTone(TCustomVadToolBarStyler& S, const TToneKeys& K, TVadToolBarPager* Ribbon) {
   ToneAreas(S, K.Area);
   if (K.Style != bsWindows8 && K.Style != bsWindows10) {
     S.ButtonAppearance()->SetBorderColor(clNone);
@@ -364,7 +396,10 @@ void ApplyTone(TCustomVadToolBarStyler& S, const TToneKeys& K) {
     g.SetColorMirrorDisabledTo(g.ColorMirrorTo());
     g.SetBorderColorDisabled(g.BorderColor());
   }
-  if (K.Border != kKeep) S.SetBorderColor(K.Border);
+  if (Ribbon)
+    HandOfficeTones(S, K.Style, *Ribbon);
+  else if (K.Border != kKeep)
+    S.SetBorderColor(K.Border);
   const TColor text = K.Style == bsOffice2016White ? X(0x505050) : (K.Style == bsOffice2016Gray ? X(0x424242) : X(0xA6A6A6));
   if (K.Style == bsOffice2016Black) {
     g.SetTextColor(text);
@@ -381,7 +416,7 @@ void ApplyTone(TCustomVadToolBarStyler& S, const TToneKeys& K) {
   }
 }
 
-void ApplyOffice2013(TCustomVadToolBarStyler& S, const TOffice2013Keys& K) {
+void ApplyOffice2013(TCustomVadToolBarStyler& S, const TOffice2013Keys& K, TVadToolBarPager* Ribbon) {
   ToneAreas(S, K.Area);
   S.ButtonAppearance()->SetBorderColor(clNone);
   S.ButtonAppearance()->SetBorderHotColor(clNone);
@@ -391,6 +426,10 @@ void ApplyOffice2013(TCustomVadToolBarStyler& S, const TOffice2013Keys& K) {
   ApplyToneGlow(S, K.Style,
                 {K.Area, K.Area, app.HoverColor(), app.HoverBorderColor(), app.SelectedColor(),
                  app.SelectedBorderColor(), app.SelectedColor(), app.SelectedBorderColor()});
+  if (Ribbon) {
+    HandOfficeTones(S, K.Style, *Ribbon);
+    return;
+  }
   // Without a ribbon the fallback colours stand for the tone set.
   Areas(S, K.Fallback, K.Fallback, K.Fallback, K.Fallback);
   S.SetRightHandleColorHot(K.Style == bsOffice2013White ? X(0x808080) : X(0x707070));
@@ -401,7 +440,7 @@ void ApplyOffice2013(TCustomVadToolBarStyler& S, const TOffice2013Keys& K) {
 
 }  // namespace
 
-bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style) {
+bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager* Ribbon) {
   if (Style == bsOffice2007Luna) {
     LunaTabs(Styler);
     LunaAreas(Styler);
@@ -415,16 +454,22 @@ bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style) {
   for (const TClassicKeys& keys : kClassic)
     if (keys.Style == keyed) {
       ApplyClassicKeys(Styler, keys);
+      if (Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black)
+        Office2010Group(Styler);
       return false;
     }
+  if (Style == bsWindows7) {
+    ApplyClassicKeys(Styler, kWindows7[Ribbon && !GetScenicRibbonFlag() ? 1 : 0]);
+    return false;
+  }
   for (const TToneKeys& keys : kTones)
     if (keys.Style == Style) {
-      ApplyTone(Styler, keys);
+      ApplyTone(Styler, keys, Ribbon);
       return true;
     }
   for (const TOffice2013Keys& keys : kOffice2013)
     if (keys.Style == Style) {
-      ApplyOffice2013(Styler, keys);
+      ApplyOffice2013(Styler, keys, Ribbon);
       return true;
     }
   return false;

@@ -63,6 +63,8 @@ void TVadToolBarOfficeStyler::RegisterNotifier(bool Register) {
   }
 }
 
+TVadToolBarPager* TVadToolBarOfficeStyler::FindPager() const { return dynamic_cast<TVadToolBarPager*>(FirstPager()); }
+
 void TVadToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomVadToolBarStyler::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FRegisteredWith) FRegisteredWith = nullptr;
@@ -103,6 +105,7 @@ void TVadToolBarOfficeStyler::CommonResets(TToolBarStyle Value) {
   glow.SetTextColor(clNone);
   glow.SetSystemFont(true);
   CompactGlowButtonAppearance()->SetSystemFont(true);
+  if (TVadToolBarPager* ribbon = FindPager()) ribbon->ClearOfficeTones();
   glow.SetTextColorChecked(clBlack);
   glow.SetTextColorHot(clBlack);
   glow.SetTextColorDown(clBlack);
@@ -136,7 +139,7 @@ void TVadToolBarOfficeStyler::ApplyPreset(TToolBarStyle Value) {
   if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
       Value == bsWhidbeyStyle)
     WarmHoverSet();
-  const bool tone = ApplyOfficePreset(*this, Value);
+  const bool tone = ApplyOfficePreset(*this, Value, FindPager());
   // Every preset ends with its own component style, but Windows 10 with Windows 8's.
   FVadStyle = Value == bsWindows10 ? tsWindows8 : ComponentStyleOfPreset(Value);
   FQatSharpCurve = Value == bsOffice2007Obsidian;
@@ -220,4 +223,7 @@ using vad_toolbar::TNotifierWindow;
 using vad_toolbar::TVadToolBarOfficeStyler;
 
 KES_PUBLISHED_CPP(TNotifierWindow) {}
-KES_PUBLISHED_CPP(TVadToolBarOfficeStyler) {}
+KES_PUBLISHED_CPP(TVadToolBarOfficeStyler) {
+  using T = TVadToolBarOfficeStyler;
+  b.Property(u"Style", &T::Style, &T::SetStyle).Default(bsCustom);
+}

@@ -3,7 +3,9 @@
 // user's Office theme through a hidden notifier window, the component-style
 // interface and the style file with the preset on its first line.
 #include "graphics/VadStyleIF.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/vcl/controls/Controls.h"
+#include "toolbars/base/VadToolBarPager.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/styling/StyleFile.h"
 
@@ -52,6 +54,8 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
   TNotifierWindow* NotifierWindow() const { return FNotifierWnd; }
   // The theme notifier the notifier window is registered with while AutoThemeAdapt is set.
   TThemeNotifier* RegisteredNotifier() const { return FRegisteredWith; }
+  // The ribbon this styler paints: the first registered pager, or nil.
+  TVadToolBarPager* FindPager() const;
 
  protected:
   void Loaded() override;
@@ -70,7 +74,17 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
 };
 
 // The preset's own values (the office styler's Style setter, step 6). Answers
-// whether it is a tone preset (those skip the classic closing step).
-bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style);
+// whether it is a tone preset (those skip the classic closing step). Ribbon is
+// the attached ribbon or nil.
+bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager* Ribbon);
+// The tone presets' colour tones, adjusted AppColor and group style, handed to the ribbon.
+void HandOfficeTones(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVadToolBarPager& Ribbon);
 
 }  // namespace vad_toolbar
+
+KES_ENUM(vad_toolbar::TToolBarStyle, u"bsOffice2003Blue", u"bsOffice2003Silver", u"bsOffice2003Olive",
+         u"bsOffice2003Classic", u"bsOffice2007Luna", u"bsOffice2007Obsidian", u"bsWindowsXP", u"bsWhidbeyStyle",
+         u"bsCustom", u"bsOffice2007Silver", u"bsOfficeXP", u"bsWindowsVista", u"bsWindows7", u"bsTerminal",
+         u"bsOffice2010Blue", u"bsOffice2010Silver", u"bsOffice2010Black", u"bsWindows8", u"bsOffice2013White",
+         u"bsOffice2013LightGray", u"bsOffice2013Gray", u"bsWindows10", u"bsOffice2016White", u"bsOffice2016Gray",
+         u"bsOffice2016Black")
