@@ -291,7 +291,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
   void UpdateMenu();
-  void AdjustButtonSizes(bool MenuButtonsOnly);
   // The first visible, enabled button whose caption marks Key as its access key.
   TVadCustomToolBarButton* FindAccelButton(WORD Key) const;
   TVadCustomToolBarButton* HotButton() const { return FHotButton; }

@@ -95,13 +95,6 @@ void TVadCustomToolBar::UpdateMenu() {
   }
 }
 
-void TVadCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
-  for (int I = 0; I < ControlCount(); ++I) {
-    auto* B = dynamic_cast<TVadCustomToolBarButton*>(Controls(I));
-    if (B && (!MenuButtonsOnly || dynamic_cast<TVadToolBarMenuButton*>(B))) B->AdjustSize();
-  }
-}
-
 TVadCustomToolBarButton* TVadCustomToolBar::FindAccelButton(WORD Key) const {
   for (int I = 0; I < FVTBControls->Count(); ++I) {
     auto* B = dynamic_cast<TVadCustomToolBarButton*>(static_cast<TControl*>(FVTBControls->Get(I)));
