@@ -12,14 +12,14 @@ TNVActionHandler ContactFormHandler = HandleContactForm;
 TNVActionHandler ScreenshotFormHandler = HandleScreenshotForm;
 void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc) = nullptr;
 
-namespace {
-
-TBytes ResourceBytes(HMODULE module, const String& formName) {
+TBytes AssistantFormDescription(HMODULE module, const String& formName) {
   HRSRC resource = FindResource(module, TResourceId(u"TKE" + UpperTextW(formName)), TResourceId(RT_RCDATA));
   if (!resource) return {};
   const uint8_t* data = LoadResource(module, resource);
   return data ? TBytes(data, data + SizeofResource(module, resource)) : TBytes();
 }
+
+namespace {
 
 // The handler's parameters as the program's symbols spell them.
 constexpr char16_t kHandlerParameters[] = u"(TNVForm&, TNVAction, TNVItem*, std::shared_ptr<TIKEException> const&)";
@@ -98,6 +98,6 @@ INVAssistant NewAssistant(const String& title, const std::vector<TBytes>& descri
 INVAssistant LoadAssistantResources(HMODULE module, const String& title, const std::vector<String>& formNames,
                                     const IKEException& exc) {
   std::vector<TBytes> descriptions;
-  for (const String& name : formNames) descriptions.push_back(ResourceBytes(module, name));
+  for (const String& name : formNames) descriptions.push_back(AssistantFormDescription(module, name));
   return NewAssistant(title, descriptions, exc);
 }

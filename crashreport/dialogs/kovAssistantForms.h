@@ -49,6 +49,7 @@ INVForm NewForm(TNVAssistant* assistant, const String& title, const TBytes& desc
                 int32_t step, int32_t steps, const TDescriptionError& error = ShowDescriptionError);
 INVAssistant NewAssistant(const String& title, const std::vector<TBytes>& descriptions, const IKEException& exc);
 // The descriptions are the module's RCDATA resources "TKE" + the form name in upper case.
+TBytes AssistantFormDescription(HMODULE module, const String& formName);
 INVAssistant LoadAssistantResources(HMODULE module, const String& title, const std::vector<String>& formNames,
                                     const IKEException& exc);
 extern void (*AssistantCreatedHook)(TNVAssistant& assistant, const IKEException& exc);

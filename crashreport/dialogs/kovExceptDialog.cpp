@@ -153,6 +153,29 @@ void TExceptionBox::MakeChildren() {
 void TExceptionBox::MakeTabs() {
   if (FLayout.tabs.right <= FLayout.tabs.left) return;
   FDetails = CreateDetailsPage(FMainWnd, FLayout.tabs, FExc, FFont1, FFont2);
+  FitHeaderFields();
+}
+
+// A list not quite high enough for the report's header fields grows (with the tabs and the
+// dialog) when less than its height again is missing.
+void TExceptionBox::FitHeaderFields() {
+  HWND view = FDetails->View();
+  if (!view || GetClassName(view) != u"SysListView32") return;
+  const int fields = FExc->GetBugReportHeader()->GetItemCount();
+  const int needed = HIWORD(uintptr_t(SendMessage(view, LVM_APPROXIMATEVIEWRECT, WPARAM(fields), LPARAM(-1))));
+  RECT client{};
+  GetClientRect(view, &client);
+  const int h = client.bottom - client.top;
+  if (needed <= h || needed >= 2 * h) return;
+  const int grow = needed - h;
+  FLayout.clientHeight += grow;
+  FLayout.tabs.bottom += grow;
+  for (HWND window : {FDetails->Handle(), view}) {
+    RECT place{};
+    GetWindowRect(window, &place);
+    SetWindowPos(window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 // The report may grow while the dialog is open (from the thread that completes it): the dialog's

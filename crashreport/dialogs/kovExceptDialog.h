@@ -53,6 +53,7 @@ class TExceptionBox {
   HWND CreateDialogButton(TKEButton button);
   HWND MakeChild(const char16_t* className, const String& text, DWORD style, const RECT& place, int id);
   void MakeTabs();
+  void FitHeaderFields();
   void SizeAndPlace();
   void StartCountdown();
   void ShowDialog();

@@ -1,7 +1,9 @@
 // A program linked with the dialogs shows its crashes in them without a call of its own: the
-// library's link options pull this object in, and its static object fills the show hook.
+// library's link options pull this object in, and its static object fills the show hook and
+// the screenshot form's hooks.
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "crashreport/dialogs/kovExceptDialogShow.h"
+#include "crashreport/dialogs/kovExceptScreenShot.h"
 
 namespace {
 
@@ -10,6 +12,8 @@ bool InstallShowHook() {
   if (!hooks.show) hooks.show = PresentException;
   if (!hooks.crashDialog) hooks.crashDialog = OpenExceptionBox;
   SetExceptActionHooks(std::move(hooks));
+  if (!GetScreenShotHook) GetScreenShotHook = ProgramScreenShot;
+  if (!SetScreenShotHook) SetScreenShotHook = KeepScreenShot;
   return true;
 }
 

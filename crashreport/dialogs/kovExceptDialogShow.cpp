@@ -6,6 +6,7 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/delivery/kovExceptHtmlPage.h"
+#include "crashreport/dialogs/kovAssistantReport.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
@@ -40,6 +41,29 @@ void PresentBox(const IKEException& exception, TBoxKind kind) {
   if (GetCurrentThreadId() == InterfaceThreadId()) RunExceptionBox(exception, kind, true);
 }
 
+// The named assistant through the helper, else here on the interface thread; without such
+// an assistant the full box.
+void PresentAssistant(const IKEException& exception) {
+  TAssistantEntry entry;
+  if (!FindAssistantEntry(*exception, exception->GetShowAssistant(), entry)) return PresentBox(exception, bkFull);
+  TAssistantRequest request;
+  request.title = entry.title;
+  for (const String& form : entry.forms)
+    request.descriptions.push_back(AssistantFormDescription(exception->Module(), form));
+  request.screenShot = GetScreenShotHook ? GetScreenShotHook(exception) : nullptr;
+  request.appendScreenShot = exception->GetAppendScreenShot();
+  TAssistantOutcome outcome;
+  if (ShowAssistantThroughHost(exception, request, outcome)) {
+    if (outcome.result == nvmOk) AddAssistantFields(exception, outcome.fields);
+    if (outcome.editedScreenShot && SetScreenShotHook) SetScreenShotHook(exception, outcome.editedScreenShot);
+    exception->SetAppendScreenShot(outcome.appendScreenShot);
+    return;
+  }
+  if (GetCurrentThreadId() != InterfaceThreadId()) return;
+  const INVAssistant assistant = NewAssistant(request.title, request.descriptions, exception);
+  if (assistant->RunAssistant(nullptr) == nvmOk) PutAssistantIntoReport(*assistant, exception);
+}
+
 }  // namespace
 
 bool IsConsoleProgram() { return Application == nullptr; }
@@ -64,8 +88,7 @@ void PresentException(const IKEException& exception) {
   }
   switch (exception->GetShowSetting()) {
     case ssFullBox: PresentBox(exception, bkFull); break;
-    // The assistants are not part of this library yet: the full box stands in.
-    case ssAssistant: PresentBox(exception, bkFull); break;
+    case ssAssistant: PresentAssistant(exception); break;
     case ssDetailBox: PresentBox(exception, bkDetail); break;
     case ssSimpleBox: PresentBox(exception, bkSimple); break;
     case ssNothing: break;

@@ -3,6 +3,7 @@
 // output for a program without windows, else the crash dialog, shown by the
 // dialog helper so that it works when the program's own interface thread has
 // failed, or in this process on the interface thread when the helper cannot start.
+#include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/kovExceptDialogRecord.h"
 
 void PresentException(const IKEException& exception);
@@ -12,6 +13,9 @@ bool IsConsoleProgram();
 void WriteConsoleReport(const IKEException& exception, int fd);
 // The box through the helper program; false when it could not be started.
 bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep);
+// The assistant through the helper program; false when it could not be started.
+bool ShowAssistantThroughHost(const IKEException& exception, const TAssistantRequest& request,
+                              TAssistantOutcome& outcome);
 // The helper program: "kovExceptDialog" beside the executable unless set.
 String DialogHostPath();
 void SetDialogHostPath(const String& path);

@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
 #include "toolbars/base/VadToolBarUtils.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
@@ -69,6 +70,13 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   }
   UnhookParentForm();
   // The menu buttons ask the toolbar's host, which goes with the toolbar's members.
+  FMergedMenu = nullptr;
+  while (!FMergedButtons.empty()) {
+    TVadCustomToolBarButton* B = FMergedButtons.back();
+    FMergedButtons.pop_back();
+    delete B;
+  }
+  HookMenuChanges(nullptr);
   FreeMenuButtons();
   ForgetMenuBarToolBar(this);
   // A panel that is being freed (freeing its children) is past hearing of it.
@@ -85,6 +93,14 @@ void TVadCustomToolBar::Loaded() {
   PositionControls(true);
   GetSortedControls(*FSeqControlList, true);
   if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FPersistSettingLoaded) LoadPosition();
+  if (ComponentState().Contains(csDesigning)) {
+    if (FMenu) FMenuImages = FMenu->Images();
+    FTempMenuItemCount = 0;
+  }
+  if (FMenu) {
+    AdjustButtonSizes(true);
+    UpdateMenu();
+  }
   if (FAutoMDIButtons) {
     SetAutoMDIButtons(false);
     SetAutoMDIButtons(true);
@@ -102,6 +118,7 @@ void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
   if (Operation != opRemove) return;
   CompactNotification(AComponent);
   if (AComponent == FHookedForm) FHookedForm = nullptr;
+  MergeNotification(AComponent);
   MenuBarNotification(AComponent);
   if (AComponent == FCurrentDockControl) {
     FCurrentDock = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarStylers.h"
+#include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 
 class TTimer;
@@ -684,6 +685,62 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   std::vector<int> FCtrlVisList;
   TCloseQueryEvent FOnCompactCloseQuery;
   // ---- end of compact mode ----
+
+  // ---- menu merging (VadToolBarMenuMerge.cpp) ----
+ public:
+  // Shows Value's top-level items on the menu buttons, placed by group; nil takes them off again.
+  void MergeMenu(TMainMenu* Value);
+  // Takes Value's items off when it is the merged menu.
+  void UnmergeMenu(TMainMenu* Value);
+  TMainMenu* MergedMenu() const { return FMergedMenu; }
+
+ private:
+  // The menu's change notification; acts only at design time.
+  void MenuChanged(TMenuItem* Source);
+  void HookMenuChanges(TMainMenu* Value);
+  void AddMergedButtons();
+  void RemoveMergedButtons();
+  void OrderMenuButtonsByGroup();
+  bool IsOwnMenuButton(TVadCustomToolBarButton* Button) const;
+  void MergeNotification(TComponent* AComponent);
+  TMainMenu* FMergedMenu = nullptr;
+  // The buttons showing merged items; freed when the merged menu goes.
+  std::vector<TVadCustomToolBarButton*> FMergedButtons;
+  int FTempMenuItemCount = 0;
+  bool FMenuChangesHooked = false;
+  // ---- end of menu merging ----
+
+  // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
+ public:
+  // Runs while the indicator's face fades in or out; nil otherwise.
+  TTimer* OptionTimer() const { return FOptionTimer.get(); }
+  TGlowState OptionGlowState() const { return FOptionGlowState; }
+  int OptionStepHover() const { return FOptionStepHover; }
+  int OptionStepPush() const { return FOptionStepPush; }
+  // The colours and gradients behind the option picture.
+  struct TOptionFace {
+    TColor Color, ColorTo, Mirror, MirrorTo, Border;
+    TGDIPGradient Gradient, GradientMirror;
+  };
+
+ private:
+  bool OptionIndicatorShows() const;
+  // Starts (or turns) the fade with Inc a tick; none with the ribbon pager's tones.
+  void StartOptionGlow(int Inc, TGlowState State);
+  void OptionGlowTick();
+  void ReleaseOptionTimer();
+  void InvalidateOptionIndicator();
+  void TrackOptionIndicator(bool Inside);
+  // The face behind the option picture; false for none.
+  bool OptionIndicatorFace(TOptionFace& Face) const;
+  std::unique_ptr<TTimer> FOptionTimer;
+  // A timer released from its own tick lives until the next is made.
+  std::unique_ptr<TTimer> FRetiredOptionTimer;
+  int FOptionStepHover = 0;
+  int FOptionStepPush = 0;
+  int FOptionTimeInc = 0;
+  TGlowState FOptionGlowState = gsNone;
+  // ---- end of caption option indicator glow ----
 };
 
 class TVadToolBar : public TVadCustomToolBar {

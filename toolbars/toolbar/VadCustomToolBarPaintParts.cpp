@@ -202,19 +202,14 @@ void TVadCustomToolBar::PaintOptionArrow(const TRect& H, bool RoundEdges, TColor
   }
 }
 
-// Pressed or hot, a glow face behind the option picture; otherwise the picture alone.
+// Pressed, hot or fading, a glow face behind the option picture; otherwise the picture alone.
 void TVadCustomToolBar::PaintCaptionOptionIndicator() {
   const TRect R = GetCapOptIndicatorRect();
-  const TGlowButtonAppearance& G = *FCurrentToolBarStyler->GlowButtonAppearance();
   TCanvas& C = *Canvas();
-  if (FCapOptIndicatorDown)
-    DrawVistaGradient(&C, R, G.ColorDown(), G.ColorDownTo(), G.ColorMirrorDown(), G.ColorMirrorDownTo(),
-                      G.BorderColorDown(), G.GradientDown(), G.GradientMirrorDown(), String(), Font(), Enabled(),
-                      false, FAntiAlias, false);
-  else if (FCapOptIndicatorHot)
-    DrawVistaGradient(&C, R, G.ColorHot(), G.ColorHotTo(), G.ColorMirrorHot(), G.ColorMirrorHotTo(),
-                      G.BorderColorHot(), G.GradientHot(), G.GradientMirrorHot(), String(), Font(), Enabled(), false,
-                      FAntiAlias, false);
+  TOptionFace F;
+  if (OptionIndicatorFace(F))
+    DrawVistaGradient(&C, R, F.Color, F.ColorTo, F.Mirror, F.MirrorTo, F.Border, F.Gradient, F.GradientMirror,
+                      String(), Font(), Enabled(), false, FAntiAlias, false);
   TGDIPPicture* Picture = FIOptionPicture.get();
   if (!Enabled() && !FIOptionDisabledPicture->Empty()) Picture = FIOptionDisabledPicture.get();
   if (Picture->Empty()) return;

@@ -62,10 +62,10 @@ void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     }
     return;
   }
-  if (FShowOptionIndicator && !FShowRightHandle && FShowCaption && !Designing &&
-      PtInRect(GetCapOptIndicatorRect(), P)) {
+  if (OptionIndicatorShows() && !Designing && PtInRect(GetCapOptIndicatorRect(), P)) {
+    StartOptionGlow(20, gsPush);
     FCapOptIndicatorDown = true;
-    Invalidate();
+    InvalidateOptionIndicator();
     CapOptIndicatorClick();
   }
 }
@@ -92,14 +92,27 @@ void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   if (FToolBarState == tsFloating) {
     Track(FHotCustomizedBtn, PtInRect(GetCustomizeButtonRect(), P));
     Track(FHotCloseBtn, PtInRect(GetCloseButtonRect(), P));
-  } else if (FShowOptionIndicator && !FShowRightHandle && FShowCaption) {
-    Track(FCapOptIndicatorHot, PtInRect(GetCapOptIndicatorRect(), P));
+  } else if (OptionIndicatorShows()) {
+    TrackOptionIndicator(PtInRect(GetCapOptIndicatorRect(), P));
   }
+}
+
+// Entering the caption option indicator fades its face in, leaving fades it out.
+void TVadCustomToolBar::TrackOptionIndicator(bool Inside) {
+  if (Inside == FCapOptIndicatorHot) return;
+  StartOptionGlow(Inside ? 20 : -20, gsHover);
+  FCapOptIndicatorHot = Inside;
+  InvalidateOptionIndicator();
 }
 
 void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Inherited::MouseUp(Button, Shift, X, Y);
   if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(X, Y));
+  if (FCapOptIndicatorDown && OptionIndicatorShows()) {
+    if (!ComponentState().Contains(csDesigning)) StartOptionGlow(-20, gsPush);
+    FCapOptIndicatorDown = false;
+    InvalidateOptionIndicator();
+  }
   if (FDownPopupIndicator || FCapOptIndicatorDown || FDownCustomizedBtn) {
     FDownPopupIndicator = FCapOptIndicatorDown = FDownCustomizedBtn = false;
     Invalidate();

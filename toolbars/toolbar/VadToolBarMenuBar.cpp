@@ -35,6 +35,7 @@ void TVadCustomToolBar::SetMenu(TMainMenu* Value) {
     if (HandleAllocated()) RecreateWnd();
   }
   FreeMenuButtons();
+  HookMenuChanges(Value);
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = Value;
   if (!Value) return;

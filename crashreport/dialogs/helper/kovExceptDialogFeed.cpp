@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <set>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
 #include "crashreport/dialogs/kovExceptDialogShow.h"
 #include "platform/rtl/Unicode.h"
@@ -28,6 +30,7 @@ struct TFeed {
   pid_t pid = -1;
   std::mutex writeLock;
   TExceptAction finalAction = eaHelp;  // eaHelp: nothing after the dialog
+  TAssistantOutcome* outcome = nullptr;  // set while an assistant shows
 };
 
 TTextPairs PairsOf(const IKEFields& fields) {
@@ -138,6 +141,7 @@ void Serve(TFeed& feed) {
   TWireTag tag{};
   AnsiString payload;
   while (ReadFrame(feed.fromHost, tag, payload)) {
+    if (tag == wtAssistantDone && feed.outcome) DecodeAssistantOutcome(payload, *feed.outcome);
     if (tag != wtAction) continue;
     const int32_t action = TWireReader(payload).Int();
     const bool handled = action >= 0 && action <= eaCloseApplication && Perform(feed, TExceptAction(action));
@@ -183,12 +187,14 @@ void SetDialogHostPath(const String& path) {
   gHostPath = path;
 }
 
-bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep) {
+namespace {
+
+// Serves the helper from the introduction until it has ended; false when it could not start.
+bool RunFeed(TFeed& feed, const std::function<bool(TFeed&)>& introduce) {
   if (access(StringToUtf8(DialogHostPath()).c_str(), X_OK) != 0) return false;
-  TFeed feed;
-  feed.exception = exception;
+  const IKEException& exception = feed.exception;
   const bool started = Spawn(feed);
-  const bool shown = started && Introduce(feed, kind, beep);
+  const bool shown = started && introduce(feed);
   if (shown) {
     {
       std::lock_guard lock(gFeedsLock);
@@ -203,4 +209,24 @@ bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep) {
   CloseFeed(feed);
   if (shown) Finish(feed);
   return shown;
+}
+
+}  // namespace
+
+bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep) {
+  TFeed feed;
+  feed.exception = exception;
+  return RunFeed(feed, [kind, beep](TFeed& f) { return Introduce(f, kind, beep); });
+}
+
+bool ShowAssistantThroughHost(const IKEException& exception, const TAssistantRequest& request,
+                              TAssistantOutcome& outcome) {
+  TFeed feed;
+  feed.exception = exception;
+  feed.outcome = &outcome;
+  return RunFeed(feed, [&request](TFeed& f) {
+    return Send(f, wtAssistant, EncodeAssistantRequest(request)) && Send(f, wtFacts, Facts(f.exception)) &&
+           Send(f, wtReport, ReportPayload(f.exception, f.exception->GetBugReport(false, -1))) &&
+           Send(f, wtStart, {});
+  });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "crashreport/vcl/kovVclDelivery.h"
@@ -88,6 +89,7 @@ bool AskProgram(THost& host, TExceptAction action) {
 struct TIntroduction {
   TBoxRecord box, details;
   AnsiString facts, report;
+  std::optional<TAssistantRequest> assistant;
 };
 
 bool ReadIntroduction(int in, TIntroduction& intro) {
@@ -100,11 +102,33 @@ bool ReadIntroduction(int in, TIntroduction& intro) {
       case wtDetailsBox: DecodeRecord(payload, intro.details); break;
       case wtFacts: intro.facts = payload; break;
       case wtReport: intro.report = payload; break;
-      case wtStart: return haveBox && !intro.facts.empty();
+      case wtAssistant:
+        intro.assistant.emplace();
+        if (!DecodeAssistantRequest(payload, *intro.assistant)) return false;
+        break;
+      case wtStart: return (haveBox || intro.assistant) && !intro.facts.empty();
       default: break;
     }
   }
   return false;
+}
+
+// The screenshot the program sent, and the one the screenshot form made of it.
+INVBitmap gSentShot, gEditedShot;
+
+// The assistant on this process's interface thread; how it ended goes back to the program.
+void RunAssistantHost(THost& host, const TAssistantRequest& request) {
+  gSentShot = request.screenShot;
+  host.exception->SetAppendScreenShot(request.appendScreenShot);
+  GetScreenShotHook = [](const IKEException&) { return gEditedShot ? gEditedShot : gSentShot; };
+  SetScreenShotHook = [](const IKEException&, const INVBitmap& bitmap) { gEditedShot = bitmap; };
+  const INVAssistant assistant = NewAssistant(request.title, request.descriptions, host.exception);
+  TAssistantOutcome outcome;
+  outcome.result = assistant->RunAssistant(nullptr);
+  if (outcome.result == nvmOk) outcome.fields = AssistantReportFields(*assistant);
+  outcome.editedScreenShot = gEditedShot;
+  outcome.appendScreenShot = host.exception->GetAppendScreenShot();
+  WriteFrame(host.out, wtAssistantDone, EncodeAssistantOutcome(outcome));
 }
 
 }  // namespace
@@ -123,7 +147,8 @@ int RunDialogHost(int in, int out) {
   hooks.crashDialog = OpenExceptionBox;
   SetExceptActionHooks(hooks);
   std::thread reader(ReadProgram, std::ref(host));
-  RunBoxes(host.exception, intro.box, [&intro] { return intro.details; });
+  if (intro.assistant) RunAssistantHost(host, *intro.assistant);
+  else RunBoxes(host.exception, intro.box, [&intro] { return intro.details; });
   close(out);  // the program closes its end when it sees this one closed
   reader.join();
   SetExceptActionHooks({});

@@ -15,6 +15,8 @@ enum TWireTag : uint32_t {
   wtStart,        // everything is there: show the dialog
   wtAction,       // helper to program: a TExceptAction the user asked for
   wtReply,        // program to helper: whether a handler took the action
+  wtAssistant,    // the assistant to show instead of a box (an assistant request)
+  wtAssistantDone,  // helper to program: how the assistant ended (an assistant outcome)
 };
 
 // Larger frames are refused.

@@ -48,6 +48,8 @@ constexpr UINT LVM_SETITEMSTATE = 0x102B;  // WParam: the item, -1 for all
 constexpr UINT LVM_GETITEMSTATE = 0x102C;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036;  // WParam: the mask (0: all)
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = 0x1037;
+// WParam: the rows to fit (-1: all); answers the width in the low word, the height in the high word.
+constexpr UINT LVM_APPROXIMATEVIEWRECT = 0x1040;
 constexpr UINT LVM_INSERTITEM = 0x104D;
 constexpr UINT LVM_INSERTCOLUMN = 0x1061;
 constexpr UINT LVM_GETITEMTEXT = 0x1073;

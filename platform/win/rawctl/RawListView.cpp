@@ -337,6 +337,11 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_INSERTCOLUMN: return InsertColumn(window, wParam, lParam);
     case LVM_GETITEMTEXT: return ItemText(window, wParam, lParam, false);
     case LVM_SETITEMTEXT: return ItemText(window, wParam, lParam, true);
+    case LVM_APPROXIMATEVIEWRECT: {
+      const int rows = wParam == WPARAM(-1) ? Count(state) : static_cast<int>(wParam);
+      const int height = HeaderHeight(window) + rows * RowHeight(window);
+      return static_cast<LRESULT>((std::min(height, 0xFFFF) << 16) | std::min(RowsWidth(state), 0xFFFF));
+    }
     default: return 0;
   }
 }

@@ -10,16 +10,37 @@
 
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/dialogs/kovExceptDialogShow.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/classes/Resources.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 
 namespace {
 
-void RecordAction(TExceptAction action, const IKEException&, bool&) {
+// With the field an assistant put into the report, when there is one.
+void RecordAction(TExceptAction action, const IKEException& exception, bool&) {
   if (FILE* file = std::fopen(std::getenv("KOV_DIALOG_ACTIONS"), "a")) {
     std::fprintf(file, "%d\n", int(action));
+    const String said = exception->GetBugReportHeader()->GetContent(u"What happened");
+    if (!said.empty()) std::fprintf(file, "said=%s\n", StringToUtf8(said).c_str());
     std::fclose(file);
   }
+}
+
+// The assistant "notes" of one form, compiled in as the program's resource.
+void AddNotesAssistant(const IKEModuleSettings& settings) {
+  static const TBytes notes = ObjectTextToBinary(uR"(object Notes: TForm
+  Message = 'What happened?'
+  object Short: TNVEdit
+    OutputName = 'What happened'
+  end
+end
+)");
+  static const TResourceEntry entries[] = {{RT_RCDATA, u"TKENOTES", -1, notes.data(), uint32_t(notes.size())}};
+  RegisterResources(entries, 1);
+  settings->SetPropStr("Assistant1", u"notes|Tell us|notes");
+  settings->SetPropStr("GnAssis", u"notes");
+  settings->SetPropInt("GnShowCfg", ssAssistant);
 }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
@@ -40,5 +61,6 @@ int main(int argc, char** argv) {
     settings->SetAutoDelay(1);
   }
   if (script == "copy" || script == "report") settings->SetAutoShowBugReport(true);
+  if (script == "assistant") AddNotesAssistant(settings);
   return ReadNullPointer(nullptr);
 }

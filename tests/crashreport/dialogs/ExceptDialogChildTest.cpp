@@ -102,4 +102,13 @@ TEST(ExceptDialogChildTest, DetailsOpenTheFullBoxWithTheReport) {
   EXPECT_TRUE(found) << run.shown;
 }
 
+// The settings name an assistant: the helper shows it, and what the person typed reaches the
+// program's report.
+TEST(ExceptDialogChildTest, AssistantShowsThroughTheHelperAndFillsTheReport) {
+  const TRun run = RunChild("assistant");
+  EXPECT_TRUE(Has(run.shown, "assistant title=Tell us")) << run.shown;
+  EXPECT_FALSE(Has(run.shown, "box 1")) << "no crash dialog";
+  EXPECT_TRUE(Has(run.actions, "said=it froze")) << run.actions;
+}
+
 }  // namespace

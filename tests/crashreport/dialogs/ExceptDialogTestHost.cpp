@@ -132,6 +132,28 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "details" && gBoxes == 2 && clickedAt && tick == clickedAt + 2) Press(VK_ESCAPE);
 }
 
+// The assistant's form: the text typed into its edit, then its continue button (the first item).
+void DriveAssistant() {
+  static int ticks = 0;
+  HWND form = GetActiveWindow();
+  if (!form || ++ticks < 2) return;
+  if (ticks == 2) {
+    Note("assistant title=" + StringToUtf8(Text(form)));
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      Note(StringToUtf8(GetClassName(child)) + "=" + StringToUtf8(Text(child)));
+    if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+      RenderWindowToPng(form, Utf8ToString(std::string(keep) + "/crash-assistant-helper.png"));
+    for (char c : std::string("it froze")) PostMessage(GetFocus(), WM_CHAR, WPARAM(c), 0);
+  }
+  if (ticks != 3) return;
+  for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetWindowLongPtr(child, GWLP_ID) == 100) SendMessage(child, BM_CLICK, 0, 0);
+}
+
+void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (std::string(std::getenv("KOV_DIALOG_SCRIPT")) == "assistant") DriveAssistant();
+}
+
 void Created(HWND box, bool) {
   gBox = box;
   ++gBoxes;
@@ -145,5 +167,6 @@ void Created(HWND box, bool) {
 int main() {
   TApplication application(nullptr);
   ExceptBoxCreatedHook = Created;
+  SetTimer(nullptr, 0, 300, AssistantTick);
   return RunDialogHost(STDIN_FILENO, STDOUT_FILENO);
 }

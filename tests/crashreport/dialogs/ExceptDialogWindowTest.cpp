@@ -5,9 +5,11 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/rawctl/RawCommonControls.h"
 #include "platform/win/rawctl/RawControls.h"
 #include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
 
@@ -328,3 +330,51 @@ TEST_F(ExceptDialogWindowTest, CzechTextsFromTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report list's height for a number of rows, as the list answers it.
+int NeededHeight(HWND view, int rows) {
+  return HIWORD(uintptr_t(SendMessage(view, LVM_APPROXIMATEVIEWRECT, WPARAM(rows), LPARAM(-1))));
+}
+
+int ClientHeight(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client.bottom - client.top;
+}
+
+}  // namespace
+
+// The report's list grows with the dialog to fit the header fields when less than its own
+// height again is missing; otherwise the dialog keeps its height.
+TEST_F(ExceptDialogWindowTest, ReportListGrowsToFitTheHeaderFields) {
+  // The general tab lists the header fields.
+  const IKEFields headerFields = Exc->GetBugReportHeader();
+  const auto SetFields = [&headerFields](int count) {
+    headerFields->AcceptData();
+    while (headerFields->GetItemCount() > 0) headerFields->Delete(0);
+    for (int i = 0; i < count; ++i) headerFields->Add(u"field " + IntToStr(i), u"value");
+  };
+  SetFields(1);
+  Exc->SetAutoShowBugReport(true);
+  Open(bkFull);
+  HWND view = Box->DetailsView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(GetClassName(view), u"SysListView32");
+  const int h = ClientHeight(view), height = Box->Layout().clientHeight;
+  const int header = NeededHeight(view, 0), row = NeededHeight(view, 1) - header;
+  ASSERT_GT(row, 0);
+  Box.reset();
+  const int fits = (h - header) / row, justOver = fits + 1, twice = (2 * h - header) / row + 1;
+  for (const int fields : {fits, justOver, twice}) {
+    SCOPED_TRACE(fields);
+    SetFields(fields);
+    Open(bkFull);
+    const int grow = fields == justOver ? header + fields * row - h : 0;
+    EXPECT_EQ(Box->Layout().clientHeight, height + grow);
+    EXPECT_EQ(ClientHeight(Box->DetailsView()), h + grow);
+    EXPECT_EQ(ClientHeight(Box->Handle()), height + grow);
+    Box.reset();
+  }
+}

@@ -324,6 +324,8 @@ INVBitmap Filled(int32_t width, int32_t height, uint8_t blue, uint8_t green, uin
 TEST_F(AssistantFormTest, ScreenshotFormTakesBackTheEditedFile) {
   gScreenShot = Filled(64, 48, 0, 0, 200);
   gEdited = nullptr;
+  const auto installedGet = GetScreenShotHook;
+  const auto installedSet = SetScreenShotHook;
   GetScreenShotHook = [](const IKEException&) { return gScreenShot; };
   SetScreenShotHook = [](const IKEException&, const INVBitmap& bitmap) { gEdited = bitmap; };
   TExceptEvent event;
@@ -370,8 +372,8 @@ end
   EXPECT_TRUE(exception->GetAppendScreenShot());
   EXPECT_FALSE(FileExists(file)) << "the edit file goes with the form";
   Form->FinishRun();
-  GetScreenShotHook = nullptr;
-  SetScreenShotHook = nullptr;
+  GetScreenShotHook = installedGet;
+  SetScreenShotHook = installedSet;
 }
 
 }  // namespace
