@@ -1,0 +1,374 @@
+// The customizer's dialogs as a person uses them: the item list edited with
+// the buttons, the mouse and drags, a button's properties, the clear question,
+// OK writing the customised section, the texts in English and Czech, and the
+// "Customize" entry of the option window opening the dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/toolbars/CustomizerScene.h"
+#include "tests/toolbars/PopupTestSupport.h"
+#include "toolbars/customizer/CustomizerForm.h"
+#include "toolbars/customizer/VadCustomizeOption.h"
+#include "toolbars/popup/VadOptionSelector.h"
+
+using namespace vad_toolbar;
+
+namespace {
+
+TCustomForm* ModalForm() {
+  TCustomForm* Form = Screen->ActiveForm();
+  return Form && Form->FormState().Contains(fsModal) ? Form : nullptr;
+}
+
+// Runs Step on the modal window of class T once it shows.
+template <class T>
+void OnModal(std::function<void(T&)> Step) {
+  WhileModal([] { return dynamic_cast<T*>(ModalForm()) != nullptr; }, [Step] { Step(*dynamic_cast<T*>(ModalForm())); });
+}
+
+TPoint Middle(TControl& C) { return TPoint(C.Width() / 2, C.Height() / 2); }
+
+class CustomizerDialogsTest : public customizer_tests::CustomizerScene {
+ protected:
+  void SetUp() override {
+    CustomizerScene::SetUp();
+    Load();
+    for (const char16_t* Caption : {u"Print", u"Save File", u"Save&Exit"}) Cust->Commands()->Add()->SetCaption(Caption);
+  }
+  // The dialog made and filled as ShowDialog does, not shown.
+  std::unique_ptr<TCustomizerForm> OpenForm() {
+    auto Form = std::make_unique<TCustomizerForm>(nullptr);
+    Form->SetCustomizer(Cust);
+    Form->LoadComponents();
+    return Form;
+  }
+  std::vector<std::string> Entries(const TCustomizerForm& F) const {
+    std::vector<std::string> Result;
+    for (int i = 0; i < F.EntryCount(); ++i) Result.push_back(StringToUtf8(F.EntryText(i)));
+    return Result;
+  }
+  std::string Value(const std::string& Line) const {
+    const std::vector<std::string> Lines = Section("Cust", true);
+    for (const std::string& L : Lines)
+      if (L.rfind(Line + "=", 0) == 0) return L.substr(Line.size() + 1);
+    return "<none>";
+  }
+};
+
+TEST_F(CustomizerDialogsTest, TheListHoldsTheToolBarsControlsAndTheCommands) {
+  auto F = OpenForm();
+  EXPECT_EQ(Entries(*F), (std::vector<std::string>{"New", "Separator", "Open", "Save", "edtFind"}));
+  EXPECT_EQ(F->EntryProp(4), nullptr) << "a control of another kind has no record";
+  EXPECT_EQ(F->LstBxCommand->Items()->Strings(1), u"Save_File");
+  EXPECT_EQ(F->LstBxToolBarItems->ItemIndex(), 0);
+  EXPECT_EQ(F->CmBxIcon->Items()->Count(), 1) << "without toolbar images only \"None\"";
+  EXPECT_FALSE(F->CmBxIcon->Visible());
+  EXPECT_EQ(F->LstBxCommand->Height(), 219);
+  EXPECT_EQ(F->EdtCaption->Text(), u"Standard");
+  EXPECT_FALSE(F->Modified()) << "filling marks no change";
+}
+
+TEST_F(CustomizerDialogsTest, TheMoveButtonsReorderAndWrap) {
+  using Order = std::vector<std::string>;
+  const struct {
+    const char* Name;
+    int Selected;
+    void (TCustomizerForm::*Action)();
+    Order Expected;
+    int SelectedAfter;
+  } cases[] = {
+      {"to top", 2, &TCustomizerForm::MoveToTop, {"Open", "New", "Separator", "Save", "edtFind"}, 0},
+      {"to bottom", 1, &TCustomizerForm::MoveToBottom, {"New", "Open", "Save", "edtFind", "Separator"}, 4},
+      {"up", 2, &TCustomizerForm::MoveUp, {"New", "Open", "Separator", "Save", "edtFind"}, 1},
+      {"up from the first swaps with the last", 0, &TCustomizerForm::MoveUp, {"edtFind", "Separator", "Open", "Save", "New"}, 4},
+      {"up without a selection selects the last", -1, &TCustomizerForm::MoveUp, {"New", "Separator", "Open", "Save", "edtFind"}, 4},
+      {"down", 0, &TCustomizerForm::MoveDown, {"Separator", "New", "Open", "Save", "edtFind"}, 1},
+      {"down from the last swaps with the first", 4, &TCustomizerForm::MoveDown, {"edtFind", "Separator", "Open", "Save", "New"}, 0},
+      {"delete keeps the place", 1, &TCustomizerForm::DeleteEntry, {"New", "Open", "Save", "edtFind"}, 1},
+      {"delete the last selects the new last", 4, &TCustomizerForm::DeleteEntry, {"New", "Separator", "Open", "Save"}, 3},
+      {"delete without a selection", -1, &TCustomizerForm::DeleteEntry, {"New", "Separator", "Open", "Save", "edtFind"}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto F = OpenForm();
+    F->LstBxToolBarItems->SetItemIndex(c.Selected);
+    ((*F).*c.Action)();
+    EXPECT_EQ(Entries(*F), c.Expected);
+    EXPECT_EQ(F->LstBxToolBarItems->ItemIndex(), c.SelectedAfter);
+    EXPECT_EQ(F->EntryCount(), F->LstBxToolBarItems->Count());
+  }
+}
+
+TEST_F(CustomizerDialogsTest, AddedControlsGetUniqueValidNamesWhenOkWrites) {
+  auto F = OpenForm();
+  F->LstBxToolBarItems->SetItemIndex(4);
+  F->InsertSeparator();
+  F->InsertSeparator();
+  EXPECT_EQ(F->EntryProp(5)->Caption, u"VadToolBarSeparator1");
+  EXPECT_EQ(F->EntryProp(6)->Caption, u"VadToolBarSeparator2");
+  F->LstBxCommand->SetItemIndex(0);
+  F->InsertCommand(false);
+  F->InsertCommand(false);
+  const struct {
+    int Command;
+    const char* Expected;
+  } glows[] = {{1, "Save_File"}, {1, "Save_File1"}, {2, "VADCUSTOMGLOWBUTTON1"}};
+  for (const auto& g : glows) {
+    F->LstBxCommand->SetItemIndex(g.Command);
+    F->InsertCommand(true);
+  }
+  EXPECT_TRUE(F->Modified());
+  F->SaveCustomLayout();
+  EXPECT_EQ(Value("ToolBarItemCount"), "12");
+  EXPECT_EQ(Value("Name5"), "VadToolBarSeparator1");
+  EXPECT_EQ(Value("Name6"), "VadToolBarSeparator2");
+  EXPECT_EQ(Value("Name7"), "VADTOOLBARBUTTON1");
+  EXPECT_EQ(Value("Name7.CommandID"), "0");
+  EXPECT_EQ(Value("Name8"), "VADTOOLBARBUTTON2");
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Value("Name" + std::to_string(9 + i)), glows[i].Expected);
+  EXPECT_EQ(Value("Name4.ClassName"), "-1");
+  EXPECT_EQ(Value("Name0.CommandID"), "<none>") << "written only for controls the customizer made";
+  EXPECT_EQ(Value("Name0.Visible"), "<none>") << "Visible is off by default";
+  Cust->ApplyCustomLayout();
+  EXPECT_EQ(Bar->ToolBarControlCount(), 12);
+  EXPECT_EQ(Bar->GetToolBarControls(11)->Name(), u"VADCUSTOMGLOWBUTTON1");
+  EXPECT_EQ(Bar->GetToolBarControls(9)->Caption(), u"Save_File");
+}
+
+TEST_F(CustomizerDialogsTest, ANameTakenOnTheToolBarIsPassedOver) {
+  auto* Taken = new TVadToolBarSeparator(Form.get());
+  Taken->SetName(u"VadToolBarSeparator1");
+  Taken->SetParent(Bar);
+  auto* Other = new TVadToolBarButton(Form.get());
+  Other->SetName(u"vadtoolbarbutton1");
+  auto F = OpenForm();
+  F->InsertSeparator();
+  const int Separator = F->LstBxToolBarItems->ItemIndex();
+  F->LstBxCommand->SetItemIndex(0);
+  F->InsertCommand(false);
+  const int Button = F->LstBxToolBarItems->ItemIndex();
+  F->SaveCustomLayout();
+  EXPECT_EQ(F->EntryProp(Separator)->Caption, u"VadToolBarSeparator2");
+  EXPECT_EQ(Value("Name" + std::to_string(Button)), "VADTOOLBARBUTTON2");
+}
+
+TEST_F(CustomizerDialogsTest, ClearAsksFirstAndOkThenEmptiesTheToolBar) {
+  auto F = OpenForm();
+  F->Show();
+  const struct {
+    const char16_t* Answer;
+    int Left;
+  } answers[] = {{u"No", 5}, {u"Yes", 0}};
+  for (const auto& a : answers) {
+    String Question;
+    OnModal<TForm>([&](TForm& Box) {
+      Question = dynamic_cast<TLabel*>(Box.FindComponent(u"Message"))->Caption();
+      InputClick(*dynamic_cast<TButton*>(Box.FindComponent(a.Answer)), TPoint(5, 5));
+    });
+    F->ClearEntries();
+    EXPECT_EQ(Question, u"Are you sure that you want to clear ToolBar?");
+    EXPECT_EQ(F->EntryCount(), a.Left);
+  }
+  F->SaveCustomLayout();
+  EXPECT_EQ(Value("ToolBarItemCount"), "0");
+  Cust->ApplyCustomLayout();
+  EXPECT_EQ(Bar->ToolBarControlCount(), 0);
+}
+
+TEST_F(CustomizerDialogsTest, WithoutButtonPropertiesTheEditButtonStaysDisabled) {
+  const struct {
+    const char* Name;
+    bool Any;
+    int Selected;
+    bool Enabled;
+  } cases[] = {
+      {"a button selected", true, 0, true},
+      {"a separator selected", true, 1, false},
+      {"a glow button selected", true, 3, true},
+      {"every switch off", false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TButtonProperties& P = *Cust->ButtonProperties();
+    for (auto Set : {&TButtonProperties::SetCaption, &TButtonProperties::SetHint, &TButtonProperties::SetGlyph,
+                     &TButtonProperties::SetShowCaption})
+      (P.*Set)(c.Any);
+    auto F = OpenForm();
+    F->LstBxToolBarItems->SetItemIndex(c.Selected);
+    F->UpdateButtons();
+    EXPECT_EQ(F->BtnEdit->Enabled(), c.Enabled);
+  }
+}
+
+// The modal dialog driven by the mouse: a command added with its button, an
+// entry dragged to the top, OK; the toolbar then shows the new layout.
+TEST_F(CustomizerDialogsTest, TheShownDialogIsDrivenByTheMouseAndOkAppliesIt) {
+  int Posted = 0;
+  Cust->OnAfterPost = [&](TPersistent*) { ++Posted; };
+  OnModal<TCustomizerForm>([](TCustomizerForm& Dialog) {
+    TCustomizerForm* D = &Dialog;
+    TListBox* Items = D->LstBxToolBarItems;
+    InputClick(*Items, TPoint(20, Items->ItemRect(2).Top + 5));
+    InputClick(*D->LstBxCommand, TPoint(20, 5));
+    InputClick(*D->AddButton, Middle(*D->AddButton));
+    WhileModal([Items] { return Items->Count() == 6; }, [D, Items] {
+      toolbar_tests::RenderToPicture(*D, "customizer-en.png");
+      const TPoint From(20, Items->ItemRect(3).Top + 5), To(20, Items->ItemRect(0).Top + 5);
+      InputMouseDown(*Items, mbLeft, From);
+      InputMouseMove(*Items, TPoint(20, From.Y - 8), {ssLeft});
+      InputMouseMove(*Items, To, {ssLeft});
+      InputMouseUp(*Items, mbLeft, To);
+      WhileModal([Items] { return Items->Items()->Strings(0) == u"Print"; },
+                 [D] { InputClick(*D->BtnOk, Middle(*D->BtnOk)); });
+    });
+  });
+  Cust->ShowDialog();
+  EXPECT_EQ(Cust->Dialog(), nullptr);
+  EXPECT_EQ(Posted, 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"VADTOOLBARBUTTON1", "btnNew", "sepFile", "btnOpen", "glwSave", "edtFind"}));
+}
+
+TEST_F(CustomizerDialogsTest, CancelChangesNothingAndResetRestoresTheDesign) {
+  SetCustomSection("ToolBarItemCount=1\nName0=btnOpen\nName0.ClassName=VADTOOLBARBUTTON\n");
+  Cust->ApplyCustomLayout();
+  for (const char16_t* Button : {u"BtnCancel", u"BtnReset"}) {
+    OnModal<TCustomizerForm>([Button](TCustomizerForm& D) {
+      auto& B = *dynamic_cast<TButton*>(D.FindComponent(Button));
+      InputClick(B, Middle(B));
+    });
+    Cust->ShowDialog();
+    EXPECT_EQ(Names().size(), Button == std::u16string(u"BtnCancel") ? 1u : 5u);
+  }
+}
+
+TEST_F(CustomizerDialogsTest, EditingAnEntryTakesTheButtonPropertiesDialogsValues) {
+  TImageList Images(Form.get());
+  Images.SetSize(16, 16);
+  TBitmap Strip(48, 16);
+  Images.Add(&Strip, nullptr);
+  Bar->SetImages(&Images);
+  auto F = OpenForm();
+  F->Show();
+  F->LstBxToolBarItems->SetItemIndex(0);
+  OnModal<TCusBtnForm>([](TCusBtnForm& E) {
+    EXPECT_EQ(E.CmBxGlyph->Items()->Count(), 4) << "three images and None";
+    E.EdtBtnCaption->SetText(u"Brand new");
+    E.CmBxGlyph->SetItemIndex(3);
+    toolbar_tests::RenderToPicture(E, "customizer-button-en.png");
+    InputClick(*E.BtnOk, Middle(*E.BtnOk));
+  });
+  F->EditEntry();
+  const TVTBItemProp& P = *F->EntryProp(0);
+  EXPECT_EQ(P.Caption, u"Brand new");
+  EXPECT_EQ(P.ImageIndex, -1) << "None chosen";
+  EXPECT_TRUE(P.ForceImageIndex);
+  EXPECT_EQ(F->EntryText(0), u"Brand new");
+  EXPECT_TRUE(F->Modified());
+  F->LstBxToolBarItems->SetItemIndex(1);
+  OnModal<TCusBtnForm>([](TCusBtnForm& E) { InputClick(*E.BtnOk, Middle(*E.BtnOk)); });
+  F->EditEntry();
+  EXPECT_EQ(F->EntryText(1), u"Separator") << "a separator's entry keeps its text";
+  F.reset();
+  Bar->SetImages(nullptr);
+}
+
+TEST_F(CustomizerDialogsTest, HiddenSettingsMakeTheDialogShorterByTheGroup) {
+  auto Full = OpenForm();
+  const int FullHeight = Full->ClientHeight();
+  Cust->DialogSettings()->EditCaption = false;
+  Cust->DialogSettings()->EditGlyphPosition = false;
+  auto F = std::make_unique<TCustomizerForm>(nullptr);
+  F->SetCustomizer(Cust);
+  F->ShowCaptionEdit(false);
+  F->ShowGlyphPosition(false);
+  F->ChkLargeIcon->SetVisible(false);
+  F->LoadComponents();
+  EXPECT_EQ(F->ClientHeight(), FullHeight - F->GroupBox2->Height());
+  EXPECT_EQ(F->BtnReset->Top(), F->BtnOk->Top());
+  EXPECT_FALSE(F->GroupBox2->Visible());
+}
+
+TEST_F(CustomizerDialogsTest, TheDialogOpensBelowTheToolBarInsideTheWorkArea) {
+  const TRect Work = Screen->WorkAreaRect();
+  struct Place {
+    int X = 0, Y = 0;
+  } Seen;
+  Cust->OnCanShow = [&](TPersistent*, int& X, int& Y, bool& CanShow) {
+    Seen = {X, Y};
+    CanShow = false;
+  };
+  bool Shown = false;
+  Cust->OnBeforeDisplay = [&](TPersistent*) { Shown = true; };
+  const TPoint BarEnd = Form->ClientToScreen(TPoint(Bar->Left() + Bar->Width() - 12, Bar->Top() + Bar->Height() + 1));
+  Cust->ShowDialog();
+  EXPECT_EQ(Seen.X, BarEnd.X);
+  EXPECT_EQ(Seen.Y, BarEnd.Y);
+  EXPECT_FALSE(Shown) << "CanShow false shows nothing";
+  Form->SetBounds(Work.Right - 320, Work.Bottom - 80, Form->Width(), Form->Height());
+  Application->ProcessMessages();
+  Cust->ShowDialog();
+  EXPECT_LE(Seen.X + 387, Work.Right + 20);
+  EXPECT_LT(Seen.Y, Work.Bottom - 300) << "lifted to end 2 pixels above the work area's bottom";
+}
+
+TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
+  TDialogSettings& D = *Cust->DialogSettings();
+  D.Caption = u"Přizpůsobení";
+  D.ToolBarLabel = u"Položky panelu:";
+  D.CommandLabel = u"Příkazy";
+  D.CaptionLabel = u"Titulek";
+  D.GlyphPosLabel = u"Poloha ikony";
+  D.OKButtonCaption = u"&OK";
+  D.CancelButtonCaption = u"&Storno";
+  D.ResetButtonCaption = u"&Obnovit";
+  D.GlyphPositionLeftCaption = u"Vlevo";
+  D.TopHint = u"Přesunout nahoru";
+  String Seen, Hint, Position;
+  OnModal<TCustomizerForm>([&](TCustomizerForm& F) {
+    Seen = F.Caption();
+    Hint = F.TopButton->Hint();
+    Position = F.CmBxGlphPos->Items()->Strings(0);
+    toolbar_tests::RenderToPicture(F, "customizer-cs.png");
+    InputClick(*F.BtnCancel, Middle(*F.BtnCancel));
+  });
+  Cust->ShowDialog();
+  EXPECT_EQ(Seen, u"Přizpůsobení");
+  EXPECT_EQ(Hint, u"Přesunout nahoru");
+  EXPECT_EQ(Position, u"Vlevo");
+}
+
+// A toolbar with a customizer and no options menu: "Options" shows the
+// "Customize" entry, whose click hides the option window and opens the dialog.
+TEST_F(CustomizerDialogsTest, TheOptionWindowsCustomizeEntryOpensTheDialog) {
+  Bar->SetAutoOptionMenu(true);
+  Bar->ShowOptionWindow(0, 0, false);
+  popup_tests::PumpPopups();
+  auto& Panel = *static_cast<TControlSelectorPanel*>(Bar->OptionWindow()->OptionsPanel());
+  ASSERT_TRUE(Panel.ShowOptionsBtn());
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.OptionsBtn().FBRect));
+  popup_tests::PumpPopupsUntil([&] { return Panel.CustomizeOptionWindow() && Panel.CustomizeOptionWindow()->Visible(); });
+  ASSERT_NE(Panel.CustomizeOptionWindow(), nullptr);
+  TCustomizeOption& Entry = *Panel.CustomizeOptionPanel();
+  EXPECT_EQ(Entry.CustomizeText(), u"Customize Standard");
+  EXPECT_EQ(Entry.Height(), 25);
+  toolbar_tests::RenderToPicture(*Bar->OptionWindow(), "customize-option-window.png");
+  bool Opened = false;
+  OnModal<TCustomizerForm>([&](TCustomizerForm& F) {
+    Opened = true;
+    InputClick(*F.BtnCancel, Middle(*F.BtnCancel));
+  });
+  InputMouseMove(Entry, Middle(Entry));
+  EXPECT_TRUE(Entry.Hot());
+  toolbar_tests::RenderToPicture(*Panel.CustomizeOptionWindow(), "customize-option-hot.png");
+  InputClick(Entry, Middle(Entry));
+  popup_tests::PumpPopupsUntil([&] { return Opened; });
+  EXPECT_TRUE(Opened);
+  EXPECT_FALSE(Bar->OptionWindow()->Visible());
+}
+
+}  // namespace
