@@ -233,6 +233,27 @@ TEST_F(CustomizerDialogsTest, TheShownDialogIsDrivenByTheMouseAndOkAppliesIt) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"VADTOOLBARBUTTON1", "btnNew", "sepFile", "btnOpen", "glwSave", "edtFind"}));
 }
 
+TEST_F(CustomizerDialogsTest, ACommandDraggedOntoTheItemListIsInsertedThere) {
+  std::string Added;
+  OnModal<TCustomizerForm>([&Added](TCustomizerForm& Dialog) {
+    TCustomizerForm* D = &Dialog;
+    TListBox* Commands = D->LstBxCommand;
+    TListBox* Items = D->LstBxToolBarItems;
+    const TPoint From(20, Commands->ItemRect(1).Top + 5);
+    InputMouseDown(*Commands, mbLeft, From);
+    InputMouseMove(*Commands, TPoint(30, From.Y + 8), {ssLeft});
+    InputMouseMove(*Items, TPoint(20, Items->ItemRect(1).Top + 5), {ssLeft});
+    InputMouseUp(*Items, mbLeft, TPoint(20, Items->ItemRect(1).Top + 5));
+    WhileModal([Items] { return Items->Count() == 6; }, [D, &Added] {
+      Added = StringToUtf8(D->EntryText(1));
+      InputClick(*D->BtnCancel, Middle(*D->BtnCancel));
+    });
+  });
+  Cust->ShowDialog();
+  EXPECT_EQ(Added, "Save_File") << "after the selected first entry";
+  EXPECT_EQ(Names().size(), 5u) << "Cancel applies nothing";
+}
+
 TEST_F(CustomizerDialogsTest, CancelChangesNothingAndResetRestoresTheDesign) {
   SetCustomSection("ToolBarItemCount=1\nName0=btnOpen\nName0.ClassName=VADTOOLBARBUTTON\n");
   Cust->ApplyCustomLayout();

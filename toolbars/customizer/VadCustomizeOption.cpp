@@ -3,7 +3,6 @@
 
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -61,16 +60,7 @@ void TCustomizeOption::Paint() {
   }
   TCanvas& C = *Canvas();
   const TRect R = ButtonRect();
-  if (Fill != clNone && FillTo != clNone) {
-    DrawGradient(&C, Fill, FillTo, 40, R, false);
-    C.Pen()->SetColor(clBlack);
-    C.Brush()->SetStyle(bsClear);
-    C.Rectangle(R);
-  } else if (Fill != clNone) {
-    C.Brush()->SetStyle(bsSolid);
-    C.Brush()->SetColor(Fill);
-    C.Rectangle(R);
-  }
+  PaintEntryFace(C, R, Fill, FillTo);
   C.Font()->SetColor(Text);
   C.Brush()->SetStyle(bsClear);
   DrawCaption(C, FCustomizeText, Rect(R.Left + 4, R.Top + 4, R.Right - 4, R.Bottom - 4),

@@ -16,6 +16,10 @@ class TVTBPopupWindow;
 class TVadToolBarCustomizer;
 class TCustomizeOption;
 
+// A hot or pressed entry's face: a gradient framed in black when both colours
+// are set, a filled rectangle with only the first, nothing without.
+void PaintEntryFace(TCanvas& C, const TRect& R, TColor Fill, TColor FillTo);
+
 class TOptionSelectorPanel : public TPopupPanelBase {
   KES_CLASS(TOptionSelectorPanel, TPopupPanelBase)
 
