@@ -254,16 +254,32 @@ TEST_F(CustomizerDialogsTest, ACommandDraggedOntoTheItemListIsInsertedThere) {
   EXPECT_EQ(Names().size(), 5u) << "Cancel applies nothing";
 }
 
-TEST_F(CustomizerDialogsTest, CancelChangesNothingAndResetRestoresTheDesign) {
+// Closing the dialog without a change: OK still writes the section (the
+// same layout) but applies nothing, Cancel does nothing, Reset restores.
+TEST_F(CustomizerDialogsTest, ClosingWithoutAChangeAppliesNothingAndResetRestoresTheDesign) {
+  const struct {
+    const char16_t* Button;
+    size_t Controls;
+    int Posted;
+    const char* ItemCount;
+    const char* Caption;
+  } cases[] = {{u"BtnOk", 1, 0, "1", "Standard"}, {u"BtnCancel", 1, 0, "3", "<none>"}, {u"BtnReset", 5, 0, "<none>", "<none>"}};
+  int Posted = 0;
+  Cust->OnAfterPost = [&](TPersistent*) { ++Posted; };
   SetCustomSection("ToolBarItemCount=1\nName0=btnOpen\nName0.ClassName=VADTOOLBARBUTTON\n");
   Cust->ApplyCustomLayout();
-  for (const char16_t* Button : {u"BtnCancel", u"BtnReset"}) {
-    OnModal<TCustomizerForm>([Button](TCustomizerForm& D) {
-      auto& B = *dynamic_cast<TButton*>(D.FindComponent(Button));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.Button));
+    if (std::u16string(c.Button) == u"BtnCancel") SetCustomSection("ToolBarItemCount=3\n");
+    OnModal<TCustomizerForm>([&c](TCustomizerForm& D) {
+      auto& B = *dynamic_cast<TButton*>(D.FindComponent(c.Button));
       InputClick(B, Middle(B));
     });
     Cust->ShowDialog();
-    EXPECT_EQ(Names().size(), Button == std::u16string(u"BtnCancel") ? 1u : 5u);
+    EXPECT_EQ(Names().size(), c.Controls);
+    EXPECT_EQ(Posted, c.Posted);
+    EXPECT_EQ(Value("ToolBarItemCount"), c.ItemCount);
+    EXPECT_EQ(Value("VTBCaption"), c.Caption) << "written by OK from the caption edit";
   }
 }
 

@@ -221,6 +221,23 @@ TEST_F(CustomizerTest, CommandCaptionsTakeUnderscoresForBlanks) {
   EXPECT_EQ(Copy->ItemIndex(), -1);
 }
 
+TEST_F(CustomizerTest, AForcedImageIndexOutlastsTheLinkedActionsImage) {
+  Load();
+  TAction Action(Form.get());
+  Action.SetImageIndex(5);
+  auto* New = Find<TVadToolBarButton>(u"btnNew");
+  New->SetAction(&Action);
+  EXPECT_EQ(New->ImageIndex(), 5);
+  New->SetForceImageIndex(true);
+  New->SetImageIndex(1);
+  Action.SetImageIndex(3);
+  EXPECT_EQ(New->ImageIndex(), 1);
+  New->SetForceImageIndex(false);
+  Action.SetImageIndex(4);
+  EXPECT_EQ(New->ImageIndex(), 4);
+  New->SetAction(nullptr);
+}
+
 TEST_F(CustomizerTest, OffSwitchesAndEmptyNamesTouchNoFile) {
   Load();
   std::remove(StringToUtf8(File).c_str());
