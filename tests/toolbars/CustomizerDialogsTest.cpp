@@ -332,25 +332,36 @@ TEST_F(CustomizerDialogsTest, HiddenSettingsMakeTheDialogShorterByTheGroup) {
 
 TEST_F(CustomizerDialogsTest, TheDialogOpensBelowTheToolBarInsideTheWorkArea) {
   const TRect Work = Screen->WorkAreaRect();
-  struct Place {
-    int X = 0, Y = 0;
-  } Seen;
+  TPoint Seen;
+  TSize Size;
   Cust->OnCanShow = [&](TPersistent*, int& X, int& Y, bool& CanShow) {
-    Seen = {X, Y};
+    Seen = TPoint(X, Y);
+    Size = TSize{Cust->Dialog()->Width(), Cust->Dialog()->Height()};
     CanShow = false;
   };
   bool Shown = false;
   Cust->OnBeforeDisplay = [&](TPersistent*) { Shown = true; };
-  const TPoint BarEnd = Form->ClientToScreen(TPoint(Bar->Left() + Bar->Width() - 12, Bar->Top() + Bar->Height() + 1));
-  Cust->ShowDialog();
-  EXPECT_EQ(Seen.X, BarEnd.X);
-  EXPECT_EQ(Seen.Y, BarEnd.Y);
+  const struct {
+    const char* Name;
+    bool AtBottomRight;
+    TDockAlign Side;
+  } cases[] = {{"room below", false, daTop}, {"at the bottom right", true, daTop}, {"docked right", true, daRight}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.AtBottomRight) Form->SetBounds(Work.Right - 320, Work.Bottom - 80, Form->Width(), Form->Height());
+    Bar->SetPosition(c.Side);
+    Application->ProcessMessages();
+    const TPoint BarEnd = Form->ClientToScreen(TPoint(Bar->Left() + Bar->Width() - 12, Bar->Top() + Bar->Height() + 1));
+    Cust->ShowDialog();
+    if (!c.AtBottomRight) {
+      EXPECT_EQ(Seen.X, BarEnd.X);
+      EXPECT_EQ(Seen.Y, BarEnd.Y);
+      continue;
+    }
+    EXPECT_EQ(Seen.Y, Work.Bottom - Size.cy - 2);
+    EXPECT_EQ(Seen.X, c.Side == daRight ? Bar->ClientToScreen(TPoint(0, 0)).X - Size.cx : Work.Right - Size.cx);
+  }
   EXPECT_FALSE(Shown) << "CanShow false shows nothing";
-  Form->SetBounds(Work.Right - 320, Work.Bottom - 80, Form->Width(), Form->Height());
-  Application->ProcessMessages();
-  Cust->ShowDialog();
-  EXPECT_LE(Seen.X + 387, Work.Right + 20);
-  EXPECT_LT(Seen.Y, Work.Bottom - 300) << "lifted to end 2 pixels above the work area's bottom";
 }
 
 TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
