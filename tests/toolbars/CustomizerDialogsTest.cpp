@@ -283,6 +283,26 @@ TEST_F(CustomizerDialogsTest, ClosingWithoutAChangeAppliesNothingAndResetRestore
   }
 }
 
+TEST_F(CustomizerDialogsTest, EnterIsOkAndEscapeCancels) {
+  const struct {
+    WORD Key;
+    const char* Caption;
+  } cases[] = {{VK_ESCAPE, "<none>"}, {VK_RETURN, "Mine"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    OnModal<TCustomizerForm>([&c](TCustomizerForm& D) {
+      TCustomizerForm* F = &D;
+      F->EdtCaption->SetFocus();
+      F->EdtCaption->SetText(u"");
+      InputText(u"Mine");
+      WhileModal([F] { return F->EdtCaption->Text() == u"Mine"; }, [&c] { InputKey(c.Key); });
+    });
+    Cust->ShowDialog();
+    EXPECT_EQ(Value("VTBCaption"), c.Caption);
+    EXPECT_EQ(StringToUtf8(Bar->Caption()), c.Key == VK_RETURN ? "Mine" : "Standard");
+  }
+}
+
 TEST_F(CustomizerDialogsTest, EditingAnEntryTakesTheButtonPropertiesDialogsValues) {
   TImageList Images(Form.get());
   Images.SetSize(16, 16);
