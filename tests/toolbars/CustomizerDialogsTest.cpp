@@ -303,6 +303,41 @@ TEST_F(CustomizerDialogsTest, EnterIsOkAndEscapeCancels) {
   }
 }
 
+// With toolbar images: each entry's image before its text (the added button's
+// from the icon chosen for its command), the icon choice shown.
+TEST_F(CustomizerDialogsTest, EntriesShowTheirImagesBeforeTheirText) {
+  TImageList Images(Form.get());
+  Images.SetSize(16, 16);
+  TBitmap Strip(32, 16);
+  Strip.Canvas()->Brush()->SetColor(clRed);
+  Strip.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  Strip.Canvas()->Brush()->SetColor(clBlue);
+  Strip.Canvas()->FillRect(Rect(16, 0, 32, 16));
+  Images.Add(&Strip, nullptr);
+  Bar->SetImages(&Images);
+  Find<TVadToolBarButton>(u"btnNew")->SetImageIndex(1);
+  Cust->Commands()->Items(0)->SetItemIndex(0);
+  auto F = OpenForm();
+  F->Show();
+  EXPECT_TRUE(F->CmBxIcon->Visible());
+  EXPECT_EQ(F->LstBxCommand->Height(), 193);
+  EXPECT_EQ(F->LstBxToolBarItems->ItemHeight(), 19);
+  EXPECT_EQ(F->CmBxIcon->ItemIndex(), 0) << "the first command's image";
+  F->InsertCommand(false);
+  Application->ProcessMessages();
+  auto Picture = toolbar_tests::RenderToPicture(*F, "customizer-images.png");
+  auto At = [&](int Entry, int X) {
+    const TRect R = F->LstBxToolBarItems->ItemRect(Entry);
+    const TPoint P = F->ScreenToClient(F->LstBxToolBarItems->ClientToScreen(TPoint(R.Left + X, R.Top + 8)));
+    return toolbar_tests::PixelAt(*Picture, P.X, P.Y);
+  };
+  EXPECT_EQ(At(0, 8), clBlue) << "New's own image";
+  EXPECT_EQ(At(1, 8), clRed) << "the added Print button's image";
+  EXPECT_NE(At(2, 8), clRed) << "the separator has none";
+  F.reset();
+  Bar->SetImages(nullptr);
+}
+
 TEST_F(CustomizerDialogsTest, EditingAnEntryTakesTheButtonPropertiesDialogsValues) {
   TImageList Images(Form.get());
   Images.SetSize(16, 16);
