@@ -36,6 +36,7 @@ class TCompactWindow;
 class TVadGlowButton;
 class TVadPopupMenu;
 class TMenuBarButtonHost;
+class TVadToolBarCustomizer;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -594,6 +595,19 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   String OptionHintAt(TPoint P) const;
   TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
   TControlSelectorPanel* FOptionWindowPanel = nullptr;
+
+ public:
+  // ---- customizer link (toolbars/customizer/VadToolBarCustomizerLink.cpp) ----
+  // Set by the customizer; cleared by it when it goes.
+  TVadToolBarCustomizer* Customizer() const { return FCustomizer; }
+  void SetCustomizer(TVadToolBarCustomizer* Value) { FCustomizer = Value; }
+  // With a customizer, shows its dialog.
+  void ShowCustomizer();
+
+ private:
+  // Once loaded: the layout as designed saved, the customised one laid over it.
+  void CustomizerLoaded();
+  TVadToolBarCustomizer* FCustomizer = nullptr;
 
  public:
   // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
