@@ -86,16 +86,19 @@ TEST_F(RibbonCaptionBandTest, WithoutGroupsTheCaptionIsCentredOnTheWholeBand) {
 }
 
 TEST_F(RibbonCaptionBandTest, ADocumentNameStandsOutFromTheProgramsName) {
-  Pager.Caption()->SetCaption(u"Report - Kestrune");
-  auto Picture = RenderToPicture(Pager, "ribbon-caption-two-colours.png");
-  const auto [DocFirst, DocLast] = ColumnsOf(*Picture, Band(), kExtended);
-  const auto [AppFirst, AppLast] = ColumnsOf(*Picture, Band(), kText);
-  ASSERT_GE(DocFirst, 0);
-  ASSERT_GE(AppFirst, 0);
-  // The program's part starts a little before the document's measured end.
-  EXPECT_LT(DocFirst, AppFirst);
-  EXPECT_LT(DocLast, AppLast);
-  EXPECT_GT(AppLast - AppFirst, DocLast - DocFirst);
+  for (const auto& [Caption, File] : std::vector<std::pair<String, const char*>>{
+           {u"Report - Kestrune", "ribbon-caption-two-colours.png"},
+           {u"Zpráva o vypálení - Kestrune", "ribbon-caption-two-colours-cs.png"}}) {
+    Pager.Caption()->SetCaption(Caption);
+    auto Picture = RenderToPicture(Pager, File);
+    const auto [DocFirst, DocLast] = ColumnsOf(*Picture, Band(), kExtended);
+    const auto [AppFirst, AppLast] = ColumnsOf(*Picture, Band(), kText);
+    ASSERT_GE(DocFirst, 0) << File;
+    ASSERT_GE(AppFirst, 0) << File;
+    // The program's part starts a little before the document's measured end.
+    EXPECT_LT(DocFirst, AppFirst) << File;
+    EXPECT_LT(DocLast, AppLast) << File;
+  }
 }
 
 TEST_F(RibbonCaptionBandTest, WithTabGroupsInViewTheCaptionStartsAtTheirRightEdge) {

@@ -131,6 +131,18 @@ TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
   EXPECT_EQ(Pager.ClickCount(), 0);
 }
 
+TEST_F(RibbonPagerMouseTest, LeavingTheActiveTabHotEndsItsHoverWithoutAFade) {
+  TLog Glows;
+  Pager.Seams.StartTabGlow = [&](int Page, int Inc, bool) {
+    Glows.push_back(std::to_string(Page) + " " + std::to_string(Inc));
+  };
+  InputMouseMove(Pager, TabPoint(0));
+  InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
+  Application->ProcessMessages();
+  EXPECT_EQ(Pager.HotPageIndex(), -1);
+  EXPECT_EQ(Glows, (TLog{"0 20"}));
+}
+
 TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
   TLog Glows;
   Pager.Seams.StartTabGlow = [&](int Page, int Inc, bool Push) {
@@ -233,9 +245,19 @@ TEST_F(RibbonPagerMouseTest, DraggingTheCaptionOfAMaximisedFormRestoresItUnderTh
   Application->ProcessMessages();
   ASSERT_EQ(Form.WindowState(), wsMaximized);
   const TPoint Press(200, 8);
+  const TPoint Released = Pager.ClientToScreen(TPoint(210, 12));
   QueueDrag(Press, TPoint(210, 12));
   EXPECT_EQ(Form.WindowState(), wsNormal);
   EXPECT_EQ(Form.Width(), 640);
+  // The restored form is placed under the cursor and moved on with it.
+  EXPECT_TRUE(TRect(0, 0, Pager.Width(), Pager.Height()).Contains(Pager.ScreenToClient(Released)));
+
+  // Without office tones a press on the caption of a maximised form neither moves nor restores it.
+  Pager.ClearOfficeTones();
+  Form.SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  QueueDrag(Press, TPoint(210, 12));
+  EXPECT_EQ(Form.WindowState(), wsMaximized);
 }
 
 TEST_F(RibbonPagerMouseTest, TabHintsShowTheTabsOwnHintOrAClippedCaption) {
@@ -327,6 +349,23 @@ TEST_F(RibbonCaptionButtonsTest, TheyStandAtTheRightOfTheBandAndClearingThemRest
   Pager.SetCaptionButtons({});
   EXPECT_EQ(Pager.CaptionCloseButton(), nullptr);
   EXPECT_EQ(Pager.Caption()->RightIndent(), 7);
+}
+
+TEST_F(RibbonCaptionButtonsTest, ATabGroupReachingUnderTheButtonsEndsBeforeThem) {
+  TTabGroupItem* Item = Pager.TabGroups()->Add();
+  Item->SetTabIndexStart(2);
+  Item->SetTabIndexEnd(3);
+  Pager.Update();
+  Form.SetWidth(Pager.TabRect(3).Right + 50);
+  Application->ProcessMessages();
+  const int Buttons = Pager.CaptionMinButton()->Left();
+  ASSERT_GT(Pager.TabRect(3).Right, Buttons + 2);
+  bool LeftOwn = true, RightOwn = true;
+  const TRect G = Pager.GetTabGroupRect(0, LeftOwn, RightOwn);
+  EXPECT_EQ(G.Right, Buttons - 1);
+  EXPECT_TRUE(LeftOwn);
+  EXPECT_FALSE(RightOwn);
+  toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons-over-group.png");
 }
 
 TEST_F(RibbonCaptionButtonsTest, TheirSizeFollowsTheDPIFactor) {
