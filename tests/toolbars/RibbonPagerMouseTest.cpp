@@ -122,7 +122,9 @@ TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
   Pager.Seams.Collaps = [&] { ++Collapsed; };
   Click(TabPoint(0));
   EXPECT_TRUE(Pager.DblClickTimer()->Enabled());
-  Pager.DblClickTimerTick();
+  // The timer's own tick, as it comes 600 ms after the click.
+  ASSERT_TRUE(Pager.DblClickTimer()->OnTimer);
+  Pager.DblClickTimer()->OnTimer(Pager.DblClickTimer());
   EXPECT_FALSE(Pager.DblClickTimer()->Enabled());
   Click(TabPoint(0));
   EXPECT_EQ(Collapsed, 0);

@@ -26,6 +26,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
       P.SetControlStyle(Style.Include(csParentBackground));
     }
     P.FOfficeHint = std::make_unique<TVadHintInfo>();
+    P.FDblClickTimer->OnTimer = [&P](TPersistent*) { P.DblClickTimerTick(); };
     P.ConnectRecords();
     auto Office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
     Office->AddControl(&P);
