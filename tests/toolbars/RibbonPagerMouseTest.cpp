@@ -11,6 +11,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/HintWindow.h"
 #include "platform/vcl/menus/Menus.h"
 #include "tests/platform/vcl/QueuedInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
@@ -290,6 +291,31 @@ TEST_F(RibbonPagerMouseTest, TabHintsShowTheTabsOwnHintOrAClippedCaption) {
     Pager.Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
     EXPECT_EQ(Info.HintStr, C.Hint) << C.Name;
   }
+}
+
+TEST_F(RibbonPagerMouseTest, ASqueezedTabShowsItsWholeCaptionInTheHintWindow) {
+  Pager.SetHint(u"Ribbon");
+  Pager.SetShowHint(true);
+  Pager.SetShowTabHint(true);
+  Application->SetHintPause(0);
+  Form.SetWidth(200);
+  Application->ProcessMessages();
+  auto Showing = [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); };
+  for (const auto& [Caption, File] : std::vector<std::pair<String, const char*>>{
+           {u"A rather long caption", "ribbon-tab-hint.png"}, {u"Nastavení vypalování disku", "ribbon-tab-hint-cs.png"}}) {
+    Pager.VadPages(3)->SetCaption(Caption);
+    Application->ProcessMessages();
+    InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 20));
+    // The first move over the tab asks for a fresh hint, the second one starts it.
+    InputMouseMove(Pager, TabPoint(3));
+    InputMouseMove(Pager, TPoint(TabPoint(3).X + 1, TabPoint(3).Y));
+    for (int I = 0; I < 200 && !Showing(); ++I) Application->ProcessMessages();
+    ASSERT_TRUE(Showing()) << File;
+    EXPECT_EQ(Application->HintWindow()->Caption(), Caption);
+    toolbar_tests::RenderToPicture(*Application->HintWindow(), File);
+    Application->CancelHint();
+  }
+  Application->SetHintPause(500);
 }
 
 class RibbonCaptionButtonsTest : public RibbonPagerMouseTest {
