@@ -145,6 +145,9 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   std::vector<TVadToolBar*> VisibleToolBarList() const;
   bool CompactingAllowed() const;
   int PageInsetOfPager() const;
+  // Guards, places the toolbars and lists them with the free width; false: no pass.
+  bool StartPass(std::vector<TVadToolBar*>& Bars, int& Free);
+  void RunPasses(bool (TVadPage::*Pass)());
   // One auto-compacting pass; true when it asks to run again.
   bool AutoCompactPass();
   bool GrowPass();

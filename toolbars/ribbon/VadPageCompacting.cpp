@@ -102,35 +102,61 @@ bool TVadPage::ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Fre
   return false;
 }
 
-void TVadPage::UpdateAllToolBars() {
-  for (int Pass = 0; Pass < kMaxPasses && AutoCompactPass(); ++Pass) {
+namespace {
+
+// Shrink probes from the last candidate to the first.
+TStepChoice ChooseShrink(const std::vector<TVadToolBar*>& Bars, bool Designing, bool NeedWidth, int Need,
+                         bool CountNeed) {
+  TStepChoice Choice;
+  for (auto It = Bars.rbegin(); It != Bars.rend(); ++It) {
+    if (!IsCandidate(*It, Designing, NeedWidth)) continue;
+    const TStepChoice P = Probe(*It, true);
+    if (P.Size > 0 && BetterShrink(P, Choice, Need, CountNeed)) Choice = P;
+  }
+  return Choice;
+}
+
+// Compacts the last candidate; false without one or when it stays expanded.
+bool CompactLast(const std::vector<TVadToolBar*>& Bars, bool Designing, bool NeedWidth, bool Smallest) {
+  auto Last = std::find_if(Bars.rbegin(), Bars.rend(), [&](TVadToolBar* B) { return IsCandidate(B, Designing, NeedWidth); });
+  if (Last == Bars.rend()) return false;
+  (*Last)->SetCompactState(true);
+  if (Smallest) (*Last)->SetCompactSmallest(true);
+  return (*Last)->IsCompact();
+}
+
+}  // namespace
+
+bool TVadPage::StartPass(std::vector<TVadToolBar*>& Bars, int& Free) {
+  if (!CompactingAllowed()) return false;
+  UpdateToolBarPositions();
+  Bars = VisibleToolBarList();
+  if (Bars.empty()) return false;
+  Free = FreeWidth(*this, Bars);
+  return true;
+}
+
+void TVadPage::RunPasses(bool (TVadPage::*Pass)()) {
+  for (int I = 0; I < kMaxPasses && (this->*Pass)(); ++I) {
   }
 }
 
+void TVadPage::UpdateAllToolBars() { RunPasses(&TVadPage::AutoCompactPass); }
+void TVadPage::GrowToolBars() { RunPasses(&TVadPage::GrowPass); }
+void TVadPage::ShrinkToolBars() { RunPasses(&TVadPage::ShrinkPass); }
+
 bool TVadPage::AutoCompactPass() {
-  if (!CompactingAllowed()) return false;
-  UpdateToolBarPositions();
-  const std::vector<TVadToolBar*> Bars = VisibleToolBarList();
-  if (Bars.empty()) return false;
+  std::vector<TVadToolBar*> Bars;
+  int Free = 0;
+  if (!StartPass(Bars, Free)) return false;
   const bool Designing = ComponentState().Contains(csDesigning);
-  int Free = FreeWidth(*this, Bars);
   if (Free <= 0) {
-    const int Need = -Free;
-    TStepChoice Choice;
-    for (auto It = Bars.rbegin(); It != Bars.rend(); ++It) {
-      if (!IsCandidate(*It, Designing, false)) continue;
-      const TStepChoice P = Probe(*It, true);
-      if (P.Size > 0 && BetterShrink(P, Choice, Need, true)) Choice = P;
-    }
+    const TStepChoice Choice = ChooseShrink(Bars, Designing, false, -Free, true);
     if (Choice.Bar) {
       Apply(Choice, true);
       return true;
     }
-    if (Need <= 0) return false;
-    auto Last = std::find_if(Bars.rbegin(), Bars.rend(), [&](TVadToolBar* B) { return IsCandidate(B, Designing, false); });
-    if (Last == Bars.rend()) return false;
-    (*Last)->SetCompactState(true);
-    return (*Last)->IsCompact();
+    return -Free > 0 && CompactLast(Bars, Designing, false, false);
   }
   bool Expanded = false;
   if (ExpandFirstCompact(Bars, Free, false, Expanded)) return Expanded;
@@ -145,18 +171,10 @@ bool TVadPage::AutoCompactPass() {
   return Free - Choice.Size > 0;
 }
 
-void TVadPage::GrowToolBars() {
-  for (int Pass = 0; Pass < kMaxPasses && GrowPass(); ++Pass) {
-  }
-}
-
 bool TVadPage::GrowPass() {
-  if (!CompactingAllowed()) return false;
-  UpdateToolBarPositions();
-  const std::vector<TVadToolBar*> Bars = VisibleToolBarList();
-  if (Bars.empty()) return false;
-  const int Free = FreeWidth(*this, Bars);
-  if (Free <= 0) return false;
+  std::vector<TVadToolBar*> Bars;
+  int Free = 0;
+  if (!StartPass(Bars, Free) || Free <= 0) return false;
   bool Expanded = false;
   if (ExpandFirstCompact(Bars, Free, true, Expanded)) return Expanded;
   const bool Designing = ComponentState().Contains(csDesigning);
@@ -171,33 +189,15 @@ bool TVadPage::GrowPass() {
   return Free - Choice.Size > 0;
 }
 
-void TVadPage::ShrinkToolBars() {
-  for (int Pass = 0; Pass < kMaxPasses && ShrinkPass(); ++Pass) {
-  }
-}
-
 bool TVadPage::ShrinkPass() {
-  if (!CompactingAllowed()) return false;
-  UpdateToolBarPositions();
-  const std::vector<TVadToolBar*> Bars = VisibleToolBarList();
-  if (Bars.empty()) return false;
-  const int Free = FreeWidth(*this, Bars);
-  if (Free > 0) return false;
+  std::vector<TVadToolBar*> Bars;
+  int Free = 0;
+  if (!StartPass(Bars, Free) || Free > 0) return false;
   const bool Designing = ComponentState().Contains(csDesigning);
-  TStepChoice Choice;
-  for (auto It = Bars.rbegin(); It != Bars.rend(); ++It) {
-    if (!IsCandidate(*It, Designing, true)) continue;
-    const TStepChoice P = Probe(*It, true);
-    if (P.Size > 0 && BetterShrink(P, Choice, 0, false)) Choice = P;
-  }
+  const TStepChoice Choice = ChooseShrink(Bars, Designing, true, 0, false);
   if (Choice.Bar) Apply(Choice, true);
   if (-Free - Choice.Size <= 0) return false;
-  if (Choice.Bar) return true;
-  auto Last = std::find_if(Bars.rbegin(), Bars.rend(), [&](TVadToolBar* B) { return IsCandidate(B, Designing, true); });
-  if (Last == Bars.rend()) return false;
-  (*Last)->SetCompactState(true);
-  (*Last)->SetCompactSmallest(true);
-  return (*Last)->IsCompact();
+  return Choice.Bar || CompactLast(Bars, Designing, true, true);
 }
 
 void TVadPage::WidthChanged() {
