@@ -242,6 +242,16 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool IsLastTabOfGroup(int PageIndex) const;
   void DrawTab(int PageIndex);
 
+  // ---- page compacting (toolbars/ribbon/VadPageCompacting.cpp) ----
+  // Filled by the pager's mouse handling: a page toolbar's compact popup closed
+  // (its button dropped last), and the focus passed to the compact button under the mouse.
+  std::function<void(TControl* Button)> OnCompactButtonDropped;
+  std::function<void()> OnFocusCompactButtonUnderMouse;
+
+  // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
+  // A hover glow that finds the mouse off its tab clears the hot tab.
+  void SetHotPageIndex(int Value) { FHotPageIndex = Value; }
+
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;
   TTabChangingEvent OnChanging;

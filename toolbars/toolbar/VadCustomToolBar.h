@@ -624,6 +624,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetCompact(bool Value);
   bool IsCompact() const { return FCompact; }
   bool CanAutoCompact() const { return !FCompactMode; }
+  bool PropertiesLoaded() const { return FPropertiesLoaded; }
+  // What a ribbon page does for a toolbar made or added in code.
+  void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+  // Set by a page that compacted the toolbar at its smallest.
+  void SetCompactSmallest(bool Value) { FCompactSmallest = Value; }
   void SetCompactState(bool Value);
   int GetCompactWidth() const;
   int GetExpandedWidth();
