@@ -23,12 +23,13 @@ using toolbar_tests::RunScript;
 
 namespace {
 
+// The bar's form with two main menus; $1..$9 stand for the captions.
 const char16_t* const kMergeForm = uR"(object MergeForm: TForm
   Left = 60
   Top = 60
   ClientWidth = 460
   ClientHeight = 120
-  Caption = 'Merge'
+  Caption = '$1'
   object MenuBar: TVadToolBar
     Left = 0
     Top = 0
@@ -38,98 +39,62 @@ const char16_t* const kMergeForm = uR"(object MergeForm: TForm
   end
   object mmMain: TVadMainMenu
     object miFile: TMenuItem
-      Caption = '&File'
+      Caption = '$2'
     end
     object miEdit: TMenuItem
-      Caption = '&Edit'
+      Caption = '$3'
       GroupIndex = 1
-      object miCopy: TMenuItem
-        Caption = '&Copy'
-      end
     end
     object miWindow: TMenuItem
-      Caption = '&Window'
+      Caption = '$4'
       GroupIndex = 5
     end
     object miHelp: TMenuItem
-      Caption = '&Help'
+      Caption = '$5'
       GroupIndex = 9
     end
   end
   object mmDoc: TVadMainMenu
     object miDocEdit: TMenuItem
-      Caption = 'E&dit text'
+      Caption = '$6'
       GroupIndex = 1
     end
     object miTools: TMenuItem
-      Caption = '&Tools'
+      Caption = '$7'
       GroupIndex = 3
       object miSpell: TMenuItem
-        Caption = '&Spelling'
+        Caption = '$8'
       end
     end
     object miExtra: TMenuItem
-      Caption = 'E&xtra'
+      Caption = '$9'
       GroupIndex = 7
     end
   end
 end
 )";
 
-const char16_t* const kCzechMergeForm = uR"(object MergeForm: TForm
-  Left = 60
-  Top = 60
-  ClientWidth = 460
-  ClientHeight = 120
-  Caption = 'Slučování'
-  object MenuBar: TVadToolBar
-    Left = 0
-    Top = 0
-    Width = 460
-    Height = 26
-    Menu = mmMain
-  end
-  object mmMain: TVadMainMenu
-    object miFile: TMenuItem
-      Caption = '&Soubor'
-    end
-    object miEdit: TMenuItem
-      Caption = 'Úpr&avy'
-      GroupIndex = 1
-    end
-    object miWindow: TMenuItem
-      Caption = '&Okno'
-      GroupIndex = 5
-    end
-    object miHelp: TMenuItem
-      Caption = 'Nápo&věda'
-      GroupIndex = 9
-    end
-  end
-  object mmDoc: TVadMainMenu
-    object miDocEdit: TMenuItem
-      Caption = 'Úpravy &textu'
-      GroupIndex = 1
-    end
-    object miTools: TMenuItem
-      Caption = '&Nástroje'
-      GroupIndex = 3
-    end
-    object miExtra: TMenuItem
-      Caption = '&Další'
-      GroupIndex = 7
-    end
-  end
-end
-)";
+const std::vector<const char16_t*> kEnglish = {u"Merge", u"&File", u"&Edit", u"&Window", u"&Help",
+                                               u"E&dit text", u"&Tools", u"&Spelling", u"E&xtra"};
+const std::vector<const char16_t*> kCzech = {u"Slučování", u"&Soubor", u"Úpr&avy", u"&Okno", u"Nápo&věda",
+                                             u"Úpravy &textu", u"&Nástroje", u"&Pravopis", u"&Další"};
+
+String MergeForm(const std::vector<const char16_t*>& Captions) {
+  String Text = kMergeForm;
+  for (size_t I = 0; I < Captions.size(); ++I) {
+    const String Mark = u"$" + Utf8ToString(std::to_string(I + 1));
+    Text.replace(Text.find(Mark), Mark.size(), Captions[I]);
+  }
+  return Text;
+}
 
 class ToolBarMenuMergeTest : public testing::Test {
  protected:
-  void Show(const char16_t* Text) {
+  void Show(const std::vector<const char16_t*>& Captions) {
     RegisterToolBarClasses();
     RegisterVadMenuClasses();
     RegisterClasses<TMenuItem>();
-    Form = toolbar_tests::ShowTextForm(Text);
+    Form = toolbar_tests::ShowTextForm(MergeForm(Captions).c_str());
     Bar = static_cast<TVadToolBar*>(Form->FindComponent(u"MenuBar"));
     Main = static_cast<TMainMenu*>(Form->FindComponent(u"mmMain"));
     Doc = static_cast<TMainMenu*>(Form->FindComponent(u"mmDoc"));
@@ -161,7 +126,7 @@ class ToolBarMenuMergeTest : public testing::Test {
 using TCaptionOrder = std::vector<std::string>;
 
 TEST_F(ToolBarMenuMergeTest, MergedItemsTakeTheirGroupsPlaces) {
-  Show(kMergeForm);
+  Show(kEnglish);
   TVadCustomToolBarButton* EditButton = Button(1);
   ASSERT_EQ(Captions(), (TCaptionOrder{"&File", "&Edit", "&Window", "&Help"}));
 
@@ -188,7 +153,7 @@ TEST_F(ToolBarMenuMergeTest, MergedItemsTakeTheirGroupsPlaces) {
 }
 
 TEST_F(ToolBarMenuMergeTest, CzechMergedBar) {
-  Show(kCzechMergeForm);
+  Show(kCzech);
   Bar->MergeMenu(Doc);
   EXPECT_EQ(Captions(), (TCaptionOrder{"&Soubor", "Úpravy &textu", "&Nástroje", "&Okno", "&Další", "Nápo&věda"}));
   toolbar_tests::RenderToPicture(*Form, "menubar-merged-cs.png");
@@ -208,7 +173,7 @@ TEST_F(ToolBarMenuMergeTest, ButtonsAreOrderedByGroupBetweenGroupZeroButtons) {
       {{0, 1}, {1, 1}, {"M0", "D0", "D1"}},
       {{4, 2}, {3}, {"M1", "D0", "M0"}},
   };
-  Show(kMergeForm);
+  Show(kEnglish);
   for (const Case& C : Cases) {
     SCOPED_TRACE(::testing::PrintToString(C.Expected));
     auto* M = new TMainMenu(Form.get());
@@ -236,7 +201,7 @@ TEST_F(ToolBarMenuMergeTest, ButtonsAreOrderedByGroupBetweenGroupZeroButtons) {
 
 // Merging another menu first takes the buttons of the one merged before.
 TEST_F(ToolBarMenuMergeTest, AnotherMergedMenuReplacesTheFirst) {
-  Show(kMergeForm);
+  Show(kEnglish);
   Bar->MergeMenu(Doc);
   auto* Other = new TMainMenu(Form.get());
   auto* Item = new TMenuItem(Form.get());
@@ -251,7 +216,7 @@ TEST_F(ToolBarMenuMergeTest, AnotherMergedMenuReplacesTheFirst) {
 
 // A merged item's button drops the merged item's menu like any menu button.
 TEST_F(ToolBarMenuMergeTest, MergedButtonDropsItsMenu) {
-  Show(kMergeForm);
+  Show(kEnglish);
   Bar->MergeMenu(Doc);
   int Spelled = 0;
   Item(u"miSpell")->OnClick = [&Spelled](TPersistent*) { ++Spelled; };
@@ -275,7 +240,7 @@ TEST_F(ToolBarMenuMergeTest, MergedButtonDropsItsMenu) {
 // At design time a renamed top-level item shows on its button, and a new one
 // gives the bar its buttons anew.
 TEST_F(ToolBarMenuMergeTest, DesignTimeBarFollowsItsMenu) {
-  Show(kMergeForm);
+  Show(kEnglish);
   Bar->SetMenu(nullptr);
   Bar->SetDesigning(true);
   Bar->SetMenu(Main);

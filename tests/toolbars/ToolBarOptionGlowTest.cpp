@@ -149,4 +149,32 @@ TEST_F(ToolBarOptionGlowTest, NoFadeWithoutAGlowIntervalOrAtDesignTime) {
   Application->ProcessMessages();
 }
 
+// A ribbon page whose pager paints with colour tones.
+class TTonedPage : public TCustomControl, public IVadToolBarHost, public IVadToolBarTonesPager {
+ public:
+  using TCustomControl::TCustomControl;
+  TToolBarHostKind ToolBarHostKind() const override { return hkRibbonPage; }
+  IVadToolBarTonesPager* TonesPager() const override { return const_cast<TTonedPage*>(this); }
+  bool UsesTones() const override { return true; }
+};
+
+TEST_F(ToolBarOptionGlowTest, NoFadeUnderThePagersColourTones) {
+  auto& Page = *new TTonedPage(&Scene.Form);
+  Page.SetParent(&Scene.Form);
+  Page.SetBounds(0, 100, 300, 90);
+  Bar.SetParent(&Page);
+  Application->ProcessMessages();
+  ASSERT_TRUE(Bar.UsesPagerTones());
+  const TRect R = Bar.GetCapOptIndicatorRect();
+  ASSERT_GT(R.Width(), 0);
+  const TPoint At(R.Left + 3, R.Top + 3);
+  InputMouseMove(Bar, At);
+  InputMouseDown(Bar, mbLeft, At);
+  Application->ProcessMessages();
+  EXPECT_EQ(Bar.OptionTimer(), nullptr);
+  InputMouseUp(Bar, mbLeft, At);
+  Application->ProcessMessages();
+  EXPECT_EQ(Bar.OptionTimer(), nullptr);
+}
+
 }  // namespace

@@ -130,6 +130,22 @@ TEST_F(CommonControls, ShowTheReportTheTabsAndTheProgress) {
   EXPECT_EQ((std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom}), (std::vector<LONG>{0, 0, 300, 140}));
 }
 
+// The size a report needs: its columns across, its header and the asked rows down.
+TEST_F(CommonControls, ApproximateViewRectFitsTheRows) {
+  HWND report = Control(kReportId);
+  RECT first{}, last{};
+  SendMessage(report, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessage(report, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
+  const int row = first.bottom - first.top;
+  const auto Needed = [report](WPARAM rows) {
+    return static_cast<uintptr_t>(SendMessage(report, LVM_APPROXIMATEVIEWRECT, rows, -1));
+  };
+  EXPECT_EQ(HIWORD(Needed(WPARAM(-1))), last.bottom) << "all rows";
+  EXPECT_EQ(HIWORD(Needed(5)), first.top + 5 * row);
+  EXPECT_EQ(HIWORD(Needed(0)), first.top) << "the header alone";
+  EXPECT_EQ(LOWORD(Needed(0)), last.right);
+}
+
 TEST_F(CommonControls, AClickSelectsARowAndTheKeysMoveIt) {
   Click(Control(kReportId), RowPoint(kReportId, 1));
   EXPECT_EQ(Selected(kReportId), 1);
