@@ -472,6 +472,14 @@ TEST_F(CustomizerDialogsTest, TheOptionWindowsCustomizeEntryOpensTheDialog) {
   popup_tests::PumpPopupsUntil([&] { return Opened; });
   EXPECT_TRUE(Opened);
   EXPECT_FALSE(Bar->OptionWindow()->Visible());
+  // Shown again and freed with its toolbar while showing (clean under ASan).
+  Bar->ShowOptionWindow(0, 0, false);
+  popup_tests::PumpPopups();
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.OptionsBtn().FBRect));
+  popup_tests::PumpPopupsUntil([&] { return Panel.CustomizeOptionWindow()->Visible(); });
+  EXPECT_TRUE(Panel.CustomizeOptionWindow()->Visible());
+  delete Bar;
+  popup_tests::PumpPopups();
 }
 
 }  // namespace
