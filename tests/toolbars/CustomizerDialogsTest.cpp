@@ -431,7 +431,12 @@ TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
   D.ResetButtonCaption = u"&Obnovit";
   D.GlyphPositionLeftCaption = u"Vlevo";
   D.TopHint = u"Přesunout nahoru";
-  String Seen, Hint, Position;
+  D.ButtonEditCaption = u"Upravit tlačítko";
+  D.ButtonEditCaptionLabel = u"Titulek";
+  D.ButtonEditHintLabel = u"Nápověda";
+  D.ButtonEditIconLabel = u"Ikona";
+  D.ButtonEditCaptionCheck = u"Zobrazit titulek";
+  String Seen, Hint, Position, ButtonTitle, HintLabel;
   OnModal<TCustomizerForm>([&](TCustomizerForm& F) {
     Seen = F.Caption();
     Hint = F.TopButton->Hint();
@@ -440,9 +445,20 @@ TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
     InputClick(*F.BtnCancel, Middle(*F.BtnCancel));
   });
   Cust->ShowDialog();
+  auto F = OpenForm();
+  F->Show();
+  OnModal<TCusBtnForm>([&](TCusBtnForm& E) {
+    ButtonTitle = E.Caption();
+    HintLabel = E.LblBtnHint->Caption();
+    toolbar_tests::RenderToPicture(E, "customizer-button-cs.png");
+    InputClick(*E.BtnCancel, Middle(*E.BtnCancel));
+  });
+  F->EditEntry();
   EXPECT_EQ(Seen, u"Přizpůsobení");
   EXPECT_EQ(Hint, u"Přesunout nahoru");
   EXPECT_EQ(Position, u"Vlevo");
+  EXPECT_EQ(ButtonTitle, u"Upravit tlačítko");
+  EXPECT_EQ(HintLabel, u"Nápověda");
 }
 
 // A toolbar with a customizer and no options menu: "Options" shows the
