@@ -15,6 +15,7 @@
 #include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/customizer/VadCustomizeOption.h"
 #include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
 
 using namespace vad_toolbar;
 
@@ -459,6 +460,24 @@ TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
   EXPECT_EQ(Position, u"Vlevo");
   EXPECT_EQ(ButtonTitle, u"Upravit tlačítko");
   EXPECT_EQ(HintLabel, u"Nápověda");
+}
+
+// Moving from "Options" onto "Add or Remove Buttons" hides the "Customize"
+// entry but keeps the option window and opens the check list.
+TEST_F(CustomizerDialogsTest, MovingOntoAddOrRemoveHidesTheCustomizeEntryOnly) {
+  Bar->SetAutoOptionMenu(true);
+  Bar->ShowOptionWindow(0, 0, false);
+  popup_tests::PumpPopups();
+  auto& Panel = *static_cast<TControlSelectorPanel*>(Bar->OptionWindow()->OptionsPanel());
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.OptionsBtn().FBRect));
+  popup_tests::PumpPopupsUntil([&] { return Panel.CustomizeOptionWindow() && Panel.CustomizeOptionWindow()->Visible(); });
+  ASSERT_TRUE(Panel.CustomizeOptionWindow()->Visible());
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.AddAndRemoveBtn().FBRect));
+  popup_tests::PumpPopupsAWhile();
+  EXPECT_FALSE(Panel.CustomizeOptionWindow()->Visible());
+  EXPECT_TRUE(Bar->OptionWindow()->Visible());
+  EXPECT_TRUE(Panel.AddAndRemovePopup() && Panel.AddAndRemovePopup()->Visible());
+  Bar->HideOptionWindow();
 }
 
 // A toolbar with a customizer and no options menu: "Options" shows the
