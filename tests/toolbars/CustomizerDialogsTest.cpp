@@ -15,6 +15,7 @@
 #include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/customizer/VadCustomizeOption.h"
 #include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/popup/VadPopupPanel.h"
 
 using namespace vad_toolbar;
 
@@ -431,7 +432,12 @@ TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
   D.ResetButtonCaption = u"&Obnovit";
   D.GlyphPositionLeftCaption = u"Vlevo";
   D.TopHint = u"Přesunout nahoru";
-  String Seen, Hint, Position;
+  D.ButtonEditCaption = u"Upravit tlačítko";
+  D.ButtonEditCaptionLabel = u"Titulek";
+  D.ButtonEditHintLabel = u"Nápověda";
+  D.ButtonEditIconLabel = u"Ikona";
+  D.ButtonEditCaptionCheck = u"Zobrazit titulek";
+  String Seen, Hint, Position, ButtonTitle, HintLabel;
   OnModal<TCustomizerForm>([&](TCustomizerForm& F) {
     Seen = F.Caption();
     Hint = F.TopButton->Hint();
@@ -440,9 +446,38 @@ TEST_F(CustomizerDialogsTest, TheTextsInEnglishAndCzech) {
     InputClick(*F.BtnCancel, Middle(*F.BtnCancel));
   });
   Cust->ShowDialog();
+  auto F = OpenForm();
+  F->Show();
+  OnModal<TCusBtnForm>([&](TCusBtnForm& E) {
+    ButtonTitle = E.Caption();
+    HintLabel = E.LblBtnHint->Caption();
+    toolbar_tests::RenderToPicture(E, "customizer-button-cs.png");
+    InputClick(*E.BtnCancel, Middle(*E.BtnCancel));
+  });
+  F->EditEntry();
   EXPECT_EQ(Seen, u"Přizpůsobení");
   EXPECT_EQ(Hint, u"Přesunout nahoru");
   EXPECT_EQ(Position, u"Vlevo");
+  EXPECT_EQ(ButtonTitle, u"Upravit tlačítko");
+  EXPECT_EQ(HintLabel, u"Nápověda");
+}
+
+// Moving from "Options" onto "Add or Remove Buttons" hides the "Customize"
+// entry but keeps the option window and opens the check list.
+TEST_F(CustomizerDialogsTest, MovingOntoAddOrRemoveHidesTheCustomizeEntryOnly) {
+  Bar->SetAutoOptionMenu(true);
+  Bar->ShowOptionWindow(0, 0, false);
+  popup_tests::PumpPopups();
+  auto& Panel = *static_cast<TControlSelectorPanel*>(Bar->OptionWindow()->OptionsPanel());
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.OptionsBtn().FBRect));
+  popup_tests::PumpPopupsUntil([&] { return Panel.CustomizeOptionWindow() && Panel.CustomizeOptionWindow()->Visible(); });
+  ASSERT_TRUE(Panel.CustomizeOptionWindow()->Visible());
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.AddAndRemoveBtn().FBRect));
+  popup_tests::PumpPopupsAWhile();
+  EXPECT_FALSE(Panel.CustomizeOptionWindow()->Visible());
+  EXPECT_TRUE(Bar->OptionWindow()->Visible());
+  EXPECT_TRUE(Panel.AddAndRemovePopup() && Panel.AddAndRemovePopup()->Visible());
+  Bar->HideOptionWindow();
 }
 
 // A toolbar with a customizer and no options menu: "Options" shows the
@@ -472,6 +507,14 @@ TEST_F(CustomizerDialogsTest, TheOptionWindowsCustomizeEntryOpensTheDialog) {
   popup_tests::PumpPopupsUntil([&] { return Opened; });
   EXPECT_TRUE(Opened);
   EXPECT_FALSE(Bar->OptionWindow()->Visible());
+  // Shown again and freed with its toolbar while showing (clean under ASan).
+  Bar->ShowOptionWindow(0, 0, false);
+  popup_tests::PumpPopups();
+  InputMouseMove(Panel, popup_tests::MiddleOf(Panel.OptionsBtn().FBRect));
+  popup_tests::PumpPopupsUntil([&] { return Panel.CustomizeOptionWindow()->Visible(); });
+  EXPECT_TRUE(Panel.CustomizeOptionWindow()->Visible());
+  delete Bar;
+  popup_tests::PumpPopups();
 }
 
 }  // namespace

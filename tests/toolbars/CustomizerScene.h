@@ -88,10 +88,12 @@ class CustomizerScene : public toolbar_tests::TempFolderTest {
     TempFolderTest::TearDown();
   }
   // Writes the file first (when given), then reads and shows the form.
-  void Load(const std::string& Ini = "") {
+  // Customizer lines of the text form go after its toolbar link.
+  void Load(const std::string& Ini = "", const std::string& CustomizerLines = "") {
     if (!Ini.empty()) std::ofstream(StringToUtf8(File)) << Ini;
     std::string Text = kCustomizerForm;
     Text.replace(Text.find("FILE"), 4, StringToUtf8(File));
+    Text.insert(Text.find("VadToolBar = ToolBar\n") + 21, CustomizerLines);
     Form = toolbar_tests::ShowTextForm(Utf8ToString(Text).c_str());
     Bar = static_cast<TVadCustomToolBar*>(Form->FindComponent(u"ToolBar"));
     Cust = static_cast<TVadToolBarCustomizer*>(Form->FindComponent(u"Cust"));

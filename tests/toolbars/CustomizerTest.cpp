@@ -238,6 +238,20 @@ TEST_F(CustomizerTest, AForcedImageIndexOutlastsTheLinkedActionsImage) {
   New->SetAction(nullptr);
 }
 
+TEST_F(CustomizerTest, CommandsAndSwitchesAreReadFromTheTextForm) {
+  Load("[Cust]\nToolBarItemCount=1\nName0=VADTOOLBARBUTTON1\nName0.ClassName=VADTOOLBARBUTTON\nName0.CommandID=1\n",
+       "    Commands = <\n      item\n        Caption = 'Print'\n      end\n      item\n        Caption = 'Save File'\n"
+       "        ItemIndex = 2\n      end>\n    ButtonProperties.Visible = True\n    Options.DeleteAll = True\n");
+  ASSERT_EQ(Cust->Commands()->Count(), 2);
+  EXPECT_EQ(Cust->Commands()->Items(1)->Caption(), u"Save_File");
+  EXPECT_EQ(Cust->Commands()->Items(1)->ItemIndex(), 2);
+  EXPECT_TRUE(Cust->ButtonProperties()->Visible());
+  EXPECT_TRUE(Cust->Options()->DeleteAll());
+  auto* Made = dynamic_cast<TVadToolBarButton*>(Bar->GetToolBarControls(0));
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(Made->CommandID(), 1) << "the commands are read before the toolbar applies the layout";
+}
+
 TEST_F(CustomizerTest, OffSwitchesAndEmptyNamesTouchNoFile) {
   Load();
   std::remove(StringToUtf8(File).c_str());

@@ -175,7 +175,6 @@ class TVadToolBarCustomizer : public TComponent {
  public:
   explicit TVadToolBarCustomizer(TComponent* AOwner);
   ~TVadToolBarCustomizer() override;
-  void Assign(const TPersistent& Source) override { TComponent::Assign(Source); }
 
   void Show() { ShowDialog(); }
   virtual void ApplyCustomLayout();
@@ -218,7 +217,6 @@ class TVadToolBarCustomizer : public TComponent {
   TCustomizerCanShowEvent OnCanShow;
 
  protected:
-  void Loaded() override { TComponent::Loaded(); }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

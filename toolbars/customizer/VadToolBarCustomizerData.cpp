@@ -100,6 +100,7 @@ KES_PUBLISHED_CPP(TVadToolBarCustomizer) {
   b.Property(u"EnablePersistence", &T::EnablePersistence, &T::SetEnablePersistence).Default(true);
   b.Property(u"FileName", &T::FileName, &T::SetFileName);
   b.Property(u"VadToolBar", &T::VadToolBar, &T::SetVadToolBar);
+  b.Property(u"Commands", &T::Commands, &T::SetCommands);
   b.Property(u"ButtonProperties", &T::ButtonProperties, &T::SetButtonProperties);
   b.Property(u"Options", &T::Options, &T::SetOptions);
   b.Property(u"LargeImages", &T::LargeImages, &T::SetLargeImages);
