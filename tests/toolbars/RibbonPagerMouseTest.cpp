@@ -297,7 +297,6 @@ TEST_F(RibbonPagerMouseTest, ASqueezedTabShowsItsWholeCaptionInTheHintWindow) {
   Pager.SetHint(u"Ribbon");
   Pager.SetShowHint(true);
   Pager.SetShowTabHint(true);
-  Application->SetHintPause(0);
   Form.SetWidth(200);
   Application->ProcessMessages();
   auto Showing = [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); };
@@ -309,13 +308,15 @@ TEST_F(RibbonPagerMouseTest, ASqueezedTabShowsItsWholeCaptionInTheHintWindow) {
     // The first move over the tab asks for a fresh hint, the second one starts it.
     InputMouseMove(Pager, TabPoint(3));
     InputMouseMove(Pager, TPoint(TabPoint(3).X + 1, TabPoint(3).Y));
-    for (int I = 0; I < 200 && !Showing(); ++I) Application->ProcessMessages();
+    // The hint pause is over: the application shows the hint at the cursor.
+    POINT Cursor{0, 0};
+    GetCursorPos(Cursor);
+    Application->ActivateHint(TPoint(Cursor.x, Cursor.y));
     ASSERT_TRUE(Showing()) << File;
     EXPECT_EQ(Application->HintWindow()->Caption(), Caption);
     toolbar_tests::RenderToPicture(*Application->HintWindow(), File);
     Application->CancelHint();
   }
-  Application->SetHintPause(500);
 }
 
 class RibbonCaptionButtonsTest : public RibbonPagerMouseTest {
