@@ -56,7 +56,7 @@ inline std::string DemoFormText(const TDemoTexts& T) {
     const std::string Page = "Page" + std::to_string(P + 1);
     S += "    object " + Page + ": TVadPage\n      Caption = '" + T.Pages[P] + "'\n";
     S += "      object " + Page + "Bar: TVadToolBar\n        Left = 2\n        Top = 2\n        Width = 200\n"
-         "        Height = 85\n        Caption = '" + std::string(T.Pages[P]) + "'\n        AutoSize = False\n";
+         "        Height = 85\n        Caption = '" + std::string(T.Pages[P]) + "'\n";
     for (int B = 0; B < 3; ++B)
       S += DemoButton(Page + "Btn" + std::to_string(B + 1), T.Buttons[P][B], 4 + 62 * B, 60, 66, "        ",
                       "          Layout = blGlyphTop\n");
