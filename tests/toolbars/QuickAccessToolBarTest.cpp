@@ -384,6 +384,39 @@ TEST_F(QuickAccessToolBarTest, AKeyTipMatchClicksItsButtonAndABeginningCountsThe
   Qat->HideKeyTips();
 }
 
+TEST_F(QuickAccessToolBarTest, ClearFreesShownAndHiddenControlsAndKeepsTheSmallButtons) {
+  Qat->SetShowCustomizeOption(true);
+  ASSERT_FALSE(Qat->HiddenControls().empty());
+  Qat->Clear();
+  EXPECT_EQ(Qat->ShownCount(), 0);
+  EXPECT_TRUE(Qat->HiddenControls().empty());
+  EXPECT_EQ(Form->FindComponent(u"btnPaste"), nullptr);
+  ASSERT_NE(Qat->CustomizeButton(), nullptr);
+  EXPECT_TRUE(Qat->CustomizeButton()->Visible());
+  EXPECT_FALSE(Qat->OverflowButton()->Visible());
+}
+
+TEST_F(QuickAccessToolBarTest, ToneSetsReachTheButtonsAndTheShownOverflowButtonOnlyWhileInForce) {
+  TColorTones Tones;
+  Tones.Background = {TColor(0x101010), TColor(0x202020), TColor(0x303030)};
+  Tones.Hover = {TColor(0x404040), TColor(0x505050), TColor(0x606060)};
+  Tones.Selected = {TColor(0x707070), TColor(0x808080), TColor(0x909090)};
+  TGlowButtonAppearance& A = *Qat->OverflowButton()->Appearance();
+  const TColor Before = A.Color();
+  Qat->SetColorTones(Tones);
+  EXPECT_EQ(A.Color(), Before);  // no tones in force on the pager
+  Pager->SetOfficeTones(TOfficeTones{}, gsOffice2013);
+  SetPagerWidth(220);
+  ASSERT_FALSE(Qat->HiddenControls().empty());
+  Qat->SetColorTones(TColorTones{});
+  EXPECT_EQ(A.Color(), Before);  // empty tones are ignored
+  Qat->SetColorTones(Tones);
+  EXPECT_EQ(A.Color(), TColor(0x101010));
+  EXPECT_EQ(A.BorderColorHot(), TColor(0x505050));
+  EXPECT_EQ(A.TextColorDown(), TColor(0x909090));
+  EXPECT_EQ(A.ColorMirrorDownTo(), clNone);
+}
+
 TEST_F(QuickAccessToolBarTest, ALargerImageListMakesTheBarTallerByTheDifference) {
   auto* Small = new TImageList(Form.get());
   Small->SetSize(16, 16);

@@ -78,6 +78,8 @@ void TVadCustomQuickAccessToolBar::Clear() {
       // A control that fails to go is left; clearing goes on.
     }
   }
+  // Nothing is hidden any more: the overflow button would open an empty window.
+  SetOverflowButtonVisible(false);
   if (FShowCustomizeOption) {
     FShowCustomizeOption = false;
     SetShowCustomizeOption(true);
