@@ -40,15 +40,8 @@ void TVadCustomQuickAccessToolBar::OverflowButtonDown() {
 void TVadCustomQuickAccessToolBar::TakeOverflowColours() {
   TCustomVadToolBarStyler* S = GetStyler();
   if (!S) return;
-  const TButtonAppearance& A = *S->ButtonAppearance();
   TControlSelectorPanel& P = *FOverflowWindowPanel;
-  P.ItemColorHot = A.ColorHot();
-  P.ItemColorHotTo = A.ColorHotTo();
-  P.ItemColorDown = A.ColorDown();
-  P.ItemColorDownTo = A.ColorDownTo();
-  P.ItemTextColor = A.CaptionTextColor();
-  P.ItemTextColorHot = A.CaptionTextColorHot();
-  P.ItemTextColorDown = A.CaptionTextColorDown();
+  P.TakeItemColours(*S->ButtonAppearance());
   P.SetWindowBorderColor(S->QATAppearance()->FullSizeBorderColor());
   P.SetColor(S->TabAppearance()->BackGround()->Color());
   P.SetColorTo(S->TabAppearance()->BackGround()->Color());
