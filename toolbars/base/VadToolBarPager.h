@@ -251,6 +251,19 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
   // A hover glow that finds the mouse off its tab clears the hot tab.
   void SetHotPageIndex(int Value) { FHotPageIndex = Value; }
+  // ---- quick access toolbar (toolbars/ribbon/VadQuickAccessPager.cpp) ----
+  // Its area: a strip below the pages in full size, else in the caption band.
+  TRect QATRect() const;
+  // It is in full size and visible.
+  bool QATShowsBelow() const;
+  int QATBelowHeight() const { return FCaption->Height() - 2; }
+  // Lays the quick access toolbar out again.
+  void UpdateQAT();
+  // Seams for the pieces built beside the quick access toolbar; unset does nothing.
+  std::function<void()> OnQATVisibilityChanged;
+  std::function<void()> OnQATCaptionResized;
+  std::function<void()> OnQATKeyTipClicked;
+  std::function<TRect()> CaptionButtonsArea;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;

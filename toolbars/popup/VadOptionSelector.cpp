@@ -34,6 +34,16 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
 
 TControlSelectorPanel::~TControlSelectorPanel() { WindowHidden(); }
 
+void TControlSelectorPanel::TakeItemColours(const TButtonAppearance& A) {
+  ItemColorHot = A.ColorHot();
+  ItemColorHotTo = A.ColorHotTo();
+  ItemColorDown = A.ColorDown();
+  ItemColorDownTo = A.ColorDownTo();
+  ItemTextColor = A.CaptionTextColor();
+  ItemTextColorHot = A.CaptionTextColorHot();
+  ItemTextColorDown = A.CaptionTextColorDown();
+}
+
 int TControlSelectorPanel::AddControl(TControl* Control) {
   if (!Control) return -1;
   Control->SetParent(this);

@@ -88,6 +88,8 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   TColor ItemColorDown = TColor(0x808080), ItemColorDownTo = clNone;
   TColor ItemTextColor = clBlack, ItemTextColorHot = clWhite, ItemTextColorDown = clBlack;
   int ItemTextFontSize = 8;
+  // The hot, down and text colours of the entries from a button appearance.
+  void TakeItemColours(const TButtonAppearance& A);
   bool ShowAddAndRemoveBtn = true;
   TPopupMenu* OptionsMenu = nullptr;
   // Without an options menu, "Options" opens the customizer's "Customize" entry.

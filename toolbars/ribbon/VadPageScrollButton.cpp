@@ -4,6 +4,7 @@
 #include "platform/classes/Published.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
+#include "toolbars/ribbon/VadVistaButton.h"
 
 namespace vad_toolbar {
 
@@ -74,33 +75,7 @@ void TVadPageScrollButton::CMMouseLeave(TMessage& Message) {
 }
 
 void TVadPageScrollButton::Paint() {
-  const TGlowButtonAppearance& A = *FAppearance;
-  TGlowFace Face;
-  auto Set = [&Face](TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo, TColor Border,
-                     TGDIPGradient Gradient, TGDIPGradient GradientMirror) {
-    Face.Color = Color;
-    Face.ColorTo = ColorTo;
-    Face.ColorMirror = Mirror;
-    Face.ColorMirrorTo = MirrorTo;
-    Face.BorderColor = Border;
-    Face.Gradient = Gradient;
-    Face.GradientMirror = GradientMirror;
-  };
-  if (!Enabled()) {
-    Set(A.ColorDisabled(), A.ColorDisabledTo(), A.ColorMirrorDisabled(), A.ColorMirrorDisabledTo(),
-            A.BorderColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled());
-  } else if (FMouseDown) {
-    // A pressed button inside a group keeps the normal border.
-    Set(A.ColorDown(), A.ColorDownTo(), A.ColorMirrorDown(), A.ColorMirrorDownTo(),
-            FButtonPosition == bpStandalone ? A.BorderColorDown() : A.BorderColor(), A.GradientDown(),
-            A.GradientMirrorDown());
-  } else if (FMouseEnter) {
-    Set(A.ColorHot(), A.ColorHotTo(), A.ColorMirrorHot(), A.ColorMirrorHotTo(), A.BorderColorHot(),
-            A.GradientHot(), A.GradientMirrorHot());
-  } else {
-    Set(A.Color(), A.ColorTo(), A.ColorMirror(), A.ColorMirrorTo(), A.BorderColor(), A.Gradient(),
-            A.GradientMirror());
-  }
+  TGlowFace Face = StateGlowFace(*FAppearance, Enabled(), FMouseDown, FMouseEnter, FButtonPosition);
   const bool Glass = GetGlassFlag();
   Face.DrawCaption = false;
   Face.Font = Font();

@@ -11,6 +11,7 @@
 #include "toolbars/painting/VadToolBarStyleServices.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -82,6 +83,11 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.LayoutTabs();
     P.ResetTabScroller();
     if (P.FPropertiesLoaded) P.UpdateCaptionButtons(false);
+    if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(P.FQuickAccessToolBar)) {
+      Bar->UpdateSize();
+      Bar->UpdateHiddenControls();
+      Bar->ArrangeControls();
+    }
   }
 
   void Updated(TVadToolBarPager& P) override { P.UpdateLayout(); }
@@ -90,7 +96,11 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     if (auto* Page = dynamic_cast<TVadPage*>(Control); Page && P.IndexOfPage(Page) >= 0) P.PositionPage(Page);
   }
 
-  void ControlChanged(TVadToolBarPager&, TControl*, bool) override {}
+  void ControlChanged(TVadToolBarPager& P, TControl* Control, bool Inserted) override {
+    // By address on removal: a toolbar being freed no longer has its class.
+    if (!Inserted && P.FQuickAccessToolBar == Control) P.FQuickAccessToolBar = nullptr;
+    if (Inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(Control)) P.FQuickAccessToolBar = Control;
+  }
 
   void ComponentRemoved(TVadToolBarPager& P, TComponent* Component) override {
     if (Component == P.FImages) P.SetImages(nullptr);

@@ -58,6 +58,7 @@ TRect TVadToolBarPager::GetTabsRect() const {
 TRect TVadToolBarPager::GetPageRect() const {
   TRect R = ClientRect();
   if (FCaption->Visible()) R.Top += FCaption->Height();
+  if (QATShowsBelow()) R.Bottom -= FQuickAccessToolBar->Height();
   R.Top += FTabSettings->Height();
   R.Left += PageInset() + FPageLeftMargin;
   R.Right -= PageInset() + FPageRightMargin;
@@ -193,6 +194,48 @@ void TVadToolBarPager::InvalidateTab(int PageIndex) {
   const TRect T = VadPages(PageIndex) ? TabRect(PageIndex) : GetTabsArea();
   const RECT R{T.Left, T.Top, T.Right, T.Bottom};
   InvalidateRect(Handle(), &R, true);
+}
+
+// The quick access toolbar's strip: below the pages, or in the caption band
+// left of the caption's kept width and the caption buttons, and left of the
+// tab groups beyond the second tab.
+TRect TVadToolBarPager::QATRect() const {
+  if (!FQuickAccessToolBar) return kNone;
+  if (QATShowsBelow()) {
+    TRect R = ClientRect();
+    R.Top = R.Bottom - QATBelowHeight();
+    if (!(IsGlassActive(false) && GetScenicRibbonFlag())) {
+      R.Left += 2;
+      R.Right -= 2;
+    }
+    return R;
+  }
+  if (!FCaption->Visible()) return kNone;
+  int Kept = FCaption->MinWidth();
+  if (!FCaptionButtons.Empty() && CaptionButtonsArea) {
+    const TRect Buttons = CaptionButtonsArea();
+    if (!IsNone(Buttons)) Kept += Width() - Buttons.Left + 2;
+  }
+  Kept = std::min(Kept, Width());
+  TRect R;
+  R.Bottom = CaptionRect().Bottom;
+  R.Top = R.Bottom - FQuickAccessToolBar->Height();
+  R.Right = Width() - Kept;
+  if (!FItones && !GetScenicRibbonFlag()) {
+    R.Left = FDefTabMargin - 6;
+  } else if (IsShadedGlassMaximized()) {
+    R.Left = 7;
+    R.Top += 5;
+  } else {
+    R.Left = 5;
+  }
+  if (Designing() || FHideState || FTabScroller->Visible()) return R;
+  for (int G = 0; G < FTabGroups->Count(); ++G) {
+    if (FTabGroups->Items(G)->TabIndexStart() <= 1) continue;
+    const TRect Group = GetTabGroupRect(G);
+    if (!IsNone(Group) && Group.Left > R.Left && Group.Left < R.Right) R.Right = std::max(Group.Left, R.Left + 60);
+  }
+  return R;
 }
 
 }  // namespace vad_toolbar

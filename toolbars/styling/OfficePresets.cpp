@@ -454,8 +454,10 @@ bool ApplyOfficePreset(TCustomVadToolBarStyler& Styler, TToolBarStyle Style, TVa
   for (const TClassicKeys& keys : kClassic)
     if (keys.Style == keyed) {
       ApplyClassicKeys(Styler, keys);
-      if (Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black)
-        Office2010Group(Styler);
+      const bool Office2010 = Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black;
+      if (Office2010) Office2010Group(Styler);
+      // The quick access toolbar's margins follow the look.
+      if (Ribbon && !Office2010 && Style != bsOffice2003Classic && Style != bsTerminal) Ribbon->UpdateQAT();
       return false;
     }
   if (Style == bsWindows7) {

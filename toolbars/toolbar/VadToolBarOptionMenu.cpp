@@ -22,15 +22,8 @@ void TVadCustomToolBar::CreateOptionWindow() {
 
 void TVadCustomToolBar::SetOptionItemColours() {
   const TButtonAppearance& A = *FCurrentToolBarStyler->ButtonAppearance();
-  TControlSelectorPanel& P = *FOptionWindowPanel;
-  P.ItemColorHot = A.ColorHot();
-  P.ItemColorHotTo = A.ColorHotTo();
-  P.ItemColorDown = A.ColorDown();
-  P.ItemColorDownTo = A.ColorDownTo();
-  P.ItemTextColor = A.CaptionTextColor();
-  P.ItemTextColorHot = A.CaptionTextColorHot();
-  P.ItemTextColorDown = A.CaptionTextColorDown();
-  P.ItemTextFontSize = A.CaptionFont()->Size();
+  FOptionWindowPanel->TakeItemColours(A);
+  FOptionWindowPanel->ItemTextFontSize = A.CaptionFont()->Size();
 }
 
 // The hidden controls in toolbar order; a separator passed since the last

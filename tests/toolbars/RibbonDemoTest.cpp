@@ -1,0 +1,124 @@
+// The demonstration ribbon driven as a person would: quick access buttons
+// clicked, the window narrowed until they overflow, the overflow window and
+// the customize menu used, and the application icon clicked; rendered to PNG
+// at three widths in English and Czech.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/menus/Menus.h"
+#include "platform/win/Messages.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/toolbars/PopupTestSupport.h"
+#include "tests/toolbars/RibbonDemoForm.h"
+#include "toolbars/popup/VadOptionSelector.h"
+
+using namespace vad_toolbar;
+using ribbon_demo::TRibbonDemo;
+
+namespace {
+
+struct TLanguage {
+  const char* Name;
+  const ribbon_demo::TDemoTexts* Texts;
+};
+const TLanguage kLanguages[] = {{"en", &ribbon_demo::kEnglish}, {"cs", &ribbon_demo::kCzech}};
+
+TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowing) {
+  const struct {
+    int Width;
+    int Hidden;
+  } widths[] = {{620, 0}, {250, 2}, {220, 3}};
+  for (const TLanguage& L : kLanguages) {
+    TRibbonDemo Demo(*L.Texts);
+    EXPECT_EQ(Demo.Ribbon->QuickAccessToolBar(), Demo.Qat);
+    EXPECT_EQ(Demo.Ribbon->VadPageCount(), 3);
+    EXPECT_EQ(Demo.Ribbon->VadPages(1)->Caption(), Utf8ToString(L.Texts->Pages[1]));
+    for (const auto& W : widths) {
+      SCOPED_TRACE(std::string(L.Name) + " " + std::to_string(W.Width));
+      Demo.SetWidth(W.Width);
+      EXPECT_EQ(static_cast<int>(Demo.Qat->HiddenControls().size()), W.Hidden);
+      EXPECT_EQ(Demo.Qat->CustomizeButton()->Visible(), W.Hidden == 0);
+      const std::string File = "ribbon-demo-" + std::string(L.Name) + "-" + std::to_string(W.Width) + ".png";
+      toolbar_tests::RenderToPicture(*Demo.Form, File.c_str());
+    }
+  }
+}
+
+TEST(RibbonDemo, QuickAccessButtonsWorkOnTheBarAndFromTheOverflowWindow) {
+  for (const TLanguage& L : kLanguages) {
+    SCOPED_TRACE(L.Name);
+    TRibbonDemo Demo(*L.Texts);
+    std::vector<std::string> Clicked;
+    for (int Q = 1; Q <= 4; ++Q) {
+      const std::string Name = "Quick" + std::to_string(Q);
+      Demo.Find<TVadGlowButton>(Name)->OnClick = [&Clicked, Name](TPersistent*) { Clicked.push_back(Name); };
+    }
+    InputClick(*Demo.Find<TVadGlowButton>("Quick1"), TPoint(10, 10));
+    Demo.SetWidth(250);
+    ASSERT_TRUE(Demo.Qat->OverflowButton()->Visible());
+    InputClick(*Demo.Qat->OverflowButton(), TPoint(5, 10));
+    popup_tests::PumpPopups();
+    ASSERT_TRUE(Demo.Qat->OverflowWindow()->Visible());
+    const std::string File = std::string("ribbon-demo-overflow-") + L.Name + ".png";
+    toolbar_tests::RenderToPicture(*Demo.Qat->OverflowWindow(), File.c_str());
+    InputClick(*Demo.Find<TVadGlowButton>("Quick4"), TPoint(10, 10));
+    popup_tests::PumpPopups();
+    EXPECT_FALSE(Demo.Qat->OverflowWindow()->Visible());
+    EXPECT_EQ(Clicked, (std::vector<std::string>{"Quick1", "Quick4"}));
+    Demo.SetWidth(620);
+    EXPECT_EQ(Demo.Find<TVadGlowButton>("Quick4")->Parent(), Demo.Qat);
+    EXPECT_TRUE(Demo.Qat->CustomizeButton()->Visible());
+  }
+}
+
+TEST(RibbonDemo, TheCustomizeMenuIsChosenFromWithTheKeyboard) {
+  TRibbonDemo Demo(ribbon_demo::kCzech);
+  auto* Menu = new TPopupMenu(Demo.Form.get());
+  String Chosen;
+  for (const char16_t* Caption : {u"&Zobrazit pod pásem karet", u"&Další příkazy..."}) {
+    auto* Item = new TMenuItem(Menu);
+    Item->SetCaption(Caption);
+    Item->OnClick = [&Chosen, Caption](TPersistent*) { Chosen = Caption; };
+    Menu->Items()->Add(Item);
+  }
+  Demo.Qat->SetDropDownPopupMenu(Menu);
+  WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { InputKey(VK_DOWN); InputKey(VK_DOWN); InputKey(VK_RETURN); });
+  InputClick(*Demo.Qat->CustomizeButton(), TPoint(5, 10));
+  Application->ProcessMessages();
+  EXPECT_EQ(Chosen, u"&Další příkazy...");
+}
+
+TEST(RibbonDemo, TwoQuickClicksOnTheApplicationIconCloseTheWindowUnlessItRefuses) {
+  for (bool Refuse : {true, false}) {
+    SCOPED_TRACE(Refuse);
+    TRibbonDemo Demo(ribbon_demo::kEnglish);
+    TOfficeTones Tones;
+    Tones.Tab.Background.BrushColor = TColor(0xF0F0F0);
+    Demo.Ribbon->SetOfficeTones(Tones, gsOffice2013);
+    Demo.Qat->Update();
+    Application->ProcessMessages();
+    toolbar_tests::RenderToPicture(*Demo.Form, Refuse ? "ribbon-demo-office-2013.png" : "ribbon-demo-office-2013-b.png");
+    Demo.Form->OnClose = [Refuse](TPersistent*, TCloseAction& Action) {
+      if (Refuse) Action = caNone;
+    };
+    // The first click opens the system menu, left with Escape; the second,
+    // 200 ms later, closes.
+    int Menus = 0;
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [&Menus] {
+                 ++Menus;
+                 InputKey(VK_ESCAPE);
+               });
+    Demo.Qat->AppIconClickAt(1000);
+    Application->ProcessMessages();
+    Demo.Qat->AppIconClickAt(1200);
+    Application->ProcessMessages();
+    EXPECT_EQ(Menus, 1);
+    EXPECT_EQ(Demo.Form->Visible(), Refuse);
+  }
+}
+
+}  // namespace

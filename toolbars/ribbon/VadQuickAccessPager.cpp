@@ -1,0 +1,15 @@
+// The pager's side of its quick access toolbar.
+#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+
+namespace vad_toolbar {
+
+bool TVadToolBarPager::QATShowsBelow() const {
+  auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FQuickAccessToolBar);
+  return Bar && Bar->FullSize() && Bar->Visible();
+}
+
+void TVadToolBarPager::UpdateQAT() {
+  if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FQuickAccessToolBar)) Bar->Relayout();
+}
+
+}  // namespace vad_toolbar

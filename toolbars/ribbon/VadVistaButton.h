@@ -1,0 +1,71 @@
+#pragma once
+// The small arrow button of the quick access toolbar (its customize and
+// overflow buttons): no face until hovered or pressed, then a glow face in
+// its appearance's colours, and a drawn arrow.
+#include <memory>
+
+#include "platform/vcl/controls/Controls.h"
+#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbars/glow/GlowButtonTypes.h"
+#include "toolbars/painting/VadToolBarPaintVista.h"
+#include "toolbars/ribbon/VadPageScrollButton.h"
+
+namespace vad_toolbar {
+
+enum TArrowStyle : uint8_t { asSingle, asDouble, asWithLine };
+
+// The glow face of a small button in a state; a pressed button inside a group
+// keeps the normal border.
+TGlowFace StateGlowFace(const TGlowButtonAppearance& A, bool Enabled, bool Down, bool Hot, TButtonPosition Position);
+
+class TVadVistaButton : public TGraphicControl {
+  KES_CLASS(TVadVistaButton, TGraphicControl)
+
+ public:
+  explicit TVadVistaButton(TComponent* AOwner);
+  ~TVadVistaButton() override;
+
+  TGlowButtonAppearance* Appearance() const { return FAppearance.get(); }
+  void SetAppearance(TGlowButtonAppearance* Value) { FAppearance->Assign(*Value); }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value) { FTransparent = Value; }
+  TButtonPosition ButtonPosition() const { return FButtonPosition; }
+  void SetButtonPosition(TButtonPosition Value) { FButtonPosition = Value; }
+  TScrollArrow ScrollArrow() const { return FScrollArrow; }
+  void SetScrollArrow(TScrollArrow Value);
+  TArrowStyle ArrowStyle() const { return FArrowStyle; }
+  void SetArrowStyle(TArrowStyle Value);
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  bool MouseInside() const { return FMouseEnter; }
+  bool IsOnGlass() const;
+  // Forgets the hover state (the menu it opened took the mouse).
+  void ResetHover() { FMouseEnter = false; }
+
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+
+ private:
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  void DrawArrow(TColor Color);
+  void DrawDoubleArrow();
+  void DrawBottomArrow();
+
+  bool FMouseEnter = false;
+  std::unique_ptr<TGlowButtonAppearance> FAppearance;
+  bool FTransparent = false;
+  TButtonPosition FButtonPosition = bpStandalone;
+  bool FMouseDown = false;
+  TScrollArrow FScrollArrow = saNone;
+  TArrowStyle FArrowStyle = asSingle;
+  bool FDown = false;
+};
+
+}  // namespace vad_toolbar
