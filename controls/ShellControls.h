@@ -75,6 +75,9 @@ KES_DECLARE_EXCEPTION(EInvalidPath, Exception)
 class TShellFolder {
  public:
   TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, std::shared_ptr<IShellFolder> ShellFolder);
+  // An item whose own shell folder is bound when it is first asked for (the list's items).
+  struct TBindWhenAsked {};
+  TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, TBindWhenAsked);
   ~TShellFolder();
   TShellFolder(const TShellFolder&) = delete;
   TShellFolder& operator=(const TShellFolder&) = delete;
@@ -82,7 +85,7 @@ class TShellFolder {
   TShellFolder* Parent() const { return FParent; }
   LPCITEMIDLIST RelativeID() const { return FRelativeID; }
   LPCITEMIDLIST AbsoluteID() const { return FAbsoluteID; }
-  const std::shared_ptr<IShellFolder>& ShellFolder() const { return FShellFolder; }
+  const std::shared_ptr<IShellFolder>& ShellFolder() const;
   std::shared_ptr<IShellFolder2> ShellFolder2();
   std::shared_ptr<IShellDetails> ShellDetails();
   int Level() const { return FLevel; }
@@ -113,7 +116,8 @@ class TShellFolder {
   TShellFolder* FParent = nullptr;
   LPITEMIDLIST FRelativeID = nullptr;
   LPITEMIDLIST FAbsoluteID = nullptr;
-  std::shared_ptr<IShellFolder> FShellFolder;
+  mutable std::shared_ptr<IShellFolder> FShellFolder;
+  mutable bool FBindWhenAsked = false;
   std::shared_ptr<IShellFolder2> FShellFolder2;
   std::shared_ptr<IShellDetails> FShellDetails;
   bool FDetailsBound = false;

@@ -91,6 +91,19 @@ TShellFolder::TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID,
   for (TShellFolder* ancestor = FParent->Parent(); ancestor; ancestor = ancestor->Parent()) ++FLevel;
 }
 
+TShellFolder::TShellFolder(TShellFolder* AParent, LPCITEMIDLIST ID, TBindWhenAsked)
+    : TShellFolder(AParent, ID, nullptr) {
+  FBindWhenAsked = true;
+}
+
+const std::shared_ptr<IShellFolder>& TShellFolder::ShellFolder() const {
+  if (FBindWhenAsked) {
+    FBindWhenAsked = false;
+    FShellFolder = BindShellFolder(FParent, FRelativeID, nullptr);
+  }
+  return FShellFolder;
+}
+
 TShellFolder::~TShellFolder() {
   FreeItemIDList(FRelativeID);
   FreeItemIDList(FAbsoluteID);
@@ -161,10 +174,10 @@ bool TShellFolder::SubFolders() const { return Attributes(SFGAO_HASSUBFOLDER) & 
 // IShellDetails from the item's own folder, else from the desktop's binding
 // of it; without one, the item's own folder when it is an IShellFolder2.
 void TShellFolder::BindDetailInterfaces() {
-  if (FDetailsBound || !FShellFolder) return;
+  if (FDetailsBound || !ShellFolder()) return;
   FDetailsBound = true;
   std::shared_ptr<IUnknown> view;
-  if (SUCCEEDED(FShellFolder->CreateViewObject(FViewHandle, IID_IShellDetails, view)))
+  if (SUCCEEDED(ShellFolder()->CreateViewObject(FViewHandle, IID_IShellDetails, view)))
     FShellDetails = std::dynamic_pointer_cast<IShellDetails>(view);
   if (!FShellDetails) {
     std::shared_ptr<IShellFolder> bound;
@@ -172,7 +185,7 @@ void TShellFolder::BindDetailInterfaces() {
         SUCCEEDED(bound->CreateViewObject(FViewHandle, IID_IShellDetails, view)))
       FShellDetails = std::dynamic_pointer_cast<IShellDetails>(view);
   }
-  if (!FShellDetails) FShellFolder2 = std::dynamic_pointer_cast<IShellFolder2>(FShellFolder);
+  if (!FShellDetails) FShellFolder2 = std::dynamic_pointer_cast<IShellFolder2>(ShellFolder());
 }
 
 std::shared_ptr<IShellFolder2> TShellFolder::ShellFolder2() {

@@ -5,6 +5,7 @@
 #include "controls/ShellControlsInternal.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -113,6 +114,9 @@ void TCustomShellListView::Repopulate() {
     // The watch is on the folder before it is listed: a change right after the listing is seen.
     SetAutoRefresh(FAutoRefresh);
     SyncLinkedControls();
+    // The rows and the columns reach the window together, in one rebuild.
+    Items()->BeginUpdate();
+    TScopeExit unlock([&] { Items()->EndUpdate(); });
     Populate();
     if (ViewStyle() == vsReport) EnumColumns();
   });
@@ -142,8 +146,8 @@ void TCustomShellListView::Populate() {
     LPITEMIDLIST item = nullptr;
     ULONG fetched = 0;
     while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
-      auto folder = std::make_unique<TShellFolder>(FRootFolder.get(), item,
-                                                   BindShellFolder(FRootFolder.get(), item, nullptr));
+      // An item's own folder is bound only when something asks for it: most items are never opened.
+      auto folder = std::make_unique<TShellFolder>(FRootFolder.get(), item, TShellFolder::TBindWhenAsked{});
       FreeItemIDList(item);
       bool canAdd = true;
       if (OnAddFolder) OnAddFolder(this, folder.get(), canAdd);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -65,9 +67,13 @@ struct TItem {
   bool IsComputer() const { return flags & ITEM_COMPUTER; }
 };
 
+void SetItemPath(const std::string& directory, TItem& item) {
+  item.path = item.IsComputer() ? std::string("/") : JoinPath(directory, item.name);
+}
+
 bool ReadItem(const std::string& directory, LPCITEMIDLIST list, TItem& item) {
   if (!ReadItemID(list, item.name, item.flags)) return false;
-  item.path = item.IsComputer() ? std::string("/") : JoinPath(directory, item.name);
+  SetItemPath(directory, item);
   return true;
 }
 
@@ -109,7 +115,8 @@ String SizeText(const TItem& item) {
   if (item.IsFolder()) return String();
   struct stat info {};
   if (stat(item.path.c_str(), &info) != 0) return String();
-  const int64_t kilobytes = (static_cast<int64_t>(info.st_size) + 1023) / 1024;
+  // Whole kilobytes, cut as the program's disc tree cuts them, so one file shows one size on both sides.
+  const int64_t kilobytes = static_cast<int64_t>(info.st_size) / 1024;
   return FormatFloat(u"#,##0", static_cast<double>(kilobytes)) + u" KB";
 }
 
@@ -137,8 +144,22 @@ String DetailText(const TItem& item, UINT column) {
   }
 }
 
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Names without case first, then as they are. Plain ASCII names, most of a big folder's, are
+// compared in place: sorting asks for this a million times for a hundred thousand items.
 int CompareNames(const TItem& a, const TItem& b) {
-  const int folded = AnsiCompareText(Utf8ToString(a.name), Utf8ToString(b.name));
+  int folded = 0;
+  if (IsAscii(a.name) && IsAscii(b.name)) {
+    const size_t common = std::min(a.name.size(), b.name.size());
+    for (size_t i = 0; i < common && folded == 0; ++i)
+      folded = std::tolower(static_cast<unsigned char>(a.name[i])) - std::tolower(static_cast<unsigned char>(b.name[i]));
+    if (folded == 0) folded = static_cast<int>(a.name.size() > b.name.size()) - static_cast<int>(a.name.size() < b.name.size());
+  } else {
+    folded = AnsiCompareText(Utf8ToString(a.name), Utf8ToString(b.name));
+  }
   return folded != 0 ? folded : a.name.compare(b.name);
 }
 
@@ -287,7 +308,8 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
       }
       TItem item;
       if (!ReadItem(FDirectory, items[i], item)) return E_INVALIDARG;
-      common &= AttributesOf(item, asked);
+      // Whether an item is a folder its list says, as the system's lists do: no disk access.
+      common &= asked == SFGAO_FOLDER ? (item.IsFolder() ? SFGAO_FOLDER : 0) : AttributesOf(item, asked);
     }
     *attributes = count == 0 ? 0 : (asked == 0 ? common : common & asked);
     return S_OK;
@@ -383,9 +405,15 @@ class TFileSystemFolder : public IShellFolder2, public std::enable_shared_from_t
   static int Compare(const std::string& directory, LPARAM column, LPCITEMIDLIST a, LPCITEMIDLIST b) {
     if (ILIsEmpty(a) || ILIsEmpty(b)) return Sign(int(!ILIsEmpty(a)) - int(!ILIsEmpty(b)));
     TItem itemA, itemB;
-    if (!ReadItem(directory, a, itemA) || !ReadItem(directory, b, itemB)) return 0;
+    if (!ReadItemID(a, itemA.name, itemA.flags) || !ReadItemID(b, itemB.name, itemB.flags)) return 0;
     if (itemA.IsFolder() != itemB.IsFolder()) return itemA.IsFolder() ? -1 : 1;
     if (itemA.IsComputer() != itemB.IsComputer()) return itemA.IsComputer() ? -1 : 1;
+    // The paths only when a column or a deeper item needs them.
+    const bool deeper = !ILIsEmpty(ILGetNext(a)) || !ILIsEmpty(ILGetNext(b));
+    if ((column & 0xFFFF) != 0 || deeper) {
+      SetItemPath(directory, itemA);
+      SetItemPath(directory, itemB);
+    }
     if (const int byColumn = CompareByColumn(itemA, itemB, column & 0xFFFF)) return Sign(byColumn);
     if (const int byName = CompareNames(itemA, itemB)) return Sign(byName);
     return Compare(itemA.path, column, ILGetNext(a), ILGetNext(b));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <functional>
 #include <fstream>
 
@@ -259,13 +261,42 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
     EXPECT_EQ(List->Column(i)->Alignment(), std::get<1>(columns[i]));
     EXPECT_EQ(List->Column(i)->Width(), x * std::get<2>(columns[i]));
   }
-  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"1 KB");
+  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"0 KB");
 
   auto bitmapOf = RenderAndRead(*Form, "shell-list.png");
   ASSERT_TRUE(bitmapOf);
   EXPECT_EQ(bitmapOf->Canvas()->Pixels(500, 300), Resolved(clWindow)) << "below the rows";
   const TColor rootRow = bitmapOf->Canvas()->Pixels(150, 10);
   EXPECT_GT((rootRow >> 16) & 0xFF, (rootRow & 0xFF) + 100) << "the tree's root shows selected";
+}
+
+// Entering a folder of many files sets the count; the rows are fetched as they are shown.
+TEST_F(ShellControls, EnteringAFolderOfManyFilesFetchesOnlyTheRowsShown) {
+  constexpr int kFiles = 2000;
+  ASSERT_TRUE(CreateDir(Path("fix/many")));
+  for (int i = kFiles - 1; i >= 0; --i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/fix/many/f%04d.txt", i);
+    std::ofstream(Home + name) << "x";
+  }
+  ShowForm();
+  std::set<int> fetched;
+  List->OnData = [&, fetch = List->OnData](TPersistent* sender, TListItem* item) {
+    fetched.insert(item->Index());
+    fetch(sender, item);
+  };
+  Tree->SetPath(Path("fix/many"));
+  ASSERT_TRUE(RenderAndRead(*Form, "shell-many.png"));
+  EXPECT_EQ(List->Items()->Count(), kFiles);
+  EXPECT_TRUE(fetched.count(0));
+  EXPECT_LT(fetched.size(), 60u) << "the rows in sight, not the folder";
+  fetched.clear();
+  List->Refresh();
+  ASSERT_TRUE(RenderAndRead(*Form, "shell-many-refreshed.png"));
+  EXPECT_LT(fetched.size(), 60u);
+  EXPECT_EQ(List->Items()->Item(0)->Caption(), u"f0000.txt");
+  EXPECT_EQ(List->Items()->Item(kFiles - 1)->Caption(), u"f1999.txt") << "in the folder's order";
+  EXPECT_EQ(List->Items()->Item(kFiles - 1)->SubItems()->Get(1), List->Items()->Item(0)->SubItems()->Get(1));
 }
 
 TEST_F(ShellControls, RootsAndBack) {

@@ -78,9 +78,58 @@ TEST_F(ShellFolder, FixtureListsFoldersFirstWithSizesAndTypes) {
   EXPECT_EQ(rows[3].name, u"zeta.dat");
   EXPECT_EQ(rows[0].size, u"");
   EXPECT_EQ(rows[0].type, u"File folder");
-  EXPECT_EQ(rows[2].size, u"1 KB");
+  EXPECT_EQ(rows[2].size, u"0 KB");
   EXPECT_EQ(rows[2].type, u"XYZ File");
-  EXPECT_EQ(rows[3].size, u"3 KB");
+  EXPECT_EQ(rows[3].size, u"2 KB");
+}
+
+// Whole kilobytes cut as the program's disc tree cuts them ("516 kB" there is "516 KB" here).
+TEST_F(ShellFolder, SizesShowWholeKilobytesCutOff) {
+  const std::pair<size_t, const char16_t*> cases[] = {
+      {0, u"0 KB"}, {1023, u"0 KB"}, {1024, u"1 KB"}, {2047, u"1 KB"}, {529338, u"516 KB"}, {1536000, u"1,500 KB"}};
+  auto folder = std::dynamic_pointer_cast<IShellFolder2>(Bind(Path("fixture")));
+  ASSERT_TRUE(folder);
+  for (const auto& [size, text] : cases) {
+    MakeFile("fixture/sized.bin", size);
+    LPITEMIDLIST list = nullptr;
+    ASSERT_EQ(folder->ParseDisplayName(nullptr, nullptr, u"sized.bin", nullptr, &list, nullptr), S_OK);
+    SHELLDETAILS detail;
+    ASSERT_EQ(folder->GetDetailsOf(list, 1, &detail), S_OK);
+    EXPECT_EQ(StrRetToString(detail.str, list), text) << size;
+    ILFree(list);
+  }
+}
+
+// The type comes from the name's extension, whatever the content; only a name without one
+// is looked at by its content.
+TEST_F(ShellFolder, TypesComeFromTheNameAndFromTheContentOnlyWithoutAnExtension) {
+  const std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< >>\nendobj\n";
+  const std::pair<const char*, std::string> files[] = {
+      {"fixture/paper.pdf", pdf}, {"fixture/PAPER2.PDF", "plain words"}, {"fixture/paper", pdf},
+      {"fixture/notes.xyz", pdf}, {"fixture/noise", std::string("\x01\x02\x03\x04\xFF\xFE\x00\x07", 8)}};
+  for (const auto& [name, content] : files) std::ofstream(Root + "/" + name, std::ios::binary) << content;
+  auto type = [&](const char* name) {
+    SHFILEINFO info;
+    EXPECT_NE(SHGetFileInfo(Path(name), 0, &info, SHGFI_TYPENAME), 0u) << name;
+    return info.szTypeName;
+  };
+  const String pdfType = type("fixture/paper.pdf");
+  EXPECT_NE(pdfType, u"PDF File") << "the desktop's name for the type";
+  EXPECT_EQ(type("fixture/PAPER2.PDF"), pdfType) << "the extension in any case, not the content";
+  EXPECT_EQ(type("fixture/paper"), pdfType) << "no extension: the content tells";
+  EXPECT_EQ(type("fixture/notes.xyz"), u"XYZ File") << "an unknown extension still names the type";
+  EXPECT_EQ(type("fixture/noise"), u"File");
+}
+
+// Names are ordered without regard to case, then as they are; plain and accented names alike.
+TEST_F(ShellFolder, NamesSortWithoutCaseThenAsTheyAre) {
+  MakeDir("names");
+  for (const char* name : {"b", "Z", "ábc", "a", "_x", "Ab", "A", "Áb"}) MakeFile(std::string("names/") + name, 1);
+  auto folder = Bind(Path("names"));
+  ASSERT_TRUE(folder);
+  std::vector<String> names;
+  for (const TRow& row : SortedRows(*folder, SHCONTF_NONFOLDERS)) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<String>{u"_x", u"A", u"a", u"Ab", u"b", u"Z", u"\u00C1b", u"\u00E1bc"}));
 }
 
 TEST_F(ShellFolder, EnumerationFlagsChooseKindsAndHiddenItems) {
