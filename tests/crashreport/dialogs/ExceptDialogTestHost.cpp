@@ -132,7 +132,14 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (script == "details" && gBoxes == 2 && clickedAt && tick == clickedAt + 2) Press(VK_ESCAPE);
 }
 
-// The assistant's form: the text typed into its edit, then its continue button (the first item).
+HWND ChildWithId(HWND parent, LONG_PTR id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetWindowLongPtr(child, GWLP_ID) == id) return child;
+  return nullptr;
+}
+
+// The assistant's form: text typed into its edit, then its continue button (the first item)
+// pressed, each tick again until it takes (a loaded machine answers late).
 void DriveAssistant() {
   static int ticks = 0;
   HWND form = GetActiveWindow();
@@ -143,11 +150,13 @@ void DriveAssistant() {
       Note(StringToUtf8(GetClassName(child)) + "=" + StringToUtf8(Text(child)));
     if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
       RenderWindowToPng(form, Utf8ToString(std::string(keep) + "/crash-assistant-helper.png"));
-    for (char c : std::string("it froze")) PostMessage(GetFocus(), WM_CHAR, WPARAM(c), 0);
   }
-  if (ticks != 3) return;
-  for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (GetWindowLongPtr(child, GWLP_ID) == 100) SendMessage(child, BM_CLICK, 0, 0);
+  HWND edit = ChildOfClass(form, u"Edit");
+  if (edit && Text(edit).empty()) {
+    for (char c : std::string("it froze")) PostMessage(edit, WM_CHAR, WPARAM(c), 0);
+    return;
+  }
+  if (HWND next = ChildWithId(form, 100)) SendMessage(next, BM_CLICK, 0, 0);
 }
 
 void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
