@@ -74,7 +74,16 @@ void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
   Invalidate();
 }
 
-void TVadToolBarPager::ToolBarStylerChanged(int) { Invalidate(); }
+void TPagerBehaviour::StylerChanged(TVadToolBarPager& Pager, int) { Pager.Invalidate(); }
+
+void TVadToolBarPager::SetColorTones(const TColorTones& ATones) {
+  if (GBehaviour) GBehaviour->SetColorTones(*this, ATones);
+}
+
+void TVadToolBarPager::ToolBarStylerChanged(int Kind) {
+  if (GBehaviour) GBehaviour->StylerChanged(*this, Kind);
+  else Invalidate();
+}
 
 bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
   if (FToolBarStyler != Styler) return false;
@@ -116,6 +125,7 @@ void TVadToolBarPager::AlignControls(TControl* Control, TRect& Rect) {
 }
 
 void TVadToolBarPager::WndProc(TMessage& Message) {
+  if (GBehaviour && GBehaviour->KeysMessage(*this, Message)) return;
   TCustomControl::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE && GBehaviour)
     GBehaviour->ControlChanged(*this, reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);
@@ -160,23 +170,6 @@ void TVadToolBarPager::SetPageLeftMargin(int Value) {
 
 void TVadToolBarPager::SetPageRightMargin(int Value) {
   FPageRightMargin = Value;
-  if (GBehaviour) GBehaviour->Resized(*this);
-  Invalidate();
-}
-
-void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style) {
-  FOfficeTones = Tones;
-  FItones = true;
-  FGroupStyle = Style;
-  // Tones change the page inset, so the pages are placed again.
-  if (GBehaviour) GBehaviour->Resized(*this);
-  Invalidate();
-}
-
-void TVadToolBarPager::ClearOfficeTones() {
-  FOfficeTones = TOfficeTones{};
-  FItones = false;
-  FGroupStyle = gsClassic;
   if (GBehaviour) GBehaviour->Resized(*this);
   Invalidate();
 }

@@ -5,13 +5,17 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "toolbars/base/VadToolBar.h"
+#include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
+#include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
 namespace vad_toolbar {
 
 class TVadToolBar;
 class TGroupAppearance;
 class TVistaPageBackground;
+class TVistaBackground;
+class TShortCutHintWindow;
 
 class TVadPage : public TCustomControl, public IVadToolBarHost {
   KES_CLASS(TVadPage, TCustomControl)
@@ -78,7 +82,36 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   // Hands the page to the pager it is dropped on (or the pager of the page it is dropped on).
   void SetParent(TWinControl* Value) override;
 
+  // ---- colour tones (VadPagerTones.cpp) ----
+  IVadToolBarTonesPager* TonesPager() const override;
+  // Every listed toolbar takes the pager's tones, or drops them.
+  void ApplyToolBarTones();
+  void ResetToolBarTones();
+
+  // ---- key tips (VadPagerKeyTipsPage.cpp) ----
+  const String& ShortCutHint() const { return FShortCutHintText; }
+  void SetShortCutHint(const String& Value) { FShortCutHintText = Value; }
+  TShortCutHintPos ShortCutHintPos() const { return FShortCutHintPos; }
+  void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+  // The tab's key tip, in a window the pager lends.
+  void ShowShortCutHint();
+  void HideShortCutHint();
+  TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHint; }
+  void ShowToolBarShortCutHints();
+  void HideToolBarShortCutHints();
+  // Offers typed key-tip text to the visible toolbars; nothing matched, not
+  // even partly, ends the toolbars' key tips with a beep.
+  bool MatchToolBarShortCut(const String& Text);
+  bool ToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
+  const String& ShortCutChars() const { return FShortCutChars; }
+  void AddShortCutChar(char16_t Char) { FShortCutChars += Char; }
+  // The first listed toolbar, the first visible one when asked.
+  TVadToolBar* FirstToolBar(bool VisibleOnly) const;
+  IVadRibbonKeysPage* RibbonKeysPage() const override;
+
  protected:
+  // ---- key tips ----
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void ReadState(TReader& Reader) override;
   void Loaded() override;
   void AlignControls(TControl* Control, TRect& Rect) override;
@@ -89,7 +122,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
  private:
   bool IsActivePage() const;
   TGroupAppearance* GroupAppearanceInForce() const;
-  void PaintPageLines(const TRect& R, const TVistaPageBackground& A, TColor Shadow);
+  void PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow);
   void OpenUnderActiveTab(TColor PageColor);
   void TabChanged(bool Remeasure);
 
@@ -109,6 +142,15 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   int FTabLeft = 0;
   int FTabClientWidth = 0;
   int FTabRealClientWidth = 0;
+  // ---- colour tones ----
+  mutable std::unique_ptr<IVadToolBarTonesPager> FTonesLink;
+  // ---- key tips ----
+  mutable std::unique_ptr<IVadRibbonKeysPage> FKeysLink;
+  TShortCutHintWindow* FShortCutHint = nullptr;
+  String FShortCutHintText;
+  TShortCutHintPos FShortCutHintPos = shpBottom;
+  bool FToolBarShortCutShowing = false;
+  String FShortCutChars;
 };
 
 // Registers the page, pager and toolbar container classes with the component stream.

@@ -35,6 +35,9 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   }
 
   void Destroying(TVadToolBarPager& P) override {
+    P.RemoveKeyHook();
+    P.UnsubclassForm();
+    P.FTonesDetached = true;
     for (int I = 0; I < P.VadPageCount(); ++I) P.VadPages(I)->SetPagerReference(nullptr);
   }
 
@@ -60,6 +63,10 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.LayoutTabs();
     P.ResetTabScroller();
     if (P.FToolBarStyler) P.FToolBarStyler->ReapplyStyle();
+    if (!P.Designing()) {
+      P.InstallKeyHook();
+      P.SubclassForm();
+    }
   }
 
   void BoundsChanged(TVadToolBarPager& P) override {
@@ -105,6 +112,11 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   }
 
   void Paint(TVadToolBarPager& P) override { P.PaintPager(); }
+  // ---- colour tones ----
+  void StylerChanged(TVadToolBarPager& P, int Kind) override { P.StylerChanged(Kind); }
+  void SetColorTones(TVadToolBarPager& P, const TColorTones& Tones) override { P.ApplyColorTones(Tones); }
+  // ---- keyboard and key tips ----
+  bool KeysMessage(TVadToolBarPager& P, TMessage& Message) override { return P.KeysMessage(Message); }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {

@@ -10,4 +10,8 @@ TPagerBehaviour& RibbonPagerBehaviour();
 // A small bitmap's canvas that measures tab and group captions.
 TCanvas* MeasuringCanvas();
 
+// ---- colour tones ----
+// The application button among the pager's children (found by its class name), or nil.
+TControl* FindAppButton(const TVadToolBarPager& Pager);
+
 }  // namespace vad_toolbar
