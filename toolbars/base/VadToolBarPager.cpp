@@ -75,7 +75,16 @@ void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
   Invalidate();
 }
 
-void TVadToolBarPager::ToolBarStylerChanged(int) { Invalidate(); }
+void TPagerBehaviour::StylerChanged(TVadToolBarPager& Pager, int) { Pager.Invalidate(); }
+
+void TVadToolBarPager::SetColorTones(const TColorTones& ATones) {
+  if (GBehaviour) GBehaviour->SetColorTones(*this, ATones);
+}
+
+void TVadToolBarPager::ToolBarStylerChanged(int Kind) {
+  if (GBehaviour) GBehaviour->StylerChanged(*this, Kind);
+  else Invalidate();
+}
 
 bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
   if (FToolBarStyler != Styler) return false;
@@ -117,6 +126,7 @@ void TVadToolBarPager::AlignControls(TControl* Control, TRect& Rect) {
 }
 
 void TVadToolBarPager::WndProc(TMessage& Message) {
+  if (GBehaviour && GBehaviour->KeysMessage(*this, Message)) return;
   TCustomControl::WndProc(Message);
   if (Message.Msg == CM_CONTROLCHANGE && GBehaviour)
     GBehaviour->ControlChanged(*this, reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);

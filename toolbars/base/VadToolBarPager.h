@@ -16,6 +16,7 @@
 #include "toolbars/base/VadToolBarTabSettings.h"
 
 class TCustomImageList;
+struct TQvControlHook;
 
 namespace vad_toolbar {
 
@@ -24,6 +25,7 @@ class TVadToolBarPager;
 class TTabAppearance;
 class TCustomTabAppearance;
 class TVadGlowButton;
+class TShortCutHintWindow;
 
 enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 using TCaptionButtons = Set<TCaptionButton, uint8_t>;
@@ -65,10 +67,17 @@ class TPagerBehaviour {
   virtual void MouseUp(TVadToolBarPager&, TMouseButton, TShiftState, int, int) {}
   virtual void MouseLeft(TVadToolBarPager&) {}
   virtual void HintShow(TVadToolBarPager&, THintInfo&) {}
+  // ---- colour tones ----
+  virtual void StylerChanged(TVadToolBarPager& Pager, int Kind);
+  virtual void SetColorTones(TVadToolBarPager&, const TColorTones&) {}
+  // ---- keyboard and key tips ----
+  // True when the message was handled whole (the default handling included).
+  virtual bool KeysMessage(TVadToolBarPager&, TMessage&) { return false; }
 };
 void SetPagerBehaviour(TPagerBehaviour* Behaviour);
 
-class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, public TToolBarStylerPager {
+class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, public TToolBarStylerPager,
+                         public IVadTones {
   KES_CLASS(TVadToolBarPager, TCustomControl)
   friend class TRibbonPagerBehaviour;
 
@@ -264,6 +273,84 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   std::function<void()> OnQATCaptionResized;
   std::function<void()> OnQATKeyTipClicked;
   std::function<TRect()> CaptionButtonsArea;
+  // ---- colour tones (toolbars/ribbon/VadPagerTones*.cpp) ----
+  // The flat look from one tone set (SetOfficeTones above gives the Office looks).
+  void SetColorTones(const TColorTones& ATones) override;
+  // The styler's change notification; the pager sends itself 0 when a styler
+  // is attached and 11 when the scenic mode changes.
+  void StylerChanged(int Kind);
+  bool UsesTones() const { return FItones; }
+  bool Metro() const { return FMetro; }
+  bool Office2013() const { return FOffice2013; }
+  bool TabRoundEdges() const { return FTabRoundEdges; }
+  bool UseCaptionLayer() const { return FUseCaptionLayer; }
+  TColor ToolBarCaptionTextColor() const { return FToolBarCaptionTextColor; }
+  // The tone records, nil until a tone setter first runs.
+  TVistaBackground* TonePageAppearance() const { return FTonePageAppearance.get(); }
+  TCaptionAppearance* ToneCaptionAppearance() const { return FToneCaptionAppearance.get(); }
+  TTabAppearance* ToneTabAppearance() const { return FToneTabAppearance.get(); }
+  TToolBarAppearance* ToneToolBarAppearance() const { return FToneToolBarAppearance.get(); }
+  TGlowButtonAppearance* ToneGlowButtonAppearance() const { return FToneGlowButtonAppearance.get(); }
+  TGlowButtonAppearance* TonePageGlowButtonAppearance() const { return FTonePageGlowButtonAppearance.get(); }
+  TGroupAppearance* ToneGroupAppearance() const { return FToneGroupAppearance.get(); }
+  // What a tab group on the default appearance paints with: the tone record
+  // under tones other than the Office 2013 and 2016 group styles, else the styler's.
+  TGroupAppearance* DefaultGroupAppearance() const;
+  // Where tones reach pieces built elsewhere; each does nothing unless set.
+  struct TTonesLinks {
+    // Caption, MDI, help and expand/collapse buttons rebuilt (with glyphs in a tone look).
+    std::function<void(bool WithGlyphs)> RebuildSystemButtons;
+    // Those buttons, the application button and the caption layer follow a styler change.
+    std::function<void(int Kind)> SystemButtonsStylerChanged;
+    // The caption layer placed (true) or hidden (false).
+    std::function<void(bool Show)> ShowCaptionLayer;
+    std::function<void(TColor Color, const TColorTones& Tones)> QuickAccessTones;
+    std::function<void(int Kind)> QuickAccessStylerChanged;
+    // The ribbon form parent: applying its own flat look, taking tones (App set
+    // for Office tones), leaving its tone look.
+    std::function<bool()> FormApplyingFlatLook;
+    std::function<void(const TColorTones& Tones, const TAppColor* App)> FormTones;
+    std::function<void()> FormLeaveTones;
+  };
+  TTonesLinks TonesLinks;
+
+  // ---- keyboard and key tips (toolbars/ribbon/VadPagerKeys*.cpp, VadPagerKeyTips*.cpp) ----
+  // The tabs' key tips (with the quick access toolbar's and the application button's).
+  void ShowShortCutHint() { ShowTabShortCutHints(); }
+  // Every key tip, the toolbars' too.
+  void HideShortCutHint() { HideTabShortCutHints(true); }
+  void ShowTabShortCutHints();
+  void HideTabShortCutHints(bool AlsoToolBars);
+  bool TabShortCutHintShowing() const { return FTabShortCutHintShowing; }
+  const String& TabShortCutChars() const { return FTabShortCutChars; }
+  // Key-tip windows lent to the pages' tabs; a freed one leaves nil in its slot.
+  TShortCutHintWindow* CreateShortCutHintWindow();
+  void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+  // The focus goes back to the window that had it when Alt was pressed.
+  void RestoreFocus();
+  // The pager takes the focus as by a key press.
+  void FocusByKey();
+  bool ChangeByKeyPress() const { return FChangeByKeyPress; }
+  void PrevActivePage();
+  void NextActivePage();
+  bool IsTabVisible(int Index) const;
+  // Ctrl+F1 with Shift and Alt up collapses an expanded ribbon and expands a collapsed one.
+  void ToggleOnCtrlF1(WORD Key);
+  bool NonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
+  void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
+  // The key hook's pager, if any.
+  static TVadToolBarPager* HookedPager();
+  // Where the keyboard reaches pieces built elsewhere; each does nothing unless set.
+  struct TKeysLinks {
+    // Collapses (false) or expands (true) the ribbon.
+    std::function<void(bool Expand)> SetExpanded;
+    std::function<bool()> FloatingRibbonShowing;
+    std::function<void(bool Show)> ShowFloatingRibbon;
+    std::function<void(bool Show)> QuickAccessKeyTips;
+    // The typed text offered to the quick access toolbar; adds its visible tips to Shown.
+    std::function<bool(const String& Typed, int& Shown)> QuickAccessKeyTip;
+  };
+  TKeysLinks KeysLinks;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;
@@ -482,6 +569,68 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   int FOldCapRightIndent = 0;
   bool FUseCaptionLayer = true;
   TWindowState FFormWindowState = wsNormal;
+  // ---- colour tones ----
+  void ApplyColorTones(const TColorTones& T);
+  void ApplyFlatLook();
+  void RevertFlatLook();
+  void MakeToneRecords();
+  void FillFlatTones(const TColorTones& T);
+  void FillOfficeTones(const TColorTones& W, TGroupStyle Style);
+  void ToneTabs(const TColorTones& Tab, const TColorTones& Pager, TGroupStyle Style);
+  void ToneGlowButtons(const TColorTones& W, TColor Color, TColor Mirror, bool Checked);
+  void ApplyPageToolBarTones(bool Apply);
+  void SendToAppButton(uint16_t Message, WPARAM Param);
+  void ForceFullLayout();
+  bool TonesBlocked() const;
+  bool FMetro = false;
+  bool FOffice2013 = false;
+  // Set once the pager is being destroyed: styler changes no longer reach the tones.
+  bool FTonesDetached = false;
+  bool FItonesBeingSet = false;
+  bool FOldAeroVista = false;
+  bool FUseCaptionLayer = true;
+  TColor FToolBarCaptionTextColor = clNone;
+  std::unique_ptr<TVistaBackground> FTonePageAppearance;
+  std::unique_ptr<TCaptionAppearance> FToneCaptionAppearance;
+  std::unique_ptr<TTabAppearance> FToneTabAppearance;
+  std::unique_ptr<TToolBarAppearance> FToneToolBarAppearance;
+  std::unique_ptr<TGlowButtonAppearance> FToneGlowButtonAppearance;
+  std::unique_ptr<TGlowButtonAppearance> FTonePageGlowButtonAppearance;
+  std::unique_ptr<TGroupAppearance> FToneGroupAppearance;
+
+  // ---- keyboard and key tips ----
+  bool KeysMessage(TMessage& Message);
+  void DefaultWndProc(TMessage& Message) { TCustomControl::WndProc(Message); }
+  void DialogKey(TMessage& Message);
+  bool DialogChar(TMessage& Message);
+  void KeysFocusChanged(TMessage& Message);
+  void TabKeyDown(WORD Key);
+  void TypeKeyTip(WORD Key);
+  bool OfferTypedKeyTip(const String& Typed, bool Apply, int& Shown);
+  bool OfferAppButtonKeyTip(const String& Typed, bool Apply);
+  void SelectTabByKeyTip(int PageIndex);
+  void ShortCutTimerTick();
+  void ShowKeyTipsFromTimer();
+  void SubclassForm();
+  void UnsubclassForm();
+  bool FormMessageBefore(TMessage& Message);
+  bool FormMessageAfter(TMessage& Message);
+  bool FocusWithin(HWND Window, HWND Container) const;
+  void InstallKeyHook();
+  void RemoveKeyHook();
+  bool FALTDown = false;
+  bool FOnlyALT = false;
+  bool FIgnoreALT = false;
+  bool FTabShortCutHintShowing = false;
+  bool FChangeByKeyPress = false;
+  bool FNonActiveMouseWheelOnFocus = false;
+  unsigned FShortCutDelay = 0;
+  String FTabShortCutChars;
+  std::vector<TShortCutHintWindow*> FShortCutHintWinList;
+  HWND FFocusCtrlH = nullptr;
+  TCustomForm* FSubclassedForm = nullptr;
+  std::shared_ptr<TVadToolBarPager*> FFormHookTarget;
+  TQvControlHook FormHook(bool (TVadToolBarPager::*Method)(TMessage&));
 };
 
 }  // namespace vad_toolbar

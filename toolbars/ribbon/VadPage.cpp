@@ -136,4 +136,5 @@ KES_PUBLISHED_CPP(TVadPage) {
   b.Property(u"TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);
   b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
   b.Property(u"TabHint", &T::TabHint, &T::SetTabHint);
+  b.Property(u"ShortCutHint", &T::ShortCutHint, &T::SetShortCutHint);
 }

@@ -11,6 +11,7 @@
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
+#include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
 namespace vad_toolbar {
 
@@ -18,6 +19,8 @@ class TVadToolBar;
 class TGroupAppearance;
 class TVistaPageBackground;
 class TVadPageScrollButton;
+class TVistaBackground;
+class TShortCutHintWindow;
 
 // The page stands in for its pager towards its compact toolbars.
 class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompactPage, public IVadCompactPager {
@@ -127,7 +130,36 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // Hands the page to the pager it is dropped on (or the pager of the page it is dropped on).
   void SetParent(TWinControl* Value) override;
 
+  // ---- colour tones (VadPagerTones.cpp) ----
+  IVadToolBarTonesPager* TonesPager() const override;
+  // Every listed toolbar takes the pager's tones, or drops them.
+  void ApplyToolBarTones();
+  void ResetToolBarTones();
+
+  // ---- key tips (VadPagerKeyTipsPage.cpp) ----
+  const String& ShortCutHint() const { return FShortCutHintText; }
+  void SetShortCutHint(const String& Value) { FShortCutHintText = Value; }
+  TShortCutHintPos ShortCutHintPos() const { return FShortCutHintPos; }
+  void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+  // The tab's key tip, in a window the pager lends.
+  void ShowShortCutHint();
+  void HideShortCutHint();
+  TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHint; }
+  void ShowToolBarShortCutHints();
+  void HideToolBarShortCutHints();
+  // Offers typed key-tip text to the visible toolbars; nothing matched, not
+  // even partly, ends the toolbars' key tips with a beep.
+  bool MatchToolBarShortCut(const String& Text);
+  bool ToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
+  const String& ShortCutChars() const { return FShortCutChars; }
+  void AddShortCutChar(char16_t Char) { FShortCutChars += Char; }
+  // The first listed toolbar, the first visible one when asked.
+  TVadToolBar* FirstToolBar(bool VisibleOnly) const;
+  IVadRibbonKeysPage* RibbonKeysPage() const override;
+
  protected:
+  // ---- key tips ----
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void ReadState(TReader& Reader) override;
   void Loaded() override;
   void AlignControls(TControl* Control, TRect& Rect) override;
@@ -138,7 +170,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
  private:
   bool IsActivePage() const;
   TGroupAppearance* GroupAppearanceInForce() const;
-  void PaintPageLines(const TRect& R, const TVistaPageBackground& A, TColor Shadow);
+  void PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow);
   void OpenUnderActiveTab(TColor PageColor);
   void TabChanged(bool Remeasure);
   // The visible (or, designing, every) child toolbar sorted by Left.
@@ -189,6 +221,15 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   int FStepHover = 0;
   int FStepPush = 0;
   TGlowState FGlowState = gsNone;
+  // ---- colour tones ----
+  mutable std::unique_ptr<IVadToolBarTonesPager> FTonesLink;
+  // ---- key tips ----
+  mutable std::unique_ptr<IVadRibbonKeysPage> FKeysLink;
+  TShortCutHintWindow* FShortCutHint = nullptr;
+  String FShortCutHintText;
+  TShortCutHintPos FShortCutHintPos = shpBottom;
+  bool FToolBarShortCutShowing = false;
+  String FShortCutChars;
 };
 
 // Registers the page, pager and toolbar container classes with the component stream.

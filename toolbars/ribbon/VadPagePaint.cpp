@@ -27,7 +27,7 @@ struct TPageColors {
 TGroupAppearance* TVadPage::GroupAppearanceInForce() const {
   TVadToolBarPager& P = *FVadToolBarPager;
   TTabGroupItem* Item = P.TabGroups()->Items(P.PageTabGroupIndex(const_cast<TVadPage*>(this)));
-  return Item->DefaultAppearance() ? P.CurrentStyler()->GroupAppearance() : Item->GroupAppearance();
+  return Item->DefaultAppearance() ? P.DefaultGroupAppearance() : Item->GroupAppearance();
 }
 
 bool TVadPage::IsActivePage() const { return FVadToolBarPager->ActivePage() == this; }
@@ -36,14 +36,17 @@ void TVadPage::Paint() {
   TVadToolBarPager* P = FVadToolBarPager;
   if (!P || !P->CurrentStyler() || FUpdateCount >= 1) return;
   TCustomVadToolBarStyler& S = *P->CurrentStyler();
-  const TVistaPageBackground& A = *S.PageAppearance();
+  // With colour tones the pager's own records stand in for the styler's.
+  const bool Tones = P->UsesTones() && P->TonePageAppearance() && P->ToneTabAppearance();
+  const TVistaBackground& A = Tones ? *P->TonePageAppearance() : *S.PageAppearance();
+  const TCustomTabAppearance& TA = Tones ? *P->ToneTabAppearance() : *S.TabAppearance();
   if (A.Color() != TControl::Color()) SetColor(A.Color());
   const TRect R = ClientRect();
   auto Bitmap = std::make_unique<TBitmap>();
   Bitmap->SetSize(R.Width(), R.Height());
   TCanvas* B = Bitmap->Canvas();
   const bool InGroup = IsActivePage() && IsInTabGroup();
-  TPageColors Colors{A.Color(), S.TabAppearance()->BorderColor(), A.ShadowColor()};
+  TPageColors Colors{A.Color(), TA.BorderColor(), A.ShadowColor()};
   if (InGroup && P->GroupStyle() == gsClassic) {
     const TGroupAppearance& G = *GroupAppearanceInForce();
     const TVistaPageBackground& GP = *G.PageAppearance();
@@ -53,21 +56,25 @@ void TVadPage::Paint() {
                       GP.ColorMirrorTo(), G.BorderColor(), GP.Gradient(), GP.GradientMirror(), String(), Font(),
                       Enabled(), false, P->AntiAlias(), !Scenic && S.RoundEdges());
     if (Scenic) PenLine(B, G.BorderColor(), 0, 0, R.Width(), 0);
+  } else if (Tones) {
+    DrawMirrorGradientRect(B, TRect(0, 0, R.Width(), R.Height()), 22, A.Color(), A.ColorTo(), A.ColorMirror(),
+                           A.ColorMirrorTo(), clNone, 0);
+    PenLine(B, A.BorderColor(), 0, R.Height() - 1, R.Width(), R.Height() - 1);
+    PenLine(B, A.BorderColor(), 0, 0, R.Width(), 0);
   } else {
     DrawMirrorGradientRect(B, TRect(0, 0, R.Width(), R.Height()), 22, A.Color(), A.ColorTo(), A.ColorMirror(),
                            A.ColorMirrorTo(), A.BorderColor(), GetCornerRadius());
-    if (InGroup && P->GroupStyle() == gsWindows8)
-      PenLine(B, GroupAppearanceInForce()->BorderColor(), 0, 0, R.Width(), 0);
   }
+  if (InGroup && P->GroupStyle() == gsWindows8) PenLine(B, GroupAppearanceInForce()->BorderColor(), 0, 0, R.Width(), 0);
   TCanvas* C = Canvas();
   C->Draw(R.Left, R.Top, Bitmap.get());
-  PaintPageLines(R, A, Colors.Shadow);
+  if (!Tones) PaintPageLines(R, A, Colors.Shadow);
   if (IsActivePage()) OpenUnderActiveTab(Colors.Page);
 }
 
 // The shadow along the bottom and, outside the scenic look, the highlights
 // inside the left, right and bottom edges.
-void TVadPage::PaintPageLines(const TRect& R, const TVistaPageBackground& A, TColor Shadow) {
+void TVadPage::PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow) {
   TCanvas* C = Canvas();
   if (IsSet(Shadow) && !(FVadToolBarPager->TabSettings()->Glass() && FVadToolBarPager->IsGlassActive(true)))
     PenLine(C, Shadow, R.Left + 2, R.Bottom - 1, R.Right - 2, R.Bottom - 1);

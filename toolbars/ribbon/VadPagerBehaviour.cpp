@@ -37,6 +37,9 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   }
 
   void Destroying(TVadToolBarPager& P) override {
+    P.RemoveKeyHook();
+    P.UnsubclassForm();
+    P.FTonesDetached = true;
     for (int I = 0; I < P.VadPageCount(); ++I) P.VadPages(I)->SetPagerReference(nullptr);
   }
 
@@ -63,6 +66,10 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.LayoutTabs();
     P.ResetTabScroller();
     if (P.FToolBarStyler) P.FToolBarStyler->ReapplyStyle();
+    if (!P.Designing()) {
+      P.InstallKeyHook();
+      P.SubclassForm();
+    }
   }
 
   void BoundsChanged(TVadToolBarPager& P) override {
@@ -129,6 +136,11 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   }
   void MouseLeft(TVadToolBarPager& P) override { P.PagerMouseLeave(); }
   void HintShow(TVadToolBarPager& P, THintInfo& Info) override { P.PagerHintShow(Info); }
+  // ---- colour tones ----
+  void StylerChanged(TVadToolBarPager& P, int Kind) override { P.StylerChanged(Kind); }
+  void SetColorTones(TVadToolBarPager& P, const TColorTones& Tones) override { P.ApplyColorTones(Tones); }
+  // ---- keyboard and key tips ----
+  bool KeysMessage(TVadToolBarPager& P, TMessage& Message) override { return P.KeysMessage(Message); }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {

@@ -48,7 +48,7 @@ TCustomTabAppearance* TVadToolBarPager::TabAppearanceOf(int PageIndex) const {
   const int Group = PageTabGroup(PageIndex);
   if (Group >= 0) {
     TTabGroupItem* Item = FTabGroups->Items(Group);
-    return Item->DefaultAppearance() ? CurrentStyler()->GroupAppearance()->TabAppearance()
+    return Item->DefaultAppearance() ? DefaultGroupAppearance()->TabAppearance()
                                      : Item->GroupAppearance()->TabAppearance();
   }
   if (FTabAppearance && FItones && CurrentStyler()->TabAppearance()->SystemFont()) return FTabAppearance;
@@ -101,7 +101,7 @@ void TVadToolBarPager::ComputeGroupMargins() {
     if (Designing()) continue;
     const TRect R = GetTabGroupRect(G);
     if (R.Left == -1 && R.Right == -1) continue;
-    TGroupAppearance* Look = Item->DefaultAppearance() ? CurrentStyler()->GroupAppearance() : Item->GroupAppearance();
+    TGroupAppearance* Look = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
     const int Needed =
         MeasureOutlinedText(MeasuringCanvas(), Item->Caption(), Item->WideCaption(), Look->Font(), FAntiAlias) + 26;
     const int Shortfall = Needed - R.Width();

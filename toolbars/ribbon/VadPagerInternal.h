@@ -16,5 +16,8 @@ TCanvas* MeasuringCanvas();
 // does on hover (+20, gsHover), on leaving (-20, gsHover) and on a click (+20,
 // gsPush); no new glow while tones are in force or the glow interval is 0.
 void StartTabGlow(TVadToolBarPager& Pager, int PageIndex, int TimeInc, TGlowState State);
+// ---- colour tones ----
+// The application button among the pager's children (found by its class name), or nil.
+TControl* FindAppButton(const TVadToolBarPager& Pager);
 
 }  // namespace vad_toolbar

@@ -158,7 +158,7 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
   TColor SelHotBorder = A->BorderColorSelectedHot();
   if (Group >= 0) {
     TTabGroupItem* Item = FTabGroups->Items(Group);
-    TGroupAppearance* GA = Item->DefaultAppearance() ? CurrentStyler()->GroupAppearance() : Item->GroupAppearance();
+    TGroupAppearance* GA = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
     if (FGroupStyle == gsWindows8) SelBorder = SelHotBorder = GA->Color();
     if (FGroupStyle == gsOffice2013 || FGroupStyle == gsOffice2016) {
       HotFill = SelText = HotText = GA->Color();
@@ -287,7 +287,7 @@ void TVadToolBarPager::DrawTabGroups() {
 void TVadToolBarPager::DrawTabGroup(int GroupIndex, const TRect& G, bool RightOwn) {
   TCanvas* C = Canvas();
   TTabGroupItem* Item = FTabGroups->Items(GroupIndex);
-  TGroupAppearance* GA = Item->DefaultAppearance() ? CurrentStyler()->GroupAppearance() : Item->GroupAppearance();
+  TGroupAppearance* GA = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
   const bool Scrolled = FTabScroller->Position() >= 1;
   TRect Band(G.Left, G.Top + 8, G.Right, GetTabsArea().Top);
   if (!Scrolled)

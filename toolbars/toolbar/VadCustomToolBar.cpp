@@ -281,7 +281,10 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
   }
   if (WM_TBCOMPACTWINHIDE != 0 && Message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
   if (MenuBarMessage(Message)) return;
+  if (Message.Msg == WM_KEYDOWN) RibbonKeyDown(static_cast<WORD>(Message.WParam));
   Inherited::WndProc(Message);
+  if (Message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged();
+  if (Message.Msg == CM_MOUSEENTER) RibbonMouseEnter();
   MenuBarAfterMessage(Message);
   if (Message.Msg == CM_CONTROLCHANGE) CMControlChange(Message);
   FloatingTimer(Message);

@@ -4,6 +4,7 @@
 // each topic has its own VadCustomToolBar*.cpp (life cycle, parent and
 // styler, control list, layout, painting).
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -279,8 +280,32 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // The glow buttons take the family's tone record when the pager uses tones.
   void ApplyPagerTones();
   void ResetPagerTones();
+  // The pager's toolbar tone record while the pager uses tones, else nil.
+  const TToolBarAppearance* PagerToolBarTones() const;
   // On a ribbon page: large glow buttons take the toolbar's height less its caption.
   void HookPageGlowButtons();
+
+  // ---- ribbon keyboard, key tips and hover glow (VadToolBarRibbonKeys*.cpp) ----
+  void ShowShortCutHints();
+  void HideShortCutHints();
+  // Offers typed key-tip text; Partial counts the tips that begin with it.
+  bool MatchShortCutHint(const String& Text, int& Partial);
+  void EndKeyTips();
+  TWinControl* FirstFocusableControl(bool CanFocusOnly) const;
+  TWinControl* LastFocusableControl(bool CanFocusOnly) const;
+  // The internal key-down handler of the glow buttons on a ribbon page.
+  void GlowButtonKeyDown(TPersistent* Sender, WORD& Key, TShiftState Shift);
+  void RepaintTransparentControls();
+  // The Tops of up to three rows of controls, -100 where free.
+  void UpdateButtonRows();
+  int ButtonRow(int Index) const { return FButtonRows[Index]; }
+  // The key-tip position handler of the glow buttons on a ribbon page.
+  void GetShortCutHintPos(TPersistent* Sender, TButtonSizeState State, TShortCutHintPos& Pos) const;
+  bool CompactShortCutHintShowing() const { return FCompactShortCutHintShowing; }
+  // The hover glow on a ribbon page: its level (0..100) and state.
+  int HoverGlowStep() const { return FStepHover; }
+  TGlowState HoverGlowState() const { return FGlowState; }
+  TTimer* HoverGlowTimer() const { return FGlowTimer.get(); }
 
   // ---- painting (VadCustomToolBarPaint*.cpp) ----
   void DrawDragGrip();
@@ -760,6 +785,21 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int FOptionTimeInc = 0;
   TGlowState FOptionGlowState = gsNone;
   // ---- end of caption option indicator glow ----
+  // ---- ribbon keyboard, key tips and hover glow ----
+  IVadRibbonKeysPage* KeysPage() const;
+  void RibbonKeyDown(WORD Key);
+  void CloneKeyDown(WORD Key);
+  void RibbonFocusChanged();
+  void RibbonMouseEnter();
+  void HoverGlowTick();
+  void FocusNeighbourToolBar(bool Forward);
+  std::array<int, 3> FButtonRows{-100, -100, -100};
+  bool FCompactShortCutHintShowing = false;
+  std::unique_ptr<TTimer> FGlowTimer;
+  std::unique_ptr<TTimer> FRetiredGlowTimer;
+  int FTimeInc = 0;
+  int FStepHover = 0;
+  TGlowState FGlowState = gsNone;
 };
 
 class TVadToolBar : public TVadCustomToolBar {

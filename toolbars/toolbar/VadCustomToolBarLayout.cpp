@@ -153,6 +153,7 @@ void TVadCustomToolBar::PlaceInLine() {
 void TVadCustomToolBar::AlignControls(TControl* Control, TRect& Rect) {
   Inherited::AlignControls(Control, Rect);
   if (Control && !FInternalControlPositioning && !FArrangingSeparators) ControlMoved(Control);
+  UpdateButtonRows();
 }
 
 void TVadCustomToolBar::ControlMoved(TControl* Control) {

@@ -103,11 +103,20 @@ void TVadCustomToolBar::PaintCaptionText(const TRect& T, TColor TextColor) {
 void TVadCustomToolBar::PaintCaptionBand(const TRect& C) {
   const TCaptionAppearance& A = *FCurrentToolBarStyler->CaptionAppearance();
   const bool Hot = FHot || ((OnRibbonPage() || InCompactWindow()) && FActive && Enabled());
-  const auto Pick = [Hot](TColor Normal, TColor HotColor) { return Hot && HotColor != clNone ? HotColor : Normal; };
-  const TColor Color = Pick(A.CaptionColor(), A.CaptionColorHot());
-  const TColor ColorTo = Pick(A.CaptionColorTo(), A.CaptionColorHotTo());
-  const TColor Border = Pick(A.CaptionBorderColor(), A.CaptionBorderColorHot());
-  const TColor Text = Pick(A.CaptionTextColor(), A.CaptionTextColorHot());
+  // While the hover glow runs the hot colours fade in and out.
+  const bool Glow = FGlowTimer && (!OnRibbonPage() || !FActive);
+  const auto Pick = [&](TColor Normal, TColor HotColor) {
+    if (HotColor == clNone) return Normal;
+    if (Glow) return BlendColor(HotColor, Normal, FStepHover);
+    return Hot ? HotColor : Normal;
+  };
+  // The pager's tones stand in for the normal colours; the styler's hot ones still apply.
+  const TToolBarAppearance* Tones = PagerToolBarTones();
+  const TColor Back = Tones ? Tones->Color()->Color() : clNone;
+  const TColor Color = Pick(Tones ? Back : A.CaptionColor(), A.CaptionColorHot());
+  const TColor ColorTo = Pick(Tones ? Back : A.CaptionColorTo(), A.CaptionColorHotTo());
+  const TColor Border = Pick(Tones ? clNone : A.CaptionBorderColor(), A.CaptionBorderColorHot());
+  const TColor Text = Pick(Tones ? GetPager()->ToolBarCaptionTextColor() : A.CaptionTextColor(), A.CaptionTextColorHot());
   TCanvas& Cv = *Canvas();
   FillBand(Cv, C, Color, ColorTo, 80, false);
   if (Border != clNone) Frame(Cv, C, Border);
@@ -162,6 +171,11 @@ TVadCustomToolBar::TBackColors TVadCustomToolBar::BackgroundColors() const {
   if (Hot && B.Color == clNone) B.Color = Group ? Color.Mirror()->Color() : Color.Color();
   if (Hot && B.ColorTo == clNone) B.ColorTo = Group ? Color.Mirror()->ColorTo() : Color.ColorTo();
   B.Border = Hot && (S.BorderColorHot() != clNone || S.BorderColor() != clNone) ? S.BorderColorHot() : S.BorderColor();
+  if (const TToolBarAppearance* Tones = PagerToolBarTones(); Tones && FToolBarState != tsFloating) {
+    B.Color = Tones->Color()->Color();
+    B.ColorTo = Tones->Color()->ColorTo();
+    B.Border = Tones->BorderColor();
+  }
   if (FFullSize) {
     B.Steps = 256;
     B.Color = S.DockColor()->Color();
@@ -259,8 +273,15 @@ void TVadCustomToolBar::PaintCorners(TRect BR) {
 }
 
 void TVadCustomToolBar::PaintBorder(const TRect& BR, const TBackColors& B) {
-  if (B.Border == clNone || FToolBarState == tsFloating || GetScenicRibbonFlag()) return;
+  if (B.Border == clNone || FToolBarState == tsFloating) return;
   TCanvas& Cv = *Canvas();
+  // With the pager's tones a line at the right end parts the toolbars of a page.
+  if (PagerToolBarTones() && !FCompact) {
+    Cv.Pen()->SetColor(B.Border);
+    Cv.MoveTo(BR.Right - 2, BR.Top);
+    Cv.LineTo(BR.Right - 2, BR.Bottom);
+  }
+  if (GetScenicRibbonFlag() || PagerToolBarTones()) return;
   Cv.Pen()->SetColor(B.Border);
   Cv.Brush()->SetStyle(bsClear);
   if (!B.RoundEdges || FCurrentToolBarStyler->Bevel() != bvNone) Cv.Rectangle(BR);

@@ -136,6 +136,7 @@ void TVadCustomToolBar::WMLButtonUp(TMessage& Message) {
 
 void TVadCustomToolBar::CMMouseLeave(TMessage& Message) {
   Inherited::CMMouseLeave(Message);
+  FTimeInc = -20;
   if (!FDragging && Cursor() == crSizeAll) SetCursor(FOldCursor);
   FHotPopupIndicator = FDownPopupIndicator = false;
   if (FToolBarState == tsFloating) FHotCustomizedBtn = FDownCustomizedBtn = FHotCloseBtn = FDownCloseBtn = false;

@@ -8,6 +8,8 @@
 namespace vad_toolbar {
 
 class TCustomVadToolBarStyler;
+class TToolBarAppearance;
+class IVadRibbonKeysPage;
 
 // A window a toolbar makes as its own child (the option selector, the compact
 // popup): never one of the toolbar's controls.
@@ -21,6 +23,9 @@ class IVadToolBarTonesPager {
  public:
   virtual ~IVadToolBarTonesPager() = default;
   virtual bool UsesTones() const = 0;
+  // The pager's toolbar tone record and caption text colour while it uses tones.
+  virtual const TToolBarAppearance* ToneToolBarAppearance() const { return nullptr; }
+  virtual TColor ToolBarCaptionTextColor() const { return clNone; }
 };
 
 enum TToolBarHostKind : uint8_t { hkDockPanel, hkFloatingWindow, hkRibbonPage, hkCompactWindow, hkMinimizedRibbon };
@@ -36,6 +41,8 @@ class IVadToolBarHost {
   // The pager whose tones a hosted toolbar follows: a ribbon page's own, or
   // that of a compact window's clone.
   virtual IVadToolBarTonesPager* TonesPager() const { return nullptr; }
+  // A ribbon page's side of its toolbars' keyboard; nil elsewhere.
+  virtual IVadRibbonKeysPage* RibbonKeysPage() const { return nullptr; }
 };
 
 // The dock panel's side of docking: it answers the toolbar's row or -1 when

@@ -27,6 +27,11 @@ bool TVadCustomToolBar::UsesPagerTones() const {
   return Pager && Pager->UsesTones();
 }
 
+const TToolBarAppearance* TVadCustomToolBar::PagerToolBarTones() const {
+  const IVadToolBarTonesPager* Pager = GetPager();
+  return Pager && Pager->UsesTones() ? Pager->ToneToolBarAppearance() : nullptr;
+}
+
 bool TVadCustomToolBar::PagerTonesSet() const { return UsesPagerTones() && !IsColorTonesEmpty(MetroTones()); }
 
 void TVadCustomToolBar::ApplyPagerTones() {
@@ -54,6 +59,13 @@ void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& Glow) {
   Glow.OnSetButtonSize = [Self = this](TPersistent* Sender, int& Width, int& Height) {
     auto* Button = dynamic_cast<TVadCustomGlowButton*>(Sender);
     if (Button && Button->Parent() == Self) Self->GetLargeButtonHeight(*Button, Width, Height);
+  };
+  Glow.OnInternalKeyDown = [Self = this, Button = &Glow](TPersistent* Sender, WORD& Key, TShiftState Shift) {
+    if (Button->Parent() == Self) Self->GlowButtonKeyDown(Sender, Key, Shift);
+  };
+  Glow.OnGetShortCutHintPos = [Self = this, Button = &Glow](TPersistent* Sender, TButtonSizeState State,
+                                                             TShortCutHintPos& Pos) {
+    if (Button->Parent() == Self) Self->GetShortCutHintPos(Sender, State, Pos);
   };
 }
 

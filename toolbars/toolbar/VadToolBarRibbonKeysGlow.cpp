@@ -1,0 +1,65 @@
+// The hover glow of a toolbar on a ribbon page: the mouse entering starts a
+// timer that raises the glow level in steps of 20 up to 100, leaving lowers it
+// back to 0; each step repaints the toolbar and the controls that show it
+// through.
+#include "platform/classes/TypInfo.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+// The container lives above this library, so it is known by its class name.
+bool IsContainer(const TControl& C) { return C.ClassName() == u"TVadToolBarContainer"; }
+
+// Controls that paint the toolbar through them: containers, glow buttons,
+// the office controls and any control with a published Transparent.
+bool ShowsToolBarThrough(const TControl& C) {
+  return IsContainer(C) || dynamic_cast<const TVadCustomGlowButton*>(&C) ||
+         C.ClassName().find(u"VadOffice") != String::npos || GetPropInfo(C, u"Transparent");
+}
+
+void RepaintChildren(TWinControl& Parent) {
+  for (int I = 0; I < Parent.ControlCount(); ++I) Parent.Controls(I)->Repaint();
+}
+
+}  // namespace
+
+void TVadCustomToolBar::RepaintTransparentControls() {
+  Repaint();
+  for (int I = 0; I < ControlCount(); ++I)
+    if (ShowsToolBarThrough(*Controls(I))) Controls(I)->Repaint();
+}
+
+// CM_MOUSEENTER, after the class library's handling.
+void TVadCustomToolBar::RibbonMouseEnter() {
+  if (ComponentState().Contains(csDesigning) || (!OnRibbonPage() && !InCompactWindow())) return;
+  FHot = true;
+  if (!FGlowTimer) {
+    FGlowTimer = std::make_unique<TTimer>(nullptr);
+    FGlowTimer->SetInterval(GlowSpeed());
+    FGlowTimer->OnTimer = [this](TPersistent*) { HoverGlowTick(); };
+    FGlowTimer->SetEnabled(true);
+  }
+  FTimeInc = 20;
+  Repaint();
+  FGlowState = gsHover;
+}
+
+void TVadCustomToolBar::HoverGlowTick() {
+  FStepHover += FTimeInc;
+  const bool Done = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0);
+  if (Done || FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
+    // Kept until the next glow starts: this runs inside the timer's own event.
+    FGlowTimer->SetEnabled(false);
+    FRetiredGlowTimer = std::move(FGlowTimer);
+    if (FStepHover < 0) FGlowState = gsNone;
+    return;
+  }
+  RepaintTransparentControls();
+  for (int I = 0; I < ControlCount(); ++I)
+    if (auto* W = dynamic_cast<TWinControl*>(Controls(I)); W && IsContainer(*W) && FStepHover > 0) RepaintChildren(*W);
+}
+
+}  // namespace vad_toolbar
