@@ -203,6 +203,18 @@ TEST_F(RibbonPageCompactingTest, AFittingPassTakesWhatItNeedsInOneGo) {
   EXPECT_EQ(Signature(), "9L 9L 9L");
 }
 
+TEST_F(RibbonPageCompactingTest, APageWithoutToolBarsFitsAndScrollsNothing) {
+  TVadPage& Empty = *new TVadPage(Form.get());
+  Pager->AddVadPage(&Empty);
+  Pager->SetActivePageIndex(1);
+  Resize(300);
+  Empty.UpdateAllToolBars();
+  EXPECT_EQ(Empty.ScrollToolBars(1), 0);
+  EXPECT_EQ(Empty.CountFittingToolBars(0, true), 0);
+  EXPECT_EQ(Empty.LeftScrollButton(), nullptr);
+  EXPECT_EQ(Empty.RightScrollButton(), nullptr);
+}
+
 // ---- scrolling ----
 
 class RibbonPageScrollingTest : public RibbonPageCompactingTest {
