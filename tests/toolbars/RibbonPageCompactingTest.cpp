@@ -13,6 +13,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPageScrollButton.h"
@@ -213,6 +214,19 @@ TEST_F(RibbonPageCompactingTest, APageWithoutToolBarsFitsAndScrollsNothing) {
   EXPECT_EQ(Empty.CountFittingToolBars(0, true), 0);
   EXPECT_EQ(Empty.LeftScrollButton(), nullptr);
   EXPECT_EQ(Empty.RightScrollButton(), nullptr);
+}
+
+TEST_F(RibbonPageCompactingTest, AHiddenTabClosesTheCompactPopupsOfItsToolBars) {
+  Resize(170);
+  ASSERT_EQ(Signature(2), "C");
+  TVadGlowButton& Button = *Bar(2).CompactButton();
+  EXPECT_EQ(Page->FindCompactButton(Button.Handle()), &Button);
+  EXPECT_EQ(Page->FindCompactButton(Bar(0).Handle()), nullptr);
+  InputClick(Button, TPoint{Button.Width() / 2, 20});
+  Application->ProcessMessages();
+  ASSERT_TRUE(Bar(2).CompactWindow()->Visible());
+  Page->SetTabVisible(false);
+  EXPECT_FALSE(Bar(2).CompactWindow()->Visible());
 }
 
 // ---- scrolling ----
