@@ -229,6 +229,21 @@ TEST_F(RibbonPageCompactingTest, AHiddenTabClosesTheCompactPopupsOfItsToolBars) 
   EXPECT_FALSE(Bar(2).CompactWindow()->Visible());
 }
 
+TEST_F(RibbonPageCompactingTest, OnAPagesCloneACompactButtonStandsAsHighAsItsToolBar) {
+  Resize(170);
+  ASSERT_EQ(Signature(2), "C");
+  TForm Popup{nullptr};
+  Popup.SetBounds(0, 0, 400, 160);
+  TVadPage* Clone = Page->CreateClone(&Popup);
+  ASSERT_NE(Clone, nullptr);
+  Clone->SetHeight(80);
+  EXPECT_EQ(Bar(2).Height(), 74);
+  EXPECT_EQ(Bar(2).CompactButton()->Height(), Bar(2).Height());
+  EXPECT_EQ(Bar(2).SelfClone()->Height(), Bar(2).Height());
+  Page->FreeClone();
+  EXPECT_EQ(Bar(2).Parent(), Page);
+}
+
 // ---- scrolling ----
 
 class RibbonPageScrollingTest : public RibbonPageCompactingTest {
