@@ -13,6 +13,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPageScrollButton.h"
@@ -201,6 +202,46 @@ TEST_F(RibbonPageCompactingTest, AFittingPassTakesWhatItNeedsInOneGo) {
   Pager->SetAutoCompactToolBars(true);
   Page->UpdateAllToolBars();
   EXPECT_EQ(Signature(), "9L 9L 9L");
+}
+
+TEST_F(RibbonPageCompactingTest, APageWithoutToolBarsFitsAndScrollsNothing) {
+  TVadPage& Empty = *new TVadPage(Form.get());
+  Pager->AddVadPage(&Empty);
+  Pager->SetActivePageIndex(1);
+  Resize(300);
+  Empty.UpdateAllToolBars();
+  EXPECT_EQ(Empty.ScrollToolBars(1), 0);
+  EXPECT_EQ(Empty.CountFittingToolBars(0, true), 0);
+  EXPECT_EQ(Empty.LeftScrollButton(), nullptr);
+  EXPECT_EQ(Empty.RightScrollButton(), nullptr);
+}
+
+TEST_F(RibbonPageCompactingTest, AHiddenTabClosesTheCompactPopupsOfItsToolBars) {
+  Resize(170);
+  ASSERT_EQ(Signature(2), "C");
+  TVadGlowButton& Button = *Bar(2).CompactButton();
+  EXPECT_EQ(Page->FindCompactButton(Button.Handle()), &Button);
+  EXPECT_EQ(Page->FindCompactButton(Bar(0).Handle()), nullptr);
+  InputClick(Button, TPoint{Button.Width() / 2, 20});
+  Application->ProcessMessages();
+  ASSERT_TRUE(Bar(2).CompactWindow()->Visible());
+  Page->SetTabVisible(false);
+  EXPECT_FALSE(Bar(2).CompactWindow()->Visible());
+}
+
+TEST_F(RibbonPageCompactingTest, OnAPagesCloneACompactButtonStandsAsHighAsItsToolBar) {
+  Resize(170);
+  ASSERT_EQ(Signature(2), "C");
+  TForm Popup{nullptr};
+  Popup.SetBounds(0, 0, 400, 160);
+  TVadPage* Clone = Page->CreateClone(&Popup);
+  ASSERT_NE(Clone, nullptr);
+  Clone->SetHeight(80);
+  EXPECT_EQ(Bar(2).Height(), 74);
+  EXPECT_EQ(Bar(2).CompactButton()->Height(), Bar(2).Height());
+  EXPECT_EQ(Bar(2).SelfClone()->Height(), Bar(2).Height());
+  Page->FreeClone();
+  EXPECT_EQ(Bar(2).Parent(), Page);
 }
 
 // ---- scrolling ----

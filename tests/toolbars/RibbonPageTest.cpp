@@ -123,4 +123,43 @@ TEST_F(RibbonPageTest, PlacingWaitsForAutoPositionAndTheUpdateBracket) {
   EXPECT_EQ(Lefts(Swapped), Placed(Swapped));
 }
 
+TEST_F(RibbonPageTest, ACloneBorrowsTheToolBarsAndGivesThemBack) {
+  auto Bars = AddToolBars({100, 60});
+  Page.SetCaption(u"Home");
+  TForm Popup{nullptr};
+  EXPECT_EQ(Page.CreateClone(nullptr), nullptr);
+  TVadPage* Clone = Page.CreateClone(&Popup);
+  ASSERT_NE(Clone, nullptr);
+  EXPECT_EQ(Clone->Parent(), &Popup);
+  EXPECT_EQ(Clone->SelfClone(), &Page);
+  EXPECT_EQ(Page.SelfClone(), Clone);
+  EXPECT_EQ(Clone->VadToolBarPager(), &Pager);
+  EXPECT_EQ(Pager.VadPageCount(), 1) << "the clone is not one of the pager's pages";
+  EXPECT_EQ(Clone->Caption(), u"Home");
+  EXPECT_EQ(Clone->Width(), Page.Width());
+  const int CaptionHeight = Pager.Caption()->Visible() ? Pager.Caption()->Height() : 0;
+  EXPECT_EQ(Clone->Height(),
+            Pager.ExpandedHeight() - CaptionHeight - Pager.TabSettings()->Height() - Pager.PageInset() - 1);
+  // The toolbars live on the clone, placed there; the page keeps its list and stops placing.
+  EXPECT_EQ(Page.VadToolBarCount(), 2);
+  EXPECT_EQ(Clone->VadToolBarCount(), 2);
+  for (TVadToolBar* Bar : Bars) EXPECT_EQ(Bar->Parent(), Clone);
+  EXPECT_EQ(Lefts(Bars), Placed(Bars));
+  EXPECT_EQ(Bars[0]->Height(), Clone->Height() - 6);
+  EXPECT_FALSE(Page.AutoPosition());
+
+  Page.FreeClone();
+  for (TVadToolBar* Bar : Bars) EXPECT_EQ(Bar->Parent(), &Page);
+  EXPECT_EQ(Page.VadToolBarCount(), 2);
+  EXPECT_EQ(Page.SelfClone(), nullptr);
+  EXPECT_TRUE(Page.AutoPosition());
+  EXPECT_EQ(Bars[0]->Height(), Page.Height() - 6);
+
+  // A clone freed with its window gives the toolbars back first.
+  delete Page.CreateClone(&Popup);
+  for (TVadToolBar* Bar : Bars) EXPECT_EQ(Bar->Parent(), &Page);
+  EXPECT_EQ(Page.SelfClone(), nullptr);
+  EXPECT_EQ(Page.VadToolBarCount(), 2);
+}
+
 }  // namespace

@@ -125,12 +125,32 @@ TEST_F(RibbonTabGlowTest, APushGlowRunsFromTheHotColoursToTheSelectedOnes) {
   EXPECT_EQ(TabBody(1, "ribbon-tab-push-done.png"), kSelected);
 }
 
-TEST_F(RibbonTabGlowTest, NoTimerWithoutAGlowInterval) {
-  SetGlowSpeed(0);
-  StartTabGlow(Pager, 1, 20, gsHover);
-  EXPECT_EQ(Pager.VadPages(1)->GlowTimer(), nullptr);
-  EXPECT_EQ(Pager.VadPages(1)->GlowState(), gsHover);
+TEST_F(RibbonTabGlowTest, NoNewTimerWithoutAGlowIntervalOrWithTonesInForce) {
+  struct Case {
+    const char* Name;
+    int Speed;
+    bool Tones;
+  };
+  for (const Case& C : {Case{"no glow interval", 0, false}, Case{"tones in force", 20, true}}) {
+    SCOPED_TRACE(C.Name);
+    SetGlowSpeed(C.Speed);
+    if (C.Tones) Pager.SetOfficeTones(TOfficeTones{}, gsClassic);
+    StartTabGlow(Pager, 1, 20, gsHover);
+    EXPECT_EQ(Pager.VadPages(1)->GlowTimer(), nullptr);
+    EXPECT_EQ(Pager.VadPages(1)->GlowState(), gsHover);
+    Pager.ClearOfficeTones();
+  }
   StartTabGlow(Pager, 7, 20, gsHover);  // no such page: nothing
+}
+
+TEST_F(RibbonTabGlowTest, APageFreedWhileItsTabGlowsTakesItsTimerAlong) {
+  StartTabGlow(Pager, 2, 20, gsHover);
+  TTimer* Timer = Pager.VadPages(2)->GlowTimer();
+  ASSERT_NE(Timer, nullptr);
+  delete Pager.VadPages(2);
+  EXPECT_EQ(Pager.VadPageCount(), 2);
+  // The freed page's timer is gone with it; the platform's timers still run.
+  Application->ProcessMessages();
 }
 
 }  // namespace

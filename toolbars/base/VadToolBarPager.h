@@ -256,6 +256,8 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // (its button dropped last), and the focus passed to the compact button under the mouse.
   std::function<void(TControl* Button)> OnCompactButtonDropped;
   std::function<void()> OnFocusCompactButtonUnderMouse;
+  // The pager's height when expanded, which a page's clone is sized from.
+  int ExpandedHeight() const { return FExpandedHeight; }
 
   // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
   // A hover glow that finds the mouse off its tab clears the hot tab.

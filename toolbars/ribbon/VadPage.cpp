@@ -23,7 +23,8 @@ TVadPage::TVadPage(TComponent* AOwner)
 }
 
 TVadPage::~TVadPage() {
-  if (FVadToolBarPager) FVadToolBarPager->RemoveVadPage(this);
+  ReleaseClone();
+  if (FVadToolBarPager && !FIsClone) FVadToolBarPager->RemoveVadPage(this);
 }
 
 void TVadPage::SetVadToolBarPager(TVadToolBarPager* Value) {

@@ -116,6 +116,15 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TVadPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
   TVadPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
 
+  // ---- clone for the minimised ribbon (VadPageClone.cpp) ----
+  // A page parented by Window that holds this page's toolbars until FreeClone;
+  // nil without window or pager.
+  TVadPage* CreateClone(TWinControl* Window);
+  void FreeClone();
+  // On a page, its clone; on a clone, the page it clones.
+  TVadPage* SelfClone() const { return FSelfClone; }
+  bool IsClone() const { return FIsClone; }
+
   // ---- tab glow (VadPagerTabGlow.cpp) ----
   // Starts (or turns) the glow: +20 fades in, -20 fades out; the timer is made
   // on first need with the given interval.
@@ -192,6 +201,9 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void ScrollRightTo(const std::vector<TVadToolBar*>& Bars, int Index);
   void ScrollLeftTo(const std::vector<TVadToolBar*>& Bars, int Index);
   void FreeGlowTimer();
+  void ReleaseClone();
+  void TakeToolBarsBack();
+  static void FitCompactParts(TVadToolBar& ToolBar);
 
   std::unique_ptr<TDbgList> FVadToolBars;
   TVadToolBarPager* FVadToolBarPager = nullptr;
@@ -210,6 +222,10 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   int FTabClientWidth = 0;
   int FTabRealClientWidth = 0;
   std::unique_ptr<TVTBTabScroller> FToolBarScroller;
+  TVadPage* FSelfClone = nullptr;
+  bool FIsClone = false;
+  bool FCloning = false;
+  bool FOldAutoPosition = true;
   int FLeftVTBIndex = 0;
   TVadPageScrollButton* FLeftScrollBtn = nullptr;
   TVadPageScrollButton* FRightScrollBtn = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -37,7 +38,7 @@ TVadToolBar* TVadPage::CreateVadToolBar() {
 }
 
 int TVadPage::AddVadToolBar(TVadToolBar* ToolBar) {
-  if (!ToolBar || IndexOfVadToolBar(ToolBar) >= 0) return -1;
+  if (!ToolBar || FCloning || IndexOfVadToolBar(ToolBar) >= 0) return -1;
   const bool Streaming = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
   if (!Streaming) {
     ToolBar->SetShowRightHandle(false);
@@ -57,6 +58,7 @@ int TVadPage::AddVadToolBar(TVadToolBar* ToolBar) {
 }
 
 void TVadPage::RemoveVadToolBar(TVadToolBar* ToolBar) {
+  if (FCloning) return;
   const int Index = IndexOfVadToolBar(ToolBar);
   if (Index < 0) return;
   FVadToolBars->Delete(Index);
@@ -64,14 +66,14 @@ void TVadPage::RemoveVadToolBar(TVadToolBar* ToolBar) {
 }
 
 void TVadPage::InsertVadToolBar(int Index, TVadToolBar* ToolBar) {
-  if (!ToolBar || IndexOfVadToolBar(ToolBar) >= 0) return;
+  if (!ToolBar || FCloning || IndexOfVadToolBar(ToolBar) >= 0) return;
   FVadToolBars->Insert(std::clamp(Index, 0, VadToolBarCount()), ToolBar);
   if (ToolBar->Parent() != this) ToolBar->SetParent(this);
   UpdateToolBarPositions();
 }
 
 void TVadPage::MoveVadToolBar(int CurIndex, int NewIndex) {
-  if (!VadToolBars(CurIndex) || !VadToolBars(NewIndex)) return;
+  if (FCloning || !VadToolBars(CurIndex) || !VadToolBars(NewIndex)) return;
   FVadToolBars->Move(CurIndex, NewIndex);
   UpdateToolBarPositions();
 }
@@ -85,9 +87,16 @@ void TVadPage::UpdateToolBarPositions() {
     TVadToolBar* ToolBar = VadToolBars(I);
     if (!Designing && (!ToolBar->Visible() || ToolBar->Width() <= 0)) continue;
     ToolBar->SetBounds(X, kToolBarGap, ToolBar->Width(), Height() - 2 * kToolBarGap);
+    if (FIsClone) FitCompactParts(*ToolBar);
     X += ToolBar->Width() + kToolBarGap;
   }
   FUpdatingVTBPosition = false;
+}
+
+// On a clone, a compact toolbar's button and clone stand as high as the toolbar.
+void TVadPage::FitCompactParts(TVadToolBar& ToolBar) {
+  if (TControl* Button = ToolBar.CompactButton()) Button->SetHeight(ToolBar.Height());
+  if (TControl* Clone = ToolBar.SelfClone()) Clone->SetHeight(ToolBar.Height());
 }
 
 void TVadPage::SetAutoPosition(bool Value) {
@@ -134,7 +143,7 @@ void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
 void TVadPage::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
   if (Message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
-  if (Message.Msg != CM_CONTROLCHANGE) return;
+  if (Message.Msg != CM_CONTROLCHANGE || FCloning) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
   // A toolbar leaving changes its parent itself (or is being freed, past telling its class), so it
   // is only taken off the list, found by address.
