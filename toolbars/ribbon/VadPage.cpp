@@ -20,6 +20,9 @@ TVadPage::TVadPage(TComponent* AOwner) : TCustomControl(AOwner), FVadToolBars(st
 }
 
 TVadPage::~TVadPage() {
+  // A clone freed with its popup gives the toolbars back; a page freed while cloned frees its clone.
+  if (FSelfClone && FIsClone) FSelfClone->TakeBackToolBars();
+  else if (FSelfClone) FreeClone();
   if (FVadToolBarPager) FVadToolBarPager->RemoveVadPage(this);
 }
 

@@ -78,6 +78,16 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   // Hands the page to the pager it is dropped on (or the pager of the page it is dropped on).
   void SetParent(TWinControl* Value) override;
 
+  // ---- the clone a minimised ribbon's popup shows (VadRibbonPopupClone.cpp) ----
+  // Lends the toolbars to a new page in Window; nil without a window or a pager.
+  TVadPage* CreateClone(TWinControl* Window);
+  void FreeClone();
+  // On a page its clone, on a clone the page it clones.
+  TVadPage* SelfClone() const { return FSelfClone; }
+  TVadToolBar* FirstToolBar(bool VisibleOnly) const;
+  // Unlinks the clone and moves the toolbars back from it.
+  void TakeBackToolBars();
+
  protected:
   void ReadState(TReader& Reader) override;
   void Loaded() override;
@@ -109,6 +119,12 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   int FTabLeft = 0;
   int FTabClientWidth = 0;
   int FTabRealClientWidth = 0;
+
+  // ---- the clone a minimised ribbon's popup shows ----
+  TVadPage* FSelfClone = nullptr;
+  bool FCloning = false;
+  bool FOldAutoPosition = true;
+  bool FIsClone = false;
 };
 
 // Registers the page, pager and toolbar container classes with the component stream.

@@ -32,9 +32,25 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.FCurrentToolBarStyler = Office.get();
     P.FOfficeToolBarStyler = std::move(Office);
     static_cast<TVadToolBarOfficeStyler&>(*P.FOfficeToolBarStyler).SetStyle(bsOffice2007Luna);
+    P.FHelpButtonPicture = std::make_unique<TGDIPPicture>();
+    P.FHelpButtonPicture->OnChange = [&P](TPersistent*) { P.UpdateHelpButton(); };
+    P.FHints->OnChange = [&P](TPersistent*) { P.UpdateButtonHints(); };
+    // The double click on the pager, after its own handling.
+    P.WindowProc = [&P, Inner = P.WindowProc](TMessage& M) {
+      Inner(M);
+      if (M.Msg == WM_LBUTTONDBLCLK)
+        P.DblClickAt(static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam)));
+    };
   }
 
   void Destroying(TVadToolBarPager& P) override {
+    P.FreeMinimizedRibbonWindow();
+    // A store that cannot be written must not end the program from a destructor.
+    try {
+      P.SaveState();
+    } catch (const Exception&) {
+    }
+    P.HookMDIForm(false);
     for (int I = 0; I < P.VadPageCount(); ++I) P.VadPages(I)->SetPagerReference(nullptr);
   }
 
@@ -60,6 +76,13 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.LayoutTabs();
     P.ResetTabScroller();
     if (P.FToolBarStyler) P.FToolBarStyler->ReapplyStyle();
+    if (P.FAutoMDIButtons) {
+      P.FAutoMDIButtons = false;
+      P.SetAutoMDIButtons(true);
+    }
+    P.UpdateHelpButton();
+    P.UpdateExpandCollapseButton();
+    P.LoadState();
   }
 
   void BoundsChanged(TVadToolBarPager& P) override {
@@ -79,6 +102,9 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.ResizePages();
     P.LayoutTabs();
     P.ResetTabScroller();
+    if (P.HandleAllocated() && P.FIsAeroVista) P.SetGlassRegion();
+    if (P.FHelpBtn) P.UpdateHelpButton();
+    if (P.FExpCollapsBtn) P.UpdateExpandCollapseButton();
   }
 
   void Updated(TVadToolBarPager& P) override { P.UpdateLayout(); }
@@ -104,7 +130,15 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     }
   }
 
-  void Paint(TVadToolBarPager& P) override { P.PaintPager(); }
+  // The tab row keeps no room for the help button yet: only a button made by ShowHelpButton is refreshed.
+  void UpdateHelpButton(TVadToolBarPager& P) override {
+    if (P.FHelpBtn) P.PlaceHelpButton();
+  }
+
+  void Paint(TVadToolBarPager& P) override {
+    P.UpdateMDIState();
+    P.PaintPager();
+  }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {
