@@ -7,11 +7,81 @@
 
 namespace vad_toolbar {
 
+class TVadToolBarForm;
+
+// The ribbon library's side of the ribbon-style window (its frame, region,
+// limits and painting); installed by that library. Without it the form is a
+// plain form.
+class TRibbonFormBehaviour {
+ public:
+  virtual ~TRibbonFormBehaviour() = default;
+  virtual void CreateParams(TVadToolBarForm& Form, TCreateParams& Params) = 0;
+  virtual void AdjustClientRect(TVadToolBarForm& Form, TRect& Rect) = 0;
+  // True when the message is answered and the form's own handling is skipped.
+  virtual bool BeforeMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
+  virtual void AfterMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
+  virtual void Paint(TVadToolBarForm& Form) = 0;
+};
+void SetRibbonFormBehaviour(TRibbonFormBehaviour* Behaviour);
+
+// A window whose top is a ribbon. Without composition it draws its own thin
+// border, has rounded corners before Vista, computes its maximised size and
+// answers the sizing hit codes itself.
 class TVadToolBarForm : public TForm {
   KES_CLASS(TVadToolBarForm, TForm)
+  friend class TRibbonFormBehaviourImpl;
 
  public:
-  using TForm::TForm;
+  explicit TVadToolBarForm(TComponent* AOwner);
+
+  bool SubclassAsRibbon() const { return FSubClassAsRibbon; }
+  void SetSubclassAsRibbon(bool Value);
+  bool NoDropShadow() const { return FNoDropShadow; }
+  void SetNoDropShadow(bool Value) { FNoDropShadow = Value; }
+  bool SingleBorder() const { return FSingleBorder; }
+  void SetSingleBorder(bool Value);
+  bool ThickBorder() const { return FThickBorder; }
+  void SetThickBorder(bool Value);
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool Value);
+  TColor SizeGripColor() const { return FSizeGripColor; }
+  void SetSizeGripColor(TColor Value);
+  bool IsAeroVista() const { return FIsAeroVista; }
+  // The first child pager, nil without one.
+  TVadToolBarPager* Pager() const;
+  // Single-border mode: SingleBorder without glass, except on XP before Vista and 7.
+  bool IsSingleBorderMode() const;
+  void UpdateBorderStyle(bool Flag);
+
+  // ---- switching between a dock panel and the ribbon (toolbars/ribbon/VadRibbonFormSwitch.cpp) ----
+  void SwitchFromDockPanelToRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
+  void SwitchFromRibbonToDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
+  void InitRibbonAndDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
+  void InitDockPanelAndRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void AdjustClientRect(TRect& Rect) override;
+  void WndProc(TMessage& Message) override;
+  void Paint() override;
+
+ private:
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  void BumpWidth(int By);
+
+  bool FIsAeroVista = false;
+  bool FIsWin7 = false;
+  bool FSubClassAsRibbon = true;
+  bool FNoDropShadow = false;
+  int FMaxY = 0;
+  int FMaxX = 0;
+  bool FUpdatingSize = false;
+  bool FDoNotSizeWindow = false;
+  bool FSwitchingOnXP = false;
+  bool FSingleBorder = false;
+  bool FThickBorder = false;
+  bool FSizeGrip = false;
+  TColor FSizeGripColor = TColor(0xF2BC00);
 };
 
 }  // namespace vad_toolbar

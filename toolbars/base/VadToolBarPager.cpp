@@ -52,6 +52,10 @@ TVadToolBarPager::TVadToolBarPager(TComponent* AOwner)
   if (GBehaviour) GBehaviour->Created(*this);
 }
 
+void TVadToolBarPager::UpdateHelpButton() {
+  if (GBehaviour) GBehaviour->UpdateHelpButton(*this);
+}
+
 TVadToolBarPager::~TVadToolBarPager() {
   if (GBehaviour) GBehaviour->Destroying(*this);
   SetToolBarStyler(nullptr);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "graphics/GDIPicture.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
@@ -17,6 +18,7 @@
 
 class TCustomImageList;
 struct TQvControlHook;
+class TCustomForm;
 
 namespace vad_toolbar {
 
@@ -26,6 +28,8 @@ class TTabAppearance;
 class TCustomTabAppearance;
 class TVadGlowButton;
 class TShortCutHintWindow;
+class TMinimizedRibbonWindow;
+class TVadGlowButton;
 
 enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 using TCaptionButtons = Set<TCaptionButton, uint8_t>;
@@ -42,6 +46,7 @@ struct TOfficeTones {
 
 using TTabChangingEvent = std::function<void(TPersistent* Sender, int FromPage, int ToPage, bool& AllowChange)>;
 using TTabClickEvent = std::function<void(TPersistent* Sender, int Page)>;
+using TRibbonHideEvent = std::function<void(TPersistent* Sender, bool& CanHide)>;
 
 // The ribbon library's side of the pager's overridden operations.
 class TPagerBehaviour {
@@ -73,6 +78,8 @@ class TPagerBehaviour {
   // ---- keyboard and key tips ----
   // True when the message was handled whole (the default handling included).
   virtual bool KeysMessage(TVadToolBarPager&, TMessage&) { return false; }
+  // ---- help button ----
+  virtual void UpdateHelpButton(TVadToolBarPager&) {}
 };
 void SetPagerBehaviour(TPagerBehaviour* Behaviour);
 
@@ -109,7 +116,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void SetWin7ScenicRibbon(bool Value) override { FWin7ScenicRibbon = Value; }
   void SetShadeTabBackground(bool Value) override { FShadeTabBackground = Value; }
   void SetReloadHelpPictures(bool Value) override { FReloadHelpPictures = Value; }
-  void UpdateHelpButton() override {}
+  void UpdateHelpButton() override;
 
   // ---- records and plain properties ----
   TVadPageCaption* Caption() const { return FCaption.get(); }
@@ -161,7 +168,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TControl* QuickAccessToolBar() const { return FQuickAccessToolBar; }
   // Set by the ribbon form; its caption-only state hides the tab groups.
   bool HideState() const { return FHideState; }
-  void SetHideState(bool Value) { FHideState = Value; }
+  void SetHideState(bool Value);
 
   // ---- pages (toolbars/ribbon/VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* VadPage);
@@ -359,6 +366,69 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TTabChangingEvent OnChanging;
   TTabClickEvent OnTabClick;
   TTabClickEvent OnTabDblClick;
+
+  // ---- minimised and floating ribbon, caption-only state, saved state ----
+  // (toolbars/ribbon/VadPagerMinimized*.cpp, VadPagerFloating.cpp)
+  void Collaps() { SetExpanded(false); }
+  void Expand() { SetExpanded(true); }
+  void SetExpanded(bool Value);
+  int ExpandedHeight() const { return FExpandedHeight; }
+  void ShowFloatingRibbon();
+  void HideFloatingRibbon();
+  bool IsFloatingRibbonShowing() const;
+  void ShowMinimizedRibbonWindow();
+  // Gives the active page its toolbars back and frees the popup (later, when Deferred).
+  void FreeMinimizedRibbonWindow(bool Deferred = false);
+  TMinimizedRibbonWindow* MinimizedRibbonWindow() const { return FMinimizedRibbonWindow; }
+  bool BlockHide() const { return FBlockHide; }
+  void SetBlockHide(bool Value) { FBlockHide = Value; }
+  bool ShowQATBelow() const;
+  void SetShowQATBelow(bool Value);
+  int GetQATBelowHeight() const;
+  void QATVisibilityChanged();
+  bool ShowExpandCollapsButton() const { return FShowExpandCollapsButton; }
+  void SetShowExpandCollapsButton(bool Value);
+  TVadGlowButton* ExpandCollapseButton() const { return FExpCollapsBtn; }
+  void UpdateExpandCollapseButton();
+  void UpdateExpandCollapseImage();
+  TRect GetExpandCollapseButtonRect() const;
+  // The double click on the pager: a tab's OnTabDblClick, the caption toggling the form's maximised state.
+  void DblClickAt(int X, int Y);
+  void SaveState();
+  void LoadState();
+  TNotifyEvent OnExpand;
+  TNotifyEvent OnCollaps;
+  TRibbonHideEvent OnFloatingRibbonHide;
+  // Seams to the quick access toolbar and the application button, answered by their own units:
+  // whether the toolbar shows full size (a band below the ribbon), switching it, the button.
+  std::function<bool()> QATFullSize;
+  std::function<void(bool)> SetQATFullSize;
+  std::function<TControl*()> FindAppButton;
+  void SetQuickAccessToolBar(TControl* Value) { FQuickAccessToolBar = Value; }
+  // Help and MDI child buttons at the right end of the tab row (toolbars/ribbon/VadPagerHelp*.cpp).
+  bool ShowHelpButton() const { return FShowHelpButton; }
+  void SetShowHelpButton(bool Value);
+  TVadGlowButton* HelpButton() const { return FHelpBtn; }
+  TGDIPPicture* HelpButtonPicture() const { return FHelpButtonPicture.get(); }
+  void SetHelpButtonPicture(TGDIPPicture* Value);
+  TRect GetHelpButtonRect() const;
+  void UpdateButtonHints();
+  bool AutoMDIButtons() const { return FAutoMDIButtons; }
+  void SetAutoMDIButtons(bool Value);
+  bool MDIButtonsShown() const { return FMDIButtonsVisible && FAutoMDIButtons; }
+  void UpdateMDIState();
+  void UpdateMDIButtons(bool ForceImages);
+  TRect GetMDIButtonsRect() const;
+  TVadGlowButton* MDICloseButton() const { return FMDICloseBtn; }
+  TVadGlowButton* MDIMinimizeButton() const { return FMDIMinBtn; }
+  TVadGlowButton* MDIRestoreButton() const { return FMDIMaxBtn; }
+  TNotifyEvent OnHelpClick;
+  // The window region cutting the top-right corner for the system's caption buttons on glass
+  // (toolbars/ribbon/VadPagerGlass.cpp); dormant without composition.
+  void SetGlassRegion();
+  void ClearGlassRegion();
+  // The cut's width and height for the glass region.
+  TSize GlassCutSize() const;
 
  protected:
   void Loaded() override;
@@ -633,6 +703,35 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TCustomForm* FSubclassedForm = nullptr;
   std::shared_ptr<TVadToolBarPager*> FFormHookTarget;
   TQvControlHook FormHook(bool (TVadToolBarPager::*Method)(TMessage&));
+  // ---- minimised and floating ribbon, caption-only state, saved state ----
+  void ExpandedChanged(bool Value);
+  void RelayoutPages();
+  TMinimizedRibbonWindow* FMinimizedRibbonWindow = nullptr;
+  TVadGlowButton* FExpCollapsBtn = nullptr;
+  bool FShowExpandCollapsButton = false;
+  bool FBlockHide = false;
+  int FOldHeight = 0;
+  int FQATOldVisible = -1;
+  int FShapeBtnOldVisible = -1;
+  void PlaceHelpButton();
+  bool MDIFormMessage(TMessage& Message);
+  void HookMDIForm(bool On);
+  void MDIButtonClicked(TVadGlowButton* Button);
+  void ApplyMDIGlyphs();
+  TVadGlowButton* FHelpBtn = nullptr;
+  std::unique_ptr<TGDIPPicture> FHelpButtonPicture;
+  bool FShowHelpButton = true;
+  bool FUpdateHelpButtonRes = false;
+  bool FAutoMDIButtons = false;
+  bool FMDIButtonsVisible = false;
+  int FMDIButtonsWidth = 16;
+  int FMDIButtonsSpace = 2;
+  TVadGlowButton* FMDICloseBtn = nullptr;
+  TVadGlowButton* FMDIMinBtn = nullptr;
+  TVadGlowButton* FMDIMaxBtn = nullptr;
+  TCustomForm* FMDIChildForm = nullptr;
+  bool FRegionSet = false;
+  bool FIsWin10 = false;
 };
 
 }  // namespace vad_toolbar

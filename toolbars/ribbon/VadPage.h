@@ -162,8 +162,6 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   bool ToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
   const String& ShortCutChars() const { return FShortCutChars; }
   void AddShortCutChar(char16_t Char) { FShortCutChars += Char; }
-  // The first listed toolbar, the first visible one when asked.
-  TVadToolBar* FirstToolBar(bool VisibleOnly) const;
   IVadRibbonKeysPage* RibbonKeysPage() const override;
 
  protected:

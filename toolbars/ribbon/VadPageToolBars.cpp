@@ -143,6 +143,7 @@ void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
 void TVadPage::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
   if (Message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
+  // Toolbars moving between the page and its clone stay on both lists.
   if (Message.Msg != CM_CONTROLCHANGE || FCloning) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
   // A toolbar leaving changes its parent itself (or is being freed, past telling its class), so it

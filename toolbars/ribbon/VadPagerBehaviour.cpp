@@ -34,12 +34,28 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.FCurrentToolBarStyler = Office.get();
     P.FOfficeToolBarStyler = std::move(Office);
     static_cast<TVadToolBarOfficeStyler&>(*P.FOfficeToolBarStyler).SetStyle(bsOffice2007Luna);
+    P.FHelpButtonPicture = std::make_unique<TGDIPPicture>();
+    P.FHelpButtonPicture->OnChange = [&P](TPersistent*) { P.UpdateHelpButton(); };
+    P.FHints->OnChange = [&P](TPersistent*) { P.UpdateButtonHints(); };
+    // The double click on the pager, after its own handling.
+    P.WindowProc = [&P, Inner = P.WindowProc](TMessage& M) {
+      Inner(M);
+      if (M.Msg == WM_LBUTTONDBLCLK)
+        P.DblClickAt(static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam)));
+    };
   }
 
   void Destroying(TVadToolBarPager& P) override {
     P.RemoveKeyHook();
     P.UnsubclassForm();
     P.FTonesDetached = true;
+    P.FreeMinimizedRibbonWindow();
+    // A store that cannot be written must not end the program from a destructor.
+    try {
+      P.SaveState();
+    } catch (const Exception&) {
+    }
+    P.HookMDIForm(false);
     for (int I = 0; I < P.VadPageCount(); ++I) P.VadPages(I)->SetPagerReference(nullptr);
   }
 
@@ -70,6 +86,13 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
       P.InstallKeyHook();
       P.SubclassForm();
     }
+    if (P.FAutoMDIButtons) {
+      P.FAutoMDIButtons = false;
+      P.SetAutoMDIButtons(true);
+    }
+    P.UpdateHelpButton();
+    P.UpdateExpandCollapseButton();
+    P.LoadState();
   }
 
   void BoundsChanged(TVadToolBarPager& P) override {
@@ -95,6 +118,9 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
       Bar->UpdateHiddenControls();
       Bar->ArrangeControls();
     }
+    if (P.HandleAllocated() && P.FIsAeroVista) P.SetGlassRegion();
+    if (P.FHelpBtn) P.UpdateHelpButton();
+    if (P.FExpCollapsBtn) P.UpdateExpandCollapseButton();
   }
 
   void Updated(TVadToolBarPager& P) override { P.UpdateLayout(); }
@@ -141,6 +167,15 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   void SetColorTones(TVadToolBarPager& P, const TColorTones& Tones) override { P.ApplyColorTones(Tones); }
   // ---- keyboard and key tips ----
   bool KeysMessage(TVadToolBarPager& P, TMessage& Message) override { return P.KeysMessage(Message); }
+  // The tab row keeps no room for the help button yet: only a button made by ShowHelpButton is refreshed.
+  void UpdateHelpButton(TVadToolBarPager& P) override {
+    if (P.FHelpBtn) P.PlaceHelpButton();
+  }
+
+  void Paint(TVadToolBarPager& P) override {
+    P.UpdateMDIState();
+    P.PaintPager();
+  }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {

@@ -2,6 +2,7 @@
 // What the ribbon pager's units share inside toolbars/ribbon.
 #include "toolbars/base/VadToolBar.h"
 #include "toolbars/glow/GlowButtonTypes.h"
+#include "toolbars/glow/GlowButton.h"
 
 namespace vad_toolbar {
 
@@ -19,5 +20,30 @@ void StartTabGlow(TVadToolBarPager& Pager, int PageIndex, int TimeInc, TGlowStat
 // ---- colour tones ----
 // The application button among the pager's children (found by its class name), or nil.
 TControl* FindAppButton(const TVadToolBarPager& Pager);
+// ---- minimised ribbon, help and MDI buttons ----
+enum TPagerButtonGlyph : uint8_t { pgPin, pgDown, pgUp, pgHelp };
+// The small buttons' pictures, drawn at the DPI factor; Flat for the flat group styles.
+void LoadPagerButtonPicture(TGDIPPicture& Picture, TPagerButtonGlyph Glyph, bool Flat);
+// A small transparent glow button at the right end of the tab row, owned and parented by the pager.
+TVadGlowButton* CreatePagerButton(TVadToolBarPager& Pager);
+// The pager's tone glow appearance when it paints with tones, else its styler's.
+void ApplyPagerButtonAppearance(TVadToolBarPager& Pager, TVadGlowButton& Button);
+// The DPI factor x 20, rounded: the side of the help and expand/collapse buttons.
+int PagerButtonSize();
+// What the glass region's corner cut depends on, and the cut's width and height.
+struct TGlassCutInput {
+  bool Glass = false;
+  bool Win7 = false;
+  bool Win10 = false;
+  bool Designing = false;
+  // The pager sits on a ribbon-style window and has its handle: the cut follows the DPI.
+  bool InRibbonForm = false;
+  int Dpi = 96;
+  bool ShadedMaximized = false;
+  float Factor = 1.0f;
+};
+TSize GlassCut(const TGlassCutInput& In);
+// The ribbon library's behaviour of every ribbon-style window; installed with the page list.
+TRibbonFormBehaviour& RibbonFormBehaviour();
 
 }  // namespace vad_toolbar

@@ -68,12 +68,6 @@ IVadRibbonKeysPage* TVadPage::RibbonKeysPage() const {
   return FKeysLink.get();
 }
 
-TVadToolBar* TVadPage::FirstToolBar(bool VisibleOnly) const {
-  for (int I = 0; I < VadToolBarCount(); ++I)
-    if (!VisibleOnly || VadToolBars(I)->Visible()) return VadToolBars(I);
-  return nullptr;
-}
-
 void TVadPage::ShowShortCutHint() {
   TVadToolBarPager* P = FVadToolBarPager;
   if (!P || !FTabEnabled || !FTabVisible) return;

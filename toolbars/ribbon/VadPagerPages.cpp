@@ -8,6 +8,7 @@ namespace {
 // Every program that lists pages links this unit, so pagers made there get
 // the ribbon's behaviour from their creation on.
 const bool GBehaviourInstalled = (SetPagerBehaviour(&RibbonPagerBehaviour()), true);
+const bool GFormBehaviourInstalled = (SetRibbonFormBehaviour(&RibbonFormBehaviour()), true);
 }  // namespace
 
 int TVadToolBarPager::AddVadPage(TVadPage* VadPage) {

@@ -1,0 +1,70 @@
+// The floating ribbon: the collapsed pager's active page shown in a popup
+// under the tab row, its toolbars lent to a clone of the page meanwhile.
+#include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadRibbonPopup.h"
+
+namespace vad_toolbar {
+
+bool TVadToolBarPager::IsFloatingRibbonShowing() const {
+  return FMinimizedRibbonWindow && FMinimizedRibbonWindow->Visible() && !FExpanded;
+}
+
+void TVadToolBarPager::ShowMinimizedRibbonWindow() {
+  TVadPage* Page = ActivePage();
+  if (!Page) return;
+  if (!FMinimizedRibbonWindow) {
+    auto* Window = new TMinimizedRibbonWindow(this);
+    if (!Name().empty()) Window->SetName(Name() + u"_RibbonWindow");
+    Window->SetBorderIcons({});
+    Window->SetBorderStyle(bsNone);
+    Window->SetFormStyle(fsStayOnTop);
+    Window->SetPosition(poDesigned);
+    Window->SetAutoScroll(false);
+    Window->SetBorderWidth(0);
+    Window->SetVadToolBarPager(this);
+    Window->SetDoubleBuffered(true);
+    Window->OnHide = [this](TPersistent*) { UpdateExpandCollapseImage(); };
+    if (FCurrentToolBarStyler) Window->SetColor(FCurrentToolBarStyler->PagerCaption()->BorderColor());
+    FMinimizedRibbonWindow = Window;
+  }
+  if (!FMinimizedRibbonWindow->VadPage()) FMinimizedRibbonWindow->SetVadPage(Page->CreateClone(FMinimizedRibbonWindow));
+}
+
+void TVadToolBarPager::ShowFloatingRibbon() {
+  if (!ActivePage()) return;
+  ShowMinimizedRibbonWindow();
+  TMinimizedRibbonWindow& Window = *FMinimizedRibbonWindow;
+  Window.SetWindowSize();
+  const int W = Window.Width(), H = Window.Height();
+  Window.SetBounds(Window.Left(), Window.Top(), 1, 1);
+  Window.Show();
+  const TPoint At = ClientToScreen(TPoint(GetPageRect().Left - 2, GetTabsArea().Bottom));
+  Window.SetBounds(At.X, At.Y, W, H);
+  UpdateExpandCollapseImage();
+}
+
+void TVadToolBarPager::HideFloatingRibbon() {
+  if (!FMinimizedRibbonWindow) return;
+  bool CanHide = true;
+  if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, CanHide);
+  if (!CanHide) return;
+  FMinimizedRibbonWindow->Hide();
+  FreeMinimizedRibbonWindow();
+}
+
+void TVadToolBarPager::FreeMinimizedRibbonWindow(bool Deferred) {
+  TMinimizedRibbonWindow* Window = FMinimizedRibbonWindow;
+  if (!Window) return;
+  FMinimizedRibbonWindow = nullptr;
+  if (TVadPage* Clone = Window->VadPage(); Clone && Clone->SelfClone()) Clone->SelfClone()->FreeClone();
+  Window->SetVadPage(nullptr);
+  Window->SetVadToolBarPager(nullptr);
+  // From the popup's own timer tick the popup goes once the tick has returned.
+  if (Deferred) Window->Release();
+  else delete Window;
+  UpdateExpandCollapseImage();
+}
+
+}  // namespace vad_toolbar

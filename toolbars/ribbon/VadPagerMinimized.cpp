@@ -1,0 +1,138 @@
+// The pager collapsed to its caption band and tab row and expanded again, the
+// quick access toolbar's band below the ribbon as far as it changes the
+// height, the caption-only state of a narrow ribbon window, the double click
+// on the pager and the saved state.
+#include <memory>
+
+#include "platform/classes/IniFiles.h"
+#include "platform/vcl/forms/Forms.h"
+#include "toolbars/ribbon/VadPage.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+// A saved Visible is 0 or 1; anything else, read as unsigned, means none was saved.
+void RestoreVisible(TControl* Control, int Saved) {
+  if (Control && static_cast<unsigned>(Saved) <= 1) Control->SetVisible(Saved == 1);
+}
+
+int SaveVisible(TControl* Control) {
+  if (!Control) return -1;
+  const int Saved = Control->Visible() ? 1 : 0;
+  Control->SetVisible(false);
+  return Saved;
+}
+
+}  // namespace
+
+void TVadToolBarPager::RelayoutPages() {
+  const int W = Width();
+  SetWidth(100);
+  SetWidth(W);
+}
+
+void TVadToolBarPager::SetExpanded(bool Value) {
+  if (Value != FExpanded) ExpandedChanged(Value);
+  // Expanding again still re-lays out the pages.
+  if (Value) RelayoutPages();
+  UpdateExpandCollapseImage();
+}
+
+void TVadToolBarPager::ExpandedChanged(bool Value) {
+  const int Below = ShowQATBelow() ? GetQATBelowHeight() : 0;
+  if (Value) {
+    HideFloatingRibbon();
+    SetHeight(FExpandedHeight + Below);
+    FExpanded = true;
+    if (OnExpand) OnExpand(this);
+    return;
+  }
+  FExpandedHeight = Height() - Below;
+  const int NewHeight = GetPageRect().Top + Below;
+  FExpanded = false;
+  SetHeight(NewHeight);
+  if (OnCollaps) OnCollaps(this);
+}
+
+int TVadToolBarPager::GetQATBelowHeight() const { return FCaption->Height() - 2; }
+
+bool TVadToolBarPager::ShowQATBelow() const {
+  return FQuickAccessToolBar && FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
+}
+
+void TVadToolBarPager::SetShowQATBelow(bool Value) {
+  if (!FQuickAccessToolBar || !QATFullSize || Value == QATFullSize()) return;
+  if (FQuickAccessToolBar->Visible()) SetHeight(Height() + (Value ? 1 : -1) * GetQATBelowHeight());
+  if (SetQATFullSize) SetQATFullSize(Value);
+  ResizePages();
+  // On glass the parent lays itself out again.
+  if (FIsAeroVista && Parent()) {
+    const int W = Parent()->Width();
+    Parent()->SetWidth(W - 1);
+    Parent()->SetWidth(W);
+  }
+}
+
+void TVadToolBarPager::QATVisibilityChanged() {
+  if (!FQuickAccessToolBar || !QATFullSize || !QATFullSize()) return;
+  SetHeight(Height() + (FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
+}
+
+void TVadToolBarPager::SetHideState(bool Value) {
+  if (Value == FHideState) return;
+  FHideState = Value;
+  TControl* AppButton = FindAppButton ? FindAppButton() : nullptr;
+  if (Value) {
+    FOldHeight = Height();
+    if (FQuickAccessToolBar) FQATOldVisible = SaveVisible(FQuickAccessToolBar);
+    SetHeight(FCaption->Height());
+    if (AppButton) FShapeBtnOldVisible = SaveVisible(AppButton);
+    return;
+  }
+  RestoreVisible(FQuickAccessToolBar, FQATOldVisible);
+  SetHeight(FOldHeight);
+  RestoreVisible(AppButton, FShapeBtnOldVisible);
+}
+
+void TVadToolBarPager::DblClickAt(int X, int Y) {
+  const TPoint P(X, Y);
+  if (GetTabsArea().Contains(P)) {
+    const int Tab = TabAtPos(X, Y);
+    if (Tab >= 0 && OnTabDblClick) OnTabDblClick(this, Tab);
+  }
+  if (!FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P)) return;
+  if (TCustomForm* Form = GetParentForm(this))
+    Form->SetWindowState(Form->WindowState() == wsNormal ? wsMaximized : wsNormal);
+}
+
+namespace {
+
+std::unique_ptr<TCustomIniFile> OpenStateStore(const TPersistence& P) {
+  if (!P.Enabled() || P.Key().empty() || P.Section().empty()) return nullptr;
+  // The registry store has no ini view on this platform; only the ini file is read and written.
+  if (P.Location() != plIniFile) return nullptr;
+  return std::make_unique<TIniFile>(P.Key());
+}
+
+}  // namespace
+
+void TVadToolBarPager::SaveState() {
+  if (Designing()) return;
+  auto Store = OpenStateStore(*FPersistence);
+  if (!Store) return;
+  Store->WriteInteger(FPersistence->Section(), u"Minimized", FExpanded ? 0 : 1);
+  Store->WriteInteger(FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
+  Store->UpdateFile();
+}
+
+void TVadToolBarPager::LoadState() {
+  if (Designing()) return;
+  auto Store = OpenStateStore(*FPersistence);
+  if (!Store) return;
+  // Loading only collapses and moves the toolbar below; it never undoes either.
+  if (Store->ReadInteger(FPersistence->Section(), u"Minimized", FExpanded ? 0 : 1) > 0) Collaps();
+  if (Store->ReadInteger(FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
+}
+
+}  // namespace vad_toolbar

@@ -1,0 +1,52 @@
+#pragma once
+// The popup a minimised ribbon shows its active page in: a borderless,
+// stay-on-top window holding a clone of the page under the tab row. It hides
+// one timer tick after it loses the activation, unless the pager blocks it.
+#include <memory>
+
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "toolbars/toolbar/VadToolBarCompactHost.h"
+
+namespace vad_toolbar {
+
+class TVadPage;
+class TVadToolBarPager;
+
+class TMinimizedRibbonWindow : public TCustomForm, public IVadCompactRibbonPopup {
+  KES_CLASS(TMinimizedRibbonWindow, TCustomForm)
+
+ public:
+  explicit TMinimizedRibbonWindow(TComponent* AOwner);
+  ~TMinimizedRibbonWindow() override;
+
+  TVadToolBarPager* VadToolBarPager() const { return FVadToolBarPager; }
+  void SetVadToolBarPager(TVadToolBarPager* Value) { FVadToolBarPager = Value; }
+  TVadPage* VadPage() const { return FVadPage; }
+  void SetVadPage(TVadPage* Value);
+  bool HideOnDeActivate() const override { return FHideOnDeActivate; }
+  void SetHideOnDeActivate(bool Value) override { FHideOnDeActivate = Value; }
+  // Close query, FHideOnDeActivate and the pager's block.
+  bool CanHideOnDeactivate() override;
+  TTimer* HideTimer() const { return FHideTimer.get(); }
+  // The page's size, 3 px more; the page at (2, 0).
+  void SetWindowSize();
+  void HideTimerTick();
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void WMActivate(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void Deactivated();
+
+  bool FHideOnDeActivate = true;
+  TComponent* FOwner = nullptr;
+  std::unique_ptr<TTimer> FHideTimer;
+  TVadToolBarPager* FVadToolBarPager = nullptr;
+  TVadPage* FVadPage = nullptr;
+};
+
+}  // namespace vad_toolbar
