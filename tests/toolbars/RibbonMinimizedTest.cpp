@@ -319,6 +319,13 @@ TEST_F(RibbonMinimizedTest, TheButtonShowsUpDownOrPinByTheState) {
   EXPECT_TRUE(Differ(*Pin, *Raised));
 }
 
+// The application button a form may add to a ribbon, found by its class name.
+class TMinimizedAppButton : public TPanel {
+ public:
+  using TPanel::TPanel;
+  String ClassName() const override { return u"DOROREVUZODUDAV"; }
+};
+
 // A panel standing in for the quick access toolbar, full size while Below.
 class RibbonQATBelowTest : public RibbonMinimizedTest {
  protected:
@@ -329,12 +336,11 @@ class RibbonQATBelowTest : public RibbonMinimizedTest {
     Pager->SetQuickAccessToolBar(QAT);
     Pager->QATFullSize = [this] { return Below; };
     Pager->SetQATFullSize = [this](bool Value) { Below = Value; };
-    Pager->FindAppButton = [this] { return static_cast<TControl*>(AppButton); };
-    AppButton = new TPanel(Form.get());
+    AppButton = new TMinimizedAppButton(Form.get());
     AppButton->SetParent(Pager);
   }
   TPanel* QAT = nullptr;
-  TPanel* AppButton = nullptr;
+  TMinimizedAppButton* AppButton = nullptr;
   bool Below = false;
 };
 

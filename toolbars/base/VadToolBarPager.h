@@ -372,7 +372,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void Collaps() { SetExpanded(false); }
   void Expand() { SetExpanded(true); }
   void SetExpanded(bool Value);
-  int ExpandedHeight() const { return FExpandedHeight; }
   void ShowFloatingRibbon();
   void HideFloatingRibbon();
   bool IsFloatingRibbonShowing() const;
@@ -399,11 +398,10 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TNotifyEvent OnExpand;
   TNotifyEvent OnCollaps;
   TRibbonHideEvent OnFloatingRibbonHide;
-  // Seams to the quick access toolbar and the application button, answered by their own units:
-  // whether the toolbar shows full size (a band below the ribbon), switching it, the button.
+  // Seams to the quick access toolbar, answered by its own unit: whether it shows
+  // full size (a band below the ribbon), and switching it.
   std::function<bool()> QATFullSize;
   std::function<void(bool)> SetQATFullSize;
-  std::function<TControl*()> FindAppButton;
   void SetQuickAccessToolBar(TControl* Value) { FQuickAccessToolBar = Value; }
   // Help and MDI child buttons at the right end of the tab row (toolbars/ribbon/VadPagerHelp*.cpp).
   bool ShowHelpButton() const { return FShowHelpButton; }
@@ -660,7 +658,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool FTonesDetached = false;
   bool FItonesBeingSet = false;
   bool FOldAeroVista = false;
-  bool FUseCaptionLayer = true;
   TColor FToolBarCaptionTextColor = clNone;
   std::unique_ptr<TVistaBackground> FTonePageAppearance;
   std::unique_ptr<TCaptionAppearance> FToneCaptionAppearance;

@@ -150,7 +150,10 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     }
   }
 
-  void Paint(TVadToolBarPager& P) override { P.PaintPager(); }
+  void Paint(TVadToolBarPager& P) override {
+    P.UpdateMDIState();
+    P.PaintPager();
+  }
 
   // ---- mouse and hints ----
   void MouseDown(TVadToolBarPager& P, TMouseButton B, TShiftState S, int X, int Y) override {
@@ -172,10 +175,6 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     if (P.FHelpBtn) P.PlaceHelpButton();
   }
 
-  void Paint(TVadToolBarPager& P) override {
-    P.UpdateMDIState();
-    P.PaintPager();
-  }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {

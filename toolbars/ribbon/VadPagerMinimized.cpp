@@ -7,6 +7,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {
 
@@ -82,7 +83,7 @@ void TVadToolBarPager::QATVisibilityChanged() {
 void TVadToolBarPager::SetHideState(bool Value) {
   if (Value == FHideState) return;
   FHideState = Value;
-  TControl* AppButton = FindAppButton ? FindAppButton() : nullptr;
+  TControl* AppButton = FindAppButton(*this);
   if (Value) {
     FOldHeight = Height();
     if (FQuickAccessToolBar) FQATOldVisible = SaveVisible(FQuickAccessToolBar);
