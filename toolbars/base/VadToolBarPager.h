@@ -347,8 +347,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void ToggleOnCtrlF1(WORD Key);
   bool NonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
   void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
-  // The key hook's pager, if any.
-  static TVadToolBarPager* HookedPager();
   // Where the keyboard reaches pieces built elsewhere; each does nothing unless set.
   struct TKeysLinks {
     // Collapses (false) or expands (true) the ribbon.

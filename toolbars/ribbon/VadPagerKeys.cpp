@@ -61,8 +61,6 @@ TCustomForm* FirstParentForm(const TControl& Control) {
 
 }  // namespace
 
-TVadToolBarPager* TVadToolBarPager::HookedPager() { return KeyHook().Pager; }
-
 void TVadToolBarPager::InstallKeyHook() {
   TKeyHook& H = KeyHook();
   if (H.Hook) return;
