@@ -204,6 +204,17 @@ TEST_F(RibbonPageCompactingTest, AFittingPassTakesWhatItNeedsInOneGo) {
   EXPECT_EQ(Signature(), "9L 9L 9L");
 }
 
+TEST_F(RibbonPageCompactingTest, AFreeWidthOfExactlyNothingStillTakesOneShrinkStep) {
+  Pager->SetAutoCompactToolBars(false);
+  const int Frame = 1150 - Page->Width();
+  Resize(Bar(2).Left() + Bar(2).Width() + 2 + Frame);
+  ASSERT_EQ(Page->Width() - (Bar(2).Left() + Bar(2).Width()) - 2, 0);
+  Pager->SetAutoCompactToolBars(true);
+  Page->UpdateAllToolBars();
+  // The step's own width is no room to grow back into.
+  EXPECT_EQ(Signature(), "9L 9L 6L3B");
+}
+
 TEST_F(RibbonPageCompactingTest, APageWithoutToolBarsFitsAndScrollsNothing) {
   TVadPage& Empty = *new TVadPage(Form.get());
   Pager->AddVadPage(&Empty);
