@@ -376,6 +376,25 @@ TEST_F(RibbonMDITest, AMaximisedChildGetsItsThreeButtonsLeftOfTheHelpButton) {
   }
 }
 
+TEST_F(RibbonMDITest, TheButtonsRestoreAndCloseTheChild) {
+  TForm& Child = NewChild({biSystemMenu, biMinimize, biMaximize});
+  Child.SetWindowState(wsMaximized);
+  Repaint();
+  InputClick(*Pager->MDIRestoreButton(), Point(8, 8));
+  Pump();
+  EXPECT_EQ(Child.WindowState(), wsNormal);
+  Child.SetWindowState(wsMaximized);
+  Repaint();
+  bool Closed = false;
+  Child.OnClose = [&Closed](TPersistent*, TCloseAction& Action) {
+    Closed = true;
+    Action = caHide;
+  };
+  InputClick(*Pager->MDICloseButton(), Point(8, 8));
+  Pump();
+  EXPECT_TRUE(Closed);
+}
+
 TEST_F(RibbonMDITest, TurningTheButtonsOffUnhooksTheFrameAndHidesThem) {
   TForm& Child = NewChild({biSystemMenu, biMinimize, biMaximize});
   Child.SetWindowState(wsMaximized);

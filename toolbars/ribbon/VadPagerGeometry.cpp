@@ -51,6 +51,7 @@ TRect TVadToolBarPager::GetTabsRect() const {
   R.Bottom = R.Top + FTabSettings->Height();
   R.Left += PageInset() + FDefTabMargin + FPageLeftMargin;
   R.Right -= FTabSettings->EndMargin() + FPageRightMargin + PageInset();
+  if (FAutoMDIButtons && !Designing()) R.Right -= 3 * (FMDIButtonsWidth + FMDIButtonsSpace) + 5;
   if (FTabScroller->Visible()) R.Right -= 32;
   return R;
 }
