@@ -70,6 +70,12 @@ function(kes_test name)
   kes_test_optimisation(${name})
   kes_precompile(${name} ${ARG_LIBS})
   kes_unity(${name})
+  # Every test runs in a process of its own. Under the sanitizers a
+  # position-independent test program spends most of its start applying over a
+  # million relocations, so test programs are linked at a fixed address.
+  if(KES_SANITIZE)
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   # Listing the tests starts the program, which takes seconds on a loaded machine.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -2,6 +2,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "toolbars/base/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -179,6 +180,44 @@ void TVadToolBarPager::ClearOfficeTones() {
   FGroupStyle = gsClassic;
   if (GBehaviour) GBehaviour->Resized(*this);
   Invalidate();
+}
+
+// ---- mouse and hints ----
+
+void TVadToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (GBehaviour) GBehaviour->MouseDown(*this, Button, Shift, X, Y);
+}
+
+void TVadToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (GBehaviour) GBehaviour->MouseMove(*this, Shift, X, Y);
+}
+
+void TVadToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (GBehaviour) GBehaviour->MouseUp(*this, Button, Shift, X, Y);
+}
+
+void TVadToolBarPager::CMMouseLeave(TMessage& Message) {
+  TCustomControl::CMMouseLeave(Message);
+  // A child's leave passes through with the child in LParam.
+  if (Message.LParam == 0 && GBehaviour) GBehaviour->MouseLeft(*this);
+}
+
+void TVadToolBarPager::CMHintShow(TMessage& Message) {
+  TCustomControl::CMHintShow(Message);
+  auto* Info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (Info && GBehaviour) GBehaviour->HintShow(*this, *Info);
+}
+
+// The thin edges hand the mouse to the form below, whose frame sizes the window.
+void TVadToolBarPager::WMNCHitTest(TMessage& Message) {
+  TCustomControl::WMNCHitTest(Message);
+  if (Designing()) return;
+  const TPoint P = ScreenToClient(
+      TPoint(static_cast<int16_t>(LOWORD(Message.LParam)), static_cast<int16_t>(HIWORD(Message.LParam))));
+  if (P.X < 3 || P.Y < 3 || P.X > Width() - 6) Message.Result = HTTRANSPARENT;
 }
 
 }  // namespace vad_toolbar

@@ -9,6 +9,7 @@
 
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarStylers.h"
@@ -22,6 +23,7 @@ class TVadPage;
 class TVadToolBarPager;
 class TTabAppearance;
 class TCustomTabAppearance;
+class TVadGlowButton;
 
 enum TCaptionButton : uint8_t { cbClose, cbMinimize, cbMaximize };
 using TCaptionButtons = Set<TCaptionButton, uint8_t>;
@@ -56,6 +58,13 @@ class TPagerBehaviour {
   virtual void ComponentRemoved(TVadToolBarPager& Pager, TComponent* Component) = 0;
   virtual void StylerAttached(TVadToolBarPager& Pager) = 0;
   virtual void Paint(TVadToolBarPager& Pager) = 0;
+
+  // ---- mouse and hints ----
+  virtual void MouseDown(TVadToolBarPager&, TMouseButton, TShiftState, int, int) {}
+  virtual void MouseMove(TVadToolBarPager&, TShiftState, int, int) {}
+  virtual void MouseUp(TVadToolBarPager&, TMouseButton, TShiftState, int, int) {}
+  virtual void MouseLeft(TVadToolBarPager&) {}
+  virtual void HintShow(TVadToolBarPager&, THintInfo&) {}
 };
 void SetPagerBehaviour(TPagerBehaviour* Behaviour);
 
@@ -233,6 +242,16 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool IsLastTabOfGroup(int PageIndex) const;
   void DrawTab(int PageIndex);
 
+  // ---- page compacting (toolbars/ribbon/VadPageCompacting.cpp) ----
+  // Filled by the pager's mouse handling: a page toolbar's compact popup closed
+  // (its button dropped last), and the focus passed to the compact button under the mouse.
+  std::function<void(TControl* Button)> OnCompactButtonDropped;
+  std::function<void()> OnFocusCompactButtonUnderMouse;
+
+  // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
+  // A hover glow that finds the mouse off its tab clears the hot tab.
+  void SetHotPageIndex(int Value) { FHotPageIndex = Value; }
+
   TNotifyEvent OnChange;
   TNotifyEvent OnTabChanged;
   TTabChangingEvent OnChanging;
@@ -350,6 +369,106 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool FPropertiesLoaded = false;
   bool FFirstRun = true;
   int FUpdateCount = 0;
+
+  // ---- caption band, mouse, hints and caption buttons ----
+  // (toolbars/ribbon/VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
+ public:
+  // Pieces of the ribbon built in other units, reached through these; unset ones do nothing.
+  struct TPagerSeams {
+    std::function<void()> Collaps, Expand;
+    std::function<bool()> FloatingRibbonShowing;
+    std::function<void()> ShowFloatingRibbon, HideFloatingRibbon;
+    std::function<void()> HideKeyTips;
+    // The tab's glow: TimeInc +20 fades in, -20 fades out; Push for a press, else hover.
+    std::function<void(int PageIndex, int TimeInc, bool Push)> StartTabGlow;
+    std::function<TCaptionAppearance*()> ToneCaptionAppearance;
+    std::function<TGlowButtonAppearance*()> ToneGlowButtonAppearance;
+    std::function<void()> ShowCaptionLayer, HideCaptionLayer, ClearGlassRegion;
+  };
+  TPagerSeams Seams;
+
+  void DrawCaption();
+  void DrawFlatCaption();
+  // The caption text's place and alignment in the caption band.
+  void GetCaptionTextRect(TRect& R, TAlignment& Alignment) const;
+  void SetAeroGlass(bool Value);
+  void UpdateCaptionButtons(bool WithGlyphs);
+  TVadGlowButton* CaptionCloseButton() const { return FCaptionCloseBtn; }
+  TVadGlowButton* CaptionMinButton() const { return FCaptionMinBtn; }
+  TVadGlowButton* CaptionMaxButton() const { return FCaptionMaxBtn; }
+  // The hot tab fades out.
+  void LeaveHotTab();
+  int DownPageIndex() const { return FDownPageIndex; }
+  int HintPageIndex() const { return FHintPageIndex; }
+  int ClickCount() const { return FClickCount; }
+  TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
+  void DblClickTimerTick();
+  // The caption layer's events, in the layer's coordinates.
+  void CaptionLayerDblClick(TPersistent* Sender, int X, int Y);
+  void CaptionLayerMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void CaptionLayerMouseUp(TPersistent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  TTabClickEvent OnTabGroupClick;
+  TNotifyEvent OnCloseButtonClick;
+  TNotifyEvent OnMaxButtonClick;
+  TNotifyEvent OnMinButtonClick;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMHintShow(TMessage& Message) override;
+  void WMNCHitTest(TMessage& Message) override;
+
+ private:
+  void PagerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PagerMouseMove(TShiftState Shift, int X, int Y);
+  void PagerMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PagerMouseLeave();
+  void PagerHintShow(THintInfo& Info);
+  bool OnGlass() const;
+  String CaptionText() const;
+  int TabGroupsRight() const;
+  bool QATShownAbove() const;
+  void CaptionTextRect(TRect& R, TAlignment& Alignment, int QATGap) const;
+  void DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment);
+  void PaintCaptionBand();
+  void ReleaseDownTab();
+  void SelectClickedTab(int Tab);
+  void ToggleFloatingRibbon();
+  void PressScrollArrow(TPoint P);
+  void TrackHotTab(int Tab);
+  void HoverScrollArrows(TPoint P);
+  void ReleaseScrollArrows(TPoint P);
+  void CountActiveTabClick(int Tab);
+  void SelectTabGroup(int Group);
+  bool ShowSystemMenuAt(int X, int Y);
+  bool StartCaptionMove(int X, int Y, int Group);
+  void DragToRestore(TShiftState Shift, int X, int Y);
+  TPoint FromCaptionLayer(TPersistent* Sender, int X, int Y) const;
+  bool CaptionLayerInForce(TPersistent* Sender) const;
+  TVadGlowButton* MakeCaptionButton(const String& Hint, void (TVadToolBarPager::*Click)(TPersistent*));
+  void FreeCaptionButtons();
+  void StyleCaptionButtons();
+  void PlaceCaptionButtons();
+  void PaintCaptionGlyphs();
+  // The left edge of the leftmost caption button shown, -1 without one.
+  int CaptionButtonsLeft() const;
+  void CaptionCloseClick(TPersistent* Sender);
+  void CaptionMaxClick(TPersistent* Sender);
+  void CaptionMinClick(TPersistent* Sender);
+  int FOldHotPageIndex = -1;
+  int FHintPageIndex = -1;
+  int FClickCount = 0;
+  bool FChangeActiveTab = false;
+  TPoint FCaptionClickXY{-1, -1};
+  TVadGlowButton* FCaptionCloseBtn = nullptr;
+  TVadGlowButton* FCaptionMinBtn = nullptr;
+  TVadGlowButton* FCaptionMaxBtn = nullptr;
+  int FOldCapRightIndent = 0;
+  bool FUseCaptionLayer = true;
+  TWindowState FFormWindowState = wsNormal;
 };
 
 }  // namespace vad_toolbar

@@ -213,7 +213,7 @@ void TVadCustomToolBarButton::ActionChange(TBasicAction* Sender, bool CheckDefau
   auto* action = dynamic_cast<TCustomAction*>(Sender);
   if (!action) return;
   if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
-  SetImageIndex(action->ImageIndex());
+  if (!FForceImageIndex) SetImageIndex(action->ImageIndex());
   // The link's checked state, where the action's group is the button's.
   if (action->GroupIndex() == FGroupIndex && action->Checked() != FDown) SetDown(action->Checked());
 }

@@ -120,6 +120,14 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void SetPictureDisabled(TPicture* Value);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
+  // The toolbar's image ImageIndex even where a linked action gives another (set by the customizer).
+  bool ForceImageIndex() const { return FForceImageIndex; }
+  void SetForceImageIndex(bool Value) { FForceImageIndex = Value; }
+  // Marks of the toolbar customizer: a button it made, the command it was made from.
+  bool CustomizerCreated() const { return FCustomizerCreated; }
+  void SetCustomizerCreated(bool Value) { FCustomizerCreated = Value; }
+  int CommandID() const { return FCommandID; }
+  void SetCommandID(int Value) { FCommandID = Value; }
   bool ParentStyler() const { return FParentStyler; }
   void SetParentStyler(bool Value);
   bool Shaded() const { return FShaded; }
@@ -244,6 +252,9 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   TVadPopupMenu* FDropDownMenu = nullptr;
   bool FDropDownSplit = true;
   int FImageIndex = -1;
+  bool FForceImageIndex = false;
+  bool FCustomizerCreated = false;
+  int FCommandID = -1;
   bool FParentStyler = true;
   bool FShaded = true;
   bool FShowCaption = false;

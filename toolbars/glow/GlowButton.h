@@ -93,6 +93,11 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
 #include "toolbars/glow/GlowButtonProperties.inc"
 #include "toolbars/glow/GlowButtonPropertiesExtra.inc"
 #undef KES_GLOW_PLAIN
+  // Marks of the toolbar customizer: a button it made, the command it was made from.
+  bool CustomizerCreated() const { return FCustomizerCreated; }
+  void SetCustomizerCreated(bool Value) { FCustomizerCreated = Value; }
+  int CommandID() const { return FCommandID; }
+  void SetCommandID(int Value) { FCommandID = Value; }
 
   TNotifyEvent OnDropDown;
   TNotifyEvent OnMouseEnter;
@@ -202,6 +207,8 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   bool FGotButtonClick = false;
   bool FSkipEnterChar = false;
   TVadStyle FCompStyle = tsCustom;
+  bool FCustomizerCreated = false;
+  int FCommandID = -1;
 
 #define KES_GLOW_PLAIN(Type, Name, Initial) Type F##Name = Initial;
 #include "toolbars/glow/GlowButtonProperties.inc"

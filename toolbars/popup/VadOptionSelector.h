@@ -13,6 +13,12 @@ namespace vad_toolbar {
 class TVadToolBarSeparator;
 class TVadQuickAccessToolBar;
 class TVTBPopupWindow;
+class TVadToolBarCustomizer;
+class TCustomizeOption;
+
+// A hot or pressed entry's face: a gradient framed in black when both colours
+// are set, a filled rectangle with only the first, nothing without.
+void PaintEntryFace(TCanvas& C, const TRect& R, TColor Fill, TColor FillTo);
 
 class TOptionSelectorPanel : public TPopupPanelBase {
   KES_CLASS(TOptionSelectorPanel, TPopupPanelBase)
@@ -84,7 +90,12 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   int ItemTextFontSize = 8;
   bool ShowAddAndRemoveBtn = true;
   TPopupMenu* OptionsMenu = nullptr;
-  bool ShowOptionsBtn() const { return OptionsMenu != nullptr; }
+  // Without an options menu, "Options" opens the customizer's "Customize" entry.
+  TVadToolBarCustomizer* Customizer = nullptr;
+  bool ShowOptionsBtn() const { return OptionsMenu != nullptr || Customizer != nullptr; }
+  // The window of the "Customize" entry, nil until first opened.
+  TOptionSelectorWindow* CustomizeOptionWindow() const { return FCustomizeOptionWindow; }
+  TCustomizeOption* CustomizeOptionPanel() const { return FCustomizeOptionPanel; }
   const String& TextAutoOptionMenu() const { return FAddAndRemoveBtn.Caption; }
   void SetTextAutoOptionMenu(const String& Value);
   const String& TextOptionMenu() const { return FOptionsBtn.Caption; }
@@ -114,6 +125,8 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   void CreateAddAndRemovePopup();
   void FillAddAndRemoveItems();
   int OptionsMenuWidth();
+  int PrepareCustomizeOption();
+  void HideCustomizeOption();
   void SelectorTimerTick();
 
   std::unique_ptr<TDbgList> FControlList;
@@ -124,6 +137,9 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   TVTBPopupWindow* FAddAndRemovePopup = nullptr;  // owned by the panel as a component
   TTimer* FTimer;
   std::unique_ptr<TDbgList> FSeparatorList;
+  bool FInternalHiding = false;
+  TOptionSelectorWindow* FCustomizeOptionWindow = nullptr;  // owned by the panel as a component
+  TCustomizeOption* FCustomizeOptionPanel = nullptr;
 };
 
 }  // namespace vad_toolbar

@@ -37,15 +37,7 @@ void TControlSelectorPanel::Paint() {
   if (ShowOptionsBtn()) PaintItem(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, true);
 }
 
-void TControlSelectorPanel::PaintItem(const TSelectorItem& Item, bool Hot, bool Down, bool Options) {
-  TCanvas& C = *Canvas();
-  const TRect& R = Item.FBRect;
-  TColor Fill = clNone, FillTo = clNone, Text = ItemTextColor;
-  if (Down) {
-    Fill = ItemColorDown, FillTo = ItemColorDownTo, Text = ItemTextColorDown;
-  } else if (Hot) {
-    Fill = ItemColorHot, FillTo = ItemColorHotTo, Text = ItemTextColorHot;
-  }
+void PaintEntryFace(TCanvas& C, const TRect& R, TColor Fill, TColor FillTo) {
   C.Pen()->SetColor(clBlack);
   if (Fill != clNone && FillTo != clNone) {
     DrawGradient(&C, Fill, FillTo, 40, R, false);
@@ -57,6 +49,18 @@ void TControlSelectorPanel::PaintItem(const TSelectorItem& Item, bool Hot, bool 
     C.Brush()->SetColor(Fill);
     C.Rectangle(R);
   }
+}
+
+void TControlSelectorPanel::PaintItem(const TSelectorItem& Item, bool Hot, bool Down, bool Options) {
+  TCanvas& C = *Canvas();
+  const TRect& R = Item.FBRect;
+  TColor Fill = clNone, FillTo = clNone, Text = ItemTextColor;
+  if (Down) {
+    Fill = ItemColorDown, FillTo = ItemColorDownTo, Text = ItemTextColorDown;
+  } else if (Hot) {
+    Fill = ItemColorHot, FillTo = ItemColorHotTo, Text = ItemTextColorHot;
+  }
+  PaintEntryFace(C, R, Fill, FillTo);
   SetItemFont(*C.Font());
   C.Font()->SetColor(Text);
   C.Brush()->SetStyle(bsClear);

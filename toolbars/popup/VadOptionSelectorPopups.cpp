@@ -5,6 +5,8 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "toolbars/buttons/VadToolBarControl.h"
+#include "toolbars/customizer/VadCustomizeOption.h"
+#include "toolbars/customizer/VadToolBarCustomizer.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -23,6 +25,7 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   Hover(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, TPoint(X, Y), LeftUp,
         &TControlSelectorPanel::ShowAddAndRemovePopup);
   Hover(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, TPoint(X, Y), LeftUp, &TControlSelectorPanel::ShowOptions);
+  if (FAddAndRemoveBtnHot || Y < FOptionsBtn.FBRect.Top - 4) HideCustomizeOption();
 }
 
 // Entering an entry with the left button up makes it hot and down and opens
@@ -123,18 +126,24 @@ int TControlSelectorPanel::OptionsMenuWidth() {
 }
 
 void TControlSelectorPanel::ShowOptions() {
-  if (!VadToolBar() || !OptionsMenu) return;
+  if (!VadToolBar() || !ShowOptionsBtn()) return;
   if (ShowAddAndRemoveBtn) {
     HideAddAndRemovePopup();
-    FTimer->SetEnabled(true);
+    FTimer->SetEnabled(OptionsMenu != nullptr);
   }
-  const int W = OptionsMenuWidth();
+  const int W = OptionsMenu ? OptionsMenuWidth() : PrepareCustomizeOption();
   const TRect& R = FOptionsBtn.FBRect;
   TPoint At = ClientToScreen(TPoint(R.Right, R.Top));
   const TRect Monitor = NearestMonitorBounds(At);
   if (At.X + W > Monitor.Right) At = ClientToScreen(TPoint(R.Left - W, R.Top));
   TOptionSelectorWindow* Window = OwnWindow();
   if (Window) Window->SetHideOnDeActivate(false);
+  if (!OptionsMenu) {
+    // The option window stays while the entry is shown; the entry's hiding gives that back.
+    FCustomizeOptionWindow->SetBounds(At.X, At.Y, FCustomizeOptionWindow->Width(), FCustomizeOptionWindow->Height());
+    FCustomizeOptionWindow->Show();
+    return Invalidate();
+  }
   OptionsMenu->Popup(At.X, At.Y);
   FOptionsBtnHot = FOptionsBtnDown = false;
   FTimer->SetEnabled(false);
@@ -154,6 +163,38 @@ void TControlSelectorPanel::SelectorTimerTick() {
   FTimer->SetEnabled(false);
   PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
   PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
+}
+
+// The "Customize" entry's window, made on first use: the customizer's word and
+// the toolbar's caption, sized to the text. Its hiding hides the option window
+// unless the panel hides it itself.
+int TControlSelectorPanel::PrepareCustomizeOption() {
+  if (!FCustomizeOptionWindow) {
+    FCustomizeOptionWindow = new TOptionSelectorWindow(this);
+    FCustomizeOptionWindow->SetUpAsPopup(100, 40);
+    FCustomizeOptionWindow->OnHide = [this](TPersistent*) {
+      TOptionSelectorWindow* Window = OwnWindow();
+      if (Window) Window->SetHideOnDeActivate(true);
+      if (Window && !FInternalHiding) Window->Hide();
+    };
+    FCustomizeOptionPanel = new TCustomizeOption(FCustomizeOptionWindow);
+    FCustomizeOptionPanel->SetParent(FCustomizeOptionWindow);
+  }
+  TVadCustomToolBar* Bar = VadToolBar();
+  FCustomizeOptionWindow->SetVadToolBar(Bar);
+  FCustomizeOptionPanel->SetVadToolBar(Bar);
+  FCustomizeOptionPanel->SetCustomizeText(Customizer->DialogSettings()->Customize + u" " + Bar->Caption());
+  FCustomizeOptionPanel->SizeToText();
+  FCustomizeOptionWindow->SetOptionsPanel(FCustomizeOptionPanel);
+  FCustomizeOptionWindow->SetWindowSize();
+  return FCustomizeOptionWindow->Width();
+}
+
+void TControlSelectorPanel::HideCustomizeOption() {
+  if (!FCustomizeOptionWindow || !FCustomizeOptionWindow->Visible()) return;
+  FInternalHiding = true;
+  FCustomizeOptionWindow->Hide();
+  FInternalHiding = false;
 }
 
 }  // namespace vad_toolbar

@@ -10,7 +10,10 @@
 
 namespace vad_toolbar {
 
-TVadPage::TVadPage(TComponent* AOwner) : TCustomControl(AOwner), FVadToolBars(std::make_unique<TDbgList>()) {
+TVadPage::TVadPage(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FVadToolBars(std::make_unique<TDbgList>()),
+      FToolBarScroller(std::make_unique<TVTBTabScroller>()) {
   TControlStyle Style = ControlStyle();
   Style.Include(csAcceptsControls);
   Style.Exclude(csOpaque);

@@ -2,9 +2,14 @@
 // One page of the ribbon: its tab's caption, image and measures, which the
 // pager lays out and paints, and the area under the tab row.
 #include <memory>
+#include <vector>
 
 #include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "toolbars/base/VadToolBar.h"
+#include "toolbars/base/VadToolBarTabSettings.h"
+#include "toolbars/glow/GlowButtonTypes.h"
+#include "toolbars/toolbar/VadToolBarCompactHost.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 
 namespace vad_toolbar {
@@ -12,8 +17,10 @@ namespace vad_toolbar {
 class TVadToolBar;
 class TGroupAppearance;
 class TVistaPageBackground;
+class TVadPageScrollButton;
 
-class TVadPage : public TCustomControl, public IVadToolBarHost {
+// The page stands in for its pager towards its compact toolbars.
+class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompactPage, public IVadCompactPager {
   KES_CLASS(TVadPage, TCustomControl)
 
  public:
@@ -73,8 +80,50 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   void SetTabRealClientWidth(int Value) { FTabRealClientWidth = Value; }
   int GetTabWidth() const;
   bool IsInTabGroup() const;
+
+  // ---- auto compacting (VadPageCompacting.cpp) ----
+  // Fits the toolbars to the page: size steps, compact buttons, and back.
+  void UpdateAllToolBars() override;
+  // After a widening: one toolbar expanded, or grow steps while they fit.
+  void GrowToolBars();
+  // After a narrowing: shrink steps, then the last toolbar compacted.
+  void ShrinkToolBars();
   // Closes the compact popups of the page's toolbars.
-  void HideCompactWindows() {}
+  void HideCompactWindows();
+  // The compact button of a compact toolbar whose window handle is Handle.
+  TVadGlowButton* FindCompactButton(HWND Handle) const;
+  TVadToolBar* FirstToolBar(bool VisibleOnly) const;
+  IVadCompactPager* CompactPager() const override;
+  void SetLastDroppedCompactBtn(TVadGlowButton* Button) override;
+  void FocusCompactButtonUnderMouse() override;
+
+  // ---- toolbar scrolling (VadPageScrolling.cpp) ----
+  // How many toolbars fit from Index on (or back to 0) in the visible toolbar list.
+  int CountFittingToolBars(int Index, bool Forward) const;
+  int VisibleToolBarCount() const;
+  bool AllToolBarsCompact() const;
+  // The scroller's range from the fitting toolbars; the arrows shown where it can move.
+  void UpdateToolBarScroller();
+  // Scrolls by screens; returns the screens moved, negative backward.
+  int ScrollToolBars(int Steps);
+  void ScrollToToolBar(int Index);
+  void ResetToolBarScroll();
+  TVTBTabScroller* ToolBarScroller() const { return FToolBarScroller.get(); }
+  int LeftVTBIndex() const { return FLeftVTBIndex; }
+  TVadPageScrollButton* LeftScrollButton() const { return FLeftScrollBtn; }
+  TVadPageScrollButton* RightScrollButton() const { return FRightScrollBtn; }
+
+  // ---- tab glow (VadPagerTabGlow.cpp) ----
+  // Starts (or turns) the glow: +20 fades in, -20 fades out; the timer is made
+  // on first need with the given interval.
+  void StartGlow(int Interval, int TimeInc, TGlowState State);
+  // One step of the tab's hover or push glow.
+  void GlowTimerTick();
+  TGlowState GlowState() const { return FGlowState; }
+  int StepHover() const { return FStepHover; }
+  int StepPush() const { return FStepPush; }
+  TTimer* GlowTimer() const { return FTimer.get(); }
+
   // Hands the page to the pager it is dropped on (or the pager of the page it is dropped on).
   void SetParent(TWinControl* Value) override;
 
@@ -92,6 +141,25 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   void PaintPageLines(const TRect& R, const TVistaPageBackground& A, TColor Shadow);
   void OpenUnderActiveTab(TColor PageColor);
   void TabChanged(bool Remeasure);
+  // The visible (or, designing, every) child toolbar sorted by Left.
+  std::vector<TVadToolBar*> VisibleToolBarList() const;
+  bool CompactingAllowed() const;
+  int PageInsetOfPager() const;
+  // Guards, places the toolbars and lists them with the free width; false: no pass.
+  bool StartPass(std::vector<TVadToolBar*>& Bars, int& Free);
+  void RunPasses(bool (TVadPage::*Pass)());
+  // One auto-compacting pass; true when it asks to run again.
+  bool AutoCompactPass();
+  bool GrowPass();
+  bool ShrinkPass();
+  // Expands the first automatically compacted toolbar when it fits; false without one.
+  bool ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Free, bool NeedWidth, bool& Expanded);
+  void WidthChanged();
+  void UpdateScrollArrow(TVadPageScrollButton*& Button, bool Show, bool Left);
+  void ShiftToolBars(const std::vector<TVadToolBar*>& Bars, int Delta);
+  void ScrollRightTo(const std::vector<TVadToolBar*>& Bars, int Index);
+  void ScrollLeftTo(const std::vector<TVadToolBar*>& Bars, int Index);
+  void FreeGlowTimer();
 
   std::unique_ptr<TDbgList> FVadToolBars;
   TVadToolBarPager* FVadToolBarPager = nullptr;
@@ -109,6 +177,18 @@ class TVadPage : public TCustomControl, public IVadToolBarHost {
   int FTabLeft = 0;
   int FTabClientWidth = 0;
   int FTabRealClientWidth = 0;
+  std::unique_ptr<TVTBTabScroller> FToolBarScroller;
+  int FLeftVTBIndex = 0;
+  TVadPageScrollButton* FLeftScrollBtn = nullptr;
+  TVadPageScrollButton* FRightScrollBtn = nullptr;
+  // The glow timer of the tab while a glow runs; the page's own, so no tick outlives it.
+  std::unique_ptr<TTimer> FTimer;
+  // A timer ended from its own tick, kept until the next glow or the page goes.
+  std::unique_ptr<TTimer> FRetiredTimer;
+  int FTimeInc = 0;
+  int FStepHover = 0;
+  int FStepPush = 0;
+  TGlowState FGlowState = gsNone;
 };
 
 // Registers the page, pager and toolbar container classes with the component stream.

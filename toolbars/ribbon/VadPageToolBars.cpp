@@ -32,6 +32,7 @@ TVadToolBar* TVadPage::CreateVadToolBar() {
   ToolBar->SetText(u"Untitled");
   AddVadToolBar(ToolBar);
   ToolBar->SetParentStyler(true);
+  if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) ToolBar->MarkPropertiesLoaded();
   return ToolBar;
 }
 
@@ -48,6 +49,10 @@ int TVadPage::AddVadToolBar(TVadToolBar* ToolBar) {
   if (ToolBar->Parent() != this) ToolBar->SetParent(this);
   if (!Streaming && !ToolBar->ToolBarStyler()) ToolBar->SetParentStyler(true);
   UpdateToolBarPositions();
+  if (!Streaming && !ComponentState().Contains(csReading)) {
+    ToolBar->MarkPropertiesLoaded();
+    ToolBar->HookPageGlowButtons();
+  }
   return Index;
 }
 
@@ -112,6 +117,7 @@ void TVadPage::Loaded() {
   FVadToolBars->Clear();
   for (TVadToolBar* ToolBar : Sorted) FVadToolBars->Add(ToolBar);
   UpdateToolBarPositions();
+  UpdateAllToolBars();
 }
 
 void TVadPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -127,6 +133,7 @@ void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
 
 void TVadPage::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
+  if (Message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
   if (Message.Msg != CM_CONTROLCHANGE) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
   // A toolbar leaving changes its parent itself (or is being freed, past telling its class), so it

@@ -26,6 +26,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
       P.SetControlStyle(Style.Include(csParentBackground));
     }
     P.FOfficeHint = std::make_unique<TVadHintInfo>();
+    P.FDblClickTimer->OnTimer = [&P](TPersistent*) { P.DblClickTimerTick(); };
     P.ConnectRecords();
     auto Office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
     Office->AddControl(&P);
@@ -54,6 +55,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.FDefTabHeight = DefTabHeightFor(P.FTabSettings->Height(), Factor);
     P.FDefTabMargin = static_cast<int>(std::nearbyint(P.FTabSettings->StartMargin() * Factor));
     P.FDesignedHeight = P.Height();
+    P.UpdateCaptionButtons(true);
     P.FPropertiesLoaded = true;
     P.ForceCaptionHeight();
     P.ResetTabFitting();
@@ -79,6 +81,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.ResizePages();
     P.LayoutTabs();
     P.ResetTabScroller();
+    if (P.FPropertiesLoaded) P.UpdateCaptionButtons(false);
   }
 
   void Updated(TVadToolBarPager& P) override { P.UpdateLayout(); }
@@ -105,6 +108,17 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   }
 
   void Paint(TVadToolBarPager& P) override { P.PaintPager(); }
+
+  // ---- mouse and hints ----
+  void MouseDown(TVadToolBarPager& P, TMouseButton B, TShiftState S, int X, int Y) override {
+    P.PagerMouseDown(B, S, X, Y);
+  }
+  void MouseMove(TVadToolBarPager& P, TShiftState S, int X, int Y) override { P.PagerMouseMove(S, X, Y); }
+  void MouseUp(TVadToolBarPager& P, TMouseButton B, TShiftState S, int X, int Y) override {
+    P.PagerMouseUp(B, S, X, Y);
+  }
+  void MouseLeft(TVadToolBarPager& P) override { P.PagerMouseLeave(); }
+  void HintShow(TVadToolBarPager& P, THintInfo& Info) override { P.PagerHintShow(Info); }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {

@@ -141,6 +141,12 @@ TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& Rig
       Tabs.Left - G.Left > Extra) {
     G.Right = Tabs.Left - 1;
     RightOwn = false;
+  } else if (const int Buttons = CaptionButtonsLeft(); Buttons >= 0 && G.Left >= Buttons) {
+    LeftOwn = RightOwn = false;
+    return kNone;
+  } else if (Buttons >= 0 && G.Right - Buttons > Extra) {
+    G.Right = Buttons - 1;
+    RightOwn = false;
   }
   if (QATShows && G.Left < FQuickAccessToolBar->Left() + FQuickAccessToolBar->Width() && Start <= 1) {
     LeftOwn = RightOwn = false;

@@ -32,6 +32,7 @@ void TVadToolBarPager::PaintPager() {
   TCustomControl::Paint();
   FFirstRun = false;
   PaintBackGroundPicture();
+  PaintCaptionBand();
   DrawTabRow();
   DrawTabScrollArrows();
   DrawPageShadow();

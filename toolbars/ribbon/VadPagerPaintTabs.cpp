@@ -43,6 +43,44 @@ TTabColors Disabled(const TCustomTabAppearance& A) {
           A.BorderColorDisabled(), A.TextColorDisabled(), A.GradientDisabled(), A.GradientMirrorDisabled(), true};
 }
 
+// ---- tab glow ----
+TTabColors Blended(const TTabColors& From, const TTabColors& Toward, int Percent) {
+  TTabColors K = From;
+  K.Color = BlendColor(From.Color, Toward.Color, Percent);
+  K.ColorTo = BlendColor(From.ColorTo, Toward.ColorTo, Percent);
+  K.Mirror = BlendColor(From.Mirror, Toward.Mirror, Percent);
+  K.MirrorTo = BlendColor(From.MirrorTo, Toward.MirrorTo, Percent);
+  K.Border = BlendColor(From.Border, Toward.Border, Percent);
+  return K;
+}
+
+// A tab that is not the selected one fades between the hot colours and its
+// resting look (the normal colours, or the row's background) by the hover level.
+void HoverGlow(TTabColors& K, const TTabColors& HotSet, const TCustomTabAppearance& A,
+               const TGradientBackground& Back, bool ShowNonSelected, int StepHover) {
+  TTabColors Rest = Normal(A);
+  if (!ShowNonSelected) {
+    Rest.Color = Rest.Mirror = Rest.MirrorTo = Rest.Border = Back.Color();
+    Rest.ColorTo = IsSet(Back.ColorTo()) ? Back.ColorTo() : Back.Color();
+  }
+  const TColor Text = K.Text;
+  K = Blended(HotSet, Rest, StepHover);
+  K.Text = Text;
+}
+
+// The selected tab: a push glow runs from the hot colours to the selected
+// ones, a hover glow fades the border.
+void SelectedGlow(TTabColors& K, const TTabColors& HotSet, const TVadPage& Page, TColor SelHotBorder,
+                  TColor SelBorder) {
+  if (Page.GlowState() == gsPush) {
+    const TColor Text = K.Text;
+    K = Blended(K, HotSet, Page.StepPush());
+    K.Text = Text;
+  } else if (Page.GlowState() == gsHover) {
+    K.Border = BlendColor(SelHotBorder, SelBorder, Page.StepHover());
+  }
+}
+
 }  // namespace
 
 void TVadToolBarPager::DrawTabRow() {
@@ -152,6 +190,7 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
         K.Border = SelHotBorder;
         H = A->HighLightColorSelectedHot();
       }
+      if (Page->GlowTimer()) SelectedGlow(K, Hot(*A, HotFill, HotBorder, HotText), *Page, SelHotBorder, SelBorder);
       if (PageIndex == FDownPageIndex && !Designing()) {
         K.Border = A->BorderColorDown();
         H = A->HighLightColorDown();
@@ -161,6 +200,11 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
       H = A->HighLightColorHot();
     } else if (FShowNonSelectedTabs) {
       K = Normal(*A);
+    }
+    if (Page->GlowTimer() && Page->GlowState() == gsHover && (PageIndex != Sel || !FExpanded)) {
+      const TCustomTabAppearance* Back = FTabAppearance && FItones ? FTabAppearance : CurrentStyler()->TabAppearance();
+      HoverGlow(K, Hot(*A, HotFill, HotBorder, HotText), *A, *Back->BackGround(), FShowNonSelectedTabs,
+                Page->StepHover());
     }
   } else {
     K = Disabled(*A);

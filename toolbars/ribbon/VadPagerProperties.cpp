@@ -33,6 +33,7 @@ void TVadToolBarPager::TabSettingsChanged() {
 void TVadToolBarPager::CaptionChanged() {
   ForceCaptionHeight();
   ResizePages();
+  if (FPropertiesLoaded) UpdateCaptionButtons(false);
   Invalidate();
 }
 
@@ -51,7 +52,9 @@ void TVadToolBarPager::SetAntiAlias(TAntiAlias Value) {
 }
 
 void TVadToolBarPager::SetCaptionButtons(TCaptionButtons Value) {
+  if (FCaptionButtons == Value) return;
   FCaptionButtons = Value;
+  UpdateCaptionButtons(true);
   Invalidate();
 }
 
@@ -73,6 +76,7 @@ void TVadToolBarPager::SetGlowSpeed(int Speed) { vad_toolbar::SetGlowSpeed(Speed
 
 void TVadToolBarPager::UpdateLayout() {
   if (FPropertiesLoaded) {
+    UpdateCaptionButtons(true);
     LayoutTabs();
     ResetTabScroller();
   } else {

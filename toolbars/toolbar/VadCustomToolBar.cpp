@@ -111,6 +111,7 @@ void TVadCustomToolBar::Loaded() {
   if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler == FInternalToolBarStyler)
     SetToolBarStyler(nullptr);
   CompactLoaded();
+  CustomizerLoaded();
 }
 
 void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -36,6 +36,7 @@ class TCompactWindow;
 class TVadGlowButton;
 class TVadPopupMenu;
 class TMenuBarButtonHost;
+class TVadToolBarCustomizer;
 
 class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   KES_CLASS(TVadCustomToolBar, TCustomControl)
@@ -596,6 +597,19 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TControlSelectorPanel* FOptionWindowPanel = nullptr;
 
  public:
+  // ---- customizer link (toolbars/customizer/VadToolBarCustomizerLink.cpp) ----
+  // Set by the customizer; cleared by it when it goes.
+  TVadToolBarCustomizer* Customizer() const { return FCustomizer; }
+  void SetCustomizer(TVadToolBarCustomizer* Value) { FCustomizer = Value; }
+  // With a customizer, shows its dialog.
+  void ShowCustomizer();
+
+ private:
+  // Once loaded: the layout as designed saved, the customised one laid over it.
+  void CustomizerLoaded();
+  TVadToolBarCustomizer* FCustomizer = nullptr;
+
+ public:
   // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
   // Steps of the auto-sized glow buttons; 0 (nothing done) unless the toolbar
   // positions and sizes itself on a ribbon page or in a compact window.
@@ -610,6 +624,11 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetCompact(bool Value);
   bool IsCompact() const { return FCompact; }
   bool CanAutoCompact() const { return !FCompactMode; }
+  bool PropertiesLoaded() const { return FPropertiesLoaded; }
+  // What a ribbon page does for a toolbar made or added in code.
+  void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+  // Set by a page that compacted the toolbar at its smallest.
+  void SetCompactSmallest(bool Value) { FCompactSmallest = Value; }
   void SetCompactState(bool Value);
   int GetCompactWidth() const;
   int GetExpandedWidth();

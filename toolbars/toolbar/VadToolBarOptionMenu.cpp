@@ -66,6 +66,7 @@ void TVadCustomToolBar::BuildOptionWindow() {
   if (auto* Styled = dynamic_cast<TVadPopupMenu*>(FOptionMenu))
     Styled->SetMenuStyler(FCurrentToolBarStyler->CurrentVadMenuStyler());
   P.OptionsMenu = FOptionMenu;
+  P.Customizer = FCustomizer;
   // The font size first, so that the texts are measured in it.
   SetOptionItemColours();
   P.SetTextAutoOptionMenu(FTextAutoOptionMenu);

@@ -9,7 +9,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/comctrls/ComCtrlsQt.h"
-#include "platform/vcl/comctrls/ComCtrlsQt.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 #include "platform/win/SystemClock.h"
 
@@ -17,19 +16,21 @@ namespace {
 
 QTreeWidget* ViewOf(const TListView& view) { return InnerOf<QTreeWidget>(view); }
 
+Qt::ItemFlags RowFlags(const TListView& view) {
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (!view.ReadOnly()) flags |= Qt::ItemIsEditable;
+  if (view.Checkboxes()) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
 void FillRow(QTreeWidgetItem& row, const TListItem& item, const TListView& view,
              TCustomImageList* images) {
   row.setText(0, ToQ(item.Caption()));
   for (int i = 0; i < item.SubItems()->Count(); ++i)
     row.setText(i + 1, ToQ(item.SubItems()->Get(i)));
   row.setIcon(0, ImageListIcon(images, item.ImageIndex()));
-  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-  if (!view.ReadOnly()) flags |= Qt::ItemIsEditable;
-  if (view.Checkboxes()) {
-    flags |= Qt::ItemIsUserCheckable;
-    row.setCheckState(0, item.Checked() ? Qt::Checked : Qt::Unchecked);
-  }
-  row.setFlags(flags);
+  if (view.Checkboxes()) row.setCheckState(0, item.Checked() ? Qt::Checked : Qt::Unchecked);
+  row.setFlags(RowFlags(view));
 }
 
 Qt::Alignment AlignmentOf(TAlignment alignment) {
@@ -39,6 +40,90 @@ Qt::Alignment AlignmentOf(TAlignment alignment) {
     default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+
+}  // namespace
+
+// What a row of an owner-data view reads of its view.
+class TListViewBridge {
+ public:
+  static void Fetch(TListView& view, int index, TListItem& item) { view.FetchDataItem(index, item); }
+  static TCustomImageList* Images(const TListView& view) { return view.FWindowImages; }
+  static unsigned Generation(const TListView& view) { return view.FDataGeneration; }
+};
+
+namespace {
+
+// A row of an owner-data view: its texts, picture and check are asked of OnData only when the
+// widget first shows the row, and again once the view is invalidated (LVN_GETDISPINFO).
+class TDataRow : public QTreeWidgetItem {
+ public:
+  TDataRow(TListView& view, int index) : FView(view), FIndex(index) { setFlags(RowFlags(view)); }
+
+  QVariant data(int column, int role) const override {
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        Fetch();
+        return column < FTexts.size() ? QVariant(FTexts[column]) : QVariant();
+      case Qt::DecorationRole:
+        if (column != 0) return QVariant();
+        Fetch();
+        return FIcon;
+      case Qt::CheckStateRole:
+        if (column != 0 || !FView.Checkboxes()) return QVariant();
+        Fetch();
+        return static_cast<int>(FChecked ? Qt::Checked : Qt::Unchecked);
+      case Qt::TextAlignmentRole:
+        if (column < 1 || column >= FView.Columns()->Count()) return QVariant();
+        return AlignmentOf(FView.Column(column)->Alignment()).toInt();
+      default: return QTreeWidgetItem::data(column, role);
+    }
+  }
+
+  // The user's edit or check shows until the view asks OnData again.
+  void setData(int column, int role, const QVariant& value) override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      Fetch();
+      while (FTexts.size() <= column) FTexts << QString();
+      FTexts[column] = value.toString();
+    } else if (role == Qt::CheckStateRole && column == 0) {
+      Fetch();
+      FChecked = value.toInt() == Qt::Checked;
+    } else {
+      QTreeWidgetItem::setData(column, role, value);
+      return;
+    }
+    emitDataChanged();
+  }
+
+  void Forget() {
+    FFetched = false;
+    emitDataChanged();
+  }
+
+ private:
+  void Fetch() const {
+    const unsigned generation = TListViewBridge::Generation(FView);
+    if (FFetched && FGeneration == generation) return;
+    TListItem item(FView.Items());
+    // A row left from a count that has since shrunk shows nothing until the rows are made anew.
+    if (FIndex < FView.Items()->Count()) TListViewBridge::Fetch(FView, FIndex, item);
+    FTexts = QStringList{ToQ(item.Caption())};
+    for (int i = 0; i < item.SubItems()->Count(); ++i) FTexts << ToQ(item.SubItems()->Get(i));
+    FIcon = ImageListIcon(TListViewBridge::Images(FView), item.ImageIndex());
+    FChecked = item.Checked();
+    FFetched = true;
+    FGeneration = generation;
+  }
+
+  TListView& FView;
+  int FIndex;
+  mutable bool FFetched = false;
+  mutable unsigned FGeneration = 0;
+  mutable QStringList FTexts;
+  mutable QIcon FIcon;
+  mutable bool FChecked = false;
+};
 
 }  // namespace
 
@@ -59,7 +144,7 @@ void TListColumn::SetAlignment(TAlignment value) {
   Changed(false);
 }
 
-void TListColumns::Update(TCollectionItem*) { FControl->RefreshWidget(); }
+void TListColumns::Update(TCollectionItem*) { FControl->ColumnsChanged(); }
 
 // ---- TListItem ----
 
@@ -261,7 +346,12 @@ void TListView::UpdateWidget() {
                                           QAbstractItemView::SelectedClicked);
   widget->clear();
   QList<QTreeWidgetItem*> rows;
+  rows.reserve(FItems->Count());
   for (int i = 0; i < FItems->Count(); ++i) {
+    if (FOwnerData) {
+      rows << new TDataRow(*this, i);
+      continue;
+    }
     auto* row = new QTreeWidgetItem;
     FillRow(*row, *FItems->Item(i), *this, FWindowImages);
     for (int c = 1; c < columns; ++c) row->setTextAlignment(c, AlignmentOf(Column(c)->Alignment()));
@@ -275,8 +365,10 @@ void TListView::SelectionToWidget() {
   QTreeWidget* widget = ViewOf(*this);
   if (!widget) return;
   Quietly([&] {
-    for (int i = 0; i < widget->topLevelItemCount(); ++i)
-      widget->topLevelItem(i)->setSelected(RowSelected(i));
+    for (int i = 0; i < widget->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* row = widget->topLevelItem(i);
+      if (row->isSelected() != RowSelected(i)) row->setSelected(RowSelected(i));
+    }
     if (FFocused >= 0 && FFocused < widget->topLevelItemCount())
       widget->setCurrentItem(widget->topLevelItem(FFocused), 0, QItemSelectionModel::NoUpdate);
   });
@@ -286,6 +378,14 @@ void TListView::ItemsChanged() {
   if (FDataSelected.size() != static_cast<size_t>(FItems->Count()) && FOwnerData)
     FDataSelected.resize(static_cast<size_t>(FItems->Count()), false);
   SortIfWanted();
+  RefreshWidget();
+}
+
+void TListView::ColumnsChanged() {
+  if (FItems->FUpdateCount > 0) {
+    FItems->FPending = true;
+    return;
+  }
   RefreshWidget();
 }
 
@@ -301,6 +401,10 @@ void TListView::ItemChanged(TListItem& item) {
   QTreeWidget* widget = ViewOf(*this);
   int index = item.Index();
   if (!widget || index >= widget->topLevelItemCount()) return;
+  if (FOwnerData) {
+    Quietly([&] { static_cast<TDataRow*>(widget->topLevelItem(index))->Forget(); });
+    return;
+  }
   Quietly([&] { FillRow(*widget->topLevelItem(index), item, *this, FWindowImages); });
 }
 
@@ -370,10 +474,20 @@ TListItem* TListView::DataItem(int index) {
   if (index < 0 || index >= FItems->Count())
     throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
   FDataItem = std::make_unique<TListItem>(FItems.get());
-  FDataItem->FVirtualIndex = index;
-  FDataItem->FSelected = FDataSelected[static_cast<size_t>(index)];
-  if (OnData) OnData(this, FDataItem.get());
+  FetchDataItem(index, *FDataItem);
   return FDataItem.get();
+}
+
+void TListView::FetchDataItem(int index, TListItem& item) {
+  item.FVirtualIndex = index;
+  item.FSelected = FDataSelected[static_cast<size_t>(index)];
+  if (OnData) OnData(this, &item);
+}
+
+void TListView::Invalidate() {
+  ++FDataGeneration;
+  if (QTreeWidget* widget = ViewOf(*this)) widget->viewport()->update();
+  TWidgetControl::Invalidate();
 }
 
 void TListView::SetViewStyle(TViewStyle value) {

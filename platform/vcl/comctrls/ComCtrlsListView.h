@@ -202,6 +202,8 @@ class TListView : public TWidgetControl {
   // The row OnData filled for index (owner-data mode); valid until the next call.
   TListItem* DataItem(int index);
   bool IsEditing() const;
+  // An owner-data view asks OnData again for the rows it shows, as the platform's view does.
+  void Invalidate() override;
 
   TLVColumnClickEvent OnColumnClick;
   TLVCompareEvent OnCompare;
@@ -231,11 +233,15 @@ class TListView : public TWidgetControl {
   friend class TListColumns;
   friend class TListViewBridge;
   void ItemsChanged();
+  // Columns change the widget at once, or with the rows once the items' update lock ends.
+  void ColumnsChanged();
   void ItemChanged(TListItem& item);
   void SelectionToWidget();
   bool RowSelected(int index) const;
   void SetRowSelected(int index, bool value);
   void SortIfWanted();
+  // Fills item through OnData as the row at index (owner-data mode).
+  void FetchDataItem(int index, TListItem& item);
   int CompareItems(TListItem* a, TListItem* b) const;
   // From the widget.
   void UserSelected();
@@ -260,6 +266,8 @@ class TListView : public TWidgetControl {
   std::vector<bool> FDataSelected;
   int FFocused = -1;
   bool FSorting = false;
+  // Rows of an owner-data view fetched before a change of this number are asked for again.
+  unsigned FDataGeneration = 0;
   TItemDragStart FDragStart;
   // A press on a selected row of a multi-selection, held back until it turns out not to be a drag.
   std::optional<TMessage> FHeldPress;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/rtl/Conversions.h"
@@ -154,6 +155,56 @@ TEST_F(ListViews, OwnerDataAsksForEachRow) {
   view->Items()->Item(5)->SetSelected(true);
   EXPECT_EQ(view->ItemIndex(), 5);
   EXPECT_THROW(view->Items()->Item(1000), EListError);
+}
+
+// As the platform's owner-data view does, the rows are asked for only as they are shown, and
+// again once the view is invalidated; an edit reaches OnEdited as with kept items.
+TEST_F(ListViews, OwnerDataAsksOnlyForTheRowsItShows) {
+  auto* view = Place<TListView>(10, 10, 300, 200);
+  view->SetViewStyle(vsReport);
+  for (const char16_t* caption : {u"Name", u"Size"}) view->Columns()->Add()->SetCaption(caption);
+  view->Column(1)->SetAlignment(taRightJustify);
+  view->SetOwnerData(true);
+  constexpr int kRows = 100000;
+  std::vector<String> names(kRows);
+  for (int i = 0; i < kRows; ++i) names[static_cast<size_t>(i)] = u"row " + IntToStr(i);
+  std::set<int> asked;
+  view->OnData = [&](TPersistent*, TListItem* item) {
+    asked.insert(item->Index());
+    item->SetCaption(names[static_cast<size_t>(item->Index())]);
+    item->SubItems()->Add(IntToStr(item->Index() * 2));
+  };
+  view->Items()->SetCount(kRows);
+  ASSERT_TRUE(Form->RenderToPng(PicturePath("vclstd_ownerdata_top.png")));
+  EXPECT_TRUE(asked.count(0));
+  EXPECT_LT(asked.size(), 40u) << "only the rows in sight";
+
+  names[0] = u"changed";
+  asked.clear();
+  view->Invalidate();
+  ASSERT_TRUE(Form->RenderToPng(PicturePath("vclstd_ownerdata_invalidated.png")));
+  EXPECT_TRUE(asked.count(0)) << "an invalidated view asks again";
+
+  asked.clear();
+  view->Items()->Item(kRows - 1)->MakeVisible(false);
+  ASSERT_TRUE(Form->RenderToPng(PicturePath("vclstd_ownerdata_end.png")));
+  EXPECT_TRUE(asked.count(kRows - 1));
+  EXPECT_FALSE(asked.count(kRows / 2)) << "rows passed over are not asked for";
+  EXPECT_LT(asked.size(), 40u);
+
+  String offered;
+  view->OnEdited = [&](TPersistent*, TListItem* item, String& text) {
+    offered = text;
+    names[static_cast<size_t>(item->Index())] = text;
+  };
+  Focus(*view);
+  ASSERT_TRUE(view->Items()->Item(kRows - 1)->EditCaption());
+  for (WORD key : {'N', 'E', 'W'}) InputKey(key);
+  InputKey(VK_RETURN);
+  Pump();
+  Pump();
+  EXPECT_EQ(offered, u"new");
+  EXPECT_EQ(view->Items()->Item(kRows - 1)->Caption(), u"new");
 }
 
 TEST_F(ListViews, FindCaptionSearchesFromTheStartRow) {

@@ -1,0 +1,132 @@
+#pragma once
+// The customizer dialog, in which the user edits a copy of a toolbar's item
+// list, and the button-properties dialog that edits one entry. The dialog never
+// touches the toolbar: its OK button writes the customised layout section.
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "toolbars/customizer/VadToolBarCustomizer.h"
+
+namespace vad_toolbar {
+
+// The modal result of the Reset button: the customizer restores the designed layout.
+constexpr TModalResult mrCustomizerReset = mrRetry;
+
+class TCustomizerForm : public TForm {
+  KES_CLASS(TCustomizerForm, TForm)
+
+ public:
+  // Reads its layout; the customizer is given afterwards.
+  explicit TCustomizerForm(TComponent* AOwner);
+  ~TCustomizerForm() override;
+
+  TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
+  void SetCustomizer(TVadToolBarCustomizer* Value) { FToolBarCustomizer = Value; }
+  // Fills the lists from the toolbar and the commands.
+  void LoadComponents();
+  // The caption edit, and the glyph position choice, with their labels.
+  void ShowCaptionEdit(bool Value);
+  void ShowGlyphPosition(bool Value);
+  void ArrangeEditGroup();
+  void UpdateButtons();
+  // Writes the customised section from the item list (OK's first step).
+  void SaveCustomLayout();
+  bool Modified() const { return FModified; }
+  // The item list's entries can be dragged to another place (with ReOrder).
+  void SetItemsDraggable(bool Value) { FItemsDraggable = Value; }
+
+  // The item list's entries and their edit records (nil for a control of another kind).
+  int EntryCount() const { return static_cast<int>(FProps.size()); }
+  TVTBItemProp* EntryProp(int Index) const { return FProps[Index].get(); }
+  String EntryText(int Index) const;
+
+  // The editing buttons' actions.
+  void MoveToTop();
+  void MoveToBottom();
+  void MoveUp();
+  void MoveDown();
+  void InsertCommand(bool GlowButton);
+  void InsertSeparator();
+  void DeleteEntry();
+  void ClearEntries();
+  void EditEntry();
+
+#define KES_CUSTOMIZER_CONTROLS(X)                                                                \
+  X(TGroupBox, GroupBox1) X(TLabel, LblToolbarItems) X(TListBox, LstBxToolBarItems)              \
+  X(TButton, TopButton) X(TButton, UpButton) X(TButton, DownButton) X(TButton, BottomButton)     \
+  X(TButton, AddButton) X(TButton, AddGlowButton) X(TButton, SeparatorButton)                    \
+  X(TButton, DeleteButton) X(TButton, ClearButton) X(TButton, BtnEdit) X(TLabel, LblCommands)    \
+  X(TListBox, LstBxCommand) X(TComboBox, CmBxIcon) X(TGroupBox, GroupBox2) X(TLabel, LblCaption) \
+  X(TEdit, EdtCaption) X(TLabel, LblGlphPos) X(TComboBox, CmBxGlphPos) X(TCheckBox, ChkLargeIcon) \
+  X(TButton, BtnOk) X(TButton, BtnCancel) X(TButton, BtnReset)
+#define KES_CUSTOMIZER_FIELD(Type, Name) Type* Name = nullptr;
+  KES_CUSTOMIZER_CONTROLS(KES_CUSTOMIZER_FIELD)
+#undef KES_CUSTOMIZER_FIELD
+
+ private:
+  void BindControls();
+  void BindEvents();
+  TVadCustomToolBar* ToolBar() const;
+  TCustomImageList* ToolBarImages() const;
+  void LoadItems();
+  void LoadCommands();
+  void LoadIcons();
+  void LoadSettings();
+  void SetModified();
+  void InsertEntry(int Index, const String& Text, std::unique_ptr<TVTBItemProp> Prop);
+  void RemoveEntry(int Index);
+  void MoveEntry(int From, int To);
+  void SwapEntries(int A, int B);
+  int InsertPosition() const;
+  void CommandClicked();
+  void DrawItem(int Index, TRect Rect);
+  void PressOnList(TListBox& List, TPoint P, bool Draggable);
+  void ItemsDragDrop(TPersistent* Source, int X, int Y);
+  String NewSeparatorName() const;
+  String NewControlName(const String& Base, const String& Fallback, const std::vector<String>& Given) const;
+  void WriteEntry(TCustomIniFile& Ini, const String& S, int i, std::vector<String>& Given);
+  void WriteProperties(TCustomIniFile& Ini, const String& S, const String& Key, const TVTBItemProp& P);
+
+  std::vector<std::unique_ptr<TVTBItemProp>> FProps;
+  TVadToolBarCustomizer* FToolBarCustomizer = nullptr;
+  bool FModified = false;
+  bool FLoading = true;
+  bool FCanEditBtn = false;
+  bool FItemsDraggable = true;
+};
+
+// The button-properties dialog of one entry of the customizer dialog.
+class TCusBtnForm : public TForm {
+  KES_CLASS(TCusBtnForm, TForm)
+
+ public:
+  explicit TCusBtnForm(TComponent* AOwner);
+  TVadToolBarCustomizer* Customizer() const { return FToolBarCustomizer; }
+  // Texts, icon choice and the rows the customizer's switches show.
+  void Prepare(TVadToolBarCustomizer* Customizer, const TVTBItemProp* Prop);
+  // Takes the dialog's values into Prop (after OK).
+  void Store(TVTBItemProp& Prop) const;
+
+#define KES_CUSBTN_CONTROLS(X)                                                                    \
+  X(TButton, BtnOk) X(TButton, BtnCancel) X(TGroupBox, GroupBox1) X(TLabel, LblBtnCaption)       \
+  X(TEdit, EdtBtnCaption) X(TLabel, LblBtnHint) X(TEdit, EdtBtnHint) X(TLabel, LblGlyph)         \
+  X(TComboBox, CmBxGlyph) X(TCheckBox, ChkBtnShowCap) X(TCheckBox, ChkBtnVis)
+#define KES_CUSTOMIZER_FIELD(Type, Name) Type* Name = nullptr;
+  KES_CUSBTN_CONTROLS(KES_CUSTOMIZER_FIELD)
+#undef KES_CUSTOMIZER_FIELD
+
+ private:
+  void ArrangeRows();
+
+  TVadToolBarCustomizer* FToolBarCustomizer = nullptr;
+};
+
+// The two dialogs' layouts as text forms.
+extern const char16_t* const kCustomizerFormText;
+extern const char16_t* const kCusBtnFormText;
+// Reads a dialog's layout from its text form into Form.
+void ReadDialogLayout(TForm& Form, const char16_t* Text);
+
+}  // namespace vad_toolbar

@@ -1,0 +1,107 @@
+// The customizer's records: commands, button switches, dialog options and texts.
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
+#include "platform/rtl/StrUtils.h"
+#include "toolbars/customizer/VadToolBarCustomizer.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+void TVTBCommand::SetCaption(const String& Value) { FCaption = StringReplace(Value, u" ", u"_", {rfReplaceAll}); }
+
+void TVTBCommand::SetAction(TBasicAction* Value) {
+  FAction = Value;
+  if (auto* action = dynamic_cast<TCustomAction*>(Value)) SetCaption(action->Caption());
+}
+
+void TVTBCommand::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TVTBCommand*>(&Source);
+  if (!source) return TCollectionItem::Assign(Source);
+  SetCaption(source->FCaption);
+  OnExecute = source->OnExecute;
+}
+
+TVTBCommands::TVTBCommands(TVadToolBarCustomizer* Owner) : TCollection(Owner, ItemClassOf<TVTBCommand>()) {}
+
+void TButtonProperties::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TButtonProperties*>(&Source);
+  if (!source) return TPersistent::Assign(Source);
+  FCaption = source->FCaption;
+  FShowCaption = source->FShowCaption;
+  FVisible = source->FVisible;
+  FHint = source->FHint;
+  FGlyph = source->FGlyph;
+}
+
+void TCustomizedOptions::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TCustomizedOptions*>(&Source);
+  if (!source) return TPersistent::Assign(Source);
+  FAddButton = source->FAddButton;
+  FReOrder = source->FReOrder;
+  FDelete = source->FDelete;
+  FDeleteAll = source->FDeleteAll;
+  FAddSeparator = source->FAddSeparator;
+  FAddGlowButton = source->FAddGlowButton;
+  FEditButton = source->FEditButton;
+}
+
+void TDialogSettings::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TDialogSettings*>(&Source);
+  if (!source) return TPersistent::Assign(Source);
+#define KES_DIALOG_TEXT_COPY(Name, Initial) Name = source->Name;
+  KES_DIALOG_TEXTS(KES_DIALOG_TEXT_COPY)
+#undef KES_DIALOG_TEXT_COPY
+  EditCaption = source->EditCaption;
+  EditGlyphPosition = source->EditGlyphPosition;
+  LargeIcon = source->LargeIcon;
+  EditGlyph = source->EditGlyph;
+  EditGlyphVisible = source->EditGlyphVisible;
+}
+
+void RegisterCustomizerClasses() { RegisterClasses<TVadToolBarCustomizer>(); }
+
+}  // namespace vad_toolbar
+
+using namespace vad_toolbar;
+
+KES_PUBLISHED_CPP(TVTBCommand) {
+  using T = TVTBCommand;
+  b.Property(u"Caption", &T::Caption, &T::SetCaption);
+  b.Property(u"ItemIndex", &T::ItemIndex, &T::SetItemIndex).Default(-1);
+  b.Property(u"Action", &T::Action, &T::SetAction);
+}
+
+KES_PUBLISHED_CPP(TVTBCommands) {}
+
+KES_PUBLISHED_CPP(TButtonProperties) {
+  using T = TButtonProperties;
+  b.Property(u"Caption", &T::Caption, &T::SetCaption).Default(true);
+  b.Property(u"ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(true);
+  b.Property(u"Visible", &T::Visible, &T::SetVisible).Default(false);
+  b.Property(u"Hint", &T::Hint, &T::SetHint).Default(true);
+  b.Property(u"Glyph", &T::Glyph, &T::SetGlyph).Default(true);
+}
+
+KES_PUBLISHED_CPP(TCustomizedOptions) {
+  using T = TCustomizedOptions;
+  b.Property(u"AddButton", &T::AddButton, &T::SetAddButton).Default(true);
+  b.Property(u"ReOrder", &T::ReOrder, &T::SetReOrder).Default(true);
+  b.Property(u"Delete", &T::Delete, &T::SetDelete).Default(true);
+  b.Property(u"DeleteAll", &T::DeleteAll, &T::SetDeleteAll).Default(false);
+  b.Property(u"AddSeparator", &T::AddSeparator, &T::SetAddSeparator).Default(true);
+  b.Property(u"AddGlowButton", &T::AddGlowButton, &T::SetAddGlowButton).Default(true);
+  b.Property(u"EditButton", &T::EditButton, &T::SetEditButton).Default(true);
+}
+
+KES_PUBLISHED_CPP(TDialogSettings) {}
+
+KES_PUBLISHED_CPP(TVadToolBarCustomizer) {
+  using T = TVadToolBarCustomizer;
+  b.Property(u"EnablePersistence", &T::EnablePersistence, &T::SetEnablePersistence).Default(true);
+  b.Property(u"FileName", &T::FileName, &T::SetFileName);
+  b.Property(u"VadToolBar", &T::VadToolBar, &T::SetVadToolBar);
+  b.Property(u"ButtonProperties", &T::ButtonProperties, &T::SetButtonProperties);
+  b.Property(u"Options", &T::Options, &T::SetOptions);
+  b.Property(u"LargeImages", &T::LargeImages, &T::SetLargeImages);
+  b.Property(u"SmallImages", &T::SmallImages, &T::SetSmallImages);
+}
