@@ -179,23 +179,6 @@ void TVadToolBarPager::SetPageRightMargin(int Value) {
   Invalidate();
 }
 
-void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style) {
-  FOfficeTones = Tones;
-  FItones = true;
-  FGroupStyle = Style;
-  // Tones change the page inset, so the pages are placed again.
-  if (GBehaviour) GBehaviour->Resized(*this);
-  Invalidate();
-}
-
-void TVadToolBarPager::ClearOfficeTones() {
-  FOfficeTones = TOfficeTones{};
-  FItones = false;
-  FGroupStyle = gsClassic;
-  if (GBehaviour) GBehaviour->Resized(*this);
-  Invalidate();
-}
-
 // ---- mouse and hints ----
 
 void TVadToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
