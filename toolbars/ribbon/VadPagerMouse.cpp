@@ -43,11 +43,13 @@ void TVadToolBarPager::SelectClickedTab(int Tab) {
   if (OnTabChanged) OnTabChanged(this);
 }
 
-void TVadToolBarPager::PagerMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
+void TVadToolBarPager::PagerMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FCaptionClickXY = TPoint(-1, -1);
   FDownPageIndex = -1;
   const int Group = TabGroupAtPos(X, Y);
   if (Button == mbRight && ShowSystemMenuAt(X, Y)) return;
+  // The second press of a double click maximises or restores; it starts no move.
+  if (Button == mbLeft && Shift.Contains(ssDouble) && CaptionRect().Contains(TPoint(X, Y))) return;
   if (StartCaptionMove(X, Y, Group)) return;
   FChangeActiveTab = false;
   if (Seams.HideKeyTips) Seams.HideKeyTips();
