@@ -61,6 +61,9 @@ TEST_F(XModal, TheProgramOnTheServer) {
   StartShown();
   // Away from the screen's top left corner, which is then off every window.
   Main->SetBounds(100, 100, Main->Width(), Main->Height());
+  // The chooser opens away from the New tile, so the pointer stays on the blocked main window.
+  FrmNewProject->SetPosition(poDesigned);
+  FrmNewProject->SetBounds(300, 250, FrmNewProject->Width(), FrmNewProject->Height());
   Pump(20);
   const auto writeState = [&](const fs::path& file) {
     std::ofstream out(file.string() + ".tmp");
@@ -101,8 +104,6 @@ TEST_F(XModal, TheProgramOnTheServer) {
     std::ifstream(ask) >> command;
     if (command == "close_chooser" && FrmNewProject) PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
     if (command == "burn") StartBurn();
-    // Off the screen's top left corner, which is then off every window.
-    if (command == "place_chooser" && FrmNewProject) FrmNewProject->SetBounds(300, 250, FrmNewProject->Width(), FrmNewProject->Height());
     Pump(20);
     writeState(dir / Step("state", step++));
     busy = false;
@@ -202,13 +203,15 @@ TEST_F(XModal, TheNewTileIsNoLongerHighlightedAfterThePointerLeftDuringTheChoose
   const TReport first = program.State();
   ASSERT_EQ(Value(first, "chooser"), 0) << "the program did not show its main window";
 
+  const int tileX = Value(first, "tile"), tileY = Value(first, "tile", 1);
   EXPECT_TRUE(program.Xdo("mousemove " + At(first, "tile")));
   EXPECT_EQ(Value(program.State(), "hot"), 1) << "the pointer on the tile highlights it";
   EXPECT_TRUE(program.Xdo("click 1"));
   const TReport open = program.State();
   ASSERT_EQ(Value(open, "chooser"), 1) << "a click on the New tile opens the chooser";
-  const TReport placed = program.State("place_chooser");
-  ASSERT_FALSE(Inside(placed, "main", 2, 2) || Inside(placed, "dialog", 2, 2)) << "the corner is off every window";
+  ASSERT_FALSE(Inside(open, "main", 2, 2) || Inside(open, "dialog", 2, 2) || !Inside(open, "main", tileX, tileY) ||
+               Inside(open, "dialog", tileX, tileY)) << "the corner is off every window, the tile on the main window only";
+  EXPECT_EQ(Value(open, "hot"), 1) << "the pointer is still on the tile";
   EXPECT_TRUE(program.Xdo("mousemove 2 2"));
   program.State();
 
@@ -238,7 +241,8 @@ TEST_F(XModal, AWindowSystemCloseDuringABurnAsksAndNoKeepsTheBurn) {
   EXPECT_EQ(Value(asked, "asked"), 1) << "a close request during a burn asks first";
   EXPECT_EQ(Value(asked, "main_shown"), 1);
   TReport after = asked;
-  while (Value(after, "ended") == 0 && Value(after, "burning") == 1) after = program.State();
+  for (int round = 0; round < 3000 && Value(after, "ended") == 0 && Value(after, "burning") == 1; ++round)
+    after = program.State();
   EXPECT_EQ(Value(after, "ended"), 1) << "No lets the burn end as usual";
   EXPECT_EQ(Value(after, "cut"), 0);
   EXPECT_EQ(Value(after, "main_shown"), 1) << "No keeps the program";
