@@ -193,56 +193,62 @@ class TProgramOnServer {
   int FStep = 0;
 };
 
-TEST_F(XModal, TheNewTileIsNoLongerHighlightedAfterThePointerLeftDuringTheChooser) {
-  if (std::getenv(kDirVariable)) GTEST_SKIP() << "this is the program's process";
-  if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
-  const fs::path dir = Root / "xmodal";
-  fs::create_directories(dir);
-  TProgramOnServer program(dir);
-  ASSERT_TRUE(program.Running()) << "the X server or the program's process did not start";
-  const TReport first = program.State();
+// The program's process started on its own server for each test.
+class XModalOnServer : public XModal {
+ protected:
+  void SetUp() override {
+    XModal::SetUp();
+    if (std::getenv(kDirVariable)) GTEST_SKIP() << "this is the program's process";
+    if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
+    fs::create_directories(Root / "xmodal");
+    Program = std::make_unique<TProgramOnServer>(Root / "xmodal");
+    ASSERT_TRUE(Program->Running()) << "the X server or the program's process did not start";
+  }
+  void TearDown() override {
+    Program.reset();
+    XModal::TearDown();
+  }
+  std::unique_ptr<TProgramOnServer> Program;
+};
+
+TEST_F(XModalOnServer, TheNewTileIsNoLongerHighlightedAfterThePointerLeftDuringTheChooser) {
+  const TReport first = Program->State();
   ASSERT_EQ(Value(first, "chooser"), 0) << "the program did not show its main window";
 
   const int tileX = Value(first, "tile"), tileY = Value(first, "tile", 1);
-  EXPECT_TRUE(program.Xdo("mousemove " + At(first, "tile")));
-  EXPECT_EQ(Value(program.State(), "hot"), 1) << "the pointer on the tile highlights it";
-  EXPECT_TRUE(program.Xdo("click 1"));
-  const TReport open = program.State();
+  EXPECT_TRUE(Program->Xdo("mousemove " + At(first, "tile")));
+  EXPECT_EQ(Value(Program->State(), "hot"), 1) << "the pointer on the tile highlights it";
+  EXPECT_TRUE(Program->Xdo("click 1"));
+  const TReport open = Program->State();
   ASSERT_EQ(Value(open, "chooser"), 1) << "a click on the New tile opens the chooser";
   ASSERT_FALSE(Inside(open, "main", 2, 2) || Inside(open, "dialog", 2, 2) || !Inside(open, "main", tileX, tileY) ||
                Inside(open, "dialog", tileX, tileY)) << "the corner is off every window, the tile on the main window only";
   EXPECT_EQ(Value(open, "hot"), 1) << "the pointer is still on the tile";
-  EXPECT_TRUE(program.Xdo("mousemove 2 2"));
-  program.State();
+  EXPECT_TRUE(Program->Xdo("mousemove 2 2"));
+  Program->State();
 
-  program.State("close_chooser");  // the chooser's loop ends once the report is written
-  const TReport after = program.State();
+  Program->State("close_chooser");  // the chooser's loop ends once the report is written
+  const TReport after = Program->State();
   EXPECT_EQ(Value(after, "chooser"), 0);
   EXPECT_EQ(Value(after, "hot"), 0) << "the pointer left the tile while the chooser was open";
   EXPECT_EQ(Value(after, "own_colour"), 1) << "the tile shows its own colour, not the highlight";
 }
 
-TEST_F(XModal, AWindowSystemCloseDuringABurnAsksAndNoKeepsTheBurn) {
-  if (std::getenv(kDirVariable)) GTEST_SKIP() << "this is the program's process";
-  if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
-  const fs::path dir = Root / "xmodal";
-  fs::create_directories(dir);
-  TProgramOnServer program(dir);
-  ASSERT_TRUE(program.Running()) << "the X server or the program's process did not start";
-  const TReport burning = program.State("burn");
+TEST_F(XModalOnServer, AWindowSystemCloseDuringABurnAsksAndNoKeepsTheBurn) {
+  const TReport burning = Program->State("burn");
   ASSERT_EQ(Value(burning, "burning"), 1) << "the burn did not start";
   // The pointer on the main window below the job window.
   const int x = Value(burning, "main") + 5, y = Value(burning, "job", 1) + Value(burning, "job", 3) + 10;
   ASSERT_TRUE(Inside(burning, "main", x, y) && !Inside(burning, "job", x, y));
-  EXPECT_TRUE(program.Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
-  ASSERT_TRUE(program.RequestClose());
-  const TReport asked = program.State();
+  EXPECT_TRUE(Program->Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+  ASSERT_TRUE(Program->RequestClose());
+  const TReport asked = Program->State();
   ASSERT_EQ(Value(asked, "ended"), 0) << "the burn ended before the close request; make it longer";
   EXPECT_EQ(Value(asked, "asked"), 1) << "a close request during a burn asks first";
   EXPECT_EQ(Value(asked, "main_shown"), 1);
   TReport after = asked;
   for (int round = 0; round < 3000 && Value(after, "ended") == 0 && Value(after, "burning") == 1; ++round)
-    after = program.State();
+    after = Program->State();
   EXPECT_EQ(Value(after, "ended"), 1) << "No lets the burn end as usual";
   EXPECT_EQ(Value(after, "cut"), 0);
   EXPECT_EQ(Value(after, "main_shown"), 1) << "No keeps the program";
