@@ -112,9 +112,11 @@ class TChangeWatch {
 };
 
 std::mutex WatchesLock;
+// Never destroyed: a watching thread may still close its watch while the
+// program exits, after the statics' destructors have begun.
 std::map<HANDLE, std::unique_ptr<TChangeWatch>>& Watches() {
-  static std::map<HANDLE, std::unique_ptr<TChangeWatch>> watches;
-  return watches;
+  static auto* watches = new std::map<HANDLE, std::unique_ptr<TChangeWatch>>;
+  return *watches;
 }
 
 }  // namespace
