@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QThread>
+#include <QVariant>
 #include <bitset>
 #include <map>
 
@@ -187,6 +188,23 @@ void ShowMaximized(HWND window, TBackingWidget& widget) {
 // A window maximised to a place of its own is no longer maximised for the desktop; the style says it is.
 constexpr DWORD kMaximizedStyle = 0x01000000;  // WS_MAXIMIZE
 
+// The bounds a top-level window had before it was maximised or minimised. The desktop
+// restores a window later, in its own time; the platform's restore is done when it returns.
+constexpr const char* kNormalBounds = "kesNormalBounds";
+
+void KeepNormalBounds(HWND window, TBackingWidget& widget, int command) {
+  const bool leavesNormal = command == SW_SHOWMAXIMIZED || command == SW_SHOWMINIMIZED || command == SW_MINIMIZE;
+  if (!leavesNormal || !widget.isWindow() || IsZoomed(window) || IsIconic(window)) return;
+  widget.setProperty(kNormalBounds, widget.geometry());
+}
+
+void ShowNormal(TBackingWidget& widget) {
+  widget.showNormal();
+  const QRect normal = widget.property(kNormalBounds).toRect();
+  widget.setProperty(kNormalBounds, QVariant());
+  if (normal.isValid() && widget.geometry() != normal) widget.setGeometry(normal);
+}
+
 }  // namespace
 
 BOOL ShowWindow(HWND window, int command) {
@@ -196,13 +214,15 @@ BOOL ShowWindow(HWND window, int command) {
   bool show = command != SW_HIDE;
   if (show != (wasVisible != FALSE)) SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   SetStyleBit(window, WS_VISIBLE, show);
+  KeepNormalBounds(window, *widget, command);
   if (command != SW_HIDE) SetStyleBit(window, kMaximizedStyle, command == SW_SHOWMAXIMIZED);
   switch (command) {
     case SW_HIDE: widget->hide(); break;
     case SW_SHOWMAXIMIZED: ShowMaximized(window, *widget); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: widget->showMinimized(); break;
-    case SW_RESTORE: widget->showNormal(); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE: ShowNormal(*widget); break;
     default: widget->show(); break;
   }
   if (!show && window == gFocus) SetFocus(nullptr);

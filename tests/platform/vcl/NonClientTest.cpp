@@ -191,4 +191,32 @@ TEST_F(NonClient, ARegionShapesATopLevelWindow) {
   EXPECT_EQ(WindowFromPoint(POINT{122, 102}), Form.Handle()) << "the corner is outside the ellipse";
 }
 
+// Each change of state is done when the call returns: the bounds, the client size and the state
+// a form reads back, with no message handled in between.
+TEST_F(NonClient, AChangeOfWindowStateIsCompleteWhenTheCallReturns) {
+  const TRect normal = Form.BoundsRect();
+  const TRect workArea = Screen->WorkAreaRect();
+  struct Step {
+    const char* Name;
+    TWindowState State;
+    TRect Bounds;  // empty: hidden
+  };
+  const Step steps[] = {{"maximised", wsMaximized, workArea},  {"restored", wsNormal, normal},
+                        {"minimised", wsMinimized, TRect()},   {"restored from minimised", wsNormal, normal},
+                        {"maximised again", wsMaximized, workArea}, {"restored again", wsNormal, normal}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    Form.SetWindowState(step.State);
+    EXPECT_EQ(Form.WindowState(), step.State);
+    EXPECT_EQ(IsZoomed(Form.Handle()) != FALSE, step.State == wsMaximized);
+    EXPECT_EQ(IsIconic(Form.Handle()) != FALSE, step.State == wsMinimized);
+    if (step.Bounds.IsEmpty()) continue;
+    EXPECT_EQ(Form.BoundsRect(), step.Bounds);
+    EXPECT_EQ(Form.ClientWidth(), step.Bounds.Width());
+    Application->ProcessMessages();
+    EXPECT_EQ(Form.WindowState(), step.State) << "after the queued messages";
+    EXPECT_EQ(Form.BoundsRect(), step.Bounds) << "after the queued messages";
+  }
+}
+
 }  // namespace
