@@ -1,5 +1,6 @@
 // Widget-drawn controls: the widget inside the window, input replayed to it.
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,8 +18,9 @@ namespace {
 
 const char* const kInnerName = "kesInner";
 
-// True while an event of ours is being handed to a widget.
-bool gReplaying = false;
+// The window whose widget an event of ours is being handed to. Only its widgets are held back:
+// a modal form the widget's own handler opens meanwhile takes its input as usual.
+QPointer<QWidget> gReplayWindow;
 // The widget a replayed press went to; moves and the release follow it.
 QPointer<QWidget> gPressTarget;
 
@@ -55,7 +57,8 @@ class TInputRedirect : public QObject {
     if (!IsMouse(type) && !IsKey(type)) return false;
     // What the widget leaves of a replayed event would climb to the host
     // window and come back as a message again.
-    if (gReplaying) return dynamic_cast<TBackingWidget*>(watched) != nullptr;
+    if (gReplayWindow && static_cast<QWidget*>(watched)->window() == gReplayWindow)
+      return dynamic_cast<TBackingWidget*>(watched) != nullptr;
     TBackingWidget* host = HostOf(static_cast<QWidget*>(watched));
     if (!host) return false;
     if (IsKey(type)) return QApplication::sendEvent(host, event), true;
@@ -119,9 +122,9 @@ void InstallRedirect() {
 }
 
 void SendReplayed(QWidget* target, QEvent& event) {
-  gReplaying = true;
+  QPointer<QWidget> outer = std::exchange(gReplayWindow, target->window());
   QApplication::sendEvent(target, &event);
-  gReplaying = false;
+  gReplayWindow = outer;
 }
 
 Qt::MouseButtons ButtonsOf(WPARAM keys) {
