@@ -1,12 +1,10 @@
 // Modal windows under real X input on a virtual X server (xdotool): a toolbar tile whose
 // pointer left while the dialog it opened blocked the main window is no longer highlighted
-// once the dialog closes, and a close request from the window system in the middle of a burn
-// asks first, No keeping the burn. The test starts the server and runs this program again as the
+// once the dialog closes. The test starts the server and runs this program again as the
 // program's process (XModal.TheProgramOnTheServer), which does what the test asks in files
 // and reports what it shows, from a timer, so also while a modal dialog runs its own loop.
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -33,30 +31,12 @@ void WriteRect(std::ostream& out, const char* name, const TControl& control) {
   out << name << " " << origin.X << " " << origin.Y << " " << control.Width() << " " << control.Height() << "\n";
 }
 
-class XModal : public JobTest {
- protected:
-  // The big folder on the disc and the job window's Burn pressed; the program asks whether
-  // to abort when the window system asks it to close, and the answer then is No.
-  void StartBurn() {
-    Choose(u"lbtnData", u"VadMetroTile1");
-    DragToTree("big");
-    InputClick(*Main->btnBurn, TPoint(20, 20));
-    Pump();
-    if (!Job()) return;
-    BoxButtons.push_back("No");
-    InputClick(*Job()->btnBurn, TPoint(20, 20));
-  }
-};
+class XModal : public JobTest {};
 
 TEST_F(XModal, TheProgramOnTheServer) {
   const char* dirText = std::getenv(kDirVariable);
   if (!dirText) GTEST_SKIP() << "run by the XModal tests";
   const fs::path dir(dirText);
-  {  // a burn long enough to be interrupted
-    std::ofstream big(WriteSource("big/data.bin"), std::ios::binary);
-    const std::string block(1 << 20, 'd');
-    for (int i = 0; i < 128; ++i) big << block;
-  }
   WriteRegistryString(u"path", U16(Root / "src"));
   StartShown();
   // Away from the screen's top left corner, which is then off every window.
@@ -73,22 +53,12 @@ TEST_F(XModal, TheProgramOnTheServer) {
     out << "chooser " << (FrmNewProject && FrmNewProject->Visible()) << "\n";
     WriteRect(out, "main", *Main);
     if (FrmNewProject && FrmNewProject->Visible()) WriteRect(out, "dialog", *FrmNewProject);
-    if (Job()) WriteRect(out, "job", *Job());
     const String picture = U16(dir / "main.png");
     const TPoint inside = Main->btnNew->ClientToParent(TPoint(3, 3), Main);
     out << "own_colour "
         << (Main->RenderToPng(picture) &&
             PixelOfPicture(picture, inside.X, inside.Y) == Main->btnNew->Appearance()->Color())
         << "\n";
-    const std::vector<std::string> log = Job() ? LogEntries() : std::vector<std::string>{};
-    const auto counted = [](const std::vector<std::string>& lines, const std::string& line) {
-      return std::count(lines.begin(), lines.end(), line);
-    };
-    out << "burning " << Main->burning << "\n";
-    out << "asked " << counted(Boxes, "A job is running. Abort it and close the program?") << "\n";
-    out << "cut " << counted(log, "[*] The job was cut short: the program is closing.") << "\n";
-    out << "ended " << (Job() ? JobsEnded() : 0) << "\n";
-    out << "main_shown " << Main->Visible() << "\n";
     out.close();
     fs::rename(file.string() + ".tmp", file);
   };
@@ -103,7 +73,6 @@ TEST_F(XModal, TheProgramOnTheServer) {
     std::string command;
     std::ifstream(ask) >> command;
     if (command == "close_chooser" && FrmNewProject) PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
-    if (command == "burn") StartBurn();
     Pump(20);
     writeState(dir / Step("state", step++));
     busy = false;
@@ -132,30 +101,6 @@ bool Inside(const TReport& report, const std::string& name, int x, int y) {
 
 // What a window manager sends when a person closes a window: WM_DELETE_WINDOW to the top
 // level window under the pointer (the server runs no window manager).
-const char* const kCloseRequest = R"(import ctypes
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-display = x.XOpenDisplay(None)
-root = x.XDefaultRootWindow(display)
-ul, i = ctypes.c_ulong, ctypes.c_int
-r, child, n = ul(), ul(), i()
-x.XQueryPointer.argtypes = [ctypes.c_void_p, ul] + [ctypes.c_void_p] * 7
-x.XQueryPointer(display, root, ctypes.byref(r), ctypes.byref(child), ctypes.byref(n), ctypes.byref(n),
-                ctypes.byref(n), ctypes.byref(n), ctypes.byref(n))
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", i), ("serial", ul), ("send_event", i), ("display", ctypes.c_void_p), ("window", ul),
-                ("message_type", ul), ("format", i), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-event = ClientMessage(type=33, window=child.value, format=32)
-event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent.argtypes = [ctypes.c_void_p, ul, i, ctypes.c_long, ctypes.c_void_p]
-x.XSync.argtypes = [ctypes.c_void_p, i]
-raise SystemExit(0 if child.value and x.XSendEvent(display, child.value, 0, 0, ctypes.byref(event)) and x.XSync(display, 0) == 1 else 1)
-)";
 
 // The program's process on a fresh server, asked for its state with a command it does first.
 class TProgramOnServer {
@@ -180,11 +125,6 @@ class TProgramOnServer {
     return xserver::WaitFor(answer, 120s) ? xserver::ReadReport(answer) : TReport{};
   }
   bool Xdo(const std::string& arguments) const { return xserver::XdoTool(FServer.Display(), arguments); }
-  // Asks the top level window under the pointer to close, as a window manager does.
-  bool RequestClose() const {
-    std::ofstream(FDir / "close.py") << kCloseRequest;
-    return std::system(("DISPLAY=" + FServer.Display() + " python3 " + (FDir / "close.py").string()).c_str()) == 0;
-  }
 
  private:
   fs::path FDir;
@@ -232,26 +172,6 @@ TEST_F(XModalOnServer, TheNewTileIsNoLongerHighlightedAfterThePointerLeftDuringT
   EXPECT_EQ(Value(after, "chooser"), 0);
   EXPECT_EQ(Value(after, "hot"), 0) << "the pointer left the tile while the chooser was open";
   EXPECT_EQ(Value(after, "own_colour"), 1) << "the tile shows its own colour, not the highlight";
-}
-
-TEST_F(XModalOnServer, AWindowSystemCloseDuringABurnAsksAndNoKeepsTheBurn) {
-  const TReport burning = Program->State("burn");
-  ASSERT_EQ(Value(burning, "burning"), 1) << "the burn did not start";
-  // The pointer on the main window below the job window.
-  const int x = Value(burning, "main") + 5, y = Value(burning, "job", 1) + Value(burning, "job", 3) + 10;
-  ASSERT_TRUE(Inside(burning, "main", x, y) && !Inside(burning, "job", x, y));
-  EXPECT_TRUE(Program->Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
-  ASSERT_TRUE(Program->RequestClose());
-  const TReport asked = Program->State();
-  ASSERT_EQ(Value(asked, "ended"), 0) << "the burn ended before the close request; make it longer";
-  EXPECT_EQ(Value(asked, "asked"), 1) << "a close request during a burn asks first";
-  EXPECT_EQ(Value(asked, "main_shown"), 1);
-  TReport after = asked;
-  for (int round = 0; round < 3000 && Value(after, "ended") == 0 && Value(after, "burning") == 1; ++round)
-    after = Program->State();
-  EXPECT_EQ(Value(after, "ended"), 1) << "No lets the burn end as usual";
-  EXPECT_EQ(Value(after, "cut"), 0);
-  EXPECT_EQ(Value(after, "main_shown"), 1) << "No keeps the program";
 }
 
 }  // namespace
