@@ -1,6 +1,6 @@
 // The demonstration ribbon used as a person would, with no wiring of the test's
-// own: its pieces (tab clicks, the minimised and floating ribbon, Ctrl+F1, the
-// tab glow, key tips, the quick access toolbar) reach each other by themselves.
+// own: its pieces (tab clicks, the minimised and floating ribbon, Ctrl+F1, key
+// tips, tones, the quick access toolbar) reach each other by themselves.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -93,30 +93,6 @@ TEST_F(RibbonWiringTest, CtrlF1CollapsesAndExpandsTheRibbon) {
   Key(VK_F1, {ssCtrl});
   EXPECT_TRUE(Demo.Ribbon->Expanded());
   EXPECT_EQ(Demo.Ribbon->Height(), Expanded);
-}
-
-TEST_F(RibbonWiringTest, AHoveredTabGlowsAndAPressedOnePushes) {
-  // The glow interval is process-wide; other tests may have left it off.
-  const int Speed = GlowSpeed();
-  SetGlowSpeed(20);
-  TVadPage& Insert = *Demo.Ribbon->VadPages(1);
-  InputMouseMove(*Demo.Ribbon, TPoint(TabPoint(1).X, Demo.Ribbon->Height() - 10));
-  InputMouseMove(*Demo.Ribbon, TabPoint(1));
-  Application->ProcessMessages();
-  ASSERT_NE(Insert.GlowTimer(), nullptr);
-  EXPECT_EQ(Insert.GlowState(), gsHover);
-  Insert.GlowTimer()->OnTimer(Insert.GlowTimer());
-  EXPECT_GT(Insert.StepHover(), 0);
-
-  TVadPage& View = *Demo.Ribbon->VadPages(2);
-  InputMouseMove(*Demo.Ribbon, TabPoint(2));
-  InputMouseDown(*Demo.Ribbon, mbLeft, TabPoint(2));
-  Application->ProcessMessages();
-  ASSERT_NE(View.GlowTimer(), nullptr);
-  EXPECT_EQ(View.GlowState(), gsPush);
-  InputMouseUp(*Demo.Ribbon, mbLeft, TabPoint(2));
-  Application->ProcessMessages();
-  SetGlowSpeed(Speed);
 }
 
 TEST_F(RibbonWiringTest, AltShowsTheQuickAccessKeyTipsAndTypingOneClicksItsButton) {

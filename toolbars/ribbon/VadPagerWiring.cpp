@@ -28,9 +28,6 @@ void WireMouse(TVadToolBarPager& P) {
   P.Seams.HideKeyTips = [&P] {
     if (P.TabShortCutHintShowing()) P.HideShortCutHint();
   };
-  P.Seams.StartTabGlow = [&P](int Page, int TimeInc, bool Push) {
-    StartTabGlow(P, Page, TimeInc, Push ? gsPush : gsHover);
-  };
   P.Seams.ToneCaptionAppearance = [&P] { return P.ToneCaptionAppearance(); };
   P.Seams.ToneGlowButtonAppearance = [&P] { return P.ToneGlowButtonAppearance(); };
 }
