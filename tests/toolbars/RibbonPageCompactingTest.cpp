@@ -10,6 +10,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -238,6 +239,37 @@ TEST_F(RibbonPageCompactingTest, AHiddenTabClosesTheCompactPopupsOfItsToolBars) 
   ASSERT_TRUE(Bar(2).CompactWindow()->Visible());
   Page->SetTabVisible(false);
   EXPECT_FALSE(Bar(2).CompactWindow()->Visible());
+}
+
+// A compact popup closing with the mouse over another compact button of the
+// page opens that one, so a person moves from group to group; the button just
+// dropped and a spot off the buttons open nothing.
+TEST_F(RibbonPageCompactingTest, ClosingACompactPopupOpensTheCompactButtonUnderTheMouse) {
+  Resize(170);
+  ASSERT_EQ(Signature(1), "C");
+  ASSERT_EQ(Signature(2), "C");
+  struct Case {
+    const char* Name;
+    TControl* Under;
+    bool Opens;
+  };
+  for (const Case& C : {Case{"another compact button", Bar(2).CompactButton(), true},
+                        Case{"the same button", Bar(1).CompactButton(), false}, Case{"the page", Page, false}}) {
+    SCOPED_TRACE(C.Name);
+    TVadGlowButton& Button = *Bar(1).CompactButton();
+    InputClick(Button, TPoint{Button.Width() / 2, 20});
+    Application->ProcessMessages();
+    ASSERT_TRUE(Bar(1).CompactWindow()->Visible());
+    const TPoint Over = C.Under->ClientToScreen(TPoint{C.Under->Width() / 2, C.Under->Height() - 4});
+    SetCursorPos(Over.X, Over.Y);
+    TCompactWindow& Window = *Bar(1).CompactWindow();
+    Window.HideTimer()->OnTimer(Window.HideTimer());
+    Application->ProcessMessages();
+    EXPECT_FALSE(Window.Visible());
+    EXPECT_EQ(Bar(2).CompactWindow() && Bar(2).CompactWindow()->Visible(), C.Opens);
+    if (Bar(2).CompactWindow()) Bar(2).CompactWindow()->HideTimer()->OnTimer(Bar(2).CompactWindow()->HideTimer());
+    Application->ProcessMessages();
+  }
 }
 
 TEST_F(RibbonPageCompactingTest, OnAPagesCloneACompactButtonStandsAsHighAsItsToolBar) {

@@ -2,15 +2,18 @@
 // owned office styler, the parent rules, loading, sizing and the upkeep of
 // its pages when children come and go.
 #include <cmath>
+#include <memory>
 
 #include "controls/VadHintInfo.h"
 #include "graphics/VadStyleIF.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/painting/VadToolBarStyleServices.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadPagerWiring.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -29,6 +32,8 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     P.FOfficeHint = std::make_unique<TVadHintInfo>();
     P.FDblClickTimer->OnTimer = [&P](TPersistent*) { P.DblClickTimerTick(); };
     P.ConnectRecords();
+    WireRibbonPieces(P);
+    WireCompactFocus(P);
     auto Office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
     Office->AddControl(&P);
     P.FCurrentToolBarStyler = Office.get();
@@ -42,6 +47,28 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
       Inner(M);
       if (M.Msg == WM_LBUTTONDBLCLK)
         P.DblClickAt(static_cast<int16_t>(LOWORD(M.LParam)), static_cast<int16_t>(HIWORD(M.LParam)));
+    };
+  }
+
+  // A compact popup closing with the mouse over another compact button of the
+  // active page opens that one, so a person moves from group to group.
+  static void WireCompactFocus(TVadToolBarPager& P) {
+    // Only compared by address, never reached through.
+    auto Dropped = std::make_shared<TControl*>(nullptr);
+    P.OnCompactButtonDropped = [Dropped](TControl* Button) { *Dropped = Button; };
+    P.OnFocusCompactButtonUnderMouse = [&P, Dropped] {
+      if (P.Designing() || !P.ActivePage() || P.FChangeByKeyPress) {
+        P.FChangeByKeyPress = false;
+        *Dropped = nullptr;
+        return;
+      }
+      POINT Cursor{};
+      GetCursorPos(Cursor);
+      TVadGlowButton* Button = P.ActivePage()->FindCompactButton(WindowFromPoint(Cursor));
+      if (!Button || Button == *Dropped) return;
+      Button->SetFocus();
+      Button->Invalidate();
+      Button->PerformClick();
     };
   }
 

@@ -102,9 +102,15 @@ void TVadToolBarPager::DblClickAt(int X, int Y) {
     const int Tab = TabAtPos(X, Y);
     if (Tab >= 0 && OnTabDblClick) OnTabDblClick(this, Tab);
   }
-  if (!FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P)) return;
-  if (TCustomForm* Form = GetParentForm(this))
-    Form->SetWindowState(Form->WindowState() == wsNormal ? wsMaximized : wsNormal);
+  TCustomForm* Form = GetParentForm(this);
+  if (!FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P) || !Form) return;
+  if (Form->WindowState() != wsNormal) {
+    Form->SetWindowState(wsNormal);
+  } else if (Form->BorderIcons().Contains(biMaximize)) {
+    FCaptionClickXY = TPoint(-1, -1);
+    Form->SetWindowState(wsMaximized);
+  }
+  UpdateCaptionButtons(true);
 }
 
 namespace {

@@ -94,16 +94,7 @@ bool TVadToolBarPager::CaptionLayerInForce(TPersistent* Sender) const {
 void TVadToolBarPager::CaptionLayerDblClick(TPersistent* Sender, int X, int Y) {
   if (!CaptionLayerInForce(Sender)) return;
   const TPoint P = FromCaptionLayer(Sender, X, Y);
-  if (const int Tab = TabAtPos(P.X, P.Y); Tab >= 0 && OnTabDblClick) OnTabDblClick(this, Tab);
-  TCustomForm* Form = GetParentForm(this);
-  if (!FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P) || !Form) return;
-  if (Form->WindowState() != wsNormal) {
-    Form->SetWindowState(wsNormal);
-  } else if (Form->BorderIcons().Contains(biMaximize)) {
-    FCaptionClickXY = TPoint(-1, -1);
-    Form->SetWindowState(wsMaximized);
-  }
-  UpdateCaptionButtons(true);
+  DblClickAt(P.X, P.Y);
 }
 
 void TVadToolBarPager::CaptionLayerMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState, int X, int Y) {
