@@ -1,6 +1,10 @@
 #include "tests/controls/ControlsFixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "controls/VadMetroButton.h"
 #include "controls/VadOfficeButtons.h"
@@ -9,6 +13,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
@@ -37,9 +42,13 @@ String PicturePath(const char* name) {
 
 std::unique_ptr<TBitmap> RenderAndRead(TControl& control, const char* fileName) {
   const String path = PicturePath(fileName);
-  EXPECT_TRUE(RenderControlToPng(control, path));
+  // Tests run in processes side by side and may name the same picture: each reads
+  // back its own file, which then takes the picture's name for a person to look at.
+  const String own = path + Utf8ToString("." + std::to_string(getpid()) + ".png");
+  EXPECT_TRUE(RenderControlToPng(control, own));
   TPngImage png;
-  png.LoadFromFile(path);
+  png.LoadFromFile(own);
+  std::rename(StringToUtf8(own).c_str(), StringToUtf8(path).c_str());
   auto picture = std::make_unique<TBitmap>();
   picture->SetSize(png.Width(), png.Height());
   picture->Canvas()->Draw(0, 0, &png);
