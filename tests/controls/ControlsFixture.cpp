@@ -1,10 +1,6 @@
 #include "tests/controls/ControlsFixture.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "controls/VadMetroButton.h"
 #include "controls/VadOfficeButtons.h"
@@ -17,6 +13,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "tests/support/RenderedPicture.h"
 
 std::unique_ptr<TForm> ShowTextForm(const String& text) {
   RegisterMetroTileClasses();
@@ -41,18 +38,7 @@ String PicturePath(const char* name) {
 }
 
 std::unique_ptr<TBitmap> RenderAndRead(TControl& control, const char* fileName) {
-  const String path = PicturePath(fileName);
-  // Tests run in processes side by side and may name the same picture: each reads
-  // back its own file, which then takes the picture's name for a person to look at.
-  const String own = path + Utf8ToString("." + std::to_string(getpid()) + ".png");
-  EXPECT_TRUE(RenderControlToPng(control, own));
-  TPngImage png;
-  png.LoadFromFile(own);
-  std::rename(StringToUtf8(own).c_str(), StringToUtf8(path).c_str());
-  auto picture = std::make_unique<TBitmap>();
-  picture->SetSize(png.Width(), png.Height());
-  picture->Canvas()->Draw(0, 0, &png);
-  return picture;
+  return test_support::RenderAndReadBack(control, StringToUtf8(PicturePath(fileName)));
 }
 
 TBytes SquarePng(int size, TColor color) {

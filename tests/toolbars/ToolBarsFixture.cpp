@@ -1,8 +1,5 @@
 #include "tests/toolbars/ToolBarsFixture.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +10,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "tests/support/RenderedPicture.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 
@@ -47,18 +45,7 @@ std::unique_ptr<TForm> ShowTextForm(const char16_t* text) {
 
 std::unique_ptr<TBitmap> RenderToPicture(TControl& control, const char* fileName) {
   const char* dir = std::getenv("TMPDIR");
-  const std::string target = std::string(dir ? dir : "/tmp") + "/" + fileName;
-  // Tests run in processes side by side and may name the same picture: each reads
-  // back its own file, which then takes the picture's name for a person to look at.
-  const std::string own = target + "." + std::to_string(getpid()) + ".png";
-  EXPECT_TRUE(RenderControlToPng(control, Utf8ToString(own)));
-  TPngImage png;
-  png.LoadFromFile(Utf8ToString(own));
-  std::rename(own.c_str(), target.c_str());
-  auto picture = std::make_unique<TBitmap>();
-  picture->SetSize(png.Width(), png.Height());
-  picture->Canvas()->Draw(0, 0, &png);
-  return picture;
+  return test_support::RenderAndReadBack(control, std::string(dir ? dir : "/tmp") + "/" + fileName);
 }
 
 void PressKeys(std::initializer_list<WORD> keys) {

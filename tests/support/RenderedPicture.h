@@ -1,0 +1,32 @@
+#pragma once
+// A control rendered to a PNG file and read back as a bitmap, for tests that
+// probe the pixels a person would see.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/Controls.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
+
+namespace test_support {
+
+// Tests run in processes side by side and may name the same picture: each reads
+// back its own file, which then takes the picture's name for a person to look at.
+inline std::unique_ptr<TBitmap> RenderAndReadBack(TControl& control, const std::string& path) {
+  const std::string own = path + "." + std::to_string(getpid()) + ".png";
+  EXPECT_TRUE(RenderControlToPng(control, Utf8ToString(own)));
+  TPngImage png;
+  png.LoadFromFile(Utf8ToString(own));
+  std::rename(own.c_str(), path.c_str());
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(png.Width(), png.Height());
+  picture->Canvas()->Draw(0, 0, &png);
+  return picture;
+}
+
+}  // namespace test_support
