@@ -43,6 +43,7 @@ TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowin
       Demo.SetWidth(W.Width);
       EXPECT_EQ(static_cast<int>(Demo.Qat->HiddenControls().size()), W.Hidden);
       EXPECT_EQ(Demo.Qat->CustomizeButton()->Visible(), W.Hidden == 0);
+      EXPECT_LT(Demo.Qat->Left() + Demo.Qat->Width(), Demo.Ribbon->CaptionMinButton()->Left());
       const std::string File = "ribbon-demo-" + std::string(L.Name) + "-" + std::to_string(W.Width) + ".png";
       toolbar_tests::RenderToPicture(*Demo.Form, File.c_str());
     }
