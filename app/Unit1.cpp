@@ -4,6 +4,7 @@
 #include "app/BurnProgress.h"
 #include "app/SizeTexts.h"
 #include "app/UnitMainMenu.h"
+#include "app/UpdateCheck.h"
 #include "controls/ShellControls.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeStatusBar.h"
