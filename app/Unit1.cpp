@@ -5,6 +5,7 @@
 #include "app/SizeTexts.h"
 #include "app/UnitMainMenu.h"
 #include "app/UnitWriters.h"
+#include "app/UpdateCheck.h"
 #include "controls/ShellControls.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeStatusBar.h"

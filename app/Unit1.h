@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/RawTrackRows.h"
@@ -28,6 +29,7 @@ class TVadMetroTile;
 class TVadSmoothLabel;
 class TVadOfficeStatusBar;
 class TVadOfficeStatusBarOfficeStyler;
+class TVersionFetch;
 class TShellTreeView;
 class TShellListView;
 class TlxLang;
@@ -187,8 +189,11 @@ class TFrmMain : public TForm {
 
   // The body of an HTTP(S) GET of url; empty when the request fails.
   String gethttpdata(const String& url);
-  // Asks to open the download page when the version file names a newer build.
+  // Asks to open the download page when the version file names a newer build. The file is
+  // fetched on a thread of its own; the question comes once its answer is in.
   void CheckForNewVersion();
+  // True while an update check waits for its answer.
+  bool VersionCheckRunning() const;
   String VersionText;  // the version file's body as last fetched
 
   // BIN images and temporary files.
@@ -266,6 +271,8 @@ class TFrmMain : public TForm {
   String CachedQuestionCaption;
   String CachedDownloadQuestion;
   bool FFirstPaintPosted = false;
+  void VersionAnswered(const String& body);
+  std::unique_ptr<TVersionFetch> FVersionFetch;  // cancelled and waited for with the window
   String FUnsavableName;  // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;  // system icon index -> index in Images
   TPrivateTempFolder FTempFolder;

@@ -1,4 +1,4 @@
-// The check for a newer build, run once at the main window's first paint.
+// The check for a newer build, started once at the main window's first paint.
 #include "app/Unit1.h"
 #include "app/UpdateCheck.h"
 #include "localisation/lxComp.h"
@@ -19,8 +19,16 @@ String TFrmMain::gethttpdata(const String& url) { return FetchHttpText(url); }
 void TFrmMain::CheckForNewVersion() {
   const String language = lxLangDispatcher1->Language();
   if (language != u"Czech" && language != u"English") return;
-  VersionText = gethttpdata(UpdateSource.Url);
+  FVersionFetch.reset();
+  FVersionFetch = std::make_unique<TVersionFetch>([this](const String& body) { VersionAnswered(body); });
+}
+
+bool TFrmMain::VersionCheckRunning() const { return FVersionFetch && FVersionFetch->Running(); }
+
+void TFrmMain::VersionAnswered(const String& body) {
+  VersionText = body;
   if (ParseBuildNumber(VersionText) <= kRunningBuild) return;
+  const String language = lxLangDispatcher1->Language();
   if (Application->MessageBox(CachedDownloadQuestion, CachedQuestionCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const String page = language == u"Czech" ? kCzechProductPage : kEnglishHomePage;
   ShellExecute(nullptr, u"open", page, String(), String(), SW_SHOWNORMAL);

@@ -3,15 +3,19 @@
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/HiddenWindow.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 
 TUpdateSource UpdateSource;
 
-String FetchHttpText(const String& url) {
+String FetchHttpText(const String& url, const TUpdateSource& source, std::function<bool()> cancelled) {
   try {
     THttpClient client;
-    client.SetTimeout(UpdateSource.TimeoutMs);
-    client.SetCaFile(UpdateSource.CaFile);
-    if (!UpdateSource.Address.empty()) client.SetAddress(UpdateSource.Host, UpdateSource.Port, UpdateSource.Address);
+    client.SetTimeout(source.TimeoutMs);
+    client.SetCaFile(source.CaFile);
+    if (!source.Address.empty()) client.SetAddress(source.Host, source.Port, source.Address);
+    client.SetCancelCheck(std::move(cancelled));
     return client.Get(url);
   } catch (const Exception&) {
     return String();
@@ -25,3 +29,57 @@ int ParseBuildNumber(const String& body) {
     return -1;
   }
 }
+
+namespace {
+
+constexpr UINT kAnswered = WM_USER + 1;
+
+// Fetches, then tells window; its destruction cancels the request and waits for it.
+class TFetchThread : public TThread {
+ public:
+  TFetchThread(const TUpdateSource& source, HWND window) : TThread(false), FSource(source), FWindow(window) {}
+  ~TFetchThread() override {
+    Terminate();
+    WaitFor();
+  }
+  // Written before the message is posted, read after it arrived.
+  String Body;
+
+ protected:
+  void Execute() override {
+    Body = FetchHttpText(FSource.Url, FSource, [this] { return Terminated(); });
+    PostMessage(FWindow, kAnswered, 0, 0);
+  }
+
+ private:
+  const TUpdateSource FSource;
+  const HWND FWindow;
+};
+
+}  // namespace
+
+struct TVersionFetch::TState {
+  std::function<void(const String&)> done;
+  HWND window = nullptr;
+  std::unique_ptr<TFetchThread> thread;
+  bool running = true;
+};
+
+TVersionFetch::TVersionFetch(std::function<void(const String& body)> done) : FState(std::make_unique<TState>()) {
+  TState& state = *FState;
+  state.done = std::move(done);
+  state.window = AllocateHWnd([&state](TMessage& message) {
+    if (message.Msg != kAnswered || !state.running) return;
+    state.running = false;
+    state.done(state.thread->Body);
+  });
+  state.thread = std::make_unique<TFetchThread>(UpdateSource, state.window);
+  state.thread->AfterConstruction();
+}
+
+TVersionFetch::~TVersionFetch() {
+  FState->thread.reset();
+  DeallocateHWnd(FState->window);
+}
+
+bool TVersionFetch::Running() const { return FState->running; }

@@ -1,10 +1,16 @@
 // The first paint's update check against servers started here on 127.0.0.1: only a whole
-// body naming a newer build asks; every failure is silent and returns within the time-out.
+// body naming a newer build asks; every failure is silent and ends within the time-out. The
+// request runs on a thread of its own; the question comes on the interface thread.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include "ProgramFixture.h"
 #include "app/UpdateCheck.h"
 #include "platform/classes/VersionInfo.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/win/Libraries.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 #include "tests/support/FakeHttpServer.h"
 
 namespace e2e {
@@ -32,6 +38,15 @@ class UpdateCheckTest : public ProgramTest {
     UpdateSource.CaFile = trusted ? Utf8ToString(TestPki().caFile) : String();
     UpdateSource.TimeoutMs = 1500;
   }
+  // Starts the check and lets the interface thread run until its answer is in.
+  void CheckAndAwaitAnswer() {
+    Main->CheckForNewVersion();
+    EXPECT_TRUE(Main->VersionCheckRunning()) << "the answer is handed over from the message loop";
+    while (Main->VersionCheckRunning()) {
+      ProcessMessages();
+      Sleep(5);
+    }
+  }
 
   std::vector<std::string> Opened;
 
@@ -54,7 +69,7 @@ TEST_F(UpdateCheckTest, ANewerBuildAsksAndAnythingElseStaysSilent) {
     SCOPED_TRACE(each.path);
     Boxes.clear();
     UseServer(server.Port(), each.path);
-    Main->CheckForNewVersion();
+    CheckAndAwaitAnswer();
     EXPECT_EQ(Boxes, each.asks ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
   }
   EXPECT_TRUE(Opened.empty()) << "answering No opens nothing";
@@ -76,10 +91,30 @@ TEST_F(UpdateCheckTest, AnUntrustedCertificateARefusedOrSilentServerAreIgnored) 
                             TCase{"never answers", silent.Port(), true}}) {
     SCOPED_TRACE(each.what);
     UseServer(each.port, "/download/QuillaneVer.txt", each.trusted);
-    Main->CheckForNewVersion();
+    CheckAndAwaitAnswer();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_TRUE(Main->VersionText.empty());
   }
+}
+
+// Closing the program while the server keeps the request waiting cancels the request: the
+// window goes without waiting for the time-out, asks nothing, and the web library is unloaded.
+TEST_F(UpdateCheckTest, ARequestStillRunningWhenTheProgramClosesIsCancelled) {
+  TLoopbackListener silent;  // takes connections and never answers
+  ASSERT_GT(silent.Port(), 0);
+  Start("en");
+  UseServer(silent.Port(), "/download/QuillaneVer.txt");
+  UpdateSource.TimeoutMs = 600000;  // a close that waited for it would stop the whole test run
+  Main->CheckForNewVersion();
+  const int connection = silent.AcceptOne();  // the request has connected and waits for the answer
+  ASSERT_GE(connection, 0);
+  EXPECT_TRUE(Main->VersionCheckRunning());
+  delete Main;
+  Main = nullptr;
+  close(connection);
+  Pump();
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_EQ(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr) << "libcurl is still loaded";
 }
 
 }  // namespace
