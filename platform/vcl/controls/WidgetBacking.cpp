@@ -166,6 +166,8 @@ void TBackingWidget::SetLayeredContent(const QImage& image) {
 }
 
 QImage& TBackingWidget::Buffer() {
+  if (FPaintTarget) return *FPaintTarget;
+  if (QImage* store = StoreImage()) return *store;
   if (FBuffer.size() != size() && !FLayeredContent) {
     FBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     FBuffer.fill(Qt::white);
@@ -193,22 +195,28 @@ void TBackingWidget::SetRedraw(bool on) {
 
 void TBackingWidget::PaintPending() {
   if (FInvalid.isEmpty() || FRedrawHeld) return;
-  QRect area = FInvalid.boundingRect();
-  PaintArea(area);
+  // In the backing store children's pixels lie beside and under the invalid area: only what
+  // the window itself shows of it is painted.
+  const QRegion area = StoreImage() ? FInvalid & visibleRegion() : QRegion(FInvalid.boundingRect());
+  if (area.isEmpty()) return;
+  PaintNow(area);
   FFresh += area;
 }
 
-void TBackingWidget::PaintArea(const QRect& area) {
-  FInvalid -= area;
-  FPaintArea = area;
+void TBackingWidget::PaintNow(const QRegion& region) {
+  FInvalid -= region;
+  FPaintArea = region.boundingRect();
+  FPaintRegion = region.rectCount() > 1 ? region : QRegion();
   SendMessage(FHandle, WM_PAINT, 0, 0);
   FPaintArea = rect();
+  FPaintRegion = QRegion();
 }
 
 void TBackingWidget::paintEvent(QPaintEvent* event) {
+  if (QImage* store = StoreImage()) return PaintWithStore(*store, event->region());
   QRegion stale = event->region() - FFresh;
   FFresh = QRegion();
-  if (!stale.isEmpty() && !FLayeredContent) PaintArea(stale.boundingRect());
+  if (!stale.isEmpty() && !FLayeredContent) PaintNow(stale.boundingRect());
   QPainter painter(this);
   if (FLayeredContent) painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, Buffer());

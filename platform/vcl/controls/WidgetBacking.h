@@ -20,10 +20,15 @@ class TBackingWidget : public QWidget {
   // The geometry last reported through messages; events that repeat it are echoes.
   QRect ReportedGeometry() const { return FReported; }
   void SetReportedGeometry(const QRect& geometry) { FReported = geometry; }
-  // The back buffer, sized to the widget; painting goes there and is then shown.
+  // The surface painting goes to, sized to the widget. A shown top-level window paints
+  // straight into Qt's backing store, so its pixels are held once; other windows (and a
+  // top-level one while hidden) paint into a buffer of their own, shown by the paint event.
   QImage& Buffer();
   // The area of the paint event in progress (the whole widget outside one).
   QRect PaintArea() const { return FPaintArea; }
+  // The exact region of the paint in progress when it is narrower than the area (in the
+  // backing store the rest of the area may hold children's pixels); empty otherwise.
+  const QRegion& PaintRegion() const { return FPaintRegion; }
   bool TakeEraseRequest() { return std::exchange(FEraseRequested, false); }
   // Marks an area for repainting: painted into the buffer by PaintPending or
   // by the next paint event, whichever comes first.
@@ -56,13 +61,21 @@ class TBackingWidget : public QWidget {
   void CloseEvent(class QCloseEvent& event);
   bool DropEvent(class QDropEvent& event);
   bool ActivationEvent(bool active);
+  // The backing store's pixels, when this window paints there (WidgetBackingStore.cpp).
+  QImage* StoreImage();
+  void PaintWithStore(QImage& store, const QRegion& region);
+  void RenderOverStore(const QImage& store, const QRegion& region);
+  void CarryBufferIntoStore(QImage& store);
 
   HWND FHandle;
   QRect FReported;
   QImage FBuffer;
-  void PaintArea(const QRect& area);
+  QImage FStoreView;              // the backing store's memory, seen as the buffer's format
+  QImage* FPaintTarget = nullptr;  // set while a rendering elsewhere (grab) paints
+  void PaintNow(const QRegion& region);
 
   QRect FPaintArea;
+  QRegion FPaintRegion;
   QRegion FInvalid;  // to be painted into the buffer
   QRegion FFresh;    // painted into the buffer, not shown yet
   bool FEraseRequested = true;
@@ -73,6 +86,9 @@ class TBackingWidget : public QWidget {
 
 // The widget of a window, nullptr when it has none (or it is gone).
 TBackingWidget* WidgetOf(HWND window);
+// Sets a region object to a Qt region.
+void SetRegionFrom(HRGN target, const QRegion& region);
+
 // Gives a window its widget, under the parent's widget, or top-level without one.
 void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle = 0);
 // Forgets the window's widget; called as the window is destroyed.

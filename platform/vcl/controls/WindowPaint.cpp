@@ -5,12 +5,33 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 
+void SetRegionFrom(HRGN target, const QRegion& region) {
+  SetRectRgn(target, 0, 0, 0, 0);
+  for (const QRect& part : region) {
+    HRGN piece = CreateRectRgn(part.left(), part.top(), part.right() + 1, part.bottom() + 1);
+    CombineRgn(target, target, piece, RGN_OR);
+    DeleteObject(AsObject(piece));
+  }
+}
+
+namespace {
+
+void ClipToRegion(HDC dc, const QRegion& region) {
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  SetRegionFrom(clip, region);
+  ExtSelectClipRgn(dc, clip, RGN_AND);
+  DeleteObject(AsObject(clip));
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   TBackingWidget* widget = WidgetOf(window);
   if (!widget || !paint) return nullptr;
   QRect area = widget->PaintArea().isNull() ? widget->rect() : widget->PaintArea();
   HDC dc = CreateDcOnImage(&widget->Buffer());
   IntersectClipRect(dc, area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+  if (!widget->PaintRegion().isEmpty()) ClipToRegion(dc, widget->PaintRegion());
   paint->hdc = dc;
   RememberWindowOfDC(dc, window);
   paint->rcPaint = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};

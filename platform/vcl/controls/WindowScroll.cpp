@@ -36,15 +36,6 @@ void MoveChildren(HWND window, const QRect& area, bool wholeClient, int dx, int 
   }
 }
 
-void GiveRegion(HRGN update, const QRegion& exposed) {
-  SetRectRgn(update, 0, 0, 0, 0);
-  for (const QRect& part : exposed) {
-    HRGN piece = CreateRectRgn(part.left(), part.top(), part.right() + 1, part.bottom() + 1);
-    CombineRgn(update, update, piece, RGN_OR);
-    DeleteObject(AsObject(piece));
-  }
-}
-
 }  // namespace
 
 int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
@@ -58,7 +49,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
   MovePixels(*widget, target, dx, dy);
   if (flags & SW_SCROLLCHILDREN) MoveChildren(window, area, scroll == nullptr, dx, dy);
   const QRegion exposed = QRegion(visible) - QRegion(target);
-  if (update) GiveRegion(update, exposed);
+  if (update) SetRegionFrom(update, exposed);
   if (updateRect) *updateRect = exposed.isEmpty() ? RECT{} : ToRect(exposed.boundingRect());
   if (flags & SW_INVALIDATE)
     for (const QRect& part : exposed) {

@@ -554,12 +554,19 @@ bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
   return false;
 }
 
+// Read from the class information: this walk runs at every idle over every control, and a
+// dynamic_cast per control was most of the program's idle work.
+bool IsWindowed(const TControl& control) {
+  return control.ClassInfo()->InheritsFrom(TWinControl::StaticClassInfo());
+}
+
+// Only controls linked to an action take part, as in the class library.
 void InitiateActions(TWinControl& container) {
   for (int i = 0; i < container.ControlCount(); ++i) {
     TControl* control = container.Controls(i);
     if (!control->Visible()) continue;
-    control->InitiateAction();
-    if (auto* child = dynamic_cast<TWinControl*>(control)) InitiateActions(*child);
+    if (control->ControlStyle().Contains(csActionClient)) control->InitiateAction();
+    if (IsWindowed(*control)) InitiateActions(static_cast<TWinControl&>(*control));
   }
 }
 

@@ -229,6 +229,49 @@ TEST_F(ControlTree, AnActionDrivesItsControlsUntilItIsFreed) {
   control->SetCaption(u"Still here");
 }
 
+// The idle update reaches every shown control linked to an action, windowed or not and however
+// deep, in the order of the child lists; hidden controls, what they hold and controls no longer
+// linked are passed over, and the list's OnUpdate sees each action before the action's own.
+TEST_F(ControlTree, TheIdleUpdateReachesShownLinkedControlsInTreeOrder) {
+  auto* list = new TActionList(Form.get());
+  std::vector<String> listSaw;
+  std::vector<String> updated;
+  list->OnUpdate = [&listSaw](TBasicAction* action, bool& handled) {
+    listSaw.push_back(action->Name());
+    handled = action->Name() == u"Windowed";
+  };
+  auto place = [&](TControl* control, TWinControl* parent, const String& linkedAs) {
+    control->SetParent(parent);
+    if (linkedAs.empty()) return control;
+    auto* action = new TAction(Form.get());
+    action->SetName(linkedAs);
+    action->SetActionList(list);
+    action->OnUpdate = [&updated](TPersistent* sender) { updated.push_back(static_cast<TAction*>(sender)->Name()); };
+    control->SetAction(action);
+    return control;
+  };
+  auto* outer = static_cast<TWinControl*>(place(new TWinControl(Form.get()), Form.get(), u""));
+  auto* windowed = static_cast<TWinControl*>(place(new TWinControl(Form.get()), Form.get(), u"Windowed"));
+  auto* inner = static_cast<TWinControl*>(place(new TWinControl(Form.get()), outer, u""));
+  place(new TGraphicControl(Form.get()), inner, u"InHidden");
+  place(new TGraphicControl(Form.get()), windowed, u"InWindowed");
+  place(new TGraphicControl(Form.get()), outer, u"Deep");
+  place(new TGraphicControl(Form.get()), Form.get(), u"Top");
+  place(new TGraphicControl(Form.get()), Form.get(), u"Hidden")->SetVisible(false);
+  place(new TGraphicControl(Form.get()), Form.get(), u"Unlinked")->SetAction(nullptr);
+  inner->SetVisible(false);
+  Form->Show();
+
+  Form->UpdateActions();
+  EXPECT_EQ(listSaw, (std::vector<String>{u"Top", u"Deep", u"Windowed", u"InWindowed"}));
+  EXPECT_EQ(updated, (std::vector<String>{u"Top", u"Deep", u"InWindowed"}));
+
+  Form->Hide();
+  updated.clear();
+  Form->UpdateActions();
+  EXPECT_TRUE(updated.empty()) << "a form not showing updates nothing";
+}
+
 }  // namespace
 
 namespace {

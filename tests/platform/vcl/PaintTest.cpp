@@ -2,10 +2,13 @@
 // shows through a control which paints only part of itself.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "Support.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 
@@ -108,6 +111,48 @@ TEST_F(Painting, ParentAndItsWindowlessChildrenShowThroughAtTheRightOffset) {
     EXPECT_EQ(test::WindowPixel(*Spot, 25, 25), clWhite) << "buffered " << buffered;
     EXPECT_EQ(test::WindowPixel(*Spot, 35, 35), clRed) << "buffered " << buffered;
   }
+}
+
+// A shown top-level window's context reads what the window shows, its children included.
+TEST_F(Painting, APartOfAWindowPaintedAgainLeavesItsChildrenAsTheyAre) {
+  Form->Show();
+  ProcessMessages();
+  // Two strips either side of the child: their common box covers the child.
+  for (const RECT& strip : {RECT{0, 0, 40, 150}, RECT{140, 0, 200, 150}}) InvalidateRect(Form->Handle(), &strip, TRUE);
+  UpdateWindow(Form->Handle());
+  ProcessMessages();
+  EXPECT_EQ(test::WindowPixel(*Form, 10, 10), clWhite);
+  EXPECT_EQ(test::WindowPixel(*Form, 55, 45), clAqua);
+  EXPECT_EQ(test::WindowPixel(*Form, 85, 75), clRed);
+}
+
+// Hidden by the control (which asks its parent to paint the place again) or by its window alone.
+TEST_F(Painting, WhatAHiddenChildUncoversShowsItsParentAgain) {
+  Form->Show();
+  const std::pair<const char*, std::function<void()>> hides[] = {
+      {"control", [this] { Spot->Hide(); }},
+      {"window", [this] { ShowWindow(Spot->Handle(), SW_HIDE); }},
+  };
+  for (const auto& [how, hide] : hides) {
+    Spot->Show();
+    ProcessMessages();
+    ASSERT_EQ(test::WindowPixel(*Form, 85, 75), clRed) << how;
+    hide();
+    ProcessMessages();
+    EXPECT_EQ(test::WindowPixel(*Form, 55, 45), clWhite) << how;
+    EXPECT_EQ(test::WindowPixel(*Form, 85, 75), clWhite) << how;
+  }
+}
+
+// Painted at once after a resize, before the window system has the new size: shown whole.
+TEST_F(Painting, AWindowPaintedRightAfterItGrowsShowsItsNewPart) {
+  Form->Show();
+  ProcessMessages();
+  Form->SetBounds(0, 0, 260, 190);
+  UpdateWindow(Form->Handle());
+  ProcessMessages();
+  EXPECT_EQ(test::WindowPixel(*Form, Form->ClientWidth() - 2, Form->ClientHeight() - 2), clWhite);
+  EXPECT_EQ(test::WindowPixel(*Form, 85, 75), clRed);
 }
 
 }  // namespace
