@@ -96,6 +96,8 @@ bool ApplyDriveKey(DriveSpec& drive, const std::string& key, const std::string& 
   } else if (key == "Capacity") {
     if (!ParseNumber(value, drive.Capacity) || drive.Capacity == 0) error = "bad capacity";
     else CapacityFits(drive, error);
+  } else if (key == "WriteRate") {
+    if (!ParseNumber(value, drive.WriteRate)) error = "bad write rate";
   } else if (key == "Status") {
     drive.Status = value;
     if (value != "blank" && value != "appendable" && value != "complete") error = "bad status " + value;

@@ -13,6 +13,7 @@
 //   Medium=BD-RE                          ; a medium kind, or none for an empty tray
 //   Capacity=12219392                     ; sectors of 2048 bytes; optional
 //   Status=blank                          ; blank, appendable or complete
+//   WriteRate=256                         ; KiB written a second at most; optional
 //   [Burn Drive]                          ; a drive reached through libburn,
 //   Address=stdio:/path/file              ; lettered after the virtual drives
 //   [Burn Drive G]                        ; or with the letter it is to get
@@ -36,6 +37,7 @@ struct DriveSpec {
   std::string MediumKind = "BD-RE";  // empty: no medium
   int64_t Capacity = 0;              // 0: the kind's own capacity
   std::string Status = "blank";
+  int64_t WriteRate = 0;             // KiB a second a virtual drive writes at most; 0: no limit
   std::string BurnAddress;           // empty: a virtual drive
 };
 

@@ -47,6 +47,7 @@ int32_t TargetOfDrive(Engine& engine, WriteTarget& target, const Drive* drive, s
     return cdMediumNotEmpty;
   target.OutputPath = engine.SectorPathOf(*drive, target.Medium);
   target.Files = drive->Files;
+  target.WriteRate = drive->Spec.WriteRate;
   if (drive->IsBurnDrive()) {
     target.BurnAddress = drive->Spec.BurnAddress;
     target.Overwritable = write.Overwritable;

@@ -1,9 +1,11 @@
 #include "qelvaron/WriteJob.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
@@ -76,8 +78,19 @@ class Output {
   WritableFile file_;
 };
 
+// A drive with a write rate takes the time the rate gives the bytes written so far; an abort
+// is still seen at once.
+void Pace(JobControl& job, int64_t rateKiB, int64_t written, std::chrono::steady_clock::time_point start) {
+  if (rateKiB <= 0) return;
+  const std::chrono::duration<double> needed(static_cast<double>(written) / (static_cast<double>(rateKiB) * 1024));
+  const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(needed);
+  while (!job.AbortRequested() && std::chrono::steady_clock::now() < due)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // Streams the session; returns a code (cdAborted when asked to stop).
-int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
+int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB) {
+  const auto start = std::chrono::steady_clock::now();
   std::vector<uint8_t> buffer(kChunk);
   int64_t written = 0;
   std::size_t nextFile = 0;
@@ -91,6 +104,7 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output) {
     if (!output.Write(buffer.data(), got)) return cdIoError;
     written += got;
     if (written > plan.TotalBytes) return cdIoError;
+    Pace(job, rateKiB, written, start);
     ReportWrittenFiles(job, plan, written, nextFile, filesEnd);
     int percent = plan.TotalBytes > 0 ? static_cast<int>(written * 100 / plan.TotalBytes) : 100;
     if (percent != lastPercent) job.Progress(static_cast<double>(written), static_cast<double>(plan.TotalBytes));
@@ -269,7 +283,7 @@ std::u16string WriteSession(JobControl& job, const WriteTarget& target, WritePla
   Output output(target, plan);
   job.InfoText(u"Writing started", 0);
   ReportNameWarnings(job, plan);
-  int32_t code = output.Open() ? Stream(job, plan, output) : cdIoError;
+  int32_t code = output.Open() ? Stream(job, plan, output, target.WriteRate) : cdIoError;
   if (code == cdOk && !output.Close()) code = cdIoError;
   int32_t verified = cdOk;
   if (code == cdOk && plan.Verify && !plan.Simulate)

@@ -28,6 +28,7 @@ struct WriteTarget {
   std::string BurnAddress;       // a drive reached through libburn (OutputPath is where it is read); empty: a file
   bool Overwritable = false;     // that drive's medium is written at any address (see BurnDrives.h)
   int64_t NextWritable = 0;      // else where it takes its next session
+  int64_t WriteRate = 0;         // a virtual drive's KiB a second at most; 0: as fast as the disk takes them
 
   // An image file or a pseudo-drive keeps CD sectors as they come, as a BIN image does.
   bool KeepsRawSectors() const { return ImageFile || BurnAddress.starts_with("stdio:"); }

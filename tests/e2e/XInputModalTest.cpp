@@ -1,16 +1,24 @@
 // Modal windows under real X input on a virtual X server (xdotool): a toolbar tile whose
 // pointer left while the dialog it opened blocked the main window is no longer highlighted
-// once the dialog closes. The test starts the server and runs this program again as the
-// program's process (XModal.TheProgramOnTheServer), which does what the test asks in files
-// and reports what it shows, from a timer, so also while a modal dialog runs its own loop.
+// once the dialog closes, and a close request from the window system in the middle of a burn
+// asks first: No keeps the burn, Yes ends the program once the abort has ended. The test
+// starts the server and runs this program again as the program's process
+// (XModal.TheProgramOnTheServer), which does what the test asks in files and reports what it
+// shows, from a timer, so also while a modal dialog or message box runs its own loop.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "JobFixture.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/platform/XServer.h"
@@ -24,6 +32,13 @@ using TReport = std::map<std::string, std::vector<int>>;
 
 const char* const kDirVariable = "KES_E2E_XMODAL_DIR";
 
+// Writers slow enough that a burn is still running whatever the load: 16 KiB a second.
+const char* const kSlowWriters =
+    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\nWriteRate=16\n"
+    "[Drive F]\nVendor=QELVARON\nProduct=Second Writer\nProfile=writer\nMedium=DVD+RW\nWriteRate=16\n";
+
+const char* const kQuestion = "A job is running. Abort it and close the program?";
+
 std::string Step(const char* name, int step) { return name + std::to_string(step) + ".txt"; }
 
 void WriteRect(std::ostream& out, const char* name, const TControl& control) {
@@ -31,14 +46,75 @@ void WriteRect(std::ostream& out, const char* name, const TControl& control) {
   out << name << " " << origin.X << " " << origin.Y << " " << control.Width() << " " << control.Height() << "\n";
 }
 
-class XModal : public JobTest {};
+// The media folder's files (but the drives' lock files) with a digest of each.
+std::string MediaFiles(const fs::path& media) {
+  std::map<std::string, size_t> files;
+  for (const auto& entry : fs::recursive_directory_iterator(media)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".lock") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    files[entry.path().filename().string()] = std::hash<std::string>{}(contents);
+  }
+  std::string listing;
+  for (const auto& [name, digest] : files) listing += name + " " + std::to_string(digest) + "\n";
+  return listing;
+}
+
+// The program's message box asking whether to abort the job to close.
+TCustomForm* CloseQuestion() {
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* form = Screen->Forms(i);
+    const auto* message = dynamic_cast<TControl*>(form->FindComponent(u"Message"));
+    if (form->Visible() && message && Utf8(message->Caption()) == kQuestion) return form;
+  }
+  return nullptr;
+}
+
+class XModal : public JobTest {
+ protected:
+  // The big folder burnt to the slow writer. From then on message boxes wait for the test's
+  // clicks instead of being answered.
+  void StartBurn() {
+    MediaBefore = MediaFiles(Root / "media");
+    Choose(u"lbtnData", u"VadMetroTile1");
+    DragToTree("big");
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    if (!Job()) return;
+    InputClick(*Job()->btnBurn, TPoint(20, 20));
+    Pump();
+    Screen->OnActiveFormChange = nullptr;
+  }
+  // What the burn and the close request show: the question box with its buttons, the log, and
+  // whether the program has ended with its medium as it was before the burn.
+  void WriteBurnState(std::ostream& out) const {
+    if (Job()) WriteRect(out, "job", *Job());
+    const std::vector<std::string> log = LogEntries();
+    out << "burning " << Main->burning << "\n";
+    out << "cut " << std::count(log.begin(), log.end(), "[*] The job was cut short: the program is closing.") << "\n";
+    out << "ended " << (Job() ? JobsEnded() : 0) << "\n";
+    const bool terminated = Application->Terminated();
+    out << "terminated " << terminated << "\n";
+    if (terminated) out << "media_as_before " << (MediaFiles(Root / "media") == MediaBefore) << "\n";
+    TCustomForm* question = CloseQuestion();
+    out << "question " << (question != nullptr) << "\n";
+    for (const char16_t* button : {u"Yes", u"No"})
+      if (auto* control = question ? dynamic_cast<TControl*>(question->FindComponent(button)) : nullptr)
+        WriteRect(out, Utf8(button).c_str(), *control);
+  }
+  std::string MediaBefore;
+};
 
 TEST_F(XModal, TheProgramOnTheServer) {
   const char* dirText = std::getenv(kDirVariable);
   if (!dirText) GTEST_SKIP() << "run by the XModal tests";
   const fs::path dir(dirText);
+  {  // a folder whose burn at the slow writers' rate lasts minutes
+    std::ofstream big(WriteSource("big/data.bin"), std::ios::binary);
+    big << std::string(8 << 20, 'd');
+  }
   WriteRegistryString(u"path", U16(Root / "src"));
-  StartShown();
+  StartShown("en", kSlowWriters);
   // Away from the screen's top left corner, which is then off every window.
   Main->SetBounds(100, 100, Main->Width(), Main->Height());
   // The chooser opens away from the New tile, so the pointer stays on the blocked main window.
@@ -59,6 +135,7 @@ TEST_F(XModal, TheProgramOnTheServer) {
         << (Main->RenderToPng(picture) &&
             PixelOfPicture(picture, inside.X, inside.Y) == Main->btnNew->Appearance()->Color())
         << "\n";
+    WriteBurnState(out);
     out.close();
     fs::rename(file.string() + ".tmp", file);
   };
@@ -73,12 +150,15 @@ TEST_F(XModal, TheProgramOnTheServer) {
     std::string command;
     std::ifstream(ask) >> command;
     if (command == "close_chooser" && FrmNewProject) PostMessage(FrmNewProject->Handle(), WM_CLOSE, 0, 0);
+    if (command == "burn") StartBurn();
     Pump(20);
     writeState(dir / Step("state", step++));
     busy = false;
   };
   while (!fs::exists(dir / "end.txt")) {
     ProcessMessages();
+    // Once the program has ended its message loop, what it shows is reported from here.
+    if (Application->Terminated()) poll.OnTimer(nullptr);
     std::this_thread::sleep_for(10ms);
   }
   poll.SetEnabled(false);
@@ -101,6 +181,30 @@ bool Inside(const TReport& report, const std::string& name, int x, int y) {
 
 // What a window manager sends when a person closes a window: WM_DELETE_WINDOW to the top
 // level window under the pointer (the server runs no window manager).
+const char* const kCloseRequest = R"(import ctypes
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+display = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(display)
+ul, i = ctypes.c_ulong, ctypes.c_int
+r, child, n = ul(), ul(), i()
+x.XQueryPointer.argtypes = [ctypes.c_void_p, ul] + [ctypes.c_void_p] * 7
+x.XQueryPointer(display, root, ctypes.byref(r), ctypes.byref(child), ctypes.byref(n), ctypes.byref(n),
+                ctypes.byref(n), ctypes.byref(n), ctypes.byref(n))
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", i), ("serial", ul), ("send_event", i), ("display", ctypes.c_void_p), ("window", ul),
+                ("message_type", ul), ("format", i), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+event = ClientMessage(type=33, window=child.value, format=32)
+event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent.argtypes = [ctypes.c_void_p, ul, i, ctypes.c_long, ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, i]
+raise SystemExit(0 if child.value and x.XSendEvent(display, child.value, 0, 0, ctypes.byref(event)) and x.XSync(display, 0) == 1 else 1)
+)";
 
 // The program's process on a fresh server, asked for its state with a command it does first.
 class TProgramOnServer {
@@ -124,7 +228,22 @@ class TProgramOnServer {
     const fs::path answer = FDir / Step("state", FStep++);
     return xserver::WaitFor(answer, 120s) ? xserver::ReadReport(answer) : TReport{};
   }
+  // States until one that holds, each also handed to every; the last one asked for when none
+  // held in the time given.
+  TReport WaitFor(const std::function<bool(const TReport&)>& holds,
+                  const std::function<void(const TReport&)>& every = [](const TReport&) {}) {
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    TReport state = State();
+    for (every(state); !holds(state) && !state.empty() && std::chrono::steady_clock::now() < deadline;)
+      every(state = State());
+    return state;
+  }
   bool Xdo(const std::string& arguments) const { return xserver::XdoTool(FServer.Display(), arguments); }
+  // Asks the top level window under the pointer to close, as a window manager does.
+  bool RequestClose() const {
+    std::ofstream(FDir / "close.py") << kCloseRequest;
+    return std::system(("DISPLAY=" + FServer.Display() + " python3 " + (FDir / "close.py").string()).c_str()) == 0;
+  }
 
  private:
   fs::path FDir;
@@ -172,6 +291,46 @@ TEST_F(XModalOnServer, TheNewTileIsNoLongerHighlightedAfterThePointerLeftDuringT
   EXPECT_EQ(Value(after, "chooser"), 0);
   EXPECT_EQ(Value(after, "hot"), 0) << "the pointer left the tile while the chooser was open";
   EXPECT_EQ(Value(after, "own_colour"), 1) << "the tile shows its own colour, not the highlight";
+}
+
+int Question(const TReport& state) { return Value(state, "question"); }
+
+TEST_F(XModalOnServer, AWindowSystemCloseDuringABurnAsksNoKeepsTheBurnYesEndsTheProgramAfterTheAbort) {
+  const TReport started = Program->State("burn");
+  ASSERT_EQ(Value(started, "burning"), 1) << "the burn did not start";
+  // The pointer on the main window below the job window, where a person closes it.
+  const int x = Value(started, "main") + 5, y = Value(started, "job", 1) + Value(started, "job", 3) + 10;
+  ASSERT_TRUE(Inside(started, "main", x, y) && !Inside(started, "job", x, y));
+  const auto closeAndAnswer = [&](const char* button) {
+    EXPECT_TRUE(Program->Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+    EXPECT_TRUE(Program->RequestClose());
+    const TReport asked = Program->WaitFor([](const TReport& state) { return Question(state) == 1; });
+    EXPECT_EQ(Question(asked), 1) << "a close request during a burn asks first";
+    EXPECT_EQ(Value(asked, "burning"), 1) << "the burn goes on while the question is open";
+    EXPECT_EQ(Value(asked, "terminated"), 0);
+    if (Question(asked) != 1) return asked;
+    EXPECT_TRUE(Program->Xdo("mousemove " + xserver::Centre(asked.at(button)) + " click 1"));
+    return asked;
+  };
+
+  closeAndAnswer("No");
+  const TReport kept = Program->WaitFor([](const TReport& state) { return Question(state) == 0; });
+  EXPECT_EQ(Question(kept), 0) << "No closes the question";
+  EXPECT_EQ(Value(kept, "burning"), 1) << "No keeps the burn";
+  EXPECT_EQ(Value(kept, "ended"), 0);
+  EXPECT_EQ(Value(kept, "cut"), 0);
+  EXPECT_EQ(Value(kept, "terminated"), 0) << "No keeps the program";
+
+  closeAndAnswer("Yes");
+  const TReport after = Program->WaitFor(
+      [](const TReport& state) { return Value(state, "terminated") == 1; },
+      [](const TReport& state) {
+        EXPECT_FALSE(Value(state, "terminated") == 1 && Value(state, "burning") == 1)
+            << "the program ended before the abort had ended";
+      });
+  EXPECT_EQ(Value(after, "terminated"), 1) << "Yes ends the program";
+  EXPECT_EQ(Value(after, "cut"), 1) << "the log says the job was cut";
+  EXPECT_EQ(Value(after, "media_as_before"), 1) << "the medium is left as it was";
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ TEST_F(DrivesTest, CorruptConfigurationFailsInitialisationWithItsText) {
   const char* corrupt[] = {
       "[Drive E]\nMedium=FLOPPY\n",
       "[Drive E]\nSpeeds=fast\n",
+      "[Drive E]\nWriteRate=fast\n",
+      "[Drive E]\nWriteRate=-16\n",
       "Vendor=X\n",
       "[Drive E]\n[Drive E]\n",
       "[Drive 7]\n",

@@ -19,6 +19,9 @@ constexpr TColor X(uint32_t c) { return TColor(c); }
 class OfficeStylerPager : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The styler sets process-wide look flags; the tests after these must find them as they were.
+    WasGlass = GetGlassFlag();
+    WasScenic = GetScenicRibbonFlag();
     RegisterRibbonClasses();
     RegisterClasses<TVadToolBarOfficeStyler>();
     Form = toolbar_tests::ShowTextForm(
@@ -40,11 +43,16 @@ class OfficeStylerPager : public ::testing::Test {
     ASSERT_NE(Styler, nullptr);
     ASSERT_NE(Ribbon, nullptr);
   }
-  void TearDown() override { SetScenicRibbonFlag(false); }
+  void TearDown() override {
+    Form.reset();
+    SetGlassFlag(WasGlass);
+    SetScenicRibbonFlag(WasScenic);
+  }
 
   std::unique_ptr<TForm> Form;
   TVadToolBarOfficeStyler* Styler = nullptr;
   TVadToolBarPager* Ribbon = nullptr;
+  bool WasGlass = false, WasScenic = false;
 };
 
 void ExpectTone(const TColorTone& Actual, const TColorTone& Expected, const char* What) {

@@ -20,6 +20,7 @@
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarButton.h"
+#include "toolbars/menus/VadMenuPopupFrame.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -675,4 +676,35 @@ TEST_F(ToolBarButtonTest, TheDropDownMenuOpensUnderTheButtonFramedInTheMenuBorde
   // Under the button's bottom-left corner.
   const TPoint below = Bar->ClientToScreen(TPoint(open->Left(), open->Top() + open->Height()));
   EXPECT_EQ(shownAt.Y, below.Y);
+}
+
+// The drop-down lies under the button once its frame is drawn, the second time as the first: the
+// lift that lays a menu bar's drop-down over its bar item is not for a menu opened at a point.
+TEST_F(ToolBarButtonTest, AFramedDropDownStaysUnderTheButtonEachTimeItOpens) {
+  auto* open = new TVadToolBarButton(Form.get());
+  open->SetDropDownButton(true);
+  open->SetVadToolBar(static_cast<TVadCustomToolBar*>(Bar));
+  TVadPopupMenu menu(Form.get());
+  auto* item = new TMenuItem(&menu);
+  item->SetCaption(u"Nedávné");
+  menu.Items()->Add(item);
+  open->SetDropDownMenu(&menu);
+  PumpButtons();
+  const TPoint below = Bar->ClientToScreen(TPoint(open->Left(), open->Top() + open->Height()));
+  const auto framed = [] {
+    TCustomForm* window = ActiveMenuWindow();
+    return window && GetWindowLongPtr(window->Handle(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PopupWindowProc);
+  };
+  for (int time = 1; time <= 2; ++time) {
+    TPoint shownAt;
+    WhileModal(framed, [&shownAt] {
+      shownAt = ActiveMenuWindow()->BoundsRect().TopLeft();
+      toolbar_tests::PressKeys({VK_ESCAPE});
+    });
+    InputMouseDown(*open, mbLeft, TPoint(open->Width() - 5, 10));
+    InputMouseUp(*open, mbLeft, TPoint(open->Width() - 5, 10));
+    PumpButtons();
+    EXPECT_EQ(shownAt.Y, below.Y) << "time " << time;
+    EXPECT_EQ(shownAt.X, below.X - 1) << "moved left over the pixel its region cuts, time " << time;
+  }
 }

@@ -12,20 +12,26 @@ namespace {
 
 constexpr int kStrip = 17;
 
-void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight) {
+bool DropsFromBarItem(const TMenuItem& Item) {
+  const TMenuItem* parent = Item.Parent();
+  return parent && IsMenuBarItem(*parent);
+}
+
+// The first level moves left over its cut pixel, and a bar item's drop-down up over the bar too;
+// a popup menu's first level keeps the top its caller chose.
+void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight, bool FromBarItem) {
   SetWindowLongPtr(Window, GWLP_USERDATA, GetWindowLongPtr(Window, GWLP_WNDPROC));
   SetWindowLongPtr(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupWindowProc));
   SetWindowRgn(Window, CreateRectRgn(1, 1, R.Width() - 1 - kStrip, R.Height() - 1), TRUE);
   constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-  if (Level == 1) SetWindowPos(Window, nullptr, R.Left - 1, R.Top - 2, 0, 0, kMoveOnly);
+  if (Level == 1) SetWindowPos(Window, nullptr, R.Left - 1, R.Top - (FromBarItem ? 2 : 0), 0, 0, kMoveOnly);
   else SetWindowPos(Window, nullptr, R.Left + (OpensRight ? -kStrip : kStrip) + 3, R.Top, 0, 0, kMoveOnly);
 }
 
 // The drop-down of a bar item stays open towards it: no border under the bar item.
 void OpenTowardsBarItem(TCanvas& Frame, const TMenuItem& Item, const TRect& Window, TColor Colour) {
-  const TMenuItem* parent = Item.Parent();
-  if (!parent || !IsMenuBarItem(*parent)) return;
-  const TRect bar = GetMenuItemRect(parent);
+  if (!DropsFromBarItem(Item)) return;
+  const TRect bar = GetMenuItemRect(Item.Parent());
   if (bar.Width() <= 0) return;
   Frame.Pen()->SetColor(Colour);
   Frame.MoveTo(bar.Left - Window.Left + 1, 1);
@@ -72,7 +78,7 @@ void DrawPopupFrame(TMenuItem& Item, TCanvas& Canvas) {
   const TRect r = Rect(screen.left, screen.top, screen.right, screen.bottom);
   const bool opensRight = level < 2 || SubMenuOpensRight(Item);
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)) != &PopupWindowProc)
-    Subclass(window, r, level, opensRight);
+    Subclass(window, r, level, opensRight, DropsFromBarItem(Item));
   const TCustomVadMenuStyler& S = *menu->GetCurrentMenuStyler();
   const HDC dc = GetWindowDC(window);
   TCanvas frame;
