@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/forms/Application.h"
@@ -151,8 +152,10 @@ TEST_F(RibbonPagePaintTest, TheBrandingPictureSitsAtTheRightEndUntilTheLastToolB
   };
   Page().SetAutoPosition(false);
   Pager.SetAutoCompactToolBars(false);
+  int Index = 0;
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
+    const std::string Png = "ribbon-page-branding-" + std::to_string(Index++) + ".png";
     std::vector<std::unique_ptr<TVadToolBar>> Made;
     for (const Bar& B : C.Bars) {
       Made.push_back(std::make_unique<TVadToolBar>(nullptr));
@@ -163,7 +166,7 @@ TEST_F(RibbonPagePaintTest, TheBrandingPictureSitsAtTheRightEndUntilTheLastToolB
     TGDIPPicture Picture;
     if (C.Picture) LoadBrandingPicture(Picture, kW, kH);
     Pager.SetBrandingPicture(&Picture);
-    auto Rendered = RenderToPicture(Pager, "ribbon-page-branding.png");
+    auto Rendered = RenderToPicture(Pager, Png.c_str());
     // Inside the picture, below the toolbars.
     EXPECT_EQ(PagePixel(*Rendered, X + kW / 2, Y + kH - 4) == kBrandingColour, C.Drawn);
   }
