@@ -21,6 +21,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
 #include "tests/platform/vcl/QueuedInput.h"
+#include "tests/toolbars/RibbonWindowReader.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -29,6 +30,8 @@
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
+using toolbar_tests::Pump;
+using toolbar_tests::ReadRibbonWindow;
 using toolbar_tests::RenderToPicture;
 
 namespace ribbon_form_test {
@@ -54,8 +57,6 @@ const char16_t* const kRibbonWindow = uR"(object RibbonWindow: TVadToolBarForm
 end
 )";
 
-void Pump() { Application->ProcessMessages(); }
-
 // A person's double click: the first click waits in the input queue, so the
 // move loop its press starts reads the release from there; the window system
 // then hands the second press over as the double click.
@@ -68,17 +69,6 @@ void QueuedDoubleClick(TWinControl& Control, TPoint Client) {
   PostMessage(Control.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, Where);
   PostMessage(Control.Handle(), WM_LBUTTONUP, 0, Where);
   Pump();
-}
-
-std::unique_ptr<TVadToolBarForm> ReadRibbonWindow(const char16_t* Text) {
-  RegisterRibbonClasses();
-  RegisterClasses<TVadToolBarForm>();
-  auto Form = std::make_unique<TVadToolBarForm>(nullptr);
-  TMemoryStream Stream(ObjectTextToBinary(Text));
-  TReader(Stream).ReadRootComponent(Form.get());
-  Form->Show();
-  Pump();
-  return Form;
 }
 
 RECT WorkArea(HWND Window) {

@@ -2,6 +2,7 @@
 
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Published.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/win/Environment.h"
 
 namespace vad_toolbar {
@@ -19,7 +20,9 @@ bool IsWin7OrLater() {
 
 void SetRibbonFormBehaviour(TRibbonFormBehaviour* Behaviour) { GFormBehaviour = Behaviour; }
 
-TVadToolBarForm::TVadToolBarForm(TComponent* AOwner) : TForm(AOwner), FIsWin7(IsWin7OrLater()) {}
+TVadToolBarForm::TVadToolBarForm(TComponent* AOwner) : TForm(AOwner), FIsWin7(IsWin7OrLater()) {
+  if (GFormBehaviour) GFormBehaviour->Created(*this);
+}
 
 TVadToolBarPager* TVadToolBarForm::Pager() const {
   for (int I = 0; I < ControlCount(); ++I)
@@ -90,6 +93,26 @@ void TVadToolBarForm::WndProc(TMessage& Message) {
   if (GFormBehaviour) GFormBehaviour->AfterMessage(*this, Message);
 }
 
+void TVadToolBarForm::SetColorTones(const TColorTones& Tones) {
+  if (GFormBehaviour) GFormBehaviour->SetColorTones(*this, Tones);
+}
+
+void TVadToolBarForm::Loaded() {
+  TForm::Loaded();
+  if (GFormBehaviour) GFormBehaviour->Loaded(*this);
+}
+
+// A form made at another screen density is brought to the screen's.
+void TVadToolBarForm::SetAutoScale(bool Value) {
+  if (Value == FAutoScale) return;
+  FAutoScale = Value;
+  const TComponentState State = ComponentState();
+  if (!Value || State.Contains(csDesigning) || State.Contains(csLoading) || State.Contains(csReading)) return;
+  SetScaled(false);
+  const int ScreenPPI = Screen ? Screen->PixelsPerInch() : 96;
+  if (PixelsPerInch() > 0 && PixelsPerInch() != ScreenPPI) ScaleBy(ScreenPPI, PixelsPerInch());
+}
+
 void TVadToolBarForm::Paint() {
   TForm::Paint();
   if (GFormBehaviour) GFormBehaviour->Paint(*this);
@@ -105,4 +128,5 @@ KES_PUBLISHED_CPP(TVadToolBarForm) {
   b.Property(u"ThickBorder", &T::ThickBorder, &T::SetThickBorder).Default(false);
   b.Property(u"SizeGrip", &T::SizeGrip, &T::SetSizeGrip).Default(false);
   b.Property(u"SizeGripColor", &T::SizeGripColor, &T::SetSizeGripColor);
+  b.Property(u"AutoScale", &T::AutoScale, &T::SetAutoScale).Default(false);
 }

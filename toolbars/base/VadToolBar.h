@@ -21,13 +21,18 @@ class TRibbonFormBehaviour {
   virtual bool BeforeMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
   virtual void AfterMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
   virtual void Paint(TVadToolBarForm& Form) = 0;
+  // ---- colour tones and loading ----
+  // The form made: it takes the family's tones when they are set.
+  virtual void Created(TVadToolBarForm&) {}
+  virtual void SetColorTones(TVadToolBarForm&, const TColorTones&) {}
+  virtual void Loaded(TVadToolBarForm&) {}
 };
 void SetRibbonFormBehaviour(TRibbonFormBehaviour* Behaviour);
 
 // A window whose top is a ribbon. Without composition it draws its own thin
 // border, has rounded corners before Vista, computes its maximised size and
 // answers the sizing hit codes itself.
-class TVadToolBarForm : public TForm {
+class TVadToolBarForm : public TForm, public IVadTones {
   KES_CLASS(TVadToolBarForm, TForm)
   friend class TRibbonFormBehaviourImpl;
 
@@ -58,6 +63,39 @@ class TVadToolBarForm : public TForm {
   void SwitchFromRibbonToDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
   void InitRibbonAndDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
   void InitDockPanelAndRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
+
+  // ---- colour tones, size grip and automatic scaling (toolbars/ribbon/VadRibbonFormTones.cpp) ----
+  // Under tones the window is borderless with a shadow; its border and size grip take the tones' colour.
+  void SetColorTones(const TColorTones& Tones) override;
+  bool UsesTones() const { return FItones; }
+  bool Office2013() const { return FOffice2013; }
+  TColor ToneBorderColor() const { return FBorderClr; }
+  // The tones the pager hands on; App set for the Office 2013 and 2016 looks.
+  void TakePagerTones(const TColorTones& Tones, const TAppColor* App);
+  // Tones set while loading, applied once loading is done.
+  bool ApplyingFlatLook() const { return FDoSetMetro; }
+  void LeaveTones();
+  // The system's shadow window of the form placed directly behind it.
+  void UpdateShadowOrder();
+  bool AutoScale() const { return FAutoScale; }
+  void SetAutoScale(bool Value);
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void EnterTones();
+  bool FItones = false;
+  bool FOffice2013 = false;
+  bool FItonesBeingSet = false;
+  int FOldBorderWidth = 0;
+  TFormBorderStyle FOldBorderStyle = bsSizeable;
+  bool FOldAeroVista = false;
+  TColor FBorderClr = clNone;
+  HWND FSysShadowHandle = nullptr;
+  bool FDoSetMetro = false;
+  int FBorderWidth = 2;
+  bool FAutoScale = false;
 
  protected:
   void CreateParams(TCreateParams& Params) override;

@@ -263,6 +263,15 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool IsLastTabOfGroup(int PageIndex) const;
   void DrawTab(int PageIndex);
 
+  // ---- branding picture (toolbars/ribbon/VadPagerBranding.cpp) ----
+  // Drawn at the right end of the active page while no toolbar reaches into its place.
+  TGDIPPicture* BrandingPicture();
+  void SetBrandingPicture(TGDIPPicture* Value);
+
+ private:
+  std::unique_ptr<TGDIPPicture> FIBrandingPicture;
+
+ public:
   // ---- page compacting (toolbars/ribbon/VadPageCompacting.cpp) ----
   // Filled by the pager's mouse handling: a page toolbar's compact popup closed
   // (its button dropped last), and the focus passed to the compact button under the mouse.

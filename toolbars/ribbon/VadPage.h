@@ -97,6 +97,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TVadGlowButton* FindCompactButton(HWND Handle) const;
   TVadToolBar* FirstToolBar(bool VisibleOnly) const;
   IVadCompactPager* CompactPager() const override;
+  // The minimised ribbon's popup a clone page lies in; nil elsewhere.
+  IVadCompactRibbonPopup* RibbonPopup() const override;
   void SetLastDroppedCompactBtn(TVadGlowButton* Button) override;
   void FocusCompactButtonUnderMouse() override;
 
@@ -179,6 +181,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TGroupAppearance* GroupAppearanceInForce() const;
   void PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow);
   void OpenUnderActiveTab(TColor PageColor);
+  void PaintBranding(const TRect& R);
   void TabChanged(bool Remeasure);
   // The visible (or, designing, every) child toolbar sorted by Left.
   std::vector<TVadToolBar*> VisibleToolBarList() const;

@@ -9,6 +9,7 @@
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerPaintInternal.h"
+#include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
 
@@ -70,6 +71,19 @@ void TVadPage::Paint() {
   C->Draw(R.Left, R.Top, Bitmap.get());
   if (!Tones) PaintPageLines(R, A, Colors.Shadow);
   if (IsActivePage()) OpenUnderActiveTab(Colors.Page);
+  PaintBranding(R);
+}
+
+// The pager's branding picture at the right end, vertically centred, as far
+// from the right edge as from the top; not while the last toolbar reaches there.
+void TVadPage::PaintBranding(const TRect& R) {
+  TGDIPPicture& Picture = *FVadToolBarPager->BrandingPicture();
+  if (Picture.Empty()) return;
+  const int Y = (R.Bottom - Picture.Height()) / 2;
+  const int X = R.Right - Picture.Width() - Y;
+  const int Count = VadToolBarCount();
+  const int LastRight = Count > 0 ? VadToolBars(Count - 1)->Left() + VadToolBars(Count - 1)->Width() : 0;
+  if (LastRight < X) Canvas()->Draw(X, Y, &Picture);
 }
 
 // The shadow along the bottom and, outside the scenic look, the highlights

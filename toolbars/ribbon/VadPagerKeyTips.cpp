@@ -180,7 +180,9 @@ void TVadToolBarPager::SelectTabByKeyTip(int PageIndex) {
   if (!Active) return;
   if (!FExpanded && KeysLinks.ShowFloatingRibbon) {
     if (!KeysLinks.FloatingRibbonShowing || !KeysLinks.FloatingRibbonShowing()) KeysLinks.ShowFloatingRibbon(true);
-    return;
+    // The toolbars now lie on the page's clone in the popup.
+    Active = Active->SelfClone();
+    if (!Active) return;
   }
   if (TVadToolBar* First = Active->FirstToolBar(true); First && First->CanFocus()) First->SetFocus();
   Active->ShowToolBarShortCutHints();

@@ -1,12 +1,14 @@
 // A ribbon page's key tips: its tab's key tip, in a window the pager lends,
 // and the key-tip mode of the toolbars on it, which typed characters are
-// offered to. Also the page's side of its toolbars' keyboard.
+// offered to. Also the page's side of its toolbars' keyboard, in the pager
+// or on the clone in the minimised ribbon's popup.
 #include <algorithm>
 
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/VadRibbonPopup.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
@@ -42,7 +44,13 @@ class TPageKeysLink : public IVadRibbonKeysPage {
   void ShowTabShortCutHints() override {
     if (Pager()) Pager()->ShowTabShortCutHints();
   }
+  // From a key on the popup's own page the popup goes by its hide timer, once
+  // the key's handling (in windows the popup frees) has returned.
   void HideFloatingRibbon() override {
+    if (auto* Popup = dynamic_cast<TMinimizedRibbonWindow*>(FPage.Parent()); Popup && FPage.IsClone()) {
+      Popup->HideTimer()->SetEnabled(true);
+      return;
+    }
     TVadToolBarPager* P = Pager();
     if (!P || !P->KeysLinks.ShowFloatingRibbon) return;
     if (P->KeysLinks.FloatingRibbonShowing && P->KeysLinks.FloatingRibbonShowing()) P->KeysLinks.ShowFloatingRibbon(false);
@@ -62,6 +70,8 @@ void ForEachVisibleToolBar(TVadPage& Page, Each Do) {
 }
 
 }  // namespace
+
+IVadCompactRibbonPopup* TVadPage::RibbonPopup() const { return dynamic_cast<TMinimizedRibbonWindow*>(Parent()); }
 
 IVadRibbonKeysPage* TVadPage::RibbonKeysPage() const {
   if (!FKeysLink) FKeysLink = std::make_unique<TPageKeysLink>(const_cast<TVadPage&>(*this));

@@ -3,6 +3,7 @@
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 #include "toolbars/ribbon/VadPagerWiring.h"
+#include "toolbars/ribbon/VadRibbonForm.h"
 
 namespace vad_toolbar {
 
@@ -93,6 +94,7 @@ void WireRibbonPieces(TVadToolBarPager& P) {
   WireMouse(P);
   WireQuickAccess(P);
   WireSystemButtons(P);
+  WireRibbonFormTones(P);
 }
 
 }  // namespace vad_toolbar

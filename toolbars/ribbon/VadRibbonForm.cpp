@@ -22,6 +22,7 @@ namespace {
 constexpr int kNarrowWidth = 300;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr UINT SWP_STATECHANGED = 0x8000;
 
 bool IsRibbon(const TVadToolBarForm& Form) { return Form.SubclassAsRibbon(); }
@@ -44,6 +45,12 @@ LRESULT RibbonHitCode(TPoint P, int W, int H, int BorderWidth, bool Vista) {
 }
 
 void TRibbonFormBehaviourImpl::CreateParams(TVadToolBarForm& F, TCreateParams& Params) {
+  // Under tones the window stays borderless, with the desktop's shadow and a maximize box.
+  if (F.FItones && IsRibbon(F)) {
+    Params.Style |= WS_MAXIMIZEBOX;
+    Params.WindowClass.style |= CS_DROPSHADOW;
+    return;
+  }
   if (F.IsSingleBorderMode() || !IsRibbon(F)) {
     if (!IsRibbon(F) && F.FSwitchingOnXP) F.SetBorderStyle(bsSizeable);
     return;
@@ -56,6 +63,11 @@ void TRibbonFormBehaviourImpl::CreateParams(TVadToolBarForm& F, TCreateParams& P
 
 void TRibbonFormBehaviourImpl::AdjustClientRect(TVadToolBarForm& F, TRect& R) {
   if (!IsRibbon(F)) return;
+  if (F.FItones) {
+    // The size grip keeps the bottom 16 px clear.
+    R = TRect(R.Left + 2, R.Top, R.Right - 2, R.Bottom - (F.FSizeGrip ? 16 : 2));
+    return;
+  }
   int By = 0;
   if (IsVistaOrLater()) {
     if (!F.IsSingleBorderMode()) return;
@@ -73,10 +85,12 @@ bool TRibbonFormBehaviourImpl::BeforeMessage(TVadToolBarForm& F, TMessage& M) {
     ReleaseCapture();
     SendMessage(F.Handle(), WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
   }
+  ToneMessage(F, M);
   return false;
 }
 
 void TRibbonFormBehaviourImpl::AfterMessage(TVadToolBarForm& F, TMessage& M) {
+  ToneAfterMessage(F, M);
   if (!IsRibbon(F) || F.Designing()) return;
   switch (M.Msg) {
     case WM_NCHITTEST: HitTest(F, M); break;

@@ -9,6 +9,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadToolBarCompactHost.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
 namespace vad_toolbar {
@@ -60,6 +61,11 @@ TWinControl* FirstArrowTarget(It From, It To, bool CanFocusOnly) {
 
 }  // namespace
 
+IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* Page) {
+  const auto* Compact = dynamic_cast<const IVadCompactPage*>(Page);
+  return Compact ? Compact->RibbonPopup() : nullptr;
+}
+
 bool IsKeyTipKey(WORD Key) { return (Key >= 48 && Key <= 57) || (Key >= 65 && Key <= 90) || (Key >= 97 && Key <= 122); }
 
 char16_t KeyTipChar(WORD Key) { return static_cast<char16_t>(Key >= 97 && Key <= 105 ? Key - 48 : Key); }
@@ -104,6 +110,10 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
       continue;
     }
     if (Glow && Shown(*Glow)) {
+      // The compact popup opening must not hide the minimised ribbon's popup it lies in.
+      IVadCompactRibbonPopup* Popup = Glow == FCompactBtn ? MinimizedRibbonPopupOf(Parent()) : nullptr;
+      const bool PopupHides = Popup && Popup->HideOnDeActivate();
+      if (Popup) Popup->SetHideOnDeActivate(false);
       Press(*Glow);
       if (Glow->DropDownButton()) Glow->DoDropDown();
       else Glow->PerformClick();
@@ -116,6 +126,7 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
       } else {
         EndKeyTips();
       }
+      if (Popup) Popup->SetHideOnDeActivate(PopupHides);
       return true;
     }
     auto* W = dynamic_cast<TWinControl*>(C);

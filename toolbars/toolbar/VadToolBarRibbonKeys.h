@@ -8,9 +8,12 @@
 
 #include "platform/win/WinTypes.h"
 
+class TControl;
+
 namespace vad_toolbar {
 
 class TVadCustomToolBar;
+class IVadCompactRibbonPopup;
 
 class IVadRibbonKeysPage {
  public:
@@ -34,6 +37,9 @@ class IVadRibbonKeysPage {
   virtual void ShowTabShortCutHints() = 0;
   virtual void HideFloatingRibbon() = 0;
 };
+
+// The minimised ribbon's popup a page lies in; nil for a page in the pager or any other control.
+IVadCompactRibbonPopup* MinimizedRibbonPopupOf(const TControl* Page);
 
 // The key codes typed into key tips: digits, letters (both cases) and the
 // keypad's 1 to 9 (codes 97 to 105), which stand for their digit.

@@ -30,6 +30,19 @@ std::vector<TWinControl*> FocusableTabOrder(const TVadCustomToolBar& ToolBar) {
 
 bool Near(int Top, int Row) { return std::abs(Top - Row) <= 4; }
 
+// A toolbar on the page in the minimised ribbon's popup keeps the focus itself
+// (no control of it takes it), so the page's key tips are typed here; Escape
+// hides the popup, an arrow enters the toolbar.
+void PopupPageKeyDown(TVadCustomToolBar& ToolBar, IVadRibbonKeysPage& Page, WORD Key) {
+  if (Page.ToolBarShortCutShowing()) {
+    if (IsKeyTipKey(Key)) return Page.TypeToolBarShortCut(KeyTipChar(Key));
+    Page.HideToolBarShortCutHints();
+    if (Key == VK_ESCAPE) Page.ShowTabShortCutHints();
+  }
+  if (Key == VK_ESCAPE) Page.HideFloatingRibbon();
+  else if (Key >= VK_LEFT && Key <= VK_DOWN) FocusIfCan(ToolBar.FirstFocusableControl(true));
+}
+
 }  // namespace
 
 // The toolbar before (or after) this one among the page's visible toolbars,
@@ -81,6 +94,7 @@ void TVadCustomToolBar::RibbonKeyDown(WORD Key) {
   if (OnRibbonPage()) {
     IVadRibbonKeysPage* Page = KeysPage();
     if (Page && Page->TabShortCutShowing()) Page->HideToolBarShortCutHints();
+    if (Page && MinimizedRibbonPopupOf(Parent())) PopupPageKeyDown(*this, *Page, Key);
     return;
   }
   if (InCompactWindow() && FSelfClone) CloneKeyDown(Key);
@@ -111,7 +125,9 @@ void TVadCustomToolBar::CloneKeyDown(WORD Key) {
 // CM_FOCUSCHANGED: the toolbar itself focused hands the focus to its first control.
 void TVadCustomToolBar::RibbonFocusChanged() {
   const bool Self = Focused() && FVTBControls->Count() > 0;
-  if (Self && !InCompactWindow() && Parent() && Parent()->Parent()) FocusIfCan(FirstFocusableControl(true));
+  // In the minimised ribbon's popup the toolbar keeps it; an arrow key passes it on.
+  if (Self && !InCompactWindow() && Parent() && Parent()->Parent() && !MinimizedRibbonPopupOf(Parent()))
+    FocusIfCan(FirstFocusableControl(true));
   if (!FActive) return;
   FActive = false;
   RepaintTransparentControls();
