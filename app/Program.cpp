@@ -8,6 +8,7 @@
 #include "app/UnitAbout.h"
 #include "app/UnitDiscInfo.h"
 #include "app/UnitInputBox.h"
+#include "app/UnitWriters.h"
 #include "app/UnitMainMenu.h"
 #include "app/UnitNewProject.h"
 #include "app/WindowParts.h"
@@ -58,7 +59,7 @@ void RegisterProgramClasses() {
   RegisterShellControlsClasses();
   RegisterClasses<TImageList, TDiscBurnerSDK, TlxLang, TlxLangDispatcher, TFrameMainMenu, TFrmMain,
                   TFrmBurnProgress>();
-  RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession, TFrmNewProject>();
+  RegisterClasses<TFrmInputBox, TFrmAbout, TFrmDiscInfo, TFrmImportSession, TFrmNewProject, TFrmWriters>();
   RegisterClasses<TlxOpenDialog, TlxSaveDialog>();
 }
 

@@ -4,6 +4,7 @@
 #include "app/BurnProgress.h"
 #include "app/SizeTexts.h"
 #include "app/UnitMainMenu.h"
+#include "app/UnitWriters.h"
 #include "controls/ShellControls.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeStatusBar.h"
@@ -220,10 +221,13 @@ void TFrmMain::UpdateSelectedDevice() {
   else cmbDrives->SetItemIndex(cmbDrives->Items()->Count() - 1);
 }
 
-void TFrmMain::cmbDrivesChange(TPersistent*) {
+// The program calls this without a sender to apply the box again (a job's start or end); the
+// writers chosen in the chooser then stay, and only the person's pick of the item asks again.
+void TFrmMain::cmbDrivesChange(TPersistent* Sender) {
   const int index = cmbDrives->ItemIndex();
   if (index + 1 == cmbDrives->Items()->Count()) {
-    Burner->MultiDeviceDialog();
+    // The engine has no window of its own for this: the program's chooser sets the writers.
+    if (Sender) ChooseWriters(this, *Burner);
   } else {
     Burner->SetBurnDevice(index + 1);
     Burner->SetReadDevice(index + 1);

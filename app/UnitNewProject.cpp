@@ -89,6 +89,8 @@ void TFrmNewProject::VadMetroTileinfoClick(TPersistent*) {
 void TFrmNewProject::cmbDrivesChange(TPersistent*) {
   FrmMain->cmbDrives->SetItemIndex(cmbDrives->ItemIndex());
   FrmMain->cmbDrivesChange(FrmMain->cmbDrives);
+  // The writer chooser's Cancel may have put the main box back on the single writer.
+  cmbDrives->SetItemIndex(FrmMain->cmbDrives->ItemIndex());
 }
 
 void TFrmNewProject::btnRefreshClick(TPersistent*) {

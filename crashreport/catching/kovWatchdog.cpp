@@ -155,6 +155,11 @@ void StopWatchdog() {
 
 bool WatchdogRunning() { return gWindow != nullptr; }
 
+bool TellWatchdogOfWindow(HWND window) {
+  const HWND watchdog = gWindow;
+  return watchdog && window && PostMessage(watchdog, gMessage, reinterpret_cast<WPARAM>(window), 0);
+}
+
 void HoldFreezeCheck(bool pause) {
   const uint32_t tid = gTid;
   if (!tid || uint32_t(syscall(SYS_gettid)) == tid) return;

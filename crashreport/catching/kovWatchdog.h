@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/win/WinTypes.h"
+
 // On the main thread; nothing when it has no message window or a watchdog
 // runs already.
 void StartWatchdog(uint32_t freezeTimeoutMs);
@@ -18,3 +20,7 @@ uint32_t WatchdogProbeInterval();
 // What a freeze does; by default the central handling with a freeze report.
 void SetFreezeReporter(std::function<void()> reporter);
 constexpr uint32_t kWatchdogAnswer = 777;
+// The watchdog's handler on the main thread posts WM_NULL (777, 777) to the window as soon as
+// the main thread serves its messages again (a freeze report's dialog learns that the program
+// woke up); false when no watchdog runs.
+bool TellWatchdogOfWindow(HWND window);

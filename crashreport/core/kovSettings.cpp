@@ -349,6 +349,15 @@ IKEFields TIKESettings::GetAdditionalFields() {
   return FAddFields;
 }
 
+IKEFields TIKESettings::GetFormCache() {
+  std::lock_guard lock(FListsLock);
+  if (!FFormCache) {
+    FFormCache = std::make_shared<TIKEFields>();
+    FFormCache->AcceptData();
+  }
+  return FFormCache;
+}
+
 IKEAttachments TIKESettings::GetAdditionalAttachments() {
   std::lock_guard lock(FListsLock);
   if (FAddAttachs) return FAddAttachs;

@@ -122,6 +122,9 @@ class TIKESettings : public TListSettings, public std::enable_shared_from_this<T
   // The same list objects on every call; changes write back into the settings.
   IKEFields GetAdditionalFields();
   IKEAttachments GetAdditionalAttachments();
+  // The inputs of finished assistants by item name, offered again to the next assistant;
+  // made on first use, kept as long as this object.
+  IKEFields GetFormCache();
   // The property as this object's own table holds it, no fallback.
   std::optional<TKEProperty> TableProp(std::string_view name) { return FindOwnProp(name, false); }
 
@@ -142,6 +145,7 @@ class TIKESettings : public TListSettings, public std::enable_shared_from_this<T
   String FVersionVar;
   IKEAttachments FAddAttachs;
   IKEFields FAddFields;
+  IKEFields FFormCache;
   std::mutex FListsLock;
 
  private:

@@ -5,6 +5,7 @@
 #include "crashreport/dialogs/kovAssistantForm.h"
 #include "crashreport/dialogs/kovAssistantPaint.h"
 #include "crashreport/dialogs/kovExceptDetailsStyles.h"
+#include "crashreport/dialogs/kovWindowMenu.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
@@ -28,6 +29,7 @@ void TNVForm::CreateFormWindow(HWND parent) {
                            0, nullptr, 0);
   FStub = MakeObjectInstance([this](TMessage& message) { FormWndMethod(message); });
   FClassProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FStub)));
+  RemoveSizingFromWindowMenu(FHandle);
 }
 
 bool TNVForm::Open(HWND parent) {

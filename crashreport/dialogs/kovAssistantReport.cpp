@@ -3,6 +3,7 @@
 #include <string>
 
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/dialogs/kovAssistantFormCache.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace {
@@ -43,7 +44,9 @@ bool FindAssistantEntry(TIKESettings& settings, const String& name, TAssistantEn
 INVAssistant GetAssistant(TIKESettings& settings, const String& name, const IKEException& exc) {
   TAssistantEntry entry;
   if (!FindAssistantEntry(settings, name, entry)) return nullptr;
-  return LoadAssistantResources(settings.Module(), entry.title, entry.forms, exc);
+  const INVAssistant assistant = LoadAssistantResources(settings.Module(), entry.title, entry.forms, exc);
+  if (assistant) ReadFormCache(*FormCacheOf(settings), *assistant);
+  return assistant;
 }
 
 std::vector<TAssistantField> AssistantReportFields(const TNVAssistant& assistant) {

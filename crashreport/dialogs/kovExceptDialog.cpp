@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "crashreport/catching/kovWatchdog.h"
+#include "crashreport/dialogs/kovWindowMenu.h"
 #include "platform/classes/Resources.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -105,6 +107,7 @@ void TExceptionBox::MakeWindow() {
                             nullptr, 0, HInstance(), 0);
   SetWindowLongPtr(FMainWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtr(FMainWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogProc));
+  if (!resizable) RemoveSizingFromWindowMenu(FMainWnd);
 }
 
 HWND TExceptionBox::MakeChild(const char16_t* className, const String& text, DWORD style, const RECT& place, int id) {
@@ -215,6 +218,8 @@ void TExceptionBox::ShowDialog() {
   BringWindowToTop(FMainWnd);
   SetForegroundWindow(FMainWnd);
   gOpenBox = FMainWnd;
+  // The box of a freeze closes itself once the main thread answers again.
+  if (FExc->GetExceptType() == etFrozen) TellWatchdogOfWindow(FMainWnd);
 }
 
 void TExceptionBox::DoDetails() {

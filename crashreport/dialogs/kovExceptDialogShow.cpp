@@ -52,16 +52,21 @@ void PresentAssistant(const IKEException& exception) {
     request.descriptions.push_back(AssistantFormDescription(exception->Module(), form));
   request.screenShot = GetScreenShotHook ? GetScreenShotHook(exception) : nullptr;
   request.appendScreenShot = exception->GetAppendScreenShot();
+  const IKEFields cache = FormCacheOf(*exception);
+  request.formCache = FormCacheEntries(*cache);
   TAssistantOutcome outcome;
   if (ShowAssistantThroughHost(exception, request, outcome)) {
     if (outcome.result == nvmOk) AddAssistantFields(exception, outcome.fields);
     if (outcome.editedScreenShot && SetScreenShotHook) SetScreenShotHook(exception, outcome.editedScreenShot);
     exception->SetAppendScreenShot(outcome.appendScreenShot);
+    SetFormCacheEntries(*cache, outcome.formCache);
     return;
   }
   if (GetCurrentThreadId() != InterfaceThreadId()) return;
   const INVAssistant assistant = NewAssistant(request.title, request.descriptions, exception);
+  ReadFormCache(*cache, *assistant);
   if (assistant->RunAssistant(nullptr) == nvmOk) PutAssistantIntoReport(*assistant, exception);
+  FillFormCache(*cache, *assistant);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -47,15 +48,52 @@ QString FaceName(const LOGFONT& log) {
   return QString::fromUtf16(log.lfFaceName, length);
 }
 
+// Values worked out once per name, on any thread: fonts are made for every caption drawn, and
+// asking the font configuration again each time was most of their making.
+template <class T>
+class NamedOnce {
+ public:
+  template <class Make>
+  T Get(const QString& name, Make make) {
+    {
+      const std::lock_guard guard(lock_);
+      if (const auto found = values_.constFind(name); found != values_.cend()) return *found;
+    }
+    T value = make(name);
+    const std::lock_guard guard(lock_);
+    values_.insert(name, value);
+    return value;
+  }
+
+ private:
+  std::mutex lock_;
+  QHash<QString, T> values_;
+};
+
+// The em size of a family's font whose cell (ascent + descent) is one pixel.
+double EmPerCell(const QString& family) {
+  static NamedOnce<double> ratios;
+  return ratios.Get(family, [](const QString& name) {
+    QFont probe(name);
+    probe.setPixelSize(1000);
+    const QFontMetricsF metrics(probe);
+    return 1000.0 / (metrics.ascent() + metrics.descent());
+  });
+}
+
 // A positive height asks for the cell (ascent + descent), a negative one for the em size.
 int PixelSize(const QString& family, LONG height) {
   if (height < 0) return static_cast<int>(-height);
   const LONG cell = height == 0 ? kDefaultCellHeight : height;
-  QFont probe(family);
-  probe.setPixelSize(1000);
-  const QFontMetricsF metrics(probe);
-  const double ratio = 1000.0 / (metrics.ascent() + metrics.descent());
-  return std::max(1, static_cast<int>(std::lround(cell * ratio)));
+  return std::max(1, static_cast<int>(std::lround(cell * EmPerCell(family))));
+}
+
+QString LookUpFontFamily(const QString& faceName) {
+  for (const FaceAlias& alias : kAliases)
+    if (faceName.compare(QLatin1String(alias.face), Qt::CaseInsensitive) == 0)
+      return QString::fromLatin1(alias.family);
+  if (!faceName.isEmpty() && QFontDatabase::hasFamily(faceName)) return faceName;
+  return QString();
 }
 
 QFont MakeFont(const LOGFONT& log) {
@@ -86,11 +124,8 @@ quint64 IdentityOf(const LOGFONT& log) {
 }  // namespace
 
 QString ResolveFontFamily(const QString& faceName) {
-  for (const FaceAlias& alias : kAliases)
-    if (faceName.compare(QLatin1String(alias.face), Qt::CaseInsensitive) == 0)
-      return QString::fromLatin1(alias.family);
-  if (!faceName.isEmpty() && QFontDatabase::hasFamily(faceName)) return faceName;
-  return QString();
+  static NamedOnce<QString> families;
+  return families.Get(faceName, LookUpFontFamily);
 }
 
 bool FontFamilyAvailable(const String& name) {

@@ -1,5 +1,5 @@
 #pragma once
-// libcurl's functions, loaded on the first request: the program starts without libcurl and
+// libcurl's functions, loaded when a request runs: the program starts without libcurl and
 // its many dependencies. Shared by the HTTP client and the crash library's uploads.
 #include <curl/curl.h>
 
@@ -14,6 +14,23 @@ struct TCurlFunctions {
   decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
 };
 
-// The functions, with the library initialised once; raises ELibraryMissing
-// (platform/rtl/SharedLibrary.h) when libcurl cannot be loaded, and tries again on the next call.
+// The functions, with the library initialised and kept until the process ends; raises
+// ELibraryMissing (platform/rtl/SharedLibrary.h) when libcurl cannot be loaded, and tries
+// again on the next call.
 const TCurlFunctions& Curl();
+
+// libcurl held for the requests of one scope, on any thread: the first hold loads and
+// initialises it, the last one to end cleans it up and unloads it again (with the
+// dependencies only it uses), unless Curl() keeps it. Raises ELibraryMissing as Curl() does.
+class TCurlHold {
+ public:
+  TCurlHold();
+  ~TCurlHold();
+  TCurlHold(const TCurlHold&) = delete;
+  TCurlHold& operator=(const TCurlHold&) = delete;
+
+  const TCurlFunctions& Functions() const { return *FFunctions; }
+
+ private:
+  const TCurlFunctions* FFunctions;
+};

@@ -8,21 +8,14 @@
 
 namespace {
 
-// libcurl, or the request fails as any other failed request does.
-const TCurlFunctions& LoadedCurl() {
+// libcurl for the request, or the request fails as any other failed request does.
+std::unique_ptr<TCurlHold> HoldCurl() {
   try {
-    return Curl();
+    return std::make_unique<TCurlHold>();
   } catch (const ELibraryMissing& missing) {
     throw EHttpError(missing.Message(), 0);
   }
 }
-
-struct TCurlDeleter {
-  void operator()(CURL* handle) const { Curl().EasyCleanup(handle); }
-};
-struct TSlistDeleter {
-  void operator()(curl_slist* list) const { Curl().SlistFreeAll(list); }
-};
 
 // Collects the body, refusing to grow beyond the limit.
 struct TBody {
@@ -42,6 +35,10 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
   return length;
 }
 
+int CheckCancelled(void* check, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const std::function<bool()>*>(check))() ? 1 : 0;  // non-zero aborts
+}
+
 String IntText(int64_t value) { return Utf8ToString(std::to_string(value)); }
 
 }  // namespace
@@ -52,13 +49,14 @@ void THttpClient::SetAddress(const String& host, int port, const String& address
 
 TBytes THttpClient::GetBytes(const String& url) {
   FResponseCode = 0;
-  const TCurlFunctions& api = LoadedCurl();
-  std::unique_ptr<CURL, TCurlDeleter> curl(api.EasyInit());
+  const std::unique_ptr<TCurlHold> hold = HoldCurl();
+  const TCurlFunctions& api = hold->Functions();
+  const std::unique_ptr<CURL, decltype(api.EasyCleanup)> curl(api.EasyInit(), api.EasyCleanup);
   if (!curl) throw EHttpError(u"HTTP client could not start", 0);
   CURL* handle = curl.get();
   const std::string address = StringToUtf8(url);
   const std::string caFile = StringToUtf8(FCaFile);
-  std::unique_ptr<curl_slist, TSlistDeleter> resolve;
+  std::unique_ptr<curl_slist, decltype(api.SlistFreeAll)> resolve(nullptr, api.SlistFreeAll);
   if (!FResolve.empty()) resolve.reset(api.SlistAppend(nullptr, StringToUtf8(FResolve).c_str()));
   TBody body{{}, FMaxBodySize};
   char error[CURL_ERROR_SIZE] = {};
@@ -78,11 +76,17 @@ TBytes THttpClient::GetBytes(const String& url) {
   api.EasySetopt(handle, CURLOPT_WRITEFUNCTION, AppendBody);
   api.EasySetopt(handle, CURLOPT_WRITEDATA, &body);
   api.EasySetopt(handle, CURLOPT_ERRORBUFFER, error);
+  if (FCancelled) {
+    api.EasySetopt(handle, CURLOPT_XFERINFOFUNCTION, CheckCancelled);
+    api.EasySetopt(handle, CURLOPT_XFERINFODATA, &FCancelled);
+    api.EasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+  }
 
   CURLcode result = api.EasyPerform(handle);
   long status = 0;
   api.EasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   FResponseCode = static_cast<int>(status);
+  if (result == CURLE_ABORTED_BY_CALLBACK) throw EHttpError(u"HTTP request cancelled", 0);
   if (body.TooLarge)
     throw EHttpError(u"HTTP answer larger than " + IntText(FMaxBodySize) + u" bytes", FResponseCode);
   if (result != CURLE_OK) {

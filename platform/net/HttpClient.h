@@ -1,8 +1,10 @@
 #pragma once
-// A blocking HTTP(S) GET over libcurl, loaded on the first request (a missing libcurl fails the
-// request with EHttpError naming it). Certificates and host names are always verified;
-// only http and https are spoken, also after a redirect.
+// A blocking HTTP(S) GET over libcurl, loaded for the request and unloaded after it when no
+// other request runs (a missing libcurl fails the request with EHttpError naming it).
+// Certificates and host names are always verified; only http and https are spoken, also after
+// a redirect. A request may run on any thread.
 #include <cstdint>
+#include <functional>
 
 #include "platform/rtl/RtlTypes.h"
 #include "platform/rtl/SysUtils.h"
@@ -31,6 +33,9 @@ class THttpClient {
   // Larger bodies fail the request instead of filling memory.
   int64_t MaxBodySize() const { return FMaxBodySize; }
   void SetMaxBodySize(int64_t bytes) { FMaxBodySize = bytes; }
+  // Asked now and then while a request runs (at least about once a second, from the request's
+  // thread): true ends the request with EHttpError, so that another thread can stop it.
+  void SetCancelCheck(std::function<bool()> cancelled) { FCancelled = std::move(cancelled); }
 
   // The body of a GET of url; raises EHttpError.
   TBytes GetBytes(const String& url);
@@ -44,5 +49,6 @@ class THttpClient {
   String FCaFile;
   String FResolve;  // "host:port:address", empty when the name is resolved normally
   int64_t FMaxBodySize = 16 * 1024 * 1024;
+  std::function<bool()> FCancelled;
   int FResponseCode = 0;
 };

@@ -9,7 +9,13 @@ TSharedLibrary::TSharedLibrary(const char* soname, const char* neededFor) : FSon
   if (FHandle == nullptr) Fail(dlerror());
 }
 
+void TSharedLibrary::Close() {
+  if (FHandle != nullptr) dlclose(FHandle);
+  FHandle = nullptr;
+}
+
 void* TSharedLibrary::Symbol(const char* name) const {
+  if (FHandle == nullptr) Fail("it was closed");  // a null handle would search every loaded object
   void* symbol = dlsym(FHandle, name);
   if (symbol == nullptr) Fail(std::string("it has no ") + name);
   return symbol;

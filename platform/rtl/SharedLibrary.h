@@ -1,7 +1,7 @@
 #pragma once
 // A system library opened when first needed instead of linked: the program starts without it
 // and its dependencies, and only what needs it fails, with a message naming it, when it is
-// missing. The library stays loaded until the process ends.
+// missing. The library stays loaded until the process ends, unless it is closed.
 #include <string>
 
 #include "platform/rtl/SysUtils.h"
@@ -18,6 +18,9 @@ class TSharedLibrary {
   void Bind(F& slot, const char* name) const {
     slot = reinterpret_cast<F>(Symbol(name));
   }
+  // Gives the library back to the loader, which unloads it when nothing else holds it: no
+  // function bound from it may be called afterwards.
+  void Close();
 
  private:
   void* Symbol(const char* name) const;

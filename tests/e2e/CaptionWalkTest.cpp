@@ -7,6 +7,8 @@
 #include "app/UnitDiscInfo.h"
 #include "app/UnitInputBox.h"
 #include "app/UnitMainMenu.h"
+#include "app/UnitWriters.h"
+#include "app/WindowParts.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/win/MessageLoop.h"
@@ -71,6 +73,11 @@ TEST_F(CaptionWalk, EveryCaptionOfEveryWindowFitsWholeAndReadsInBothLanguages) {
     {
       const std::unique_ptr<TFrmImportSession> import(CreateImportSessionForm(Main));
       WalkShown(faults, *import, "session import");
+    }
+    {
+      const std::unique_ptr<TFrmWriters> writers(CreateLinkedWindow<TFrmWriters>(Main));
+      writers->Burner = Main->Burner;
+      WalkShown(faults, *writers, "writer chooser");
     }
     EXPECT_EQ(faults.All, std::vector<std::string>{});
     delete Main;

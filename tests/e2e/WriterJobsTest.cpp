@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "JobFixture.h"
+#include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -125,13 +126,16 @@ constexpr const char* kThreeWriters =
     "[Drive F]\nVendor=QELVARON\nProduct=Second Writer\nProfile=writer\nMedium=DVD+RW\n"
     "[Drive G]\nVendor=QELVARON\nProduct=Empty Writer\nProfile=writer\nMedium=none\n";
 
-// "Multiple burning devices" chooses the writers; the job writes the disc to each, logs each
-// writer by name and names the one it could not write to.
+// "Multiple burning devices" in the job chooser's drive box opens the writer chooser over it,
+// where all three writers are checked; the job writes the disc to each, logs each writer by
+// name and names the one it could not write to.
 TEST_P(WriterJobs, EveryChosenWriterGetsTheDiscAndOneWithoutAMediumIsNamed) {
   const Language& lang = GetParam();
   WriteSource("first/one.txt", "first session\n");
   WriteRegistryString(u"path", U16(Root / "src"));
   StartShown(lang.Code, kThreeWriters);
+  TWriterChoice everyWriter{{true, true, true}, true, String(), {}};
+  AnswerWriterChooser(everyWriter);
   Choose(u"lbtnData", u"VadMetroTile1", 3);
   EXPECT_EQ(Utf8(Main->cmbDrives->Text()), lang.SeveralWriters);
   EXPECT_EQ(Main->Burner->BurnDeviceCount(), 3);

@@ -36,6 +36,7 @@ AnsiString EncodeAssistantRequest(const TAssistantRequest& request) {
   for (const TBytes& description : request.descriptions) out.Bytes(AnsiString(description.begin(), description.end()));
   PutBitmap(out, request.screenShot);
   out.Bool(request.appendScreenShot);
+  out.Pairs(request.formCache);
   return out.Data();
 }
 
@@ -50,6 +51,7 @@ bool DecodeAssistantRequest(const AnsiString& data, TAssistantRequest& request) 
   }
   request.screenShot = TakeBitmap(in);
   request.appendScreenShot = in.Bool();
+  request.formCache = in.Pairs();
   return in.Ok() && count >= 0;
 }
 
@@ -64,6 +66,7 @@ AnsiString EncodeAssistantOutcome(const TAssistantOutcome& outcome) {
   }
   PutBitmap(out, outcome.editedScreenShot);
   out.Bool(outcome.appendScreenShot);
+  out.Pairs(outcome.formCache);
   return out.Data();
 }
 
@@ -82,5 +85,6 @@ bool DecodeAssistantOutcome(const AnsiString& data, TAssistantOutcome& outcome) 
   }
   outcome.editedScreenShot = TakeBitmap(in);
   outcome.appendScreenShot = in.Bool();
+  outcome.formCache = in.Pairs();
   return in.Ok() && count >= 0;
 }

@@ -6,16 +6,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
+#include "crashreport/catching/kovWatchdog.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
 #include "crashreport/dialogs/kovExceptDialogShow.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/win/HiddenWindow.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 
 extern char** environ;
 
@@ -151,6 +159,41 @@ void Serve(TFeed& feed) {
   }
 }
 
+// For a freeze: a window on a thread of its own that the watchdog's handler tells when the
+// main thread answers again; the helper then closes its box, as the box shown here would.
+class TWakeWatch {
+ public:
+  explicit TWakeWatch(TFeed& feed) : FFeed(feed) {
+    std::promise<HWND> made;
+    std::future<HWND> window = made.get_future();
+    FThread = std::thread([this, &made] { Run(made); });
+    TellWatchdogOfWindow(window.get());
+  }
+  ~TWakeWatch() {
+    PostThreadMessage(FTid, WM_QUIT, 0, 0);
+    FThread.join();
+  }
+  TWakeWatch(const TWakeWatch&) = delete;
+  TWakeWatch& operator=(const TWakeWatch&) = delete;
+
+ private:
+  void Run(std::promise<HWND>& made) {
+    FTid = GetCurrentThreadId();
+    HWND window = AllocateHWnd([this](TMessage& message) {
+      if (message.Msg == WM_NULL && message.WParam == kWatchdogAnswer && message.LParam == LPARAM(kWatchdogAnswer))
+        Send(FFeed, wtAwake, {});
+    });
+    made.set_value(window);
+    MSG msg;
+    while (GetMessage(msg, nullptr, 0, 0)) DispatchMessage(msg);
+    DeallocateHWnd(window);
+  }
+
+  TFeed& FFeed;
+  std::atomic<DWORD> FTid{0};
+  std::thread FThread;
+};
+
 void Finish(TFeed& feed) {
   const TExceptActionHooks hooks = ExceptActionHooks();
   if (feed.finalAction != eaRestartApplication && feed.finalAction != eaCloseApplication) return;
@@ -201,7 +244,10 @@ bool RunFeed(TFeed& feed, const std::function<bool(TFeed&)>& introduce) {
       gFeeds.insert(&feed);
     }
     exception->RegisterBugReportCallback(ReportChanged, &feed, false);
+    std::optional<TWakeWatch> watch;
+    if (exception->GetExceptType() == etFrozen && WatchdogRunning()) watch.emplace(feed);
     Serve(feed);
+    watch.reset();
     exception->UnregisterBugReportCallback(ReportChanged, &feed);
     std::lock_guard lock(gFeedsLock);
     gFeeds.erase(&feed);

@@ -65,6 +65,8 @@ void ReadProgram(THost& host) {
   AnsiString payload;
   while (ReadFrame(host.in, tag, payload)) {
     if (tag == wtReport) ApplyReport(host.exception, payload);
+    if (tag == wtAwake && host.exception->GetExceptType() == etFrozen)
+      if (HWND box = OpenExceptionBox()) PostMessage(box, WM_NULL, kCountdownTimer, LPARAM(kCountdownTimer));
     if (tag != wtReply) continue;
     std::lock_guard lock(host.lock);
     host.reply = TWireReader(payload).Bool();
@@ -123,9 +125,14 @@ void RunAssistantHost(THost& host, const TAssistantRequest& request) {
   GetScreenShotHook = [](const IKEException&) { return gEditedShot ? gEditedShot : gSentShot; };
   SetScreenShotHook = [](const IKEException&, const INVBitmap& bitmap) { gEditedShot = bitmap; };
   const INVAssistant assistant = NewAssistant(request.title, request.descriptions, host.exception);
+  const IKEFields cache = host.exception->GetFormCache();
+  SetFormCacheEntries(*cache, request.formCache);
+  ReadFormCache(*cache, *assistant);
   TAssistantOutcome outcome;
   outcome.result = assistant->RunAssistant(nullptr);
   if (outcome.result == nvmOk) outcome.fields = AssistantReportFields(*assistant);
+  FillFormCache(*cache, *assistant);
+  outcome.formCache = FormCacheEntries(*cache);
   outcome.editedScreenShot = gEditedShot;
   outcome.appendScreenShot = host.exception->GetAppendScreenShot();
   WriteFrame(host.out, wtAssistantDone, EncodeAssistantOutcome(outcome));

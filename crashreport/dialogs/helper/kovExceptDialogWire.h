@@ -17,6 +17,7 @@ enum TWireTag : uint32_t {
   wtReply,        // program to helper: whether a handler took the action
   wtAssistant,    // the assistant to show instead of a box (an assistant request)
   wtAssistantDone,  // helper to program: how the assistant ended (an assistant outcome)
+  wtAwake,        // program to helper: the frozen main thread answers again (no payload)
 };
 
 // Larger frames are refused.

@@ -25,6 +25,9 @@ std::map<HWND, HMENU>& SystemMenus() {
 }
 
 constexpr UINT kNoCommand = ~UINT{0};
+// The frame styles the window menu of a window that is no form follows.
+constexpr DWORD kWsSysMenu = 0x00080000, kWsThickFrame = 0x00040000, kWsMinimizeBox = 0x00020000,
+                kWsMaximizeBox = 0x00010000;
 
 // Items made through these functions carry the id they were given; the
 // components' items carry their own command number.
@@ -78,13 +81,17 @@ HWND SystemMenuWindow(HMENU menu) {
 void UpdateSystemMenu(HWND window, HMENU menu) {
   TCustomForm* form = FormOf(window);
   const TWindowState state = form ? form->WindowState() : wsNormal;
-  const bool sizeable = !form || form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
+  const bool sizeable =
+      form ? form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin : (style & kWsThickFrame) != 0;
+  const bool minimizable = (form || (style & kWsMinimizeBox)) && state != wsMinimized;
+  const bool maximizable = form ? sizeable : (style & kWsMaximizeBox) != 0;
   const std::pair<UINT, bool> enabled[] = {
       {SC_RESTORE, state != wsNormal},
       {SC_MOVE, state != wsMaximized},
       {SC_SIZE, sizeable && state == wsNormal},
-      {SC_MINIMIZE, state != wsMinimized},
-      {SC_MAXIMIZE, sizeable && state != wsMaximized},
+      {SC_MINIMIZE, minimizable},
+      {SC_MAXIMIZE, maximizable && state != wsMaximized},
       {SC_CLOSE, true}};
   for (const auto& [command, on] : enabled)
     if (TMenuItem* item = ItemOf(menu, command, false)) item->SetEnabled(on);
@@ -173,6 +180,31 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const String& text) {
   return InsertMenu(menu, kNoCommand, flags | MF_BYPOSITION, id, text);
 }
 
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  TMenuItem* item = ItemOf(menu, position, flags & MF_BYPOSITION);
+  if (!item) return FALSE;
+  item->Parent()->Delete(item->MenuIndex());
+  return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+  TMenuItem* item = ItemOf(menu, position, flags & MF_BYPOSITION);
+  if (!item) return FALSE;
+  if (item->Count() > 0) {
+    auto popup = std::make_unique<TPopupMenu>(nullptr);
+    while (item->Count() > 0) {
+      TMenuItem* child = item->Items(0);
+      item->Remove(child);
+      popup->Items()->Add(child);
+    }
+    const HMENU subMenu = MenuHandleOf(item);
+    RebindMenuHandle(subMenu, popup->Items());
+    Menus()[subMenu] = std::move(popup);
+  }
+  item->Parent()->Delete(item->MenuIndex());
+  return TRUE;
+}
+
 int GetMenuItemCount(HMENU menu) {
   TMenuItem* parent = MenuItemOfHandle(menu);
   return parent ? parent->Count() : -1;
@@ -237,7 +269,9 @@ BOOL DrawMenuBar(HWND window) {
 }
 
 HMENU GetSystemMenu(HWND window, BOOL revert) {
-  if (!FormOf(window)) return nullptr;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
+  const bool topLevel = IsWindow(window) && !(style & WS_CHILD) && (style & kWsSysMenu);
+  if (!FormOf(window) && !topLevel) return nullptr;
   auto found = SystemMenus().find(window);
   if (revert) {
     if (found != SystemMenus().end()) {

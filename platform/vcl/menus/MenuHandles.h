@@ -50,6 +50,11 @@ BOOL IsMenu(HMENU menu);
 // before the item with that command id. Works on every menu handle (GetMenu's, GetSubMenu's).
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, const String& text);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const String& text);
+// Takes out the item with that command id (sub-menus searched too), or the one at that
+// position with MF_BYPOSITION. DeleteMenu frees the item's sub-menu; RemoveMenu keeps it, its
+// handle then naming a popup menu of its own. FALSE when there is no such item.
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 int GetMenuItemCount(HMENU menu);
 // The command id of the item at a position; -1 (as UINT) for a separator or a bad position.
 UINT GetMenuItemID(HMENU menu, int position);
@@ -78,8 +83,9 @@ HMENU GetSubMenu(HMENU menu, int position);
 // Repaints the strip of a form.
 BOOL DrawMenuBar(HWND window);
 // The window menu (Restore, Move, Size, Minimize, Maximize, Close), its items
-// enabled as the window's state allows; a choice from it is sent to the
-// window as WM_SYSCOMMAND. revert: puts back the standard items (the answer is then nullptr).
+// enabled as the window's state allows (a window that is no form: as its frame styles allow);
+// a choice from it is sent to the window as WM_SYSCOMMAND. Only top-level windows with
+// WS_SYSMENU have one. revert: puts back the standard items (the answer is then nullptr).
 HMENU GetSystemMenu(HWND window, BOOL revert);
 
 constexpr UINT MIIM_STATE = 0x0001;

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/menus/MenuHandles.h"
+#include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/rawctl/RawClasses.h"
@@ -46,6 +48,18 @@ LRESULT SetDefaultId(HWND dialog, WPARAM id) {
   return TRUE;
 }
 
+// Alt+Space opens the window menu at the window's top-left corner; a choice comes back as
+// WM_SYSCOMMAND.
+bool OpenWindowMenu(HWND dialog, WPARAM command, LPARAM key) {
+  if ((command & 0xFFF0) != SC_KEYMENU || key != u' ') return false;
+  HMENU menu = GetSystemMenu(dialog, FALSE);
+  if (!menu) return false;
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  TrackPopupMenu(menu, TPM_LEFTALIGN, int(frame.left), int(frame.top), 0, dialog, nullptr);
+  return true;
+}
+
 void PaintBackground(HWND dialog, HDC dc) {
   RECT client;
   GetClientRect(dialog, &client);
@@ -74,6 +88,9 @@ LRESULT DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case DM_GETDEFID: return DefaultId(dialog);
     case DM_SETDEFID: return SetDefaultId(dialog, wParam);
+    case WM_SYSCOMMAND:
+      if (OpenWindowMenu(dialog, wParam, lParam)) return 0;
+      return DefWindowProc(dialog, message, wParam, lParam);
     case WM_CLOSE:
       SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                   reinterpret_cast<LPARAM>(ChildWithId(dialog, IDCANCEL)));

@@ -1,14 +1,20 @@
 // A program with windows that switches the crash library on through its compiled-in settings
 // and is linked with the dialogs, and then reads a null pointer. Its first argument is the
 // dialog helper to use, its second what the test does with the dialog; the actions the dialog
-// asks of it are written to $KOV_DIALOG_ACTIONS.
+// asks of it are written to $KOV_DIALOG_ACTIONS. With "freeze" its main thread stops answering
+// for a while instead.
 #include "crashreport/catching/kovExceptUnit.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "crashreport/catching/kovHandlers.h"
+#include "crashreport/catching/kovWatchdog.h"
 #include "crashreport/dialogs/kovExceptDialogShow.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/classes/Resources.h"
@@ -43,6 +49,31 @@ end
   settings->SetPropInt("GnShowCfg", ssAssistant);
 }
 
+bool HelperSaysClosed() {
+  std::ifstream shown(std::getenv("KOV_DIALOG_RESULT"));
+  const std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+  return text.find("closed") != std::string::npos;
+}
+
+// The main thread stops answering for a while: the watchdog reports a freeze, whose box the
+// helper shows; the main thread then serves its messages again until the box has closed.
+int FreezeThenWake() {
+  StartWatchdog(1000);
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!HelperSaysClosed() && std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  StopWatchdog();
+  if (HelperSaysClosed()) return 0;
+  if (FILE* file = std::fopen(std::getenv("KOV_DIALOG_ACTIONS"), "a")) {
+    std::fprintf(file, "the box stayed open\n");
+    std::fclose(file);
+  }
+  return 0;
+}
+
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
   return *static_cast<volatile int*>(pointer);
 }
@@ -62,5 +93,6 @@ int main(int argc, char** argv) {
   }
   if (script == "copy" || script == "report") settings->SetAutoShowBugReport(true);
   if (script == "assistant") AddNotesAssistant(settings);
+  if (script == "freeze") return FreezeThenWake();
   return ReadNullPointer(nullptr);
 }

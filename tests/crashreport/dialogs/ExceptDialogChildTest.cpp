@@ -111,4 +111,14 @@ TEST(ExceptDialogChildTest, AssistantShowsThroughTheHelperAndFillsTheReport) {
   EXPECT_TRUE(Has(run.actions, "said=it froze")) << run.actions;
 }
 
+// The main thread stops answering: the watchdog's freeze report shows its box through the helper,
+// and the box closes by itself once the main thread answers again; nothing is asked of the program.
+TEST(ExceptDialogChildTest, FreezeBoxClosesWhenTheMainThreadAnswersAgain) {
+  const TRun run = RunChild("freeze");
+  EXPECT_TRUE(Has(run.shown, "created box 1 title=Kestrune crash")) << run.shown;
+  EXPECT_TRUE(Has(run.shown, "closed box 1")) << run.shown;
+  EXPECT_EQ(run.actions, "") << "no button was pressed";
+  EXPECT_EQ(run.exitCode, 0);
+}
+
 }  // namespace

@@ -164,6 +164,7 @@ void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void Created(HWND box, bool) {
+  Note("created box " + std::to_string(gBoxes + 1) + " title=" + StringToUtf8(Text(box)));
   gBox = box;
   ++gBoxes;
   gTicks = 0;
@@ -176,6 +177,7 @@ void Created(HWND box, bool) {
 int main() {
   TApplication application(nullptr);
   ExceptBoxCreatedHook = Created;
+  ExceptBoxClosedHook = [](bool) { Note("closed box " + std::to_string(gBoxes)); };
   SetTimer(nullptr, 0, 300, AssistantTick);
   return RunDialogHost(STDIN_FILENO, STDOUT_FILENO);
 }

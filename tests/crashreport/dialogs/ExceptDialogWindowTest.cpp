@@ -8,10 +8,13 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/menus/MenuHandles.h"
+#include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/rawctl/RawCommonControls.h"
 #include "platform/win/rawctl/RawControls.h"
 #include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
 
@@ -375,6 +378,42 @@ TEST_F(ExceptDialogWindowTest, ReportListGrowsToFitTheHeaderFields) {
     EXPECT_EQ(Box->Layout().clientHeight, height + grow);
     EXPECT_EQ(ClientHeight(Box->DetailsView()), h + grow);
     EXPECT_EQ(ClientHeight(Box->Handle()), height + grow);
+    Box.reset();
+  }
+}
+
+// Alt+Space opens the window menu: a box the user cannot size offers neither size, minimise,
+// maximise nor restore; the resizable box with the report keeps them.
+TEST_F(ExceptDialogWindowTest, WindowMenuOffersSizingOnlyWhenTheBoxCanBeSized) {
+  constexpr UINT kLine = ~UINT{0};
+  const std::vector<UINT> fixed = {SC_MOVE, kLine, SC_CLOSE};
+  const std::vector<UINT> sizable = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, kLine, SC_CLOSE};
+  const struct Case {
+    const char* name;
+    TBoxRecord record;
+    std::vector<UINT> commands;
+    const char* shot;
+  } Cases[] = {{"full box", BoxRecordOf(Exc, bkFull, false), fixed, "crash-dialog-window-menu-fixed.png"},
+               {"simple box", BoxRecordOf(Exc, bkSimple, false), fixed, nullptr},
+               {"box with the report", DetailsRecordOf(Exc), sizable, "crash-dialog-window-menu-sizable.png"}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    Box = std::make_unique<TExceptionBox>(Exc, c.record);
+    Pump(50);
+    bool opened = false;
+    std::vector<UINT> shown;
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [&] {
+                 opened = true;
+                 HMENU menu = GetSystemMenu(Box->Handle(), FALSE);
+                 for (int i = 0; i < GetMenuItemCount(menu); ++i) shown.push_back(GetMenuItemID(menu, i));
+                 if (c.shot) ShotOf(ActiveMenuWindow()->Handle(), c.shot);
+                 PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+               });
+    Key(VK_SPACE, VK_MENU);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shown, c.commands);
+    EXPECT_NE(Box->Handle(), nullptr) << "closing the menu leaves the box open";
     Box.reset();
   }
 }

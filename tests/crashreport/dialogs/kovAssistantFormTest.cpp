@@ -152,6 +152,36 @@ TEST_F(AssistantFormTest, ContinueClosesWithTheTextsKept) {
   Form->FinishRun();
 }
 
+// A handler that writes texts while the form shows changes what its controls show.
+TEST_F(AssistantFormTest, TextsWrittenWhileShownReachTheControls) {
+  Open(R"(object Notes: TForm
+  object Hint: TNVLabel
+    Caption = 'Before'
+  end
+  object Short: TNVEdit
+  end
+  object Go: TNVButton
+  end
+end
+)");
+  Form->EditNamed(u"Short")->SetText(u"written");
+  Form->LabelNamed(u"Hint")->SetCaption(u"After");
+  Form->ButtonNamed(u"Go")->SetCaption(u"Again");
+  Pump();
+  const std::pair<const char16_t*, const char*> Shown[] = {{u"Short", "written"}, {u"Hint", "After"}, {u"Go", "Again"}};
+  for (const auto& [name, text] : Shown) {
+    HWND control = nullptr;
+    for (int32_t i = 0; i < Form->ItemCount(); ++i)
+      if (Form->ItemAt(i)->Name() == name) control = Form->ItemAt(i)->Handle();
+    char16_t buffer[32] = {};
+    const int length = GetWindowText(control, buffer, 32);
+    EXPECT_EQ(Narrow(String(buffer, size_t(length))), text) << Narrow(name);
+  }
+  EXPECT_TRUE(Enabled(Form->ContinueButton())) << "the required edit has its text";
+  Click(Form->CancelButton().Handle());
+  Form->FinishRun();
+}
+
 TEST_F(AssistantFormTest, EscapeCancelsOnlyWhileCancelIsEnabled) {
   Open(kTwoEdits);
   Key(VK_ESCAPE);

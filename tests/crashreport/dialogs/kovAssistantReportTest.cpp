@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
+#include "crashreport/dialogs/kovAssistantFormCache.h"
 #include "crashreport/dialogs/kovExceptScreenShot.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -22,8 +24,7 @@
 
 namespace {
 
-IKEException NewException() {
-  TExceptEvent event;
+IKEException NewException(TExceptEvent event = {}) {
   auto exception = std::make_shared<TIKEException>(nullptr, event, ModuleSettings(nullptr));
   exception->SetDontCompleteYet(true);
   return exception;
@@ -170,6 +171,64 @@ TEST(AssistantReportTest, FormsEndedWithContinueAddTheirOutputs) {
     EXPECT_EQ(header->FindItem(absent), -1) << Narrow(absent);
 }
 
+// What a person entered in one assistant comes back in the next one of the same settings, also
+// at the program's next exception; a cancelled form is not remembered.
+TEST(AssistantReportTest, InputsOfFormsEndedWithContinueAreOfferedAgain) {
+  const auto settings = std::make_shared<TIKESettings>(nullptr, false);
+  auto exceptionOf = [&settings] {
+    auto exception = std::make_shared<TIKEException>(nullptr, TExceptEvent{}, settings);
+    exception->SetDontCompleteYet(true);
+    return exception;
+  };
+  const std::vector<TBytes> forms = {Description(kOutputsForm), Description(kCancelledForm)};
+  const IKEException first = exceptionOf();
+  const INVAssistant assistant = NewAssistant(u"Report", forms, first);
+  TNVForm& outputs = *assistant->FormAt(0);
+  ASSERT_TRUE(outputs.Open(nullptr));
+  outputs.CheckBoxNamed(u"Agree")->SetChecked(true);
+  TypeInto(outputs, u"Short", "it froze");
+  TypeInto(outputs, u"Long", "first\rsecond");
+  ASSERT_EQ(EndWith(outputs, outputs.ContinueButton()), nvmOk);
+  TNVForm& later = *assistant->FormAt(1);
+  ASSERT_TRUE(later.Open(nullptr));
+  TypeInto(later, u"Ignored", "typed");
+  ASSERT_EQ(EndWith(later, later.CancelButton()), nvmCancel);
+  const IKEFields cache = FormCacheOf(*first);
+  FillFormCache(*cache, *assistant);
+  const TFormCacheEntries remembered = {
+      {u"Agree", u"+"}, {u"Unnamed", u"-"}, {u"Short", u"it froze"}, {u"Long", u"first\r\nsecond"}};
+  EXPECT_EQ(FormCacheEntries(*cache), remembered) << "empty edits and the cancelled form are not kept";
+
+  // The next exception of the program shares the cache.
+  const IKEException second = exceptionOf();
+  ASSERT_EQ(FormCacheOf(*second), cache);
+  const INVAssistant again = NewAssistant(u"Report", forms, second);
+  ReadFormCache(*cache, *again);
+  TNVForm& offered = *again->FormAt(0);
+  EXPECT_TRUE(offered.CheckBoxNamed(u"Agree")->Checked());
+  EXPECT_FALSE(offered.CheckBoxNamed(u"Unnamed")->Checked());
+  EXPECT_EQ(offered.EditNamed(u"Short")->Text(), u"it froze");
+  EXPECT_EQ(offered.EditNamed(u"Long")->Text(), u"first\r\nsecond");
+  EXPECT_EQ(offered.ActiveControl(), u"") << "two of its edits were not remembered";
+  EXPECT_EQ(again->FormAt(1)->EditNamed(u"Ignored")->Text(), u"");
+
+  // A form whose every input is remembered starts on its continue button.
+  cache->SetContent(u"Ignored", u"noted");
+  const INVAssistant complete = NewAssistant(u"Report", forms, second);
+  ReadFormCache(*cache, *complete);
+  EXPECT_EQ(complete->FormAt(1)->EditNamed(u"Ignored")->Text(), u"noted");
+  EXPECT_EQ(complete->FormAt(1)->ActiveControl(), u"ContinueBtn");
+
+  // An input emptied on a form ended with continue is forgotten.
+  TNVForm& emptied = *again->FormAt(0);
+  ASSERT_TRUE(emptied.Open(nullptr));
+  emptied.EditNamed(u"Long")->SetText(u"");
+  ASSERT_EQ(EndWith(emptied, emptied.ContinueButton()), nvmOk);
+  FillFormCache(*cache, *again);
+  EXPECT_EQ(cache->FindItem(u"Long"), -1);
+  EXPECT_EQ(Narrow(cache->GetContent(u"Short")), "it froze");
+}
+
 INVBitmap Striped(int32_t width, int32_t height) {
   INVBitmap bitmap = TINVBitmap::Create(width, height);
   for (int32_t y = 0; y < height; ++y)
@@ -183,8 +242,10 @@ TEST(AssistantWireTest, RequestAndOutcomeCrossThePipeWhole) {
   request.descriptions = {Description(kCancelledForm), {}};
   request.screenShot = Striped(5, 3);
   request.appendScreenShot = false;
+  request.formCache = {{u"NameEdit", u"Jiří"}, {u"MemCheck", u"+"}};
   TAssistantRequest read;
   ASSERT_TRUE(DecodeAssistantRequest(EncodeAssistantRequest(request), read));
+  EXPECT_EQ(read.formCache, request.formCache);
   EXPECT_EQ(read.title, request.title);
   EXPECT_EQ(read.descriptions, request.descriptions);
   ASSERT_NE(read.screenShot, nullptr);
@@ -194,8 +255,10 @@ TEST(AssistantWireTest, RequestAndOutcomeCrossThePipeWhole) {
   TAssistantOutcome outcome;
   outcome.result = nvmOk;
   outcome.fields = {{false, u"Short note", u"it froze"}, {true, u"Long note", u"a\r\nb"}};
+  outcome.formCache = {{u"NotesEdit", u"it froze"}};
   TAssistantOutcome back;
   ASSERT_TRUE(DecodeAssistantOutcome(EncodeAssistantOutcome(outcome), back));
+  EXPECT_EQ(back.formCache, outcome.formCache);
   EXPECT_EQ(back.result, nvmOk);
   ASSERT_EQ(back.fields.size(), 2u);
   EXPECT_TRUE(back.fields[1].section);
@@ -220,8 +283,15 @@ TEST(AssistantWireTest, BrokenMessagesAreRefused) {
   out.Int(100000);
   out.Bytes("xxxx");
   out.Bool(true);
+  TWireWriter shortCache = out;
+  out.Int(0);
   EXPECT_TRUE(DecodeAssistantRequest(out.Data(), read));
   EXPECT_EQ(read.screenShot, nullptr);
+  // Fewer remembered inputs than counted.
+  shortCache.Int(2);
+  shortCache.Text(u"NameEdit");
+  shortCache.Text(u"Jiří");
+  EXPECT_FALSE(DecodeAssistantRequest(shortCache.Data(), read));
   TAssistantOutcome outcome;
   TWireWriter bad;
   bad.Int(99);
@@ -244,7 +314,7 @@ TEST(ScreenShotTest, ProgramWindowsAreTakenOnceAndKept) {
   exception->SetScreenShotDepth(24);
   INVBitmap elsewhere = Striped(1, 1);
   std::thread([&] { elsewhere = ProgramScreenShot(exception); }).join();
-  EXPECT_EQ(elsewhere, nullptr) << "the windows are drawn on the interface thread only";
+  EXPECT_EQ(elsewhere, nullptr) << "an interface thread that does not answer gives no picture";
 
   const INVBitmap shot = ProgramScreenShot(exception);
   ASSERT_NE(shot, nullptr);
@@ -275,6 +345,51 @@ TEST(ScreenShotTest, ProgramWindowsAreTakenOnceAndKept) {
 
   const IKEException without = NewException();
   EXPECT_EQ(ProgramScreenShot(without), nullptr) << "no depth: no screenshot";
+}
+
+// Another thread (the handler thread) asks the interface thread for the shot and waits;
+// a frozen interface thread, or the one that failed, is not asked.
+TEST(ScreenShotTest, AnotherThreadGetsTheShotFromTheInterfaceThread) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 200, 120);
+  form.SetColor(clLime);
+  form.Show();
+  Application->ProcessMessages();
+  TExceptEvent frozen, failedHere, elsewhere;
+  frozen.exceptType = etFrozen;
+  failedHere.crashedThreadId = InterfaceThreadId();
+  elsewhere.crashedThreadId = InterfaceThreadId() + 1;
+  const struct Case {
+    const char* name;
+    TExceptEvent event;
+    bool shot;
+  } Cases[] = {{"failed elsewhere", elsewhere, true}, {"frozen", frozen, false}, {"failed here", failedHere, false}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.name);
+    const IKEException exception = NewException(c.event);
+    exception->SetScreenShotDepth(24);
+    INVBitmap shot = Striped(1, 1);
+    std::atomic<bool> done{false};
+    std::thread asking([&] {
+      shot = ProgramScreenShot(exception);
+      done = true;
+    });
+    while (!done) Application->ProcessMessages();
+    asking.join();
+    if (!c.shot) {
+      EXPECT_EQ(shot, nullptr);
+      continue;
+    }
+    ASSERT_NE(shot, nullptr);
+    int lime = 0;
+    for (int32_t y = 0; y < shot->GetHeight(); ++y)
+      for (int32_t x = 0; x < shot->GetWidth(); ++x) {
+        const uint8_t* p = shot->Row(y) + x * 4;
+        lime += p[0] == 0 && p[1] == 255 && p[2] == 0 && p[3] == 255;
+      }
+    EXPECT_GT(lime, form.ClientWidth() * form.ClientHeight() / 2);
+    EXPECT_EQ(ProgramScreenShot(exception), shot) << "kept with its exception";
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <thread>
+#include <vector>
 
+#include "platform/gdi/DcInternal.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/TextInternal.h"
 #include "tests/platform/gdi/Canvas.h"
@@ -50,6 +53,39 @@ TEST(Fonts, AliasesMapToInstalledFamilies) {
   EXPECT_FALSE(FontFamilyAvailable(u"No Such Face"));
   EXPECT_FALSE(FontFamilyAvailable(u""));
   EXPECT_EQ(ResolveFontFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+}
+
+// Faces are resolved once and kept: fonts made again, or on another thread, get the same family
+// and a cell of the height asked for.
+TEST(Fonts, AFaceResolvesAlikeEachTimeAndOnEveryThread) {
+  struct TCase {
+    const char16_t* face;
+    LONG height;  // positive: the cell
+    const char* family;
+  };
+  const std::vector<TCase> cases = {{u"Segoe UI", 13, "DejaVu Sans"},       {u"segoe ui", 20, "DejaVu Sans"},
+                                    {u"Liberation Serif", 17, "Liberation Serif"}, {u"Arial", 0, "Liberation Sans"},
+                                    {u"No Such Face", 12, "DejaVu Sans"},   {u"", 24, "DejaVu Sans"}};
+  const auto makeAll = [&cases] {
+    std::vector<std::pair<std::string, int>> made;
+    for (const TCase& each : cases) {
+      const HFONT handle = MakeFont(each.face, each.height);
+      const QFont font = FontOfHandle(handle);
+      made.emplace_back(font.family().toStdString(), QFontMetrics(font).height());
+      DeleteObject(AsObject(handle));
+    }
+    return made;
+  };
+  const auto first = makeAll();
+  std::vector<std::pair<std::string, int>> elsewhere;
+  std::thread([&] { elsewhere = makeAll(); }).join();
+  EXPECT_EQ(makeAll(), first);
+  EXPECT_EQ(elsewhere, first);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(first[i].first);
+    EXPECT_EQ(first[i].first, cases[i].family);
+    EXPECT_NEAR(first[i].second, cases[i].height == 0 ? 16 : cases[i].height, 1);
+  }
 }
 
 TEST(Fonts, HeightsAndMetrics) {

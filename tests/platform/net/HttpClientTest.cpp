@@ -1,8 +1,12 @@
 // The HTTP client against servers the tests start on 127.0.0.1: plain HTTP, TLS with the
 // test root's certificate, and a server that never answers.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/Unicode.h"
@@ -23,6 +27,13 @@ int StatusOf(THttpClient& client, const String& url) {
   }
 }
 
+// Whether libcurl is in the process now.
+bool CurlLoaded() {
+  void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (handle != nullptr) dlclose(handle);
+  return handle != nullptr;
+}
+
 TEST(HttpClient, GetsTheBodyAndReportsErrorStatus) {
   TFakeHttpServer server(VersionFileAnswer);
   ASSERT_GT(server.Port(), 0) << "the test server did not start";
@@ -37,6 +48,7 @@ TEST(HttpClient, GetsTheBodyAndReportsErrorStatus) {
   EXPECT_THROW(client.GetBytes(UrlOf(server.Port(), "127.0.0.1", "http", "/to-file")), EHttpError)
       << "a redirect to a local file is not followed";
   EXPECT_THROW(client.GetBytes(u"file:///etc/hostname"), EHttpError);
+  EXPECT_FALSE(CurlLoaded()) << "libcurl stays loaded with no request running";
 }
 
 TEST(HttpClient, ASilentServerTimesOut) {
@@ -50,6 +62,41 @@ TEST(HttpClient, ASilentServerTimesOut) {
   } catch (const EHttpError& e) {
     EXPECT_EQ(e.ErrorCode(), 0);
     EXPECT_NE(e.Message().find(u"HTTP request failed"), String::npos);
+  }
+}
+
+// A request that waits for a silent server, for its answer or in the TLS handshake, ends when
+// another thread cancels it, long before its time-out; libcurl is loaded while it runs and
+// unloaded after it.
+TEST(HttpClient, AnotherThreadCancelsARunningRequest) {
+  for (const char* scheme : {"http", "https"}) {
+    SCOPED_TRACE(scheme);
+    TLoopbackListener server;
+    ASSERT_GT(server.Port(), 0);
+    std::atomic<bool> cancel = false;
+    std::atomic<bool> loadedMeanwhile = false;
+    THttpClient client;
+    client.SetTimeout(600000);  // a request that waited for it would stop the whole test run
+    client.SetCancelCheck([&] {
+      loadedMeanwhile = CurlLoaded();
+      return cancel.load();
+    });
+    String error = u"no error";
+    std::thread request([&] {
+      try {
+        client.GetBytes(UrlOf(server.Port(), "127.0.0.1", scheme, "/"));
+      } catch (const EHttpError& e) {
+        error = e.Message();
+      }
+    });
+    const int connection = server.AcceptOne();
+    cancel = true;
+    request.join();
+    if (connection >= 0) close(connection);
+    EXPECT_GE(connection, 0) << "the request never connected";
+    EXPECT_EQ(StringToUtf8(error), "HTTP request cancelled");
+    EXPECT_TRUE(loadedMeanwhile);
+    EXPECT_FALSE(CurlLoaded());
   }
 }
 

@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/menus/MenuHandles.h"
+#include "platform/win/FrameMessages.h"
 #include "tests/platform/rawctl/RawDialog.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
 
@@ -117,6 +121,51 @@ TEST_F(RawDialogs, ANewDefaultButtonTakesTheStyleFromTheOldOne) {
   EnableWindow(Control(IDCANCEL), FALSE);
   Key(VK_RETURN);
   EXPECT_TRUE(Commands().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A top-level raw window has a window menu when it has WS_SYSMENU; its items follow the frame
+// styles. Alt+Space opens it, and its Close closes the dialog as Escape does.
+TEST_F(RawDialogs, AltSpaceOpensTheWindowMenuWhoseItemsFollowTheFrame) {
+  constexpr DWORD kCaption = 0x00C00000, kSysMenu = 0x00080000, kSizing = 0x00040000 | 0x00020000 | 0x00010000;
+  EXPECT_EQ(GetSystemMenu(Dialog, FALSE), nullptr) << "no WS_SYSMENU";
+  EXPECT_EQ(GetSystemMenu(Control(IDOK), FALSE), nullptr) << "a child";
+  const struct Case {
+    DWORD style;
+    std::vector<bool> enabled;  // Restore, Move, Size, Minimize, Maximize, Close
+  } Cases[] = {{kCaption | kSysMenu, {false, true, false, false, false, true}},
+               {kCaption | kSysMenu | kSizing, {false, true, true, true, true, true}}};
+  for (const Case& c : Cases) {
+    SetWindowLongPtr(Dialog, GWL_STYLE, LONG_PTR(c.style));
+    HMENU menu = GetSystemMenu(Dialog, FALSE);
+    ASSERT_NE(menu, nullptr);
+    std::vector<bool> enabled;
+    for (UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}) {
+      MENUITEMINFO info;
+      info.fMask = MIIM_STATE;
+      EXPECT_TRUE(GetMenuItemInfo(menu, command, FALSE, &info));
+      enabled.push_back(!(info.fState & MFS_GRAYED));
+    }
+    EXPECT_EQ(enabled, c.enabled) << c.style;
+  }
+
+  SetWindowLongPtr(Dialog, GWL_STYLE, LONG_PTR(kCaption | kSysMenu));
+  bool opened = false;
+  WhileModal([] { return ActiveMenuWindow() != nullptr; },
+             [&opened] {
+               opened = true;
+               PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, 'C', 0);
+             });
+  keybd_event(BYTE(VK_MENU), 0, 0, 0);
+  keybd_event(BYTE(VK_SPACE), 0, 0, 0);
+  keybd_event(BYTE(VK_SPACE), 0, KEYEVENTF_KEYUP, 0);
+  keybd_event(BYTE(VK_MENU), 0, KEYEVENTF_KEYUP, 0);
+  Pump();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Clicks(), (std::vector<TNote>{{WM_COMMAND, IDCANCEL, BN_CLICKED}}));
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ TEST(SharedLibrary, MissingLibrariesAndFunctionsAreNamed) {
               TSharedLibrary("libc.so.6", "testing").Bind(function, "kes_absent_function");
             }),
             "The library libc.so.6, needed for testing, could not be loaded: it has no kes_absent_function");
+  EXPECT_EQ(MessageOf([] {
+              decltype(&std::strlen) function = nullptr;
+              TSharedLibrary library("libc.so.6", "testing");
+              library.Close();
+              library.Bind(function, "strlen");  // not looked up among every loaded object
+            }),
+            "The library libc.so.6, needed for testing, could not be loaded: it was closed");
 }
 
 TEST(SharedLibrary, BoundFunctionsWork) {

@@ -337,6 +337,47 @@ TEST(FlatMenus, AFormsMenuByHandle) {
   form.SetMenu(nullptr);
 }
 
+// Items go by command id (found in sub-menus too) or by position; RemoveMenu keeps a sub-menu
+// alive under its handle, DeleteMenu frees it.
+TEST(FlatMenus, DeleteAndRemoveTakeItemsOut) {
+  auto ids = [](HMENU menu) {
+    std::vector<UINT> found;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) found.push_back(GetMenuItemID(menu, i));
+    return found;
+  };
+  HMENU root = CreatePopupMenu();
+  HMENU kept = CreatePopupMenu(), freed = CreatePopupMenu();
+  ASSERT_TRUE(AppendMenu(kept, MF_STRING, 31, u"&Inner"));
+  ASSERT_TRUE(AppendMenu(kept, MF_STRING, 32, u"I&nner two"));
+  ASSERT_TRUE(AppendMenu(freed, MF_STRING, 41, u"&Gone"));
+  ASSERT_TRUE(AppendMenu(root, MF_STRING, 10, u"&One"));
+  ASSERT_TRUE(AppendMenu(root, MF_POPUP, reinterpret_cast<UINT_PTR>(kept), u"&Kept"));
+  ASSERT_TRUE(AppendMenu(root, MF_SEPARATOR, 0, String()));
+  ASSERT_TRUE(AppendMenu(root, MF_POPUP, reinterpret_cast<UINT_PTR>(freed), u"&Freed"));
+  ASSERT_TRUE(AppendMenu(root, MF_STRING, 20, u"&Two"));
+
+  EXPECT_TRUE(DeleteMenu(root, 31, MF_BYCOMMAND)) << "an item of a sub-menu";
+  EXPECT_EQ(ids(kept), std::vector<UINT>{32});
+  EXPECT_TRUE(DeleteMenu(root, 2, MF_BYPOSITION)) << "the separator";
+  EXPECT_TRUE(RemoveMenu(root, 1, MF_BYPOSITION));
+  EXPECT_TRUE(IsMenu(kept));
+  EXPECT_EQ(ids(kept), std::vector<UINT>{32});
+  EXPECT_EQ(GetMenuItemText(kept, 0), u"I&nner two");
+  EXPECT_TRUE(DeleteMenu(root, 1, MF_BYPOSITION));
+  EXPECT_FALSE(IsMenu(freed));
+  EXPECT_EQ(ids(root), (std::vector<UINT>{10, 20}));
+  for (const auto& [position, flags] : {std::pair<UINT, UINT>{99, MF_BYCOMMAND}, {5, MF_BYPOSITION}}) {
+    EXPECT_FALSE(DeleteMenu(root, position, flags)) << position;
+    EXPECT_FALSE(RemoveMenu(root, position, flags)) << position;
+  }
+  EXPECT_FALSE(DeleteMenu(nullptr, 10, MF_BYCOMMAND));
+  EXPECT_EQ(ids(root), (std::vector<UINT>{10, 20}));
+  // The removed sub-menu goes into another menu again.
+  ASSERT_TRUE(AppendMenu(root, MF_POPUP, reinterpret_cast<UINT_PTR>(kept), u"&Back"));
+  EXPECT_EQ(GetSubMenu(root, 2), kept);
+  EXPECT_TRUE(DestroyMenu(root));
+}
+
 TEST(SystemMenu, ItsItemsFollowTheWindowStateAndActOnTheForm) {
   TOwnerForm form(nullptr);
   form.SetBounds(50, 50, 300, 200);

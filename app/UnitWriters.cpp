@@ -1,0 +1,73 @@
+#include "app/UnitWriters.h"
+
+#include <memory>
+
+#include "app/WindowParts.h"
+#include "controls/VadMetroTile.h"
+#include "engine/DiscBurnerSDKMain.h"
+#include "localisation/lxComp.h"
+#include "platform/classes/Published.h"
+#include "platform/vcl/comctrls/ComCtrlsListView.h"
+#include "platform/vcl/forms/Application.h"
+
+namespace {
+
+bool IsBurnDevice(const TDiscBurnerSDK& burner, int32_t device) {
+  for (int32_t k = 1; k <= burner.BurnDeviceCount(); ++k)
+    if (burner.BurnDevices(k) == device) return true;
+  return false;
+}
+
+}  // namespace
+
+void TFrmWriters::Loaded() {
+  TForm::Loaded();
+  lstWriters = WindowPart<TListView>(*this, u"lstWriters");
+  btnOK = WindowPart<TVadMetroTile>(*this, u"btnOK");
+  btnCancel = WindowPart<TVadMetroTile>(*this, u"btnCancel");
+  lxLang1 = WindowPart<TlxLang>(*this, u"lxLang1");
+}
+
+// The writers a job writes to now are checked.
+void TFrmWriters::FormShow(TPersistent*) {
+  lstWriters->Items()->Clear();
+  for (int32_t device = 1; device <= Burner->DeviceCount(); ++device) {
+    TListItem* row = lstWriters->Items()->Add();
+    row->SetCaption(Burner->Devices(device));
+    row->SetChecked(IsBurnDevice(*Burner, device));
+  }
+}
+
+std::vector<int32_t> TFrmWriters::CheckedDevices() const {
+  std::vector<int32_t> devices;
+  for (int i = 0; i < lstWriters->Items()->Count(); ++i)
+    if (lstWriters->Items()->Item(i)->Checked()) devices.push_back(i + 1);
+  return devices;
+}
+
+// A job needs a writer: with none checked the window stays.
+void TFrmWriters::btnOKClick(TPersistent*) {
+  const std::vector<int32_t> devices = CheckedDevices();
+  if (devices.empty()) return;
+  Burner->SetBurnDevice(devices.front());
+  for (size_t k = 1; k < devices.size(); ++k) Burner->AddBurnDevice(devices[k]);
+  Close();
+}
+
+void TFrmWriters::btnCancelClick(TPersistent*) { Close(); }
+
+// Owned by the window it is chosen from (the job chooser when it is open), as a modal window
+// belongs to the active one: a window owned by one that a modal window disabled takes no input.
+void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner) {
+  TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+  const std::unique_ptr<TFrmWriters> form(CreateLinkedWindow<TFrmWriters>(active ? active : owner));
+  form->Burner = &burner;
+  form->ShowModal();
+}
+
+KES_PUBLISHED_CPP(TFrmWriters) {
+  using F = TFrmWriters;
+  b.Method(u"FormShow", &F::FormShow);
+  b.Method(u"btnOKClick", &F::btnOKClick);
+  b.Method(u"btnCancelClick", &F::btnCancelClick);
+}

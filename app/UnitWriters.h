@@ -1,0 +1,38 @@
+#pragma once
+// The writer chooser behind "Multiple burning devices": the drives as a checked list; OK makes
+// the checked ones the writers a job writes to, Cancel keeps the writers as they were.
+#include <vector>
+
+#include "platform/vcl/forms/Forms.h"
+
+class TDiscBurnerSDK;
+class TListView;
+class TVadMetroTile;
+class TlxLang;
+
+class TFrmWriters : public TForm {
+  KES_CLASS(TFrmWriters, TForm)
+
+ public:
+  explicit TFrmWriters(TComponent* owner) : TForm(owner) {}
+
+  void FormShow(TPersistent* Sender);
+  void btnOKClick(TPersistent* Sender);
+  void btnCancelClick(TPersistent* Sender);
+
+  TDiscBurnerSDK* Burner = nullptr;  // whose devices are shown
+
+  TListView* lstWriters = nullptr;
+  TVadMetroTile *btnOK = nullptr, *btnCancel = nullptr;
+  TlxLang* lxLang1 = nullptr;
+
+ protected:
+  void Loaded() override;
+
+ private:
+  // The engine's devices (1-based) checked in the list.
+  std::vector<int32_t> CheckedDevices() const;
+};
+
+// Shows the chooser for burner's devices, modal.
+void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner);

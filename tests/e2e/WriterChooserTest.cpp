@@ -1,0 +1,135 @@
+// "Multiple burning devices" opens the writer chooser: a person checks two of three writers
+// and only those two get the disc, read back by 7z; Cancel leaves the writers as they were.
+#include <array>
+#include <cstdio>
+
+#include "JobFixture.h"
+#include "WriterChooser.h"
+#include "app/UnitWriters.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace e2e {
+namespace writer_chooser {
+
+// Three writers, each with a blank medium.
+constexpr const char* kThreeBlankWriters =
+    "[Drive E]\nVendor=QELVARON\nProduct=Virtual Writer\nProfile=writer\nMedium=BD-RE\n"
+    "[Drive F]\nVendor=QELVARON\nProduct=Second Writer\nProfile=writer\nMedium=DVD+RW\n"
+    "[Drive G]\nVendor=QELVARON\nProduct=Third Writer\nProfile=writer\nMedium=DVD+RW\n";
+
+struct Language {
+  std::string Code;
+  std::string Caption;  // the chooser's window caption
+  std::string Column;   // its list's column title
+  std::string Cancel;   // its Cancel tile
+};
+
+void PrintTo(const Language& lang, std::ostream* out) { *out << lang.Code; }
+
+const Language kLanguages[] = {
+    {"en", "Multiple burning devices", "Writers that get the disc", "Cancel"},
+    {"cz", "Použít více vypalovaček najednou", "Vypalovačky, na které se disk zapíše", "Storno"},
+};
+
+std::string Output(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(("LANG=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return output;
+  std::array<char, 4096> buffer{};
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+  pclose(pipe);
+  return output;
+}
+
+class WriterChooser : public JobTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  std::string UdfFile(char drive, const std::string& path) const {
+    return Output("7z x -tudf -so '" + Sectors(drive).string() + "' '" + path + "'");
+  }
+  // The main window's drive box's last item, answered in the chooser.
+  void ChooseWriters(TWriterChoice& choice) {
+    AnswerWriterChooser(choice);
+    PickInDroppedList(*Main->cmbDrives, 3);
+    Pump();
+  }
+};
+
+TEST_P(WriterChooser, OnlyTheCheckedWritersGetTheDisc) {
+  const Language& lang = GetParam();
+  WriteSource("first/one.txt", "to two writers\n");
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown(lang.Code, kThreeBlankWriters);
+  Choose(u"lbtnData", u"VadMetroTile1");
+  EXPECT_EQ(Main->Burner->BurnDeviceCount(), 1);
+
+  TWriterChoice cancelled{{true, true, true}, false, String(), {}};
+  ChooseWriters(cancelled);
+  EXPECT_EQ(cancelled.Shown, (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00",
+                                                       "[ ] F: QELVARON Second Writer 1.00",
+                                                       "[ ] G: QELVARON Third Writer 1.00"}))
+      << "the writer a job writes to now is checked";
+  EXPECT_EQ(Main->Burner->BurnDeviceCount(), 1) << "Cancel keeps the writers";
+  EXPECT_EQ(Main->cmbDrives->ItemIndex(), 0) << "and the box shows the writer again";
+
+  TWriterChoice chosen{{true, false, true}, true, PictureFile(Root, "writer-chooser-" + lang.Code + ".png"), {}};
+  ChooseWriters(chosen);
+  ASSERT_EQ(Main->Burner->BurnDeviceCount(), 2);
+  EXPECT_EQ(Main->Burner->BurnDevices(1), 1);
+  EXPECT_EQ(Main->Burner->BurnDevices(2), 3);
+  EXPECT_EQ(Utf8(Main->cmbDrives->Text()), lang.Caption);
+
+  DragToTree("first");
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  CloseJobWindow();
+  EXPECT_EQ(UdfFile('E', "first/one.txt"), "to two writers\n");
+  EXPECT_EQ(UdfFile('G', "first/one.txt"), "to two writers\n");
+  EXPECT_EQ(UdfFile('F', "first/one.txt"), "") << "the unchecked writer's medium stays blank";
+  EXPECT_EQ(Main->Burner->BurnDeviceCount(), 2) << "the job's end applies the box again, keeping the writers";
+
+  TWriterChoice again{{true, false, true}, false, String(), {}};
+  ChooseWriters(again);
+  EXPECT_EQ(again.Shown, (std::vector<std::string>{"[x] E: QELVARON Virtual Writer 1.00",
+                                                   "[ ] F: QELVARON Second Writer 1.00",
+                                                   "[x] G: QELVARON Third Writer 1.00"}))
+      << "the chosen writers show checked";
+}
+
+// The chooser's own texts in each language; a row is ticked on its check box; with nothing
+// checked OK keeps it open.
+TEST_P(WriterChooser, SpeaksTheLanguageAndNeedsAWriter) {
+  const Language& lang = GetParam();
+  StartShown(lang.Code, kThreeBlankWriters);
+  std::string caption, column, cancel;
+  bool stayedOpen = false;
+  WhileModal([] { return ShownWriterChooser() != nullptr; }, [&] {
+    Pump();
+    TFrmWriters& chooser = *ShownWriterChooser();
+    caption = Utf8(chooser.Caption());
+    column = Utf8(chooser.lstWriters->Column(0)->Caption());
+    cancel = Utf8(chooser.btnCancel->Caption());
+    ClickRow(*chooser.lstWriters, 1, true);
+    EXPECT_FALSE(chooser.lstWriters->Items()->Item(1)->Checked()) << "a click on the caption only selects";
+    ClickRow(*chooser.lstWriters, 0);
+    EXPECT_FALSE(chooser.lstWriters->Items()->Item(0)->Checked());
+    InputClick(*chooser.btnOK, TPoint(20, 20));
+    Pump();
+    stayedOpen = ShownWriterChooser() != nullptr;
+    InputClick(*chooser.btnCancel, TPoint(20, 20));
+  });
+  PickInDroppedList(*Main->cmbDrives, 3);
+  Pump();
+  EXPECT_EQ(caption, lang.Caption);
+  EXPECT_EQ(column, lang.Column);
+  EXPECT_EQ(cancel, lang.Cancel);
+  EXPECT_TRUE(stayedOpen) << "a job needs a writer";
+  EXPECT_EQ(Main->Burner->BurnDeviceCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachLanguage, WriterChooser, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return info.param.Code; });
+
+}  // namespace writer_chooser
+}  // namespace e2e
