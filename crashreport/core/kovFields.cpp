@@ -1,4 +1,5 @@
 #include "crashreport/core/kovFields.h"
+#include "crashreport/core/kovFieldPairs.h"
 
 #include <algorithm>
 
@@ -238,4 +239,14 @@ void TIKEAttachments::Modified() {
     text += (i ? u"|" : u"") + FItems[i].sourceFile + u">" + FItems[i].sendAs + u">" +
             FItems[i].zipName + u">" + FItems[i].fieldName;
   FParent->SetPropStr("AddAttachs", text);
+}
+
+std::vector<std::pair<String, String>> FieldPairs(TIKEFields& fields) {
+  TListLock lock(fields);
+  std::vector<std::pair<String, String>> pairs;
+  for (int32_t i = 0; i < fields.GetItemCount(); ++i) {
+    const String name = fields.GetItem(i);
+    pairs.emplace_back(name, fields.GetContent(name));
+  }
+  return pairs;
 }

@@ -4,6 +4,7 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
+#include "crashreport/core/kovFieldPairs.h"
 #include "crashreport/foundation/kovStrings.h"
 
 namespace {
@@ -31,15 +32,6 @@ std::vector<String> ContentLines(const String& content) {
   return lines;
 }
 
-TReportPairs PairsOf(TIKEFields& fields) {
-  TListLock lock(fields);
-  TReportPairs pairs;
-  for (int32_t i = 0; i < fields.GetItemCount(); ++i) {
-    const String name = fields.GetItem(i);
-    pairs.emplace_back(name, fields.GetContent(name));
-  }
-  return pairs;
-}
 
 String Unit(int64_t count, const char16_t* unit) {
   if (count == 0) return {};
@@ -91,7 +83,7 @@ String TIKEException::GetBugReport(bool mustBeComplete, int32_t timeoutMs) {
       WaitForCompletion(timeoutMs);
     }
   }
-  const String text = RenderBugReport(PairsOf(*header), PairsOf(*sections));
+  const String text = RenderBugReport(FieldPairs(*header), FieldPairs(*sections));
   std::lock_guard lock(FSection);
   if (FCorrectBugReportNo == changeNumber) FBugReport = text;
   return text;

@@ -1,5 +1,7 @@
 #include "crashreport/dialogs/kovAssistantFormCache.h"
 
+#include "crashreport/core/kovFieldPairs.h"
+
 namespace {
 
 // Fills the form's inputs from the cache; true when every input was there.
@@ -53,15 +55,7 @@ void ReadFormCache(TIKEFields& cache, const TNVAssistant& assistant) {
   }
 }
 
-TFormCacheEntries FormCacheEntries(TIKEFields& cache) {
-  TListLock lock(cache);
-  TFormCacheEntries entries;
-  for (int32_t i = 0; i < cache.GetItemCount(); ++i) {
-    const String name = cache.GetItem(i);
-    entries.emplace_back(name, cache.GetContent(name));
-  }
-  return entries;
-}
+TFormCacheEntries FormCacheEntries(TIKEFields& cache) { return FieldPairs(cache); }
 
 void SetFormCacheEntries(TIKEFields& cache, const TFormCacheEntries& entries) {
   TListLock lock(cache);

@@ -11,6 +11,7 @@
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
+#include "platform/win/Threads.h"
 #include "platform/win/rawctl/RawCommonControls.h"
 
 namespace {
@@ -218,8 +219,10 @@ void TExceptionBox::ShowDialog() {
   BringWindowToTop(FMainWnd);
   SetForegroundWindow(FMainWnd);
   gOpenBox = FMainWnd;
-  // The box of a freeze closes itself once the main thread answers again.
-  if (FExc->GetExceptType() == etFrozen) TellWatchdogOfWindow(FMainWnd);
+  // The box of a freeze closes itself once the main thread answers again (one shown by the
+  // main thread itself would be told at once).
+  if (FExc->GetExceptType() == etFrozen && GetCurrentThreadId() != InterfaceThreadId())
+    TellWatchdogOfWindow(FMainWnd);
 }
 
 void TExceptionBox::DoDetails() {

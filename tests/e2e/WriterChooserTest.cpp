@@ -1,10 +1,11 @@
 // "Multiple burning devices" opens the writer chooser: a person checks two of three writers
 // and only those two get the disc, read back by 7z; Cancel leaves the writers as they were.
-#include <array>
-#include <cstdio>
+#include <ostream>
+#include <string>
 
 #include "JobFixture.h"
 #include "WriterChooser.h"
+#include "WriterChooserReaders.h"
 #include "app/UnitWriters.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -31,21 +32,8 @@ const Language kLanguages[] = {
     {"cz", "Použít více vypalovaček najednou", "Vypalovačky, na které se disk zapíše", "Storno"},
 };
 
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(("LANG=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer{};
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-  pclose(pipe);
-  return output;
-}
-
 class WriterChooser : public JobTest, public ::testing::WithParamInterface<Language> {
  protected:
-  std::string UdfFile(char drive, const std::string& path) const {
-    return Output("7z x -tudf -so '" + Sectors(drive).string() + "' '" + path + "'");
-  }
   // The main window's drive box's last item, answered in the chooser.
   void ChooseWriters(TWriterChoice& choice) {
     AnswerWriterChooser(choice);
@@ -84,9 +72,9 @@ TEST_P(WriterChooser, OnlyTheCheckedWritersGetTheDisc) {
   ASSERT_NE(Job(), nullptr);
   RunJob();
   CloseJobWindow();
-  EXPECT_EQ(UdfFile('E', "first/one.txt"), "to two writers\n");
-  EXPECT_EQ(UdfFile('G', "first/one.txt"), "to two writers\n");
-  EXPECT_EQ(UdfFile('F', "first/one.txt"), "") << "the unchecked writer's medium stays blank";
+  EXPECT_EQ(UdfFile(Sectors('E'), "first/one.txt"), "to two writers\n");
+  EXPECT_EQ(UdfFile(Sectors('G'), "first/one.txt"), "to two writers\n");
+  EXPECT_EQ(UdfFile(Sectors('F'), "first/one.txt"), "") << "the unchecked writer's medium stays blank";
   EXPECT_EQ(Main->Burner->BurnDeviceCount(), 2) << "the job's end applies the box again, keeping the writers";
 
   TWriterChoice again{{true, false, true}, false, String(), {}};

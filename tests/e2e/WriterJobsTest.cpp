@@ -1,12 +1,11 @@
 // A data disc continued with a session after another, and one job written to several
 // writers, as a person runs them in English and in Czech: what reaches each medium is read
 // back by isoinfo and 7z.
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "JobFixture.h"
 #include "WriterChooser.h"
+#include "WriterChooserReaders.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -15,16 +14,6 @@
 
 namespace e2e {
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(("LANG=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer{};
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-  pclose(pipe);
-  return output;
-}
 
 std::string Bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -58,13 +47,9 @@ const Language kLanguages[] = {
 
 class WriterJobs : public JobTest, public ::testing::WithParamInterface<Language> {
  protected:
-  // The file's bytes as 7z extracts it from a sector file read as UDF.
-  std::string UdfFile(const fs::path& sectors, const std::string& path) const {
-    return Output("7z x -tudf -so '" + sectors.string() + "' '" + path + "'");
-  }
   // The paths of the Joliet tree of the session that starts at this sector.
   std::string JolietPaths(const fs::path& sectors, int64_t start) const {
-    return Output("isoinfo -J -f -T " + std::to_string(start) + " -i '" + sectors.string() + "' | sort");
+    return ToolOutput("isoinfo -J -f -T " + std::to_string(start) + " -i '" + sectors.string() + "' | sort");
   }
   // A job window opened from the Burn tile for the folder dragged into the tree.
   void OpenJobFor(const std::string& folder) {

@@ -29,8 +29,10 @@ using toolbar_tests::RenderToPicture;
 
 namespace {
 
-// A pager 300 wide: the caption strip runs from 54 to 200, so the bar's
-// content ends at 118 and four of the six 22-px buttons fit.
+// At a pager width of 366 the caption strip runs from 54 to 200: the caption
+// keeps 100 px at its right and the caption buttons 66 more (three of 18 px
+// with 2 px gaps from 64 px left of the edge, plus 2). The bar's content ends
+// at 118 and four of the six 22-px buttons fit.
 const char16_t* const kQuickAccessForm = uR"(object QatForm: TForm
   Left = 40
   Top = 40
@@ -170,12 +172,12 @@ TEST_F(QuickAccessToolBarTest, RightmostButtonsOverflowInOrderAndComeBackOneByOn
     int PagerWidth;
     std::vector<std::string> Shown, Hidden;
   } cases[] = {
-      {300, {"btnSave", "btnUndo", "btnRedo", "btnPrint"}, {"btnCopy", "btnPaste"}},
-      {500, {"btnSave", "btnUndo", "btnRedo", "btnPrint", "btnCopy", "btnPaste"}, {}},
-      {260, {"btnSave", "btnUndo"}, {"btnRedo", "btnPrint", "btnCopy", "btnPaste"}},
+      {366, {"btnSave", "btnUndo", "btnRedo", "btnPrint"}, {"btnCopy", "btnPaste"}},
+      {566, {"btnSave", "btnUndo", "btnRedo", "btnPrint", "btnCopy", "btnPaste"}, {}},
+      {326, {"btnSave", "btnUndo"}, {"btnRedo", "btnPrint", "btnCopy", "btnPaste"}},
       // 24 px more room: one more button fits whole, the next does not.
-      {284, {"btnSave", "btnUndo", "btnRedo"}, {"btnPrint", "btnCopy", "btnPaste"}},
-      {500, {"btnSave", "btnUndo", "btnRedo", "btnPrint", "btnCopy", "btnPaste"}, {}},
+      {350, {"btnSave", "btnUndo", "btnRedo"}, {"btnPrint", "btnCopy", "btnPaste"}},
+      {566, {"btnSave", "btnUndo", "btnRedo", "btnPrint", "btnCopy", "btnPaste"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.PagerWidth);
@@ -197,7 +199,7 @@ TEST_F(QuickAccessToolBarTest, InTheCaptionTheWidthStaysBetweenSixtyAndThePagers
   const struct {
     int PagerWidth;
     int Width;
-  } cases[] = {{500, 15 + 12 + 14 + 2 + 6 * 22}, {300, 146}, {160, 60}};
+  } cases[] = {{566, 15 + 12 + 14 + 2 + 6 * 22}, {366, 146}, {226, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.PagerWidth);
     SetPagerWidth(c.PagerWidth);
@@ -216,7 +218,7 @@ TEST_F(QuickAccessToolBarTest, TheCustomizeButtonMovesIntoTheOverflowWindowAfter
   EXPECT_EQ(Customize->Parent(), Qat);
   EXPECT_EQ(Customize->Hint(), u"Customize");
 
-  SetPagerWidth(300);
+  SetPagerWidth(366);
   EXPECT_FALSE(Customize->Visible());
   TVadVistaButton& Overflow = *Qat->OverflowButton();
   InputClick(Overflow, TPoint(5, 10));

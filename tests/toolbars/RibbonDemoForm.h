@@ -46,12 +46,14 @@ inline std::string DemoButton(const std::string& Name, const char* Caption, int 
          "end\n";
 }
 
-// The text form; names do not depend on the language.
-inline std::string DemoFormText(const TDemoTexts& T) {
+// The text form; names do not depend on the language. RibbonLines are more
+// of the pager's property lines.
+inline std::string DemoFormText(const TDemoTexts& T, const std::string& RibbonLines = std::string()) {
   std::string S =
       "object RibbonDemo: TForm\n  Left = 30\n  Top = 30\n  ClientWidth = 620\n  ClientHeight = 260\n"
       "  Caption = 'Kestrune'\n"
-      "  object Ribbon: TVadToolBarPager\n    Left = 0\n    Top = 0\n    Width = 620\n    Height = 149\n";
+      "  object Ribbon: TVadToolBarPager\n    Left = 0\n    Top = 0\n    Width = 620\n    Height = 149\n" +
+      RibbonLines;
   for (int P = 0; P < 3; ++P) {
     const std::string Page = "Page" + std::to_string(P + 1);
     S += "    object " + Page + ": TVadPage\n      Caption = '" + T.Pages[P] + "'\n";
@@ -76,12 +78,12 @@ inline std::string DemoFormText(const TDemoTexts& T) {
 
 // The form read and shown, with its first page active.
 struct TRibbonDemo {
-  explicit TRibbonDemo(const TDemoTexts& Texts) {
+  explicit TRibbonDemo(const TDemoTexts& Texts, const std::string& RibbonLines = std::string()) {
     vad_toolbar::RegisterRibbonClasses();
     vad_toolbar::RegisterGlowButtonClasses();
     vad_toolbar::RegisterQuickAccessClasses();
     vad_toolbar::RegisterToolBarClasses();
-    const std::string Text = DemoFormText(Texts);
+    const std::string Text = DemoFormText(Texts, RibbonLines);
     Form = toolbar_tests::ShowTextForm(Utf8ToString(Text).c_str());
     Ribbon = Find<vad_toolbar::TVadToolBarPager>("Ribbon");
     Qat = Find<vad_toolbar::TVadQuickAccessToolBar>("Qat");

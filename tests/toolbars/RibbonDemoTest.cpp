@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/win/Messages.h"
@@ -27,10 +28,11 @@ struct TLanguage {
 const TLanguage kLanguages[] = {{"en", &ribbon_demo::kEnglish}, {"cs", &ribbon_demo::kCzech}};
 
 TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowing) {
+  // The caption buttons keep 66 px of the caption band besides the caption's 100.
   const struct {
     int Width;
     int Hidden;
-  } widths[] = {{620, 0}, {250, 2}, {220, 3}};
+  } widths[] = {{620, 0}, {316, 2}, {286, 3}};
   for (const TLanguage& L : kLanguages) {
     TRibbonDemo Demo(*L.Texts);
     EXPECT_EQ(Demo.Ribbon->QuickAccessToolBar(), Demo.Qat);
@@ -41,6 +43,7 @@ TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowin
       Demo.SetWidth(W.Width);
       EXPECT_EQ(static_cast<int>(Demo.Qat->HiddenControls().size()), W.Hidden);
       EXPECT_EQ(Demo.Qat->CustomizeButton()->Visible(), W.Hidden == 0);
+      EXPECT_LT(Demo.Qat->Left() + Demo.Qat->Width(), Demo.Ribbon->CaptionMinButton()->Left());
       const std::string File = "ribbon-demo-" + std::string(L.Name) + "-" + std::to_string(W.Width) + ".png";
       toolbar_tests::RenderToPicture(*Demo.Form, File.c_str());
     }
@@ -119,6 +122,53 @@ TEST(RibbonDemo, TwoQuickClicksOnTheApplicationIconCloseTheWindowUnlessItRefuses
     EXPECT_EQ(Menus, 1);
     EXPECT_EQ(Demo.Form->Visible(), Refuse);
   }
+}
+
+// The pager's own properties read from the text form: its buttons, the quick
+// access toolbar below the pages, and the store its state is read from.
+class RibbonDemoTextForm : public toolbar_tests::TempFolderTest {
+ protected:
+  std::string StateLines() const {
+    return "    Persistence.Location = plIniFile\n    Persistence.Key = '" + StringToUtf8(PathOf("ribbon.ini")) +
+           "'\n    Persistence.Section = 'Ribbon'\n    Persistence.Enabled = True\n";
+  }
+};
+
+TEST_F(RibbonDemoTextForm, TheButtonPropertiesAndTheQuickAccessPlaceAreRead) {
+  TRibbonDemo Demo(ribbon_demo::kEnglish,
+                   "    ShowHelpButton = False\n    ShowExpandCollapsButton = True\n    AutoMDIButtons = True\n"
+                   "    ShowQATBelow = True\n");
+  TVadToolBarPager& Ribbon = *Demo.Ribbon;
+  EXPECT_FALSE(Ribbon.ShowHelpButton());
+  EXPECT_TRUE(Ribbon.AutoMDIButtons());
+  ASSERT_NE(Ribbon.ExpandCollapseButton(), nullptr);
+  EXPECT_TRUE(Ribbon.ExpandCollapseButton()->Visible());
+  EXPECT_TRUE(Ribbon.ShowQATBelow());
+  EXPECT_TRUE(Demo.Qat->FullSize());
+  EXPECT_EQ(Ribbon.Height(), 149 + Ribbon.GetQATBelowHeight());
+  EXPECT_EQ(Demo.Qat->Top() + Demo.Qat->Height(), Ribbon.Height());
+  EXPECT_EQ(Ribbon.GetPageRect().Bottom, Demo.Qat->Top() - Ribbon.PageInset() - 1);
+  toolbar_tests::RenderToPicture(*Demo.Form, "ribbon-demo-text-form.png");
+}
+
+TEST_F(RibbonDemoTextForm, TheStoreNamedInTheTextFormGivesTheSavedState) {
+  {
+    TIniFile Store(PathOf("ribbon.ini"));
+    Store.WriteInteger(u"Ribbon", u"Minimized", 1);
+    Store.WriteInteger(u"Ribbon", u"ShowQATBelow", 1);
+    Store.UpdateFile();
+  }
+  TRibbonDemo Demo(ribbon_demo::kEnglish, StateLines());
+  EXPECT_EQ(Demo.Ribbon->Persistence()->Section(), u"Ribbon");
+  EXPECT_FALSE(Demo.Ribbon->Expanded());
+  EXPECT_TRUE(Demo.Ribbon->ShowQATBelow());
+  Demo.Ribbon->Expand();
+  Demo.Ribbon->SetShowQATBelow(false);
+  Demo.Form.reset();
+  // Freed, the pager wrote its state back into the same store.
+  TIniFile Store(PathOf("ribbon.ini"));
+  EXPECT_EQ(Store.ReadInteger(u"Ribbon", u"Minimized", -1), 0);
+  EXPECT_EQ(Store.ReadInteger(u"Ribbon", u"ShowQATBelow", -1), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -143,6 +144,29 @@ TEST_F(RibbonMinimizedTest, CollapsingLeavesTheTabRowAndExpandingGivesTheHeightB
   Pager->Expand();
   EXPECT_EQ(Pager->Height(), Full);
   EXPECT_EQ(Events, (std::vector<std::string>{"collapse", "expand"}));
+}
+
+// The band the pages leave shows the form's own colour, as does the band of
+// the caption-only state.
+TEST_F(RibbonMinimizedTest, TheBandThePagesLeaveShowsTheFormsColour) {
+  const TColor FormColour = TColor(16250871);
+  const int Full = Pager->Height();
+  const struct {
+    const char* Png;
+    std::function<void(bool Shrink)> Switch;
+  } Cases[] = {{"ribbon-collapsed-band.png", [this](bool Shrink) { Pager->SetExpanded(!Shrink); }},
+               {"ribbon-caption-only-band.png", [this](bool Shrink) { Pager->SetHideState(Shrink); }}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Png);
+    C.Switch(true);
+    Pump();
+    auto Picture = RenderToPicture(*Form, C.Png);
+    for (const int Y : {Pager->Height() + 2, (Pager->Height() + Full) / 2, Full - 2})
+      EXPECT_EQ(PixelAt(*Picture, Form->ClientWidth() / 2, Y), FormColour) << Y;
+    C.Switch(false);
+    Pump();
+    EXPECT_EQ(Pager->Height(), Full);
+  }
 }
 
 TEST_F(RibbonMinimizedTest, TheFloatingRibbonShowsThePageUnderTheTabsUntilAClickOutside) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/ToolBarHosts.h"
@@ -278,6 +279,31 @@ TEST_F(RibbonPagerTest, EndUpdateOnlyCountsDownToZero) {
   auto Pages = AddPages(1);
   Pager.SetActivePageIndex(0);
   EXPECT_EQ(Pager.ActivePageIndex(), 0);
+}
+
+// Made in code and never loaded, the pager watches its form from the moment
+// its window is made: the wheel over it walks the pages. Freed first, it
+// leaves the form's messages to the form.
+TEST_F(RibbonPagerTest, APagerMadeInCodeWatchesItsFormOnceItsWindowIsMade) {
+  AddPages(3);
+  Pager.SetActivePageIndex(0);
+  // Unfocused: the platform's form keeps pointing at a focused control that is freed.
+  Pager.SetTabStop(false);
+  Form.Show();
+  Application->ProcessMessages();
+  const TPoint Over(Pager.Width() / 2, Pager.GetPageRect().Top + 20);
+  const struct {
+    int Delta;
+    int Page;
+  } Turns[] = {{-120, 1}, {-120, 2}, {120, 1}};
+  for (const auto& Turn : Turns) {
+    InputMouseWheel(Pager, Over, Turn.Delta);
+    Application->ProcessMessages();
+    EXPECT_EQ(Pager.ActivePageIndex(), Turn.Page);
+  }
+  delete &Pager;
+  InputMouseWheel(Form, Over, -120);
+  Application->ProcessMessages();
 }
 
 TEST(RibbonPagerLoading, TheTabHeightIsMadeEvenWhenLoaded) {

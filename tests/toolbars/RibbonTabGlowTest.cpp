@@ -29,6 +29,8 @@ constexpr TColor kHot = TColor(0x2090FF);
 class RibbonTabGlowTest : public testing::Test {
  protected:
   void SetUp() override {
+    // A glow button given tones earlier in the run switches every glow of the program off.
+    SetGlowSpeed(20);
     Form.SetBounds(0, 0, 520, 220);
     Pager.SetParent(&Form);
     Pager.SetTabStop(false);
@@ -71,10 +73,12 @@ class RibbonTabGlowTest : public testing::Test {
 TEST_F(RibbonTabGlowTest, TheHoverGlowRisesHoldsAndFadesOnceTheMouseHasGone) {
   TVadPage& Page = *Pager.VadPages(2);
   InputMouseMove(Pager, TabCentre(2));
-  // What the pager's mouse handling does on entering the tab.
-  Pager.SetHotPageIndex(2);
-  StartTabGlow(Pager, 2, 20, gsHover);
+  EXPECT_EQ(Pager.HotPageIndex(), 2);
   ASSERT_NE(Page.GlowTimer(), nullptr);
+  // Started again on the same tab, the glow keeps its timer.
+  TTimer* Timer = Page.GlowTimer();
+  StartTabGlow(Pager, 2, 20, gsHover);
+  EXPECT_EQ(Page.GlowTimer(), Timer);
   EXPECT_EQ(Page.GlowTimer()->Interval(), 20u);
   std::vector<int> Levels;
   for (int I = 0; I < 5; ++I) {
@@ -90,7 +94,9 @@ TEST_F(RibbonTabGlowTest, TheHoverGlowRisesHoldsAndFadesOnceTheMouseHasGone) {
   EXPECT_EQ(Page.GlowState(), gsHover);
   EXPECT_EQ(Pager.HotPageIndex(), 2);
 
-  InputMouseMove(Pager, TPoint{TabCentre(0).X, Pager.Height() - 10});
+  // Over the caption band the pager does not follow the tabs; the glow's own tick notices.
+  InputMouseMove(Pager, TPoint{TabCentre(0).X, Pager.CaptionRect().Top + 5});
+  EXPECT_EQ(Pager.HotPageIndex(), 2);
   Tick(Page);
   EXPECT_EQ(Pager.HotPageIndex(), -1) << "the glow noticed the mouse had gone";
   Levels.clear();

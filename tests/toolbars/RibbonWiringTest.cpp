@@ -6,8 +6,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/gdi/Gdi.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Messages.h"
 #include "tests/toolbars/RibbonDemoForm.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
@@ -27,6 +30,7 @@ class RibbonWiringTest : public ::testing::Test {
   void TearDown() override {
     if (Demo.Ribbon->IsFloatingRibbonShowing()) Demo.Ribbon->HideFloatingRibbon();
     Demo.Ribbon->FreeMinimizedRibbonWindow();
+    SetGlowSpeed(20);  // a test slows the glow down to fire it by hand
   }
   TPoint TabPoint(int PageIndex) const {
     const TRect T = Demo.Ribbon->TabRect(PageIndex);
@@ -142,6 +146,97 @@ TEST_F(RibbonWiringTest, TheQuickAccessBarMovesBelowThePagesAndItsHidingGivesThe
   Application->ProcessMessages();
   EXPECT_FALSE(Demo.Qat->FullSize());
   EXPECT_LT(Demo.Qat->Top(), Demo.Ribbon->GetPageRect().Top);
+}
+
+// The tab's hover glow from the mouse, its timer fired by hand: it rises to
+// the top, holds, fades once the mouse leaves the tab, and starts again on the
+// same tab both while it fades and after it has ended.
+TEST_F(RibbonWiringTest, AHoverOverATabGlowsAndFadesOnceTheMouseLeavesIt) {
+  SetGlowSpeed(60000);  // no tick of its own while the test runs
+  TVadPage& Page = *Demo.Ribbon->VadPages(1);
+  const auto TabBody = [this](const char* Png) {
+    auto Picture = toolbar_tests::RenderToPicture(*Demo.Ribbon, Png);
+    const TRect T = Demo.Ribbon->TabRect(1);
+    return toolbar_tests::PixelAt(*Picture, T.Left + 3, T.Top + 6);
+  };
+  const auto Levels = [&Page](int Ticks) {
+    std::vector<int> Seen;
+    for (int I = 0; I < Ticks && Page.GlowTimer(); ++I) {
+      Page.GlowTimer()->OnTimer(Page.GlowTimer());
+      Seen.push_back(Page.StepHover());
+    }
+    return Seen;
+  };
+  const TRect LastTab = Demo.Ribbon->TabRect(2);
+  const TPoint OffTheTabs(LastTab.Right + 40, LastTab.Top + LastTab.Height() / 2);
+  const TColor Plain = TabBody("ribbon-wiring-glow-before.png");
+
+  InputMouseMove(*Demo.Ribbon, TabPoint(1));
+  Application->ProcessMessages();
+  EXPECT_EQ(Demo.Ribbon->HotPageIndex(), 1);
+  ASSERT_NE(Page.GlowTimer(), nullptr);
+  EXPECT_EQ(Page.GlowState(), gsHover);
+  EXPECT_EQ(Levels(5), (std::vector<int>{20, 40, 60, 80, 100}));
+  EXPECT_NE(TabBody("ribbon-wiring-glow-100.png"), Plain);
+  EXPECT_EQ(Levels(3), (std::vector<int>{120, 120, 120})) << "held while the mouse stays";
+
+  InputMouseMove(*Demo.Ribbon, OffTheTabs);
+  Application->ProcessMessages();
+  EXPECT_EQ(Demo.Ribbon->HotPageIndex(), -1);
+  EXPECT_EQ(Levels(2), (std::vector<int>{100, 80}));
+  // Back on the tab while it fades: the same glow rises again.
+  InputMouseMove(*Demo.Ribbon, TabPoint(1));
+  Application->ProcessMessages();
+  EXPECT_EQ(Levels(2), (std::vector<int>{100, 120}));
+
+  InputMouseMove(*Demo.Ribbon, OffTheTabs);
+  Application->ProcessMessages();
+  EXPECT_EQ(Levels(10), (std::vector<int>{100, 80, 60, 40, 20, 0, -20}));
+  EXPECT_EQ(Page.GlowTimer(), nullptr);
+  EXPECT_EQ(Page.GlowState(), gsNone);
+  EXPECT_EQ(TabBody("ribbon-wiring-glow-gone.png"), Plain);
+  // Back on the tab once the glow has ended: a new glow with a timer of its own.
+  InputMouseMove(*Demo.Ribbon, TabPoint(1));
+  Application->ProcessMessages();
+  ASSERT_NE(Page.GlowTimer(), nullptr);
+  EXPECT_EQ(Levels(2), (std::vector<int>{0, 20}));
+}
+
+// The application button a form may add to a ribbon (found by its class
+// name); it paints in its ribbon's tab-row colour.
+class TWiringAppButton : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  String ClassName() const override { return u"DOROREVUZODUDAV"; }
+
+ protected:
+  void Paint() override {
+    auto* Ribbon = static_cast<TVadToolBarPager*>(Parent());
+    Canvas()->Brush()->SetColor(Ribbon->CurrentStyler()->TabAppearance()->BackGround()->Color());
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+// What the window shows, without painting it again.
+TColor ShownPixel(TWinControl& Control, int X, int Y) {
+  HDC DC = GetDC(Control.Handle());
+  const COLORREF Color = GetPixel(DC, X, Y);
+  ReleaseDC(Control.Handle(), DC);
+  return static_cast<TColor>(Color);
+}
+
+TEST_F(RibbonWiringTest, TheApplicationButtonTakesTheStylersNewColours) {
+  auto* Styler = new TCustomVadToolBarStyler(Demo.Form.get());
+  Demo.Ribbon->SetToolBarStyler(Styler);
+  auto* App = new TWiringAppButton(Demo.Form.get());
+  App->SetBounds(4, 4, 40, 20);
+  App->SetParent(Demo.Ribbon);
+  Application->ProcessMessages();
+  for (const TColor Color : {TColor(0x3080C0), TColor(0x20A040)}) {
+    Styler->TabAppearance()->BackGround()->SetColor(Color);
+    Application->ProcessMessages();
+    EXPECT_EQ(ShownPixel(*App, 20, 10), Color);
+  }
 }
 
 }  // namespace

@@ -217,6 +217,23 @@ void TVadToolBarPager::WMNCHitTest(TMessage& Message) {
   if (P.X < 3 || P.Y < 3 || P.X > Width() - 6) Message.Result = HTTRANSPARENT;
 }
 
+// ---- published flags and Persistence, the form watched from window creation ----
+
+template <TPagerBehaviour::TPublishedFlag Flag>
+void TVadToolBarPager::SetPublishedFlag(bool Value) {
+  if (GBehaviour) GBehaviour->SetPublishedFlag(*this, Flag, Value);
+}
+
+// Read here, not in the ribbon library, so the text form can read it back.
+bool TVadToolBarPager::ShowQATBelow() const {
+  return FQuickAccessToolBar && FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
+}
+
+void TVadToolBarPager::CreateWnd() {
+  TCustomControl::CreateWnd();
+  if (GBehaviour && !Destroying()) GBehaviour->WindowCreated(*this);
+}
+
 }  // namespace vad_toolbar
 
 using vad_toolbar::TVadToolBarPager;
@@ -235,5 +252,13 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
   b.Property(u"EnableWheel", &T::EnableWheel, &T::SetEnableWheel).Default(true);
   b.Property(u"CanMove", &T::CanMove, &T::SetCanMove).Default(true);
   b.Property(u"Version", &T::Version, &T::SetVersion);
+  using B = vad_toolbar::TPagerBehaviour;
+  b.Property(u"AutoMDIButtons", &T::AutoMDIButtons, &T::SetPublishedFlag<B::pfAutoMDIButtons>).Default(false);
+  b.Property(u"Persistence", &T::Persistence, &T::SetPersistence);
+  b.Property(u"ShowHelpButton", &T::ShowHelpButton, &T::SetPublishedFlag<B::pfShowHelpButton>).Default(true);
+  b.Property(u"ShowExpandCollapsButton", &T::ShowExpandCollapsButton,
+             &T::SetPublishedFlag<B::pfShowExpandCollapsButton>)
+      .Default(false);
+  b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetPublishedFlag<B::pfShowQATBelow>).Default(false);
 }
 

@@ -80,6 +80,11 @@ class TPagerBehaviour {
   virtual bool KeysMessage(TVadToolBarPager&, TMessage&) { return false; }
   // ---- help button ----
   virtual void UpdateHelpButton(TVadToolBarPager&) {}
+  // ---- published flags and window creation ----
+  // Flags a text form sets; their setters live in the ribbon library.
+  enum TPublishedFlag : uint8_t { pfShowHelpButton, pfShowExpandCollapsButton, pfAutoMDIButtons, pfShowQATBelow };
+  virtual void SetPublishedFlag(TVadToolBarPager&, TPublishedFlag, bool) {}
+  virtual void WindowCreated(TVadToolBarPager&) {}
 };
 void SetPagerBehaviour(TPagerBehaviour* Behaviour);
 
@@ -727,6 +732,21 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TCustomForm* FMDIChildForm = nullptr;
   bool FRegionSet = false;
   bool FIsWin10 = false;
+
+  // ---- published flags and Persistence, the form watched from window creation ----
+  // (toolbars/base/VadToolBarPager.cpp; the flags reach the ribbon library through TPagerBehaviour)
+ public:
+  void SetPersistence(TPersistence* Value) { FPersistence->Assign(*Value); }
+  template <TPagerBehaviour::TPublishedFlag Flag>
+  void SetPublishedFlag(bool Value);
+
+ protected:
+  // The class library's window creation, where a pager made in code starts watching its form.
+  void CreateWnd() override;
+
+ private:
+  // ShowQATBelow read from a text form waits for Loaded, when the quick access toolbar is there.
+  bool FQATBelowRead = false;
 };
 
 }  // namespace vad_toolbar

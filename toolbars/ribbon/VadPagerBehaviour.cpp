@@ -119,6 +119,10 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     }
     P.UpdateHelpButton();
     P.UpdateExpandCollapseButton();
+    if (P.FQATBelowRead) {
+      P.FQATBelowRead = false;
+      P.SetShowQATBelow(true);
+    }
     P.LoadState();
   }
 
@@ -201,7 +205,27 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   void UpdateHelpButton(TVadToolBarPager& P) override {
     if (P.FHelpBtn) P.PlaceHelpButton();
   }
-
+  // ---- published flags and window creation ----
+  void SetPublishedFlag(TVadToolBarPager& P, TPublishedFlag Flag, bool Value) override {
+    switch (Flag) {
+      case pfShowHelpButton:
+        return P.SetShowHelpButton(Value);
+      case pfShowExpandCollapsButton:
+        return P.SetShowExpandCollapsButton(Value);
+      case pfAutoMDIButtons:
+        return P.SetAutoMDIButtons(Value);
+      case pfShowQATBelow:
+        // The quick access toolbar is read after the pager's own properties.
+        if (P.LoadingState()) P.FQATBelowRead = Value;
+        else P.SetShowQATBelow(Value);
+        return;
+    }
+  }
+  // As the class library's window creation does: a pager made in code, never loaded, watches its form from here.
+  void WindowCreated(TVadToolBarPager& P) override {
+    P.FRegionSet = false;
+    if (!P.Designing() && !P.LoadingState()) P.SubclassForm();
+  }
 };
 
 TPagerBehaviour& RibbonPagerBehaviour() {

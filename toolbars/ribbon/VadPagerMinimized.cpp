@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/classes/IniFiles.h"
+#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -23,6 +24,18 @@ int SaveVisible(TControl* Control) {
   const int Saved = Control->Visible() ? 1 : 0;
   Control->SetVisible(false);
   return Saved;
+}
+
+// On Windows a child window that shrinks leaves its parent to repaint (and
+// erase) what it uncovers; the platform does not, so the pager asks for it.
+void SetPagerHeight(TVadToolBarPager& Pager, int Height) {
+  const int OldBottom = Pager.Top() + Pager.Height();
+  Pager.SetHeight(Height);
+  const int Bottom = Pager.Top() + Pager.Height();
+  TWinControl* Parent = Pager.Parent();
+  if (Bottom >= OldBottom || !Parent || !Parent->HandleAllocated()) return;
+  const RECT Uncovered{Pager.Left(), Bottom, Pager.Left() + Pager.Width(), OldBottom};
+  InvalidateRect(Parent->Handle(), &Uncovered, TRUE);
 }
 
 }  // namespace
@@ -44,7 +57,7 @@ void TVadToolBarPager::ExpandedChanged(bool Value) {
   const int Below = ShowQATBelow() ? GetQATBelowHeight() : 0;
   if (Value) {
     HideFloatingRibbon();
-    SetHeight(FExpandedHeight + Below);
+    SetPagerHeight(*this, FExpandedHeight + Below);
     FExpanded = true;
     if (OnExpand) OnExpand(this);
     return;
@@ -52,19 +65,15 @@ void TVadToolBarPager::ExpandedChanged(bool Value) {
   FExpandedHeight = Height() - Below;
   const int NewHeight = GetPageRect().Top + Below;
   FExpanded = false;
-  SetHeight(NewHeight);
+  SetPagerHeight(*this, NewHeight);
   if (OnCollaps) OnCollaps(this);
 }
 
 int TVadToolBarPager::GetQATBelowHeight() const { return FCaption->Height() - 2; }
 
-bool TVadToolBarPager::ShowQATBelow() const {
-  return FQuickAccessToolBar && FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
-}
-
 void TVadToolBarPager::SetShowQATBelow(bool Value) {
   if (!FQuickAccessToolBar || !QATFullSize || Value == QATFullSize()) return;
-  if (FQuickAccessToolBar->Visible()) SetHeight(Height() + (Value ? 1 : -1) * GetQATBelowHeight());
+  if (FQuickAccessToolBar->Visible()) SetPagerHeight(*this, Height() + (Value ? 1 : -1) * GetQATBelowHeight());
   if (SetQATFullSize) SetQATFullSize(Value);
   ResizePages();
   // On glass the parent lays itself out again.
@@ -77,7 +86,7 @@ void TVadToolBarPager::SetShowQATBelow(bool Value) {
 
 void TVadToolBarPager::QATVisibilityChanged() {
   if (!FQuickAccessToolBar || !QATFullSize || !QATFullSize()) return;
-  SetHeight(Height() + (FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
+  SetPagerHeight(*this, Height() + (FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
 void TVadToolBarPager::SetHideState(bool Value) {
@@ -87,12 +96,12 @@ void TVadToolBarPager::SetHideState(bool Value) {
   if (Value) {
     FOldHeight = Height();
     if (FQuickAccessToolBar) FQATOldVisible = SaveVisible(FQuickAccessToolBar);
-    SetHeight(FCaption->Height());
+    SetPagerHeight(*this, FCaption->Height());
     if (AppButton) FShapeBtnOldVisible = SaveVisible(AppButton);
     return;
   }
   RestoreVisible(FQuickAccessToolBar, FQATOldVisible);
-  SetHeight(FOldHeight);
+  SetPagerHeight(*this, FOldHeight);
   RestoreVisible(AppButton, FShapeBtnOldVisible);
 }
 

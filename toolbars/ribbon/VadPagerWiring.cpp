@@ -28,11 +28,25 @@ void WireMouse(TVadToolBarPager& P) {
   P.Seams.HideKeyTips = [&P] {
     if (P.TabShortCutHintShowing()) P.HideShortCutHint();
   };
+  P.Seams.StartTabGlow = [&P](int PageIndex, int TimeInc, bool Push) {
+    StartTabGlow(P, PageIndex, TimeInc, Push ? gsPush : gsHover);
+  };
   P.Seams.ToneCaptionAppearance = [&P] { return P.ToneCaptionAppearance(); };
   P.Seams.ToneGlowButtonAppearance = [&P] { return P.ToneGlowButtonAppearance(); };
 }
 
+// From the minimize button's left to the close button's right edge, as high as
+// the maximize button; the buttons are made when one is missing.
+TRect CaptionButtonsRect(TVadToolBarPager& P) {
+  if (!P.Caption()->Visible() || P.CaptionButtons().Empty()) return TRect(-1, -1, -1, -1);
+  if (!P.CaptionCloseButton() || !P.CaptionMinButton() || !P.CaptionMaxButton()) P.UpdateCaptionButtons(false);
+  const TVadGlowButton& Close = *P.CaptionCloseButton();
+  const TVadGlowButton& Max = *P.CaptionMaxButton();
+  return TRect(P.CaptionMinButton()->Left(), Max.Top(), Close.Left() + Close.Width(), Max.Top() + Max.Height());
+}
+
 void WireQuickAccess(TVadToolBarPager& P) {
+  P.CaptionButtonsArea = [&P] { return CaptionButtonsRect(P); };
   P.QATFullSize = [&P] { return QuickAccess(P) && QuickAccess(P)->FullSize(); };
   P.SetQATFullSize = [&P](bool Value) {
     if (TVadQuickAccessToolBar* Q = QuickAccess(P)) Q->SetFullSize(Value);
@@ -65,6 +79,8 @@ void WireSystemButtons(TVadToolBarPager& P) {
   // The scenic switch (kind 11) changes the glyphs; other changes only the buttons' looks.
   P.TonesLinks.SystemButtonsStylerChanged = [&P](int Kind) {
     P.UpdateCaptionButtons(Kind == 11);
+    // The application button paints in the styler's colours, which just changed.
+    if (TControl* App = FindAppButton(P)) App->Invalidate();
     P.UpdateHelpButton();
     P.UpdateExpandCollapseButton();
   };

@@ -17,6 +17,7 @@
 
 #include "crashreport/catching/kovWatchdog.h"
 #include "crashreport/core/kovExceptCore.h"
+#include "crashreport/core/kovFieldPairs.h"
 #include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
 #include "crashreport/dialogs/kovExceptDialogShow.h"
@@ -41,15 +42,7 @@ struct TFeed {
   TAssistantOutcome* outcome = nullptr;  // set while an assistant shows
 };
 
-TTextPairs PairsOf(const IKEFields& fields) {
-  TTextPairs pairs;
-  if (!fields) return pairs;
-  for (int32_t i = 0; i < fields->GetItemCount(); ++i) {
-    const String name = fields->GetItem(i);
-    pairs.emplace_back(name, fields->GetContent(name));
-  }
-  return pairs;
-}
+TTextPairs PairsOf(const IKEFields& fields) { return fields ? FieldPairs(*fields) : TTextPairs(); }
 
 AnsiString ReportPayload(const IKEException& exception, const String& report) {
   TWireWriter out;

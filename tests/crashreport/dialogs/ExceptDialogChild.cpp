@@ -20,6 +20,7 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
 
 namespace {
 
@@ -49,10 +50,19 @@ end
   settings->SetPropInt("GnShowCfg", ssAssistant);
 }
 
-bool HelperSaysClosed() {
+bool HelperSays(const char* word) {
   std::ifstream shown(std::getenv("KOV_DIALOG_RESULT"));
   const std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
-  return text.find("closed") != std::string::npos;
+  return text.find(word) != std::string::npos;
+}
+
+// The main thread runs its loop until the helper has written the word (at most a minute).
+void ServeUntilTheHelperSays(const char* word) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!HelperSays(word) && std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // The main thread stops answering for a while: the watchdog reports a freeze, whose box the
@@ -60,13 +70,9 @@ bool HelperSaysClosed() {
 int FreezeThenWake() {
   StartWatchdog(1000);
   std::this_thread::sleep_for(std::chrono::seconds(6));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!HelperSaysClosed() && std::chrono::steady_clock::now() < end) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  ServeUntilTheHelperSays("closed");
   StopWatchdog();
-  if (HelperSaysClosed()) return 0;
+  if (HelperSays("closed")) return 0;
   if (FILE* file = std::fopen(std::getenv("KOV_DIALOG_ACTIONS"), "a")) {
     std::fprintf(file, "the box stayed open\n");
     std::fclose(file);
@@ -76,6 +82,32 @@ int FreezeThenWake() {
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
   return *static_cast<volatile int*>(pointer);
+}
+
+// A worker thread reads a null pointer while the main thread runs its loop with a lime window
+// shown; the settings name an assistant of the screenshot form, which the helper shows.
+int WorkerFailsWithAScreenshot(const IKEModuleSettings& settings) {
+  static const TBytes shotForm = ObjectTextToBinary(uR"(object ScrShotForm: TForm
+  OnAction = 'kovExcept.HandleScreenshotForm'
+  object ScrShotImg: TNVImage
+  end
+end
+)");
+  static const TResourceEntry entries[] = {
+      {RT_RCDATA, u"TKESCRSHOTFORM", -1, shotForm.data(), uint32_t(shotForm.size())}};
+  RegisterResources(entries, 1);
+  settings->SetPropStr("Assistant1", u"shot|Tell us|ScrShotForm");
+  settings->SetPropStr("GnAssis", u"shot");
+  settings->SetPropInt("GnShowCfg", ssAssistant);
+  settings->SetScreenShotDepth(24);
+  TForm form(nullptr);
+  form.SetBounds(20, 20, 240, 160);
+  form.SetColor(clLime);
+  form.Show();
+  Application->ProcessMessages();
+  std::thread([] { ReadNullPointer(nullptr); }).detach();
+  ServeUntilTheHelperSays("shot=");
+  return 0;
 }
 
 }  // namespace
@@ -94,5 +126,6 @@ int main(int argc, char** argv) {
   if (script == "copy" || script == "report") settings->SetAutoShowBugReport(true);
   if (script == "assistant") AddNotesAssistant(settings);
   if (script == "freeze") return FreezeThenWake();
+  if (script == "shot") return WorkerFailsWithAScreenshot(settings);
   return ReadNullPointer(nullptr);
 }

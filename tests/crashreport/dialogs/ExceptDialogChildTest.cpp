@@ -121,4 +121,15 @@ TEST(ExceptDialogChildTest, FreezeBoxClosesWhenTheMainThreadAnswersAgain) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+// A worker thread fails while the interface thread runs its loop: the handler thread asks the
+// interface thread for the screenshot, and the helper's screenshot form shows the program's
+// window on it.
+TEST(ExceptDialogChildTest, ScreenshotFormShowsTheWindowsOfAProgramWhoseWorkerFailed) {
+  const TRun run = RunChild("shot");
+  EXPECT_TRUE(Has(run.shown, "assistant title=Tell us")) << run.shown;
+  const size_t lime = run.shown.find(" lime=");
+  ASSERT_NE(lime, std::string::npos) << run.shown;
+  EXPECT_GT(std::stoi(run.shown.substr(lime + 6)), 200 * 120) << run.shown;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "crashreport/dialogs/helper/kovExceptDialogHost.h"
+#include "crashreport/dialogs/kovAssistantForms.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -159,8 +160,35 @@ void DriveAssistant() {
   if (HWND next = ChildWithId(form, 100)) SendMessage(next, BM_CLICK, 0, 0);
 }
 
+// The screenshot form: the picture the program sent, its size and how much of it is lime (the
+// program's window), then continue.
+void DriveShotForm() {
+  HWND form = GetActiveWindow();
+  if (!form) return;
+  static bool noted = false;
+  if (!noted) {
+    noted = true;
+    Note("assistant title=" + StringToUtf8(Text(form)));
+    const INVBitmap shot = GetScreenShotHook ? GetScreenShotHook(nullptr) : nullptr;
+    int lime = 0;
+    for (int32_t y = 0; shot && y < shot->GetHeight(); ++y)
+      for (int32_t x = 0; x < shot->GetWidth(); ++x) {
+        const uint8_t* p = shot->Row(y) + x * 4;
+        lime += p[0] == 0 && p[1] == 255 && p[2] == 0;
+      }
+    Note(shot ? "shot=" + std::to_string(shot->GetWidth()) + "x" + std::to_string(shot->GetHeight()) +
+                    " lime=" + std::to_string(lime)
+              : std::string("shot=none"));
+    if (const char* keep = std::getenv("KES_SCREENSHOT_DIR"))
+      RenderWindowToPng(form, Utf8ToString(std::string(keep) + "/crash-assistant-shot-helper.png"));
+  }
+  if (HWND next = ChildWithId(form, 100)) SendMessage(next, BM_CLICK, 0, 0);
+}
+
 void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
-  if (std::string(std::getenv("KOV_DIALOG_SCRIPT")) == "assistant") DriveAssistant();
+  const std::string script = std::getenv("KOV_DIALOG_SCRIPT");
+  if (script == "assistant") DriveAssistant();
+  if (script == "shot") DriveShotForm();
 }
 
 void Created(HWND box, bool) {

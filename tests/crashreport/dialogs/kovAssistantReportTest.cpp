@@ -142,21 +142,26 @@ TNVModalResult EndWith(TNVForm& form, TNVButton& button) {
   return form.FinishRun();
 }
 
-TEST(AssistantReportTest, FormsEndedWithContinueAddTheirOutputs) {
-  const IKEException exception = NewException();
-  const INVAssistant assistant =
-      NewAssistant(u"Report", {Description(kOutputsForm), Description(kCancelledForm)}, exception);
-  TNVForm& outputs = *assistant->FormAt(0);
+// The outputs form filled in and ended with continue, the later form typed into and cancelled.
+void AnswerOutputsAndCancelLater(const TNVAssistant& assistant) {
+  TNVForm& outputs = *assistant.FormAt(0);
   ASSERT_TRUE(outputs.Open(nullptr));
   outputs.CheckBoxNamed(u"Agree")->SetChecked(true);
   TypeInto(outputs, u"Short", "it froze");
   TypeInto(outputs, u"Long", "first\rsecond");
   TypeInto(outputs, u"OneLine", "single");
   ASSERT_EQ(EndWith(outputs, outputs.ContinueButton()), nvmOk);
-  TNVForm& later = *assistant->FormAt(1);
+  TNVForm& later = *assistant.FormAt(1);
   ASSERT_TRUE(later.Open(nullptr));
   TypeInto(later, u"Ignored", "typed");
   ASSERT_EQ(EndWith(later, later.CancelButton()), nvmCancel);
+}
+
+TEST(AssistantReportTest, FormsEndedWithContinueAddTheirOutputs) {
+  const IKEException exception = NewException();
+  const INVAssistant assistant =
+      NewAssistant(u"Report", {Description(kOutputsForm), Description(kCancelledForm)}, exception);
+  ASSERT_NO_FATAL_FAILURE(AnswerOutputsAndCancelLater(*assistant));
 
   PutAssistantIntoReport(*assistant, exception);
   const IKEFields header = exception->GetBugReportHeader();
@@ -183,20 +188,12 @@ TEST(AssistantReportTest, InputsOfFormsEndedWithContinueAreOfferedAgain) {
   const std::vector<TBytes> forms = {Description(kOutputsForm), Description(kCancelledForm)};
   const IKEException first = exceptionOf();
   const INVAssistant assistant = NewAssistant(u"Report", forms, first);
-  TNVForm& outputs = *assistant->FormAt(0);
-  ASSERT_TRUE(outputs.Open(nullptr));
-  outputs.CheckBoxNamed(u"Agree")->SetChecked(true);
-  TypeInto(outputs, u"Short", "it froze");
-  TypeInto(outputs, u"Long", "first\rsecond");
-  ASSERT_EQ(EndWith(outputs, outputs.ContinueButton()), nvmOk);
-  TNVForm& later = *assistant->FormAt(1);
-  ASSERT_TRUE(later.Open(nullptr));
-  TypeInto(later, u"Ignored", "typed");
-  ASSERT_EQ(EndWith(later, later.CancelButton()), nvmCancel);
+  ASSERT_NO_FATAL_FAILURE(AnswerOutputsAndCancelLater(*assistant));
   const IKEFields cache = FormCacheOf(*first);
   FillFormCache(*cache, *assistant);
   const TFormCacheEntries remembered = {
-      {u"Agree", u"+"}, {u"Unnamed", u"-"}, {u"Short", u"it froze"}, {u"Long", u"first\r\nsecond"}};
+      {u"Agree", u"+"}, {u"Unnamed", u"-"}, {u"Short", u"it froze"}, {u"Long", u"first\r\nsecond"},
+      {u"OneLine", u"single"}};
   EXPECT_EQ(FormCacheEntries(*cache), remembered) << "empty edits and the cancelled form are not kept";
 
   // The next exception of the program shares the cache.
@@ -209,7 +206,8 @@ TEST(AssistantReportTest, InputsOfFormsEndedWithContinueAreOfferedAgain) {
   EXPECT_FALSE(offered.CheckBoxNamed(u"Unnamed")->Checked());
   EXPECT_EQ(offered.EditNamed(u"Short")->Text(), u"it froze");
   EXPECT_EQ(offered.EditNamed(u"Long")->Text(), u"first\r\nsecond");
-  EXPECT_EQ(offered.ActiveControl(), u"") << "two of its edits were not remembered";
+  EXPECT_EQ(offered.EditNamed(u"OneLine")->Text(), u"single");
+  EXPECT_EQ(offered.ActiveControl(), u"") << "its empty edit was not remembered";
   EXPECT_EQ(again->FormAt(1)->EditNamed(u"Ignored")->Text(), u"");
 
   // A form whose every input is remembered starts on its continue button.
