@@ -44,15 +44,20 @@ function(kes_test_optimisation target)
   endif()
 endfunction()
 
-# kes_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]):
-# a static library whose headers are included as "<folder>/<Header>.h".
+# kes_library(name [UNITY] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]):
+# a static library whose headers are included as "<folder>/<Header>.h". UNITY
+# compiles its sources a few at a time as one, for a library whose sources each
+# spend most of their compile on the same headers and template instances.
 function(kes_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   kes_warnings(${name})
   kes_precompile(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+  if(ARG_UNITY)
+    kes_unity(${name})
+  endif()
 endfunction()
 
 # kes_test(name SOURCES ... LIBS ... [RESOURCE_LOCK lock]): one GoogleTest executable registered

@@ -2,7 +2,7 @@
 # the standard library, GoogleTest and Qt headers it includes, parsed again for
 # every file; now they are parsed once. Libraries without Qt share one
 # precompiled header, the test programs another (their compile options match);
-# a library that uses Qt precompiles its own with the Qt headers it reaches.
+# libraries that use Qt share one per widest Qt module they link.
 
 # A libFuzzer build (the fuzz scripts, clang only) instruments every library and the shared
 # precompiled headers alike: a precompiled header serves only compiles with the same flags.
@@ -47,8 +47,24 @@ if(KES_TESTS)
   endforeach()
 endif()
 
+# kes_qt_pch_holder(module): the library that owns the precompiled header of
+# the libraries whose widest Qt module is Qt6::<module>, made on first use.
+# Libraries of one module compile with the same options, so one header serves
+# them all instead of each parsing the same Qt headers into a copy of its own.
+function(kes_qt_pch_holder module)
+  set(holder kes_pch_qt_${module})
+  if(TARGET ${holder})
+    return()
+  endif()
+  add_library(${holder} STATIC "${KES_PCH_SOURCE}")
+  target_link_libraries(${holder} PRIVATE Qt6::${module})
+  kes_warnings(${holder})
+  string(TOUPPER "${module}" upper)
+  kes_pch_headers(${holder} ${KES_PCH_STD} ${KES_PCH_QT_${upper}})
+endfunction()
+
 # kes_precompile(target LIBS...): the shared header for the target's kind, or
-# its own with the widest Qt module among the libraries it links directly.
+# the one of the widest Qt module among the libraries it links directly.
 function(kes_precompile target)
   get_target_property(type ${target} TYPE)
   set(qt OFF)
@@ -61,18 +77,20 @@ function(kes_precompile target)
     target_precompile_headers(${target} REUSE_FROM kes_pch_test_qt)
   elseif(type STREQUAL "EXECUTABLE")
     target_precompile_headers(${target} REUSE_FROM kes_pch_test)
-  elseif(Qt6::Widgets IN_LIST ARGN)
-    kes_pch_headers(${target} ${KES_PCH_STD} ${KES_PCH_QT_WIDGETS})
-  elseif(Qt6::Gui IN_LIST ARGN)
-    kes_pch_headers(${target} ${KES_PCH_STD} ${KES_PCH_QT_GUI})
-  elseif(Qt6::Core IN_LIST ARGN)
-    kes_pch_headers(${target} ${KES_PCH_STD} ${KES_PCH_QT_CORE})
+  elseif(qt)
+    foreach(module Widgets Gui Core)
+      if(Qt6::${module} IN_LIST ARGN)
+        kes_qt_pch_holder(${module})
+        target_precompile_headers(${target} REUSE_FROM kes_pch_qt_${module})
+        break()
+      endif()
+    endforeach()
   else()
     target_precompile_headers(${target} REUSE_FROM kes_pch_library)
   endif()
 endfunction()
 
-# kes_unity(target): a test program's sources compiled a few at a time as one,
+# kes_unity(target): a target's sources compiled a few at a time as one,
 # so the headers and inline code they share are compiled once per batch. A
 # source included in a batch counts as a header to the compiler, whose warning
 # about test fixtures in an unnamed namespace is meant for real headers.

@@ -4,6 +4,12 @@
 # file's "name=value" lines become the version block #1.
 function(kes_resources target)
   cmake_parse_arguments(ARG "" "" "RCDATA;BITMAP;STRINGS;FORMS;VERSION" ${ARGN})
+  # A form named twice would put two entries of one class name in the table.
+  set(forms ${ARG_FORMS})
+  list(REMOVE_DUPLICATES forms)
+  if(NOT "${forms}" STREQUAL "${ARG_FORMS}")
+    message(FATAL_ERROR "kes_resources(${target}): a form is named twice")
+  endif()
   set(arguments)
   set(inputs)
   foreach(kind RCDATA BITMAP)
