@@ -1,14 +1,13 @@
 // Whole jobs as a person runs them, from the chooser through the job window, against the
 // stand-in engine: what reaches the medium is read back by tools that did not come from this
 // project (7z and isoinfo) and by the disc-information window.
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 
 #include "JobFixture.h"
+#include "OutsideReaders.h"
 #include "app/UnitDiscInfo.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -38,27 +37,17 @@ constexpr const char* kCdAndDvd =
     "[Drive E]\nProfile=writer\nMedium=CD-R\n[Drive F]\nProfile=writer\nMedium=DVD+RW\n";
 constexpr int kDvdDrive = 1;
 
-std::string RunTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(("LANG=C.UTF-8 " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer{};
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-  pclose(pipe);
-  return output;
-}
-
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // The files 7z finds in an image, each with its contents.
 Files FilesBy7z(const fs::path& image) {
   Files files;
-  std::istringstream listing(RunTool("7z l -slt -ba " + Quoted(image.string())));
+  std::istringstream listing(ToolOutput("7z l -slt -ba " + Quoted(image.string())));
   std::string path;
   for (std::string line; std::getline(listing, line);) {
     if (line.starts_with("Path = ")) path = line.substr(7);
     if (line == "Folder = -" && !path.empty())
-      files[path] = Digest(RunTool("7z x -so " + Quoted(image.string()) + " " + Quoted(path)));
+      files[path] = Digest(ToolOutput("7z x -so " + Quoted(image.string()) + " " + Quoted(path)));
   }
   return files;
 }
@@ -67,7 +56,7 @@ Files FilesBy7z(const fs::path& image) {
 // lists them (it knows Czech by its code page).
 std::vector<std::string> JolietPaths(const fs::path& image, int64_t session = 0) {
   std::vector<std::string> paths;
-  std::istringstream listing(RunTool("isoinfo -J -j cp1250 -f -T " + std::to_string(session) + " -i " +
+  std::istringstream listing(ToolOutput("isoinfo -J -j cp1250 -f -T " + std::to_string(session) + " -i " +
                                      Quoted(image.string()) + " | iconv -f CP1250 -t UTF-8"));
   for (std::string line; std::getline(listing, line);) paths.push_back(line.substr(1));
   std::sort(paths.begin(), paths.end());

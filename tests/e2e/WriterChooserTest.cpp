@@ -5,7 +5,7 @@
 
 #include "JobFixture.h"
 #include "WriterChooser.h"
-#include "WriterChooserReaders.h"
+#include "OutsideReaders.h"
 #include "app/UnitWriters.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 

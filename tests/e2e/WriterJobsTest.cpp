@@ -5,7 +5,7 @@
 
 #include "JobFixture.h"
 #include "WriterChooser.h"
-#include "WriterChooserReaders.h"
+#include "OutsideReaders.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
