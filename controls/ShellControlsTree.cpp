@@ -90,14 +90,11 @@ void TCustomShellTreeView::SetNodeImages(TTreeNode* Node, TShellFolder* Folder) 
 
 void TCustomShellTreeView::CreateWnd() {
   TTreeView::CreateWnd();
-  // The nodes are made afresh; a folder chosen before the window existed stays chosen.
-  const std::unique_ptr<ITEMIDLIST, void (*)(LPITEMIDLIST)> chosen(
-      SelectedFolder() ? DuplicateItemIDList(SelectedFolder()->AbsoluteID()) : nullptr, FreeItemIDList);
-  ClearItems();
   Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
-  if (FLoadingRoot) return;
+  // Nodes made before the window (read from the form, or a root set meanwhile) are kept with their
+  // selection; a re-created window's nodes went with the old window and are loaded again.
+  if (FLoadingRoot || Items()->Count() > 0) return;
   LoadRoot();
-  if (chosen) SelectID(chosen.get());
 }
 
 void TCustomShellTreeView::DestroyWnd() {

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "controls/ShellControls.h"
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellExecute.h"
@@ -104,6 +106,27 @@ TEST(ShellItemIDLists, FallbackColumnsOfFoldersWithoutDetails) {
   EXPECT_EQ(FallbackShellColumns(false)[0].Caption, u"Name");
 }
 
+// A tree that counts the folder nodes it lets go of.
+class TCountingShellTreeView : public TShellTreeView {
+  KES_CLASS(TCountingShellTreeView, TShellTreeView)
+
+ public:
+  using TShellTreeView::TShellTreeView;
+  int Deleted = 0;
+
+ protected:
+  void Delete(TTreeNode* node) override {
+    ++Deleted;
+    TShellTreeView::Delete(node);
+  }
+};
+
+}  // namespace
+
+KES_PUBLISHED(TCountingShellTreeView) {}
+
+namespace {
+
 const char16_t* const kShellForm = uR"(object ShellForm: TForm
   Left = 0
   Top = 0
@@ -165,10 +188,12 @@ class ShellControls : public testing::Test {
   }
   String Path(const std::string& relative) const { return Utf8ToString(Home + "/" + relative); }
 
-  void ShowForm() {
+  void ShowForm(const String& treeClass = u"TShellTreeView") {
     RegisterShellControlsClasses();
     RegisterExtControls();
+    RegisterClasses<TCountingShellTreeView>();
     String text = kShellForm;
+    text.replace(text.find(u"TShellTreeView"), 14, treeClass);
     for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path("fix"));
     Form = ShowTextForm(text);
     Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
@@ -242,6 +267,44 @@ TEST_F(ShellControls, TreeExpandsLazilyInShellOrderAndSelectsPaths) {
   EXPECT_TRUE(fresh->Expanded()) << "what was expanded stays expanded";
   EXPECT_EQ(ChildTexts(fresh->Item(0)), std::vector<String>{u"new"});
   EXPECT_EQ(Tree->Path(), Path("fix/alpha/inner")) << "the selection is found again";
+}
+
+TEST_F(ShellControls, TreeFillsItsRootOnceAndAgainForANewWindow) {
+  ShowForm(u"TCountingShellTreeView");
+  auto* tree = static_cast<TCountingShellTreeView*>(Tree);
+  ASSERT_TRUE(tree->HandleAllocated());
+  EXPECT_EQ(tree->Deleted, 0) << "the nodes read with the form are the window's";
+  TTreeNode* top = Tree->Items()->GetFirstNode();
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->Expanded());
+  EXPECT_EQ(ChildTexts(top), (std::vector<String>{u"alpha", u"beta"}));
+  EXPECT_EQ(Tree->Path(), Path("fix"));
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix"));
+
+  Tree->SetPath(Path("fix/alpha/inner"));
+  Tree->RecreateWnd();
+  ASSERT_TRUE(tree->HandleAllocated());
+  EXPECT_GE(tree->Deleted, 4) << "the old window's nodes went with it";
+  top = Tree->Items()->GetFirstNode();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->Text(), u"fix");
+  EXPECT_TRUE(top->Expanded());
+  EXPECT_EQ(ChildTexts(top), (std::vector<String>{u"alpha", u"beta"})) << "the root loaded again";
+  Tree->SetPath(Path("fix/beta"));
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix/beta"));
+}
+
+TEST_F(ShellControls, TreeKeepsTheRootAndPathSetBeforeItsWindow) {
+  ShowForm();
+  auto* tree = new TCountingShellTreeView(Form.get());
+  tree->SetRoot(Path("fix/alpha"));
+  tree->SetPath(Path("fix/alpha/inner/deep"));
+  ASSERT_FALSE(tree->HandleAllocated());
+  tree->SetParent(Disc);
+  ASSERT_TRUE(tree->HandleAllocated());
+  EXPECT_EQ(tree->Deleted, 0);
+  EXPECT_EQ(tree->Items()->GetFirstNode()->Text(), u"alpha");
+  EXPECT_EQ(tree->Path(), Path("fix/alpha/inner/deep"));
 }
 
 TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
