@@ -108,16 +108,18 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (tick == 1) Describe(gBox);
   if (script == "escape" && tick == 2) Press(VK_ESCAPE);
   // Ctrl+C again until the report reaches the clipboard: a loaded machine answers late.
-  static bool copied = false;
-  if (script == "copy" && !copied && tick >= 2 && tick % 2 == 0) Press('C', VK_CONTROL);
-  if (script == "copy" && !copied && tick >= 3 && tick % 2 == 1) {
+  static int copiedAt = 0;
+  if (script == "copy" && !copiedAt && tick >= 2 && tick % 2 == 0) Press('C', VK_CONTROL);
+  if (script == "copy" && !copiedAt && tick >= 3 && tick % 2 == 1) {
     const String text = Clipboard()->AsText();
     if (!text.empty() || tick > 40) {
       Note("copied=" + StringToUtf8(text));
       Press(VK_ESCAPE);
-      copied = true;
+      copiedAt = tick;
     }
   }
+  // Escape again while the box is still open, as a person presses it again when nothing happened.
+  if (script == "copy" && copiedAt && tick > copiedAt && (tick - copiedAt) % 4 == 0) Press(VK_ESCAPE);
   if (script == "details" && tick == 2 && gBoxes == 1) {
     for (HWND child = GetWindow(gBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
       if (GetWindowLongPtr(child, GWLP_USERDATA) == bShowBugReport && GetClassName(child) == u"Button") SetFocus(child);
