@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "crashreport/catching/kovWatchdog.h"
 #include "crashreport/core/kovExceptCore.h"
@@ -58,13 +59,28 @@ bool Send(TFeed& feed, TWireTag tag, const AnsiString& payload) {
 }
 
 // The feeds still open: a report change already under way when a feed ends must not reach it.
-std::mutex gFeedsLock;
+std::recursive_mutex gFeedsLock;
 std::set<TFeed*> gFeeds;
 
+// Reading the report's fields can flush a change another thread left pending, which calls
+// ReportChanged again on this thread: that newer report goes out after the one being composed.
+thread_local TFeed* tComposingFor = nullptr;
+thread_local std::optional<String> tNewerReport;
+
 void ReportChanged(bool, const String& report, const IKEException& exception, void* data) {
-  std::lock_guard lock(gFeedsLock);
   auto* feed = static_cast<TFeed*>(data);
-  if (gFeeds.count(feed)) Send(*feed, wtReport, ReportPayload(exception, report));
+  if (tComposingFor == feed) {
+    tNewerReport = report;
+    return;
+  }
+  std::lock_guard lock(gFeedsLock);
+  if (!gFeeds.count(feed)) return;
+  TFeed* const outerFeed = std::exchange(tComposingFor, feed);
+  std::optional<String> outerNewer = std::exchange(tNewerReport, std::nullopt);
+  for (std::optional<String> next = report; next; next = std::exchange(tNewerReport, std::nullopt))
+    Send(*feed, wtReport, ReportPayload(exception, *next));
+  tComposingFor = outerFeed;
+  tNewerReport = std::move(outerNewer);
 }
 
 bool Spawn(TFeed& feed) {
