@@ -184,7 +184,7 @@ TEST_F(RibbonDemoTextForm, TheBrandingPictureIsReadAndDrawnAtThePagesRightEnd) {
   EXPECT_NE(toolbar_tests::PixelAt(*Rendered, Page.Left + X - 5, Page.Top + Y + 15), kBrandingColour);
 }
 
-// As a person narrows the window, the tabs (and their scroller) stay left of the help button.
+// As a person narrows the window, the tabs (and their scroll arrow) stay left of the help button.
 TEST_F(RibbonDemoTextForm, TheTabsEndLeftOfTheHelpButtonAtEveryWidth) {
   struct Case {
     const char* Lines;
@@ -201,8 +201,8 @@ TEST_F(RibbonDemoTextForm, TheTabsEndLeftOfTheHelpButtonAtEveryWidth) {
     int Edge = Ribbon.HelpButton()->Left();
     if (TVadGlowButton* Button = Ribbon.ExpandCollapseButton()) Edge = Button->Left();
     for (int I = 0; I < Ribbon.VadPageCount(); ++I) EXPECT_LT(Ribbon.VisibleTabRect(I).Right, Edge) << I;
-    if (Ribbon.TabScroller()->Visible()) {
-      EXPECT_LT(Ribbon.ScrollerRect().Right, Edge);
+    if (TControl* Arrow = Ribbon.RightScrollButton(); Arrow && Arrow->Visible()) {
+      EXPECT_LT(Arrow->BoundsRect().Right, Edge);
     }
     const std::string Png = "ribbon-demo-help-room-" + std::to_string(C.Width) + ".png";
     toolbar_tests::RenderToPicture(*Demo.Form, Png.c_str());
