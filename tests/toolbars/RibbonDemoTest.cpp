@@ -151,6 +151,64 @@ TEST_F(RibbonDemoTextForm, TheButtonPropertiesAndTheQuickAccessPlaceAreRead) {
   toolbar_tests::RenderToPicture(*Demo.Form, "ribbon-demo-text-form.png");
 }
 
+// A picture of 40 x 30 as its text-form lines: a field in the branding colour inside a magenta frame.
+constexpr TColor kBrandingColour = TColor(0x2020C0);
+std::string BrandingPictureLines() {
+  TBitmap Bitmap;
+  Bitmap.SetSize(40, 30);
+  TCanvas& C = *Bitmap.Canvas();
+  C.Brush()->SetColor(TColor(0xFF00FF));
+  C.FillRect(TRect(0, 0, 40, 30));
+  C.Brush()->SetColor(kBrandingColour);
+  C.FillRect(TRect(1, 1, 39, 29));
+  TMemoryStream Stream;
+  Bitmap.SaveToStream(Stream);
+  std::string Lines = "    BrandingPicture.Data = {";
+  static const char kHex[] = "0123456789ABCDEF";
+  for (size_t I = 0; I < Stream.Bytes().size(); ++I) {
+    if (I % 32 == 0) Lines += "\n      ";
+    Lines += kHex[Stream.Bytes()[I] >> 4];
+    Lines += kHex[Stream.Bytes()[I] & 15];
+  }
+  return Lines + "}\n";
+}
+
+TEST_F(RibbonDemoTextForm, TheBrandingPictureIsReadAndDrawnAtThePagesRightEnd) {
+  TRibbonDemo Demo(ribbon_demo::kEnglish, BrandingPictureLines());
+  ASSERT_FALSE(Demo.Ribbon->BrandingPicture()->Empty());
+  const TRect Page = Demo.Ribbon->ActivePage()->BoundsRect();
+  const int Y = (Page.Height() - 30) / 2;
+  const int X = Page.Width() - 40 - Y;
+  auto Rendered = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-demo-branding.png");
+  EXPECT_EQ(toolbar_tests::PixelAt(*Rendered, Page.Left + X + 20, Page.Top + Y + 15), kBrandingColour);
+  EXPECT_NE(toolbar_tests::PixelAt(*Rendered, Page.Left + X - 5, Page.Top + Y + 15), kBrandingColour);
+}
+
+// As a person narrows the window, the tabs (and their scroll arrow) stay left of the help button.
+TEST_F(RibbonDemoTextForm, TheTabsEndLeftOfTheHelpButtonAtEveryWidth) {
+  struct Case {
+    const char* Lines;
+    int Width;
+  };
+  const Case Cases[] = {{"", 620}, {"", 200}, {"", 150}, {"    ShowExpandCollapsButton = True\n", 170}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Lines) + std::to_string(C.Width));
+    TRibbonDemo Demo(ribbon_demo::kEnglish, C.Lines);
+    Demo.SetWidth(C.Width);
+    TVadToolBarPager& Ribbon = *Demo.Ribbon;
+    ASSERT_NE(Ribbon.HelpButton(), nullptr);
+    EXPECT_TRUE(Ribbon.HelpButton()->Visible());
+    int Edge = Ribbon.HelpButton()->Left();
+    if (TVadGlowButton* Button = Ribbon.ExpandCollapseButton()) Edge = Button->Left();
+    for (int I = 0; I < Ribbon.VadPageCount(); ++I) EXPECT_LT(Ribbon.VisibleTabRect(I).Right, Edge) << I;
+    if (TControl* Arrow = Ribbon.RightScrollButton(); Arrow && Arrow->Visible()) {
+      EXPECT_LT(Arrow->BoundsRect().Right, Edge);
+    }
+    const std::string Png = "ribbon-demo-help-room-" + std::to_string(C.Width) + ".png";
+    toolbar_tests::RenderToPicture(*Demo.Form, Png.c_str());
+  }
+}
+
 TEST_F(RibbonDemoTextForm, TheStoreNamedInTheTextFormGivesTheSavedState) {
   {
     TIniFile Store(PathOf("ribbon.ini"));

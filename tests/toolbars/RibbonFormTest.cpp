@@ -364,9 +364,13 @@ TEST_F(RibbonMDITest, AMaximisedChildGetsItsThreeButtonsLeftOfTheHelpButton) {
     Repaint();
     ASSERT_TRUE(Pager->MDIButtonsShown());
     const TRect R = Pager->GetMDIButtonsRect();
-    EXPECT_EQ(R.Left, Pager->GetTabsRect().Right + 2);
+    // The buttons fill the room the tab row sets aside at its right end; the help button and then the tabs
+    // come left of them.
+    EXPECT_EQ(R.Right, Pager->ClientWidth() - Pager->PageInset() - 3);
     EXPECT_EQ(R.Width(), 3 * (16 + 2));
     EXPECT_EQ(Pager->GetHelpButtonRect().Right, R.Left - 2);
+    EXPECT_EQ(Pager->HelpButton()->BoundsRect(), Pager->GetHelpButtonRect());
+    EXPECT_EQ(Pager->GetTabsRect().Right, Pager->GetHelpButtonRect().Left - 2);
     EXPECT_EQ(Pager->MDIMinimizeButton()->Left(), R.Left);
     EXPECT_EQ(Pager->MDIRestoreButton()->Left(), R.Left + 18);
     EXPECT_EQ(Pager->MDICloseButton()->Left(), R.Left + 36);

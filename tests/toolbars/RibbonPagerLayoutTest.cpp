@@ -14,6 +14,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "tests/platform/vcl/QueuedInput.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/ribbon/VadPage.h"
 
@@ -32,6 +33,8 @@ class RibbonPagerLayoutTest : public testing::Test {
     Pager.SetParent(&Form);
     // Free of the form's alignment, so that each test sets the width it needs.
     Pager.SetAlign(alNone);
+    // The row measured here ends at the inset; the small buttons' room has its own test.
+    Pager.SetShowHelpButton(false);
     Pager.Update();
   }
   std::vector<TVadPage*> AddPages(int Count) {
@@ -95,6 +98,57 @@ TEST_F(RibbonPagerLayoutTest, BandTabRowAndPageRectangles) {
   Pager.TabScroller()->SetVisible(true);
   EXPECT_EQ(Pager.GetTabsRect().Right, 458);
   EXPECT_EQ(Pager.ScrollerRect(), TRect(460, 4, 492, 30));
+}
+
+TEST_F(RibbonPagerLayoutTest, TheTabRowEndsLeftOfTheHelpAndExpandCollapseButtons) {
+  Pager.SetWidth(500);
+  struct Case {
+    bool Help, ExpandCollapse, Scroller;
+    int TabsRight;
+    const char* What;
+  };
+  const Case Cases[] = {
+      {false, false, false, 496, "no buttons: the inset only"},
+      {true, false, false, 472, "the help button at 474..494"},
+      {false, true, false, 472, "the expand/collapse button alone takes the help button's place"},
+      {true, true, false, 451, "the expand/collapse button at 453..473, left of the help button"},
+      {true, false, true, 438, "the scroller too ends left of the help button"},
+      {false, false, true, 464, "the scroller alone"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Pager.SetShowHelpButton(C.Help);
+    Pager.SetShowExpandCollapsButton(C.ExpandCollapse);
+    Pager.TabScroller()->SetVisible(C.Scroller);
+    EXPECT_EQ(Pager.GetTabsRect().Right, C.TabsRight);
+    int Edge = Pager.Width();
+    if (C.Help) Edge = Pager.GetHelpButtonRect().Left;
+    if (C.ExpandCollapse) Edge = Pager.GetExpandCollapseButtonRect().Left;
+    const int RowEnd = C.Scroller ? Pager.ScrollerRect().Right : Pager.GetTabsRect().Right;
+    if (C.Help || C.ExpandCollapse) {
+      EXPECT_EQ(RowEnd, Edge - 2);
+    }
+  }
+}
+
+TEST_F(RibbonPagerLayoutTest, ShowingTheHelpButtonRefitsTheTabs) {
+  AddPages(10);
+  // 250 px hold the ten tabs squeezed to 22 px, 3 px apart (247 px); 24 px less for the help button do not.
+  FitTabs(16, 250);
+  ASSERT_EQ(Pager.TabScroller()->Max(), 0);
+  Pager.SetShowHelpButton(true);
+  ASSERT_NE(Pager.HelpButton(), nullptr);
+  EXPECT_EQ(Pager.HelpButton()->BoundsRect(), Pager.GetHelpButtonRect());
+  EXPECT_GT(Pager.TabScroller()->Max(), 0);
+  ASSERT_NE(Pager.RightScrollButton(), nullptr);
+  EXPECT_TRUE(Pager.RightScrollButton()->Visible());
+  EXPECT_LT(Pager.RightScrollButton()->BoundsRect().Right, Pager.GetHelpButtonRect().Left);
+  for (int I = 0; I < Pager.VadPageCount(); ++I)
+    EXPECT_LT(Pager.VisibleTabRect(I).Right, Pager.GetHelpButtonRect().Left) << I;
+  Pager.SetShowHelpButton(false);
+  EXPECT_EQ(Pager.HelpButton(), nullptr);
+  EXPECT_EQ(Pager.TabScroller()->Max(), 0);
+  EXPECT_FALSE(Pager.RightScrollButton()->Visible());
 }
 
 TEST_F(RibbonPagerLayoutTest, PagesTakeThePageRectangle) {

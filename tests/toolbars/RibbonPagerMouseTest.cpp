@@ -297,13 +297,16 @@ TEST_F(RibbonPagerMouseTest, ASqueezedTabShowsItsWholeCaptionInTheHintWindow) {
   Pager.SetHint(u"Ribbon");
   Pager.SetShowHint(true);
   Pager.SetShowTabHint(true);
-  Form.SetWidth(200);
+  // Narrow enough to squeeze the long caption, wide enough to keep all four tabs left of the help button.
+  Form.SetWidth(240);
   Application->ProcessMessages();
   auto Showing = [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); };
   for (const auto& [Caption, File] : std::vector<std::pair<String, const char*>>{
            {u"A rather long caption", "ribbon-tab-hint.png"}, {u"Nastavení vypalování disku", "ribbon-tab-hint-cs.png"}}) {
     Pager.VadPages(3)->SetCaption(Caption);
     Application->ProcessMessages();
+    ASSERT_LT(Pager.VadPages(3)->TabClientWidth(), Pager.VadPages(3)->TabRealClientWidth()) << File;
+    ASSERT_LT(Pager.TabRect(3).Right, Pager.GetHelpButtonRect().Left) << File;
     InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 20));
     // The first move over the tab asks for a fresh hint, the second one starts it.
     InputMouseMove(Pager, TabPoint(3));

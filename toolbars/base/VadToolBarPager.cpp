@@ -49,6 +49,10 @@ TVadToolBarPager::TVadToolBarPager(TComponent* AOwner)
   FExpandedHeight = Height();
   SetTabStop(true);
   SetShowHint(false);
+  FIBrandingPicture = std::make_unique<TGDIPPicture>();
+  FIBrandingPicture->OnChange = [this](TPersistent*) {
+    if (GBehaviour) GBehaviour->BrandingChanged(*this);
+  };
   if (GBehaviour) GBehaviour->Created(*this);
 }
 
@@ -229,6 +233,11 @@ bool TVadToolBarPager::ShowQATBelow() const {
   return FQuickAccessToolBar && FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
 }
 
+void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* Value) {
+  FIBrandingPicture->Assign(Value);
+  if (GBehaviour) GBehaviour->BrandingChanged(*this);
+}
+
 void TVadToolBarPager::CreateWnd() {
   TCustomControl::CreateWnd();
   if (GBehaviour && !Destroying()) GBehaviour->WindowCreated(*this);
@@ -260,5 +269,6 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
              &T::SetPublishedFlag<B::pfShowExpandCollapsButton>)
       .Default(false);
   b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetPublishedFlag<B::pfShowQATBelow>).Default(false);
+  b.Property(u"BrandingPicture", &T::BrandingPicture, &T::SetBrandingPicture);
 }
 

@@ -85,6 +85,8 @@ class TPagerBehaviour {
   enum TPublishedFlag : uint8_t { pfShowHelpButton, pfShowExpandCollapsButton, pfAutoMDIButtons, pfShowQATBelow };
   virtual void SetPublishedFlag(TVadToolBarPager&, TPublishedFlag, bool) {}
   virtual void WindowCreated(TVadToolBarPager&) {}
+  // ---- branding picture: the picture is published here, its page lives in the ribbon library ----
+  virtual void BrandingChanged(TVadToolBarPager&) {}
 };
 void SetPagerBehaviour(TPagerBehaviour* Behaviour);
 
@@ -208,6 +210,8 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TRect CaptionRect() const;
   TRect GetTabsArea() const;
   TRect GetTabsRect() const;
+  // The tab row before the room of the help and expand/collapse buttons is taken off.
+  TRect TabRowBeforeButtons() const;
   TRect GetPageRect() const;
   TRect TabRect(int PageIndex) const;
   TRect VisibleTabRect(int PageIndex) const;
@@ -263,10 +267,11 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool IsLastTabOfGroup(int PageIndex) const;
   void DrawTab(int PageIndex);
 
-  // ---- branding picture (toolbars/ribbon/VadPagerBranding.cpp) ----
+  // ---- branding picture (published here; repainted by toolbars/ribbon/VadPagerBranding.cpp) ----
   // Drawn at the right end of the active page while no toolbar reaches into its place.
-  TGDIPPicture* BrandingPicture();
+  TGDIPPicture* BrandingPicture() const { return FIBrandingPicture.get(); }
   void SetBrandingPicture(TGDIPPicture* Value);
+  void RepaintBranding();
 
  private:
   std::unique_ptr<TGDIPPicture> FIBrandingPicture;
@@ -723,6 +728,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   int FQATOldVisible = -1;
   int FShapeBtnOldVisible = -1;
   void PlaceHelpButton();
+  void FitTabsToButtons();
   bool MDIFormMessage(TMessage& Message);
   void HookMDIForm(bool On);
   void MDIButtonClicked(TVadGlowButton* Button);

@@ -79,6 +79,8 @@ void TVadPage::Paint() {
 void TVadPage::PaintBranding(const TRect& R) {
   TGDIPPicture& Picture = *FVadToolBarPager->BrandingPicture();
   if (Picture.Empty()) return;
+  // Bytes read from a form are not measured yet.
+  if (Picture.Width() == 0) Picture.GetImageSizes();
   const int Y = (R.Bottom - Picture.Height()) / 2;
   const int X = R.Right - Picture.Width() - Y;
   const int Count = VadToolBarCount();

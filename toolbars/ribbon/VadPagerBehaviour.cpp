@@ -201,10 +201,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   void SetColorTones(TVadToolBarPager& P, const TColorTones& Tones) override { P.ApplyColorTones(Tones); }
   // ---- keyboard and key tips ----
   bool KeysMessage(TVadToolBarPager& P, TMessage& Message) override { return P.KeysMessage(Message); }
-  // The tab row keeps no room for the help button yet: only a button made by ShowHelpButton is refreshed.
-  void UpdateHelpButton(TVadToolBarPager& P) override {
-    if (P.FHelpBtn) P.PlaceHelpButton();
-  }
+  void UpdateHelpButton(TVadToolBarPager& P) override { P.PlaceHelpButton(); }
   // ---- published flags and window creation ----
   void SetPublishedFlag(TVadToolBarPager& P, TPublishedFlag Flag, bool Value) override {
     switch (Flag) {
@@ -221,6 +218,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
         return;
     }
   }
+  void BrandingChanged(TVadToolBarPager& P) override { P.RepaintBranding(); }
   // As the class library's window creation does: a pager made in code, never loaded, watches its form from here.
   void WindowCreated(TVadToolBarPager& P) override {
     P.FRegionSet = false;

@@ -44,7 +44,16 @@ TRect TVadToolBarPager::GetTabsArea() const {
   return R;
 }
 
+// The tabs (and their scroller) end 2 px left of the help and expand/collapse buttons.
 TRect TVadToolBarPager::GetTabsRect() const {
+  TRect R = TabRowBeforeButtons();
+  if (!FShowHelpButton && !FShowExpandCollapsButton) return R;
+  const int Edge = FShowExpandCollapsButton ? GetExpandCollapseButtonRect().Left : GetHelpButtonRect().Left;
+  R.Right = std::min(R.Right, Edge - 2 - (FTabScroller->Visible() ? 34 : 0));
+  return R;
+}
+
+TRect TVadToolBarPager::TabRowBeforeButtons() const {
   TRect R = ClientRect();
   if (FCaption->Visible()) R.Top += FCaption->Height();
   R.Top += 4;

@@ -19,6 +19,15 @@ void TVadToolBarPager::SetShowHelpButton(bool Value) {
   FShowHelpButton = Value;
   PlaceHelpButton();
   if (FShowExpandCollapsButton) UpdateExpandCollapseButton();
+  FitTabsToButtons();
+}
+
+// The tab row gives the help and expand/collapse buttons their room.
+void TVadToolBarPager::FitTabsToButtons() {
+  if (!FPropertiesLoaded) return;
+  LayoutTabs();
+  ResetTabScroller();
+  Invalidate();
 }
 
 void TVadToolBarPager::SetHelpButtonPicture(TGDIPPicture* Value) {

@@ -91,8 +91,8 @@ void TVadToolBarPager::UpdateMDIState() {
 
 TRect TVadToolBarPager::GetMDIButtonsRect() const {
   if (!MDIButtonsShown()) return TRect(-1, -1, -1, -1);
-  const TRect Base = FLeftScrollBtn && FLeftScrollBtn->Visible() ? ScrollerRect() : GetTabsRect();
-  const int Left = Base.Right + 2;
+  const TRect Base = TabRowBeforeButtons();
+  const int Left = Base.Right + (FLeftScrollBtn && FLeftScrollBtn->Visible() ? 36 : 2);
   return TRect(Left, Base.Top, Left + 3 * (FMDIButtonsWidth + FMDIButtonsSpace), Base.Bottom);
 }
 

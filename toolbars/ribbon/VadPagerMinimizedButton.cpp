@@ -9,6 +9,7 @@ void TVadToolBarPager::SetShowExpandCollapsButton(bool Value) {
   if (Value == FShowExpandCollapsButton) return;
   FShowExpandCollapsButton = Value;
   UpdateExpandCollapseButton();
+  FitTabsToButtons();
 }
 
 TRect TVadToolBarPager::GetExpandCollapseButtonRect() const {
