@@ -12,12 +12,6 @@
 
 namespace {
 
-// Through WM_SETTEXT, which the control keeps: the platform's SetWindowText gives only the
-// window's title.
-void SetControlText(HWND control, const String& text) {
-  SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
 String WithLineBreaks(String text) {
   for (size_t at = LowerTextW(text).find(u"%lf%"); at != String::npos; at = LowerTextW(text).find(u"%lf%", at + 2)) {
     text.replace(at, 4, u"\r\n");
@@ -84,7 +78,7 @@ void TNVItem::MakeWindow(HWND form, HFONT font) {
 
 void TNVButton::SetCaption(const String& value) {
   FCaption = value;
-  if (FHandle) SetControlText(FHandle, Caption());
+  if (FHandle) SetWindowText(FHandle, Caption());
 }
 
 void TNVButton::ApplyProperty(const String& name, const String& value) {
@@ -128,7 +122,7 @@ void TNVButton::MakeMainWindow(HWND form, HFONT font) {
 
 void TNVLabel::SetCaption(const String& value) {
   FCaption = value;
-  if (FHandle) SetControlText(FHandle, Caption());
+  if (FHandle) SetWindowText(FHandle, Caption());
 }
 
 void TNVLabel::ApplyProperty(const String& name, const String& value) {
@@ -169,7 +163,7 @@ void TNVEdit::SetText(const String& value) {
   if (FHandle) {
     String current(static_cast<size_t>(GetWindowTextLength(FHandle)) + 1, u'\0');
     current.resize(static_cast<size_t>(GetWindowText(FHandle, current.data(), static_cast<int>(current.size()))));
-    if (current != value) SetControlText(FHandle, value);
+    if (current != value) SetWindowText(FHandle, value);
   }
   FParent->NotifyAction(nvaItemEvent, this);
 }

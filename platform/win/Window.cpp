@@ -13,6 +13,7 @@
 #include "platform/win/TextFold.h"
 #include "platform/win/Threads.h"
 #include "platform/win/WindowInternal.h"
+#include "platform/win/WindowText.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct WindowEntry {
   HINSTANCE instance = nullptr;
   DWORD ownerThread = 0;
   std::vector<LONG_PTR> extraSlots;
+  String text;
   bool destroying = false;
 };
 
@@ -485,6 +487,38 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
 
 namespace {
 
+TWindowTextHook gWindowTextHook = nullptr;
+
+LRESULT KeepWindowText(HWND window, const String& text) {
+  {
+    std::lock_guard lock(gTableLock);
+    WindowEntry* entry = FindLocked(window);
+    if (!entry) return FALSE;
+    entry->text = text;
+  }
+  if (gWindowTextHook) gWindowTextHook(window, text);
+  return TRUE;
+}
+
+String KeptWindowText(HWND window) {
+  std::lock_guard lock(gTableLock);
+  WindowEntry* entry = FindLocked(window);
+  return entry ? entry->text : String();
+}
+
+// Copies at most size - 1 characters and the terminating zero; answers the characters copied.
+LRESULT CopyWindowText(HWND window, WPARAM size, LPARAM buffer) {
+  if (size == 0 || !buffer) return 0;
+  const String text = KeptWindowText(window);
+  const size_t count = std::min(text.size(), static_cast<size_t>(size) - 1);
+  auto* target = reinterpret_cast<char16_t*>(buffer);
+  std::copy_n(text.begin(), count, target);
+  target[count] = 0;
+  return static_cast<LRESULT>(count);
+}
+
+String TextOf(LPARAM text) { return text ? String(reinterpret_cast<const char16_t*>(text)) : String(); }
+
 constexpr WPARAM kMenuKey = 0x12;  // Alt
 constexpr WPARAM kF10Key = 0x79;
 
@@ -504,7 +538,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETICON: return reinterpret_cast<LRESULT>(SetWindowIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
     case WM_GETICON: return reinterpret_cast<LRESULT>(WindowIcon(window, wParam));
     case WM_QUERYUISTATE: return 0;  // focus rectangles and access keys are always shown
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE: return lParam ? KeepWindowText(window, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName) : TRUE;
+    case WM_SETTEXT: return KeepWindowText(window, TextOf(lParam));
+    case WM_GETTEXT: return CopyWindowText(window, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(KeptWindowText(window).size());
     case WM_NCHITTEST: return 1;  // HTCLIENT: a window here has no frame of its own
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSKEYUP:
@@ -520,6 +557,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     default: return 0;
   }
 }
+
+void SetWindowTextHook(TWindowTextHook hook) { gWindowTextHook = hook; }
 
 WNDPROC MakeObjectInstance(TWndMethod method) {
   auto instance = std::make_shared<ProcInstance>(ProcInstance{std::move(method)});

@@ -22,6 +22,7 @@
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
+#include "platform/win/WindowText.h"
 
 namespace {
 
@@ -391,11 +392,17 @@ void TakeQueuedInput(MSG& msg) {
   }
 }
 
+// The text the default procedure keeps is the title the desktop shows.
+void ShowWindowTitle(HWND window, const String& text) {
+  if (TBackingWidget* widget = WidgetOf(window)) widget->setWindowTitle(QString::fromStdU16String(text));
+}
+
 }  // namespace
 
 void BindWidget(HWND window, HWND parent, DWORD style, DWORD exStyle, UINT classStyle) {
   FollowWindowRegions();
   SetInputRetrieveHook(&TakeQueuedInput);
+  SetWindowTextHook(&ShowWindowTitle);
   TBackingWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!(style & WS_CHILD) || !parentWidget) {

@@ -262,11 +262,14 @@ BOOL IsWindowEnabled(HWND window) {
   return widget && widget->isEnabled() ? TRUE : FALSE;
 }
 
+// Through WM_SETTEXT, which the window's procedure may keep, refuse or leave to the default
+// procedure (which keeps it as the title).
 BOOL SetWindowText(HWND window, const String& text) {
-  TBackingWidget* widget = WidgetOf(window);
-  if (!widget) return FALSE;
-  widget->setWindowTitle(QString::fromStdU16String(text));
-  return TRUE;
+  if (!IsWindow(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) ? TRUE : FALSE;
 }
 
 BOOL BringWindowToTop(HWND window) {

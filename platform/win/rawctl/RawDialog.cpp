@@ -70,13 +70,13 @@ LRESULT DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (message != WM_NCCREATE && RawStateOf<TRawState>(dialog) &&
       RawTextMessage(dialog, message, wParam, lParam, result)) {
-    if (message == WM_SETTEXT) SetWindowText(dialog, RawStateOf<TRawState>(dialog)->Text);
+    if (message == WM_SETTEXT) DefWindowProc(dialog, message, wParam, lParam);  // the title
     return result;
   }
   switch (message) {
     case WM_NCCREATE:
       result = CreateRawWindow(dialog, lParam, new TRawState);
-      SetWindowText(dialog, RawStateOf<TRawState>(dialog)->Text);
+      DefWindowProc(dialog, message, wParam, lParam);  // the title
       return result;
     case WM_NCDESTROY: DestroyRawWindow(dialog); return 0;
     case WM_ERASEBKGND: PaintBackground(dialog, reinterpret_cast<HDC>(wParam)); return 1;

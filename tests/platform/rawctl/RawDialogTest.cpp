@@ -1,7 +1,12 @@
 // The raw classes as a person meets them: a dialog shown, looked at, clicked and keyed.
+#include <QGuiApplication>
 #include <QImage>
+#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -121,6 +126,62 @@ TEST_F(RawDialogs, ANewDefaultButtonTakesTheStyleFromTheOldOne) {
   EnableWindow(Control(IDCANCEL), FALSE);
   Key(VK_RETURN);
   EXPECT_TRUE(Commands().empty());
+}
+
+QImage Rendered(HWND window) {
+  const fs::path file = fs::temp_directory_path() / ("raw-text-" + std::to_string(reinterpret_cast<uintptr_t>(window)) + ".png");
+  EXPECT_TRUE(RenderWindowToPng(window, file.u16string()));
+  QImage picture(QString::fromStdString(file.string()));
+  fs::remove(file);
+  return picture;
+}
+
+bool ShowsTitle(const QString& title) {
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  return std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) { return w->title() == title; });
+}
+
+// A program's own procedure in front of a control (kept in GWLP_USERDATA) refuses texts that
+// start with '!'.
+LRESULT RefusesBang(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT && reinterpret_cast<const char16_t*>(lParam)[0] == u'!') return FALSE;
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_USERDATA));
+  return CallWindowProc(previous, window, message, wParam, lParam);
+}
+
+// SetWindowText reaches each control's procedure, which keeps and shows the text; the dialog's
+// becomes its title.
+TEST_F(RawDialogs, SetWindowTextChangesWhatTheControlsAndTheTitleShow) {
+  const QImage labelBefore = Rendered(Control(kLabelId));
+  const QImage okBefore = Rendered(Control(IDOK));
+  for (const auto& [id, text] : {std::pair{kLabelId, u"&Disc:"}, std::pair{kEditId, u"Backup"},
+                                 std::pair{kNotesId, u"one line"}, std::pair{IDOK, u"Burn"}}) {
+    EXPECT_TRUE(SetWindowText(Control(id), text)) << id;
+    EXPECT_EQ(Text(Control(id)), text) << id;
+  }
+  Pump();
+  EXPECT_NE(Rendered(Control(kLabelId)), labelBefore);
+  EXPECT_NE(Rendered(Control(IDOK)), okBefore);
+  // As WM_SETTEXT does, only the single-line box tells its parent.
+  EXPECT_EQ(Commands(), (std::vector<TNote>{{WM_COMMAND, kEditId, EN_CHANGE}}));
+  EXPECT_TRUE(ShowsTitle(QStringLiteral("Raw dialog")));
+  EXPECT_TRUE(SetWindowText(Dialog, u"Burning"));
+  EXPECT_EQ(Text(Dialog), u"Burning");
+  EXPECT_TRUE(ShowsTitle(QStringLiteral("Burning")));
+}
+
+TEST_F(RawDialogs, SetWindowTextFailsWhereTheProcedureRefusesOrThereIsNoWindow) {
+  HWND label = Control(kLabelId);
+  SetWindowLongPtr(label, GWLP_USERDATA, SetWindowLongPtr(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusesBang)));
+  EXPECT_FALSE(SetWindowText(label, u"!Disc"));
+  EXPECT_EQ(Text(label), u"&Name:");
+  EXPECT_TRUE(SetWindowText(label, u"Disc"));
+  EXPECT_EQ(Text(label), u"Disc");
+  HWND gone = Make(u"Static", u"gone", SS_LEFT, {0, 0, 10, 10}, 99);
+  DestroyWindow(gone);
+  SetLastError(0);
+  EXPECT_FALSE(SetWindowText(gone, u"Disc"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 }  // namespace

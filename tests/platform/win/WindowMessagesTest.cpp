@@ -1,12 +1,15 @@
-// What the default window procedure and SetWindowLongPtr send and answer
-// about styles, icons and keyboard cues.
+// What the default window procedure and SetWindowLongPtr send and answer about styles, icons,
+// keyboard cues and the window's text.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/rtl/Unicode.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowText.h"
 #include "platform/win/WindowStyles.h"
 
 namespace {
@@ -69,6 +72,74 @@ TEST_F(WindowMessages, IconsAreKeptBySizeAndKeyboardCuesShown) {
   EXPECT_EQ(SendMessage(Window, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
   EXPECT_EQ(SendMessage(Window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
   EXPECT_EQ(SendMessage(Window, WM_QUERYUISTATE, 0, 0), 0);
+}
+
+// A procedure that refuses a text starting with '!' and leaves the others to the default.
+std::vector<String> gTextsSeen;
+
+LRESULT TextProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    const String text(reinterpret_cast<const char16_t*>(lParam));
+    gTextsSeen.push_back(text);
+    if (text.starts_with(u'!')) return FALSE;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+std::vector<std::pair<HWND, String>> gTitlesShown;
+
+String KeptText(HWND window) {
+  char16_t buffer[64] = {};
+  const LRESULT copied = SendMessage(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buffer));
+  EXPECT_EQ(SendMessage(window, WM_GETTEXTLENGTH, 0, 0), copied);
+  return String(buffer, static_cast<size_t>(copied));
+}
+
+String SetText(HWND window, const String& text) {
+  return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) ? u"kept" : u"refused";
+}
+
+TEST(WindowText, TheDefaultProcedureKeepsWhatTheWindowLeavesToIt) {
+  WNDCLASS windowClass;
+  windowClass.lpfnWndProc = TextProcedure;
+  windowClass.lpszClassName = u"TestTextWindow";
+  RegisterClass(windowClass);
+  SetWindowTextHook([](HWND window, const String& text) { gTitlesShown.emplace_back(window, text); });
+  HWND window = CreateWindowEx(0, u"TestTextWindow", u"Burn", 0, 0, 0, 10, 10, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(KeptText(window), u"Burn") << "the name it was made with";
+  const struct {
+    String Text;
+    String Answer;
+    String Kept;
+  } cases[] = {{u"Verify", u"kept", u"Verify"}, {u"!Eject", u"refused", u"Verify"}, {u"", u"kept", u""},
+               {u"Copy", u"kept", u"Copy"}};
+  for (const auto& c : cases) {
+    gTextsSeen.clear();
+    EXPECT_EQ(SetText(window, c.Text), c.Answer) << StringToUtf8(c.Text);
+    EXPECT_EQ(gTextsSeen, std::vector<String>{c.Text});
+    EXPECT_EQ(KeptText(window), c.Kept) << StringToUtf8(c.Text);
+  }
+  // Only what the default procedure kept is shown.
+  EXPECT_EQ(gTitlesShown, (std::vector<std::pair<HWND, String>>{
+                              {window, u"Burn"}, {window, u"Verify"}, {window, u""}, {window, u"Copy"}}));
+  SetWindowTextHook(nullptr);
+  DestroyWindow(window);
+  UnregisterClass(u"TestTextWindow", nullptr);
+}
+
+TEST(WindowText, TheKeptTextIsCutToTheBuffer) {
+  WNDCLASS windowClass;
+  windowClass.lpfnWndProc = DefWindowProc;
+  windowClass.lpszClassName = u"TestPlainWindow";
+  RegisterClass(windowClass);
+  HWND window = CreateWindowEx(0, u"TestPlainWindow", u"Kestrune", 0, 0, 0, 10, 10, nullptr, 0, nullptr, 0);
+  char16_t buffer[4] = {u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(SendMessage(window, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(buffer)), 3);
+  EXPECT_EQ(String(buffer), u"Kes");
+  EXPECT_EQ(SendMessage(window, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+  EXPECT_EQ(String(buffer), u"Kes") << "no room: nothing written";
+  DestroyWindow(window);
+  UnregisterClass(u"TestPlainWindow", nullptr);
 }
 
 }  // namespace
