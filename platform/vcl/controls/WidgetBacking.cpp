@@ -231,12 +231,19 @@ bool TBackingWidget::MouseEvent(QMouseEvent& event) {
   HWND target = capture ? capture : FHandle;
   // Without the capture, the window is asked which part is under the mouse;
   // its answer picks the window and the kind of message.
-  const LRESULT hit = capture ? HTCLIENT : RouteHitTest(target, POINT{global.x(), global.y()});
+  LRESULT hit = capture ? HTCLIENT : RouteHitTest(target, POINT{global.x(), global.y()});
+  // A held button keeps the mouse with the window it went down in, off every window too: queued
+  // there as nowhere, it reaches a capture taken before it is read (a move or size loop's).
+  const bool held = event.buttons() != Qt::NoButton || event.type() == QEvent::MouseButtonRelease;
+  if (!target && held) {
+    target = FHandle;
+    hit = HTNOWHERE;
+  }
   TBackingWidget* targetWidget = WidgetOf(target);
   if (!targetWidget) return true;
   QPoint local = targetWidget->mapFromGlobal(global);
   UINT message = MouseMessage(event);
-  if (message == WM_MOUSEMOVE && !capture)
+  if (message == WM_MOUSEMOVE && !capture && hit != HTNOWHERE)
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                 MAKELPARAM(static_cast<int>(hit), static_cast<int>(WM_MOUSEMOVE)));
   MSG msg{target, message, MouseKeyFlags(event.buttons(), event.modifiers()),
@@ -361,12 +368,23 @@ WPARAM MouseKeyFlagsNow() {
   return flags;
 }
 
+// Mouse queued off every window for the window a button went down in reaches
+// no window when nothing holds the capture as it is read, as on the desktop.
+void DropMouseOffItsWindow(MSG& msg) {
+  if (msg.message >= WM_MOUSEFIRST || msg.wParam != static_cast<WPARAM>(HTNOWHERE)) return;
+  RECT rect;
+  if (!GetWindowRect(msg.hwnd, &rect)) return;
+  const bool inside = msg.pt.x >= rect.left && msg.pt.x < rect.right && msg.pt.y >= rect.top && msg.pt.y < rect.bottom;
+  if (!inside) msg.hwnd = nullptr;
+}
+
 // While a window holds the capture, the mouse messages go to it as client
 // messages, in its client coordinates, whichever window and part they were
 // queued for.
 void RouteMouseToCapture(MSG& msg) {
   HWND capture = GetCapture();
-  if (!capture || msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
+  if (!capture) return DropMouseOffItsWindow(msg);
+  if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
   if (msg.message < WM_MOUSEFIRST) {
     msg.message = msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
     msg.wParam = MouseKeyFlagsNow();

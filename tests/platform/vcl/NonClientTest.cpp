@@ -10,6 +10,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/FrameMessages.h"
@@ -47,6 +48,8 @@ class TFrameForm : public TForm {
   using TForm::TForm;
   std::vector<std::string> Log;
   int MaxTrackWidth = 0;
+  TPoint MinTrack;   // zero: the desktop's
+  int SizingStep = 0;  // WM_SIZING rounds the width down to a multiple of it
   int ForcedWidth = 0;
   TRect MaxPlace;  // empty: the work area
 
@@ -55,9 +58,10 @@ class TFrameForm : public TForm {
       case WM_ENTERSIZEMOVE: Log.push_back("enter"); break;
       case WM_EXITSIZEMOVE: Log.push_back("exit"); break;
       case WM_MOVING: Log.push_back("moving"); break;
-      case WM_SIZING: Log.push_back("sizing " + std::to_string(message.WParam)); break;
+      case WM_SIZING: Sizing(message); break;
       case WM_GETMINMAXINFO:
         if (MaxTrackWidth) reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMaxTrackSize.x = MaxTrackWidth;
+        if (MinTrack.X) reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMinTrackSize = POINT{MinTrack.X, MinTrack.Y};
         if (!MaxPlace.IsEmpty()) {
           auto& info = *reinterpret_cast<MINMAXINFO*>(message.LParam);
           info.ptMaxPosition = POINT{MaxPlace.Left, MaxPlace.Top};
@@ -70,6 +74,28 @@ class TFrameForm : public TForm {
       default: break;
     }
     TForm::WndProc(message);
+  }
+
+ private:
+  void Sizing(TMessage& message) {
+    Log.push_back("sizing " + std::to_string(message.WParam));
+    auto& rect = *reinterpret_cast<RECT*>(message.LParam);
+    if (SizingStep) rect.right = rect.left + (rect.right - rect.left) / SizingStep * SizingStep;
+  }
+};
+
+// A plain window that answers for its own frame, as a sizable window's does:
+// the top 20 px are its caption, the 8 px square at the bottom-right corner sizes it.
+class TBorderForm : public TFrameForm {
+ public:
+  using TFrameForm::TFrameForm;
+  void WndProc(TMessage& message) override {
+    TFrameForm::WndProc(message);
+    if (message.Msg != WM_NCHITTEST) return;
+    const TPoint at = ScreenToClient(
+        Point(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))));
+    if (at.X >= Width() - 8 && at.Y >= Height() - 8) message.Result = HTBOTTOMRIGHT;
+    else if (at.Y < 20) message.Result = HTCAPTION;
   }
 };
 
@@ -217,6 +243,75 @@ TEST_F(NonClient, AChangeOfWindowStateIsCompleteWhenTheCallReturns) {
     EXPECT_EQ(Form.WindowState(), step.State) << "after the queued messages";
     EXPECT_EQ(Form.BoundsRect(), step.Bounds) << "after the queued messages";
   }
+}
+
+// The loop a press on the window's own frame starts takes the queued mouse
+// until the release, also off the window, and sizes within the window's limits
+// and as WM_SIZING leaves the rectangle.
+class OwnFrame : public testing::Test {
+ protected:
+  OwnFrame() {
+    Form.SetBorderStyle(bsNone);
+    Form.SetBounds(100, 80, 300, 200);
+    Form.Show();
+    Application->ProcessMessages();
+  }
+  TPoint Corner() { return Form.ClientToScreen(Point(296, 196)); }
+  TBorderForm Form{nullptr};
+};
+
+TEST_F(OwnFrame, TheBorderAndTheCaptionSizeAndMoveTheWindow) {
+  struct Case {
+    const char* Name;
+    TPoint At;  // client
+    TPoint By;
+    TPoint MinTrack;
+    int SizingStep;
+    TRect Expected;
+    std::string Tracking;
+  };
+  const Case cases[] = {
+      {"corner outwards", Point(296, 196), Point(40, 30), Point(0, 0), 0, Rect(100, 80, 440, 310), "sizing 8"},
+      {"corner inwards", Point(296, 196), Point(-60, -50), Point(0, 0), 0, Rect(100, 80, 340, 230), "sizing 8"},
+      {"below the smallest size", Point(296, 196), Point(-250, -150), Point(200, 120), 0, Rect(100, 80, 300, 200),
+       "sizing 8"},
+      {"WM_SIZING rounds the width", Point(296, 196), Point(47, 10), Point(0, 0), 40, Rect(100, 80, 420, 290),
+       "sizing 8"},
+      {"caption", Point(150, 10), Point(-30, 25), Point(0, 0), 0, Rect(70, 105, 370, 305), "moving"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form.SetBounds(100, 80, 300, 200);
+    Form.MinTrack = c.MinTrack;
+    Form.SizingStep = c.SizingStep;
+    Form.Log.clear();
+    Drag(Form.ClientToScreen(c.At), c.By);
+    EXPECT_EQ(Form.BoundsRect(), c.Expected);
+    ASSERT_GE(Form.Log.size(), 3u);
+    EXPECT_EQ(Form.Log.front(), "enter");
+    EXPECT_EQ(Form.Log[1], c.Tracking);
+    EXPECT_EQ(Form.Log.back(), "exit");
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+TEST_F(OwnFrame, EscapeCancelsBackToTheStartingRectangle) {
+  const TPoint from = Corner();
+  INPUT escape;
+  escape.type = INPUT_KEYBOARD;
+  escape.ki.wVk = VK_ESCAPE;
+  INPUT escapeUp = escape;
+  escapeUp.ki.dwFlags = KEYEVENTF_KEYUP;
+  const std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                                     MouseInputAt(Point(from.X + 50, from.Y + 40), MOUSEEVENTF_MOVE), escape, escapeUp,
+                                     MouseInputAt(Point(from.X + 80, from.Y + 60), MOUSEEVENTF_MOVE),
+                                     MouseInputAt(Point(from.X + 80, from.Y + 60), MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Application->ProcessMessages();
+  EXPECT_EQ(Form.BoundsRect(), Rect(100, 80, 400, 280));
+  EXPECT_EQ(Form.Log, (std::vector<std::string>{"enter", "sizing 8", "exit"}))
+      << "the moves after Escape size nothing";
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace
