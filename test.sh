@@ -16,6 +16,11 @@ cmake --build build-test -j"$(nproc)"
 built=$SECONDS
 printf 'build %d s\n' $((built - started)) >build-test/phase-times
 export QT_QPA_PLATFORM=offscreen
+# ctest starts the longest tests first only when it knows their times; a fresh
+# build folder (as on CI) gets the times of the slow tests from the repository,
+# so that no long test starts last while the other cores have nothing left.
+costs=build-test/Testing/Temporary/CTestCostData.txt
+[[ -f $costs ]] || install -D -m 644 tests/support/test-costs.txt "$costs"
 status=0
 (cd build-test && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=$?
 tested=$SECONDS

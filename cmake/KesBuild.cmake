@@ -77,9 +77,12 @@ function(kes_test name)
   kes_unity(${name})
   # Every test runs in a process of its own. Under the sanitizers a
   # position-independent test program spends most of its start applying over a
-  # million relocations, so test programs are linked at a fixed address.
+  # million relocations, so test programs are linked at a fixed address; and
+  # registering the undefined-behaviour checks' records as globals took much of
+  # the rest (tests/support/SanitizerGlobals.cpp).
   if(KES_SANITIZE)
     target_link_options(${name} PRIVATE -no-pie)
+    target_link_libraries(${name} PRIVATE kes_test_sanitizer_globals)
   endif()
   # Listing the tests starts the program, which takes seconds on a loaded machine.
   gtest_discover_tests(${name}
