@@ -377,7 +377,8 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
  private:
   friend class TCustomShellTreeView;
   friend class TCustomShellComboBox;
-  void Repopulate();
+  // Lists the folder again, or with list false shows the listing it holds.
+  void Repopulate(bool list = true);
   void SyncLinkedControls();
   void Populate();
   void EnumColumns();
@@ -403,6 +404,7 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   bool FUpdating = false;
   bool FPopulating = false;
   bool FRootJustSet = false;
+  bool FListedWithoutWindow = false;  // the folders were listed while there was no window
   String FSavedDirectory;
   bool FAutoRefresh = false;
   std::unique_ptr<TShellChangeNotifier> FNotifier;

@@ -1,5 +1,6 @@
 // The item list: an owner-data list view over the items of one folder.
 #include <algorithm>
+#include <utility>
 
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
@@ -70,6 +71,9 @@ void TCustomShellListView::CreateWnd() {
   TListView::CreateWnd();
   Perform(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(SystemImageList(false)));
   Perform(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(SystemImageList(true)));
+  // A listing made before the window (read with the form) is the window's; a re-created
+  // window lists its folder again.
+  if (FRootFolder && std::exchange(FListedWithoutWindow, false)) return Repopulate(false);
   // A folder shown before the window existed goes on being shown.
   std::unique_ptr<TShellFolder> shown = FRootFolder ? std::move(FRootFolder) : CreateRootFolder(FRoot);
   ClearFolders();
@@ -79,8 +83,9 @@ void TCustomShellListView::CreateWnd() {
 
 void TCustomShellListView::Loaded() {
   TListView::Loaded();
-  Populate();
+  // The watch is on the folder before it is listed, as the listing may be kept for the window.
   SetAutoRefresh(FAutoRefresh);
+  Populate();
 }
 
 // One watch follows the shown folder: moved, not made again, so no change falls between two.
@@ -109,7 +114,7 @@ void TCustomShellListView::ClearFolders() {
   FFolders.clear();
 }
 
-void TCustomShellListView::Repopulate() {
+void TCustomShellListView::Repopulate(bool list) {
   WhileUpdating(FUpdating, [&] {
     // The watch is on the folder before it is listed: a change right after the listing is seen.
     SetAutoRefresh(FAutoRefresh);
@@ -117,7 +122,8 @@ void TCustomShellListView::Repopulate() {
     // The rows and the columns reach the window together, in one rebuild.
     Items()->BeginUpdate();
     TScopeExit unlock([&] { Items()->EndUpdate(); });
-    Populate();
+    if (list) Populate();
+    else Items()->SetCount(static_cast<int>(FFolders.size()));
     if (ViewStyle() == vsReport) EnumColumns();
   });
 }
@@ -159,6 +165,7 @@ void TCustomShellListView::Populate() {
       return FolderListCompare(a.second.get(), a.first, b.second.get(), b.first) < 0;
     });
   for (auto& entry : found) FFolders.push_back(std::move(entry.second));
+  FListedWithoutWindow = !HandleAllocated();
   Items()->SetCount(static_cast<int>(FFolders.size()));
   Items()->EndUpdate();
 }

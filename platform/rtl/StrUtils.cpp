@@ -113,8 +113,12 @@ bool SameText(const String& a, const String& b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
+// As the lower-case copies would compare, without making them: string lists search this way.
 int AnsiCompareText(const String& a, const String& b) {
-  return CompareStr(AnsiLowerCase(a), AnsiLowerCase(b));
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i)
+    if (const WideChar x = MapUnicode(a[i], false), y = MapUnicode(b[i], false); x != y) return x < y ? -1 : 1;
+  return Sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
 }
 bool AnsiSameText(const String& a, const String& b) {
   return a.size() == b.size() && AnsiCompareText(a, b) == 0;

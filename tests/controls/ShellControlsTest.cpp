@@ -121,9 +121,21 @@ class TCountingShellTreeView : public TShellTreeView {
   }
 };
 
+// A list that counts the folders it lists.
+class TCountingShellListView : public TShellListView {
+  KES_CLASS(TCountingShellListView, TShellListView)
+
+ public:
+  explicit TCountingShellListView(TComponent* owner) : TShellListView(owner) {
+    OnAddFolder = [this](TPersistent*, TShellFolder*, bool&) { ++Listed; };
+  }
+  int Listed = 0;
+};
+
 }  // namespace
 
 KES_PUBLISHED(TCountingShellTreeView) {}
+KES_PUBLISHED(TCountingShellListView) {}
 
 namespace {
 
@@ -188,12 +200,13 @@ class ShellControls : public testing::Test {
   }
   String Path(const std::string& relative) const { return Utf8ToString(Home + "/" + relative); }
 
-  void ShowForm(const String& treeClass = u"TShellTreeView") {
+  void ShowForm(const String& treeClass = u"TShellTreeView", const String& listClass = u"TShellListView") {
     RegisterShellControlsClasses();
     RegisterExtControls();
-    RegisterClasses<TCountingShellTreeView>();
+    RegisterClasses<TCountingShellTreeView, TCountingShellListView>();
     String text = kShellForm;
     text.replace(text.find(u"TShellTreeView"), 14, treeClass);
+    text.replace(text.find(u": TShellListView"), 16, u": " + listClass);
     for (size_t at; (at = text.find(u"%ROOT%")) != String::npos;) text.replace(at, 6, Path("fix"));
     Form = ShowTextForm(text);
     Tree = static_cast<TShellTreeView*>(Form->FindComponent(u"lbDir"));
@@ -305,6 +318,28 @@ TEST_F(ShellControls, TreeKeepsTheRootAndPathSetBeforeItsWindow) {
   EXPECT_EQ(tree->Deleted, 0);
   EXPECT_EQ(tree->Items()->GetFirstNode()->Text(), u"alpha");
   EXPECT_EQ(tree->Path(), Path("fix/alpha/inner/deep"));
+}
+
+TEST_F(ShellControls, ListListsItsFolderOnceAndAgainForANewWindow) {
+  ShowForm(u"TShellTreeView", u"TCountingShellListView");
+  auto* list = static_cast<TCountingShellListView*>(List);
+  ASSERT_TRUE(list->HandleAllocated());
+  const std::vector<String> names{u"alpha", u"beta", u"apple.txt", u"Banana.txt", u"zeta.txt"};
+  EXPECT_EQ(list->Listed, 5) << "the listing read with the form is the window's";
+  EXPECT_EQ(ListNames(), names);
+  EXPECT_EQ(List->Items()->Count(), 5);
+  EXPECT_EQ(List->Items()->Item(4)->Caption(), u"zeta.txt");
+  EXPECT_EQ(List->Columns()->Count(), 4);
+
+  std::ofstream(Home + "/fix/later.txt") << "x";
+  List->RecreateWnd();
+  ASSERT_TRUE(list->HandleAllocated());
+  EXPECT_EQ(list->Listed, 11) << "a re-created window lists its folder again";
+  EXPECT_EQ(List->Items()->Count(), 6);
+  EXPECT_EQ(List->Columns()->Count(), 4);
+  Tree->SetPath(Path("fix/beta"));
+  EXPECT_EQ(List->RootFolder()->PathName(), Path("fix/beta")) << "the linked tree still leads";
+  EXPECT_EQ(List->Items()->Count(), 0);
 }
 
 TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {

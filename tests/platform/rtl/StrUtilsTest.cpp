@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <tuple>
+
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 
@@ -46,6 +49,32 @@ TEST(StrUtils, CaseFoldingAsciiVersusUnicode) {
   EXPECT_EQ(AnsiCompareText(u"\u0158e", u"\u0159E"), 0);
   EXPECT_TRUE(StartsText(u"TVAD", u"TVadButton"));
   EXPECT_TRUE(EndsText(u".INI", u"a.ini"));
+}
+
+// Ordered as their lower-case forms are: '_' before letters, accented letters after ASCII ones.
+TEST(StrUtils, AnsiCompareTextOrdersByTheLowerCaseForms) {
+  const std::tuple<const char16_t*, const char16_t*, int> cases[] = {
+      {u"", u"", 0},
+      {u"", u"a", -1},
+      {u"ABC", u"abc", 0},
+      {u"\u017dlut\u00fd", u"\u017eLUT\u00dd", 0},
+      {u"abc", u"ABCD", -1},
+      {u"abd", u"ABC", 1},
+      {u"_x", u"Ax", -1},
+      {u"\u00c9", u"z", 1},
+      {u"\u0158", u"\u0160", -1},
+      {u"a\U0001F600", u"A\U0001F600", 0},
+      {u"\U0001F600", u"\uFFFD", -1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [a, b, expected] = cases[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(AnsiCompareText(a, b), expected);
+    EXPECT_EQ(AnsiCompareText(b, a), -expected);
+    EXPECT_EQ(AnsiSameText(a, b), expected == 0);
+    const int copies = AnsiLowerCase(a).compare(AnsiLowerCase(b));
+    EXPECT_EQ(AnsiCompareText(a, b), (copies > 0) - (copies < 0)) << "as the lower-case copies compare";
+  }
 }
 
 TEST(StrUtils, QuotingRoundTrips) {
