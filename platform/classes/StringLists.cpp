@@ -376,9 +376,12 @@ int TStringList::AddObject(const String& text, void* object) {
 }
 
 int TStringList::IndexOf(const String& text) const {
-  if (!FSorted) return TStrings::IndexOf(text);
-  int index;
-  return Find(text, index) ? index : -1;
+  int index = -1;
+  if (FSorted) return Find(text, index) ? index : -1;
+  // Searched in place: going through Get would copy every string passed over.
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (CompareStrings(FItems[i].Text, text) == 0) return static_cast<int>(i);
+  return -1;
 }
 
 void TStringList::Exchange(int index1, int index2) {

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/StringLists.h"
@@ -118,6 +120,34 @@ TEST(StringList, SortedListsFindAndHandleDuplicates) {
   list.SetCaseSensitive(true);
   EXPECT_EQ(list.IndexOf(u"apple"), -1);
   EXPECT_EQ(list.Get(0), u"APPLE");
+}
+
+// A list that compares only the first letters, as a subclass may.
+class TFirstLetterList : public TStringList {
+ protected:
+  int CompareStrings(const String& a, const String& b) const override {
+    return TStringList::CompareStrings(a.substr(0, 1), b.substr(0, 1));
+  }
+};
+
+TEST(StringList, UnsortedListsFindTheFirstMatchByTheirComparison) {
+  TStringList list;
+  for (const char16_t* item : {u"pear", u"\u010cesnek", u"fig", u"PEAR", u"", u"fig"}) list.Add(item);
+  const std::tuple<const char16_t*, bool, int> cases[] = {
+      {u"pear", false, 0}, {u"Pear", false, 0}, {u"PEAR", true, 3},   {u"Pear", true, -1},
+      {u"\u010dESNEK", false, 1}, {u"fig", false, 2}, {u"", false, 4}, {u"kiwi", false, -1},
+      {u"pea", false, -1},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& [text, caseSensitive, expected] = cases[i];
+    SCOPED_TRACE(i);
+    list.SetCaseSensitive(caseSensitive);
+    EXPECT_EQ(list.IndexOf(text), expected);
+  }
+  TFirstLetterList firstLetters;
+  for (const char16_t* item : {u"apple", u"fig", u"Fennel"}) firstLetters.Add(item);
+  EXPECT_EQ(firstLetters.IndexOf(u"Fir"), 1) << "the subclass's comparison decides";
+  EXPECT_EQ(firstLetters.IndexOf(u"kiwi"), -1);
 }
 
 TEST(StringList, IgnoredDuplicateKeepsItsObject) {
