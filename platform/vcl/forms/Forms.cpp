@@ -360,6 +360,14 @@ bool FormSysCommand(TCustomForm& form, TMessage& message) {
   }
 }
 
+// Sizing by the frame stays within the form's constraints: they are its tracking limits.
+void TrackWithinConstraints(const TSizeConstraints& constraints, MINMAXINFO& info) {
+  if (constraints.MinWidth() > 0) info.ptMinTrackSize.x = constraints.MinWidth();
+  if (constraints.MinHeight() > 0) info.ptMinTrackSize.y = constraints.MinHeight();
+  if (constraints.MaxWidth() > 0) info.ptMaxTrackSize.x = constraints.MaxWidth();
+  if (constraints.MaxHeight() > 0) info.ptMaxTrackSize.y = constraints.MaxHeight();
+}
+
 }  // namespace
 
 void TCustomForm::Dispatch(TMessage& message) {
@@ -374,6 +382,10 @@ void TCustomForm::Dispatch(TMessage& message) {
         TScrollingWinControl::Dispatch(message);
       break;
     case WM_CLOSE: WMClose(message); break;
+    case WM_GETMINMAXINFO:
+      TScrollingWinControl::Dispatch(message);
+      TrackWithinConstraints(*Constraints(), *reinterpret_cast<MINMAXINFO*>(message.LParam));
+      break;
     case WM_ACTIVATE: WMActivate(message); break;
     case CM_RELEASE: CMRelease(message); break;
     case WM_SYSCOLORCHANGE: Perform(CM_SYSCOLORCHANGE, 0, 0); break;

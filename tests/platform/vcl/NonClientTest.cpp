@@ -266,23 +266,30 @@ TEST_F(OwnFrame, TheBorderAndTheCaptionSizeAndMoveTheWindow) {
     TPoint At;  // client
     TPoint By;
     TPoint MinTrack;
+    TPoint MinConstraints;
     int SizingStep;
     TRect Expected;
     std::string Tracking;
   };
   const Case cases[] = {
-      {"corner outwards", Point(296, 196), Point(40, 30), Point(0, 0), 0, Rect(100, 80, 440, 310), "sizing 8"},
-      {"corner inwards", Point(296, 196), Point(-60, -50), Point(0, 0), 0, Rect(100, 80, 340, 230), "sizing 8"},
-      {"below the smallest size", Point(296, 196), Point(-250, -150), Point(200, 120), 0, Rect(100, 80, 300, 200),
+      {"corner outwards", Point(296, 196), Point(40, 30), Point(0, 0), Point(0, 0), 0, Rect(100, 80, 440, 310),
        "sizing 8"},
-      {"WM_SIZING rounds the width", Point(296, 196), Point(47, 10), Point(0, 0), 40, Rect(100, 80, 420, 290),
+      {"corner inwards", Point(296, 196), Point(-60, -50), Point(0, 0), Point(0, 0), 0, Rect(100, 80, 340, 230),
        "sizing 8"},
-      {"caption", Point(150, 10), Point(-30, 25), Point(0, 0), 0, Rect(70, 105, 370, 305), "moving"},
+      {"below the smallest size", Point(296, 196), Point(-250, -150), Point(200, 120), Point(0, 0), 0,
+       Rect(100, 80, 300, 200), "sizing 8"},
+      {"below the form's constraints", Point(296, 196), Point(-250, -150), Point(0, 0), Point(180, 110), 0,
+       Rect(100, 80, 280, 190), "sizing 8"},
+      {"WM_SIZING rounds the width", Point(296, 196), Point(47, 10), Point(0, 0), Point(0, 0), 40,
+       Rect(100, 80, 420, 290), "sizing 8"},
+      {"caption", Point(150, 10), Point(-30, 25), Point(0, 0), Point(0, 0), 0, Rect(70, 105, 370, 305), "moving"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Form.SetBounds(100, 80, 300, 200);
     Form.MinTrack = c.MinTrack;
+    Form.Constraints()->SetMinWidth(c.MinConstraints.X);
+    Form.Constraints()->SetMinHeight(c.MinConstraints.Y);
     Form.SizingStep = c.SizingStep;
     Form.Log.clear();
     Drag(Form.ClientToScreen(c.At), c.By);
@@ -311,6 +318,16 @@ TEST_F(OwnFrame, EscapeCancelsBackToTheStartingRectangle) {
   EXPECT_EQ(Form.BoundsRect(), Rect(100, 80, 400, 280));
   EXPECT_EQ(Form.Log, (std::vector<std::string>{"enter", "sizing 8", "exit"}))
       << "the moves after Escape size nothing";
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Without a frame loop the device grab holds too: the form takes the capture
+// on a press in its client area, so the release off the window reaches it.
+TEST_F(OwnFrame, AClientPressReleasedOffTheWindowReachesTheFormThroughItsCapture) {
+  std::vector<TPoint> ups;
+  Form.OnMouseUp = [&ups](TPersistent*, TMouseButton, TShiftState, int x, int y) { ups.push_back(Point(x, y)); };
+  Drag(Form.ClientToScreen(Point(150, 100)), Point(300, 250));
+  EXPECT_EQ(ups, std::vector<TPoint>{Point(450, 350)});
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
