@@ -28,11 +28,15 @@ void ResetDPICache(bool FormIsScaled);
 int GetTextHeightAtDPI(int PixelsPerInch, int PointSize);
 float ComputeDPIScale(HDC DC);
 float GetDPIScale(HDC DC);
+// Pixels at 96 dpi times the DPI factor.
+int DPIScaled(int Pixels);
 
 void GetWindowsVersion(int& Major, int& Minor);
 bool IsComCtl6();
 bool IsDwmCompositionEnabled();
 bool IsTaskBarAutoHide();
+// The work area of the screen nearest to a screen point, else the system's.
+TRect WorkAreaAt(TPoint Screen);
 int GetCornerRadius();
 
 // Modern: "Segoe UI" 9 pt, else "Tahoma" 8 pt.

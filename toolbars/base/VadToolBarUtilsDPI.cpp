@@ -52,4 +52,6 @@ float GetDPIScale(HDC DC) {
   return dpi.Factor;
 }
 
+int DPIScaled(int Pixels) { return static_cast<int>(std::nearbyint(Pixels * ToolBarDPI().Factor)); }
+
 }  // namespace vad_toolbar

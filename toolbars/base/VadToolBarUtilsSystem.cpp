@@ -4,11 +4,13 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/HintWindow.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Libraries.h"
+#include "platform/win/SystemParameters.h"
 #include "toolbars/base/VadDWM.h"
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/base/VadToolBarUtils.h"
@@ -96,6 +98,16 @@ void RemoveUnfocusableControls(TDbgList* List) {
     auto* windowed = dynamic_cast<TWinControl*>(control);
     if (dynamic_cast<THintWindow*>(control) || (windowed && !windowed->CanFocus())) List->Delete(i);
   }
+}
+
+TRect WorkAreaAt(TPoint Screen) {
+  MONITORINFO Info;
+  if (HMONITOR Monitor = MonitorFromPoint(POINT{Screen.X, Screen.Y}, MONITOR_DEFAULTTONEAREST);
+      Monitor && GetMonitorInfo(Monitor, &Info))
+    return TRect(Info.rcWork);
+  RECT Work{0, 0, 0, 0};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
+  return TRect(Work);
 }
 
 }  // namespace vad_toolbar

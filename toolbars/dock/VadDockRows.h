@@ -49,6 +49,9 @@ class TRowCollectionItem {
   int RowEnd() const;
   int RowLength() const { return RowEnd() - RowStart(); }
   int OffSetX() const;
+  // A toolbar's start and length along a row running across (H) or down.
+  static int StartOf(const TVadCustomToolBar* T, bool H) { return H ? T->Left() : T->Top(); }
+  static int LengthOf(const TVadCustomToolBar* T, bool H) { return H ? T->Width() : T->Height(); }
   TVadCustomToolBar* At(int I) const { return I >= 0 && I < Count() ? ToolBar(I) : nullptr; }
   // Guarded changes of a toolbar's start and length along the row.
   void Place(TVadCustomToolBar* T, int Start, int Length) const;

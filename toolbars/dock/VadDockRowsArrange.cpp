@@ -9,13 +9,6 @@
 
 namespace vad_toolbar {
 
-namespace {
-
-int StartOf(const TVadCustomToolBar* T, bool Horizontal) { return Horizontal ? T->Left() : T->Top(); }
-int LengthOf(const TVadCustomToolBar* T, bool Horizontal) { return Horizontal ? T->Width() : T->Height(); }
-
-}  // namespace
-
 bool TRowCollectionItem::Horizontal() const { return IsHorizontal(FCollection.Owner().Align()); }
 int TRowCollectionItem::RowStart() const { return Horizontal() ? FRowRect.Left : FRowRect.Top; }
 int TRowCollectionItem::RowEnd() const { return Horizontal() ? FRowRect.Right : FRowRect.Bottom; }

@@ -9,13 +9,6 @@
 
 namespace vad_toolbar {
 
-namespace {
-
-int StartOf(const TVadCustomToolBar* T, bool Horizontal) { return Horizontal ? T->Left() : T->Top(); }
-int LengthOf(const TVadCustomToolBar* T, bool Horizontal) { return Horizontal ? T->Width() : T->Height(); }
-
-}  // namespace
-
 int TRowCollectionItem::GapsBefore(int I) const {
   int Sum = 0;
   for (int D = I; D >= 0; --D) Sum += GetGap(At(D - 1), ToolBar(D));

@@ -3,13 +3,12 @@
 // toolbar fills, framed by a painted border. Dragging one of its edges steps
 // the toolbar's number of rows instead of resizing freely.
 #include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadResizingClip.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 
 namespace vad_toolbar {
 
 class TVadCustomToolBar;
-
-enum TResizingClip : uint8_t { rcLeft, rcTop, rcRight, rcBottom };
 
 class TFloatingWindow : public TCustomForm, public IVadToolBarHost {
   KES_CLASS(TFloatingWindow, TCustomForm)

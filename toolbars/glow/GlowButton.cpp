@@ -200,7 +200,7 @@ void TVadCustomGlowButton::CMButtonPressed(TMessage& Message) {
 // ---- drop-down ----
 
 bool TVadCustomGlowButton::InDropDownPart(int X, int Y, int Pixels) const {
-  const int part = static_cast<int>(std::nearbyint(Pixels * ToolBarDPI().Factor));
+  const int part = DPIScaled(Pixels);
   return FDropDownPosition == dpRight ? X > Width() - part : Y > Height() - part;
 }
 

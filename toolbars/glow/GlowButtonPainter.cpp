@@ -12,36 +12,11 @@ namespace vad_toolbar {
 
 namespace {
 
-int Scaled(int Pixels) { return static_cast<int>(std::nearbyint(Pixels * ToolBarDPI().Factor)); }
-
-LinearGradientMode ModeOf(TGDIPGradient Kind) {
-  if (Kind == ggDiagonalForward) return LinearGradientModeForwardDiagonal;
-  return Kind == ggDiagonalBackward ? LinearGradientModeBackwardDiagonal : LinearGradientModeVertical;
-}
-
-// One half of the face: a solid base, then the gradient of its kind.
+// One half of the face; a missing colour takes the other's, so the half is one colour.
 void DrawGlowGradient(TGPGraphics& Graphics, const TRect& Q, TColor A, TColor B, TGDIPGradient Kind, bool Upper) {
   if (B == clNone) B = A;
   else if (A == clNone) A = B;
-  if (A == clNone) return;
-  const float l = Q.Left, t = Q.Top, w = Q.Right - Q.Left, h = Q.Bottom - Q.Top;
-  const TGPRectF area = BuildRectF(l, t, w, h);
-  TGPSolidBrush base(ColorToGPColor(Upper ? A : B));
-  Graphics.FillRectangle(&base, area);
-  if (Kind != ggRadial) {
-    TGPLinearGradientBrush brush(area, ColorToGPColor(A), ColorToGPColor(B), ModeOf(Kind));
-    Graphics.FillRectangle(&brush, area);
-    return;
-  }
-  TGPGraphicsPath ellipse;
-  ellipse.AddEllipse(l, Upper ? t - static_cast<int>(h) / 2 + 2 : t, w, h);
-  TGPPathGradientBrush brush(&ellipse);
-  brush.SetCenterPoint(BuildPointF(l + static_cast<int>(w) / 2, Upper ? t : static_cast<float>(Q.Bottom)));
-  brush.SetCenterColor(ColorToGPColor(Upper ? B : A));
-  ARGB surround = ColorToGPColor(Upper ? A : B);
-  int count = 1;
-  brush.SetSurroundColors(&surround, count);
-  Graphics.FillRectangle(&brush, area);
+  if (A != clNone) DrawRadialGlowEx(&Graphics, Q, A, B, Kind, Upper);
 }
 
 struct TFaceColours {
@@ -130,7 +105,7 @@ void DropDownPart(TCanvas* Canvas, const TRect& Part, const TGlowPaint& P) {
 
 }  // namespace
 
-int GlowDropDownSize() { return Scaled(14); }
+int GlowDropDownSize() { return DPIScaled(14); }
 
 void DrawGlowButton(TCanvas* Canvas, const TRect& R, const TGlowPaint& P, TSize& Size) {
   GetDPIScale(Canvas->Handle());
@@ -156,7 +131,7 @@ void DrawGlowButton(TCanvas* Canvas, const TRect& R, const TGlowPaint& P, TSize&
 }
 
 void DrawGlowDropArrow(TCanvas* Canvas, TPoint Anchor, TColor Color, bool Down) {
-  const int N = Scaled(3);
+  const int N = DPIScaled(3);
   const int ox = Anchor.X - (N - 3) / 2, oy = Anchor.Y - (N - 3) / 2;
   Canvas->Pen()->SetColor(Color);
   for (int i = 0; i < N; ++i) {
@@ -169,7 +144,7 @@ void DrawGlowDropArrow(TCanvas* Canvas, TPoint Anchor, TColor Color, bool Down) 
 }
 
 void DrawGlowDropArrowGP(TCanvas* Canvas, TPoint Anchor, TColor Color) {
-  const int N = Scaled(3);
+  const int N = DPIScaled(3);
   TGPGraphics graphics(Canvas->Handle());
   TGPPen pen((ColorToGPColor(Color) & 0x00FFFFFFu) | 0xC8000000u, 1);
   TGPGraphicsPath path;

@@ -18,14 +18,6 @@ void MirrorHalf(TCanvas* Canvas, const TRect& R, TColor From, TColor To) {
   Canvas->FillRect(R);
 }
 
-LinearGradientMode ModeOf(TGDIPGradient Kind) {
-  switch (Kind) {
-    case ggDiagonalForward: return LinearGradientModeForwardDiagonal;
-    case ggDiagonalBackward: return LinearGradientModeBackwardDiagonal;
-    default: return LinearGradientModeVertical;
-  }
-}
-
 void SeparatorLine(TGPGraphics* Graphics, TColor Color, float X, float Y, float H, bool Hot) {
   TGPPen pen(ColorToGPColor(Hot ? AdjustColor(Color, -5) : AdjustColor(clWhite, -10)), 1);
   if (Hot)
@@ -40,6 +32,14 @@ void DarkerRightEdge(TGPGraphics* Graphics, TColor Color, float X, float Y, floa
 }
 
 }  // namespace
+
+LinearGradientMode GradientModeOf(TGDIPGradient Kind) {
+  switch (Kind) {
+    case ggDiagonalForward: return LinearGradientModeForwardDiagonal;
+    case ggDiagonalBackward: return LinearGradientModeBackwardDiagonal;
+    default: return LinearGradientModeVertical;
+  }
+}
 
 void DrawMirrorGradientRect(TCanvas* Canvas, const TRect& R, int SplitHeight, TColor Color, TColor ColorTo,
                             TColor ColorMirror, TColor ColorMirrorTo, TColor BorderColor, int Rounding) {
@@ -82,7 +82,8 @@ void DrawRadialGlowEx(TGPGraphics* Graphics, const TRect& R, TColor ColorA, TCol
     Graphics->FillRectangle(&brush, BuildRectF(l, t, w, h));
     return;
   }
-  TGPLinearGradientBrush brush(BuildRectF(l, t, w, h), ColorToGPColor(ColorA), ColorToGPColor(ColorB), ModeOf(Kind));
+  TGPLinearGradientBrush brush(BuildRectF(l, t, w, h), ColorToGPColor(ColorA), ColorToGPColor(ColorB),
+                               GradientModeOf(Kind));
   Graphics->FillRectangle(&brush, BuildRectF(l, t, w, h));
 }
 

@@ -9,6 +9,8 @@
 
 namespace vad_toolbar {
 
+// The linear gradient's direction for a kind: vertical but for the two diagonals.
+LinearGradientMode GradientModeOf(TGDIPGradient Kind);
 // Upper and lower halves split at T + SplitHeight as GDI bands, and a GDI+ border.
 void DrawMirrorGradientRect(TCanvas* Canvas, const TRect& R, int SplitHeight, TColor Color, TColor ColorTo,
                             TColor ColorMirror, TColor ColorMirrorTo, TColor BorderColor, int Rounding);

@@ -16,11 +16,6 @@ using namespace text_detail;
 
 namespace {
 
-LinearGradientMode ModeOf(TGDIPGradient Kind) {
-  if (Kind == ggDiagonalForward) return LinearGradientModeForwardDiagonal;
-  return Kind == ggDiagonalBackward ? LinearGradientModeBackwardDiagonal : LinearGradientModeVertical;
-}
-
 void FillSolid(TCanvas* Canvas, const TRect& R, TColor Color) {
   if (Color == clNone) return;
   Canvas->Brush()->SetColor(Color);
@@ -42,7 +37,7 @@ void FillRadial(TGPGraphics& Graphics, const TGPRectF& Ellipse, TGPPointF Centre
 
 void FillLinear(TGPGraphics& Graphics, const TGPRectF& Over, TColor From, TColor To, TGDIPGradient Kind,
                 const TGPRectF& Filled) {
-  TGPLinearGradientBrush brush(Over, ColorToGPColor(From), ColorToGPColor(To), ModeOf(Kind));
+  TGPLinearGradientBrush brush(Over, ColorToGPColor(From), ColorToGPColor(To), GradientModeOf(Kind));
   Graphics.FillRectangle(&brush, Filled);
 }
 

@@ -13,12 +13,6 @@
 
 namespace vad_toolbar {
 
-namespace {
-
-bool Inside(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
-
-}  // namespace
-
 void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
   TOptionSelectorPanel::MouseMove(Shift, X, Y);
   const bool LeftUp = !Shift.Contains(ssLeft);
@@ -32,7 +26,7 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
 // what it opens; leaving it clears both.
 void TControlSelectorPanel::Hover(const TSelectorItem& Item, bool& Hot, bool& Down, TPoint P, bool LeftUp,
                                   void (TControlSelectorPanel::*Open)()) {
-  if (Inside(Item.FBRect, P)) {
+  if (Item.FBRect.Contains(P)) {
     if (Hot || !LeftUp) return;
     Hot = Down = true;
     Invalidate();
@@ -149,7 +143,7 @@ void TControlSelectorPanel::ShowOptions() {
   FTimer->SetEnabled(false);
   POINT Cursor{};
   GetCursorPos(Cursor);
-  const bool OverAddAndRemove = ShowAddAndRemoveBtn && Inside(FAddAndRemoveBtn.FBRect, ScreenToClient(TPoint(Cursor.x, Cursor.y)));
+  const bool OverAddAndRemove = ShowAddAndRemoveBtn && FAddAndRemoveBtn.FBRect.Contains(ScreenToClient(TPoint(Cursor.x, Cursor.y)));
   if (Window && !OverAddAndRemove) Window->Hide();
   if (Window) Window->SetHideOnDeActivate(true);
   Invalidate();
@@ -159,7 +153,7 @@ void TControlSelectorPanel::SelectorTimerTick() {
   POINT Cursor{};
   GetCursorPos(Cursor);
   const TPoint P = ScreenToClient(TPoint(Cursor.x, Cursor.y));
-  if (!Inside(FAddAndRemoveBtn.FBRect, P)) return;
+  if (!FAddAndRemoveBtn.FBRect.Contains(P)) return;
   FTimer->SetEnabled(false);
   PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
   PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(P.X, P.Y));

@@ -7,12 +7,11 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "toolbars/base/VadResizingClip.h"
 
 namespace vad_toolbar {
 
 class TVadGlowButton;
-
-enum TResizingClip : uint8_t { rcLeft, rcTop, rcRight, rcBottom };
 
 using TTextPaintEvent = std::function<void(TPersistent* Sender, String& Text, TRect& TxtR, TAlignment& Algn)>;
 using TDblClickEvent = std::function<void(TPersistent* Sender, int X, int Y)>;

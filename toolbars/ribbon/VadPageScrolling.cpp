@@ -2,7 +2,6 @@
 // the scroller counts screens of toolbars, and two arrows at the page's ends
 // shift the toolbars one screen at a time.
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "toolbars/base/VadToolBarUtils.h"
@@ -73,7 +72,7 @@ void TVadPage::UpdateScrollArrow(TVadPageScrollButton*& Button, bool Show, bool 
     Button = new TVadPageScrollButton(this);
     Button->SetParent(this);
     Button->SetAlign(Left ? alLeft : alRight);
-    Button->SetWidth(static_cast<int>(std::nearbyint(ToolBarDPI().Factor * 12)));
+    Button->SetWidth(DPIScaled(12));
     Button->SetButtonPosition(Left ? bpLeft : bpRight);
     Button->SetScrollArrow(Left ? saLeft : saRight);
     Button->OnClick = [this, Left](TPersistent*) { ScrollToolBars(Left ? -1 : 1); };

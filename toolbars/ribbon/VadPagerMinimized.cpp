@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/classes/IniFiles.h"
-#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -24,18 +23,6 @@ int SaveVisible(TControl* Control) {
   const int Saved = Control->Visible() ? 1 : 0;
   Control->SetVisible(false);
   return Saved;
-}
-
-// On Windows a child window that shrinks leaves its parent to repaint (and
-// erase) what it uncovers; the platform does not, so the pager asks for it.
-void SetPagerHeight(TVadToolBarPager& Pager, int Height) {
-  const int OldBottom = Pager.Top() + Pager.Height();
-  Pager.SetHeight(Height);
-  const int Bottom = Pager.Top() + Pager.Height();
-  TWinControl* Parent = Pager.Parent();
-  if (Bottom >= OldBottom || !Parent || !Parent->HandleAllocated()) return;
-  const RECT Uncovered{Pager.Left(), Bottom, Pager.Left() + Pager.Width(), OldBottom};
-  InvalidateRect(Parent->Handle(), &Uncovered, TRUE);
 }
 
 }  // namespace
@@ -57,7 +44,7 @@ void TVadToolBarPager::ExpandedChanged(bool Value) {
   const int Below = ShowQATBelow() ? GetQATBelowHeight() : 0;
   if (Value) {
     HideFloatingRibbon();
-    SetPagerHeight(*this, FExpandedHeight + Below);
+    SetHeight(FExpandedHeight + Below);
     FExpanded = true;
     if (OnExpand) OnExpand(this);
     return;
@@ -65,7 +52,7 @@ void TVadToolBarPager::ExpandedChanged(bool Value) {
   FExpandedHeight = Height() - Below;
   const int NewHeight = GetPageRect().Top + Below;
   FExpanded = false;
-  SetPagerHeight(*this, NewHeight);
+  SetHeight(NewHeight);
   if (OnCollaps) OnCollaps(this);
 }
 
@@ -73,7 +60,7 @@ int TVadToolBarPager::GetQATBelowHeight() const { return FCaption->Height() - 2;
 
 void TVadToolBarPager::SetShowQATBelow(bool Value) {
   if (!FQuickAccessToolBar || !QATFullSize || Value == QATFullSize()) return;
-  if (FQuickAccessToolBar->Visible()) SetPagerHeight(*this, Height() + (Value ? 1 : -1) * GetQATBelowHeight());
+  if (FQuickAccessToolBar->Visible()) SetHeight(Height() + (Value ? 1 : -1) * GetQATBelowHeight());
   if (SetQATFullSize) SetQATFullSize(Value);
   ResizePages();
   // On glass the parent lays itself out again.
@@ -86,7 +73,7 @@ void TVadToolBarPager::SetShowQATBelow(bool Value) {
 
 void TVadToolBarPager::QATVisibilityChanged() {
   if (!FQuickAccessToolBar || !QATFullSize || !QATFullSize()) return;
-  SetPagerHeight(*this, Height() + (FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
+  SetHeight(Height() + (FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
 void TVadToolBarPager::SetHideState(bool Value) {
@@ -96,12 +83,12 @@ void TVadToolBarPager::SetHideState(bool Value) {
   if (Value) {
     FOldHeight = Height();
     if (FQuickAccessToolBar) FQATOldVisible = SaveVisible(FQuickAccessToolBar);
-    SetPagerHeight(*this, FCaption->Height());
+    SetHeight(FCaption->Height());
     if (AppButton) FShapeBtnOldVisible = SaveVisible(AppButton);
     return;
   }
   RestoreVisible(FQuickAccessToolBar, FQATOldVisible);
-  SetPagerHeight(*this, FOldHeight);
+  SetHeight(FOldHeight);
   RestoreVisible(AppButton, FShapeBtnOldVisible);
 }
 

@@ -3,15 +3,14 @@
 // maximised form, and the caption layer's clicks arrive here on glass.
 #include <cstdlib>
 
-#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "platform/win/SystemParameters.h"
 #include "toolbars/base/VadToolBarPager.h"
+#include "toolbars/base/VadToolBarUtils.h"
 
 namespace vad_toolbar {
 
@@ -19,15 +18,6 @@ namespace {
 // SC_MOVE with HTCAPTION: the system moves the window as from its caption.
 constexpr WPARAM kCaptionMove = 0xF012;
 
-TRect WorkAreaAt(TPoint Screen) {
-  MONITORINFO Info;
-  if (HMONITOR Monitor = MonitorFromPoint(POINT{Screen.X, Screen.Y}, MONITOR_DEFAULTTONEAREST);
-      Monitor && GetMonitorInfo(Monitor, &Info))
-    return TRect(Info.rcWork.left, Info.rcWork.top, Info.rcWork.right, Info.rcWork.bottom);
-  RECT Work{0, 0, 0, 0};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
-  return TRect(Work.left, Work.top, Work.right, Work.bottom);
-}
 }  // namespace
 
 bool TVadToolBarPager::ShowSystemMenuAt(int X, int Y) {

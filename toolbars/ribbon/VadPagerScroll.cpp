@@ -1,7 +1,6 @@
 // Scrolling a tab row that does not fit even with the smallest tabs: the
 // scroller counts screens of tabs, and two arrow buttons step through them.
 #include <algorithm>
-#include <cmath>
 
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -79,7 +78,7 @@ void TVadToolBarPager::UpdateScrollButton(TControl*& Button, bool Show, bool Lef
     Button = Scroll;
   }
   const TRect Tabs = GetTabsRect();
-  const int ButtonWidth = static_cast<int>(std::nearbyint(12 * ToolBarDPI().Factor));
+  const int ButtonWidth = DPIScaled(12);
   Scroll->SetBounds(Left ? Tabs.Left : Tabs.Right - ButtonWidth, Tabs.Top, ButtonWidth, Tabs.Height() - 5);
   Scroll->SetAppearance(CurrentStyler()->GlowButtonAppearance());
   Scroll->SetVisible(true);

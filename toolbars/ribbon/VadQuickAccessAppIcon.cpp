@@ -1,8 +1,6 @@
 // The application icon at the quick access toolbar's left: the window's
 // small icon, whose click opens the form's system menu and whose double
 // click closes the form.
-#include <cmath>
-
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Application.h"
@@ -20,8 +18,6 @@ namespace vad_toolbar {
 
 namespace {
 
-int Scaled(int V) { return static_cast<int>(std::nearbyint(V * ToolBarDPI().Factor)); }
-
 // A copy the caller owns: the window keeps its own icon.
 HICON CopyOfIcon(HICON Icon) {
   ICONINFO Info;
@@ -37,11 +33,11 @@ constexpr DWORD kDoubleClickTime = 300;
 }  // namespace
 
 void TVadCustomQuickAccessToolBar::UpdateAppIcon() {
-  const int Size = Scaled(16);
+  const int Size = DPIScaled(16);
   if (!FApp) {
     FApp = new TAppIconGlowButton(this);
     FApp->SetStaticButton(true);
-    FApp->SetBounds(0, (Scaled(26) - Size) / 2, Size, Size);
+    FApp->SetBounds(0, (DPIScaled(26) - Size) / 2, Size, Size);
     FApp->SetParent(this);
     FApp->SetFocusType(ftNone);
     FApp->SetTransparent(true);
@@ -63,7 +59,7 @@ void TVadCustomQuickAccessToolBar::UpdateAppIcon() {
     FApp->SetBounds(6, 7, FApp->Width(), FApp->Height());
   } else {
     FApp->SetParent(this);
-    FApp->SetBounds(0, (Scaled(26) - FApp->Height()) / 2, FApp->Width(), FApp->Height());
+    FApp->SetBounds(0, (DPIScaled(26) - FApp->Height()) / 2, FApp->Width(), FApp->Height());
   }
 }
 

@@ -2,7 +2,6 @@
 // area, its size from the pager's strip, the controls placed left to right,
 // and the overflow rule that moves what does not fit into the hidden list.
 #include <algorithm>
-#include <cmath>
 
 #include "graphics/VadGDIP.h"
 #include "toolbars/base/VadToolBarUtils.h"
@@ -10,10 +9,6 @@
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
-
-namespace {
-int Scaled16() { return static_cast<int>(std::nearbyint(16 * ToolBarDPI().Factor)); }
-}  // namespace
 
 bool TVadCustomQuickAccessToolBar::Scenic() const { return GetScenicRibbonFlag(); }
 
@@ -67,7 +62,7 @@ TRect TVadCustomQuickAccessToolBar::GetButtonRect() const { return TRect(Width()
 // looks count too: without them the last control never fits.
 int TVadCustomQuickAccessToolBar::GetFullWidth() const {
   int W = GetLeftMargin() + GetRightMargin() + FButtonWidth + FButtonGap;
-  if (CompactLook() && !FFullSize) W += Scaled16();
+  if (CompactLook() && !FFullSize) W += DPIScaled(16);
   if ((FIsAeroVista && Scenic()) || UsesOffice2013Look()) W += 14;
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
@@ -118,7 +113,7 @@ void TVadCustomQuickAccessToolBar::ArrangeControls(bool AlsoSize) {
   if (FInternalUpdatingControlPos || Loading() || FUpdateCount > 0) return;
   FInternalUpdatingControlPos = true;
   const TRect C = GetContentRect();
-  int X = C.Left + (CompactLook() && !FFullSize ? Scaled16() : 0);
+  int X = C.Left + (CompactLook() && !FFullSize ? DPIScaled(16) : 0);
   for (TControl* Control : FCtrlList) {
     const int Top = IsHidden(Control) ? Control->Top() : (C.Bottom - C.Top - Control->Height()) / 2 + C.Top;
     Control->SetBounds(X, Top, Control->Width(), Control->Height());

@@ -1,7 +1,6 @@
 // The quick access toolbar's four looks: the flat Office 2013 strip, the
 // full-size strip below the ribbon, the rounded caption shape with the notch
 // left for the application button, and glass.
-#include <cmath>
 #include <memory>
 
 #include "graphics/VadGDIP.h"
@@ -46,7 +45,7 @@ void TVadCustomQuickAccessToolBar::PaintOffice2013() {
   R.Top = 0;
   R.Bottom -= 1;
   R.Right -= FButtonWidth + 2;
-  const int X = R.Left + static_cast<int>(std::nearbyint(22 * ToolBarDPI().Factor));
+  const int X = R.Left + DPIScaled(22);
   PenLine(&C, TColor(0x808080), X, R.Top + 7, X, R.Bottom - 4);
   if (ControlCount() >= 3) PenLine(&C, TColor(0xC0C0C0), R.Right - 3, R.Top + 7, R.Right - 3, R.Bottom - 4);
 }

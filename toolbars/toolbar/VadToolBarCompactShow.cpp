@@ -2,10 +2,9 @@
 // happens when the popup hides again.
 #include <algorithm>
 
-#include "platform/vcl/controls/WindowLayer.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/SystemParameters.h"
 #include "toolbars/base/VadToolBarRecords.h"
+#include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -14,17 +13,6 @@
 namespace vad_toolbar {
 
 namespace {
-
-// The work area of the screen nearest to the point, else the system's.
-TRect WorkAreaAt(TPoint P) {
-  MONITORINFO Info;
-  if (HMONITOR Monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST);
-      Monitor && GetMonitorInfo(Monitor, &Info))
-    return TRect(Info.rcWork.left, Info.rcWork.top, Info.rcWork.right, Info.rcWork.bottom);
-  RECT Work{};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
-  return TRect(Work.left, Work.top, Work.right, Work.bottom);
-}
 
 IVadCompactPager* PagerOf(const TControl* ToolBar) {
   const auto* Page = dynamic_cast<IVadCompactPage*>(ToolBar->Parent());

@@ -117,25 +117,19 @@ void TVadCustomToolBar::GiveBackOptionControls() {
   Invalidate();
 }
 
-namespace {
-
-bool Inside(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
-
-}  // namespace
-
 // Empty where no button's hint applies.
 String TVadCustomToolBar::OptionHintAt(TPoint P) const {
   if (!ShowHint()) return String();
   if (FToolBarState == tsFloating) {
-    if (FShowClose && !FHintCloseButton.empty() && Inside(GetCloseButtonRect(), P)) return FHintCloseButton;
-    if (FShowOptionIndicator && !FHintOptionButton.empty() && Inside(GetCustomizeButtonRect(), P))
+    if (FShowClose && !FHintCloseButton.empty() && GetCloseButtonRect().Contains(P)) return FHintCloseButton;
+    if (FShowOptionIndicator && !FHintOptionButton.empty() && GetCustomizeButtonRect().Contains(P))
       return FHintOptionButton;
     return String();
   }
   if (FHintOptionButton.empty() || !FShowPopupIndicator || !FShowRightHandle) return String();
   const TRect Indicator = IsHorizontalToolBar() ? Rect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
                                                 : Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
-  return Inside(Indicator, P) ? FHintOptionButton : String();
+  return Indicator.Contains(P) ? FHintOptionButton : String();
 }
 
 void TVadCustomToolBar::CMHintShow(TMessage& Message) {

@@ -94,6 +94,14 @@ void AskClientArea(TBackingWidget& widget, const QRect& before, const QRect& tar
   SendMessage(widget.Handle(), WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
 }
 
+// What a shown child no longer covers is its parent's to paint (and erase) again.
+void InvalidateUncovered(const TBackingWidget& widget, const QRect& before, UINT flags) {
+  if ((flags & SWP_NOREDRAW) || widget.isWindow()) return;
+  TBackingWidget* parent = WidgetOf(GetParent(widget.Handle()));
+  if (!parent) return;
+  for (const QRect& part : QRegion(before) - QRegion(widget.geometry())) parent->Invalidate(part, true);
+}
+
 }  // namespace
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
@@ -115,7 +123,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   QRect before = widget->geometry();
   QRect target = TargetGeometry(*widget, x, y, width, height, flags);
   if (flags & SWP_FRAMECHANGED) AskClientArea(*widget, before, target, asked);
-  if (target != before) widget->setGeometry(target);
+  if (target != before) {
+    widget->setGeometry(target);
+    if (!widget->isHidden()) InvalidateUncovered(*widget, before, flags);
+  }
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
   if (target != before) ReportGeometry(*widget, before, flags);

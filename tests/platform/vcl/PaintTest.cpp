@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "Support.h"
@@ -141,6 +142,51 @@ TEST_F(Painting, WhatAHiddenChildUncoversShowsItsParentAgain) {
     ProcessMessages();
     EXPECT_EQ(test::WindowPixel(*Form, 55, 45), clWhite) << how;
     EXPECT_EQ(test::WindowPixel(*Form, 85, 75), clWhite) << how;
+  }
+}
+
+// What a child window shrunk or moved uncovers is painted (and erased) again by its parent, a
+// form or a control, as the picture of the form shows: at once, before the window system shows
+// the change, and after.
+TEST_F(Painting, WhatAChildShrunkOrMovedUncoversShowsItsParentAgain) {
+  Form->SetColor(clLime);
+  auto* panel = new TSpot(Form.get());
+  panel->SetParent(Form.get());
+  panel->SetBounds(0, 0, 200, 150);
+  panel->SetColor(clYellow);
+  const struct {
+    const char* How;
+    TWinControl* Parent;
+    TColor ParentColour;
+    std::function<void(HWND)> Change;
+    POINT Uncovered, Covered;  // in the form
+  } cases[] = {
+      {"shrunk", Form.get(), clLime, [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER); },
+       {110, 90}, {60, 50}},
+      {"moved", Form.get(), clLime, [](HWND w) { MoveWindow(w, 100, 80, 80, 60, TRUE); }, {55, 45}, {170, 130}},
+      {"shrunk in a control", panel, clYellow,
+       [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 80, 20, SWP_NOMOVE | SWP_NOZORDER); }, {90, 80}, {90, 50}},
+      {"moved by the control", panel, clYellow, [this](HWND) { Spot->SetBounds(10, 100, 80, 40); }, {120, 70},
+       {20, 110}},
+  };
+  test::TTempDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.How);
+    panel->SetVisible(c.Parent == panel);
+    Spot->SetParent(c.Parent);
+    Spot->SetBounds(50, 40, 80, 60);
+    Form->Show();
+    ProcessMessages();
+    c.Change(Spot->Handle());
+    for (const char* when : {"at once", "shown"}) {
+      SCOPED_TRACE(when);
+      if (std::string(when) == "shown") ProcessMessages();
+      const String file = folder.File(std::string(c.How) + " " + when + ".png");
+      ASSERT_TRUE(Form->RenderToPng(file));
+      test::TPixels pixels(file);
+      EXPECT_EQ(pixels.At(c.Uncovered.x, c.Uncovered.y), c.ParentColour);
+      EXPECT_EQ(pixels.At(c.Covered.x, c.Covered.y), clAqua);
+    }
   }
 }
 
