@@ -30,6 +30,13 @@ endif()
 # kes_warnings(target): -Wall -Wextra on a target of the project's own.
 function(kes_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 flags the string copies it inlines from the standard library at -O2
+  # (sizes near 2^63, overlaps, offsets past a moved-from object); the reports come and go
+  # with the inlining and point into the library's own code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds -Wno-restrict>)
+  endif()
   if(KES_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
