@@ -161,9 +161,8 @@ TEST_F(RibbonFormTonesTest, TheSizeGripShowsOnlyUnderTonesWhenNotMaximised) {
   }
 }
 
-// Sizing from the grip by a drag is the frame's own tracking loop, which does
-// not end under queued synthetic input here; the grip's hit codes are what the
-// window answers for it.
+// The grip's hit codes are what starts the frame's sizing loop from it (the drag
+// itself is in RibbonFormSizingTest).
 TEST_F(RibbonFormTonesTest, TheGripAnswersTheBottomRightSizingCode) {
   TakeTones();
   const int W = Form->Width(), H = Form->Height();
