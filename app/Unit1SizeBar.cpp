@@ -46,8 +46,9 @@ void TFrmMain::PrepareSizeBar(int32_t velikostMB) {
     const int textWidth = canvas.TextWidth(label.Text);
     canvas.TextOut(std::clamp(label.X - textWidth / 2, 0, std::max(width - textWidth, 0)), 20, label.Text);
   }
+  // Marks past the bar's right end would draw nothing, so they are not drawn.
   const int step = width / 20;
-  for (int k = 1; k <= capacity / 20; ++k) Line(canvas, k * step, 0, k * step, 8);
+  for (int k = 1; k <= capacity / 20 && k * step < width; ++k) Line(canvas, k * step, 0, k * step, 8);
   imgSizeBar->Picture()->Assign(bitmap);
 }
 
