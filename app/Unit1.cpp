@@ -242,9 +242,12 @@ void TFrmMain::cmbDrivesChange(TPersistent* Sender) {
 void TFrmMain::btnRefreshClick(TPersistent*) {
   const int index = cmbDrives->ItemIndex();
   const int32_t device = Burner->BurnDevice();
+  // Reading the list again leaves one writer: the several the chooser set are set again.
+  const std::vector<int32_t> writers = WritersInForce(*Burner);
   UpdateDeviceList();
   Burner->SetBurnDevice(device);
   Burner->SetReadDevice(device);
+  if (writers.size() > 1) SetWriters(*Burner, writers);
   cmbDrives->SetItemIndex(Burner->BurnDevice() - 1);
   cmbDrives->SetItemIndex(index);
   Burner->GetMediumInformation(0);

@@ -49,8 +49,7 @@ std::vector<int32_t> TFrmWriters::CheckedDevices() const {
 void TFrmWriters::btnOKClick(TPersistent*) {
   const std::vector<int32_t> devices = CheckedDevices();
   if (devices.empty()) return;
-  Burner->SetBurnDevice(devices.front());
-  for (size_t k = 1; k < devices.size(); ++k) Burner->AddBurnDevice(devices[k]);
+  SetWriters(*Burner, devices);
   Close();
 }
 
@@ -70,4 +69,16 @@ KES_PUBLISHED_CPP(TFrmWriters) {
   b.Method(u"FormShow", &F::FormShow);
   b.Method(u"btnOKClick", &F::btnOKClick);
   b.Method(u"btnCancelClick", &F::btnCancelClick);
+}
+
+std::vector<int32_t> WritersInForce(const TDiscBurnerSDK& burner) {
+  std::vector<int32_t> devices;
+  for (int32_t k = 1; k <= burner.BurnDeviceCount(); ++k) devices.push_back(burner.BurnDevices(k));
+  return devices;
+}
+
+void SetWriters(TDiscBurnerSDK& burner, const std::vector<int32_t>& devices) {
+  if (devices.empty()) return;
+  burner.SetBurnDevice(devices.front());
+  for (size_t k = 1; k < devices.size(); ++k) burner.AddBurnDevice(devices[k]);
 }

@@ -36,3 +36,7 @@ class TFrmWriters : public TForm {
 
 // Shows the chooser for burner's devices, modal.
 void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner);
+
+// The devices (1-based) a job writes to now, and making devices the writers (none: left as they are).
+std::vector<int32_t> WritersInForce(const TDiscBurnerSDK& burner);
+void SetWriters(TDiscBurnerSDK& burner, const std::vector<int32_t>& devices);

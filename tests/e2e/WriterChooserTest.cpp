@@ -1,5 +1,6 @@
 // "Multiple burning devices" opens the writer chooser: a person checks two of three writers
-// and only those two get the disc, read back by 7z; Cancel leaves the writers as they were.
+// and only those two get the disc, read back by 7z, also after a Refresh of the drive list;
+// Cancel leaves the writers as they were.
 #include <ostream>
 #include <string>
 
@@ -63,6 +64,12 @@ TEST_P(WriterChooser, OnlyTheCheckedWritersGetTheDisc) {
   ChooseWriters(chosen);
   ASSERT_EQ(Main->Burner->BurnDeviceCount(), 2);
   EXPECT_EQ(Main->Burner->BurnDevices(1), 1);
+  EXPECT_EQ(Main->Burner->BurnDevices(2), 3);
+  EXPECT_EQ(Utf8(Main->cmbDrives->Text()), lang.Caption);
+
+  InputClick(*Main->btnRefresh, TPoint(20, 10));
+  Pump();
+  ASSERT_EQ(Main->Burner->BurnDeviceCount(), 2) << "Refresh keeps the chosen writers";
   EXPECT_EQ(Main->Burner->BurnDevices(2), 3);
   EXPECT_EQ(Utf8(Main->cmbDrives->Text()), lang.Caption);
 
