@@ -1,5 +1,6 @@
 #include "app/UnitWriters.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/WindowParts.h"
@@ -9,16 +10,6 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/forms/Application.h"
-
-namespace {
-
-bool IsBurnDevice(const TDiscBurnerSDK& burner, int32_t device) {
-  for (int32_t k = 1; k <= burner.BurnDeviceCount(); ++k)
-    if (burner.BurnDevices(k) == device) return true;
-  return false;
-}
-
-}  // namespace
 
 void TFrmWriters::Loaded() {
   TForm::Loaded();
@@ -30,11 +21,12 @@ void TFrmWriters::Loaded() {
 
 // The writers a job writes to now are checked.
 void TFrmWriters::FormShow(TPersistent*) {
+  const std::vector<int32_t> writers = WritersInForce(*Burner);
   lstWriters->Items()->Clear();
   for (int32_t device = 1; device <= Burner->DeviceCount(); ++device) {
     TListItem* row = lstWriters->Items()->Add();
     row->SetCaption(Burner->Devices(device));
-    row->SetChecked(IsBurnDevice(*Burner, device));
+    row->SetChecked(std::ranges::find(writers, device) != writers.end());
   }
 }
 

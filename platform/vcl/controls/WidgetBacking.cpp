@@ -18,6 +18,7 @@
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/vcl/graphics/Types.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
@@ -373,9 +374,7 @@ WPARAM MouseKeyFlagsNow() {
 void DropMouseOffItsWindow(MSG& msg) {
   if (msg.message >= WM_MOUSEFIRST || msg.wParam != static_cast<WPARAM>(HTNOWHERE)) return;
   RECT rect;
-  if (!GetWindowRect(msg.hwnd, &rect)) return;
-  const bool inside = msg.pt.x >= rect.left && msg.pt.x < rect.right && msg.pt.y >= rect.top && msg.pt.y < rect.bottom;
-  if (!inside) msg.hwnd = nullptr;
+  if (GetWindowRect(msg.hwnd, &rect) && !PtInRect(rect, msg.pt)) msg.hwnd = nullptr;
 }
 
 // While a window holds the capture, the mouse messages go to it as client
