@@ -12,6 +12,8 @@ TUpdateSource UpdateSource;
 String FetchHttpText(const String& url, const TUpdateSource& source, std::function<bool()> cancelled) {
   try {
     THttpClient client;
+    // The TLS library, once loaded, would stay in the program for the rest of its run.
+    client.SetInHelper(true);
     client.SetTimeout(source.TimeoutMs);
     client.SetCaFile(source.CaFile);
     if (!source.Address.empty()) client.SetAddress(source.Host, source.Port, source.Address);

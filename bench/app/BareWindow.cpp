@@ -1,22 +1,31 @@
 // The yardstick: a bare Qt window of the main window's size, reporting at its first paint.
+// With --text it also draws one line, so the font system's first use is part of the yardstick.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
+
+#include <cstring>
 
 #include "StartupMeasure.h"
 
 namespace {
 
 class TBareWindow : public QWidget {
+ public:
+  explicit TBareWindow(bool withText) : FWithText(withText) {}
+
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), QColor(0x2A, 0x57, 0x9A));
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x2A, 0x57, 0x9A));
+    if (FWithText) painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Data disc"));
     if (FReported) return;
     FReported = true;
-    startup::Report("bare-qt");
+    startup::Report(FWithText ? "bare-qt-text" : "bare-qt");
   }
 
  private:
+  const bool FWithText;
   bool FReported = false;
 };
 
@@ -24,7 +33,7 @@ class TBareWindow : public QWidget {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  TBareWindow window;
+  TBareWindow window(argc > 1 && std::strcmp(argv[1], "--text") == 0);
   window.resize(1172, 754);
   window.show();
   return application.exec();

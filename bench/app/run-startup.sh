@@ -2,7 +2,8 @@
 # Starts each program RUNS times (default 10) on each Qt platform (PLATFORMS, default "offscreen
 # xcb"; xcb on a private Xvfb display) and prints the medians of first paint, CPU time to it,
 # resident memory at it and after IDLE seconds (default 5) of idling, and their ratios to the
-# bare window. Home and XDG folders are fresh and empty, so no person's settings or media are read.
+# bare window; the ratios to a bare window that draws one line of text follow, since the font
+# system's first use (its database and a font loaded) is a cost every window with text pays. Home and XDG folders are fresh and empty, so no person's settings or media are read.
 # Usage: bench/app/run-startup.sh BUILD_DIR   (a Release build with -DKES_BENCH=ON)
 set -euo pipefail
 build="${1:?build folder}"
@@ -51,9 +52,10 @@ fresh_home() {
 # fails or never paints ends the script with the reason, never with a silent stop.
 run_once() {
   local program="$1" out="$scratch/out" pid line idle_rss
+  shift
   fresh_home
   : >"$out"
-  KES_LAUNCH_NS="$(date +%s%N)" "$build/bin/$program" >"$out" 2>/dev/null &
+  KES_LAUNCH_NS="$(date +%s%N)" "$build/bin/$program" "$@" >"$out" 2>/dev/null &
   pid=$!
   for _ in $(seq 600); do
     grep -q first-paint-ms "$out" && break
@@ -79,9 +81,19 @@ run_once() {
 # program first-paint-ms cpu-ms rss-kib idle-rss-kib, medians over the runs.
 measure() {
   local program="$1" lines=""
-  for _ in $(seq "$runs"); do lines+="$(run_once "$program")"$'\n'; done
+  for _ in $(seq "$runs"); do lines+="$(run_once "$@")"$'\n'; done
   printf '%s' "$lines" >"$scratch/lines"
   echo "$program $(for field in 3 5 7 11; do awk -v f="$field" 'NF { print $f }' "$scratch/lines" | median; done | xargs)"
+}
+
+row() { printf '%-12s %14s %8s %10s %14s\n' "$@"; }
+
+# The ratio row of the program's medians to a yardstick's.
+ratio() {
+  local label="$1" yardstick="$2" ms cpu rss idle
+  read -r _ ms cpu rss idle <"$yardstick"
+  awk -v l="$label" -v a="$kms" -v b="$ms" -v c="$kcpu" -v d="$cpu" -v e="$krss" -v f="$rss" -v g="$kidle" -v h="$idle" \
+    'BEGIN { printf "%-12s %14.2f %8.2f %10.2f %14.2f\n", l, a / b, c / d, e / f, g / h }'
 }
 
 for platform in $platforms; do
@@ -89,12 +101,13 @@ for platform in $platforms; do
   if [[ "$platform" == xcb && -z "$xvfb" ]]; then start_xvfb; fi
   measure kestrune_startup_bench >"$scratch/kestrune"
   measure bare_qt_window_bench >"$scratch/bare"
+  measure bare_qt_window_bench --text >"$scratch/bare-text"
   read -r _ kms kcpu krss kidle <"$scratch/kestrune"
-  read -r _ bms bcpu brss bidle <"$scratch/bare"
   echo "== $platform, $runs runs each, medians"
-  printf '%-10s %14s %8s %10s %14s\n' program first-paint-ms cpu-ms rss-kib idle-rss-kib
-  printf '%-10s %14s %8s %10s %14s\n' kestrune "$kms" "$kcpu" "$krss" "$kidle"
-  printf '%-10s %14s %8s %10s %14s\n' bare-qt "$bms" "$bcpu" "$brss" "$bidle"
-  awk -v a="$kms" -v b="$bms" -v c="$kcpu" -v d="$bcpu" -v e="$krss" -v f="$brss" -v g="$kidle" -v h="$bidle" \
-    'BEGIN { printf "%-10s %14.2f %8.2f %10.2f %14.2f\n", "ratio", a / b, c / d, e / f, g / h }'
+  row program first-paint-ms cpu-ms rss-kib idle-rss-kib
+  row kestrune $kms $kcpu $krss $kidle
+  row bare-qt $(cut -d' ' -f2- "$scratch/bare")
+  row bare-qt-text $(cut -d' ' -f2- "$scratch/bare-text")
+  ratio ratio "$scratch/bare"
+  ratio ratio-text "$scratch/bare-text"
 done

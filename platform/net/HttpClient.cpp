@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/HttpHelper.h"
 #include "platform/rtl/SharedLibrary.h"
 #include "platform/rtl/Unicode.h"
 
@@ -44,11 +45,20 @@ String IntText(int64_t value) { return Utf8ToString(std::to_string(value)); }
 }  // namespace
 
 void THttpClient::SetAddress(const String& host, int port, const String& address) {
-  FResolve = host.empty() ? String() : host + u":" + IntText(port) + u":" + address;
+  FHost = host;
+  FPort = port;
+  FAddress = address;
 }
 
 TBytes THttpClient::GetBytes(const String& url) {
   FResponseCode = 0;
+  if (!FInHelper) return GetBytesInProcess(url);
+  const THttpHelperRequest request{StringToUtf8(url), FTimeout, FMaxBodySize, StringToUtf8(FCaFile),
+                                   StringToUtf8(FHost), StringToUtf8(FAddress), FPort};
+  return GetBytesThroughHelper(request, FCancelled, FResponseCode);
+}
+
+TBytes THttpClient::GetBytesInProcess(const String& url) {
   const std::unique_ptr<TCurlHold> hold = HoldCurl();
   const TCurlFunctions& api = hold->Functions();
   const std::unique_ptr<CURL, decltype(api.EasyCleanup)> curl(api.EasyInit(), api.EasyCleanup);
@@ -57,7 +67,10 @@ TBytes THttpClient::GetBytes(const String& url) {
   const std::string address = StringToUtf8(url);
   const std::string caFile = StringToUtf8(FCaFile);
   std::unique_ptr<curl_slist, decltype(api.SlistFreeAll)> resolve(nullptr, api.SlistFreeAll);
-  if (!FResolve.empty()) resolve.reset(api.SlistAppend(nullptr, StringToUtf8(FResolve).c_str()));
+  if (!FHost.empty()) {
+    const String entry = FHost + u":" + IntText(FPort) + u":" + FAddress;
+    resolve.reset(api.SlistAppend(nullptr, StringToUtf8(entry).c_str()));
+  }
   TBody body{{}, FMaxBodySize};
   char error[CURL_ERROR_SIZE] = {};
 

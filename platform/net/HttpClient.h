@@ -33,6 +33,10 @@ class THttpClient {
   // Larger bodies fail the request instead of filling memory.
   int64_t MaxBodySize() const { return FMaxBodySize; }
   void SetMaxBodySize(int64_t bytes) { FMaxBodySize = bytes; }
+  // The request runs in the helper program beside the executable (HttpHelper.h), so that the
+  // web and TLS libraries never load into this process; off by default.
+  bool InHelper() const { return FInHelper; }
+  void SetInHelper(bool inHelper) { FInHelper = inHelper; }
   // Asked now and then while a request runs (at least about once a second, from the request's
   // thread): true ends the request with EHttpError, so that another thread can stop it.
   void SetCancelCheck(std::function<bool()> cancelled) { FCancelled = std::move(cancelled); }
@@ -47,8 +51,12 @@ class THttpClient {
  private:
   int FTimeout = 30000;
   String FCaFile;
-  String FResolve;  // "host:port:address", empty when the name is resolved normally
+  String FHost, FAddress;  // FHost empty: the name is resolved normally
+  int FPort = 0;
   int64_t FMaxBodySize = 16 * 1024 * 1024;
   std::function<bool()> FCancelled;
   int FResponseCode = 0;
+  bool FInHelper = false;
+
+  TBytes GetBytesInProcess(const String& url);
 };

@@ -1,6 +1,7 @@
 // The first paint's update check against servers started here on 127.0.0.1: only a whole
 // body naming a newer build asks; every failure is silent and ends within the time-out. The
-// request runs on a thread of its own; the question comes on the interface thread.
+// request runs in the web helper, waited for on a thread of its own; the question comes on
+// the interface thread.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -73,6 +74,7 @@ TEST_F(UpdateCheckTest, ANewerBuildAsksAndAnythingElseStaysSilent) {
     EXPECT_EQ(Boxes, each.asks ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
   }
   EXPECT_TRUE(Opened.empty()) << "answering No opens nothing";
+  EXPECT_EQ(dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr) << "the web helper made the requests";
 }
 
 TEST_F(UpdateCheckTest, AnUntrustedCertificateARefusedOrSilentServerAreIgnored) {

@@ -1,5 +1,6 @@
 // The HTTP client against servers the tests start on 127.0.0.1: plain HTTP, TLS with the
-// test root's certificate, and a server that never answers.
+// test root's certificate, and a server that never answers; each request made in this
+// process and through the web helper.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpHelper.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/FakeHttpServer.h"
 
@@ -34,10 +36,23 @@ bool CurlLoaded() {
   return handle != nullptr;
 }
 
-TEST(HttpClient, GetsTheBodyAndReportsErrorStatus) {
+// Run with false: the request in this process; with true: through the helper.
+class HttpClient : public testing::TestWithParam<bool> {
+ protected:
+  THttpClient NewClient() const {
+    THttpClient client;
+    client.SetInHelper(GetParam());
+    return client;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Place, HttpClient, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InHelper" : "InProcess"; });
+
+TEST_P(HttpClient, GetsTheBodyAndReportsErrorStatus) {
   TFakeHttpServer server(VersionFileAnswer);
   ASSERT_GT(server.Port(), 0) << "the test server did not start";
-  THttpClient client;
+  THttpClient client = NewClient();
   EXPECT_EQ(client.Get(UrlOf(server.Port(), "127.0.0.1", "http", "/download/QuillaneVer.txt")), u"18");
   EXPECT_EQ(client.ResponseCode(), 200);
   EXPECT_EQ(StatusOf(client, UrlOf(server.Port(), "127.0.0.1", "http", "/nothing")), 404);
@@ -51,10 +66,10 @@ TEST(HttpClient, GetsTheBodyAndReportsErrorStatus) {
   EXPECT_FALSE(CurlLoaded()) << "libcurl stays loaded with no request running";
 }
 
-TEST(HttpClient, ASilentServerTimesOut) {
+TEST_P(HttpClient, ASilentServerTimesOut) {
   TLoopbackListener server;  // takes connections and never answers
   ASSERT_GT(server.Port(), 0);
-  THttpClient client;
+  THttpClient client = NewClient();
   client.SetTimeout(300);
   try {
     client.GetBytes(UrlOf(server.Port(), "127.0.0.1", "http", "/"));
@@ -67,15 +82,15 @@ TEST(HttpClient, ASilentServerTimesOut) {
 
 // A request that waits for a silent server, for its answer or in the TLS handshake, ends when
 // another thread cancels it, long before its time-out; libcurl is loaded while it runs and
-// unloaded after it.
-TEST(HttpClient, AnotherThreadCancelsARunningRequest) {
+// unloaded after it, and never loaded here when the helper makes the request.
+TEST_P(HttpClient, AnotherThreadCancelsARunningRequest) {
   for (const char* scheme : {"http", "https"}) {
     SCOPED_TRACE(scheme);
     TLoopbackListener server;
     ASSERT_GT(server.Port(), 0);
     std::atomic<bool> cancel = false;
     std::atomic<bool> loadedMeanwhile = false;
-    THttpClient client;
+    THttpClient client = NewClient();
     client.SetTimeout(600000);  // a request that waited for it would stop the whole test run
     client.SetCancelCheck([&] {
       loadedMeanwhile = CurlLoaded();
@@ -95,22 +110,22 @@ TEST(HttpClient, AnotherThreadCancelsARunningRequest) {
     if (connection >= 0) close(connection);
     EXPECT_GE(connection, 0) << "the request never connected";
     EXPECT_EQ(StringToUtf8(error), "HTTP request cancelled");
-    EXPECT_TRUE(loadedMeanwhile);
+    EXPECT_EQ(loadedMeanwhile, !GetParam());
     EXPECT_FALSE(CurlLoaded());
   }
 }
 
-TEST(HttpClient, TlsVerifiesTheCertificateAndTheHostName) {
+TEST_P(HttpClient, TlsVerifiesTheCertificateAndTheHostName) {
   const TTestPki& pki = TestPki();
   TFakeHttpServer server(VersionFileAnswer, pki.namedCertFile, pki.namedKeyFile);
   ASSERT_GT(server.Port(), 0);
 
-  THttpClient untrusting;
+  THttpClient untrusting = NewClient();
   untrusting.SetTimeout(5000);
   EXPECT_EQ(StatusOf(untrusting, UrlOf(server.Port(), "localhost", "https", "/download/QuillaneVer.txt")), 0)
       << "an unknown issuer is refused";
 
-  THttpClient client;
+  THttpClient client = NewClient();
   client.SetTimeout(5000);
   client.SetCaFile(Utf8ToString(pki.caFile));
   EXPECT_EQ(client.Get(UrlOf(server.Port(), "localhost", "https", "/download/QuillaneVer.txt")), u"18");
@@ -120,6 +135,21 @@ TEST(HttpClient, TlsVerifiesTheCertificateAndTheHostName) {
   client.SetAddress(u"kestrune.test", server.Port(), u"127.0.0.1");
   EXPECT_EQ(client.Get(UrlOf(server.Port(), "kestrune.test", "https", "/download/QuillaneVer.txt")), u"18")
       << "a set address keeps the host name for verification";
+}
+
+// The helper takes only a whole request: seven arguments, numbers where numbers belong.
+TEST(HttpHelper, ArgumentsCarryTheWholeRequestAndRefuseBrokenOnes) {
+  const THttpHelperRequest request{"https://kestrune.test:8443/v", 1500, 1000, "/tmp/ca 1.pem", "kestrune.test",
+                                   "127.0.0.1", 8443};
+  THttpHelperRequest back;
+  ASSERT_TRUE(RequestFromArguments(HelperArguments(request), back));
+  EXPECT_EQ(HelperArguments(back), HelperArguments(request));
+  for (const auto& [index, value] : {std::pair{1, "0"}, {1, "15x"}, {2, "-1"}, {5, ""}, {5, "port"}}) {
+    std::vector<std::string> arguments = HelperArguments(request);
+    arguments[index] = value;
+    EXPECT_FALSE(RequestFromArguments(arguments, back)) << index << " = " << value;
+  }
+  EXPECT_FALSE(RequestFromArguments({"https://kestrune.test/v"}, back));
 }
 
 }  // namespace
