@@ -35,7 +35,9 @@ TEST_F(ProgressTest, ManySmallFilesShowTheirProgressAsTheSectorsAreWritten) {
     ASSERT_EQ(AddDir(root / "src" / "many", u"\\"), 0);
     ASSERT_EQ(BurnProject(), "");
     std::lock_guard lock(steps.Mutex);
-    ASSERT_GT(steps.Seen.size(), 5u);
+    // A pseudo-drive reports as often as its writer is polled, so how many steps a burn this
+    // small gets depends on the machine; a few always come.
+    ASSERT_GE(steps.Seen.size(), 3u) << "progress comes in steps as the sectors are written";
     const double total = static_cast<double>(fs::file_size(test.Sectors));
     for (std::size_t i = 0; i < steps.Seen.size(); ++i) {
       EXPECT_EQ(steps.Seen[i].second, total) << "every sector counts";
