@@ -62,21 +62,25 @@ int EndHelper(THelperRun& run, bool kill) {
 // why in failure.
 bool ReadOutput(THelperRun& run, std::size_t limit, int deadlineMs, const std::function<bool()>& cancelled,
                 std::string& output, String& failure) {
+  const auto fail = [&failure](const char16_t* why) {
+    failure = why;
+    return false;
+  };
   char buffer[16384];
   for (int waitedMs = 0;;) {
-    if (cancelled && cancelled()) return failure = u"HTTP request cancelled", false;
+    if (cancelled && cancelled()) return fail(u"HTTP request cancelled");
     pollfd ready{run.output, POLLIN, 0};
     const int events = poll(&ready, 1, kPollMs);
-    if (events == 0 && (waitedMs += kPollMs) > deadlineMs) return failure = u"HTTP request failed: time-out", false;
+    if (events == 0 && (waitedMs += kPollMs) > deadlineMs) return fail(u"HTTP request failed: time-out");
     if (events <= 0) continue;
     const ssize_t count = read(run.output, buffer, sizeof buffer);
     if (count == 0) return true;
     if (count < 0) {
       if (errno == EINTR) continue;
-      return failure = u"HTTP helper failed", false;
+      return fail(u"HTTP helper failed");
     }
     output.append(buffer, static_cast<std::size_t>(count));
-    if (output.size() > limit) return failure = u"HTTP answer larger than the limit", false;
+    if (output.size() > limit) return fail(u"HTTP answer larger than the limit");
   }
 }
 
