@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include "platform/gdi/ImageDecode.h"
+
 namespace {
 
 enum class Kind { Unknown, Metafile, Bmp, Png, Jpeg, Gif, Icon, Tiff };
@@ -54,14 +56,8 @@ PixelFormat PngFormat(const QByteArray& bytes) {
 }
 
 bool DecodeWithPlugin(const QByteArray& bytes, const char* format, QImage& image) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
-  reader.setAutoTransform(false);
-  const QSize size = reader.size();
-  if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > (int64_t(1) << 28)) return false;
-  return reader.read(&image) && !image.isNull();
+  image = DecodeImageAs(bytes, format, int64_t(1) << 28);
+  return !image.isNull();
 }
 
 void SetResolution(GpImage& image) {

@@ -1,5 +1,6 @@
 // The bitmap file form: uncompressed 24- and 32-bit files read byte for byte
 // (32-bit files keep their alpha bytes), other depths through Qt's reader.
+#include "platform/gdi/ImageDecode.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
 namespace {
@@ -69,7 +70,7 @@ DecodedBmp DecodeBmp(TStream& stream) {
   if (direct && offset + static_cast<int64_t>(Stride(width, bits)) * height <= file.size())
     decoded.image = DirectPixels(file, width, height, bits, rawHeight > 0, static_cast<int>(offset));
   else
-    decoded.image = QImage::fromData(file, "BMP").convertToFormat(QImage::Format_ARGB32);
+    decoded.image = DecodeImageAs(file, "BMP").convertToFormat(QImage::Format_ARGB32);
   return decoded;
 }
 

@@ -3,6 +3,7 @@
 #include <QImageWriter>
 
 #include "platform/gdi/DcInternal.h"
+#include "platform/gdi/ImageDecode.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
@@ -112,7 +113,7 @@ void TIcon::SetHandle(HICON value) {
 }
 
 void TIcon::LoadFromStream(TStream& stream) {
-  const QImage image = QImage::fromData(ReadRest(stream), "ICO");
+  const QImage image = DecodeImageAs(ReadRest(stream), "ICO");
   if (image.isNull()) throw EInvalidGraphic(u"Icon image is not valid");
   SetHandle(IconFromImage(image));
 }
@@ -153,7 +154,7 @@ void TImageGraphic::Draw(TCanvas* canvas, const TRect& rect) {
 }
 
 void TImageGraphic::Decode(TStream& stream, const char* format) {
-  const QImage image = QImage::fromData(ReadRest(stream), format);
+  const QImage image = DecodeImageAs(ReadRest(stream), format);
   if (image.isNull()) throw EInvalidGraphic(u"Picture image is not valid");
   DeleteObject(AsObject(FPixels));
   FPixels = BitmapFromImage(image);

@@ -1,0 +1,12 @@
+#pragma once
+// Private: decoding image bytes whose format is known.
+#include <QByteArray>
+#include <QImage>
+#include <cstdint>
+#include <limits>
+
+// The image the bytes hold in the given format (a Qt format name such as "PNG"); null when they
+// are not a valid image of that format or it has more than maxPixels pixels. Only that format's
+// reader is used: Qt would otherwise load and ask every image plugin first.
+QImage DecodeImageAs(const QByteArray& bytes, const char* format,
+                     int64_t maxPixels = std::numeric_limits<int64_t>::max());
