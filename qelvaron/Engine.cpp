@@ -117,7 +117,7 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     DriveSpec spec = drive.Spec;
     return ProbeBurnDrive(spec, medium);
   }
-  switch (LoadMedium(drive.Files, medium)) {
+  switch (media_.Load(drive.Files, medium)) {
     case StateRead::Loaded: return cdOk;
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.

@@ -15,6 +15,7 @@
 #include "qelvaron/Handles.h"
 #include "qelvaron/Job.h"
 #include "qelvaron/Medium.h"
+#include "qelvaron/MediumCache.h"
 #include "qelvaron/ProjectState.h"
 
 namespace qel {
@@ -55,6 +56,7 @@ class Engine {
                                std::shared_ptr<DriveLock>& lock);
 
   std::u16string errorDevice_;
+  MediumCache media_;
 };
 
 // The engine of the current initialisation (null when not initialised) and the

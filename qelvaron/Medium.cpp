@@ -1,6 +1,7 @@
 #include "qelvaron/Medium.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -189,8 +190,18 @@ StateRead LoadMedium(const MediumFiles& files, MediumState& medium) {
   return files.SectorFileOf(medium)[0] == files.Letter ? StateRead::Loaded : StateRead::Damaged;
 }
 
+namespace {
+
+std::atomic<uint64_t> savedMedia{0};
+
+}  // namespace
+
 bool SaveMedium(const MediumFiles& files, const MediumState& medium) {
-  return ReplaceFileDurably(files.StatePath(), FormatMedium(medium));
+  const bool saved = ReplaceFileDurably(files.StatePath(), FormatMedium(medium));
+  savedMedia.fetch_add(1);
+  return saved;
 }
+
+uint64_t MediumSaveCount() { return savedMedia.load(); }
 
 }  // namespace qel

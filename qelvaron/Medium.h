@@ -79,5 +79,7 @@ StateRead LoadMedium(const MediumFiles& files, MediumState& medium);
 // Replaces the state file through a durable temporary file; false when any
 // step failed, in which case the old state file is as it was.
 bool SaveMedium(const MediumFiles& files, const MediumState& medium);
+// How many times this process has saved a medium's state.
+uint64_t MediumSaveCount();
 
 }  // namespace qel

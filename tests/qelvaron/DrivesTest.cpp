@@ -1,3 +1,5 @@
+#include <sys/inotify.h>
+
 #include "EngineFixture.h"
 
 namespace qeltest {
@@ -124,6 +126,46 @@ TEST_F(DrivesTest, ADamagedMediumStateFileIsReportedAndKept) {
     std::ifstream file(root / "media" / "E.medium");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
     engine.Call<int32_t>("DeInitialize");
+  }
+}
+
+// A window asks for the medium several times in a row; the state file is read once for all of
+// them, and read again as soon as another program has changed it.
+TEST_F(DrivesTest, TheStateFileIsReadOnceUntilItChanges) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  Medium(-1);
+  const fs::path state = root / "media" / "E.medium";
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Closes are watched too: the kernel folds an event into an identical one still unread.
+  ASSERT_GE(inotify_add_watch(watch, state.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+  const auto opens = [&] {
+    int count = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        count += (event->mask & IN_OPEN) != 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    return count;
+  };
+  const auto kind = [&] {
+    const std::u16string text = rec::GetText(Medium(-1).data(), rec::Medium::MediumType);
+    return std::string(text.begin(), text.end());
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kind(), "DVD+RW");
+  EXPECT_EQ(opens(), 1);
+  close(watch);
+
+  struct Change { const char* Name; bool Replaced; const char* Kind; };
+  const Change changes[] = {{"replaced by a renamed file", true, "CD-RW"}, {"rewritten in place", false, "DVD-RW"}};
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Name);
+    const fs::path written = change.Replaced ? fs::path(state.string() + ".new") : state;
+    std::ofstream(written) << "Kind=" << change.Kind << "\nCapacity=1000\nStatus=0\n";
+    if (change.Replaced) fs::rename(written, state);
+    EXPECT_EQ(kind(), change.Kind);
   }
 }
 
