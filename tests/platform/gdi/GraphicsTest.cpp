@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
@@ -269,6 +272,31 @@ TEST(Pictures, EncodedKindsRoundTripThroughStreams) {
       EXPECT_EQ(image.At(13, 4), kWhite) << c.name;
     }
   }
+}
+
+// The image plugins this process has loaded, by file name.
+std::set<std::string> LoadedImagePlugins() {
+  std::set<std::string> plugins;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (const auto at = line.find("/imageformats/"); at != std::string::npos) plugins.insert(line.substr(at));
+  return plugins;
+}
+
+// A picture's kind is known from its first bytes: no image plugin is loaded to ask it. (The
+// bytes are written here, as Qt's writers load every plugin.)
+TEST(Pictures, APictureOfAKnownKindLoadsNoImagePlugin) {
+  static const char kRedPng[] =  // 2 x 1, red
+      "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0\x7B\x40\xE8\xDD\0\0\0\x0DIDAT"
+      "\x78\x9C\x63\xF8\xCF\xC0\0\x44\0\x08\xFE\x01\xFF\xC6\x9E\x79\xF7\0\0\0\0IEND\xAE\x42\x60\x82";
+  TMemoryStream stream;
+  stream.WriteBuffer(kRedPng, sizeof kRedPng - 1);
+  stream.SetPosition(0);
+  const std::set<std::string> before = LoadedImagePlugins();
+  TPicture picture;
+  picture.LoadFromStream(stream);
+  EXPECT_EQ(picture.Width(), 2);
+  EXPECT_EQ(LoadedImagePlugins(), before);
 }
 
 TEST(Pictures, WindowDataKeepsTheKindAndThePixels) {
