@@ -37,9 +37,11 @@ struct JobRecorder {
     Changed.notify_all();
   }
 
+  // The limit only guards against a job that never ends: a loaded machine writing gigabytes
+  // may take minutes.
   bool WaitDone() {
     std::unique_lock lock(Mutex);
-    return Changed.wait_for(lock, std::chrono::seconds(60), [this] { return Done; });
+    return Changed.wait_for(lock, std::chrono::minutes(5), [this] { return Done; });
   }
 
   void Reset() {

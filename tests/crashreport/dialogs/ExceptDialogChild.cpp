@@ -56,21 +56,22 @@ bool HelperSays(const char* word) {
   return text.find(word) != std::string::npos;
 }
 
-// The main thread runs its loop until the helper has written the word (at most a minute).
-void ServeUntilTheHelperSays(const char* word) {
+// Waits until the helper has written the word (at most a minute); the main thread meanwhile
+// serves its messages, or stays frozen.
+void AwaitTheHelper(const char* word, bool serving) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!HelperSays(word) && std::chrono::steady_clock::now() < end) {
-    Application->ProcessMessages();
+    if (serving) Application->ProcessMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
-// The main thread stops answering for a while: the watchdog reports a freeze, whose box the
-// helper shows; the main thread then serves its messages again until the box has closed.
+// The main thread stops answering: the watchdog reports a freeze, whose box the helper shows;
+// once it is shown the main thread serves its messages again until the box has closed.
 int FreezeThenWake() {
   StartWatchdog(1000);
-  std::this_thread::sleep_for(std::chrono::seconds(6));
-  ServeUntilTheHelperSays("closed");
+  AwaitTheHelper("created box", false);
+  AwaitTheHelper("closed", true);
   StopWatchdog();
   if (HelperSays("closed")) return 0;
   if (FILE* file = std::fopen(std::getenv("KOV_DIALOG_ACTIONS"), "a")) {
@@ -106,7 +107,7 @@ end
   form.Show();
   Application->ProcessMessages();
   std::thread([] { ReadNullPointer(nullptr); }).detach();
-  ServeUntilTheHelperSays("shot=");
+  AwaitTheHelper("shot=", true);
   return 0;
 }
 
