@@ -11,7 +11,7 @@ QImage DecodeImageAs(const QByteArray& bytes, const char* format, int64_t maxPix
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
   const QSize size = reader.size();
-  if (size.isValid() && static_cast<int64_t>(size.width()) * size.height() > maxPixels) return {};
+  if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > maxPixels) return {};
   QImage image;
   return reader.read(&image) ? image : QImage();
 }

@@ -6,7 +6,8 @@
 #include <limits>
 
 // The image the bytes hold in the given format (a Qt format name such as "PNG"); null when they
-// are not a valid image of that format or it has more than maxPixels pixels. Only that format's
+// are not a valid image of that format, its size cannot be read or it has more than maxPixels
+// pixels. Only that format's
 // reader is used: Qt would otherwise load and ask every image plugin first.
 QImage DecodeImageAs(const QByteArray& bytes, const char* format,
                      int64_t maxPixels = std::numeric_limits<int64_t>::max());
