@@ -243,8 +243,8 @@ TEST_F(StyleFileTest, FontStyleLinesAndEmptyNames) {
   EXPECT_EQ(GetTextAfterEquals(u"abc"), u"");
 }
 
-TEST_F(StyleFileTest, FilesThatCannotBeOpenedRaiseInputOutputErrors) {
+TEST_F(StyleFileTest, FilesThatCannotBeOpenedRaiseTheFileStreamErrors) {
   TCustomVadToolBarStyler styler(nullptr);
-  EXPECT_THROW(LoadStyleFile(styler, PathOf("missing.vtbs"), nullptr), EInOutError);
-  EXPECT_THROW(SaveStyleFile(styler, bsCustom, PathOf("no/such/folder/x.vtbs")), EInOutError);
+  EXPECT_THROW(LoadStyleFile(styler, PathOf("missing.vtbs"), nullptr), EFOpenError);
+  EXPECT_THROW(SaveStyleFile(styler, bsCustom, PathOf("no/such/folder/x.vtbs")), EFCreateError);
 }
