@@ -17,14 +17,13 @@ bool DropsFromBarItem(const TMenuItem& Item) {
   return parent && IsMenuBarItem(*parent);
 }
 
-// The first level moves left over its cut pixel, and a bar item's drop-down up over the bar too;
-// a popup menu's first level keeps the top its caller chose.
-void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight, bool FromBarItem) {
+// The first level moves left over its cut pixel and up by 2; a cascaded level over the strip.
+void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight) {
   SetWindowLongPtr(Window, GWLP_USERDATA, GetWindowLongPtr(Window, GWLP_WNDPROC));
   SetWindowLongPtr(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupWindowProc));
   SetWindowRgn(Window, CreateRectRgn(1, 1, R.Width() - 1 - kStrip, R.Height() - 1), TRUE);
   constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-  if (Level == 1) SetWindowPos(Window, nullptr, R.Left - 1, R.Top - (FromBarItem ? 2 : 0), 0, 0, kMoveOnly);
+  if (Level == 1) SetWindowPos(Window, nullptr, R.Left - 1, R.Top - 2, 0, 0, kMoveOnly);
   else SetWindowPos(Window, nullptr, R.Left + (OpensRight ? -kStrip : kStrip) + 3, R.Top, 0, 0, kMoveOnly);
 }
 
@@ -78,12 +77,13 @@ void DrawPopupFrame(TMenuItem& Item, TCanvas& Canvas) {
   const TRect r = Rect(screen.left, screen.top, screen.right, screen.bottom);
   const bool opensRight = level < 2 || SubMenuOpensRight(Item);
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)) != &PopupWindowProc)
-    Subclass(window, r, level, opensRight, DropsFromBarItem(Item));
+    Subclass(window, r, level, opensRight);
   const TCustomVadMenuStyler& S = *menu->GetCurrentMenuStyler();
   const HDC dc = GetWindowDC(window);
   TCanvas frame;
   frame.SetHandle(dc);
-  // The platform's sub-menu windows are as wide as their items, so every level is framed at the region's edge.
+  // Every level is framed at the region's edge. The platform's sub-menu windows are as wide as their
+  // items, so a frame 17 pixels further in would cross the items, and one at the window's edge is cut away.
   const TRect f = Rect(1, 1, r.Width() - 1 - kStrip, r.Height() - 1);
   frame.Brush()->SetColor(S.MenuBorderColor);
   frame.FrameRect(f);
