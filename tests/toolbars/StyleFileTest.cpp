@@ -119,6 +119,9 @@ TEST_F(StyleFileTest, AFreshStylerWrites304CrLfLinesAsLaidOut) {
                             Expected{51, "FloatingWindowBorderWidth=2"},
                             Expected{74, "ContainerAppearance.Line3D=True"},
                             Expected{149, "TabAppearance.Font.Color=clWindowText"},
+                            Expected{300, "QATAppearance.FullSizeBorderColor=$00C59F81"},
+                            Expected{301, "QATAppearance.FullSizeColor=$00E3B28D"},
+                            Expected{302, "QATAppearance.FullSizeColorTo=$00E3B28D"},
                             Expected{304, "FormBorderColor=clGray"}})
     EXPECT_EQ(lines[e.Line - 1], e.Text) << "line " << e.Line;
   EXPECT_EQ(StyleLineLayout().size(), 302u);
