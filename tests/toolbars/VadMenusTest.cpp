@@ -276,7 +276,6 @@ TEST(VadMenus, PopupMovesByTheCutAwayStrip) {
       TCustomForm* window = ActiveMenuWindow();
       // Where the platform put it: the window moved one pixel left over the outer pixel its region cuts.
       shown = Rect(window->Left() + 1, window->Top(), window->Left() + 1 + window->Width(), window->Top());
-      EXPECT_EQ(window->Top(), 100 - 2) << "and 2 pixels up";
       toolbar_tests::PressKeys({VK_ESCAPE});
     });
     popup.Popup(c.x, 100);

@@ -17,13 +17,15 @@ bool DropsFromBarItem(const TMenuItem& Item) {
   return parent && IsMenuBarItem(*parent);
 }
 
-// The first level moves left over its cut pixel and up by 2; a cascaded level over the strip.
-void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight) {
+// The first level moves left over its cut pixel, and a bar item's drop-down up over the bar too.
+// A popup menu's first level keeps the top its caller chose: lifted, it would cover the row above
+// the point it was opened at, such as a toolbar button's bottom edge.
+void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight, bool FromBarItem) {
   SetWindowLongPtr(Window, GWLP_USERDATA, GetWindowLongPtr(Window, GWLP_WNDPROC));
   SetWindowLongPtr(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupWindowProc));
   SetWindowRgn(Window, CreateRectRgn(1, 1, R.Width() - 1 - kStrip, R.Height() - 1), TRUE);
   constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
-  if (Level == 1) SetWindowPos(Window, nullptr, R.Left - 1, R.Top - 2, 0, 0, kMoveOnly);
+  if (Level == 1) SetWindowPos(Window, nullptr, R.Left - 1, R.Top - (FromBarItem ? 2 : 0), 0, 0, kMoveOnly);
   else SetWindowPos(Window, nullptr, R.Left + (OpensRight ? -kStrip : kStrip) + 3, R.Top, 0, 0, kMoveOnly);
 }
 
@@ -77,7 +79,7 @@ void DrawPopupFrame(TMenuItem& Item, TCanvas& Canvas) {
   const TRect r = Rect(screen.left, screen.top, screen.right, screen.bottom);
   const bool opensRight = level < 2 || SubMenuOpensRight(Item);
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtr(window, GWLP_WNDPROC)) != &PopupWindowProc)
-    Subclass(window, r, level, opensRight);
+    Subclass(window, r, level, opensRight, DropsFromBarItem(Item));
   const TCustomVadMenuStyler& S = *menu->GetCurrentMenuStyler();
   const HDC dc = GetWindowDC(window);
   TCanvas frame;
