@@ -241,8 +241,9 @@ void DrawGlowContent(TCanvas* Canvas, TGPGraphics& Graphics, const TRect& R, con
   TMeasured m;
   TGPRectF L = FloatRect(C2);
   if (!text.empty() && P.Font) {
-    L = FloatRect(MeasuringRect(C2, P));
-    m = smooth ? caption->Measure(text, L, G.cx) : MeasureGdi(Canvas, text, MeasuringRect(C2, P), G, P, hide);
+    const TRect measuring = MeasuringRect(C2, P);
+    L = FloatRect(measuring);
+    m = smooth ? caption->Measure(text, L, G.cx) : MeasureGdi(Canvas, text, measuring, G, P, hide);
     Size = smooth ? BlockSizeSmooth(m, G, P) : BlockSizeGdi(m, G, P);
   }
   if (P.MeasureOnly) return;
