@@ -12,6 +12,7 @@
 #include "platform/win/WindowStyles.h"
 #include "platform/win/TextFold.h"
 #include "platform/win/Threads.h"
+#include "platform/win/UIState.h"
 #include "platform/win/WindowInternal.h"
 #include "platform/win/WindowText.h"
 
@@ -534,10 +535,10 @@ HWND RootOf(HWND window) {
 // The keyboard menu: Alt or F10 pressed and released alone, or Alt with a
 // character no one took, becomes SC_KEYMENU for the top-level window.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT cues = 0; DefaultUIStateMessage(window, message, wParam, cues)) return cues;
   switch (message) {
     case WM_SETICON: return reinterpret_cast<LRESULT>(SetWindowIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
     case WM_GETICON: return reinterpret_cast<LRESULT>(WindowIcon(window, wParam));
-    case WM_QUERYUISTATE: return 0;  // focus rectangles and access keys are always shown
     case WM_NCCREATE: return lParam ? KeepWindowText(window, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName) : TRUE;
     case WM_SETTEXT: return KeepWindowText(window, TextOf(lParam));
     case WM_GETTEXT: return CopyWindowText(window, wParam, lParam);

@@ -21,7 +21,11 @@ constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;
 constexpr WPARAM ICON_SMALL2 = 2;
 
-// Keyboard cues: which a window hides (focus rectangles, access-key underlines).
+// Keyboard cues: which a window hides (focus rectangles, access-key underlines). A top-level
+// window holds them for all its children and hides both until a key shows them (Alt the
+// access keys, Tab and the arrows the focus). WM_QUERYUISTATE answers the UISF_ flags hidden;
+// WM_CHANGEUISTATE (wParam: action in the low word, flags in the high word) goes up to the
+// top-level window, which on a real change sends WM_UPDATEUISTATE down to every window under it.
 constexpr UINT WM_CHANGEUISTATE = 0x0127;
 constexpr UINT WM_UPDATEUISTATE = 0x0128;
 constexpr UINT WM_QUERYUISTATE = 0x0129;

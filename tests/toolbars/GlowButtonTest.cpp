@@ -3,6 +3,8 @@
 // by synthetic mouse and keys and rendered to PNG in its states.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Streams.h"
@@ -13,6 +15,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/rtl/Unicode.h"
+#include "platform/win/WindowStyles.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
@@ -78,6 +82,51 @@ const char16_t* const kGlowForm = uR"(object GlowForm: TForm
   end
 end
 )";
+
+// Two buttons in a face the screen knows: one drawn with DrawText, one anti-aliased through GDI+.
+const char16_t* const kCaptionForm = uR"(object CaptionForm: TForm
+  Left = 0
+  Top = 0
+  ClientWidth = 260
+  ClientHeight = 60
+  Color = 15790320
+  object btnPlain: TVadGlowButton
+    Left = 10
+    Top = 10
+    Width = 110
+    Height = 32
+    AntiAlias = aaNone
+    Appearance.SystemFont = False
+    Caption = '&Burn disc'
+    Font.Name = 'DejaVu Sans'
+    Font.Size = 10
+    TabOrder = 0
+  end
+  object btnSmooth: TVadGlowButton
+    Left = 130
+    Top = 10
+    Width = 110
+    Height = 32
+    AntiAlias = aaClearType
+    Appearance.SystemFont = False
+    Caption = '&Burn disc'
+    Font.Name = 'DejaVu Sans'
+    Font.Size = 10
+    TabOrder = 1
+  end
+end
+)";
+
+// Pixels of the caption's colour range (dark) in a rendered button.
+int DarkPixels(TBitmap& Bitmap) {
+  int dark = 0;
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    for (int x = 0; x < Bitmap.Width(); ++x) {
+      const TColor c = PixelAt(Bitmap, x, y);
+      if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 0x60) ++dark;
+    }
+  return dark;
+}
 
 std::unique_ptr<TForm> ShowGlowForm() {
   RegisterGlowButtonClasses();
@@ -424,4 +473,75 @@ TEST_F(GlowButtonTest, AutoSizeByLayoutAndSizeState) {
   EXPECT_EQ(b->Width(), 3 * 3 + measure.Canvas()->TextWidth(u"!") + 3 + 2 + 2);
   b->SetButtonSizeState(bsLarge);
   EXPECT_EQ(b->Layout(), blGlyphTop);
+}
+
+TEST(GlowCaption, AccessKeysAreUnderlinedOnlyOnceTheKeyboardIsUsedOrAlways) {
+  RegisterGlowButtonClasses();
+  for (const char16_t* name : {u"btnPlain", u"btnSmooth"}) {
+    SCOPED_TRACE(StringToUtf8(name));
+    auto form = toolbar_tests::ShowTextForm(kCaptionForm);
+    auto& button = *static_cast<TVadGlowButton*>(form->FindComponent(name));
+    const std::string path = StringToUtf8(name) == "btnPlain" ? "gdi" : "gdiplus";
+    EXPECT_TRUE(SendMessage(form->Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) << "no key yet";
+    auto hidden = RenderToPicture(button, ("styling-glow-" + path + "-cues-hidden.png").c_str());
+    button.SetAlwaysShowAccel(true);
+    Pump();
+    auto always = RenderToPicture(button, ("styling-glow-" + path + "-always.png").c_str());
+    button.SetAlwaysShowAccel(false);
+    Pump();
+    InputKey(VK_MENU);
+    Pump();
+    EXPECT_FALSE(SendMessage(button.Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) << "Alt shows them";
+    auto shown = RenderToPicture(button, ("styling-glow-" + path + "-cues-shown.png").c_str());
+    // The underline under "B" adds a short run of caption-coloured pixels.
+    EXPECT_GT(DarkPixels(*shown), DarkPixels(*hidden) + 3);
+    EXPECT_EQ(DarkPixels(*always), DarkPixels(*shown));
+  }
+}
+
+TEST(GlowCaption, AnAntiAliasedCaptionIsMeasuredAndTrimmedByGdiPlus) {
+  RegisterGlowButtonClasses();
+  auto form = toolbar_tests::ShowTextForm(kCaptionForm);
+  struct Case {
+    const char16_t* name;
+    bool smooth;
+  };
+  for (const Case& c : {Case{u"btnPlain", false}, Case{u"btnSmooth", true}}) {
+    SCOPED_TRACE(StringToUtf8(c.name));
+    auto& button = *static_cast<TVadGlowButton*>(form->FindComponent(c.name));
+    // A glyph-top layout: the GDI+ block is the text's height, DrawText's adds Spacing.
+    button.SetCaption(u"Burn disc");
+    button.SetSpacing(5);
+    button.SetMarginVert(2);
+    button.SetLayout(blGlyphTop);
+    button.SetAutoSize(true);
+    Pump();
+    button.Repaint();
+    auto sheet = WhiteBitmap(10, 10);
+    int textHeight = 0;
+    if (c.smooth) {
+      TGPGraphics graphics(sheet->Canvas()->Handle());
+      TGPFont font(u"DejaVu Sans", 10, FontStyleRegular, UnitPoint);
+      TGPStringFormat format(0);
+      TGPRectF box{};
+      graphics.MeasureString(u"Burn disc", 9, &font, BuildRectF(0, 0, 4096, 4096), &format, box);
+      textHeight = static_cast<int>(std::nearbyint(box.Height));
+    } else {
+      sheet->Canvas()->Font()->Assign(*button.Font());
+      textHeight = sheet->Canvas()->TextHeight(u"Burn disc") + 5;
+    }
+    EXPECT_EQ(button.Height(), 2 * 2 + textHeight);
+    // A caption too long for its button: only GDI+ ends it in an ellipsis.
+    button.SetAutoSize(false);
+    button.SetLayout(blGlyphLeft);
+    button.SetWordWrap(false);
+    button.SetBounds(button.Left(), 10, 70, 32);
+    button.SetCaption(u"Burn the whole disc layout");
+    Pump();
+    auto cut = RenderToPicture(button, "styling-glow-trim-none.png");
+    button.SetTrimming(StringTrimmingEllipsisCharacter);
+    Pump();
+    auto ellipsis = RenderToPicture(button, "styling-glow-trim-ellipsis.png");
+    EXPECT_EQ(DarkPixels(*cut) != DarkPixels(*ellipsis), c.smooth);
+  }
 }

@@ -180,6 +180,23 @@ TEST_F(OfficeStylerTest, TheStyleFileKeepsEveryPresetThroughASaveAndLoad) {
   EXPECT_EQ(other.Style(), bsCustom);
 }
 
+// A caller that catches the class library's file errors catches the styler's too.
+TEST_F(OfficeStylerTest, FilesThatCannotBeOpenedOrMadeRaiseTheFileStreamErrors) {
+  const String missing = PathOf("missing.vtbs"), unmakeable = PathOf("no/such/folder/x.vtbs");
+  try {
+    Styler.LoadFromFile(missing);
+    ADD_FAILURE() << "no exception";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), u"Cannot open file " + missing);
+  }
+  try {
+    Styler.SaveToFile(unmakeable);
+    ADD_FAILURE() << "no exception";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), u"Cannot Create " + unmakeable);
+  }
+}
+
 TEST_F(OfficeStylerTest, ComponentStyleWithAnAppColourSetsTheAppButton) {
   Styler.SetComponentStyleAndAppColor(tsCustom, TColor(0x102030));
   EXPECT_EQ(Styler.AppColor()->AppButtonColor(), TColor(0x102030));

@@ -119,6 +119,9 @@ TEST_F(StyleFileTest, AFreshStylerWrites304CrLfLinesAsLaidOut) {
                             Expected{51, "FloatingWindowBorderWidth=2"},
                             Expected{74, "ContainerAppearance.Line3D=True"},
                             Expected{149, "TabAppearance.Font.Color=clWindowText"},
+                            Expected{300, "QATAppearance.FullSizeBorderColor=$00C59F81"},
+                            Expected{301, "QATAppearance.FullSizeColor=$00E3B28D"},
+                            Expected{302, "QATAppearance.FullSizeColorTo=$00E3B28D"},
                             Expected{304, "FormBorderColor=clGray"}})
     EXPECT_EQ(lines[e.Line - 1], e.Text) << "line " << e.Line;
   EXPECT_EQ(StyleLineLayout().size(), 302u);
@@ -243,8 +246,8 @@ TEST_F(StyleFileTest, FontStyleLinesAndEmptyNames) {
   EXPECT_EQ(GetTextAfterEquals(u"abc"), u"");
 }
 
-TEST_F(StyleFileTest, FilesThatCannotBeOpenedRaiseInputOutputErrors) {
+TEST_F(StyleFileTest, FilesThatCannotBeOpenedRaiseTheFileStreamErrors) {
   TCustomVadToolBarStyler styler(nullptr);
-  EXPECT_THROW(LoadStyleFile(styler, PathOf("missing.vtbs"), nullptr), EInOutError);
-  EXPECT_THROW(SaveStyleFile(styler, bsCustom, PathOf("no/such/folder/x.vtbs")), EInOutError);
+  EXPECT_THROW(LoadStyleFile(styler, PathOf("missing.vtbs"), nullptr), EFOpenError);
+  EXPECT_THROW(SaveStyleFile(styler, bsCustom, PathOf("no/such/folder/x.vtbs")), EFCreateError);
 }

@@ -13,6 +13,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "platform/win/Environment.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -134,6 +135,30 @@ TEST(VadMenus, ShortCutsAndNotesWidenAndHeightenPopupItems) {
   popup.SetShowNotes(false);
   EXPECT_GT(MeasuredMenuItem(*noted).cx, n.cx - 40) << "without notes the whole caption is one line";
   EXPECT_EQ(MeasuredMenuItem(*noted).cy, p.cy);
+}
+
+TEST(VadMenus, NotesAreTwoPointsSmallerThanTheirItemsCaption) {
+  TVadPopupMenu popup(nullptr);
+  const TCustomVadMenuStyler& styler = *popup.GetCurrentMenuStyler();
+  struct Case {
+    const char* name;
+    const TFont* font;
+    TColor colour;
+  };
+  for (const Case& c : {Case{"unselected", styler.NotesFont(), TColor(0x808080)},
+                        Case{"selected", styler.SelectedItem()->NotesFont(), clWindowText}}) {
+    EXPECT_EQ(c.font->Size(), Screen->MenuFont()->Size() - 2) << c.name;
+    EXPECT_EQ(c.font->Color(), c.colour) << c.name;
+  }
+  // The note adds one line of the smaller font to the item text's height.
+  TMenuItem* noted = NewItem(popup, u"Burn\\nWrites the layout to the disc");
+  popup.Items()->Add(noted);
+  auto canvas = toolbar_tests::WhiteBitmap(10, 10);
+  const int itemText = canvas->Canvas()->TextHeight(u"Burn");
+  canvas->Canvas()->Font()->Assign(*Screen->MenuFont());
+  canvas->Canvas()->Font()->SetSize(Screen->MenuFont()->Size() - 2);
+  const int noteLine = canvas->Canvas()->TextHeight(u"gh");
+  EXPECT_EQ(MeasuredMenuItem(*noted).cy, std::max(22, itemText + 6 + noteLine));
 }
 
 TEST(VadMenus, StylersComeAndGoThroughTheInterface) {
@@ -385,6 +410,23 @@ TEST(VadMenus, PicturesComeFromTheImageListsByState) {
     ++row;
   }
   toolbar_tests::SavePng(*sheet, "vadmenu-pictures.png");
+}
+
+TEST(VadMenus, BarItemsAreAtLeastAsHighAsTheDesktopsMenuBarButtons) {
+  TVadMainMenu main(nullptr);
+  TMenuItem* file = NewItem(main, u"&File");
+  main.Items()->Add(file);
+  main.Core().HookMenuItems(nullptr);
+  TRootItem& root = *main.GetCurrentMenuStyler()->RootItem();
+  root.SetUseSystemFont(false);
+  root.Font()->SetSize(6);  // text lower than any button
+  for (int buttonHeight : {19, 40}) {
+    EnvironmentProfile profile = Environment();
+    profile.SystemMetrics[SM_CYMENUSIZE] = buttonHeight;
+    SetEnvironment(profile);
+    EXPECT_EQ(MeasuredMenuItem(*file).cy, buttonHeight);
+  }
+  ResetEnvironment();
 }
 
 TEST(VadMenus, BarItemsTakeTheRootItemsLookByState) {

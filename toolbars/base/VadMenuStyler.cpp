@@ -64,7 +64,9 @@ TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
     FFont->Assign(*Screen->MenuFont());
     FNotesFont->Assign(*Screen->MenuFont());
   }
-  FNotesFont->SetColor(clGrayText);
+  // An unselected item's notes: 2 points below its caption, in grey.
+  FNotesFont->SetSize(FNotesFont->Size() - 2);
+  FNotesFont->SetColor(TColor(0x808080));
 }
 
 TCustomVadMenuStyler::~TCustomVadMenuStyler() = default;

@@ -7,7 +7,8 @@
 
 namespace vad_toolbar {
 
-// The desktop's menu animation is never changed: only the family's own menus go without it.
+// The desktop's menu animation is never changed: the platform's menus never animate,
+// so the family's own menus show without it all the same.
 void StartToolBarFamily() {
   StartMenuUtilUnit();
   StartThemeUnit();

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up of the family's units in link order (layered-window binding,
 // visual-styles binding, messages and tones; the desktop's menu animation is
-// left alone) and their finalizations in reverse order at exit.
+// left alone, as the platform's menus never animate) and their finalizations
+// in reverse order at exit.
 
 namespace vad_toolbar {
 

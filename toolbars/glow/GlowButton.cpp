@@ -459,6 +459,7 @@ void TVadCustomGlowButton::Dispatch(TMessage& Message) {
     Invalidate();
   }
   if (Message.Msg == WM_LBUTTONUP && FDroppedDown) return;
+  if (Message.Msg == WM_UPDATEUISTATE) Invalidate();  // the access key's underline comes or goes
   TCustomControl::Dispatch(Message);
 }
 

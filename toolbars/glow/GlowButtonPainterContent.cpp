@@ -47,83 +47,93 @@ String PreparedCaption(const TGlowPaint& P) {
   return text;
 }
 
-struct TMeasured {
-  int TW = 0, TH = 0, NW = 0, NH = 0, TX = 0;
-};
-
-TMeasured MeasureGdi(TCanvas* Canvas, const String& Text, const TRect& L, TSize G, const TGlowPaint& P) {
+TMeasured MeasureGdi(TCanvas* Canvas, const String& Text, const TRect& L, TSize G, const TGlowPaint& P, UINT Hide) {
   TMeasured m;
   Canvas->Font()->Assign(*P.Font);
   RECT r{L.Left, L.Top, P.WordWrap ? L.Right : L.Left + 4096, L.Bottom};
   const UINT lines = P.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-  DrawText(Canvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &r, DT_CALCRECT | lines);
-  m.TW = r.right - r.left;
-  m.TH = r.bottom - r.top;
-  if (P.Notes && P.Notes->Count() > 0 && P.NotesFont) {
+  DrawText(Canvas->Handle(), Text.c_str(), static_cast<int>(Text.size()), &r, DT_CALCRECT | lines | Hide);
+  m.TW = static_cast<float>(r.right - r.left);
+  m.TH = static_cast<float>(r.bottom - r.top);
+  if (HasGlowNotes(P)) {
     Canvas->Font()->Assign(*P.NotesFont);
     const String notes = P.Notes->Text();
     RECT n{0, 0, (L.Right - L.Left) - G.cx, 4096};
     DrawText(Canvas->Handle(), notes.c_str(), static_cast<int>(notes.size()), &n,
              DT_CALCRECT | (P.WordWrap ? DT_WORDBREAK : 0));
-    m.NW = n.right - n.left;
-    m.NH = n.bottom - n.top;
+    m.NW = static_cast<float>(n.right - n.left);
+    m.NH = static_cast<float>(n.bottom - n.top);
     Canvas->Font()->Assign(*P.Font);
   }
-  m.TX = L.Left + ((L.Right - L.Left) - m.TW - G.cx) / 2;
+  m.TX = static_cast<float>(L.Left + ((L.Right - L.Left) - RoundF(m.TW) - G.cx) / 2);
   return m;
 }
 
-TSize BlockSize(const TMeasured& m, TSize G, const TGlowPaint& P) {
-  const int SP = P.Spacing;
+TSize BlockSizeGdi(const TMeasured& f, TSize G, const TGlowPaint& P) {
+  const int SP = P.Spacing, TW = RoundF(f.TW), TH = RoundF(f.TH), NW = RoundF(f.NW), NH = RoundF(f.NH);
   switch (P.Layout) {
-    case blGlyphLeft: return TSize{m.TW + G.cx + SP, std::max(m.TH + SP + m.NH, G.cy + SP)};
-    case blGlyphLeftAdjusted: return TSize{std::max(m.TW, m.NW) + G.cx + SP, std::max(m.TH + SP + m.NH, G.cy + SP)};
+    case blGlyphLeft: return TSize{TW + G.cx + SP, std::max(TH + SP + NH, G.cy + SP)};
+    case blGlyphLeftAdjusted: return TSize{std::max(TW, NW) + G.cx + SP, std::max(TH + SP + NH, G.cy + SP)};
     case blGlyphRight:
-    case blGlyphRightAdjusted: return TSize{m.TW + G.cx + SP, std::max(m.TH + SP, G.cy + SP)};
-    default: return TSize{std::max(m.TW + SP, G.cx + SP), m.TH + G.cy + SP};
+    case blGlyphRightAdjusted: return TSize{TW + G.cx + SP, std::max(TH + SP, G.cy + SP)};
+    default: return TSize{std::max(TW + SP, G.cx + SP), TH + G.cy + SP};
   }
 }
 
+TSize BlockSizeSmooth(const TMeasured& f, TSize G, const TGlowPaint& P) {
+  const int SP = P.Spacing, TW = RoundF(f.TW), TH = RoundF(f.TH), NW = RoundF(f.NW), NH = RoundF(f.NH);
+  if (Sideways(P.Layout)) return TSize{std::max(TW, NW) + G.cx + SP, std::max(TH + SP + NH, G.cy + SP)};
+  return TSize{std::max(TW + SP, G.cx + SP), TH + G.cy};
+}
+
+// The caption's rectangle and the glyph's point; the GDI+ text sits a little
+// differently from DrawText's beside a glyph above or below it.
 struct TPlacement {
-  TRect L;
+  TGPRectF L;
   TPoint Glyph;
 };
 
-TPlacement Place(const TRect& C, TSize G, const TMeasured& m, const TGlowPaint& P) {
+TPlacement Place(const TRect& C, const TGPRectF& Base, TSize G, const TMeasured& m, const TGlowPaint& P, bool Smooth) {
   const int W = C.Right - C.Left, H = C.Bottom - C.Top;
   const int cx = C.Left + std::max(0, (W - G.cx) / 2), cy = C.Top + std::max(0, (H - G.cy) / 2);
-  TPlacement p{C, TPoint(cx, cy)};
-  TRect& L = p.L;
+  TPlacement p{Base, TPoint(cx, cy)};
+  TGPRectF& L = p.L;
   switch (P.Layout) {
     case blGlyphLeft:
     case blGlyphLeftAdjusted:
-      L.Left = C.Left + G.cx + 2;
-      p.Glyph.X = std::max(2, m.TX);
+      L.X = static_cast<float>(C.Left + G.cx + 2);
+      L.Width = static_cast<float>(W - G.cx - 2);
+      p.Glyph.X = std::max(2, Smooth ? RoundF(m.TX - G.cx / 2) : RoundF(m.TX));
       break;
     case blGlyphTop:
-    case blGlyphTopAdjusted:
-      L.Top = C.Top + G.cy;
-      L.Bottom = L.Top + H - G.cy - 2;
-      p.Glyph.Y = P.Layout == blGlyphTop ? std::max(2, std::max(0, (L.Bottom - L.Top - m.TH) / 2) + L.Top - G.cy - 4)
-                                         : std::max(2, L.Top - G.cy);
+    case blGlyphTopAdjusted: {
+      L.Y = static_cast<float>(C.Top + G.cy);
+      L.Height = static_cast<float>(H - G.cy - 2);
+      const int top = RoundF(L.Y);
+      const int centred = Smooth ? std::max(0, RoundF(L.Height - m.TH - m.NH) / 2) + top - G.cy
+                                 : std::max(0, RoundF(L.Height - m.TH) / 2) + top - G.cy - 4;
+      p.Glyph.Y = std::max(2, P.Layout == blGlyphTop ? centred : top - G.cy);
       break;
+    }
     case blGlyphBottom:
     case blGlyphBottomAdjusted: {
-      L.Top = 2;
-      L.Bottom = L.Top + H - G.cy - (P.Layout == blGlyphBottom ? 2 : 4);
-      int y = P.Layout == blGlyphBottom ? std::max(0, (L.Bottom - L.Top - m.TH) / 2) + m.TH + 5 : H - G.cy - 2;
+      L.Y = 2;
+      L.Height = static_cast<float>(H - G.cy - (P.Layout == blGlyphBottomAdjusted && !Smooth ? 4 : 2));
+      int y = H - G.cy - 2;
+      if (P.Layout == blGlyphBottom) y = std::max(0, RoundF(L.Height - m.TH) / 2) + RoundF(m.TH + (Smooth ? 2 : 5));
+      else if (Smooth) y = H / 2 + RoundF(m.TH + 2);
       p.Glyph.Y = y > H - G.cy ? H - G.cy - 2 : y;
       break;
     }
     default: {
-      L.Left = 2;
-      L.Right = L.Left + W - G.cx - 4;
-      int x = P.Layout == blGlyphRight ? std::max(0, (L.Right - L.Left - m.TW) / 2) + m.TW + 4 : W - G.cx - 2;
+      L.X = 2;
+      L.Width = static_cast<float>(W - G.cx - 4);
+      int x = P.Layout == blGlyphRight ? std::max(0, RoundF(L.Width - m.TW) / 2) + RoundF(m.TW) + 4 : W - G.cx - 2;
       if (x > W - G.cx) x = W - G.cx - 2;
       p.Glyph.X = x + P.Spacing;
     }
   }
-  if (P.OverlappedText) L = C;
+  if (P.OverlappedText) L = FloatRect(C);
   return p;
 }
 
@@ -138,21 +148,23 @@ UINT LayoutFlags(const TGlowPaint& P) {
   }
 }
 
-void DrawCaptionGdi(TCanvas* Canvas, const String& Text, TRect L, TPoint Glyph, TSize G, const TMeasured& m,
-                    const TGlowPaint& P) {
+void DrawCaptionGdi(TCanvas* Canvas, const String& Text, const TRect& Place, TPoint Glyph, TSize G,
+                    const TMeasured& m, const TGlowPaint& P, UINT Hide) {
+  TRect L = Place;
+  const int TH = RoundF(m.TH), NH = RoundF(m.NH);
   Canvas->Brush()->SetStyle(bsClear);
   Canvas->Font()->Assign(*P.Font);
   if (!P.Enabled) Canvas->Font()->SetColor(TColor(0x808080));
-  const bool notes = P.Notes && P.Notes->Count() > 0 && P.NotesFont;
-  UINT flags = (P.WordWrap ? DT_WORDBREAK : DT_SINGLELINE) | LayoutFlags(P);
+  const bool notes = HasGlowNotes(P);
+  UINT flags = (P.WordWrap ? DT_WORDBREAK : DT_SINGLELINE) | LayoutFlags(P) | Hide;
   if (P.Layout == blGlyphLeftAdjusted) L.Left += 2;
   if (notes) {
     flags &= ~DT_VCENTER;
-    L.Top += (L.Bottom - L.Top - m.TH - m.NH) / 2;
+    L.Top += (L.Bottom - L.Top - TH - NH) / 2;
   } else if (P.WordWrap) {
     if (P.Layout == blGlyphTop) L.Top = Glyph.Y + G.cy;
-    else if (P.Layout == blGlyphBottomAdjusted) L.Top = L.Bottom - m.TH;
-    else if (P.Layout != blGlyphTopAdjusted) L.Top += (L.Bottom - L.Top - m.TH) / 2;
+    else if (P.Layout == blGlyphBottomAdjusted) L.Top = L.Bottom - TH;
+    else if (P.Layout != blGlyphTopAdjusted) L.Top += (L.Bottom - L.Top - TH) / 2;
     flags &= ~DT_VCENTER;
   }
   RECT r{L.Left, L.Top, L.Right, L.Bottom};
@@ -160,7 +172,7 @@ void DrawCaptionGdi(TCanvas* Canvas, const String& Text, TRect L, TPoint Glyph, 
   if (!notes) return;
   Canvas->Font()->Assign(*P.NotesFont);
   const String text = P.Notes->Text();
-  RECT n{L.Left, L.Top + m.TH, L.Right, L.Top + m.TH + m.NH};
+  RECT n{L.Left, L.Top + TH, L.Right, L.Top + TH + NH};
   DrawText(Canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &n, P.WordWrap ? DT_WORDBREAK : 0);
 }
 
@@ -195,6 +207,23 @@ void DrawGlyph(TCanvas* Canvas, TGPGraphics& Graphics, const TRect& R, const TRe
   }
 }
 
+// GDI+ text for an anti-aliased caption in a face the screen knows, else DrawText.
+bool SmoothText(TCanvas* Canvas, const TGlowPaint& P) {
+  if (P.AntiAlias == aaNone || !P.Font) return false;
+  Canvas->Font()->Assign(*P.Font);
+  return IsVectorFont(Canvas);
+}
+
+TRect MeasuringRect(const TRect& C, const TGlowPaint& P) {
+  TRect L = C;
+  if (!P.MeasureOnly) return L;
+  const int mw = P.Control ? P.Control->Constraints()->MaxWidth() : 0;
+  const int mh = P.Control ? P.Control->Constraints()->MaxHeight() : 0;
+  L.Right = L.Left + (mw > 0 ? mw : 4096);
+  L.Bottom = L.Top + (mh > 0 ? mh : 4096);
+  return L;
+}
+
 }  // namespace
 
 void DrawGlowContent(TCanvas* Canvas, TGPGraphics& Graphics, const TRect& R, const TRect& C, const TGlowPaint& P,
@@ -206,22 +235,24 @@ void DrawGlowContent(TCanvas* Canvas, TGPGraphics& Graphics, const TRect& R, con
   if (P.MeasureOnly && text.empty()) text = u"!";
   TRect C2 = C;
   if (P.Layout == blGlyphLeftAdjusted && !P.MeasureOnly) C2.Left += P.MarginHorz;
+  const bool smooth = SmoothText(Canvas, P);
+  const UINT hide = HidesAccessKeys(P) ? DT_HIDEPREFIX : 0;
+  std::unique_ptr<TSmoothCaption> caption = smooth ? std::make_unique<TSmoothCaption>(Graphics, P) : nullptr;
   TMeasured m;
+  TGPRectF L = FloatRect(C2);
   if (!text.empty() && P.Font) {
-    TRect L = C2;
-    if (P.MeasureOnly) {
-      const int mw = P.Control ? P.Control->Constraints()->MaxWidth() : 0;
-      const int mh = P.Control ? P.Control->Constraints()->MaxHeight() : 0;
-      L.Right = L.Left + (mw > 0 ? mw : 4096);
-      L.Bottom = L.Top + (mh > 0 ? mh : 4096);
-    }
-    m = MeasureGdi(Canvas, text, L, G, P);
-    Size = BlockSize(m, G, P);
+    const TRect measuring = MeasuringRect(C2, P);
+    L = FloatRect(measuring);
+    m = smooth ? caption->Measure(text, L, G.cx) : MeasureGdi(Canvas, text, measuring, G, P, hide);
+    Size = smooth ? BlockSizeSmooth(m, G, P) : BlockSizeGdi(m, G, P);
   }
   if (P.MeasureOnly) return;
-  TPlacement place = Place(C2, G, m, P);
+  TPlacement place = Place(C2, smooth && P.WordWrap ? L : FloatRect(C2), G, m, P, smooth);
   if (P.OverlappedText && Usable(P.GlyphBitmap)) Canvas->Draw(place.Glyph.X, place.Glyph.Y, P.GlyphBitmap);
-  if (hasCaption && P.DefaultCaptionDrawing && P.Font) DrawCaptionGdi(Canvas, text, place.L, place.Glyph, G, m, P);
+  if (hasCaption && P.DefaultCaptionDrawing && P.Font) {
+    if (smooth) caption->Draw(text, place.L, m);
+    else DrawCaptionGdi(Canvas, text, RoundedBox(place.L), place.Glyph, G, m, P, hide);
+  }
   if (P.Layout == blGlyphLeftAdjusted) place.Glyph.X += P.MarginHorz;
   if (P.DefaultPicDrawing && !P.OverlappedText) DrawGlyph(Canvas, Graphics, R, C, place.Glyph, hasCaption, G, P);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The content half of the glow button's painter: glyph, caption and notes.
+#include <memory>
+
 #include "toolbars/glow/GlowButtonPainter.h"
 
 namespace vad_toolbar::glow_detail {
@@ -7,5 +9,32 @@ namespace vad_toolbar::glow_detail {
 // C is the content rectangle (R less the drop-down part where it applies).
 void DrawGlowContent(TCanvas* Canvas, TGPGraphics& Graphics, const TRect& R, const TRect& C, const TGlowPaint& P,
                      TSize& Size);
+
+// What measuring found: the caption's box (left, width, height) and the notes' size.
+struct TMeasured {
+  float TX = 0, TW = 0, TH = 0, NW = 0, NH = 0;
+};
+
+// Whether the caption hides its access-key underline: the top-level window hides keyboard
+// cues and AlwaysShowAccel is off.
+bool HidesAccessKeys(const TGlowPaint& P);
+bool HasGlowNotes(const TGlowPaint& P);
+
+// The caption and notes through GDI+: anti-aliased, trimmed and aligned by layout.
+class TSmoothCaption {
+ public:
+  TSmoothCaption(TGPGraphics& Graphics, const TGlowPaint& P);
+  ~TSmoothCaption();
+  // Measures in L; with a glyph, L then loses its width and the spacing, and the notes are measured in it.
+  TMeasured Measure(const String& Text, TGPRectF& L, int GlyphWidth);
+  void Draw(const String& Text, TGPRectF L, const TMeasured& Measured);
+
+ private:
+  TGPGraphics& FGraphics;
+  const TGlowPaint& FPaint;
+  std::unique_ptr<TGPFontFamily> FFamily;
+  std::unique_ptr<TGPFont> FFont;
+  std::unique_ptr<TGPStringFormat> FFormat;
+};
 
 }  // namespace vad_toolbar::glow_detail

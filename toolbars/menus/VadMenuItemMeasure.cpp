@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/win/SystemParameters.h"
 #include "toolbars/base/VadMenuUtil.h"
 #include "toolbars/menus/VadMenuIntf.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
@@ -26,6 +27,16 @@ void SelectItemFont(TCanvas& Canvas, const TCustomVadMenuStyler& S, bool Bar) {
   } else if (!S.SelectedItem()->UseSystemFont) {
     Canvas.SetFont(S.SelectedItem()->Font());
   }
+}
+
+// A bar item starts as large as the desktop's menu-bar buttons; without an
+// answer it keeps what the menu passed.
+void StartAsMenuBarButton(int& Width, int& Height) {
+  NONCLIENTMETRICS metrics;
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfo(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return;
+  Width = metrics.iMenuWidth;
+  Height = metrics.iMenuHeight;
 }
 
 // Width and height of the picture column before the text.
@@ -91,6 +102,7 @@ void MeasureMenuItem(TMenuItem& Item, TCanvas& Canvas, int& Width, int& Height) 
   if (!menu) return;
   const TCustomVadMenuStyler& S = *menu->GetCurrentMenuStyler();
   const bool bar = IsMenuBarItem(Item);
+  if (bar) StartAsMenuBarButton(Width, Height);
   if (Item.IsLine()) {
     Height = S.Separator()->Width + 2;
     Width = -2;

@@ -17,8 +17,9 @@ bool DropsFromBarItem(const TMenuItem& Item) {
   return parent && IsMenuBarItem(*parent);
 }
 
-// The first level moves left over its cut pixel, and a bar item's drop-down up over the bar too;
-// a popup menu's first level keeps the top its caller chose.
+// The first level moves left over its cut pixel, and a bar item's drop-down up over the bar too.
+// A popup menu's first level keeps the top its caller chose: lifted, it would cover the row above
+// the point it was opened at, such as a toolbar button's bottom edge.
 void Subclass(HWND Window, const TRect& R, int Level, bool OpensRight, bool FromBarItem) {
   SetWindowLongPtr(Window, GWLP_USERDATA, GetWindowLongPtr(Window, GWLP_WNDPROC));
   SetWindowLongPtr(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupWindowProc));
@@ -83,7 +84,8 @@ void DrawPopupFrame(TMenuItem& Item, TCanvas& Canvas) {
   const HDC dc = GetWindowDC(window);
   TCanvas frame;
   frame.SetHandle(dc);
-  // The platform's sub-menu windows are as wide as their items, so every level is framed at the region's edge.
+  // Every level is framed at the region's edge. The platform's sub-menu windows are as wide as their
+  // items, so a frame 17 pixels further in would cross the items, and one at the window's edge is cut away.
   const TRect f = Rect(1, 1, r.Width() - 1 - kStrip, r.Height() - 1);
   frame.Brush()->SetColor(S.MenuBorderColor);
   frame.FrameRect(f);

@@ -204,16 +204,16 @@ void TVadToolBarOfficeStyler::SetComponentStyleAndAppColor(TVadStyle AStyle, TCo
 void TVadToolBarOfficeStyler::SaveToFile(const String& FileName) {
   try {
     SaveStyleFile(*this, FToolBarStyle, FileName);
-  } catch (const EInOutError&) {
-    throw Exception(u"Cannot Create " + FileName);
+  } catch (const EFCreateError&) {
+    throw EFCreateError(u"Cannot Create " + FileName);
   }
 }
 
 void TVadToolBarOfficeStyler::LoadFromFile(const String& FileName) {
   try {
     LoadStyleFile(*this, FileName, [this](TToolBarStyle Style) { SetStyle(Style); });
-  } catch (const EInOutError&) {
-    throw Exception(u"Cannot open file " + FileName);
+  } catch (const EFOpenError&) {
+    throw EFOpenError(u"Cannot open file " + FileName);
   }
 }
 

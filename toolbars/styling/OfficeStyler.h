@@ -48,7 +48,8 @@ class TVadToolBarOfficeStyler : public TCustomVadToolBarStyler, public IVadStyle
   void SetComponentStyleAndAppColor(TVadStyle AStyle, TColor AAppColor) override;
   void UpdateAppColors();
   void ThemeChanged(TPersistent* Sender);
-  // Raise "Cannot Create " / "Cannot open file " with the name; nothing changes then.
+  // Raise EFCreateError "Cannot Create " / EFOpenError "Cannot open file " with the name; nothing
+  // changes then.
   void SaveToFile(const String& FileName);
   void LoadFromFile(const String& FileName);
   TNotifierWindow* NotifierWindow() const { return FNotifierWnd; }

@@ -75,24 +75,16 @@ constexpr std::array<TPresetName, 26> kPresetNames = {{
 }};
 
 String ReadAnsiFile(const String& FileName) {
-  try {
-    TFileStream stream(FileName, fmOpenRead);
-    AnsiString bytes(static_cast<size_t>(stream.Size()), '\0');
-    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return AnsiToString(bytes);
-  } catch (const EStreamError& error) {
-    throw EInOutError(error.Message());
-  }
+  TFileStream stream(FileName, fmOpenRead);
+  AnsiString bytes(static_cast<size_t>(stream.Size()), '\0');
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return AnsiToString(bytes);
 }
 
 void WriteAnsiFile(const String& FileName, const String& Text) {
-  try {
-    TFileStream stream(FileName, fmCreate);
-    const AnsiString bytes = StringToAnsi(Text);
-    if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  } catch (const EStreamError& error) {
-    throw EInOutError(error.Message());
-  }
+  TFileStream stream(FileName, fmCreate);
+  const AnsiString bytes = StringToAnsi(Text);
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 }  // namespace

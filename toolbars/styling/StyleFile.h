@@ -57,10 +57,10 @@ String PresetLineName(TToolBarStyle Style);
 bool PresetFromLineName(const String& Name, TToolBarStyle& Style);
 
 // Writes the whole file with CR LF line ends in the system ANSI code page;
-// a file that cannot be made raises EInOutError.
+// a file that cannot be made raises EFCreateError, a failed write EWriteError.
 void SaveStyleFile(const TCustomVadToolBarStyler& Styler, TToolBarStyle Style, const String& FileName);
-// Reads the whole file (CR, LF or CR LF); a file that cannot be read raises
-// EInOutError. Once the body has been checked, a preset named by line 1 goes
+// Reads the whole file (CR, LF or CR LF); a file that cannot be opened raises
+// EFOpenError, a failed read EReadError. Once the body has been checked, a preset named by line 1 goes
 // to SetStyle and then the body is applied. Returns whether line 1 named one.
 bool LoadStyleFile(TCustomVadToolBarStyler& Styler, const String& FileName,
                    const std::function<void(TToolBarStyle)>& SetStyle);

@@ -244,6 +244,7 @@ class TMenuSession {
     const int left = std::max(screen.Left, std::min(at.X, screen.Right - level->Width()));
     const int top = std::max(screen.Top, std::min(at.Y, screen.Bottom - level->Height()));
     level->SetBounds(left, top, level->Width(), level->Height());
+    // Every menu level appears at once: menus here never animate, whatever SPI_GETMENUANIMATION reports.
     ShowWindow(level->Handle(), SW_SHOWNOACTIVATE);
     level->SetVisible(true);
     return level;

@@ -2,6 +2,7 @@
 // keyboard cues and the window's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +17,10 @@ namespace {
 
 std::vector<std::string> gStyleLog;
 DWORD gForcedBits = 0;
+std::vector<HWND> gCueUpdates;
 
 LRESULT StyleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_UPDATEUISTATE) gCueUpdates.push_back(window);
   if (message == WM_STYLECHANGING || message == WM_STYLECHANGED) {
     auto& styles = *reinterpret_cast<STYLESTRUCT*>(lParam);
     gStyleLog.push_back(std::string(message == WM_STYLECHANGING ? "changing " : "changed ") +
@@ -58,7 +61,7 @@ TEST_F(WindowMessages, StyleChangesAreToldBeforeAndAfterAndMayBeChanged) {
                                                  "changing ex 0->8", "changed ex 0->264"}));
 }
 
-TEST_F(WindowMessages, IconsAreKeptBySizeAndKeyboardCuesShown) {
+TEST_F(WindowMessages, IconsAreKeptBySize) {
   auto* small = reinterpret_cast<HICON>(intptr_t{0x100});
   auto* big = reinterpret_cast<HICON>(intptr_t{0x200});
   EXPECT_EQ(SendMessage(Window, WM_GETICON, ICON_BIG, 0), 0);
@@ -71,7 +74,39 @@ TEST_F(WindowMessages, IconsAreKeptBySizeAndKeyboardCuesShown) {
             reinterpret_cast<LRESULT>(small));
   EXPECT_EQ(SendMessage(Window, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
   EXPECT_EQ(SendMessage(Window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
-  EXPECT_EQ(SendMessage(Window, WM_QUERYUISTATE, 0, 0), 0);
+}
+
+// A top-level window and its child hide both cues until a key shows them: Alt the access keys,
+// Tab and the arrows the focus; a change reaches the child only when it changes something.
+TEST_F(WindowMessages, KeyboardCuesAreHiddenUntilAKeyShowsThem) {
+  const HWND child = CreateWindowEx(0, u"TestStyleWindow", u"", WS_CHILD, 0, 0, 0, 0, Window, 0, nullptr, 0);
+  const WPARAM setAccel = UIS_SET | (WPARAM{UISF_HIDEACCEL} << 16);
+  struct Step {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LRESULT hidden;
+    size_t updates;  // WM_UPDATEUISTATE seen by the child so far
+  };
+  const Step steps[] = {
+      {"nothing yet", WM_NULL, 0, UISF_HIDEFOCUS | UISF_HIDEACCEL, 0},
+      {"Alt", WM_SYSKEYDOWN, 0x12, UISF_HIDEFOCUS, 1},
+      {"Alt again", WM_SYSKEYDOWN, 0x12, UISF_HIDEFOCUS, 1},
+      {"a letter", WM_KEYDOWN, 'A', UISF_HIDEFOCUS, 1},
+      {"Tab", WM_KEYDOWN, 0x09, 0, 2},
+      {"hide the access keys", WM_CHANGEUISTATE, setAccel, UISF_HIDEACCEL, 3},
+      {"as at first", WM_CHANGEUISTATE, UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL, 4},
+      {"the Down arrow", WM_KEYDOWN, 0x28, UISF_HIDEACCEL, 5},
+  };
+  gCueUpdates.clear();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.message != WM_NULL) SendMessage(child, step.message, step.wParam, 0);
+    EXPECT_EQ(SendMessage(child, WM_QUERYUISTATE, 0, 0), step.hidden);
+    EXPECT_EQ(SendMessage(Window, WM_QUERYUISTATE, 0, 0), step.hidden);
+    EXPECT_EQ(std::count(gCueUpdates.begin(), gCueUpdates.end(), child), static_cast<long>(step.updates));
+  }
+  DestroyWindow(child);
 }
 
 // A procedure that refuses a text starting with '!' and leaves the others to the default.
