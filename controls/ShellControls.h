@@ -402,7 +402,6 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   bool FAutoNavigate = true;
   bool FAutoContextMenus = true;
   bool FUpdating = false;
-  bool FPopulating = false;
   bool FRootJustSet = false;
   bool FListedWithoutWindow = false;  // the folders were listed while there was no window
   String FSavedDirectory;

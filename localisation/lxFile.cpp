@@ -5,6 +5,7 @@
 #include "localisation/lxFileInternal.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 
 TlxMemIniFile* SharedTranslationIni = nullptr;
@@ -255,26 +256,25 @@ void TlxCustomLang::RemoveNameKeys(TStringList& lines, const String& section) co
 
 void TlxCustomLang::LoadAllFromStream(TStream* stream, bool canRewrite, bool dontChangeLang) {
   FDontChange = true;
+  TScopeExit allowChange([this] { FDontChange = false; });
   std::unique_ptr<TlxMemIniFile> created;
   if (!SharedTranslationIni) {
     created = ParseBytes(ReadFrom(*stream, 0));
     SharedTranslationIni = created.get();
   }
-  try {
+  {
+    // The parsed file is shared only while this stream's kinds are read.
+    TScopeExit forget([&created] {
+      if (created) SharedTranslationIni = nullptr;
+    });
     for (TStringsType kind : kLoadOrder) {
       if (LoadFromStream(kind, stream, canRewrite) > 0 && GetPropListByType(kind))
         DelOldNames(GetPropListByType(kind), kind);
     }
     LoadExtendedFromStream(stream, canRewrite);
-  } catch (...) {
-    if (created) SharedTranslationIni = nullptr;
-    FDontChange = false;
-    throw;
   }
-  if (created) SharedTranslationIni = nullptr;
   UpdateStrCollections();
   if (!dontChangeLang) ChangeLanguage();
-  FDontChange = false;
 }
 
 void TlxCustomLang::SaveAllToStream(TStream& stream, const String& delimiter) {

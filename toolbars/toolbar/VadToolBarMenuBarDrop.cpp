@@ -10,6 +10,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/Environment.h"
+#include "platform/rtl/ScopeExit.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -115,7 +116,11 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
   bool Hooked = false;
   // Known from here on, so that the closing message gives the items back even after a failure.
   FMenuButton = Button;
-  try {
+  TScopeExit postClosed([this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FMenuDrops), 0); });
+  {
+    TScopeExit unhook([&Hooked] {
+      if (Hooked) UnhookMenuBarPopup();
+    });
     int Visible = 0;
     if (!ComponentState().Contains(csDesigning)) {
       if (FTempMenu->OnPopup) FTempMenu->OnPopup(FTempMenu);
@@ -140,16 +145,10 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
       FTempMenu->Popup(P.X, P.Y);
       FLastMenuButton = Button;
     }
-  } catch (...) {
-    if (Hooked) UnhookMenuBarPopup();
-    PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FMenuDrops), 0);
-    throw;
   }
-  if (Hooked) UnhookMenuBarPopup();
   FMenuButton = Button;
   Button->ResetHotState();
   if (MenuBarKeepOpen() && FMenuFocused) SetHotButton(Button);
-  PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FMenuDrops), 0);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Menu-bar mode's keyboard menu: entered with Alt or F10 (or Alt and an access
 // key), it keeps a hot button that the arrow keys move, drops its menu with
 // Enter or Down, and ends with Escape, Alt, a lost capture or a deactivation.
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -20,16 +21,13 @@ bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* Button) {
     return true;
   }
   BeginMenuMode(Button);
-  try {
+  {
+    TScopeExit endMenuMode([this] { EndMenuMode(); });
     if (FMenu) {
       FInMenuLoop = true;
       while (FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
     }
-  } catch (...) {
-    EndMenuMode();
-    throw;
   }
-  EndMenuMode();
   return FMenuResult;
 }
 

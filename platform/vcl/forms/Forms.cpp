@@ -196,29 +196,30 @@ TModalResult TCustomForm::ShowModal() {
   if (GetCapture()) ReleaseCapture();
   FFormState.Include(fsModal);
   HWND previousActive = GetActiveWindow();
-  std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this)
-                                              : std::vector<TCustomForm*>{};
-  FModalResult = mrNone;
-  try {
-    Show();
-    bool running = true;
-    if (FModalResult != mrNone) CloseModal();
-    if (FModalResult == mrNone)
-      running = RunFilteredNestedLoop([this] {
-        if (Application && Application->Terminated()) FModalResult = mrCancel;
-        else if (FModalResult != mrNone) CloseModal();
-        return FModalResult != mrNone;
-      }, MSGF_DIALOGBOX);
-    if (!running) FModalResult = mrCancel;
-  } catch (...) {
-    FFormState.Exclude(fsModal);
-    if (Screen) Screen->EnableForms(disabled);
-    throw;
+  TModalResult result = mrNone;
+  {
+    TScopeExit endModal([this] { FFormState.Exclude(fsModal); });
+    std::vector<TCustomForm*> disabled = Screen ? Screen->DisableOtherForms(this)
+                                                : std::vector<TCustomForm*>{};
+    FModalResult = mrNone;
+    {
+      TScopeExit enableOthers([&disabled] {
+        if (Screen) Screen->EnableForms(disabled);
+      });
+      Show();
+      bool running = true;
+      if (FModalResult != mrNone) CloseModal();
+      if (FModalResult == mrNone)
+        running = RunFilteredNestedLoop([this] {
+          if (Application && Application->Terminated()) FModalResult = mrCancel;
+          else if (FModalResult != mrNone) CloseModal();
+          return FModalResult != mrNone;
+        }, MSGF_DIALOGBOX);
+      if (!running) FModalResult = mrCancel;
+    }
+    result = FModalResult;
+    Hide();
   }
-  TModalResult result = FModalResult;
-  if (Screen) Screen->EnableForms(disabled);
-  Hide();
-  FFormState.Exclude(fsModal);
   if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
   return result;
 }
