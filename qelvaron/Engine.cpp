@@ -122,10 +122,22 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
     case StateRead::Damaged: return cdMediumDamaged;
+    case StateRead::Missing: return CreateFirstMedium(drive, medium);
+  }
+  return cdOk;
+}
+
+int32_t Engine::CreateFirstMedium(const Drive& drive, MediumState& medium) {
+  medium = InitialMedium(drive.Spec);
+  if (CreateMedium(drive.Files, medium) == Created::Made) return cdOk;
+  // Another program made the drive's first medium at the same moment (and may
+  // have cleared this one's temporary file as a left-over): that one holds.
+  switch (media_.Load(drive.Files, medium)) {
+    case StateRead::Loaded: return cdOk;
+    case StateRead::Damaged: return cdMediumDamaged;
     case StateRead::Missing: break;
   }
-  medium = InitialMedium(drive.Spec);
-  return SaveMedium(drive.Files, medium) ? cdOk : cdIoError;
+  return cdIoError;
 }
 
 int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock,

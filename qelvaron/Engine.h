@@ -52,6 +52,8 @@ class Engine {
   JobRunner Jobs;
 
  private:
+  // The drive's medium as its configuration describes it, saved as its first state.
+  int32_t CreateFirstMedium(const Drive& drive, MediumState& medium);
   static int32_t TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
                                std::shared_ptr<DriveLock>& lock);
 

@@ -202,6 +202,12 @@ bool SaveMedium(const MediumFiles& files, const MediumState& medium) {
   return saved;
 }
 
+Created CreateMedium(const MediumFiles& files, const MediumState& medium) {
+  const Created created = CreateFileDurably(files.StatePath(), FormatMedium(medium));
+  savedMedia.fetch_add(1);
+  return created;
+}
+
 uint64_t MediumSaveCount() { return savedMedia.load(); }
 
 }  // namespace qel
