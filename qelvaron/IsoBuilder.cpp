@@ -28,6 +28,9 @@ namespace qel {
 
 namespace {
 
+// The image library puts a block of zeros after the folders, before the files' data.
+constexpr int64_t kEmptyFileBlocks = 1;
+
 std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
   return StringToUtf8(rec::GetText(record.data(), field));
 }
@@ -556,7 +559,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   if (made < 0) return cdImageError;
   result->sizeBytes_ = result->source_->get_size(result->source_);
   result->startLba_ = startLba;
-  result->filesStart_ = (int64_t{dataStart} - startLba) * static_cast<int64_t>(udf::kBlock);
+  // The data area opens with the one block of zeros that empty files and links point at.
+  result->filesStart_ = (int64_t{dataStart} + kEmptyFileBlocks - startLba) * static_cast<int64_t>(udf::kBlock);
   if (udf) code = result->AttachUdf(std::move(udf), dataFiles, bootNames, dataStart);
   if (code != cdOk) return code;
   prepared = std::move(result);
