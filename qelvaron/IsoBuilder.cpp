@@ -431,13 +431,40 @@ void InitIsoLibrary() {
 }
 
 PreparedImage::~PreparedImage() {
-  if (source_ != nullptr) {
-    if (source_->cancel != nullptr) source_->cancel(source_);
-    if (source_->free_data != nullptr) source_->free_data(source_);
-    std::free(source_);
-  }
+  CloseSource();
+  if (options_ != nullptr) iso_write_opts_free(options_);
   if (image_ != nullptr) iso_image_unref(image_);
   if (imported_ != nullptr) iso_data_source_unref(imported_);
+}
+
+void PreparedImage::CloseSource() {
+  if (source_ == nullptr) return;
+  if (source_->cancel != nullptr) source_->cancel(source_);
+  if (source_->free_data != nullptr) source_->free_data(source_);
+  std::free(source_);
+  source_ = nullptr;
+}
+
+bool PreparedImage::FillSessionHead() {
+  return sessionHead_.Fill(headSectors_, [this](uint8_t* sector) {
+    return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
+  });
+}
+
+bool PreparedImage::OpenSource() {
+  if (iso_image_create_burn_source(image_, options_, &source_) < 0) return false;
+  if (!udf_) return true;
+  if (!FillSessionHead()) return false;
+  // The image library has written its volume descriptors into the first sectors again.
+  udf_->AddRecognition(first32_.data());
+  return true;
+}
+
+bool PreparedImage::Restart() {
+  if (delivered_ == 0) return true;
+  CloseSource();
+  delivered_ = 0;
+  return OpenSource();
 }
 
 // The stream delivers whole blocks only: a larger request than what is left
@@ -455,7 +482,11 @@ int PreparedImage::Read(uint8_t* buffer, int size) {
 
 int PreparedImage::NextSector(uint8_t* sector) {
   constexpr int kBlock = static_cast<int>(udf::kBlock);
-  if (!udf_) return source_->read_xt(source_, sector, kBlock);
+  if (!udf_) {
+    int got = source_->read_xt(source_, sector, kBlock);
+    if (got > 0) ++delivered_;
+    return got;
+  }
   uint64_t total = static_cast<uint64_t>(sizeBytes_) / kBlock, sessionStart = udf_->SessionStart();
   uint64_t index = delivered_, headSectors = sessionHead_.Sectors();
   if (index >= total) return 0;
@@ -480,10 +511,8 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
                                  const std::vector<std::string>& bootNames, uint32_t dataStart) {
   uint32_t sessionStart = udf->SessionStart();
   if (dataStart < sessionStart || !udf->EveryFileNamed()) return cdImageError;
-  auto readSector = [this](uint8_t* sector) {
-    return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
-  };
-  if (!sessionHead_.Fill(dataStart - sessionStart, readSector)) return cdImageError;
+  headSectors_ = dataStart - sessionStart;
+  if (!FillSessionHead()) return cdImageError;
   auto readHead = [this](uint64_t offset, std::size_t length, uint8_t* bytes) {
     return sessionHead_.Read(offset, length, bytes);
   };
@@ -552,10 +581,10 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     iso_write_opts_set_tail_blocks(options, 1);  // the place of the last anchor
     iso_write_opts_set_sort_files(options, 1);
   }
+  result->options_ = options;  // kept to stream the image again
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
   uint32_t dataStart = 0;
   if (made >= 0) iso_write_opts_get_data_start(options, &dataStart, 0);
-  iso_write_opts_free(options);
   if (made < 0) return cdImageError;
   result->sizeBytes_ = result->source_->get_size(result->source_);
   result->startLba_ = startLba;
