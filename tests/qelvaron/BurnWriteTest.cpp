@@ -208,7 +208,9 @@ TEST_F(BurnWriteTest, AnAbortedOrKilledSessionLeavesTheEarlierSessionReadable) {
   recorder.Hook = [this](const std::string& event) {
     if (event == "process") engine.Call<int32_t>("Abort");
   };
-  EXPECT_EQ(BurnFiles({{"lost.bin", RandomBytes(3 << 20, 5)}}, 0), "Aborted by user");
+  // Far more than the feed holds and the drive takes between two progress steps,
+  // so that the first step comes while the session is still being written.
+  EXPECT_EQ(BurnFiles({{"lost.bin", std::string(64 << 20, 'l')}}, 0), "Aborted by user");
   recorder.Hook = nullptr;
   EXPECT_TRUE(ReadAll(Disc()) == before) << "the aborted session's bytes are taken back";
   engine.Call<int32_t>("DeInitialize");
