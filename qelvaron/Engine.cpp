@@ -108,8 +108,13 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
       medium.Status = msComplete;
       medium.SectorSize = sectorSize;
       medium.Sessions.push_back({0, sectors, 1, 1});
-      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0});
-      if (sectorSize == 2352 || IsBinName(path)) return ApplyCueSheet(path, size, medium);
+      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0, {}});
+      if (sectorSize == 2352 || IsBinName(path)) {
+        int32_t code = ApplyCueSheet(path, size, medium);
+        // Raw 2352-byte sectors are a CD's.
+        if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
+        return code;
+      }
     }
     return cdOk;
   }

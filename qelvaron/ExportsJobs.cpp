@@ -148,7 +148,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Settings.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
                     (Switch(engine.Settings.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0) |
                     (image->HasUdf() ? rec::Track::fsUdf : 0);
-  plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
+  plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems, {}});
   return plan;
 }
 

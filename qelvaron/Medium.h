@@ -30,6 +30,7 @@ struct TrackEntry {
   int Format = 1;          // track format ordinal: 0 audio, 1 mode 1, 2 mode 2
   int FormatEx = 1;        // raw track format ordinal
   int FileSystems = 0;     // file-system bits
+  std::vector<int64_t> LaterIndexes;  // where its index 2, 3 ... start (a BIN's cue sheet gives them)
 };
 
 struct SessionEntry {

@@ -153,7 +153,7 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   plan.SectorSize = kRawSector;
   for (const Row& row : rows)
     if (row.Index == 1)
-      plan.NewTracks.push_back({0, 0, row.Start, row.Length, TrackFormatOf(row.Format), row.Format, 0});
+      plan.NewTracks.push_back({0, 0, row.Start, row.Length, TrackFormatOf(row.Format), row.Format, 0, {}});
   return cdOk;
 }
 

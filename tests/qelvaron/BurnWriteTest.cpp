@@ -127,6 +127,28 @@ TEST_F(BurnWriteTest, ADataDiscAndASecondSessionReadBackWithTheSameNamesAndBytes
   EXPECT_EQ(MediumStatus(), 1) << "a medium written at any address stays appendable";
 }
 
+// The track information names the file systems a reader finds on the disc.
+TEST_F(BurnWriteTest, TheTrackInformationNamesTheFileSystemsOnTheDisc) {
+  struct Case { char16_t Drive; const char* File; uint8_t Joliet; uint8_t FileSystems; };
+  const Case cases[] = {{u'E', "with.iso", 1, rec::Track::fsIso9660 | rec::Track::fsJoliet},
+                        {u'F', "without.iso", 0, rec::Track::fsIso9660}};
+  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "with.iso").string() + "\n[Burn Drive F]\nAddress=stdio:" +
+                  (root / "without.iso").string() + "\n"),
+            0);
+  recorder.Register(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", c.Drive), 0);
+    SetSwitch(rec::Options::Joliet, c.Joliet);
+    ASSERT_EQ(BurnFiles({{"a.txt", "a"}}), "");
+    const bool jolietFound = OutputOf("isoinfo -d -i " + Quoted(root / c.File)).find("Joliet with UCS") != std::string::npos;
+    EXPECT_EQ(jolietFound, c.Joliet == 1) << "isoinfo";
+    std::vector<uint8_t> track(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
+    EXPECT_EQ(rec::GetU8(track.data(), rec::Track::FileSystems), c.FileSystems);
+  }
+}
+
 TEST_F(BurnWriteTest, AnIsoImageIsBurntAsItIs) {
   WriteSource("iso/one.txt", "from an image");
   WriteSource("iso/sub/two.bin", RandomBytes(5000, 2));
