@@ -468,11 +468,15 @@ bool PreparedImage::Restart() {
 }
 
 // The stream delivers whole blocks only: a larger request than what is left
-// would end it early, so it is read block by block.
+// would end it early, so it is asked for no more than that. The files' data
+// comes straight from it, many blocks at a time.
 int PreparedImage::Read(uint8_t* buffer, int size) {
+  constexpr int kBlock = static_cast<int>(udf::kBlock);
   int filled = 0;
-  while (filled + static_cast<int>(udf::kBlock) <= size) {
-    int got = NextSector(buffer + filled);
+  while (filled + kBlock <= size) {
+    uint64_t direct = DirectBlocks();
+    int got = direct > 0 ? ReadDirect(buffer + filled, std::min<uint64_t>(direct, (size - filled) / kBlock))
+                         : NextSector(buffer + filled);
     if (got < 0) return filled > 0 ? filled : -1;
     if (got == 0) break;
     filled += got;
@@ -480,13 +484,24 @@ int PreparedImage::Read(uint8_t* buffer, int size) {
   return filled;
 }
 
+uint64_t PreparedImage::DirectBlocks() const {
+  uint64_t total = static_cast<uint64_t>(sizeBytes_) / udf::kBlock;
+  if (!udf_) return total - delivered_;
+  // With UDF: after the session's head, and short of the last block, where the last anchor goes.
+  uint64_t firstDirect = udf_->SessionStart() + headSectors_;
+  return delivered_ >= firstDirect && delivered_ + 1 < total ? total - 1 - delivered_ : 0;
+}
+
+int PreparedImage::ReadDirect(uint8_t* buffer, uint64_t blocks) {
+  int bytes = static_cast<int>(blocks * udf::kBlock);
+  if (source_->read_xt(source_, buffer, bytes) != bytes) return -1;
+  delivered_ += blocks;
+  return bytes;
+}
+
 int PreparedImage::NextSector(uint8_t* sector) {
   constexpr int kBlock = static_cast<int>(udf::kBlock);
-  if (!udf_) {
-    int got = source_->read_xt(source_, sector, kBlock);
-    if (got > 0) ++delivered_;
-    return got;
-  }
+  if (!udf_) return 0;  // every block was read directly
   uint64_t total = static_cast<uint64_t>(sizeBytes_) / kBlock, sessionStart = udf_->SessionStart();
   uint64_t index = delivered_, headSectors = sessionHead_.Sectors();
   if (index >= total) return 0;

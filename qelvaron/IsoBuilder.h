@@ -82,6 +82,9 @@ class PreparedImage {
   // With UDF: the image's first sectors, the UDF structures, then the ISO
   // session, whose first sectors (its folders) were read ahead to place the files.
   int NextSector(uint8_t* sector);
+  // How many blocks from here on come straight from the stream.
+  uint64_t DirectBlocks() const;
+  int ReadDirect(uint8_t* buffer, uint64_t blocks);
   int32_t AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
                     const std::vector<std::string>& bootNames, uint32_t dataStart);
   std::unique_ptr<UdfVolume> udf_;
