@@ -17,6 +17,7 @@
 #include "qelvaron/Medium.h"
 #include "qelvaron/MediumCache.h"
 #include "qelvaron/ProjectState.h"
+#include "qelvaron/SizeMeasurer.h"
 
 namespace qel {
 
@@ -50,6 +51,7 @@ class Engine {
   Callbacks Registered;
   ProjectState Project;
   JobRunner Jobs;
+  SizeMeasurer Sizes;
 
  private:
   // The drive's medium as its configuration describes it, saved as its first state.
