@@ -4,14 +4,27 @@
 
 namespace qel {
 
-int64_t FileSectorBytes(const Project& project, std::size_t& files) {
-  int64_t total = 0;
-  files = 0;
-  project.ForEachFile([&](const std::u16string&, const TreeNode& file) {
-    total += static_cast<int64_t>((file.Size + 2047) / 2048 * 2048);
+namespace {
+
+// Walked without the files' paths: asked after every change of a tree of many files.
+void AddFileSectors(const TreeNode& folder, int64_t& bytes, std::size_t& files) {
+  for (const auto& item : folder.Children) {
+    if (item->IsDir) {
+      AddFileSectors(*item, bytes, files);
+      continue;
+    }
+    bytes += static_cast<int64_t>((item->Size + 2047) / 2048 * 2048);
     ++files;
-  });
-  return total;
+  }
+}
+
+}  // namespace
+
+int64_t FileSectorBytes(const Project& project, std::size_t& files) {
+  int64_t bytes = 0;
+  files = 0;
+  AddFileSectors(project.Root(), bytes, files);
+  return bytes;
 }
 
 int64_t MeasureImage(const Project& project, const ImageSettings& settings) {
