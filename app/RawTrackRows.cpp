@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Unicode.h"
 
@@ -12,9 +14,14 @@ constexpr int32_t kLeadInGap = 150;
 
 const char16_t* const kTrackModeNames[] = {u"Audio", u"Mode 1", u"Mode 2 Formless", u"Mode 2 Form 1", u"Mode 2 Form 2"};
 
-int64_t RowByteSize(const TRawTrackRow& row) {
-  return static_cast<int64_t>(SectorSizeOfTrackFormat(row.Format)) * row.Length;
+// A Mode 1 sector of a raw image: sync and header, user data, error codes.
+const TRawwriteDataTypeFlags kWholeMode1Sector{rdtSyncHeader, rdtData, rdtEDCECC};
+
+int32_t RowSectorSize(const TRawTrackRow& row) {
+  return row.DataTypeMask.Contains(rdtSyncHeader) ? 2352 : SectorSizeOfTrackFormat(row.Format);
 }
+
+int64_t RowByteSize(const TRawTrackRow& row) { return static_cast<int64_t>(RowSectorSize(row)) * row.Length; }
 
 // Appends the row at the running offset and moves the offset past its data.
 void AddRawTrackRow(std::vector<TRawTrackRow>& rows, TRawTrackRow row, int64_t& offset) {
@@ -23,31 +30,27 @@ void AddRawTrackRow(std::vector<TRawTrackRow>& rows, TRawTrackRow row, int64_t& 
   rows.push_back(row);
 }
 
-int64_t TracksByteSize(const std::vector<TImageTrack>& tracks) {
-  int64_t total = 0;
-  for (const TImageTrack& track : tracks) total += static_cast<int64_t>(SectorSizeOfTrackFormat(track.Format)) * track.Size;
-  return total;
+// A file that holds 2352 bytes for every sector its tracks reach is a raw image: its Mode 1
+// sectors come whole, not as user data alone.
+bool IsRawImage(const std::vector<TImageTrack>& tracks, int64_t fileSize) {
+  int64_t end = 0;
+  for (const TImageTrack& track : tracks) end = std::max<int64_t>(end, int64_t{track.StartLBA} + track.Size);
+  return fileSize >= end * 2352;
 }
 
-}  // namespace
-
-int32_t SectorSizeOfTrackFormat(TRawwriteTrackFormat format) { return format == rtfMode1 ? 2048 : 2352; }
-
-int64_t GetFileSize64(const String& path) {
-  struct stat status {};
-  if (::stat(StringToUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  return status.st_size;
-}
-
-std::vector<TRawTrackRow> BuildRawTrackRows(const std::vector<TImageTrack>& tracks, int64_t fileSize) {
+// The rows from the address `start` on, each gap before a track its pregap row; `offset`
+// ends past the last row's data.
+std::vector<TRawTrackRow> RowsFrom(const std::vector<TImageTrack>& tracks, bool rawImage, int32_t start,
+                                   int64_t& offset) {
   std::vector<TRawTrackRow> rows;
-  int64_t offset = 0;
-  int32_t previousEnd = fileSize > TracksByteSize(tracks) ? -kLeadInGap : 0;
+  offset = 0;
+  int32_t previousEnd = start;
   int32_t number = 1;
   for (const TImageTrack& track : tracks) {
     TRawTrackRow row;
     row.Number = number;
     row.Format = track.Format;
+    if (rawImage && track.Format == rtfMode1) row.DataTypeMask = kWholeMode1Sector;
     if (track.StartLBA != previousEnd) {
       row.Index = 0;
       row.StartAddress = previousEnd;
@@ -62,6 +65,25 @@ std::vector<TRawTrackRow> BuildRawTrackRows(const std::vector<TImageTrack>& trac
     ++number;
   }
   return rows;
+}
+
+}  // namespace
+
+int32_t SectorSizeOfTrackFormat(TRawwriteTrackFormat format) { return format == rtfMode1 ? 2048 : 2352; }
+
+int64_t GetFileSize64(const String& path) {
+  struct stat status {};
+  if (::stat(StringToUtf8(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return status.st_size;
+}
+
+std::vector<TRawTrackRow> BuildRawTrackRows(const std::vector<TImageTrack>& tracks, int64_t fileSize) {
+  const bool rawImage = IsRawImage(tracks, fileSize);
+  int64_t tracksEnd = 0;
+  std::vector<TRawTrackRow> rows = RowsFrom(tracks, rawImage, 0, tracksEnd);
+  // The gaps between tracks lie in the file too; only what is left beyond them is a lead-in.
+  if (rows.empty() || fileSize - tracksEnd < int64_t{kLeadInGap} * RowSectorSize(rows.front())) return rows;
+  return RowsFrom(tracks, rawImage, -kLeadInGap, tracksEnd);
 }
 
 String DataTypeMaskText(TRawwriteDataTypeFlags mask) {

@@ -30,9 +30,10 @@ int32_t SectorSizeOfTrackFormat(TRawwriteTrackFormat format);
 // The file's size in bytes; 0 when it cannot be examined.
 int64_t GetFileSize64(const String& path);
 
-// The rows that burn the tracks from a file of fileSize bytes: a file larger than its tracks
-// starts with a 150-sector gap; a gap before a track gets a pregap row. Each row's data lies
-// right after all earlier rows' data.
+// The rows that burn the tracks from a file of fileSize bytes: a gap before a track gets a
+// pregap row, and a file holding 150 sectors more than its tracks and the gaps between them
+// starts with a 150-sector gap. Each row's data lies right after all earlier rows' data; a
+// Mode 1 track of a file of 2352-byte sectors is read whole (sync, header, data, error codes).
 std::vector<TRawTrackRow> BuildRawTrackRows(const std::vector<TImageTrack>& tracks, int64_t fileSize);
 
 // The texts the track list shows for a row: "#", "I.", "Mode", "Data Mask", "Ign. Mask",

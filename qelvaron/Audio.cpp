@@ -153,7 +153,7 @@ int32_t AudioPlan(const Project& project, const std::map<std::string, AudioTrack
     Inspect(files[i].Path, files[i].Frames);
     lba += files[i].Pause;
     int64_t length = SectorsFor(files[i].Frames);
-    plan.NewTracks.push_back({0, 0, lba, length, 0, rtfAudio, 0});
+    plan.NewTracks.push_back({0, 0, lba, length, 0, rtfAudio, 0, {}});
     lba += length;
     auto found = properties.find(files[i].Path);
     if (found != properties.end())

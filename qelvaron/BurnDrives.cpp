@@ -76,7 +76,7 @@ void ReadSessions(burn_drive* drive, MediumState& medium) {
       int64_t start = entry.extensions_valid & 1 ? entry.start_lba : burn_msf_to_lba(entry.pmin, entry.psec, entry.pframe);
       int64_t size = entry.extensions_valid & 1 ? entry.track_blocks : 0;
       int number = static_cast<int>(medium.Tracks.size()) + 1;
-      medium.Tracks.push_back({number, s + 1, start, size, (entry.control & 4) != 0 ? 1 : 0, 1, 0});
+      medium.Tracks.push_back({number, s + 1, start, size, (entry.control & 4) != 0 ? 1 : 0, 1, 0, {}});
       if (t == 0) session.StartLba = start;
       session.Size = start + size - session.StartLba;
       session.LastTrack = number;
@@ -141,17 +141,35 @@ std::vector<SessionEntry> SessionChain(burn_drive* drive, const std::string& hea
   return sessions;
 }
 
+constexpr int kDescriptorSectors = 16;
+
+// The volume descriptor sectors of a volume starting at `lba`; empty when they cannot be read.
+std::string DescriptorsAt(burn_drive* drive, int64_t lba) {
+  std::string sectors(kDescriptorSectors * 2048, '\0');
+  off_t count = 0;
+  if (burn_read_data(drive, (lba + 16) * 2048, sectors.data(), static_cast<off_t>(sectors.size()), &count, 2 | 4) != 1)
+    return {};
+  return sectors;
+}
+
 // A volume with UDF beside its ISO 9660 tree was written whole from sector 0
 // (its anchors lie at fixed sectors): the UDF recognition sequence follows
 // the ISO descriptors there. A later session's head copy, which has none, ends it.
 bool HasUdfRecognition(burn_drive* drive) {
-  constexpr int kDescriptorSectors = 16;
-  std::string sectors(kDescriptorSectors * 2048, '\0');
-  off_t count = 0;
-  if (burn_read_data(drive, 16 * 2048, sectors.data(), static_cast<off_t>(sectors.size()), &count, 2 | 4) != 1)
-    return false;
-  for (int sector = 0; sector < kDescriptorSectors; ++sector)
-    if (sectors.compare(static_cast<std::size_t>(sector) * 2048 + 1, 5, "BEA01") == 0) return true;
+  std::string sectors = DescriptorsAt(drive, 0);
+  for (std::size_t sector = 0; sector * 2048 < sectors.size(); ++sector)
+    if (sectors.compare(sector * 2048 + 1, 5, "BEA01") == 0) return true;
+  return false;
+}
+
+// A Joliet tree is a supplementary volume descriptor naming a UCS-2 level.
+bool HasJoliet(burn_drive* drive, int64_t lba) {
+  std::string sectors = DescriptorsAt(drive, lba);
+  for (std::size_t at = 0; at < sectors.size() && sectors[at] != '\xFF'; at += 2048) {
+    bool supplementary = sectors.compare(at, 6, "\2CD001") == 0;
+    if (supplementary && sectors.compare(at + 88, 2, "%/") == 0 && std::string_view("@CE").find(sectors[at + 90]) != std::string_view::npos)
+      return true;
+  }
   return false;
 }
 
@@ -166,13 +184,14 @@ void ReadOverwrittenVolumes(burn_drive* drive, MediumState& medium) {
   if (head.empty()) return;
   medium.Status = msAppendable;
   bool udf = HasUdfRecognition(drive);
-  int fileSystems = EngineRecords::Track::fsIso9660 | (udf ? EngineRecords::Track::fsUdf : 0);
   std::vector<SessionEntry> sessions = udf ? std::vector<SessionEntry>{{0, VolumeSize(head), 0, 0}} : SessionChain(drive, head);
   for (SessionEntry session : sessions) {
     int number = static_cast<int>(medium.Tracks.size()) + 1;
     session.FirstTrack = session.LastTrack = number;
     medium.Sessions.push_back(session);
-    medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, fileSystems});
+    int fileSystems = EngineRecords::Track::fsIso9660 | (udf ? EngineRecords::Track::fsUdf : 0) |
+                      (HasJoliet(drive, session.StartLba) ? EngineRecords::Track::fsJoliet : 0);
+    medium.Tracks.push_back({number, number, session.StartLba, session.Size, 1, 1, fileSystems, {}});
   }
 }
 

@@ -79,6 +79,7 @@ std::string Upper(std::string text) {
 struct CueTrack {
   int Format = 0;
   std::optional<int64_t> Pregap, Start;  // INDEX 00 and INDEX 01
+  std::vector<int64_t> LaterIndexes;     // INDEX 02 and on
 };
 
 // Reads the sheet line by line; a fault ends it with its text.
@@ -107,7 +108,7 @@ class CueReader {
       if (end <= *tracks_[i].Start) return "track " + std::to_string(i + 1) + " holds no sectors";
       int number = static_cast<int>(i) + 1;
       layout.Tracks.push_back({number, 1, *tracks_[i].Start, end - *tracks_[i].Start, tracks_[i].Format,
-                               tracks_[i].Format, 0});
+                               tracks_[i].Format, 0, tracks_[i].LaterIndexes});
     }
     auto written = [](const CdTextStrings& texts) {
       return std::any_of(texts.begin(), texts.end(), [](const std::string& text) { return !text.empty(); });
@@ -134,7 +135,7 @@ class CueReader {
       return "tracks must be numbered 1, 2, 3 ... in order";
     auto mode = std::find(std::begin(kModeNames), std::end(kModeNames), Upper(words[2]));
     if (mode == std::end(kModeNames)) return "mode " + words[2] + " is not one of AUDIO, MODE1/2352, MODE2/2352";
-    tracks_.push_back({static_cast<int>(mode - std::begin(kModeNames)), std::nullopt, std::nullopt});
+    tracks_.push_back({static_cast<int>(mode - std::begin(kModeNames)), std::nullopt, std::nullopt, {}});
     texts_.resize(tracks_.size() + 1);
     return {};
   }
@@ -146,8 +147,12 @@ class CueReader {
     if (*at < last_) return "INDEX " + words[2] + " lies before the one above it";
     last_ = *at;
     int number = std::atoi(words[1].c_str());
-    if (number == 0) tracks_.back().Pregap = *at;
-    if (number == 1) tracks_.back().Start = *at;
+    CueTrack& track = tracks_.back();
+    if (number == 0) track.Pregap = *at;
+    if (number == 1) track.Start = *at;
+    if (number > 1 && (!track.Start || number != static_cast<int>(track.LaterIndexes.size()) + 2))
+      return "INDEX " + words[1] + " does not follow INDEX 01 and the ones before it";
+    if (number > 1) track.LaterIndexes.push_back(*at);
     return {};
   }
 
@@ -185,6 +190,10 @@ std::string WriteCueSheet(const MediumState& medium, const std::string& binName)
     WriteTexts(sheet, medium, i + 1, "    ");
     if (track.StartLba > end) sheet << "    INDEX 00 " << Position(end) << "\n";
     sheet << "    INDEX 01 " << Position(track.StartLba) << "\n";
+    for (std::size_t index = 0; index < track.LaterIndexes.size(); ++index) {
+      std::snprintf(number, sizeof number, "%02zu", index + 2);
+      sheet << "    INDEX " << number << ' ' << Position(track.LaterIndexes[index]) << "\n";
+    }
     end = track.StartLba + track.Size;
   }
   return sheet.str();

@@ -32,7 +32,8 @@ bool IsLeftOver(const std::filesystem::directory_entry& entry, const MediumFiles
   bool sectorFile = name.starts_with(prefix) && name.ends_with(".img") &&
                     (name.size() == 5 || (name.size() > 6 && name.find_first_not_of("0123456789", 2) == name.size() - 4));
   // Older versions wrote a rewritten medium to "<letter>.img.part" first.
-  bool temporary = name == prefix + "medium.tmp" || (name.starts_with(prefix) && name.ends_with(".img.part"));
+  bool temporary = name == prefix + "medium.tmp" || name.starts_with(prefix + "medium.new.") ||
+                   (name.starts_with(prefix) && name.ends_with(".img.part"));
   std::error_code error;
   return (temporary || (sectorFile && name != current)) && entry.is_regular_file(error);
 }

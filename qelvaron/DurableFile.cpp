@@ -49,6 +49,11 @@ bool WritableFile::SyncAndClose() {
   return synced && closed;
 }
 
+void WritableFile::Adopt(int descriptor) {
+  Close();
+  descriptor_ = descriptor;
+}
+
 void WritableFile::Close() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
@@ -85,6 +90,23 @@ bool TrimFile(const std::string& path, int64_t length) {
   if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
   if (info.st_size <= length) return true;
   return ::truncate(path.c_str(), length) == 0 && SyncPath(path, O_WRONLY);
+}
+
+Created CreateFileDurably(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".new.XXXXXX";
+  int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) return Created::Failed;
+  WritableFile file;
+  file.Adopt(descriptor);
+  bool written = ::fchmod(descriptor, 0644) == 0 &&
+                 file.WriteAt(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && file.SyncAndClose();
+  int linkError = written && ::link(temporary.c_str(), path.c_str()) != 0 ? errno : 0;
+  ::unlink(temporary.c_str());
+  if (!written) return Created::Failed;
+  if (linkError == EEXIST) return Created::Existed;
+  if (linkError != 0) return Created::Failed;
+  SyncFolderOf(path);
+  return Created::Made;
 }
 
 }  // namespace qel

@@ -16,6 +16,8 @@ class WritableFile {
 
   // Opens for writing, created when missing; `truncate` empties it first.
   bool Open(const std::string& path, bool truncate);
+  // Takes over a descriptor opened for writing.
+  void Adopt(int descriptor);
   bool IsOpen() const { return descriptor_ >= 0; }
   bool WriteAt(const uint8_t* data, std::size_t size, int64_t offset);
   // Flushes to the disk and closes; false when either failed.
@@ -29,6 +31,11 @@ class WritableFile {
 // Writes the bytes to "<path>.tmp", flushes it, renames it over the path and
 // flushes the folder. On failure the old file is untouched and the temporary removed.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
+// Makes the file with the bytes unless it exists: written to a temporary of
+// a name of its own ("<path>.new.XXXXXX"), flushed, then linked to the path,
+// so another process doing the same at once never meets a half-written file.
+enum class Created { Made, Existed, Failed };
+Created CreateFileDurably(const std::string& path, const std::string& bytes);
 // Renames a finished file over another and flushes the folder.
 bool RenameDurably(const std::string& from, const std::string& to);
 // Cuts a file to a length (never lengthens it) and flushes it.

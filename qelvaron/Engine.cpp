@@ -108,8 +108,13 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
       medium.Status = msComplete;
       medium.SectorSize = sectorSize;
       medium.Sessions.push_back({0, sectors, 1, 1});
-      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0});
-      if (sectorSize == 2352 || IsBinName(path)) return ApplyCueSheet(path, size, medium);
+      medium.Tracks.push_back({1, 1, 0, sectors, format, formatEx, sectorSize == 2048 ? rec::Track::fsIso9660 : 0, {}});
+      if (sectorSize == 2352 || IsBinName(path)) {
+        int32_t code = ApplyCueSheet(path, size, medium);
+        // Raw 2352-byte sectors are a CD's.
+        if (medium.SectorSize == static_cast<int>(kRawSectorBytes)) medium.Kind = "CD-ROM";
+        return code;
+      }
     }
     return cdOk;
   }
@@ -122,10 +127,22 @@ int32_t Engine::LoadMediumOf(const Drive& drive, MediumState& medium) {
     // A damaged state file is kept for the user to look at: replacing it with
     // a fresh medium would forget what was burnt.
     case StateRead::Damaged: return cdMediumDamaged;
+    case StateRead::Missing: return CreateFirstMedium(drive, medium);
+  }
+  return cdOk;
+}
+
+int32_t Engine::CreateFirstMedium(const Drive& drive, MediumState& medium) {
+  medium = InitialMedium(drive.Spec);
+  if (CreateMedium(drive.Files, medium) == Created::Made) return cdOk;
+  // Another program made the drive's first medium at the same moment (and may
+  // have cleared this one's temporary file as a left-over): that one holds.
+  switch (media_.Load(drive.Files, medium)) {
+    case StateRead::Loaded: return cdOk;
+    case StateRead::Damaged: return cdMediumDamaged;
     case StateRead::Missing: break;
   }
-  medium = InitialMedium(drive.Spec);
-  return SaveMedium(drive.Files, medium) ? cdOk : cdIoError;
+  return cdIoError;
 }
 
 int32_t Engine::TakeDrive(const Drive& drive, MediumState& medium, std::shared_ptr<DriveLock>& lock,

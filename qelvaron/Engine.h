@@ -17,6 +17,7 @@
 #include "qelvaron/Medium.h"
 #include "qelvaron/MediumCache.h"
 #include "qelvaron/ProjectState.h"
+#include "qelvaron/SizeMeasurer.h"
 
 namespace qel {
 
@@ -50,8 +51,11 @@ class Engine {
   Callbacks Registered;
   ProjectState Project;
   JobRunner Jobs;
+  SizeMeasurer Sizes;
 
  private:
+  // The drive's medium as its configuration describes it, saved as its first state.
+  int32_t CreateFirstMedium(const Drive& drive, MediumState& medium);
   static int32_t TakeBurnDrive(const Drive& drive, MediumState& medium, BurnWriteInfo* write,
                                std::shared_ptr<DriveLock>& lock);
 

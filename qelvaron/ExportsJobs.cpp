@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BurnWrite.h"
@@ -138,14 +139,16 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.ShortenedInUdf = image->ShortenedInUdf();
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.
-  plan.Read = [image](JobControl&, uint8_t* buffer, int size) {
+  // Each writer the layout serves reads the image from its first block.
+  plan.Read = [image, fresh = true](JobControl&, uint8_t* buffer, int size) mutable {
+    if (std::exchange(fresh, false) && !image->Restart()) return -1;
     int got = image->Read(buffer, size);
     return got == 0 && !image->SourcesAsPlanned() ? -1 : got;
   };
   int fileSystems = rec::Track::fsIso9660 | (Switch(engine.Settings.Options, rec::Options::Joliet) ? rec::Track::fsJoliet : 0) |
                     (Switch(engine.Settings.Options, rec::Options::Bootable) ? rec::Track::fsBootable : 0) |
                     (image->HasUdf() ? rec::Track::fsUdf : 0);
-  plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems});
+  plan.NewTracks.push_back({0, 0, plan.StartLba, (plan.TotalBytes + 2047) / 2048, 1, 1, fileSystems, {}});
   return plan;
 }
 
@@ -175,19 +178,40 @@ int32_t PlanFor(Engine& engine, const WriteTarget& target, std::unique_ptr<Prepa
   return code;
 }
 
-// With several burn devices chosen every one gets the project's session, laid
-// out for its own medium; one that cannot be taken is named in the job.
+// Whether the prepared layout can be written to the target: a new session
+// (an appended one holds its medium's earlier tree) at the same sector, with room.
+bool ServesTarget(const Engine& engine, const PreparedImage& layout, const WriteTarget& target) {
+  int64_t sectors = (layout.SizeBytes() + 2047) / 2048;
+  return engine.Project.Tree->SessionToContinue() < 0 &&
+         StartLbaOf(target, engine.Project.Tree->Type()) == layout.StartLba() &&
+         (target.ImageFile || layout.StartLba() + sectors <= target.Medium.Capacity);
+}
+
+// The plan of one writer: the prepared layout where it serves, else one of its own.
+int32_t WriterPlanFor(Engine& engine, const WriteTarget& target, const std::shared_ptr<PreparedImage>& layout,
+                      WritePlan& plan) {
+  if (!layout || !ServesTarget(engine, *layout, target)) return PlanFor(engine, target, nullptr, plan);
+  if (int32_t code = CheckSources(*layout); code != cdOk) return code;
+  plan = DataPlan(engine, layout);
+  ApplySwitches(engine, plan);
+  return cdOk;
+}
+
+// With several burn devices chosen every one gets the project's session: the
+// prepared layout for each medium that starts where it does, else one laid out
+// for the medium; one that cannot be taken is named in the job.
 int32_t BurnToEveryWriter(Engine& engine) {
   auto locks = std::make_shared<std::vector<std::shared_ptr<DriveLock>>>();
   std::vector<WriterJob> writers;
   bool continues = engine.Project.Tree->SessionToContinue() >= 0;
+  std::shared_ptr<PreparedImage> layout = std::move(engine.Project.Prepared);
   for (char16_t letter : engine.Drives.BurnDevices()) {
     const Drive* drive = engine.Drives.ByLetter(letter);
     WriterJob writer;
     writer.Name = DeviceName(*drive);
     std::shared_ptr<DriveLock> lock;
     writer.Code = TargetOfDrive(engine, writer.Target, drive, lock, continues, false);
-    if (writer.Code == cdOk) writer.Code = PlanFor(engine, writer.Target, nullptr, writer.Plan);
+    if (writer.Code == cdOk) writer.Code = WriterPlanFor(engine, writer.Target, layout, writer.Plan);
     locks->push_back(std::move(lock));
     writers.push_back(std::move(writer));
   }

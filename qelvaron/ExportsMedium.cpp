@@ -189,8 +189,13 @@ QEL_EXPORT int32_t GetTrackIndexes(int32_t device, int32_t track, int32_t* index
   return WithMedium(device, [&](Engine&, Drive&, MediumState& medium) {
     const TrackEntry* entry = FindTrack(medium, track);
     if (entry == nullptr) return cdBadParameter;
+    // Index 1 where the track starts, then every later index, as far as the caller has room.
+    auto room = static_cast<std::size_t>(*count);
     indexes[0] = static_cast<int32_t>(entry->StartLba);
-    *count = 1;
+    std::size_t filled = 1;
+    for (; filled < room && filled <= entry->LaterIndexes.size(); ++filled)
+      indexes[filled] = static_cast<int32_t>(entry->LaterIndexes[filled - 1]);
+    *count = static_cast<int32_t>(filled);
     return cdOk;
   });
 }

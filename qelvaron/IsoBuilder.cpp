@@ -28,6 +28,9 @@ namespace qel {
 
 namespace {
 
+// The image library puts a block of zeros after the folders, before the files' data.
+constexpr int64_t kEmptyFileBlocks = 1;
+
 std::string Utf8Field(const std::vector<uint8_t>& record, rec::Field field) {
   return StringToUtf8(rec::GetText(record.data(), field));
 }
@@ -428,21 +431,52 @@ void InitIsoLibrary() {
 }
 
 PreparedImage::~PreparedImage() {
-  if (source_ != nullptr) {
-    if (source_->cancel != nullptr) source_->cancel(source_);
-    if (source_->free_data != nullptr) source_->free_data(source_);
-    std::free(source_);
-  }
+  CloseSource();
+  if (options_ != nullptr) iso_write_opts_free(options_);
   if (image_ != nullptr) iso_image_unref(image_);
   if (imported_ != nullptr) iso_data_source_unref(imported_);
 }
 
+void PreparedImage::CloseSource() {
+  if (source_ == nullptr) return;
+  if (source_->cancel != nullptr) source_->cancel(source_);
+  if (source_->free_data != nullptr) source_->free_data(source_);
+  std::free(source_);
+  source_ = nullptr;
+}
+
+bool PreparedImage::FillSessionHead() {
+  return sessionHead_.Fill(headSectors_, [this](uint8_t* sector) {
+    return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
+  });
+}
+
+bool PreparedImage::OpenSource() {
+  if (iso_image_create_burn_source(image_, options_, &source_) < 0) return false;
+  if (!udf_) return true;
+  if (!FillSessionHead()) return false;
+  // The image library has written its volume descriptors into the first sectors again.
+  udf_->AddRecognition(first32_.data());
+  return true;
+}
+
+bool PreparedImage::Restart() {
+  if (delivered_ == 0) return true;
+  CloseSource();
+  delivered_ = 0;
+  return OpenSource();
+}
+
 // The stream delivers whole blocks only: a larger request than what is left
-// would end it early, so it is read block by block.
+// would end it early, so it is asked for no more than that. The files' data
+// comes straight from it, many blocks at a time.
 int PreparedImage::Read(uint8_t* buffer, int size) {
+  constexpr int kBlock = static_cast<int>(udf::kBlock);
   int filled = 0;
-  while (filled + static_cast<int>(udf::kBlock) <= size) {
-    int got = NextSector(buffer + filled);
+  while (filled + kBlock <= size) {
+    uint64_t direct = DirectBlocks();
+    int got = direct > 0 ? ReadDirect(buffer + filled, std::min<uint64_t>(direct, (size - filled) / kBlock))
+                         : NextSector(buffer + filled);
     if (got < 0) return filled > 0 ? filled : -1;
     if (got == 0) break;
     filled += got;
@@ -450,9 +484,24 @@ int PreparedImage::Read(uint8_t* buffer, int size) {
   return filled;
 }
 
+uint64_t PreparedImage::DirectBlocks() const {
+  uint64_t total = static_cast<uint64_t>(sizeBytes_) / udf::kBlock;
+  if (!udf_) return total - delivered_;
+  // With UDF: after the session's head, and short of the last block, where the last anchor goes.
+  uint64_t firstDirect = udf_->SessionStart() + headSectors_;
+  return delivered_ >= firstDirect && delivered_ + 1 < total ? total - 1 - delivered_ : 0;
+}
+
+int PreparedImage::ReadDirect(uint8_t* buffer, uint64_t blocks) {
+  int bytes = static_cast<int>(blocks * udf::kBlock);
+  if (source_->read_xt(source_, buffer, bytes) != bytes) return -1;
+  delivered_ += blocks;
+  return bytes;
+}
+
 int PreparedImage::NextSector(uint8_t* sector) {
   constexpr int kBlock = static_cast<int>(udf::kBlock);
-  if (!udf_) return source_->read_xt(source_, sector, kBlock);
+  if (!udf_) return 0;  // every block was read directly
   uint64_t total = static_cast<uint64_t>(sizeBytes_) / kBlock, sessionStart = udf_->SessionStart();
   uint64_t index = delivered_, headSectors = sessionHead_.Sectors();
   if (index >= total) return 0;
@@ -477,10 +526,8 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
                                  const std::vector<std::string>& bootNames, uint32_t dataStart) {
   uint32_t sessionStart = udf->SessionStart();
   if (dataStart < sessionStart || !udf->EveryFileNamed()) return cdImageError;
-  auto readSector = [this](uint8_t* sector) {
-    return source_->read_xt(source_, sector, udf::kBlock) == static_cast<int>(udf::kBlock);
-  };
-  if (!sessionHead_.Fill(dataStart - sessionStart, readSector)) return cdImageError;
+  headSectors_ = dataStart - sessionStart;
+  if (!FillSessionHead()) return cdImageError;
   auto readHead = [this](uint64_t offset, std::size_t length, uint8_t* bytes) {
     return sessionHead_.Read(offset, length, bytes);
   };
@@ -549,14 +596,15 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     iso_write_opts_set_tail_blocks(options, 1);  // the place of the last anchor
     iso_write_opts_set_sort_files(options, 1);
   }
+  result->options_ = options;  // kept to stream the image again
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
   uint32_t dataStart = 0;
   if (made >= 0) iso_write_opts_get_data_start(options, &dataStart, 0);
-  iso_write_opts_free(options);
   if (made < 0) return cdImageError;
   result->sizeBytes_ = result->source_->get_size(result->source_);
   result->startLba_ = startLba;
-  result->filesStart_ = (int64_t{dataStart} - startLba) * static_cast<int64_t>(udf::kBlock);
+  // The data area opens with the one block of zeros that empty files and links point at.
+  result->filesStart_ = (int64_t{dataStart} + kEmptyFileBlocks - startLba) * static_cast<int64_t>(udf::kBlock);
   if (udf) code = result->AttachUdf(std::move(udf), dataFiles, bootNames, dataStart);
   if (code != cdOk) return code;
   prepared = std::move(result);

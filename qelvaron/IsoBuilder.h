@@ -14,6 +14,7 @@
 struct burn_source;
 struct Iso_Image;
 struct iso_data_source;
+struct iso_write_opts;
 
 namespace qel {
 
@@ -61,23 +62,35 @@ class PreparedImage {
   const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedInUdf() const { return shortenedInUdf_; }
   // Reads the next block of the image; 0 at the end, -1 on failure.
   int Read(uint8_t* buffer, int size);
+  // Starts the image again from its first block, laid out as before, so that
+  // one layout serves every writer whose session starts at the same sector.
+  bool Restart();
   // Whether every source file still has the size it was laid out with.
   bool SourcesAsPlanned() const;
 
  private:
   friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,
                             std::unique_ptr<PreparedImage>&);
+  // Makes the stream of the image's blocks, and with UDF reads the session's head.
+  bool OpenSource();
+  void CloseSource();
+  bool FillSessionHead();
   Iso_Image* image_ = nullptr;
+  iso_write_opts* options_ = nullptr;
   burn_source* source_ = nullptr;
   iso_data_source* imported_ = nullptr;
   // With UDF: the image's first sectors, the UDF structures, then the ISO
   // session, whose first sectors (its folders) were read ahead to place the files.
   int NextSector(uint8_t* sector);
+  // How many blocks from here on come straight from the stream.
+  uint64_t DirectBlocks() const;
+  int ReadDirect(uint8_t* buffer, uint64_t blocks);
   int32_t AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
                     const std::vector<std::string>& bootNames, uint32_t dataStart);
   std::unique_ptr<UdfVolume> udf_;
   std::vector<uint8_t> first32_;
   SessionHead sessionHead_;
+  uint64_t headSectors_ = 0;  // the ISO session's sectors before the files' data
   uint64_t delivered_ = 0;  // sectors
   int64_t sizeBytes_ = 0;
   int64_t startLba_ = 0;

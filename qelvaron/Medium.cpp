@@ -181,7 +181,10 @@ StateRead LoadMedium(const MediumFiles& files, MediumState& medium) {
   std::ifstream file(files.StatePath(), std::ios::binary);
   if (!file) {
     std::error_code error;
-    return std::filesystem::exists(files.StatePath(), error) ? StateRead::Damaged : StateRead::Missing;
+    if (!std::filesystem::exists(files.StatePath(), error)) return StateRead::Missing;
+    // Another program may have made the drive's first medium just now.
+    file.open(files.StatePath(), std::ios::binary);
+    if (!file) return StateRead::Damaged;
   }
   std::ostringstream text;
   text << file.rdbuf();
@@ -200,6 +203,12 @@ bool SaveMedium(const MediumFiles& files, const MediumState& medium) {
   const bool saved = ReplaceFileDurably(files.StatePath(), FormatMedium(medium));
   savedMedia.fetch_add(1);
   return saved;
+}
+
+Created CreateMedium(const MediumFiles& files, const MediumState& medium) {
+  const Created created = CreateFileDurably(files.StatePath(), FormatMedium(medium));
+  savedMedia.fetch_add(1);
+  return created;
 }
 
 uint64_t MediumSaveCount() { return savedMedia.load(); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "qelvaron/DurableFile.h"
+
 namespace qel {
 
 enum MediumStatus : int { msBlank = 0, msAppendable = 1, msComplete = 2 };
@@ -28,6 +30,7 @@ struct TrackEntry {
   int Format = 1;          // track format ordinal: 0 audio, 1 mode 1, 2 mode 2
   int FormatEx = 1;        // raw track format ordinal
   int FileSystems = 0;     // file-system bits
+  std::vector<int64_t> LaterIndexes;  // where its index 2, 3 ... start (a BIN's cue sheet gives them)
 };
 
 struct SessionEntry {
@@ -79,6 +82,8 @@ StateRead LoadMedium(const MediumFiles& files, MediumState& medium);
 // Replaces the state file through a durable temporary file; false when any
 // step failed, in which case the old state file is as it was.
 bool SaveMedium(const MediumFiles& files, const MediumState& medium);
+// Saves a drive's first medium unless another process has saved one first.
+Created CreateMedium(const MediumFiles& files, const MediumState& medium);
 // How many times this process has saved a medium's state.
 uint64_t MediumSaveCount();
 

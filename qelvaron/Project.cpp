@@ -217,6 +217,36 @@ Project::Project(ProjectType type, int32_t sessionToContinue) : type_(type), ses
   root_.Attributes = eaDirectory;
 }
 
+namespace {
+
+std::unique_ptr<TreeNode> CopyOf(const TreeNode& node) {
+  auto copy = std::make_unique<TreeNode>();
+  copy->Name = node.Name;
+  copy->Source = node.Source;
+  copy->Size = node.Size;
+  copy->Attributes = node.Attributes;
+  copy->IsDir = node.IsDir;
+  copy->Modification = node.Modification;
+  copy->Creation = node.Creation;
+  copy->Access = node.Access;
+  copy->UserParam = node.UserParam;
+  for (const auto& child : node.Children) copy->Adopt(CopyOf(*child));
+  return copy;
+}
+
+}  // namespace
+
+std::shared_ptr<const Project> Project::Snapshot() const {
+  auto copy = std::make_shared<Project>(type_, sessionToContinue_);
+  copy->rawDataFile_ = rawDataFile_;
+  copy->root_.Attributes = root_.Attributes;
+  copy->root_.Modification = root_.Modification;
+  copy->root_.Creation = root_.Creation;
+  copy->root_.Access = root_.Access;
+  for (const auto& child : root_.Children) copy->root_.Adopt(CopyOf(*child));
+  return copy;
+}
+
 const TreeNode* Project::Find(std::u16string_view path) const {
   const TreeNode* node = &root_;
   for (const std::u16string& name : SplitTreePath(path)) {

@@ -106,6 +106,8 @@ class Project {
 
   const TreeNode* Find(std::u16string_view path) const;
   uint64_t TotalSize() const;
+  // A copy of the type, the tree and the raw data file, without the tree's events.
+  std::shared_ptr<const Project> Snapshot() const;
   // Files in tree order with their disc paths ("\dir\name").
   void ForEachFile(const std::function<void(const std::u16string&, const TreeNode&)>& visit) const;
 

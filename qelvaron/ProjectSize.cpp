@@ -1,18 +1,13 @@
 #include "qelvaron/ProjectSize.h"
 
-#include "qelvaron/Codes.h"
+#include "qelvaron/SizeMeasurer.h"
 
 namespace qel {
 
 namespace {
 
-int64_t FileSectorBytes(const Project& project) {
-  int64_t total = 0;
-  project.ForEachFile([&](const std::u16string&, const TreeNode& file) {
-    total += static_cast<int64_t>((file.Size + 2047) / 2048 * 2048);
-  });
-  return total;
-}
+// Up to this many files a project is measured at once: that takes a few hundredths of a second.
+constexpr std::size_t kMeasuredAtOnce = 2000;
 
 }  // namespace
 
@@ -28,12 +23,21 @@ ImageSettings ImageSettingsOf(const Engine& engine) {
 int64_t MeasureProject(Engine& engine) {
   ProjectState& state = engine.Project;
   if (state.Measured) return *state.Measured;
-  const Project& project = *state.Tree;
-  bool empty = project.Root().Children.empty();
-  std::unique_ptr<PreparedImage> image;
-  if (empty) state.Measured = 0;
-  else if (BuildImage(project, ImageSettingsOf(engine), nullptr, 0, image) == cdOk) state.Measured = image->SizeBytes();
-  else state.Measured = FileSectorBytes(project);
+  std::size_t files = 0;
+  const int64_t fileBytes = FileSectorBytes(*state.Tree, files);
+  if (files <= kMeasuredAtOnce) {
+    state.Measured = MeasureImage(*state.Tree, ImageSettingsOf(engine));
+  } else if (std::optional<int64_t> measured = engine.Sizes.Result(state.Generation)) {
+    state.Measured = measured;
+  } else {
+    if (state.Requested != state.Generation) {
+      engine.Sizes.Request(state.Generation, state.Tree->Snapshot(), ImageSettingsOf(engine));
+      state.Requested = state.Generation;
+    }
+    // Until then: the last size, changed by the files' sectors since.
+    return state.LastMeasured ? state.LastMeasured->first + fileBytes - state.LastMeasured->second : fileBytes;
+  }
+  state.LastMeasured = {{*state.Measured, fileBytes}};
   return *state.Measured;
 }
 

@@ -13,9 +13,10 @@ bool IsDataProject(ProjectType type);
 // The settings an image of the project is laid out with.
 ImageSettings ImageSettingsOf(const Engine& engine);
 
-// The bytes the project's image takes; measured once per state of the tree
-// and options. A project that cannot be laid out (a source gone, a file too
-// large for the level) is measured by its files' sectors.
+// The bytes the project's image takes, measured once per state of the tree
+// and options. A project of many files is measured on the engine's own thread:
+// until that is done the answer is the last size measured, changed by the
+// files' sectors since (the files' sectors alone at first).
 int64_t MeasureProject(Engine& engine);
 
 }  // namespace qel

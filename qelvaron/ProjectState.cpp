@@ -37,6 +37,7 @@ void ProjectState::Drop() {
   PreparedTarget.clear();
   AudioProperties.clear();
   RawTracks.clear();
+  LastMeasured.reset();
   Tree.reset();
 }
 

@@ -24,6 +24,10 @@ struct ProjectState {
   std::map<std::string, AudioTrackProperties> AudioProperties;
   std::vector<std::array<uint8_t, EngineRecords::RawTrack::Size>> RawTracks;
   std::optional<int64_t> Measured;  // the bytes its image takes, once measured
+  uint64_t Generation = 0;          // counts the changes of the tree and options
+  std::optional<uint64_t> Requested;  // the generation whose size is being measured
+  // The last size measured for this tree, with the bytes of its files' sectors then.
+  std::optional<std::pair<int64_t, int64_t>> LastMeasured;
 
   // A new project whose tree events reach the registered callbacks.
   void Replace(ProjectType type, int32_t sessionToContinue, Callbacks& registered);
@@ -31,6 +35,7 @@ struct ProjectState {
   void Unprepare() {
     Prepared.reset();
     Measured.reset();
+    ++Generation;
   }
 };
 

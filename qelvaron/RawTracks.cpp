@@ -17,6 +17,7 @@ namespace {
 struct Row {
   int32_t Index = 1;
   int32_t Format = rtfMode1;
+  int32_t DataTypes = 0;  // the parts of each sector the data file holds
   int64_t Start = 0;
   int64_t Length = 0;
   int64_t Offset = 0;  // byte position of the row's first sector in the data file
@@ -26,6 +27,7 @@ Row RowOf(const RawTrackRecord& record) {
   Row row;
   row.Index = rec::GetI32(record.data(), rec::RawTrack::Index);
   row.Format = rec::GetI32(record.data(), rec::RawTrack::Format);
+  row.DataTypes = rec::GetI32(record.data(), rec::RawTrack::DataTypeMask);
   row.Start = rec::GetI32(record.data(), rec::RawTrack::StartAddress);
   row.Length = rec::GetI32(record.data(), rec::RawTrack::Length);
   row.Offset = rec::GetI64(record.data(), rec::RawTrack::Offset);
@@ -76,10 +78,10 @@ class RawStream {
     auto row = std::find_if(rows_.begin(), rows_.end(),
                             [lba](const Row& r) { return lba >= r.Start && lba < r.Start + r.Length; });
     if (row == rows_.end()) return true;  // a gap no track covers stays empty
-    int size = FileSectorSize(row->Format);
+    int size = FileSectorSize(row->Format, row->DataTypes);
     std::vector<uint8_t> data(static_cast<std::size_t>(size));
     if (!(file_.is_open() ? FromFile(*row, lba, data) : FromCallback(job, lba, data))) return false;
-    if (row->Format == rtfMode1)
+    if (size == kUserSector)
       WrapMode1(data.data(), lba, pending_.data());
     else
       pending_ = data;
@@ -125,7 +127,7 @@ int32_t CheckRawLayout(const std::vector<RawTrackRecord>& tracks, const RawSourc
   for (const Row& row : RowsOf(tracks)) {
     if (row.Format < rtfAudio || row.Format > rtfMode2Form2 || row.Length <= 0 || row.Offset < 0)
       return cdBadParameter;
-    if (fromFile && row.Offset + row.Length * FileSectorSize(row.Format) > fileSize) return cdInvalidFormat;
+    if (fromFile && row.Offset + row.Length * FileSectorSize(row.Format, row.DataTypes) > fileSize) return cdInvalidFormat;
   }
   return cdOk;
 }
@@ -151,7 +153,7 @@ int32_t RawPlan(const std::vector<RawTrackRecord>& tracks, const RawSource& sour
   plan.SectorSize = kRawSector;
   for (const Row& row : rows)
     if (row.Index == 1)
-      plan.NewTracks.push_back({0, 0, row.Start, row.Length, TrackFormatOf(row.Format), row.Format, 0});
+      plan.NewTracks.push_back({0, 0, row.Start, row.Length, TrackFormatOf(row.Format), row.Format, 0, {}});
   return cdOk;
 }
 

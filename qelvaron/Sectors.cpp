@@ -62,7 +62,9 @@ void EccBlock(const uint8_t* source, int majors, int minors, int majorStride, in
 
 }  // namespace
 
-int FileSectorSize(int format) { return format == rtfMode1 ? kUserSector : kRawSector; }
+int FileSectorSize(int format, int32_t dataTypes) {
+  return format == rtfMode1 && (dataTypes & kSyncHeaderData) == 0 ? kUserSector : kRawSector;
+}
 
 void WrapMode1(const uint8_t* data, int64_t lba, uint8_t* raw) {
   std::fill(raw, raw + kRawSector, 0);

@@ -8,8 +8,12 @@ inline constexpr int kRawSector = 2352, kUserSector = 2048;
 
 enum RawFormat : int { rtfAudio, rtfMode1, rtfMode2Formless, rtfMode2Form1, rtfMode2Form2 };
 
-// Bytes a sector of the format takes in a raw data file: 2048 for Mode 1, else 2352.
-int FileSectorSize(int format);
+// The data-type bit of a raw track row that says its sectors come with their sync and header.
+inline constexpr int32_t kSyncHeaderData = 1;
+
+// Bytes a sector takes in a raw data file: 2352, or 2048 for Mode 1 user data
+// (a Mode 1 row whose data types hold the sync and header has whole raw sectors).
+int FileSectorSize(int format, int32_t dataTypes);
 
 // Wraps 2048 bytes of Mode 1 user data at an address into a raw sector:
 // sync, header, data, error detection code and P and Q error correction.

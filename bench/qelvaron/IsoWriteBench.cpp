@@ -10,7 +10,9 @@
 //           engine then also holds the UDF snapshot of the tree (its file
 //           names are the ISO tree's); the ISO folders read ahead to place
 //           the files wait in a temporary file.
-// Both times end with the image flushed to the disk.
+// Both times end with the image flushed to the disk. For the trees of 100000
+// files it also times the project's size asked after the tree is dropped in
+// and after a file is deleted, as the window asks for it.
 //
 //   qelvaron_bench [--scale PERCENT] [--folder PATH]
 //
@@ -37,6 +39,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/EngineRecords.h"
@@ -154,6 +157,45 @@ void EngineImage(const fs::path& library_path, const fs::path& tree, const fs::p
   Call<int32_t>(library, "DeInitialize");
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ImageSize(void* library) {
+  double size = 0;
+  Check(Call<int32_t>(library, "GetImageSize", &size), "GetImageSize");
+  return size;
+}
+
+// How long the window waits for the project's size after the tree was dropped
+// in and after one file was deleted, and how long the figure takes to follow.
+void SizeUpdates(const fs::path& library_path, const fs::path& tree, const fs::path& work, const char* name,
+                 int32_t projectType) {
+  void* library = dlopen(library_path.c_str(), RTLD_NOW);
+  std::ofstream(work / "drives.ini") << "[Media]\nFolder=" << (work / "media").string() << "\n[Drive E]\n";
+  setenv("QELVARON_DRIVES", (work / "drives.ini").c_str(), 1);
+  Check(Call<int32_t>(library, "Initialize", int32_t{0}, uint8_t{0}), "Initialize");
+  Check(Call<int32_t>(library, "CreateProject", projectType, int32_t{-1}), "CreateProject");
+  AddFolder(library, tree);
+  auto asked = std::chrono::steady_clock::now();
+  double estimate = ImageSize(library);
+  double dropped = SecondsSince(asked);
+  while (ImageSize(library) == estimate) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  double followed = SecondsSince(asked);
+  std::u16string file = u"file0.dat", folder = u"\\d0";
+  std::vector<uint8_t> record(rec::RemoveFileRec::Size, 0);
+  rec::PutPtr(record.data(), rec::RemoveFileRec::Name, file.c_str());
+  rec::PutPtr(record.data(), rec::RemoveFileRec::Destination, folder.c_str());
+  Check(Call<int32_t>(library, "RemoveFile", static_cast<const uint8_t*>(record.data())), "RemoveFile");
+  asked = std::chrono::steady_clock::now();
+  ImageSize(library);
+  double deleted = SecondsSince(asked);
+  std::printf("%-6s size asked after the drop %6.1f ms, after a delete %6.1f ms; the true size follows in %5.2f s\n", name,
+              dropped * 1000, deleted * 1000, followed);
+  std::fflush(stdout);
+  Call<int32_t>(library, "DeInitialize");
+}
+
 struct Run {
   double Seconds = 0;
   double PeakMiB = 0;
@@ -214,6 +256,7 @@ void Compare(const fs::path& library, const fs::path& folder, const TreeShape& s
   std::vector<const char*> genisoimageArguments{"genisoimage", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
   if (shape.ProjectType == 6) genisoimageArguments.insert(genisoimageArguments.begin() + 4, "-udf");
   Run genisoimage = ToolImage(genisoimageArguments, image);
+  if (shape.Files >= 100000) InChild([&] { SizeUpdates(library, tree, folder, shape.Name, shape.ProjectType); });
   fs::remove_all(tree);
   std::printf("%-6s %7d files %8.2f s %8.2f s %8.2f s %9.1f MiB %9.1f MiB %9.1f MiB\n", shape.Name, shape.Files,
               engine.Seconds, xorriso.Seconds, genisoimage.Seconds, engine.PeakMiB, xorriso.PeakMiB, genisoimage.PeakMiB);

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <random>
+#include <sstream>
 
-#include "ProgramFixture.h"
+#include "JobFixture.h"
+#include "OutsideReaders.h"
 #include "app/BurnProgress.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
@@ -49,6 +52,14 @@ TEST(RawTrackRows, EachRowStartsWhereAllEarlierRowsEnd) {
        150 * kRaw,
        {"1|1|Mode 2 Form 1|----X--|-------|0|100|0", "2|0|Mode 2 Form 1|----X--|-------|100|75|235200",
         "2|1|Mode 2 Form 1|----X--|-------|175|50|411600"}},
+      {"pauses between tracks lie in the file, so it holds no lead-in",
+       {{0, 40, rtfAudio}, {190, 60, rtfAudio}, {400, 80, rtfAudio}},
+       480 * kRaw,
+       {"1|1|Audio|----X--|-------|0|40|0", "2|0|Audio|----X--|-------|40|150|94080",
+        "2|1|Audio|----X--|-------|190|60|446880", "3|0|Audio|----X--|-------|250|150|588000",
+        "3|1|Audio|----X--|-------|400|80|940800"}},
+      {"a Mode 1 track of 2352-byte sectors is read whole", {{0, 300, rtfMode1}}, 300 * kRaw,
+       {"1|1|Mode 1|---XX-X|-------|0|300|0"}},
   };
   for (const Case& c : cases) EXPECT_EQ(RowTexts(BuildRawTrackRows(c.Tracks, c.FileSize)), c.Rows) << c.Name;
   EXPECT_EQ(GetFileSize64(u"/no/such/file.bin"), 0);
@@ -154,6 +165,135 @@ TEST_F(BinImage, ATemporaryNameThatCannotBeMadeRaisesTheWindowsText) {
     EXPECT_TRUE(Utf8(error.Message()).starts_with("GetTempFileName API failed. ")) << Utf8(error.Message());
   }
   unsetenv("TMPDIR");
+}
+
+// "Create .BIN file" of a disc, then "Burn BIN raw image" of that BIN onto a blank CD: the
+// copy gives the same BIN and cue sheet back, which another program splits into the tracks.
+class BinBurnBack : public JobTest {
+ public:
+  static std::string Samples(std::size_t sectors, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(sectors * kRaw, '\0');
+    for (char& c : bytes) c = static_cast<char>(generator());
+    return bytes;
+  }
+  // Three WAV files of whole sectors and a text file, shown on the PC side.
+  void WriteSources() {
+    for (int i = 0; i < 3; ++i) {
+      Tracks.push_back(Samples(40 + 20 * i, 70 + i));
+      WriteSource("track" + std::to_string(i + 1) + ".wav",
+                  kes_test::WavHeader(2, 44100, static_cast<uint32_t>(Tracks[i].size())) + Tracks[i]);
+    }
+    WriteSource("notes.txt", Notes);
+    WriteRegistryString(u"path", U16(Root / "src"));
+  }
+  // An audio CD of three tracks, the later two each with the pause before it.
+  void BurnAudioCd(int drive) {
+    BoxButtons.push_back("Yes");
+    Choose(u"lbtnAudio", u"VadMetroTile9", drive);
+    BurnFromTree({"track1.wav", "track2.wav", "track3.wav"});
+  }
+  void BurnDataCd(int drive) {
+    BoxButtons.push_back("Yes");
+    Choose(u"lbtnData", u"VadMetroTile1", drive);
+    BurnFromTree({"notes.txt"});
+  }
+  void CreateBin(int drive, const fs::path& bin) {
+    BoxButtons.push_back("Yes");  // the last job's tree may go
+    AnswerFileDialog(*Main->SaveDialogBIN, bin.string());
+    Choose(u"lbtnTools", u"VadMetroTile21", drive);
+    ASSERT_NE(Job(), nullptr);
+    RunJob();
+    CloseJobWindow();
+  }
+  void BurnBin(int drive, const fs::path& bin) {
+    BoxButtons.push_back("Yes");
+    AnswerFileDialog(*Main->OpenDialogBIN, bin.string());
+    Choose(u"lbtnTools", u"VadMetroTile20", drive);
+    ASSERT_NE(Job(), nullptr);
+    RunJob();
+    CloseJobWindow();
+  }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  // The boxes shown other than a job's end and the question whether the tree may go.
+  std::vector<std::string> Failures() const {
+    std::vector<std::string> failures;
+    for (const std::string& box : Boxes)
+      if (box != "Operation finished." && !box.starts_with("The project holds files")) failures.push_back(box);
+    return failures;
+  }
+  std::vector<std::string> Tracks;
+  const std::string Notes = std::string(150000, 'n');
+};
+
+// The tracks and indexes of a cue sheet (raw tracks carry no CD-Text).
+std::vector<std::string> Layout(const std::string& sheet) {
+  std::vector<std::string> lines;
+  std::istringstream text(sheet);
+  for (std::string line; std::getline(text, line);)
+    if (line.find("TRACK") != std::string::npos || line.find("INDEX") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+// The sheet another program writes for the engine's audio BIN: capitals, CRLF, remarks and flags.
+std::string ForeignCueSheet(const std::string& sheet) {
+  std::string foreign = "REM GENRE Test\r\nREM COMMENT \"another program\"\r\n";
+  std::istringstream lines(sheet);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("FILE")) line = "FILE \"DISC.BIN\" BINARY";
+    foreign += line + "\r\n";
+    if (line.find("TRACK") != std::string::npos) foreign += "    FLAGS DCP\r\n";
+  }
+  return foreign;
+}
+
+TEST_F(BinBurnBack, ABinTheProgramMadeBurnsBackToTheSameTracksAndSectors) {
+  struct Case {
+    const char* Name;
+    bool Audio;
+    bool ForeignSheet;
+  } cases[] = {
+      {"three audio tracks with pauses", true, false},
+      {"a data CD", false, false},
+      {"audio under another program's cue sheet", true, true},
+  };
+  WriteSources();
+  std::string drives;
+  for (char letter = 'E'; letter < 'K'; ++letter) drives += "[Drive " + std::string(1, letter) + "]\nMedium=CD-R\n";
+  StartShown("en", drives);
+  int source = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path folder = Root / ("case" + std::to_string(source));
+    fs::create_directories(folder);
+    const fs::path disc = folder / "disc.bin", back = folder / "back.bin";
+    if (c.Audio)
+      BurnAudioCd(source);
+    else
+      BurnDataCd(source);
+    CreateBin(source, disc);
+    ASSERT_EQ(Failures(), std::vector<std::string>{});
+    const std::string sheet = ReadFile(folder / "disc.cue");
+    ASSERT_NE(sheet.find("TRACK 01"), std::string::npos) << sheet;
+    if (c.ForeignSheet) std::ofstream(folder / "disc.cue", std::ios::binary) << ForeignCueSheet(sheet);
+    BurnBin(source + 1, disc);
+    ASSERT_EQ(Failures(), std::vector<std::string>{});
+    CreateBin(source + 1, back);
+
+    EXPECT_EQ(Layout(ReadFile(folder / "back.cue")), Layout(sheet)) << "the same tracks on the same sectors";
+    EXPECT_EQ(ToolOutput("cmp '" + disc.string() + "' '" + back.string() + "' && echo same"), "same\n");
+    ToolOutput("cd '" + folder.string() + "' && bchunk back.bin back.cue split");
+    for (std::size_t i = 0; c.Audio && i < Tracks.size(); ++i)
+      EXPECT_TRUE(ReadFile(folder / ("split0" + std::to_string(i + 1) + ".cdr")).substr(0, Tracks[i].size()) == Tracks[i])
+          << "track " << i + 1;
+    if (!c.Audio) {
+      EXPECT_TRUE(ToolOutput("isoinfo -x /NOTES.TXT -i '" + (folder / "split01.iso").string() + "'") == Notes);
+    }
+    source += 2;
+  }
 }
 
 }  // namespace

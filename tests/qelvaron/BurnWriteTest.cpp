@@ -127,6 +127,28 @@ TEST_F(BurnWriteTest, ADataDiscAndASecondSessionReadBackWithTheSameNamesAndBytes
   EXPECT_EQ(MediumStatus(), 1) << "a medium written at any address stays appendable";
 }
 
+// The track information names the file systems a reader finds on the disc.
+TEST_F(BurnWriteTest, TheTrackInformationNamesTheFileSystemsOnTheDisc) {
+  struct Case { char16_t Drive; const char* File; uint8_t Joliet; uint8_t FileSystems; };
+  const Case cases[] = {{u'E', "with.iso", 1, rec::Track::fsIso9660 | rec::Track::fsJoliet},
+                        {u'F', "without.iso", 0, rec::Track::fsIso9660}};
+  ASSERT_EQ(Start("[Burn Drive E]\nAddress=stdio:" + (root / "with.iso").string() + "\n[Burn Drive F]\nAddress=stdio:" +
+                  (root / "without.iso").string() + "\n"),
+            0);
+  recorder.Register(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", c.Drive), 0);
+    SetSwitch(rec::Options::Joliet, c.Joliet);
+    ASSERT_EQ(BurnFiles({{"a.txt", "a"}}), "");
+    const bool jolietFound = OutputOf("isoinfo -d -i " + Quoted(root / c.File)).find("Joliet with UCS") != std::string::npos;
+    EXPECT_EQ(jolietFound, c.Joliet == 1) << "isoinfo";
+    std::vector<uint8_t> track(rec::Track::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackInformation", int32_t{-1}, int32_t{1}, track.data()), 0);
+    EXPECT_EQ(rec::GetU8(track.data(), rec::Track::FileSystems), c.FileSystems);
+  }
+}
+
 TEST_F(BurnWriteTest, AnIsoImageIsBurntAsItIs) {
   WriteSource("iso/one.txt", "from an image");
   WriteSource("iso/sub/two.bin", RandomBytes(5000, 2));
@@ -208,7 +230,9 @@ TEST_F(BurnWriteTest, AnAbortedOrKilledSessionLeavesTheEarlierSessionReadable) {
   recorder.Hook = [this](const std::string& event) {
     if (event == "process") engine.Call<int32_t>("Abort");
   };
-  EXPECT_EQ(BurnFiles({{"lost.bin", RandomBytes(3 << 20, 5)}}, 0), "Aborted by user");
+  // Far more than the feed holds and the drive takes between two progress steps,
+  // so that the first step comes while the session is still being written.
+  EXPECT_EQ(BurnFiles({{"lost.bin", std::string(64 << 20, 'l')}}, 0), "Aborted by user");
   recorder.Hook = nullptr;
   EXPECT_TRUE(ReadAll(Disc()) == before) << "the aborted session's bytes are taken back";
   engine.Call<int32_t>("DeInitialize");

@@ -150,6 +150,29 @@ TEST_F(CueSheetTest, ACopyOfAnAudioCdKeepsItsTracks) {
   EXPECT_TRUE(ReadAll(root / "split02.cdr").substr(0, two.size()) == two);
 }
 
+// A BIN with its cue sheet is a CD, and every index of its tracks is reported.
+TEST_F(CueSheetTest, TheImageDeviceShowsABinAsACdWithEveryIndexOfItsTracks) {
+  ASSERT_EQ(Start(kOneWriter, true), 0);
+  fs::path bin = WriteSource("live.bin", std::string(2352 * 100, '\0'));
+  std::ofstream(root / "src" / "live.cue", std::ios::binary)
+      << "FILE \"live.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n    INDEX 02 00:00:20\n"
+         "    INDEX 03 00:00:35\n  TRACK 02 AUDIO\n    INDEX 00 00:00:50\n    INDEX 01 00:00:60\n";
+  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(bin.string()).c_str()), 0);
+  ASSERT_EQ(engine.Call<int32_t>("SetReadDevice", u'Z'), 0);
+  EXPECT_EQ(rec::GetText(Medium(-2).data(), rec::Medium::MediumType), u"CD-ROM");
+  struct Case { int32_t Track; std::vector<int32_t> Indexes; };
+  for (const Case& c : {Case{1, {0, 20, 35}}, Case{2, {60}}}) {
+    std::vector<int32_t> indexes(10);
+    int32_t count = 10;
+    ASSERT_EQ(engine.Call<int32_t>("GetTrackIndexes", int32_t{-2}, c.Track, indexes.data(), &count), 0);
+    indexes.resize(static_cast<std::size_t>(count));
+    EXPECT_EQ(indexes, c.Indexes) << "track " << c.Track;
+  }
+  int32_t room = 2, two[2] = {};
+  ASSERT_EQ(engine.Call<int32_t>("GetTrackIndexes", int32_t{-2}, int32_t{1}, two, &room), 0);
+  EXPECT_EQ(room, 2) << "as many as the caller has room for";
+}
+
 // Cue sheets other programs write for a BIN are read in their common
 // single-file forms; one that does not fit its BIN is refused naming the line.
 TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
@@ -170,6 +193,7 @@ TEST_F(CueSheetTest, ForeignCueSheetsAreReadAndOnesThatDoNotFitAreRefused) {
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    PREGAP 00:02:00\n", "line 3: PREGAP asks for silence"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 MODE1/2048\n", "line 2: mode MODE1/2048 is not one of"},
       {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n", "track 1 has no INDEX 01"},
+      {"FILE \"game.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 02 00:00:10\n", "line 3: INDEX 02 does not follow INDEX 01"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Fault);

@@ -2,6 +2,8 @@
 // writer, each read back whole by outside readers, with progress for the
 // whole, a log line per writer, and a writer that fails named while the
 // others finish.
+#include <atomic>
+
 #include "BurnFixture.h"
 
 namespace qeltest {
@@ -54,6 +56,51 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
                            "F: QELVARON Virtual Writer 1.00: written", "G: QELVARON Reader 1.00: The disc is not writable"})
     EXPECT_NE(std::find(infos.begin(), infos.end(), line), infos.end()) << line;
   EXPECT_EQ(std::count_if(infos.begin(), infos.end(), [](const std::string& info) { return info.starts_with("H: ") && info.ends_with(": written"); }), 1);
+  EXPECT_EQ(std::count(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), 3);
+}
+
+// Writers whose media start a session at the same sector share the layout made
+// by Prepare: Burn lays out nothing more (the arrangement of the files is not
+// asked again) and each writer still gets the whole UDF and ISO session.
+TEST_F(EveryWriterTest, OneLayoutServesEveryWriterWhoseMediumStartsAlike) {
+  constexpr int32_t ptUDFDVD = 6;
+  const fs::path disc = root / "disc";
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=BD-RE\n[Burn Drive G]\nAddress=stdio:" + disc.string() +
+                  "\n"),
+            0);
+  recorder.Register(engine);
+  std::atomic<int> comparisons{0};
+  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback",
+                       +[](const uint8_t*, const uint8_t*, void* user) {
+                         ++*static_cast<std::atomic<int>*>(user);
+                         return int32_t{0};
+                       },
+                       static_cast<void*>(&comparisons));
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  for (char16_t letter : {u'F', u'G'}) ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", letter), 0);
+  SetSwitch(rec::Options::VerifyAfterBurn, 1);
+  ASSERT_EQ(CreateProject(ptUDFDVD), 0);
+  std::vector<std::string> contents;
+  for (int i = 0; i < 8; ++i) {
+    contents.push_back(RandomBytes(20000 + 7000 * i, 80 + i));
+    ASSERT_EQ(AddFile(WriteSource("f" + std::to_string(i) + ".bin", contents.back()), u"\\"), 0);
+  }
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  const int laidOut = comparisons.load();
+  ASSERT_GT(laidOut, 0);
+  ASSERT_EQ(StartJob("Burn"), 0);
+  EXPECT_EQ(comparisons.load(), laidOut) << "Burn lays out no image of its own";
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  for (const fs::path& image : {root / "media" / "E.img", root / "media" / "F.img", disc}) {
+    SCOPED_TRACE(image.string());
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".bin";
+      EXPECT_TRUE(CommandOutput("7z x -tudf -so " + image.string() + " " + name) == contents[i]) << name;
+      EXPECT_TRUE(CommandOutput("isoinfo -R -x /" + name + " -i " + image.string()) == contents[i]) << name;
+    }
+  }
+  std::lock_guard lock(recorder.Mutex);
   EXPECT_EQ(std::count(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), 3);
 }
 

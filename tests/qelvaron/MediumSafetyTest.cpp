@@ -118,6 +118,53 @@ TEST_F(MediumSafetyTest, TwoProgramsBurningOneDriveLeaveExactlyTheFirstOnesFiles
   EXPECT_EQ(IsoInfo("-R -x /first.bin"), first);
 }
 
+// Two programs using a drive for the first time at the same moment: each
+// creates the drive's first medium, and neither may see the other's half-made
+// state file. Many rounds, as the race is short.
+TEST_F(MediumSafetyTest, TwoProgramsUsingADriveForTheFirstTimeAtOnceBothSucceed) {
+  struct Case {
+    const char* Use;
+    std::function<int32_t()> Run;
+  } cases[] = {
+      {"two medium queries",
+       [this] {
+         std::vector<uint8_t> record(rec::Medium::Size);
+         return engine.Call<int32_t>("GetMediumInformation", int32_t{-1}, record.data());
+       }},
+      {"two Prepares",
+       [this] {
+         if (int32_t code = CreateProject(ptData); code != 0) return code;
+         if (int32_t code = AddFile(root / "src" / "a.txt", u"\\"); code != 0) return code;
+         return engine.Call<int32_t>("Prepare");
+       }},
+  };
+  WriteSource("a.txt", "a");
+  sandbox.UseDrives(kOneWriter);
+  sandbox.Announce();
+  constexpr int kRounds = 150;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Use);
+    std::map<int, int> outcomes;
+    for (int round = 0; round < kRounds; ++round) {
+      fs::remove_all(root / "media");
+      Signal go;
+      pid_t programs[2];
+      for (pid_t& program : programs) {
+        program = fork();
+        if (program == 0) {
+          go.Wait();
+          if (engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}) != 0) ExitChild(100);
+          ExitChild(c.Run());
+        }
+      }
+      go.Send();
+      go.Send();
+      for (pid_t program : programs) ++outcomes[ExitStatusOf(program)];
+    }
+    EXPECT_EQ(outcomes, (std::map<int, int>{{0, 2 * kRounds}})) << "exit status: count";
+  }
+}
+
 // Where each step of a commit can be made to fail: a folder standing where a file must go.
 TEST_F(MediumSafetyTest, ACommitFailingAtAnyStepLeavesTheEarlierMediumByteIdentical) {
   struct Case { const char* Step; bool Rewrite; const char* Blocker; };

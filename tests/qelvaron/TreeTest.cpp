@@ -1,4 +1,6 @@
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -165,6 +167,50 @@ TEST_F(TreeTest, ImageSizeIsTheImagesBeforeAndAfterPrepare) {
   ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
   ASSERT_EQ(engine.Call<int32_t>("GetImageSize", &prepared), 0);
   EXPECT_EQ(prepared, size);
+}
+
+// A project of many files is measured on the engine's own thread: the size
+// answered at once is its files' sectors, or the last measured size changed
+// by the files' sectors since; it then follows the tree to the size of the
+// image Prepare lays out. The arrangement of the files is not asked for it.
+TEST_F(TreeTest, TheSizeOfAProjectOfManyFilesIsMeasuredOffTheCallersThreadAndFollows) {
+  std::atomic<int> comparisons{0};
+  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback",
+                       +[](const uint8_t*, const uint8_t*, void* user) {
+                         ++*static_cast<std::atomic<int>*>(user);
+                         return int32_t{0};
+                       },
+                       static_cast<void*>(&comparisons));
+  for (int i = 0; i < 3000; ++i) WriteSource("many/f" + std::to_string(i) + ".txt", std::string(3000, 'm'));
+  for (int i = 0; i < 500; ++i) WriteSource("more/g" + std::to_string(i) + ".txt", std::string(3000, 'm'));
+  auto size = [this] {
+    double bytes = -1;
+    EXPECT_EQ(engine.Call<int32_t>("GetImageSize", &bytes), 0);
+    return bytes;
+  };
+  auto followed = [&](double estimate) {
+    for (int tries = 0; tries < 6000 && size() == estimate; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return size();
+  };
+  auto prepared = [&] {
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0);
+    return size();
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddDir(root / "src" / "many", u"\\"), 0);
+  const double files = 3000 * 4096.0;
+  EXPECT_EQ(size(), files) << "the files' sectors while it is measured";
+  const double measured = followed(files);
+  EXPECT_EQ(comparisons.load(), 0);
+  EXPECT_EQ(measured, prepared());
+
+  const int preparing = comparisons.load();
+  ASSERT_EQ(AddDir(root / "src" / "more", u"\\", 2), 0);
+  const double estimate = measured + 500 * 4096.0;
+  EXPECT_EQ(size(), estimate) << "the last size and the new files' sectors";
+  const double following = followed(estimate);
+  EXPECT_EQ(comparisons.load(), preparing);
+  EXPECT_EQ(following, prepared());
 }
 
 TEST_F(TreeTest, SessionZeroListsTheProjectWithoutDotEntries) {

@@ -1,0 +1,82 @@
+#include "qelvaron/SizeMeasurer.h"
+
+#include "qelvaron/Codes.h"
+
+namespace qel {
+
+namespace {
+
+// Walked without the files' paths: asked after every change of a tree of many files.
+void AddFileSectors(const TreeNode& folder, int64_t& bytes, std::size_t& files) {
+  for (const auto& item : folder.Children) {
+    if (item->IsDir) {
+      AddFileSectors(*item, bytes, files);
+      continue;
+    }
+    bytes += static_cast<int64_t>((item->Size + 2047) / 2048 * 2048);
+    ++files;
+  }
+}
+
+}  // namespace
+
+int64_t FileSectorBytes(const Project& project, std::size_t& files) {
+  int64_t bytes = 0;
+  files = 0;
+  AddFileSectors(project.Root(), bytes, files);
+  return bytes;
+}
+
+int64_t MeasureImage(const Project& project, const ImageSettings& settings) {
+  if (project.Root().Children.empty()) return 0;
+  // The order of the files changes no size: the caller is not asked for it.
+  ImageSettings measuring = settings;
+  measuring.Compare = {};
+  std::unique_ptr<PreparedImage> image;
+  if (BuildImage(project, measuring, nullptr, 0, image) == cdOk) return image->SizeBytes();
+  std::size_t files = 0;
+  return FileSectorBytes(project, files);
+}
+
+SizeMeasurer::~SizeMeasurer() {
+  {
+    std::lock_guard hold(mutex_);
+    stopping_ = true;
+    pending_.reset();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings) {
+  {
+    std::lock_guard hold(mutex_);
+    pending_ = Work{generation, std::move(tree), std::move(settings)};
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+  wake_.notify_all();
+}
+
+std::optional<int64_t> SizeMeasurer::Result(uint64_t generation) {
+  std::lock_guard hold(mutex_);
+  if (done_ && done_->first == generation) return done_->second;
+  return std::nullopt;
+}
+
+void SizeMeasurer::Run() {
+  std::unique_lock hold(mutex_);
+  for (;;) {
+    wake_.wait(hold, [this] { return stopping_ || pending_; });
+    if (stopping_) return;
+    Work work = std::move(*pending_);
+    pending_.reset();
+    hold.unlock();
+    const uint64_t generation = work.Generation;
+    const int64_t bytes = MeasureImage(*work.Tree, work.Settings);
+    work = {};  // the copy of the tree goes before the next is taken
+    hold.lock();
+    done_ = {generation, bytes};
+  }
+}
+
+}  // namespace qel

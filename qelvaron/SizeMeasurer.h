@@ -1,0 +1,52 @@
+#pragma once
+// Measures the image of a project of many files on a thread of its own, so
+// that the window asking for the size never waits for the layout: the newest
+// copy of the tree is measured next, an older one not yet begun is dropped.
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "qelvaron/IsoBuilder.h"
+
+namespace qel {
+
+// The bytes the project's image takes as a first session; a project that
+// cannot be laid out (a source gone, a file too large for the level) is
+// measured by its files' sectors.
+int64_t MeasureImage(const Project& project, const ImageSettings& settings);
+// The bytes of the files' sectors, and how many files there are.
+int64_t FileSectorBytes(const Project& project, std::size_t& files);
+
+class SizeMeasurer {
+ public:
+  SizeMeasurer() = default;
+  SizeMeasurer(const SizeMeasurer&) = delete;
+  SizeMeasurer& operator=(const SizeMeasurer&) = delete;
+  // Waits for the measurement under way.
+  ~SizeMeasurer();
+
+  // Asks for the size of this state of the tree, numbered by `generation`.
+  void Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings);
+  // The size of that state, once measured.
+  std::optional<int64_t> Result(uint64_t generation);
+
+ private:
+  struct Work {
+    uint64_t Generation = 0;
+    std::shared_ptr<const Project> Tree;
+    ImageSettings Settings;
+  };
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<Work> pending_;
+  std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
+  bool stopping_ = false;
+  std::thread thread_;  // started by the first request
+};
+
+}  // namespace qel
