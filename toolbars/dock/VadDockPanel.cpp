@@ -37,7 +37,10 @@ TVadDockPanel::~TVadDockPanel() {
   } catch (const Exception&) {
   }
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
-  // The toolbars, freed as children after this, must not reach the rows.
+  // The docked toolbars go while the rows they call back into still exist: a
+  // menu bar re-lays itself out as it frees its menu buttons.
+  SetState(csDestroying, true);
+  while (ControlCount() > 0) delete Controls(ControlCount() - 1);
   FToolBars.Clear();
   FHiddenToolBars.Clear();
 }
@@ -96,7 +99,8 @@ void TVadDockPanel::RemoveToolBar(TVadCustomToolBar* ToolBar) { ForgetToolBar(To
 
 void TVadDockPanel::AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
   const int Row = ToolBar->Row();
-  if (ComponentState().Contains(csLoading) || !ToolBar->Visible() || Row < 0 || Row >= FRows->Count() ||
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !ToolBar->Visible() ||
+      Row < 0 || Row >= FRows->Count() ||
       FRows->Items(Row)->IndexOf(ToolBar) < 0)
     return;
   if (IsHorizontal(FDockAlign)) {
