@@ -20,7 +20,8 @@ std::u16string ButtonsText(const std::u16string& ToolBar, int Count) {
   std::u16string Text;
   for (int I = 1; I <= Count; ++I)
     Text += u"      object " + ToolBar + u"Button" + std::u16string(1, char16_t(u'0' + I)) +
-            u": TVadToolBarButton\n        Left = " + std::u16string(1, char16_t(u'0' + I)) + u"0\n      end\n";
+            u": TVadToolBarButton\n        Left = " + std::u16string(1, char16_t(u'0' + I)) +
+            u"0\n        AutoSize = False\n        Width = 23\n        Height = 22\n      end\n";
   return Text;
 }
 
@@ -87,6 +88,12 @@ std::vector<TToolBarLook> LookOf(const TDockedWindow& Window) {
                      T.LUHidedControls()->Count()});
   }
   return Looks;
+}
+
+void PrintTo(const TToolBarLook& L, std::ostream* Out) {
+  *Out << L.Name << " row " << L.Row << " at " << L.Left << "," << L.Top << " width " << L.Width
+       << (L.Visible ? " shown" : " hidden") << (L.Floating ? " floating at " : "") << (L.Floating ? L.FloatingAt.X : 0)
+       << "," << L.FloatingAt.Y << ", " << L.HiddenButtons << " buttons hidden";
 }
 
 }  // namespace toolbar_tests

@@ -4,6 +4,7 @@
 // layout kept where the given persistence lines say. Closing it frees it (which
 // saves); reading it again gives a new window from the same text.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct TToolBarLook {
   int HiddenButtons;
   bool operator==(const TToolBarLook&) const = default;
 };
+void PrintTo(const TToolBarLook& Look, std::ostream* Out);
 
 // The four toolbars in the panel's row order, then the hidden and floating ones.
 std::vector<TToolBarLook> LookOf(const TDockedWindow& Window);

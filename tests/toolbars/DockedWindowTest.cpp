@@ -40,3 +40,34 @@ TEST_F(DockedWindowTest, WindowWithADockedMenuBarClosesCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+const TPoint kGrip(4, 12);
+
+// Presses the toolbar's grip and lets go Dx, Dy from there, passing above its row.
+void DragBy(TVadToolBar& ToolBar, int Dx, int Dy) {
+  const TPoint From = ToolBar.ClientToScreen(kGrip);
+  toolbar_tests::DragThrough(ToolBar, kGrip, {TPoint(From.X + 10, From.Y - 20), TPoint(From.X + Dx, From.Y + Dy)});
+}
+
+class DockedLayoutTest : public DockedWindowTest {};
+
+// Three toolbars dragged into one row of a window too narrow for them all,
+// and the menu bar dragged off to float.
+TEST_F(DockedLayoutTest, LayoutComesBackInANewWindowAsItWas) {
+  TDockedWindow First({IniLines(), 250});
+  DragBy(First.ToolBar(u"View"), 200, -54);
+  DragBy(First.ToolBar(u"Format"), 100, -27);
+  DragBy(First.ToolBar(u"MenuBar"), 60, 160);
+  const auto Before = LookOf(First);
+  ASSERT_EQ(First.ToolBar(u"View").Row(), First.ToolBar(u"Standard").Row());
+  ASSERT_EQ(First.ToolBar(u"Format").Row(), First.ToolBar(u"Standard").Row());
+  ASSERT_GT(Before[3].HiddenButtons, 0);
+  ASSERT_TRUE(Before[0].Floating);
+  First.Close();
+  TDockedWindow Second({IniLines(), 250});
+  EXPECT_EQ(LookOf(Second), Before);
+}
+
+}  // namespace

@@ -230,7 +230,18 @@ void TVadDockPanel::Loaded() {
     T->SetBounds(L, Tp, T->Width(), T->Height());
     T->SetAllowBoundChange(Saved);
   }
-  if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
+  FLayoutPending = FPersistence->Enabled() && !ComponentState().Contains(csDesigning);
+  ToolBarLoaded();
+}
+
+// The toolbars are read after the panel: until the last has loaded, their
+// lengths are still the ones they were created with, too short for the store.
+void TVadDockPanel::ToolBarLoaded() {
+  if (FPropertiesLoaded) return;
+  for (int I = 0; I < FToolBars.Count(); ++I)
+    if (VadToolBars(I)->ComponentState().Contains(csLoading)) return;
+  if (FLayoutPending) LoadToolBarsPosition();
+  FLayoutPending = false;
   FPropertiesLoaded = true;
 }
 

@@ -33,6 +33,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   }
   void InsertRowForToolBar(TVadCustomToolBar* ToolBar) override { FRows->InsertRowForToolBar(ToolBar); }
   TBitmap* GetBackgroundImage() override { return FMyImage.get(); }
+  void ToolBarLoaded() override;
   int FindAllowedRow(TVadCustomToolBar* ToolBar) const;
   void ArrangeToolBars() { FRows->PackToolBars(); }
 
@@ -108,6 +109,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   int FMinimumSize = 3;
   bool FLockHeight = false;
   bool FPropertiesLoaded = false;
+  // Loaded waits for its toolbars' sizes before the stored layout is applied.
+  bool FLayoutPending = false;
   bool FUseRunTimeHeight = false;
 };
 

@@ -112,6 +112,7 @@ void TVadCustomToolBar::Loaded() {
     SetToolBarStyler(nullptr);
   CompactLoaded();
   CustomizerLoaded();
+  if (FLastDock) FLastDock->ToolBarLoaded();
 }
 
 void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -65,6 +65,8 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
   // The panel's kept background, which the toolbar's corners copy; may be nil.
   virtual TBitmap* GetBackgroundImage() { return nullptr; }
+  // A toolbar read with the panel has finished loading (and may have floated away).
+  virtual void ToolBarLoaded() {}
 };
 
 }  // namespace vad_toolbar
