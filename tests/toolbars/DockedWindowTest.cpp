@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/win/Registry.h"
 #include "tests/toolbars/DockedWindow.h"
 #include "tests/toolbars/ToolBarDragScene.h"
 #include "tests/toolbars/ToolBarsFixture.h"
@@ -16,11 +17,25 @@ using toolbar_tests::TDockedWindowOptions;
 
 namespace {
 
+// The registry of the windows read here lives in the test's folder.
 class DockedWindowTest : public toolbar_tests::TempFolderTest {
  protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    SetRegistryFolder(StringToUtf8(PathOf("")));
+  }
+  void TearDown() override {
+    TempFolderTest::TearDown();
+    SetRegistryFolder(StringToUtf8(PathOf("")));  // an empty store nobody keeps
+  }
   std::u16string IniLines() const {
     return u"    Persistence.Location = plIniFile\n    Persistence.Key = '" + PathOf("layout.ini") +
            u"'\n    Persistence.Section = 'Dock'\n    Persistence.Enabled = True\n";
+  }
+  // The location left at its default.
+  static std::u16string RegistryLines() {
+    return u"    Persistence.Key = 'Software\\Tresilo\\Layout'\n    Persistence.Section = 'Dock'\n"
+           u"    Persistence.Enabled = True\n";
   }
 };
 
@@ -54,20 +69,32 @@ void DragBy(TVadToolBar& ToolBar, int Dx, int Dy) {
 class DockedLayoutTest : public DockedWindowTest {};
 
 // Three toolbars dragged into one row of a window too narrow for them all,
-// and the menu bar dragged off to float.
+// and the menu bar dragged off to float, kept in an INI file or the registry.
 TEST_F(DockedLayoutTest, LayoutComesBackInANewWindowAsItWas) {
-  TDockedWindow First({IniLines(), 250});
-  DragBy(First.ToolBar(u"View"), 200, -54);
-  DragBy(First.ToolBar(u"Format"), 100, -27);
-  DragBy(First.ToolBar(u"MenuBar"), 60, 160);
-  const auto Before = LookOf(First);
-  ASSERT_EQ(First.ToolBar(u"View").Row(), First.ToolBar(u"Standard").Row());
-  ASSERT_EQ(First.ToolBar(u"Format").Row(), First.ToolBar(u"Standard").Row());
-  ASSERT_GT(Before[3].HiddenButtons, 0);
-  ASSERT_TRUE(Before[0].Floating);
-  First.Close();
-  TDockedWindow Second({IniLines(), 250});
-  EXPECT_EQ(LookOf(Second), Before);
+  const struct {
+    const char* Where;
+    std::u16string Lines;
+  } Cases[] = {{"ini file", IniLines()}, {"registry", RegistryLines()}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Where);
+    TDockedWindow First({C.Lines, 250});
+    DragBy(First.ToolBar(u"View"), 200, -54);
+    DragBy(First.ToolBar(u"Format"), 100, -27);
+    DragBy(First.ToolBar(u"MenuBar"), 60, 160);
+    const auto Before = LookOf(First);
+    ASSERT_EQ(First.ToolBar(u"View").Row(), First.ToolBar(u"Standard").Row());
+    ASSERT_EQ(First.ToolBar(u"Format").Row(), First.ToolBar(u"Standard").Row());
+    ASSERT_GT(Before[3].HiddenButtons, 0);
+    ASSERT_TRUE(Before[0].Floating);
+    First.Close();
+    TDockedWindow Second({C.Lines, 250});
+    EXPECT_EQ(LookOf(Second), Before);
+  }
+  TRegistry Registry;
+  ASSERT_TRUE(Registry.OpenKeyReadOnly(u"Software\\Tresilo\\Layout\\Dock"));
+  EXPECT_EQ(Registry.ReadInteger(u"ToolBarCount"), 3);
+  ASSERT_TRUE(Registry.OpenKeyReadOnly(u"\\Software\\Tresilo\\Layout\\UnDockedVadToolBars"));
+  EXPECT_EQ(Registry.ReadString(u"MenuBar.Name"), u"MenuBar");
 }
 
 }  // namespace

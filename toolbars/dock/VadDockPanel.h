@@ -92,7 +92,6 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void TakePersistence(TVadCustomToolBar* ToolBar) const;
   void ForgetToolBar(TVadCustomToolBar* ToolBar);
   bool LayoutStoreUsable() const;
-  std::unique_ptr<TCustomIniFile> OpenStore() const;
   void ReadToolBarSettings();
 
   TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;

@@ -87,19 +87,14 @@ bool TVadDockPanel::LayoutStoreUsable() const {
          !ComponentState().Contains(csDesigning);
 }
 
-std::unique_ptr<TCustomIniFile> TVadDockPanel::OpenStore() const {
-  if (FPersistence->Location() == plIniFile) return std::make_unique<TIniFile>(FPersistence->Key());
-  return nullptr;
-}
-
 void TVadDockPanel::SaveToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto Store = OpenStore()) SaveToolBarsPosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) SaveToolBarsPosition(*Store);
 }
 
 void TVadDockPanel::LoadToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto Store = OpenStore()) LoadToolBarsPosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) LoadToolBarsPosition(*Store);
 }
 
 void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& Store) {

@@ -430,7 +430,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();
   bool PositionStoreUsable() const;
-  std::unique_ptr<TCustomIniFile> OpenPositionStore() const;
   int FloatingLength(TControl* C) const;
 
   // Hiding steps.

@@ -19,19 +19,14 @@ bool TVadCustomToolBar::PositionStoreUsable() const {
          !ComponentState().Contains(csDesigning);
 }
 
-std::unique_ptr<TCustomIniFile> TVadCustomToolBar::OpenPositionStore() const {
-  if (FPersistence->Location() == plIniFile) return std::make_unique<TIniFile>(FPersistence->Key());
-  return nullptr;
-}
-
 void TVadCustomToolBar::SavePosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = OpenPositionStore()) SavePosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) SavePosition(*Store);
 }
 
 void TVadCustomToolBar::LoadPosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = OpenPositionStore()) LoadPosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) LoadPosition(*Store);
 }
 
 TPoint TVadCustomToolBar::GetPosition() const {
