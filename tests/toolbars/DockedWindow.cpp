@@ -25,9 +25,9 @@ std::u16string ButtonsText(const std::u16string& ToolBar, int Count) {
   return Text;
 }
 
-std::u16string ToolBarText(const std::u16string& Name, int Top, int Buttons) {
+std::u16string ToolBarText(const std::u16string& Name, int Top, int Buttons, const std::u16string& Lines = u"") {
   return u"    object " + Name + u": TVadToolBar\n      Left = 3\n      Top = " + Utf8ToString(std::to_string(Top)) +
-         u"\n" + ButtonsText(Name, Buttons) + u"    end\n";
+         u"\n" + Lines + ButtonsText(Name, Buttons) + u"    end\n";
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ std::u16string DockedWindowText(const TDockedWindowOptions& Options) {
          u"      Top = 1\n"
          u"      Menu = mmMain\n"
          u"    end\n" +
-         ToolBarText(u"Standard", 28, Options.Buttons) + ToolBarText(u"Format", 55, Options.Buttons) +
+         ToolBarText(u"Standard", 28, Options.Buttons, Options.StandardLines) + ToolBarText(u"Format", 55, Options.Buttons) +
          ToolBarText(u"View", 82, Options.Buttons) + u"  end\nend\n";
 }
 

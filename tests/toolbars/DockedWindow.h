@@ -17,10 +17,12 @@ namespace toolbar_tests {
 
 struct TDockedWindowOptions {
   // "Persistence.*" lines of the dock panel, each ending in a newline.
-  std::u16string PersistenceLines;
+  std::u16string PersistenceLines = u"";
   int ClientWidth = 400;
   // Buttons on each of the three toolbars.
   int Buttons = 3;
+  // More property lines of the toolbar Standard.
+  std::u16string StandardLines = u"";
 };
 
 std::u16string DockedWindowText(const TDockedWindowOptions& Options);

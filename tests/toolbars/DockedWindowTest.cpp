@@ -48,7 +48,7 @@ TEST_F(DockedWindowTest, WindowWithADockedMenuBarClosesCleanly) {
   } Cases[] = {{"plain", false, 400}, {"persistent", true, 400}, {"narrow", true, 120}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
-    TDockedWindow Window({C.Persistent ? IniLines() : u"", C.Width});
+    TDockedWindow Window({.PersistenceLines = C.Persistent ? IniLines() : u"", .ClientWidth = C.Width});
     ASSERT_EQ(Window.ToolBar(u"MenuBar").ToolBarControlCount(), 2);
     Window.Close();
   }
@@ -77,7 +77,7 @@ TEST_F(DockedLayoutTest, LayoutComesBackInANewWindowAsItWas) {
   } Cases[] = {{"ini file", IniLines()}, {"registry", RegistryLines()}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Where);
-    TDockedWindow First({C.Lines, 250});
+    TDockedWindow First({.PersistenceLines = C.Lines, .ClientWidth = 250});
     DragBy(First.ToolBar(u"View"), 200, -54);
     DragBy(First.ToolBar(u"Format"), 100, -27);
     DragBy(First.ToolBar(u"MenuBar"), 60, 160);
@@ -87,7 +87,7 @@ TEST_F(DockedLayoutTest, LayoutComesBackInANewWindowAsItWas) {
     ASSERT_GT(Before[3].HiddenButtons, 0);
     ASSERT_TRUE(Before[0].Floating);
     First.Close();
-    TDockedWindow Second({C.Lines, 250});
+    TDockedWindow Second({.PersistenceLines = C.Lines, .ClientWidth = 250});
     EXPECT_EQ(LookOf(Second), Before);
   }
   TRegistry Registry;
@@ -95,6 +95,25 @@ TEST_F(DockedLayoutTest, LayoutComesBackInANewWindowAsItWas) {
   EXPECT_EQ(Registry.ReadInteger(u"ToolBarCount"), 3);
   ASSERT_TRUE(Registry.OpenKeyReadOnly(u"\\Software\\Tresilo\\Layout\\UnDockedVadToolBars"));
   EXPECT_EQ(Registry.ReadString(u"MenuBar.Name"), u"MenuBar");
+}
+
+// A layout saved before the program made Standard full-size, read by the new program.
+TEST_F(DockedLayoutTest, FullSizeToolBarGetsARowOfItsOwn) {
+  TDockedWindow Old({.PersistenceLines = IniLines(), .ClientWidth = 300});
+  DragBy(Old.ToolBar(u"Format"), 100, -27);
+  ASSERT_EQ(Old.ToolBar(u"Format").Row(), Old.ToolBar(u"Standard").Row());
+  Old.Close();
+  TDockedWindow New({.PersistenceLines = IniLines(), .ClientWidth = 300, .StandardLines = u"      FullSize = True\n"});
+  const TVadToolBar& Standard = New.ToolBar(u"Standard");
+  const auto& Row = *New.Dock().Rows().Items(Standard.Row());
+  EXPECT_EQ(Row.Count(), 1);
+  EXPECT_EQ(Standard.Left(), 3);
+  EXPECT_EQ(Standard.Width(), New.Dock().ClientWidth() - 6);
+  for (const char16_t* Name : {u"MenuBar", u"Format", u"View"}) {
+    const TVadToolBar& T = New.ToolBar(Name);
+    EXPECT_NE(T.Row(), Standard.Row()) << StringToUtf8(Name);
+    EXPECT_LE(T.Left() + T.Width(), New.Dock().ClientWidth()) << StringToUtf8(Name);
+  }
 }
 
 }  // namespace

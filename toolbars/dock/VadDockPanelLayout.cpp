@@ -147,8 +147,9 @@ void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
     }
     if (!T) continue;
     const TStoredPlace P = ReadPlace(Store, Section, *T);
-    // A row the layout does not have would leave the toolbar in no row at all.
-    if (P.Row >= 0 && P.Row < StoredRows) FRows->Items(P.Row)->AppendToolBar(T);
+    // A row the layout does not have would leave the toolbar in no row at all;
+    // a full-size toolbar never shares one (the store may predate its FullSize).
+    if (P.Row >= 0 && P.Row < StoredRows && FRows->Items(P.Row)->IsAllowed(T)) FRows->Items(P.Row)->AppendToolBar(T);
     else Unplaced.push_back(T);
     ApplyBounds(*T, P);
     if (P.Visible != T->Visible()) Visibility.emplace_back(T, P.Visible);
