@@ -3,6 +3,8 @@
 // paints its background from a toolbar styler (kept as a bitmap the toolbars
 // copy their corners from) and saves and restores their layout.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
@@ -74,6 +76,15 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void LoadToolBarsPosition();
   void SaveToolBarsPosition(TCustomIniFile& Store);
   void LoadToolBarsPosition(TCustomIniFile& Store);
+  struct TStoredPlace {
+    int Row, Left, Top, Width, Height;
+    bool Visible;
+  };
+  struct TStoredToolBar {
+    TVadCustomToolBar* ToolBar;
+    TStoredPlace Place;
+  };
+  using TNamedToolBars = std::vector<std::pair<String, TVadCustomToolBar*>>;
 
   void SetParent(TWinControl* Value) override;
   void ToolBarStylerChanged(int Kind) override;
@@ -93,6 +104,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void ForgetToolBar(TVadCustomToolBar* ToolBar);
   bool LayoutStoreUsable() const;
   void ReadToolBarSettings();
+  std::vector<TStoredToolBar> ReadStoredToolBars(TCustomIniFile& Store, int Count, TNamedToolBars& Names);
 
   TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
   TCustomVadToolBarStyler* FToolBarStyler = nullptr;
