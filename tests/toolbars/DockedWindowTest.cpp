@@ -116,4 +116,27 @@ TEST_F(DockedLayoutTest, FullSizeToolBarGetsARowOfItsOwn) {
   }
 }
 
+// Two toolbars side by side, the window then narrowed until only one button
+// of each fits: each keeps its grip, one button and its chevron inside the window.
+TEST_F(DockedLayoutTest, NarrowedWindowKeepsEveryToolBarOfARowInside) {
+  TDockedWindow Window({.ClientWidth = 400});
+  DragBy(Window.ToolBar(u"Format"), 100, -27);
+  ASSERT_EQ(Window.ToolBar(u"Format").Row(), Window.ToolBar(u"Standard").Row());
+  for (int Width : {250, 150, 100}) {
+    SCOPED_TRACE(Width);
+    Window.Form().SetClientWidth(Width);
+    Application->ProcessMessages();
+    const int Inside = Window.Dock().ClientWidth();
+    for (const char16_t* Name : {u"Standard", u"Format"}) {
+      const TVadToolBar& T = Window.ToolBar(Name);
+      SCOPED_TRACE(StringToUtf8(Name));
+      EXPECT_GE(T.Left(), 0);
+      EXPECT_LE(T.Left() + T.Width(), Inside);
+      EXPECT_LT(T.LUHidedControls()->Count(), 3);
+    }
+  }
+  EXPECT_EQ(Window.ToolBar(u"Standard").Width(), 46);
+  EXPECT_EQ(Window.ToolBar(u"Format").Width(), 46);
+}
+
 }  // namespace

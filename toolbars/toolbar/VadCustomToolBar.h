@@ -394,6 +394,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void UpdateFloatingSize();
   void UpdateHorizontalSize();
   void UpdateVerticalSize();
+  int ShownLength() const;
+  void FitMinimumLength();
   int FullLengthFor(bool Horizontal) const;
   // Painting steps.
   struct TBackColors;
