@@ -58,8 +58,8 @@ std::u16string DockedWindowText(const TDockedWindowOptions& Options) {
          u"      Top = 1\n"
          u"      Menu = mmMain\n"
          u"    end\n" +
-         ToolBarText(u"Standard", 28, Options.Buttons, Options.StandardLines) + ToolBarText(u"Format", 55, Options.Buttons) +
-         ToolBarText(u"View", 82, Options.Buttons) + u"  end\nend\n";
+         ToolBarText(u"Standard", 28, Options.Buttons, Options.StandardLines) +
+         ToolBarText(u"Format", 55, Options.Buttons) + ToolBarText(u"View", 82, Options.Buttons) + u"  end\nend\n";
 }
 
 TDockedWindow::TDockedWindow(const TDockedWindowOptions& Options) {

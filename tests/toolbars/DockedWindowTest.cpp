@@ -9,6 +9,7 @@
 #include "tests/toolbars/DockedWindow.h"
 #include "tests/toolbars/ToolBarDragScene.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/ribbon/VadPage.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::LookOf;
@@ -55,6 +56,37 @@ TEST_F(DockedWindowTest, WindowWithADockedMenuBarClosesCleanly) {
 }
 
 }  // namespace
+
+// The ribbon's collapsed state, kept where its persistence says (the registry
+// by default); a value damaged by hand reads as expanded.
+TEST_F(DockedWindowTest, RibbonStateComesBackFromEitherStore) {
+  RegisterRibbonClasses();
+  const auto RibbonWindow = [](const std::u16string& Lines) {
+    return toolbar_tests::ShowTextForm((u"object RibbonWindow: TForm\n  Width = 500\n  Height = 300\n"
+                                        u"  object Ribbon: TVadToolBarPager\n" +
+                                        Lines +
+                                        u"    object Home: TVadPage\n      Caption = 'Home'\n    end\n  end\nend\n")
+                                           .c_str());
+  };
+  const auto Pager = [](TForm& Window) { return static_cast<TVadToolBarPager*>(Window.FindComponent(u"Ribbon")); };
+  const std::u16string Registry = u"    Persistence.Key = 'Software\\Tresilo\\Ribbon'\n    Persistence.Section = "
+                                  u"'Ribbon'\n    Persistence.Enabled = True\n";
+  const std::u16string Ini = u"    Persistence.Location = plIniFile\n    Persistence.Key = '" + PathOf("ribbon.ini") +
+                             u"'\n    Persistence.Section = 'Ribbon'\n    Persistence.Enabled = True\n";
+  for (const std::u16string& Lines : {Registry, Ini}) {
+    SCOPED_TRACE(StringToUtf8(Lines));
+    auto First = RibbonWindow(Lines);
+    Pager(*First)->Collaps();
+    First.reset();
+    auto Second = RibbonWindow(Lines);
+    EXPECT_FALSE(Pager(*Second)->Expanded());
+    Pager(*Second)->Expand();
+    Pager(*Second)->Persistence()->OpenStore()->WriteString(u"Ribbon", u"Minimized", u"lots");
+    Pager(*Second)->Persistence()->SetEnabled(false);
+    Second.reset();
+    EXPECT_TRUE(Pager(*RibbonWindow(Lines))->Expanded());
+  }
+}
 
 namespace {
 
