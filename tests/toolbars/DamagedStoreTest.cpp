@@ -16,6 +16,8 @@
 #include "tests/toolbars/CustomizerScene.h"
 #include "tests/toolbars/DockedWindow.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "platform/vcl/controls/WindowLayer.h"
+#include "toolbars/floating/VadFloatingWindow.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::TDockedWindow;
@@ -88,6 +90,35 @@ TEST_F(DamagedDockStoreTest, EveryToolBarComesBackInsideTheWindowAndTheStoreIsWr
     EXPECT_EQ(StrToIntDef(Read(u"RowCount"), 0), Rows);
     for (const char16_t* Key : {u"Name1", u"Name2", u"Name3", u"Name4"}) EXPECT_NE(Read(Key), u"(none)");
   }
+}
+
+// A floating place damaged by hand: absurd rows and a place off every screen.
+TEST_F(DamagedDockStoreTest, AFloatingPlaceStaysOnTheScreenWithTheRowsItCanHave) {
+  Open().Close();
+  {
+    TIniFile Ini(PathOf("layout.ini"));
+    for (auto [Key, Value] : {std::pair{u"Format.Name", u"Format"}, {u"Format.State", u"1"},
+                              {u"Format.FloatingRows", u"2147483647"}, {u"Format.Left", u"-99999"},
+                              {u"Format.Top", u"2147483647"}, {u"Format.Visible", u"7"}})
+      Ini.WriteString(u"UnDockedVadToolBars", Key, Value);
+  }
+  TDockedWindow Window = Open();
+  const TVadToolBar& Format = Window.ToolBar(u"Format");
+  ASSERT_EQ(Format.ToolBarState(), tsFloating);
+  EXPECT_TRUE(Format.Visible());
+  EXPECT_EQ(Format.FloatingRows(), 1);
+  const TFloatingWindow& W = *Format.FloatingWindow();
+  MONITORINFO Info;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{W.Left(), W.Top()}, MONITOR_DEFAULTTONEAREST), &Info));
+  EXPECT_GE(W.Left(), Info.rcWork.left);
+  EXPECT_LE(W.Top() + W.Height(), Info.rcWork.bottom);
+  for (const char16_t* Name : {u"MenuBar", u"Standard", u"View"})
+    EXPECT_EQ(Window.ToolBar(Name).ToolBarState(), tsDocked) << StringToUtf8(Name);
+  Window.Close();
+  TIniFile Ini(PathOf("layout.ini"));
+  EXPECT_EQ(Ini.ReadInteger(u"UnDockedVadToolBars", u"Format.FloatingRows", 0), 1);
+  EXPECT_EQ(Ini.ReadInteger(u"UnDockedVadToolBars", u"Format.Visible", 0), 1);
+  EXPECT_EQ(Ini.ReadInteger(u"Dock", u"ToolBarCount", 0), 3);
 }
 
 class DamagedCustomisedSectionTest : public customizer_tests::CustomizerScene {};

@@ -433,6 +433,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void FloatingTimer(const TMessage& Message);
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();
+  static TPoint OnNearestScreen(TPoint P);
   bool PositionStoreUsable() const;
   int FloatingLength(TControl* C) const;
 
