@@ -1,8 +1,10 @@
 #include "toolbars/base/VadToolBarRecords.h"
 
+#include "platform/classes/IniFiles.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/MessageLoop.h"
+#include "toolbars/base/VadRegistryIniFile.h"
 
 namespace vad_toolbar {
 
@@ -13,6 +15,12 @@ void TPersistence::SetKey(const String& Value) { Store(FKey, Value); }
 void TPersistence::SetSection(const String& Value) { Store(FSection, Value); }
 void TPersistence::SetLocation(TPersistenceLocation Value) { Store(FLocation, Value); }
 void TPersistence::SetEnabled(bool Value) { Store(FEnabled, Value); }
+
+std::unique_ptr<TCustomIniFile> TPersistence::OpenStore() const {
+  if (FKey.empty() || FSection.empty()) return nullptr;
+  if (FLocation == plIniFile) return std::make_unique<TIniFile>(FKey);
+  return std::make_unique<TRegistryIniFile>(FKey);
+}
 
 void TPersistence::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TPersistence*>(&Source);

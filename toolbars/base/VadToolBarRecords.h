@@ -4,11 +4,14 @@
 // texts, the eight registered messages and the two unit-wide tone records.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Lists.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+
+class TCustomIniFile;
 
 namespace vad_toolbar {
 
@@ -40,6 +43,9 @@ class TPersistence : public TPersistent {
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
   TComponent* Owner() const { return FOwner; }
+  // The store Location names, on Key (the INI file, or the key path under the
+  // current user); nil when Key or Section is empty.
+  std::unique_ptr<TCustomIniFile> OpenStore() const;
 
   TNotifyEvent OnChange;
 

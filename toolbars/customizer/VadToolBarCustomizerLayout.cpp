@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
+#include "toolbars/base/VadStoredKeys.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/customizer/VadToolBarCustomizer.h"
@@ -185,8 +186,9 @@ void TVadToolBarCustomizer::ApplyImages(int LI) {
 }
 
 // The items of a section as controls in their order; Create makes the missing ones.
+// Only items whose class key the section has are read, whatever the count says.
 void TVadToolBarCustomizer::ReadItems(TCustomIniFile& Ini, const String& S, int N, bool Restoring, TList& L) {
-  for (int i = 0; i < N; ++i) {
+  for (int i : StoredKeyNumbers(Ini, S, u"Name", u".ClassName", 0, N - 1)) {
     const String Key = ItemKey(i);
     const String Name = Ini.ReadString(S, Key, u"");
     const String Tag = Ini.ReadString(S, Key + u".ClassName", u"");

@@ -37,7 +37,10 @@ TVadDockPanel::~TVadDockPanel() {
   } catch (const Exception&) {
   }
   if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
-  // The toolbars, freed as children after this, must not reach the rows.
+  // The docked toolbars go while the rows they call back into still exist: a
+  // menu bar re-lays itself out as it frees its menu buttons.
+  SetState(csDestroying, true);
+  while (ControlCount() > 0) delete Controls(ControlCount() - 1);
   FToolBars.Clear();
   FHiddenToolBars.Clear();
 }
@@ -96,7 +99,8 @@ void TVadDockPanel::RemoveToolBar(TVadCustomToolBar* ToolBar) { ForgetToolBar(To
 
 void TVadDockPanel::AdjustToolBarBounds(TVadCustomToolBar* ToolBar, int& Left, int& Top, int& Width, int& Height) {
   const int Row = ToolBar->Row();
-  if (ComponentState().Contains(csLoading) || !ToolBar->Visible() || Row < 0 || Row >= FRows->Count() ||
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !ToolBar->Visible() ||
+      Row < 0 || Row >= FRows->Count() ||
       FRows->Items(Row)->IndexOf(ToolBar) < 0)
     return;
   if (IsHorizontal(FDockAlign)) {
@@ -226,7 +230,18 @@ void TVadDockPanel::Loaded() {
     T->SetBounds(L, Tp, T->Width(), T->Height());
     T->SetAllowBoundChange(Saved);
   }
-  if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
+  FLayoutPending = FPersistence->Enabled() && !ComponentState().Contains(csDesigning);
+  ToolBarLoaded();
+}
+
+// The toolbars are read after the panel: until the last has loaded, their
+// lengths are still the ones they were created with, too short for the store.
+void TVadDockPanel::ToolBarLoaded() {
+  if (FPropertiesLoaded) return;
+  for (int I = 0; I < FToolBars.Count(); ++I)
+    if (VadToolBars(I)->ComponentState().Contains(csLoading)) return;
+  if (FLayoutPending) LoadToolBarsPosition();
+  FLayoutPending = false;
   FPropertiesLoaded = true;
 }
 

@@ -3,6 +3,8 @@
 // paints its background from a toolbar styler (kept as a bitmap the toolbars
 // copy their corners from) and saves and restores their layout.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
@@ -33,6 +35,7 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   }
   void InsertRowForToolBar(TVadCustomToolBar* ToolBar) override { FRows->InsertRowForToolBar(ToolBar); }
   TBitmap* GetBackgroundImage() override { return FMyImage.get(); }
+  void ToolBarLoaded() override;
   int FindAllowedRow(TVadCustomToolBar* ToolBar) const;
   void ArrangeToolBars() { FRows->PackToolBars(); }
 
@@ -73,6 +76,15 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void LoadToolBarsPosition();
   void SaveToolBarsPosition(TCustomIniFile& Store);
   void LoadToolBarsPosition(TCustomIniFile& Store);
+  struct TStoredPlace {
+    int Row, Left, Top, Width, Height;
+    bool Visible;
+  };
+  struct TStoredToolBar {
+    TVadCustomToolBar* ToolBar;
+    TStoredPlace Place;
+  };
+  using TNamedToolBars = std::vector<std::pair<String, TVadCustomToolBar*>>;
 
   void SetParent(TWinControl* Value) override;
   void ToolBarStylerChanged(int Kind) override;
@@ -91,8 +103,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   void TakePersistence(TVadCustomToolBar* ToolBar) const;
   void ForgetToolBar(TVadCustomToolBar* ToolBar);
   bool LayoutStoreUsable() const;
-  std::unique_ptr<TCustomIniFile> OpenStore() const;
   void ReadToolBarSettings();
+  std::vector<TStoredToolBar> ReadStoredToolBars(TCustomIniFile& Store, int Count, TNamedToolBars& Names);
 
   TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
   TCustomVadToolBarStyler* FToolBarStyler = nullptr;
@@ -108,6 +120,8 @@ class TVadDockPanel : public TCustomControl, public TToolBarStylerClient, public
   int FMinimumSize = 3;
   bool FLockHeight = false;
   bool FPropertiesLoaded = false;
+  // Loaded waits for its toolbars' sizes before the stored layout is applied.
+  bool FLayoutPending = false;
   bool FUseRunTimeHeight = false;
 };
 

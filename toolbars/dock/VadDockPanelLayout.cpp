@@ -8,16 +8,12 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadStoredKeys.h"
 #include "toolbars/dock/VadDockPanel.h"
 
 namespace vad_toolbar {
 
 namespace {
-
-// A store with more entries than this is not a layout this program wrote.
-constexpr int kMaxStoredToolBars = 4096;
-
-using TNamedToolBars = std::vector<std::pair<String, TVadCustomToolBar*>>;
 
 void CollectDockPanels(TWinControl& Parent, const TVadDockPanel* Except, std::vector<TVadDockPanel*>& Found) {
   for (int I = 0; I < Parent.ControlCount(); ++I) {
@@ -28,7 +24,7 @@ void CollectDockPanels(TWinControl& Parent, const TVadDockPanel* Except, std::ve
   }
 }
 
-TVadCustomToolBar* TakeByName(TNamedToolBars& Names, const String& Name) {
+TVadCustomToolBar* TakeByName(TVadDockPanel::TNamedToolBars& Names, const String& Name) {
   for (auto It = Names.begin(); It != Names.end(); ++It) {
     if (It->first != Name) continue;
     TVadCustomToolBar* Found = It->second;
@@ -46,12 +42,7 @@ TVadCustomToolBar* FindInPanels(const std::vector<TVadDockPanel*>& Panels, const
   return Found;
 }
 
-struct TStoredPlace {
-  int Row, Left, Top, Width, Height;
-  bool Visible;
-};
-
-TStoredPlace ReadPlace(TCustomIniFile& Store, const String& Section, TVadCustomToolBar& T) {
+TVadDockPanel::TStoredPlace ReadPlace(TCustomIniFile& Store, const String& Section, TVadCustomToolBar& T) {
   const String& N = T.Name();
   return {Store.ReadInteger(Section, N + u".Row", T.Row()),
           Store.ReadInteger(Section, N + u".Left", T.Left()),
@@ -61,7 +52,7 @@ TStoredPlace ReadPlace(TCustomIniFile& Store, const String& Section, TVadCustomT
           static_cast<uint8_t>(Store.ReadInteger(Section, N + u".Visible", T.Visible() ? 1 : 0)) != 0};
 }
 
-void ApplyBounds(TVadCustomToolBar& T, const TStoredPlace& P) {
+void ApplyBounds(TVadCustomToolBar& T, const TVadDockPanel::TStoredPlace& P) {
   const bool Saved = T.AllowBoundChange();
   T.SetAllowBoundChange(true);
   if (P.Width != T.Width()) T.SetWidth(P.Width);
@@ -87,19 +78,14 @@ bool TVadDockPanel::LayoutStoreUsable() const {
          !ComponentState().Contains(csDesigning);
 }
 
-std::unique_ptr<TCustomIniFile> TVadDockPanel::OpenStore() const {
-  if (FPersistence->Location() == plIniFile) return std::make_unique<TIniFile>(FPersistence->Key());
-  return nullptr;
-}
-
 void TVadDockPanel::SaveToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto Store = OpenStore()) SaveToolBarsPosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) SaveToolBarsPosition(*Store);
 }
 
 void TVadDockPanel::LoadToolBarsPosition() {
   if (!LayoutStoreUsable()) return;
-  if (auto Store = OpenStore()) LoadToolBarsPosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) LoadToolBarsPosition(*Store);
 }
 
 void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& Store) {
@@ -125,35 +111,31 @@ void TVadDockPanel::SaveToolBarsPosition(TCustomIniFile& Store) {
   }
 }
 
+// Only the "Name<n>" keys the store has are read, and only the rows its
+// toolbars name are made: a damaged count costs nothing.
 void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
   const String& Section = FPersistence->Section();
   if (Section.empty() || ComponentState().Contains(csDesigning)) return;
   ReadToolBarSettings();
-  TNamedToolBars Names;
+  TVadDockPanel::TNamedToolBars Names;
   for (int R = 0; R < FRows->Count(); ++R)
     for (int I = 0; I < FRows->Items(R)->Count(); ++I)
       Names.emplace_back(FRows->Items(R)->ToolBar(I)->Name(), FRows->Items(R)->ToolBar(I));
-  const int Count = std::min(Store.ReadInteger(Section, u"ToolBarCount", 0), kMaxStoredToolBars);
+  const int Count = Store.ReadInteger(Section, u"ToolBarCount", 0);
   if (Count <= 0) return;
-  const int StoredRows = std::clamp(Store.ReadInteger(Section, u"RowCount", FRows->Count()), 0, Count);
+  const int StoredRows = Store.ReadInteger(Section, u"RowCount", FRows->Count());
+  const std::vector<TStoredToolBar> Stored = ReadStoredToolBars(Store, Count, Names);
+  int UsedRows = 0;
+  for (const TStoredToolBar& S : Stored)
+    if (S.Place.Row >= 0 && S.Place.Row < StoredRows) UsedRows = std::max(UsedRows, S.Place.Row + 1);
   FRows->Clear();
-  for (int R = 0; R < StoredRows; ++R) FRows->Add();
-  std::vector<TVadDockPanel*> Others;
-  if (TCustomForm* Form = GetParentForm(this)) CollectDockPanels(*Form, this, Others);
+  for (int R = 0; R < UsedRows; ++R) FRows->Add();
   std::vector<std::pair<TVadCustomToolBar*, bool>> Visibility;
   std::vector<TVadCustomToolBar*> Unplaced;
-  for (int N = 1; N <= Count; ++N) {
-    const String Name = Store.ReadString(Section, u"Name" + IntToStr(N), this->Name());
-    TVadCustomToolBar* T = TakeByName(Names, Name);
-    if (!T && (T = FindInPanels(Others, Name))) {
-      T->SetParent(this);
-      const int Row = T->Row();
-      if (Row >= 0 && Row < FRows->Count()) FRows->Items(Row)->RemoveToolBar(T, true);
-    }
-    if (!T) continue;
-    const TStoredPlace P = ReadPlace(Store, Section, *T);
-    // A row the layout does not have would leave the toolbar in no row at all.
-    if (P.Row >= 0 && P.Row < StoredRows) FRows->Items(P.Row)->AppendToolBar(T);
+  for (const auto& [T, P] : Stored) {
+    // A row the layout does not have would leave the toolbar in no row at all;
+    // a full-size toolbar never shares one (the store may predate its FullSize).
+    if (P.Row >= 0 && P.Row < UsedRows && FRows->Items(P.Row)->IsAllowed(T)) FRows->Items(P.Row)->AppendToolBar(T);
     else Unplaced.push_back(T);
     ApplyBounds(*T, P);
     if (P.Visible != T->Visible()) Visibility.emplace_back(T, P.Visible);
@@ -169,6 +151,27 @@ void TVadDockPanel::LoadToolBarsPosition(TCustomIniFile& Store) {
     VadToolBars(I)->PositionControls(true);
     VadToolBars(I)->FitControls();
   }
+}
+
+// The toolbars the store names, in its order, each with its stored place; one
+// named twice counts once. A toolbar of another panel of the form moves here.
+std::vector<TVadDockPanel::TStoredToolBar> TVadDockPanel::ReadStoredToolBars(TCustomIniFile& Store, int Count,
+                                                                             TNamedToolBars& Names) {
+  const String& Section = FPersistence->Section();
+  std::vector<TVadDockPanel*> Others;
+  if (TCustomForm* Form = GetParentForm(this)) CollectDockPanels(*Form, this, Others);
+  std::vector<TStoredToolBar> Stored;
+  for (int N : StoredKeyNumbers(Store, Section, u"Name", u"", 1, Count)) {
+    const String Name = Store.ReadString(Section, u"Name" + IntToStr(N), this->Name());
+    TVadCustomToolBar* T = TakeByName(Names, Name);
+    if (!T && (T = FindInPanels(Others, Name))) {
+      T->SetParent(this);
+      const int Row = T->Row();
+      if (Row >= 0 && Row < FRows->Count()) FRows->Items(Row)->RemoveToolBar(T, true);
+    }
+    if (T) Stored.push_back({T, ReadPlace(Store, Section, *T)});
+  }
+  return Stored;
 }
 
 }  // namespace vad_toolbar

@@ -128,8 +128,9 @@ void TRowCollectionItem::ArrangeToolBars() {
   for (int D = 0; D < Count(); ++D) {
     if (D == 0 && GetGap(nullptr, ToolBar(0)) < 0) Move(0, 0, -GetGap(nullptr, ToolBar(0)));
     if (D == Count() - 1) {
-      const int E = GetGap(ToolBar(D), nullptr);
-      if (E < 0) CloseOverlapAt(D, E);
+      // Shortening hides buttons, which lowers a toolbar's minimum: shorten again while that frees room.
+      for (int E = GetGap(ToolBar(D), nullptr), Was = 0; E < 0 && E != Was; Was = E, E = GetGap(ToolBar(D), nullptr))
+        CloseOverlapAt(D, E);
     } else if (const int E = GetGap(ToolBar(D), ToolBar(D + 1)); E < 0) {
       Move(D + 1, D + 1, -E);
     }

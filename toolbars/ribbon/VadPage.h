@@ -50,6 +50,9 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   TToolBarHostKind ToolBarHostKind() const override { return hkRibbonPage; }
+  int IndexOfHostedToolBar(const TVadCustomToolBar* ToolBar) const override;
+  int HostedToolBarCount() const override { return VadToolBarCount(); }
+  void MoveHostedToolBar(int CurIndex, int NewIndex) override { MoveVadToolBar(CurIndex, NewIndex); }
   bool InPager() const override { return FVadToolBarPager != nullptr; }
   TCustomVadToolBarStyler* HostToolBarStyler() const override;
 

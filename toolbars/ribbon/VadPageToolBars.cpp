@@ -22,6 +22,12 @@ TVadToolBar* TVadPage::VadToolBars(int Index) const {
   return static_cast<TVadToolBar*>(FVadToolBars->Get(Index));
 }
 
+int TVadPage::IndexOfHostedToolBar(const TVadCustomToolBar* ToolBar) const {
+  for (int I = 0; I < VadToolBarCount(); ++I)
+    if (VadToolBars(I) == ToolBar) return I;
+  return -1;
+}
+
 TVadToolBar* TVadPage::CreateVadToolBar() {
   auto* ToolBar = new TVadToolBar(this);
   ToolBar->SetAutoSize(false);

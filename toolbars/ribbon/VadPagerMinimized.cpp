@@ -112,10 +112,7 @@ void TVadToolBarPager::DblClickAt(int X, int Y) {
 namespace {
 
 std::unique_ptr<TCustomIniFile> OpenStateStore(const TPersistence& P) {
-  if (!P.Enabled() || P.Key().empty() || P.Section().empty()) return nullptr;
-  // The registry store has no ini view on this platform; only the ini file is read and written.
-  if (P.Location() != plIniFile) return nullptr;
-  return std::make_unique<TIniFile>(P.Key());
+  return P.Enabled() ? P.OpenStore() : nullptr;
 }
 
 }  // namespace

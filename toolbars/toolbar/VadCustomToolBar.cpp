@@ -2,7 +2,9 @@
 // plain property setters.
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
@@ -112,6 +114,8 @@ void TVadCustomToolBar::Loaded() {
     SetToolBarStyler(nullptr);
   CompactLoaded();
   CustomizerLoaded();
+  if (FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FStreamedToolBarIndex, -1));
+  if (FLastDock) FLastDock->ToolBarLoaded();
 }
 
 void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -298,6 +302,21 @@ void TVadCustomToolBar::CMControlChange(TMessage& Message) {
   else ControlRemoved(Control);
 }
 
+int TVadCustomToolBar::ToolBarIndex() const { return OnRibbonPage() ? Host()->IndexOfHostedToolBar(this) : -1; }
+
+void TVadCustomToolBar::SetToolBarIndex(int Value) {
+  if (ComponentState().Contains(csLoading)) {
+    FStreamedToolBarIndex = Value;
+    return;
+  }
+  if (!OnRibbonPage() || Host()->HostedToolBarCount() == 0) return;
+  IVadToolBarHost& Page = *Host();
+  const int Index = std::clamp(Value, 0, Page.HostedToolBarCount() - 1);
+  const int Current = Page.IndexOfHostedToolBar(this);
+  if (Current >= 0 && Current != Index) Page.MoveHostedToolBar(Current, Index);
+  SetTabOrder(Index);
+}
+
 void RegisterToolBarClasses() { RegisterClasses<TVadToolBar>(); }
 
 }  // namespace vad_toolbar
@@ -333,6 +352,7 @@ KES_PUBLISHED_CPP(TVadToolBar) {
   b.Property(u"TextAutoOptionMenu", &T::TextAutoOptionMenu, &T::SetTextAutoOptionMenu);
   b.Property(u"TextOptionMenu", &T::TextOptionMenu, &T::SetTextOptionMenu);
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);
+  b.Property(u"ToolBarIndex", &T::ToolBarIndex, &T::SetToolBarIndex).Default(-1);
   b.Property(u"ToolBarStyler", &T::ToolBarStyler, &T::SetToolBarStyler);
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);

@@ -174,8 +174,10 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SetParentOptionPicture(bool Value);
   bool HideOnEmpty() const { return FHideOnEmpty; }
   void SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
-  // -1 on any parent but a ribbon page.
-  int ToolBarIndex() const { return -1; }
+  // The place among the ribbon page's toolbars; -1 on any other parent.
+  int ToolBarIndex() const;
+  // Clamped to the page's toolbars; moves the toolbar there and makes it its tab order.
+  void SetToolBarIndex(int Value);
   String Version() const;
   void SetVersion(const String&) {}
   TPersistence* Persistence() const { return FPersistence.get(); }
@@ -394,6 +396,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void UpdateFloatingSize();
   void UpdateHorizontalSize();
   void UpdateVerticalSize();
+  int ShownLength() const;
+  void FitMinimumLength();
   int FullLengthFor(bool Horizontal) const;
   // Painting steps.
   struct TBackColors;
@@ -429,8 +433,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void FloatingTimer(const TMessage& Message);
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();
+  static TPoint OnNearestScreen(TPoint P);
   bool PositionStoreUsable() const;
-  std::unique_ptr<TCustomIniFile> OpenPositionStore() const;
   int FloatingLength(TControl* C) const;
 
   // Hiding steps.
@@ -597,6 +601,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int FOldMouseY = 0;
   std::vector<TDockTarget> FDockList;
   bool FPersistSettingLoaded = false;
+  // A ToolBarIndex read from the stream, applied once the page lists all its toolbars.
+  int FStreamedToolBarIndex = -1;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FDisabledImages = nullptr;
 

@@ -37,23 +37,18 @@ void TVadCustomToolBar::UpdateFloatingSize() {
   FitFloatingWindow();
 }
 
-void TVadCustomToolBar::UpdateHorizontalSize() {
+// M: where the last shown control ends (in a ribbon group, its last column),
+// with the popup indicator; the toolbar may be shortened down to it.
+int TVadCustomToolBar::ShownLength() const {
   const int Count = FVTBControls->Count();
-  const bool Group = OnRibbonPage() || InCompactWindow();
-  const int Popup = FShowPopupIndicator ? FPopupIndicatorWidth : 0;
-  int M = Count == 0 ? FMinLength : 15;
-  int Sum = GripOffset() + Popup;
-  int T = 26;
+  if (Count == 0) return FMinLength;
+  const bool Horizontal = IsHorizontalToolBar();
   int LastShown = -1;
-  for (int I = 0; I < Count; ++I) {
-    TControl* C = At(*FVTBControls, I);
-    if (!Counted(C)) continue;
-    Sum += C->Width();
-    if (!IsSeparator(C)) T = std::max(T, C->Height() + 4);
-    if (!HiddenForRoom(C)) LastShown = I;
-  }
-  if (LastShown >= 0) M = At(*FVTBControls, LastShown)->Left() + At(*FVTBControls, LastShown)->Width();
-  if (Group && LastShown >= 0) {
+  for (int I = 0; I < Count; ++I)
+    if (Counted(At(*FVTBControls, I)) && !HiddenForRoom(At(*FVTBControls, I))) LastShown = I;
+  int M = 15;
+  if (LastShown >= 0) M = AlongStart(At(*FVTBControls, LastShown)) + AlongExtent(At(*FVTBControls, LastShown));
+  if (Horizontal && LastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
     M = 0;
     for (int I = LastShown, Small = 0; I >= 0 && Small < 3; --I) {
       TControl* C = At(*FVTBControls, I);
@@ -63,10 +58,34 @@ void TVadCustomToolBar::UpdateHorizontalSize() {
       ++Small;
     }
   }
-  if (Count > 0) M += Popup;
+  return M + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
+}
+
+// Once controls are hidden for room, what still shows is the least the
+// toolbar needs, so a row of a narrow window can shorten it that far.
+void TVadCustomToolBar::FitMinimumLength() {
+  if (FToolBarState != tsDocked || FFullSize || !FAutoSize || !Visible()) return;
+  const int Minimum = std::min(FMinLength, ShownLength());
+  if (IsHorizontalToolBar()) Constraints()->SetMinWidth(Minimum);
+  else Constraints()->SetMinHeight(Minimum);
+}
+
+void TVadCustomToolBar::UpdateHorizontalSize() {
+  const bool Group = OnRibbonPage() || InCompactWindow();
+  int Sum = GripOffset() + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
+  int T = 26;
+  bool AnyShown = false;
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
+    TControl* C = At(*FVTBControls, I);
+    if (!Counted(C)) continue;
+    Sum += C->Width();
+    if (!IsSeparator(C)) T = std::max(T, C->Height() + 4);
+    AnyShown = AnyShown || !HiddenForRoom(C);
+  }
+  int M = ShownLength();
   int Full = Group ? M : std::max(Sum, M);
   const bool Designing = ComponentState().Contains(csDesigning);
-  if (!Visible() || (LastShown < 0 && FHideOnEmpty && !Designing && OnRibbonPage())) M = Full = 0;
+  if (!Visible() || (!AnyShown && FHideOnEmpty && !Designing && OnRibbonPage())) M = Full = 0;
   FMaxLength = Full;
   if (FToolBarState == tsFloating || FFullSize || !FAutoSize) return;
   Constraints()->SetMinHeight(0);
@@ -88,19 +107,15 @@ void TVadCustomToolBar::UpdateHorizontalSize() {
 }
 
 void TVadCustomToolBar::UpdateVerticalSize() {
-  const int Count = FVTBControls->Count();
-  const int Popup = FShowPopupIndicator ? FPopupIndicatorWidth : 0;
-  int M = Count == 0 ? FMinLength : 15;
-  int Sum = GripOffset() + Popup;
+  int Sum = GripOffset() + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
   int T = 26;
-  for (int I = 0; I < Count; ++I) {
+  for (int I = 0; I < FVTBControls->Count(); ++I) {
     TControl* C = At(*FVTBControls, I);
     if (!Counted(C)) continue;
     Sum += C->Height();
     if (!IsSeparator(C)) T = std::max(T, C->Width() + 4);
-    if (!HiddenForRoom(C)) M = C->Top() + C->Height();
   }
-  if (Count > 0) M += Popup;
+  const int M = ShownLength();
   FMaxLength = std::max(Sum, M);
   if (!FAutoSize) return;
   Constraints()->SetMinWidth(0);

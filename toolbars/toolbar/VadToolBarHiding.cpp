@@ -184,6 +184,7 @@ void TVadCustomToolBar::FitControls() {
   TControl* Last = LastShownControl();
   if (!Last) {
     ShowIntoEmptyToolBar();
+    FitMinimumLength();
     return;
   }
   const int End = AlongStart(Last) + AlongExtent(Last);
@@ -196,6 +197,7 @@ void TVadCustomToolBar::FitControls() {
     }
   }
   PositionControls(false);
+  FitMinimumLength();
 }
 
 // The free room is measured once, along the width in both orientations.

@@ -43,6 +43,11 @@ class IVadToolBarHost {
   virtual IVadToolBarTonesPager* TonesPager() const { return nullptr; }
   // A ribbon page's side of its toolbars' keyboard; nil elsewhere.
   virtual IVadRibbonKeysPage* RibbonKeysPage() const { return nullptr; }
+  // A ribbon page's order of its toolbars: a toolbar's place (-1 when not
+  // listed), their number, and moving one, after which the page re-arranges them.
+  virtual int IndexOfHostedToolBar(const TVadCustomToolBar* /*ToolBar*/) const { return -1; }
+  virtual int HostedToolBarCount() const { return 0; }
+  virtual void MoveHostedToolBar(int /*CurIndex*/, int /*NewIndex*/) {}
 };
 
 // The dock panel's side of docking: it answers the toolbar's row or -1 when
@@ -65,6 +70,8 @@ class IVadToolBarDockSite : public IVadToolBarHost {
   virtual void InsertRowForToolBar(TVadCustomToolBar* /*ToolBar*/) {}
   // The panel's kept background, which the toolbar's corners copy; may be nil.
   virtual TBitmap* GetBackgroundImage() { return nullptr; }
+  // A toolbar read with the panel has finished loading (and may have floated away).
+  virtual void ToolBarLoaded() {}
 };
 
 }  // namespace vad_toolbar

@@ -6,6 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/WindowLayer.h"
+#include "platform/win/Environment.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
@@ -19,19 +20,14 @@ bool TVadCustomToolBar::PositionStoreUsable() const {
          !ComponentState().Contains(csDesigning);
 }
 
-std::unique_ptr<TCustomIniFile> TVadCustomToolBar::OpenPositionStore() const {
-  if (FPersistence->Location() == plIniFile) return std::make_unique<TIniFile>(FPersistence->Key());
-  return nullptr;
-}
-
 void TVadCustomToolBar::SavePosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = OpenPositionStore()) SavePosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) SavePosition(*Store);
 }
 
 void TVadCustomToolBar::LoadPosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = OpenPositionStore()) LoadPosition(*Store);
+  if (auto Store = FPersistence->OpenStore()) LoadPosition(*Store);
 }
 
 TPoint TVadCustomToolBar::GetPosition() const {
@@ -69,9 +65,9 @@ void TVadCustomToolBar::LoadPosition(TCustomIniFile& Store) {
   if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
       Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
     const int Rows = Store.ReadInteger(Section, N + u".FloatingRows", FFloatingRows);
-    const int X = Store.ReadInteger(Section, N + u".Left", Left());
-    const int Y = Store.ReadInteger(Section, N + u".Top", Top());
-    CreateFloatingWindow(X, Y, true);
+    const TPoint At = OnNearestScreen(
+        TPoint(Store.ReadInteger(Section, N + u".Left", Left()), Store.ReadInteger(Section, N + u".Top", Top())));
+    CreateFloatingWindow(At.X, At.Y, true);
     if (Rows > FFloatingRows) SetFloatingRows(Rows);
     ClampFloatingWindow();
     const bool Shown = Store.ReadInteger(Section, N + u".Visible", Visible() ? 1 : 0) != 0;
@@ -88,6 +84,20 @@ void TVadCustomToolBar::LoadPosition(TCustomIniFile& Store) {
   }
   if (Changed) PositionControls(true);
   FPersistSettingLoaded = true;
+}
+
+// A stored point moved into the nearest work area before any window stands
+// there: a value written by hand may lie where no window geometry reaches.
+TPoint TVadCustomToolBar::OnNearestScreen(TPoint P) {
+  // No screen lies farther from the origin than the screens' whole extent.
+  const int Wide = std::max(1, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  const int High = std::max(1, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  P = TPoint(std::clamp(P.X, -Wide, 2 * Wide), std::clamp(P.Y, -High, 2 * High));
+  MONITORINFO Info;
+  if (!GetMonitorInfo(MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONEAREST), &Info)) return P;
+  const RECT& Work = Info.rcWork;
+  return TPoint(std::clamp(P.X, static_cast<int>(Work.left), std::max<int>(Work.left, Work.right - 1)),
+                std::clamp(P.Y, static_cast<int>(Work.top), std::max<int>(Work.top, Work.bottom - 1)));
 }
 
 // A place saved on a screen that is gone, or written by hand, must not put the
