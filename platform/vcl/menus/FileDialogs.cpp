@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
@@ -76,6 +79,19 @@ std::vector<String> TypedNames(const String& text) {
 
 bool HasWildcard(const String& text) { return text.find_first_of(u"*?") != String::npos; }
 
+// A default extension as the desktop takes it: "*.kpj", ".kpj" and "kpj" all give "kpj".
+String BareExtension(const String& defaultExt) {
+  const size_t start = defaultExt.find_first_not_of(u"*.");
+  return start == String::npos ? String() : defaultExt.substr(start);
+}
+
+// Where a dialog opens with no folder of its own: the person's documents folder, else home.
+String DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents.toStdU16String();
+  return QDir::homePath().toStdU16String();
+}
+
 }  // namespace
 
 // The running dialog: the folder list, the name, the type and the buttons.
@@ -124,7 +140,7 @@ class TFileDialogForm : public TDialogForm {
     if (!FDialog.InitialDir().empty() && DirectoryExists(FDialog.InitialDir())) return ExpandFileName(FDialog.InitialDir());
     const String folder = ExtractFileDir(FDialog.FileName());
     if (!folder.empty() && DirectoryExists(folder)) return ExpandFileName(folder);
-    return ExpandFileName(u".");
+    return DocumentsFolder();
   }
 
   void Navigate(const String& directory) {
@@ -197,8 +213,8 @@ class TFileDialogForm : public TDialogForm {
   }
 
   String WithDefaultExt(const String& path) const {
-    if (FDialog.DefaultExt().empty() || !ExtractFileExt(path).empty()) return path;
-    const String ext = FDialog.DefaultExt()[0] == u'.' ? FDialog.DefaultExt().substr(1) : FDialog.DefaultExt();
+    const String ext = BareExtension(FDialog.DefaultExt());
+    if (ext.empty() || !ExtractFileExt(path).empty()) return path;
     return path + u"." + ext;
   }
 

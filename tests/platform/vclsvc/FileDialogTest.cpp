@@ -6,10 +6,12 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/support/ScopedHome.h"
 
 namespace {
 
@@ -85,6 +87,41 @@ TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.FileName(), Root + u"/a.kpj");
   EXPECT_NE(question.find(u"a.kpj already exists."), String::npos);
+}
+
+// A typed name without an extension gets the default one however the form writes it; a
+// dialog with no folder of its own opens in the documents folder, or home when there is none.
+TEST_F(FileDialog, SaveWithoutAFolderOfItsOwnStartsInDocumentsAndAddsTheBareExtension) {
+  struct Case {
+    const char16_t* defaultExt;
+    const char16_t* typed;
+    bool documents;
+    const char16_t* saved;
+  };
+  const Case cases[] = {
+      {u"*.kpj", u"album", true, u"album.kpj"},  {u".iso", u"disc", true, u"disc.iso"},
+      {u"kpj", u"notes.txt", false, u"notes.txt"}, {u"*.*", u"plain", false, u"plain"},
+  };
+  const String home = Root + u"/home";
+  const kes_test::TScopedHome scopedHome(StringToUtf8(home), "Dokumenty");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.typed));
+    const String documents = home + u"/Dokumenty";
+    if (c.documents) ASSERT_TRUE(ForceDirectories(documents));
+    else RemoveDir(documents);
+    const String folder = c.documents ? documents : home;
+    TSaveDialog dialog(nullptr);
+    dialog.SetDefaultExt(c.defaultExt);
+    String shown;
+    dialog.OnShow = [&](TPersistent*) {
+      shown = GetDlgItemText(dialog.Handle(), cmb2);
+      Child<TEdit>(Form(dialog), u"FileName").SetText(c.typed);
+      Press(Form(dialog), u"OK");
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(shown, folder);
+    EXPECT_EQ(dialog.FileName(), folder + u"/" + c.saved);
+  }
 }
 
 TEST_F(FileDialog, SeveralQuotedNamesAndCancel) {
