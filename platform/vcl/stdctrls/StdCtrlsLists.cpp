@@ -260,20 +260,20 @@ void TListBox::ShowSelection() {
 }
 
 void TListBox::ItemsChanged() {
-  FSelected.assign(static_cast<size_t>(FItems->Count()), false);
+  FSelected.assign(FMultiSelect ? static_cast<size_t>(FItems->Count()) : 0, false);
   if (FItemIndex >= FItems->Count()) FItemIndex = -1;
   RefreshWidget();
 }
 
 // A row added alone: the selected rows stay selected and the rows shown stay where they are.
 void TListBox::RowAdded(int index) {
-  FSelected.insert(FSelected.begin() + index, false);
+  if (FMultiSelect) FSelected.insert(FSelected.begin() + index, false);
   if (FItemIndex >= index) ++FItemIndex;
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowAdded(index); });
 }
 
 void TListBox::RowDeleted(int index) {
-  FSelected.erase(FSelected.begin() + index);
+  if (FMultiSelect) FSelected.erase(FSelected.begin() + index);
   if (FItemIndex == index) FItemIndex = -1;
   else if (FItemIndex > index) --FItemIndex;
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowDeleted(index); });
@@ -284,7 +284,8 @@ void TListBox::SelectionChanged() {
   auto* list = InnerOf<QListView>(*this);
   std::fill(FSelected.begin(), FSelected.end(), false);
   const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-  for (const QModelIndex& index : selected) FSelected[static_cast<size_t>(index.row())] = true;
+  for (const QModelIndex& index : selected)
+    if (FMultiSelect) FSelected[static_cast<size_t>(index.row())] = true;
   FItemIndex = list->currentIndex().row();
   if (!FMultiSelect && selected.isEmpty()) FItemIndex = -1;
   Click();
@@ -293,8 +294,7 @@ void TListBox::SelectionChanged() {
 void TListBox::SetItemIndex(int value) {
   if (value < -1 || value >= Count()) value = -1;
   FItemIndex = value;
-  if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
-  if (value >= 0) FSelected[static_cast<size_t>(value)] = true;
+  if (FMultiSelect && value >= 0) FSelected[static_cast<size_t>(value)] = true;
   ShowSelection();
 }
 
@@ -302,8 +302,11 @@ void TListBox::SetSorted(bool value) {
   FItems->SetSorted(value);
 }
 
+// Only a multi-select list keeps a mark per row; a single one has its ItemIndex.
 void TListBox::SetMultiSelect(bool value) {
   FMultiSelect = value;
+  FSelected.assign(value ? static_cast<size_t>(Count()) : 0, false);
+  if (value && FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
   RefreshWidget();
 }
 
