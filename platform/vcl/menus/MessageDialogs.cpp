@@ -8,6 +8,7 @@
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/menus/DesktopTexts.h"
 #include "platform/vcl/menus/DialogsForm.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -49,6 +50,8 @@ struct TButtonSpec {
 struct TMessageSpec {
   String text;
   String caption;
+  // Where the buttons' captions come from: the class library's texts, or the desktop's.
+  String (*buttonText)(const char16_t* caption) = ResStr;
   TIconKind icon = ikNone;
   std::vector<TButtonSpec> buttons;
   int defaultIndex = -1;
@@ -119,7 +122,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
   const int buttonHeight = MulDiv(14, average.cy, 8), buttonSpacing = MulDiv(4, average.cx, 4);
   int buttonWidth = MulDiv(50, average.cx, 4);
   for (const TButtonSpec& button : spec.buttons)
-    buttonWidth = std::max(buttonWidth, form->WrappedTextSize(ResStr(button.caption), 10000).cx + 8);
+    buttonWidth = std::max(buttonWidth, form->WrappedTextSize(spec.buttonText(button.caption), 10000).cx + 8);
 
   const int room = Screen->Width() / 2;
   const String shown = BreakLongWords(*form, spec.text, room);
@@ -150,7 +153,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
     const TButtonSpec& wanted = spec.buttons[static_cast<size_t>(i)];
     auto* button = form->Add<TButton>(wanted.name, wanted.result,
                                       Bounds(left, iconTextHeight + vMargin + vSpacing, buttonWidth, buttonHeight),
-                                      ResStr(wanted.caption));
+                                      spec.buttonText(wanted.caption));
     button->SetModalResult(wanted.result);
     button->SetDefault(i == spec.defaultIndex);
     button->SetCancel(i == spec.cancelIndex);
@@ -278,7 +281,8 @@ void ShowMessagePos(const String& msg, int x, int y) {
 int MessageBox(HWND, const String& text, const String& caption, UINT type) {
   TMessageSpec spec;
   spec.text = text;
-  spec.caption = caption.empty() ? ResStr(u"Error") : caption;
+  spec.caption = caption.empty() ? DesktopText(u"Error") : caption;
+  spec.buttonText = DesktopText;
   spec.icon = IconOfBox(type);
   spec.buttons = BoxButtons(type);
   const int defaultIndex = static_cast<int>((type >> 8) & 0xF);

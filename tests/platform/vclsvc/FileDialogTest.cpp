@@ -124,6 +124,47 @@ TEST_F(FileDialog, SaveWithoutAFolderOfItsOwnStartsInDocumentsAndAddsTheBareExte
   }
 }
 
+// The dialog's own words follow the desktop's language; what the program retitles keeps the
+// program's.
+TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
+  struct Case {
+    const char* lang;
+    String up, cancel, question;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", u"&Up", u"Cancel", u"a.kpj already exists.\r\nDo you want to replace it?"},
+      {"cs_CZ.UTF-8", u"&Nahoru", u"Storno", u"a.kpj již existuje.\r\nChcete ho nahradit?"},
+  };
+  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    TSaveDialog dialog(nullptr);
+    dialog.SetInitialDir(Root);
+    dialog.SetOptions({ofOverwritePrompt});
+    String up, cancel, question;
+    dialog.OnShow = [&](TPersistent*) {
+      TCustomForm& form = Form(dialog);
+      up = Child<TButton>(form, u"Up").Caption();
+      cancel = Child<TButton>(form, u"Cancel").Caption();
+      Child<TEdit>(form, u"FileName").SetText(u"a.kpj");
+      WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; }, [&question] {
+        TCustomForm& box = *Screen->ActiveForm();
+        question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
+        InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"No")), Point(5, 5));
+      });
+      Press(form, u"OK");
+      Press(form, u"Cancel");
+    };
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(up, c.up);
+    EXPECT_EQ(cancel, c.cancel);
+    EXPECT_EQ(question, c.question);
+  }
+  if (kept.empty()) unsetenv("LANG");
+  else setenv("LANG", kept.c_str(), 1);
+}
+
 TEST_F(FileDialog, SeveralQuotedNamesAndCancel) {
   TOpenDialog dialog(nullptr);
   dialog.SetInitialDir(Root);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Unicode.h"
@@ -142,6 +147,44 @@ TEST(MessageDialogs, MessageBoxWrapsItsTextAndSizesToIt) {
     std::erase(given, u'\n');
     EXPECT_EQ(joined, given) << "only line breaks are added";
   }
+}
+
+// The system's message box speaks the desktop's language, whatever the program speaks; the
+// class library's message dialogs keep their compiled texts.
+TEST(MessageDialogs, MessageBoxSpeaksTheDesktopsLanguage) {
+  struct Case {
+    const char* lang;
+    std::vector<String> buttons;
+    String caption;
+    String dialogYes;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", {u"&Yes", u"&No", u"Cancel"}, u"Error", u"&Yes"},
+      {"cs_CZ.UTF-8", {u"&Ano", u"&Ne", u"Storno"}, u"Chyba", u"&Yes"},
+  };
+  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    std::vector<String> buttons;
+    String caption, dialogYes;
+    OnDialog([&](TCustomForm& form) {
+      for (const char16_t* name : {u"Yes", u"No", u"Cancel"}) buttons.push_back(ButtonOf(form, name)->Caption());
+      caption = form.Caption();
+      Press(form, u"Cancel");
+    });
+    MessageBox(nullptr, u"Abort the job and quit?", String(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    OnDialog([&](TCustomForm& form) {
+      dialogYes = ButtonOf(form, u"Yes")->Caption();
+      Press(form, u"No");
+    });
+    MessageDlg(u"Replace the disc?", mtConfirmation, mbYesNo, 0);
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(dialogYes, c.dialogYes);
+  }
+  if (kept.empty()) unsetenv("LANG");
+  else setenv("LANG", kept.c_str(), 1);
 }
 
 TEST(MessageDialogs, ApplicationMessageBoxAnswersLikeMessageBox) {
