@@ -11,6 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
 
 void TFrmWriters::Loaded() {
   TForm::Loaded();
@@ -38,10 +39,13 @@ std::vector<int32_t> TFrmWriters::CheckedDevices() const {
   return devices;
 }
 
-// A job needs a writer: with none checked the window stays.
+// A job needs a writer: with none checked the window says so and stays.
 void TFrmWriters::btnOKClick(TPersistent*) {
   const std::vector<int32_t> devices = CheckedDevices();
-  if (devices.empty()) return;
+  if (devices.empty()) {
+    Application->MessageBox(lxLang1->GetTextOrDefault(u"strsNoWriter"), Caption(), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   SetWriters(*Burner, devices);
   Close();
 }

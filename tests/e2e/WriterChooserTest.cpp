@@ -23,6 +23,7 @@ constexpr const char* kThreeBlankWriters =
 struct Language {
   std::string Code;
   std::string Caption;  // the chooser's window caption
+  std::string NoWriter;  // why OK with nothing checked does nothing
   std::string Column;   // its list's column title
   std::string Cancel;   // its Cancel tile
 };
@@ -30,8 +31,11 @@ struct Language {
 void PrintTo(const Language& lang, std::ostream* out) { *out << lang.Code; }
 
 const Language kLanguages[] = {
-    {"en", "Multiple burning devices", "Writers that get the disc", "Cancel"},
-    {"cz", "Použít více vypalovaček najednou", "Vypalovačky, na které se disk zapíše", "Storno"},
+    {"en", "Multiple burning devices", "Tick at least one writer: a job needs a writer to write the disc.",
+     "Writers that get the disc", "Cancel"},
+    {"cz", "Použít více vypalovaček najednou",
+     "Zaškrtněte alespoň jednu vypalovačku: úloha potřebuje vypalovačku, na kterou disk zapíše.",
+     "Vypalovačky, na které se disk zapíše", "Storno"},
 };
 
 class WriterChooser : public JobTest, public ::testing::WithParamInterface<Language> {
@@ -121,6 +125,8 @@ TEST_P(WriterChooser, SpeaksTheLanguageAndNeedsAWriter) {
   EXPECT_EQ(column, lang.Column);
   EXPECT_EQ(cancel, lang.Cancel);
   EXPECT_TRUE(stayedOpen) << "a job needs a writer";
+  EXPECT_EQ(Boxes, std::vector<std::string>{lang.NoWriter}) << "and the chooser says so";
+  EXPECT_EQ(BoxCaptions, std::vector<std::string>{lang.Caption});
   EXPECT_EQ(Main->Burner->BurnDeviceCount(), 1);
 }
 
