@@ -359,7 +359,7 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
     EXPECT_EQ(List->Column(i)->Alignment(), std::get<1>(columns[i]));
     EXPECT_EQ(List->Column(i)->Width(), x * std::get<2>(columns[i]));
   }
-  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"0 KB");
+  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"1 KB");  // one byte
 
   auto bitmapOf = RenderAndRead(*Form, "shell-list.png");
   ASSERT_TRUE(bitmapOf);
