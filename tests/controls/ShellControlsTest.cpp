@@ -523,6 +523,10 @@ TEST_F(ShellControls, KeyboardSearchesEntersGoesBackAndRefreshes) {
   InputKey(VK_BACK);
   Pump();
   EXPECT_EQ(List->RootFolder()->PathName(), Path("fix"));
+  ASSERT_EQ(List->ItemIndex(), IndexOf(u"alpha")) << "the folder it came from is selected";
+  EXPECT_TRUE(List->Items()->Item(IndexOf(u"alpha"))->Selected());
+  ASSERT_NE(List->ItemFocused(), nullptr);
+  EXPECT_EQ(List->ItemFocused()->Index(), IndexOf(u"alpha"));
 
   std::ofstream(Home + "/fix/new.txt") << "x";
   List->SetItemIndex(IndexOf(u"zeta.txt"));
