@@ -93,9 +93,9 @@ class TListItemsStrings : public TStringList {
     FAlongRows = false;
   }
 
-  void RowsMoved(const std::function<void(int)>& report, int index) {
+  // Without a listener the change went to OnChange already.
+  static void RowsMoved(const std::function<void(int)>& report, int index) {
     if (report) report(index);
-    else TStringList::Changed();
   }
 
   bool FAlongRows = false;
