@@ -283,8 +283,18 @@ void TFrmMain::ReadShownSettings() {
     SortColumn = registry.ReadInteger(u"sort");
     SortShellList();
   }
-  if (registry.ValueExists(u"burner")) cmbDrives->SetItemIndex(registry.ReadInteger(u"burner"));
+  if (registry.ValueExists(u"burner"))
+    RestoreDriveChoice(registry.ReadInteger(u"burner"), registry.ValueExists(u"writers") ? registry.ReadString(u"writers") : String());
   registry.CloseKey();
+}
+
+// The drive box's item of the last run is put in force again; "Multiple burning devices" with
+// the writers chosen then, or, when fewer than two of them are left, the one writer in force.
+void TFrmMain::RestoreDriveChoice(int index, const String& writers) {
+  cmbDrives->SetItemIndex(index);
+  if (cmbDrives->ItemIndex() < 0) return;
+  if (index + 1 == cmbDrives->Items()->Count()) SetWriters(*Burner, WritersFromSetting(writers, Burner->DeviceCount()));
+  cmbDrivesChange(nullptr);
 }
 
 void TFrmMain::FormClose(TPersistent*, TCloseAction&) { WriteClosingSettings(); }
@@ -296,6 +306,7 @@ void TFrmMain::WriteClosingSettings() {
   registry.WriteString(u"path", ShellFolder());
   registry.WriteInteger(u"sort", SortColumn);
   registry.WriteInteger(u"burner", cmbDrives->ItemIndex());
+  registry.WriteString(u"writers", WritersSetting(WritersInForce(*Burner)));
   registry.CloseKey();
 }
 

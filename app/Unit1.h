@@ -243,6 +243,7 @@ class TFrmMain : public TForm {
   void SetProjectTilesEnabled(bool enabled);
   void RunFirstPaintWork();
   void ReadShownSettings();
+  void RestoreDriveChoice(int index, const String& writers);
   void WriteClosingSettings();
   double MediumCapacity();
   int32_t MediumSizeMB();

@@ -108,6 +108,8 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& Error) {
   Log(word, Error.empty() ? Text(u"IDS_42") : Text(u"IDS_43") + Error);
   burning = false;
   Taskbar->SetProgressState(TTaskBarProgressState::None);
+  // A job that stopped short (aborted or failed) leaves no progress in the title.
+  if (!Error.empty() && BurnProgressForm) BurnProgressForm->SetCaption(kProgramTitle);
   if (AbortingToClose) return;
   // A job that failed says so with its error, not as a finished operation.
   if (Error.empty()) Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);

@@ -8,8 +8,10 @@
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
 
 void TFrmWriters::Loaded() {
   TForm::Loaded();
@@ -37,10 +39,13 @@ std::vector<int32_t> TFrmWriters::CheckedDevices() const {
   return devices;
 }
 
-// A job needs a writer: with none checked the window stays.
+// A job needs a writer: with none checked the window says so and stays.
 void TFrmWriters::btnOKClick(TPersistent*) {
   const std::vector<int32_t> devices = CheckedDevices();
-  if (devices.empty()) return;
+  if (devices.empty()) {
+    Application->MessageBox(lxLang1->GetTextOrDefault(u"strsNoWriter"), Caption(), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   SetWriters(*Burner, devices);
   Close();
 }
@@ -73,4 +78,22 @@ void SetWriters(TDiscBurnerSDK& burner, const std::vector<int32_t>& devices) {
   if (devices.empty()) return;
   burner.SetBurnDevice(devices.front());
   for (size_t k = 1; k < devices.size(); ++k) burner.AddBurnDevice(devices[k]);
+}
+
+String WritersSetting(const std::vector<int32_t>& devices) {
+  String setting;
+  for (int32_t device : devices) setting += (setting.empty() ? u"" : u",") + IntToStr(device);
+  return setting;
+}
+
+std::vector<int32_t> WritersFromSetting(const String& setting, int32_t deviceCount) {
+  std::vector<int32_t> devices;
+  size_t start = 0;
+  while (start <= setting.size()) {
+    const size_t end = std::min(setting.find(u',', start), setting.size());
+    const int32_t device = StrToIntDef(setting.substr(start, end - start), 0);
+    if (device >= 1 && device <= deviceCount && std::ranges::find(devices, device) == devices.end()) devices.push_back(device);
+    start = end + 1;
+  }
+  return devices;
 }

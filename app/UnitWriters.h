@@ -40,3 +40,6 @@ void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner);
 // The devices (1-based) a job writes to now, and making devices the writers (none: left as they are).
 std::vector<int32_t> WritersInForce(const TDiscBurnerSDK& burner);
 void SetWriters(TDiscBurnerSDK& burner, const std::vector<int32_t>& devices);
+// The writers as kept with the settings ("1,3"), and read back: only devices that exist.
+String WritersSetting(const std::vector<int32_t>& devices);
+std::vector<int32_t> WritersFromSetting(const String& setting, int32_t deviceCount);

@@ -265,12 +265,22 @@ void TCustomShellListView::NavigateToID(LPCITEMIDLIST ID) {
 
 void TCustomShellListView::SyncToID(LPCITEMIDLIST ID) { NavigateToID(ID); }
 
+// The folder gone up from is selected and focused in its parent, as the desktop's lists do.
 void TCustomShellListView::Back() {
   if (!FRootFolder) return;
+  const String cameFrom = FRootFolder->PathName();
   LPITEMIDLIST parent = DuplicateItemIDList(FRootFolder->AbsoluteID());
   DropLastItemID(parent);
   NavigateToID(parent);
   FreeItemIDList(parent);
+  const auto found = std::find_if(FFolders.begin(), FFolders.end(),
+                                  [&cameFrom](const auto& folder) { return folder && folder->PathName() == cameFrom; });
+  if (found == FFolders.end()) return;
+  TListItem* item = Items()->Item(static_cast<int>(found - FFolders.begin()));
+  ClearSelection();
+  item->SetSelected(true);
+  item->SetFocused(true);
+  item->MakeVisible(false);
 }
 
 void TCustomShellListView::Refresh() {

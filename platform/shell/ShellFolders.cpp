@@ -115,8 +115,9 @@ String SizeText(const TItem& item) {
   if (item.IsFolder()) return String();
   struct stat info {};
   if (stat(item.path.c_str(), &info) != 0) return String();
-  // Whole kilobytes, cut as the program's disc tree cuts them, so one file shows one size on both sides.
-  const int64_t kilobytes = static_cast<int64_t>(info.st_size) / 1024;
+  // Whole kilobytes, cut as the program's disc tree cuts them, so one file shows one size on both
+  // sides; a file that is not empty shows at least 1 KB, as the desktop's file lists show it.
+  const int64_t kilobytes = std::max<int64_t>(static_cast<int64_t>(info.st_size) / 1024, info.st_size > 0 ? 1 : 0);
   return FormatFloat(u"#,##0", static_cast<double>(kilobytes)) + u" KB";
 }
 

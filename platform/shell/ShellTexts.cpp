@@ -1,8 +1,6 @@
 #include "platform/shell/ShellTexts.h"
 
-#include <cstdlib>
 #include <iterator>
-#include <string_view>
 
 namespace {
 
@@ -26,14 +24,6 @@ constexpr TWordPair kWords[] = {
 static_assert(std::size(kWords) == static_cast<size_t>(TShellWord::Computer) + 1, "one pair per word");
 
 }  // namespace
-
-bool DesktopSpeaksCzech() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return std::string_view(value).starts_with("cs");
-  }
-  return false;
-}
 
 String ShellWord(TShellWord word) {
   const TWordPair& pair = kWords[static_cast<size_t>(word)];

@@ -1,6 +1,7 @@
 # Menus, dialogs, the clipboard, taskbar progress and sounds.
 target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/forms/Clipbrd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menus/DesktopTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/DialogsForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/FileDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenuHandles.cpp

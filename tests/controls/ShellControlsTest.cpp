@@ -359,7 +359,7 @@ TEST_F(ShellControls, ListShowsFoldersFirstWithDetailColumns) {
     EXPECT_EQ(List->Column(i)->Alignment(), std::get<1>(columns[i]));
     EXPECT_EQ(List->Column(i)->Width(), x * std::get<2>(columns[i]));
   }
-  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"0 KB");
+  EXPECT_EQ(List->Items()->Item(2)->SubItems()->Get(0), u"1 KB");  // one byte
 
   auto bitmapOf = RenderAndRead(*Form, "shell-list.png");
   ASSERT_TRUE(bitmapOf);
@@ -523,6 +523,10 @@ TEST_F(ShellControls, KeyboardSearchesEntersGoesBackAndRefreshes) {
   InputKey(VK_BACK);
   Pump();
   EXPECT_EQ(List->RootFolder()->PathName(), Path("fix"));
+  ASSERT_EQ(List->ItemIndex(), IndexOf(u"alpha")) << "the folder it came from is selected";
+  EXPECT_TRUE(List->Items()->Item(IndexOf(u"alpha"))->Selected());
+  ASSERT_NE(List->ItemFocused(), nullptr);
+  EXPECT_EQ(List->ItemFocused()->Index(), IndexOf(u"alpha"));
 
   std::ofstream(Home + "/fix/new.txt") << "x";
   List->SetItemIndex(IndexOf(u"zeta.txt"));

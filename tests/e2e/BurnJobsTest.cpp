@@ -281,6 +281,7 @@ TEST_F(BurnJobs, ABurnAbortedHalfWayLeavesTheMediumAsItWas) {
   const std::vector<std::string> entries = LogEntries();
   EXPECT_NE(std::find(entries.begin(), entries.end(), "[*] Aborting process..."), entries.end());
   EXPECT_NE(std::find(Boxes.begin(), Boxes.end(), "Abort process?"), Boxes.end());
+  EXPECT_EQ(Utf8(Job()->Caption()), "Tresilo Kestrune") << "the title claims no progress after the abort";
   CloseJobWindow();
   EXPECT_EQ(ReadFolder(Root / "media"), before);
 }

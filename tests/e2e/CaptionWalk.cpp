@@ -11,6 +11,8 @@
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeButtons.h"
 #include "graphics/GDIPicture.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Forms.h"
@@ -193,8 +195,23 @@ class TWalk {
   void CheckLabel(TLabel& label) {
     if (label.Caption().empty()) return;
     const String shown = label.ShowAccelChar() ? WithoutHotKeys(label.Caption()) : label.Caption();
-    if (!label.WordWrap()) Fits(label, shown, RoomInParent(label));
+    if (label.WordWrap()) WrapsWithin(label, shown, RoomInParent(label));
+    else Fits(label, shown, RoomInParent(label));
     Contrasts(label, label.Font()->Color());
+  }
+
+  // A wrapped caption fits when its lines, wrapped at the label's width, are no wider than the
+  // room and no taller than the label.
+  void WrapsWithin(const TLabel& label, const String& text, int room) {
+    FMeasure.Canvas()->Font()->Assign(*label.Font());
+    RECT need{0, 0, label.Width(), 0};
+    DrawText(FMeasure.Canvas()->Handle(), text.c_str(), static_cast<int>(text.size()), &need,
+             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    if (need.right <= room && need.bottom <= label.Height()) return;
+    char line[200];
+    std::snprintf(line, sizeof line, ": \"%.60s...\" wrapped needs %ld x %ld px, has %d x %d", StringToUtf8(text).c_str(),
+                  static_cast<long>(need.right), static_cast<long>(need.bottom), room, label.Height());
+    Faults.push_back(Name(label) + line);
   }
 
   void CheckBox(TCustomVadOfficeCheckBox& box) {

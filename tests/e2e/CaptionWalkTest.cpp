@@ -11,6 +11,8 @@
 #include "app/WindowParts.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
 #include "platform/win/MessageLoop.h"
 
 namespace e2e {
@@ -83,6 +85,60 @@ TEST_F(CaptionWalk, EveryCaptionOfEveryWindowFitsWholeAndReadsInBothLanguages) {
     delete Main;
     Main = nullptr;
   }
+}
+
+// The program's own message boxes in each language, under a desktop of the same language: the
+// discard question a person meets at New with a tree, and an engine error long enough to wrap.
+// Each is walked and rendered as it shows, then answered with its last button.
+TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
+  struct Case {
+    const char* Lang;
+    const char* Desktop;
+    std::vector<std::string> Buttons;
+  };
+  const Case cases[] = {{"en", "C.UTF-8", {"&Yes", "&No"}}, {"cz", "cs_CZ.UTF-8", {"&Ano", "&Ne"}}};
+  const std::string keptDesktop = getenv("LANG") ? getenv("LANG") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Lang);
+    setenv("LANG", c.Desktop, 1);
+    TFaults faults;
+    std::vector<std::string> buttons;
+    int shown = 0;
+    StartShown(c.Lang);
+    Choose(u"lbtnData", u"VadMetroTile1");
+    AddToTree(WriteSource("notes.txt", "notes"));
+    Screen->OnActiveFormChange = [&](TPersistent*) {
+      TCustomForm* box = Screen->ActiveForm();
+      if (!box || box == Main || !box->FindComponent(u"Message") || box->Tag() != 0) return;
+      box->SetTag(1);
+      const std::string name = std::string("message-box-") + std::to_string(++shown) + "-" + c.Lang + ".png";
+      Later([&, box, name] {
+        faults.Walk(*box, "message box " + name);
+        EXPECT_TRUE(box->RenderToPng(PictureFile(Root, name)));
+        TControl* last = nullptr;
+        for (const char16_t* button : {u"Yes", u"No", u"OK"})
+          if (auto* control = dynamic_cast<TControl*>(box->FindComponent(button))) {
+            buttons.push_back(Utf8(control->Caption()));
+            last = control;
+          }
+        InputClick(*last, TPoint(5, 5));
+      });
+    };
+    Choose(u"lbtnData", u"VadMetroTile1");  // the tree is not empty: the discard question
+    Application->MessageBox(u"Error 1234 - " + String(8, u'x') + u" The medium in drive E: reported a failure while writing "
+                  u"sector 123456 of /home/person/Documents/" + String(90, u'y') + u".iso, so the disc cannot be "
+                  u"read back whole.",
+                  kProgramTitle, MB_OK | MB_ICONERROR);
+    Screen->OnActiveFormChange = nullptr;
+    EXPECT_EQ(shown, 2);
+    buttons.push_back("OK");
+    EXPECT_EQ(buttons, (std::vector<std::string>{c.Buttons[0], c.Buttons[1], "OK", "OK"}));
+    EXPECT_EQ(faults.All, std::vector<std::string>{});
+    delete Main;
+    Main = nullptr;
+  }
+  if (keptDesktop.empty()) unsetenv("LANG");
+  else setenv("LANG", keptDesktop.c_str(), 1);
 }
 
 }  // namespace

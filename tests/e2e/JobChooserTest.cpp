@@ -12,6 +12,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/support/ScopedHome.h"
 
 namespace e2e {
 namespace {
@@ -118,6 +119,50 @@ TEST_F(Chooser, FileDialogsOpenWhereTheirKindOfFileWasLastChosen) {
             projects.string());
   EXPECT_EQ(ShownFolder(*Main->OpenDialogISO, [this] { Choose(u"lbtnData", u"VadMetroTile3"); }),
             images.string());
+}
+
+// With no folder remembered yet, the project and ISO Save dialogs open in the person's
+// documents folder, and a name typed without an extension gets the dialog's own.
+TEST_F(Chooser, SaveDialogsStartInDocumentsAndAddTheirExtension) {
+  const fs::path documents = Root / "home" / "Dokumenty";
+  const kes_test::TScopedHome home(Root / "home", "Dokumenty");
+  fs::create_directories(documents);
+  StartShown();
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(WriteSource("a.txt"));
+  struct Case {
+    TOpenDialog* Dialog;
+    std::function<void()> Open;
+    const char* Saved;
+  };
+  const Case cases[] = {
+      {Main->SaveDialog, [this] { InputClick(*Main->btnSave, TPoint(20, 20)); }, "album.kpj"},
+      {Main->SaveDialogISO,
+       [this] {
+         BoxButtons.push_back("Yes");  // the tree may go
+         Choose(u"lbtnTools", u"VadMetroTile16");
+       },
+       "album.iso"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Saved);
+    std::string shown, saved;
+    c.Dialog->OnShow = [this, &c, &shown](TPersistent*) {
+      Later([&c, &shown] {
+        shown = Utf8(GetDlgItemText(c.Dialog->Handle(), cmb2));
+        SetDlgItemText(c.Dialog->Handle(), edt1, u"album");
+        InputKey(VK_RETURN);
+      });
+    };
+    c.Open();
+    Pump();
+    c.Dialog->OnShow = nullptr;
+    EXPECT_EQ(shown, documents.string());
+    EXPECT_EQ(Utf8(c.Dialog->FileName()), (documents / c.Saved).string());
+  }
+  ASSERT_NE(Job(), nullptr);
+  CloseJobWindow();
+  EXPECT_TRUE(fs::exists(documents / "album.kpj"));
 }
 
 TEST_F(Chooser, TreeJobsPrepareTheirEngineProject) {

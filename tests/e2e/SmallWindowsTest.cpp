@@ -1,5 +1,7 @@
 // The About window with its links and the input box, driven with the mouse and keyboard, and
 // every window of this kind as drawn.
+#include <map>
+
 #include "ProgramFixture.h"
 #include "app/ImportSession.h"
 #include "app/UnitAbout.h"
@@ -58,6 +60,26 @@ TEST_F(SmallWindows, TheAboutWindowSpeaksEnglishAndCzech) {
     delete Main;
     Main = nullptr;
   }
+}
+
+// Every tile of the main menu speaks the program's language: in Czech none keeps its English
+// caption, the program's name aside.
+TEST_F(SmallWindows, TheMainMenuTilesSpeakCzech) {
+  std::map<std::string, std::string> english;
+  for (const char* lang : {"en", "cz"}) {
+    Start(lang);
+    const TFrameMainMenu& menu = *Main->FrameMainMenu1;
+    for (int i = 0; i < menu.ComponentCount(); ++i) {
+      const auto* tile = dynamic_cast<const TVadMetroTile*>(menu.Components(i));
+      if (!tile || tile == menu.mnuAbout) continue;
+      const std::string name = Utf8(tile->Name()), caption = Utf8(tile->Caption());
+      if (std::string(lang) == "en") english[name] = caption;
+      else EXPECT_NE(caption, english[name]) << name;
+    }
+    delete Main;
+    Main = nullptr;
+  }
+  EXPECT_GE(english.size(), 12u);
 }
 
 TEST_F(SmallWindows, TheLinksOpenTheWebPageAndTheMailOnly) {

@@ -9,6 +9,7 @@
 #include "OutsideReaders.h"
 #include "app/UnitWriters.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/Registry.h"
 
 namespace e2e {
 namespace writer_chooser {
@@ -22,6 +23,7 @@ constexpr const char* kThreeBlankWriters =
 struct Language {
   std::string Code;
   std::string Caption;  // the chooser's window caption
+  std::string NoWriter;  // why OK with nothing checked does nothing
   std::string Column;   // its list's column title
   std::string Cancel;   // its Cancel tile
 };
@@ -29,8 +31,11 @@ struct Language {
 void PrintTo(const Language& lang, std::ostream* out) { *out << lang.Code; }
 
 const Language kLanguages[] = {
-    {"en", "Multiple burning devices", "Writers that get the disc", "Cancel"},
-    {"cz", "Použít více vypalovaček najednou", "Vypalovačky, na které se disk zapíše", "Storno"},
+    {"en", "Multiple burning devices", "Tick at least one writer: a job needs a writer to write the disc.",
+     "Writers that get the disc", "Cancel"},
+    {"cz", "Použít více vypalovaček najednou",
+     "Zaškrtněte alespoň jednu vypalovačku: úloha potřebuje vypalovačku, na kterou disk zapíše.",
+     "Vypalovačky, na které se disk zapíše", "Storno"},
 };
 
 class WriterChooser : public JobTest, public ::testing::WithParamInterface<Language> {
@@ -120,7 +125,52 @@ TEST_P(WriterChooser, SpeaksTheLanguageAndNeedsAWriter) {
   EXPECT_EQ(column, lang.Column);
   EXPECT_EQ(cancel, lang.Cancel);
   EXPECT_TRUE(stayedOpen) << "a job needs a writer";
+  EXPECT_EQ(Boxes, std::vector<std::string>{lang.NoWriter}) << "and the chooser says so";
+  EXPECT_EQ(BoxCaptions, std::vector<std::string>{lang.Caption});
   EXPECT_EQ(Main->Burner->BurnDeviceCount(), 1);
+}
+
+// The chosen writers are kept with the settings: the next run starts with them in force and
+// the box on "Multiple burning devices". Settings of a run that kept no writers (an earlier
+// version's) start the box on the one writer in force.
+TEST_F(JobTest, ChosenWritersAreInForceAgainAfterARestart) {
+  struct Case {
+    bool writersKept;
+    std::vector<int32_t> writers;
+    std::string box;
+  };
+  const Case cases[] = {
+      {true, {1, 3}, "Multiple burning devices"},
+      {false, {1}, "E: QELVARON Virtual Writer 1.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    StartShown("en", kThreeBlankWriters);
+    TWriterChoice chosen{{true, false, true}, true, String(), {}};
+    AnswerWriterChooser(chosen);
+    PickInDroppedList(*Main->cmbDrives, 3);
+    Pump();
+    ASSERT_EQ(Main->Burner->BurnDeviceCount(), 2);
+    TCloseAction action = caFree;
+    Main->FormClose(Main, action);  // closing the main window itself would end the test program
+    delete Main;
+    Main = nullptr;
+    if (!c.writersKept) {
+      TRegistry registry;
+      registry.SetRootKey(HKEY_CURRENT_USER);
+      ASSERT_TRUE(registry.OpenKey(kSettingsKey, false));
+      registry.DeleteValue(u"writers");
+    }
+
+    StartShown("en", kThreeBlankWriters);
+    EXPECT_EQ(WritersInForce(*Main->Burner), c.writers);
+    EXPECT_TRUE(Utf8(Main->cmbDrives->Text()).starts_with(c.box)) << Utf8(Main->cmbDrives->Text());
+    Choose(u"lbtnData", u"VadMetroTile1");
+    EXPECT_EQ(WritersInForce(*Main->Burner), c.writers) << "a job keeps the writers the box shows";
+    EXPECT_TRUE(Utf8(Main->cmbDrives->Text()).starts_with(c.box));
+    delete Main;
+    Main = nullptr;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachLanguage, WriterChooser, ::testing::ValuesIn(kLanguages),

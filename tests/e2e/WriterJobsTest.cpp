@@ -42,7 +42,7 @@ const Language kLanguages[] = {
     {"cz",
      "Disk UDF lze zapsat jen jako první session disku. Pokračujte v disku jako ISO 9660 (\"Datový typ\" na "
      "stránce \"Vlastnosti média\") nebo jej nejprve smažte.",
-     "Poslední", "Použít více vypalovaček najednou", "Chyby:G: QELVARON Empty Writer 1.00: No medium in drive"},
+     "Poslední", "Použít více vypalovaček najednou", "Chyby: G: QELVARON Empty Writer 1.00: No medium in drive"},
 };
 
 class WriterJobs : public JobTest, public ::testing::WithParamInterface<Language> {

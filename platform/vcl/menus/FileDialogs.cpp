@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <vector>
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/DesktopTexts.h"
 #include "platform/vcl/menus/DialogsForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -76,6 +80,19 @@ std::vector<String> TypedNames(const String& text) {
 
 bool HasWildcard(const String& text) { return text.find_first_of(u"*?") != String::npos; }
 
+// A default extension as the desktop takes it: "*.kpj", ".kpj" and "kpj" all give "kpj".
+String BareExtension(const String& defaultExt) {
+  const size_t start = defaultExt.find_first_not_of(u"*.");
+  return start == String::npos ? String() : defaultExt.substr(start);
+}
+
+// Where a dialog opens with no folder of its own: the person's documents folder, else home.
+String DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return documents.toStdU16String();
+  return QDir::homePath().toStdU16String();
+}
+
 }  // namespace
 
 // The running dialog: the folder list, the name, the type and the buttons.
@@ -83,33 +100,33 @@ class TFileDialogForm : public TDialogForm {
  public:
   explicit TFileDialogForm(TOpenDialog& dialog) : TDialogForm(Application), FDialog(dialog) {
     const bool save = dialog.IsSaveDialog();
-    SetCaption(!dialog.Title().empty() ? dialog.Title() : String(save ? u"Save As" : u"Open"));
+    SetCaption(!dialog.Title().empty() ? dialog.Title() : DesktopText(save ? u"Save As" : u"Open"));
     SetClientWidth(460);
     SetClientHeight(330);
     FLines = ParseFilter(dialog.Filter());
-    Add<TLabel>(u"LookInLabel", stc4, Bounds(8, 12, 70, 16), save ? u"Save &in:" : u"Look &in:");
+    Add<TLabel>(u"LookInLabel", stc4, Bounds(8, 12, 70, 16), DesktopText(save ? u"Save &in:" : u"Look &in:"));
     FFolders = Add<TComboBox>(u"LookIn", cmb2, Bounds(80, 8, 290, 24), u"");
     FFolders->SetStyle(csDropDownList);
     FFolders->OnChange = [this](TPersistent*) { ChooseAncestor(); };
-    auto* up = Add<TButton>(u"Up", 0, Bounds(378, 8, 74, 24), u"&Up");
+    auto* up = Add<TButton>(u"Up", 0, Bounds(378, 8, 74, 24), DesktopText(u"&Up"));
     up->OnClick = [this](TPersistent*) { Navigate(ExtractFileDir(FDirectory)); };
     FList = Add<TListBox>(u"Items", lst1, Bounds(8, 40, 444, 200), u"");
     FList->SetMultiSelect(dialog.Options().Contains(ofAllowMultiSelect));
     FList->OnClick = [this](TPersistent*) { ItemClicked(); };
     FList->OnDblClick = [this](TPersistent*) { Accept(); };
-    Add<TLabel>(u"FileNameLabel", stc3, Bounds(8, 254, 90, 16), u"File &name:");
+    Add<TLabel>(u"FileNameLabel", stc3, Bounds(8, 254, 90, 16), DesktopText(u"File &name:"));
     FName = Add<TEdit>(u"FileName", edt1, Bounds(100, 250, 270, 24), u"");
     FName->SetText(ExtractFileName(dialog.FileName()));
-    Add<TLabel>(u"FileTypeLabel", stc2, Bounds(8, 286, 90, 16), save ? u"Save as &type:" : u"Files of &type:");
+    Add<TLabel>(u"FileTypeLabel", stc2, Bounds(8, 286, 90, 16), DesktopText(save ? u"Save as &type:" : u"Files of &type:"));
     FTypes = Add<TComboBox>(u"FileType", cmb1, Bounds(100, 282, 270, 24), u"");
     FTypes->SetStyle(csDropDownList);
     for (const TFilterLine& line : FLines) FTypes->Items()->Add(line.description);
     FTypes->SetItemIndex(std::clamp(dialog.FilterIndex(), 1, static_cast<int>(FLines.size())) - 1);
     FTypes->OnChange = [this](TPersistent*) { Refresh(); };
-    auto* ok = Add<TButton>(u"OK", IDOK, Bounds(378, 250, 74, 24), save ? u"&Save" : u"&Open");
+    auto* ok = Add<TButton>(u"OK", IDOK, Bounds(378, 250, 74, 24), DesktopText(save ? u"&Save" : u"&Open"));
     ok->SetDefault(true);
     ok->OnClick = [this](TPersistent*) { Accept(); };
-    auto* cancel = Add<TButton>(u"Cancel", IDCANCEL, Bounds(378, 282, 74, 24), u"Cancel");
+    auto* cancel = Add<TButton>(u"Cancel", IDCANCEL, Bounds(378, 282, 74, 24), DesktopText(u"Cancel"));
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
     SetInitialControl(FName);
@@ -124,7 +141,7 @@ class TFileDialogForm : public TDialogForm {
     if (!FDialog.InitialDir().empty() && DirectoryExists(FDialog.InitialDir())) return ExpandFileName(FDialog.InitialDir());
     const String folder = ExtractFileDir(FDialog.FileName());
     if (!folder.empty() && DirectoryExists(folder)) return ExpandFileName(folder);
-    return ExpandFileName(u".");
+    return DocumentsFolder();
   }
 
   void Navigate(const String& directory) {
@@ -197,8 +214,8 @@ class TFileDialogForm : public TDialogForm {
   }
 
   String WithDefaultExt(const String& path) const {
-    if (FDialog.DefaultExt().empty() || !ExtractFileExt(path).empty()) return path;
-    const String ext = FDialog.DefaultExt()[0] == u'.' ? FDialog.DefaultExt().substr(1) : FDialog.DefaultExt();
+    const String ext = BareExtension(FDialog.DefaultExt());
+    if (ext.empty() || !ExtractFileExt(path).empty()) return path;
     return path + u"." + ext;
   }
 
@@ -242,17 +259,17 @@ class TFileDialogForm : public TDialogForm {
   bool Acceptable(const String& path) {
     const String name = ExtractFileName(path);
     if (FDialog.Options().Contains(ofFileMustExist) && !FileExists(path)) {
-      MessageBox(Handle(), name + u"\r\nFile not found.\r\nCheck the file name and try again.", Caption(),
+      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"File not found.\r\nCheck the file name and try again."), Caption(),
                  MB_OK | MB_ICONWARNING);
       return false;
     }
     if (FDialog.Options().Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
-      MessageBox(Handle(), name + u"\r\nPath does not exist.\r\nCheck the path and try again.", Caption(),
+      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"Path does not exist.\r\nCheck the path and try again."), Caption(),
                  MB_OK | MB_ICONWARNING);
       return false;
     }
     if (FDialog.IsSaveDialog() && FDialog.Options().Contains(ofOverwritePrompt) && FileExists(path))
-      return MessageBox(Handle(), name + u" already exists.\r\nDo you want to replace it?", Caption(),
+      return MessageBox(Handle(), name + DesktopText(u" already exists.\r\nDo you want to replace it?"), Caption(),
                         MB_YESNO | MB_ICONWARNING) == IDYES;
     return true;
   }

@@ -8,6 +8,7 @@
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/menus/DesktopTexts.h"
 #include "platform/vcl/menus/DialogsForm.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -49,6 +50,8 @@ struct TButtonSpec {
 struct TMessageSpec {
   String text;
   String caption;
+  // Where the buttons' captions come from: the class library's texts, or the desktop's.
+  String (*buttonText)(const char16_t* caption) = ResStr;
   TIconKind icon = ikNone;
   std::vector<TButtonSpec> buttons;
   int defaultIndex = -1;
@@ -56,28 +59,59 @@ struct TMessageSpec {
 };
 
 // The dialog as text: caption, message and buttons between dash lines.
-String DialogText(TForm& form) {
+String DialogText(TForm& form, const String& text) {
   const String dashes(27, u'-');
   String buttons;
   for (int i = 0; i < form.ComponentCount(); ++i)
     if (auto* button = dynamic_cast<TButton*>(form.Components(i))) buttons += button->Caption() + u"\t";
-  const TComponent* message = form.FindComponent(u"Message");
-  const String text = message ? static_cast<const TControl*>(message)->Caption() : String();
   return dashes + u"\r\n" + form.Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
          buttons + u"\r\n" + dashes;
 }
 
-// Ctrl+C (and no other modifier) copies the dialog as text.
-void CopyOnCtrlC(TForm& form) {
+// Ctrl+C (and no other modifier) copies the dialog as text, with its message as it was given.
+void CopyOnCtrlC(TForm& form, const String& text) {
   form.SetKeyPreview(true);
-  form.OnKeyDown = [&form](TPersistent*, WORD& key, TShiftState shift) {
+  form.OnKeyDown = [&form, text](TPersistent*, WORD& key, TShiftState shift) {
     if (key != 'C' || shift * TShiftState{ssShift, ssAlt, ssCtrl} != TShiftState{ssCtrl}) return;
     MessageBeep(MB_BEEP_DEFAULT);
-    Clipboard()->SetAsText(DialogText(form));
+    Clipboard()->SetAsText(DialogText(form, text));
   };
 }
 
 int MulDiv(int number, int numerator, int denominator) { return number * numerator / denominator; }
+
+bool IsBreak(WideChar c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t'; }
+
+// The part of word that fits width, at least one character.
+size_t FittingLength(TDialogForm& form, const String& word, int width) {
+  size_t length = 1;
+  while (length < word.size() && form.WrappedTextSize(word.substr(0, length + 1), 100000).cx <= width) ++length;
+  return length;
+}
+
+// A word wider than the room (a long path) goes on over several lines, broken where the room
+// ends, as the desktop's message boxes break it; other words wrap at the blanks.
+String BreakLongWords(TDialogForm& form, const String& text, int width) {
+  String result;
+  size_t start = 0;
+  while (start < text.size()) {
+    if (IsBreak(text[start])) {
+      result += text[start++];
+      continue;
+    }
+    size_t end = start;
+    while (end < text.size() && !IsBreak(text[end])) ++end;
+    String word = text.substr(start, end - start);
+    while (form.WrappedTextSize(word, 100000).cx > width) {
+      const size_t fits = FittingLength(form, word, width);
+      result += word.substr(0, fits) + u"\r\n";
+      word.erase(0, fits);
+    }
+    result += word;
+    start = end;
+  }
+  return result;
+}
 
 TForm* BuildMessageForm(const TMessageSpec& spec) {
   auto form = std::make_unique<TDialogForm>(Application);
@@ -88,9 +122,11 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
   const int buttonHeight = MulDiv(14, average.cy, 8), buttonSpacing = MulDiv(4, average.cx, 4);
   int buttonWidth = MulDiv(50, average.cx, 4);
   for (const TButtonSpec& button : spec.buttons)
-    buttonWidth = std::max(buttonWidth, form->WrappedTextSize(ResStr(button.caption), 10000).cx + 8);
+    buttonWidth = std::max(buttonWidth, form->WrappedTextSize(spec.buttonText(button.caption), 10000).cx + 8);
 
-  const TSize text = form->WrappedTextSize(spec.text, Screen->Width() / 2);
+  const int room = Screen->Width() / 2;
+  const String shown = BreakLongWords(*form, spec.text, room);
+  const TSize text = form->WrappedTextSize(shown, room);
   const bool withIcon = spec.icon != ikNone;
   const int iconTextWidth = withIcon ? text.cx + hSpacing + 32 : text.cx;
   const int iconTextHeight = withIcon ? std::max(text.cy, 32) : text.cy;
@@ -106,23 +142,25 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
     icon->SetParent(form.get());
     icon->SetBounds(hMargin, vMargin, 32, 32);
   }
-  auto* message = form->Add<TLabel>(u"Message", 0xFFFF, Bounds(hMargin + iconTextWidth - text.cx, vMargin,
-                                                               text.cx, iconTextHeight), spec.text);
+  const TRect messageBounds = Bounds(hMargin + iconTextWidth - text.cx, vMargin, text.cx, iconTextHeight);
+  auto* message = form->Add<TLabel>(u"Message", 0xFFFF, messageBounds, shown);
   message->SetWordWrap(true);
+  // Set with wrapping on: the label's caption alone had sized it to one line.
+  message->SetBoundsRect(messageBounds);
   message->SetLayout(tlCenter);
   int left = (clientWidth - groupWidth) / 2;
   for (int i = 0; i < count; ++i) {
     const TButtonSpec& wanted = spec.buttons[static_cast<size_t>(i)];
     auto* button = form->Add<TButton>(wanted.name, wanted.result,
                                       Bounds(left, iconTextHeight + vMargin + vSpacing, buttonWidth, buttonHeight),
-                                      ResStr(wanted.caption));
+                                      spec.buttonText(wanted.caption));
     button->SetModalResult(wanted.result);
     button->SetDefault(i == spec.defaultIndex);
     button->SetCancel(i == spec.cancelIndex);
     if (i == spec.defaultIndex) form->SetInitialControl(button);
     left += buttonWidth + buttonSpacing;
   }
-  CopyOnCtrlC(*form);
+  CopyOnCtrlC(*form, spec.text);
   return form.release();
 }
 
@@ -243,7 +281,8 @@ void ShowMessagePos(const String& msg, int x, int y) {
 int MessageBox(HWND, const String& text, const String& caption, UINT type) {
   TMessageSpec spec;
   spec.text = text;
-  spec.caption = caption.empty() ? ResStr(u"Error") : caption;
+  spec.caption = caption.empty() ? DesktopText(u"Error") : caption;
+  spec.buttonText = DesktopText;
   spec.icon = IconOfBox(type);
   spec.buttons = BoxButtons(type);
   const int defaultIndex = static_cast<int>((type >> 8) & 0xF);

@@ -428,6 +428,9 @@ class TListBox : public TWidgetControl {
  private:
   friend class TListBoxDelegate;
   void ItemsChanged();
+  void RowAdded(int index);
+  void RowDeleted(int index);
+  void ShowSelection();
   void SelectionChanged();
   bool OwnerDraw() const { return FStyle == lbOwnerDrawFixed || FStyle == lbOwnerDrawVariable; }
 

@@ -2,8 +2,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QAbstractListModel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -44,13 +45,113 @@ int CompareListText(const String& a, const String& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-// The items of a list or combo box, kept in the list's own order when sorted.
+// The items of a list or combo box, kept in the list's own order when sorted. A row added or
+// deleted alone goes to OnRowAdded or OnRowDeleted when set, so the rows shown follow it
+// without being built again; every other change reaches OnChange.
 class TListItemsStrings : public TStringList {
+ public:
+  std::function<void(int index)> OnRowAdded;
+  std::function<void(int index)> OnRowDeleted;
+
+  void Insert(int index, const String& text) override {
+    AlongRows([&] { TStringList::Insert(index, text); });
+    RowsMoved(OnRowAdded, index);
+  }
+
+  int AddObject(const String& text, void* object) override {
+    const int before = Count();
+    int index = -1;
+    AlongRows([&] { index = TStringList::AddObject(text, object); });
+    if (Count() > before) RowsMoved(OnRowAdded, index);
+    return index;
+  }
+
+  void Delete(int index) override {
+    AlongRows([&] { TStringList::Delete(index); });
+    RowsMoved(OnRowDeleted, index);
+  }
+
  protected:
   int CompareStrings(const String& a, const String& b) const override {
     return CompareListText(a, b);
   }
+
+  void Changed() override {
+    if (!FAlongRows) TStringList::Changed();
+  }
+
+ private:
+  template <class F>
+  void AlongRows(F change) {
+    FAlongRows = static_cast<bool>(OnRowAdded);
+    try {
+      change();
+    } catch (...) {
+      FAlongRows = false;
+      throw;
+    }
+    FAlongRows = false;
+  }
+
+  // Without a listener the change went to OnChange already.
+  static void RowsMoved(const std::function<void(int)>& report, int index) {
+    if (report) report(index);
+  }
+
+  bool FAlongRows = false;
 };
+
+}  // namespace
+
+// The rows of a list box as the view asks for them: a row's text is read when the row is
+// shown, so adding a row costs the same however many the list holds.
+class TListBoxModel : public QAbstractListModel {
+ public:
+  TListBoxModel(TListBox& list, QObject* parent) : QAbstractListModel(parent), FList(list) {}
+
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FList.Count(); }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || index.row() >= FList.Count()) return {};
+    return ToQ(FList.Items()->Get(index.row()));
+  }
+
+  void RowAdded(int row) {
+    beginInsertRows({}, row, row);
+    endInsertRows();
+  }
+
+  void RowDeleted(int row) {
+    beginRemoveRows({}, row, row);
+    endRemoveRows();
+  }
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+ private:
+  TListBox& FList;
+};
+
+namespace {
+
+// A list box's view; rows added or deleted lay the rows out again when the view next needs
+// them, or at once when a position is asked for.
+class TListBoxView : public QListView {
+ public:
+  void LayOutRows() { executeDelayedItemsLayout(); }
+};
+
+TListBoxModel* ModelOf(QListView& view) { return static_cast<TListBoxModel*>(view.model()); }
+
+// The view with its rows laid out; nullptr before the window exists.
+TListBoxView* LaidOutView(const TListBox& list) {
+  auto* view = InnerOf<TListBoxView>(list);
+  if (view) view->LayOutRows();
+  return view;
+}
 
 }  // namespace
 
@@ -109,67 +210,103 @@ TListBox::TListBox(TComponent* owner)
   SetBounds(0, 0, 121, 97);
   SetParentColor(false);
   SetColor(clWindow);
-  FItems->OnChange = [this](TPersistent*) { ItemsChanged(); };
+  auto& items = static_cast<TListItemsStrings&>(*FItems);
+  items.OnChange = [this](TPersistent*) { ItemsChanged(); };
+  items.OnRowAdded = [this](int index) { RowAdded(index); };
+  items.OnRowDeleted = [this](int index) { RowDeleted(index); };
 }
 
-TListBox::~TListBox() { FItems->OnChange = nullptr; }
+TListBox::~TListBox() {
+  auto& items = static_cast<TListItemsStrings&>(*FItems);
+  items.OnChange = nullptr;
+  items.OnRowAdded = nullptr;
+  items.OnRowDeleted = nullptr;
+}
 
 void TListBox::BuildWidget() {
-  auto* list = new QListWidget;
+  auto* list = new TListBoxView;
+  list->setModel(new TListBoxModel(*this, list));
   list->setItemDelegate(new TListBoxDelegate(*this, list));
   EmbedWidget(*this, list);
-  QObject::connect(list, &QListWidget::itemSelectionChanged, [this] {
+  QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
     if (!Updating()) SelectionChanged();
   });
 }
 
 void TListBox::UpdateWidget() {
-  auto* list = InnerOf<QListWidget>(*this);
+  auto* list = InnerOf<QListView>(*this);
   if (!list) return;
   list->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection
                                       : QAbstractItemView::SingleSelection);
   list->setUniformItemSizes(FStyle != lbOwnerDrawVariable);
-  list->clear();
-  for (int i = 0; i < FItems->Count(); ++i) {
-    auto* item = new QListWidgetItem(ToQ(FItems->Get(i)), list);
-    if (OwnerDraw()) item->setSizeHint(QSize(0, FItemHeight));
-    item->setSelected(FMultiSelect ? FSelected[static_cast<size_t>(i)] : i == FItemIndex);
-  }
-  if (FItemIndex >= 0) list->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
+  ModelOf(*list)->Reset();
+  ShowSelection();
   list->verticalScrollBar()->setValue(FTopIndex);
 }
 
+// The selection kept in FSelected and FItemIndex, given to the view.
+void TListBox::ShowSelection() {
+  auto* list = InnerOf<QListView>(*this);
+  if (!list) return;
+  QItemSelection selection;
+  TListBoxModel& model = *ModelOf(*list);
+  if (!FMultiSelect && FItemIndex >= 0) selection.select(model.index(FItemIndex), model.index(FItemIndex));
+  for (int i = 0; FMultiSelect && i < Count(); ++i)
+    if (FSelected[static_cast<size_t>(i)]) selection.select(model.index(i), model.index(i));
+  Quietly([&] {
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (FItemIndex >= 0) list->selectionModel()->setCurrentIndex(model.index(FItemIndex), QItemSelectionModel::NoUpdate);
+  });
+}
+
 void TListBox::ItemsChanged() {
-  FSelected.assign(static_cast<size_t>(FItems->Count()), false);
+  FSelected.assign(FMultiSelect ? static_cast<size_t>(FItems->Count()) : 0, false);
   if (FItemIndex >= FItems->Count()) FItemIndex = -1;
   RefreshWidget();
 }
 
+// A row added alone: the selected rows stay selected and the rows shown stay where they are.
+void TListBox::RowAdded(int index) {
+  if (FMultiSelect) FSelected.insert(FSelected.begin() + index, false);
+  if (FItemIndex >= index) ++FItemIndex;
+  if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowAdded(index); });
+}
+
+void TListBox::RowDeleted(int index) {
+  if (FMultiSelect) FSelected.erase(FSelected.begin() + index);
+  if (FItemIndex == index) FItemIndex = -1;
+  else if (FItemIndex > index) --FItemIndex;
+  if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowDeleted(index); });
+}
+
 // The user changed the selection: keep it, then OnClick.
 void TListBox::SelectionChanged() {
-  auto* list = InnerOf<QListWidget>(*this);
+  auto* list = InnerOf<QListView>(*this);
   std::fill(FSelected.begin(), FSelected.end(), false);
-  for (QListWidgetItem* item : list->selectedItems())
-    FSelected[static_cast<size_t>(list->row(item))] = true;
-  FItemIndex = list->currentRow();
-  if (!FMultiSelect && list->selectedItems().isEmpty()) FItemIndex = -1;
+  const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+  for (const QModelIndex& index : selected)
+    if (FMultiSelect) FSelected[static_cast<size_t>(index.row())] = true;
+  FItemIndex = list->currentIndex().row();
+  if (!FMultiSelect && selected.isEmpty()) FItemIndex = -1;
   Click();
 }
 
 void TListBox::SetItemIndex(int value) {
   if (value < -1 || value >= Count()) value = -1;
   FItemIndex = value;
-  if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
-  if (value >= 0) FSelected[static_cast<size_t>(value)] = true;
-  RefreshWidget();
+  if (FMultiSelect && value >= 0) FSelected[static_cast<size_t>(value)] = true;
+  ShowSelection();
 }
 
 void TListBox::SetSorted(bool value) {
   FItems->SetSorted(value);
 }
 
+// Only a multi-select list keeps a mark per row; a single one has its ItemIndex.
 void TListBox::SetMultiSelect(bool value) {
   FMultiSelect = value;
+  FSelected.assign(value ? static_cast<size_t>(Count()) : 0, false);
+  if (value && FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
   RefreshWidget();
 }
 
@@ -185,7 +322,7 @@ void TListBox::SetSelected(int index, bool value) {
     return;
   }
   FSelected[static_cast<size_t>(index)] = value;
-  RefreshWidget();
+  ShowSelection();
 }
 
 int TListBox::SelCount() const {
@@ -196,7 +333,7 @@ int TListBox::SelCount() const {
 void TListBox::ClearSelection() {
   std::fill(FSelected.begin(), FSelected.end(), false);
   FItemIndex = -1;
-  RefreshWidget();
+  ShowSelection();
 }
 
 void TListBox::SetStyle(TListBoxStyle value) {
@@ -211,7 +348,7 @@ void TListBox::SetItemHeight(int value) {
 }
 
 int TListBox::TopIndex() const {
-  auto* list = InnerOf<QListWidget>(*this);
+  auto* list = LaidOutView(*this);
   if (!list) return FTopIndex;
   QModelIndex top = list->indexAt(QPoint(1, 1));
   return top.isValid() ? top.row() : 0;
@@ -219,12 +356,12 @@ int TListBox::TopIndex() const {
 
 void TListBox::SetTopIndex(int value) {
   FTopIndex = std::max(0, value);
-  if (auto* list = InnerOf<QListWidget>(*this); list && FTopIndex < Count())
-    list->scrollToItem(list->item(FTopIndex), QAbstractItemView::PositionAtTop);
+  if (auto* list = InnerOf<QListView>(*this); list && FTopIndex < Count())
+    list->scrollTo(list->model()->index(FTopIndex, 0), QAbstractItemView::PositionAtTop);
 }
 
 int TListBox::ItemAtPos(TPoint pos, bool existing) const {
-  auto* list = InnerOf<QListWidget>(*this);
+  auto* list = LaidOutView(*this);
   if (!list) return -1;
   QPoint inView = list->viewport()->mapFrom(list, QPoint(pos.X, pos.Y));
   QModelIndex index = list->indexAt(inView);
@@ -233,9 +370,9 @@ int TListBox::ItemAtPos(TPoint pos, bool existing) const {
 }
 
 TRect TListBox::ItemRect(int index) const {
-  auto* list = InnerOf<QListWidget>(*this);
+  auto* list = LaidOutView(*this);
   if (!list || index < 0 || index >= Count()) return TRect{};
-  QRect rect = list->visualItemRect(list->item(index));
+  QRect rect = list->visualRect(list->model()->index(index, 0));
   rect.translate(list->viewport()->mapTo(list, QPoint(0, 0)));
   return Rect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
 }

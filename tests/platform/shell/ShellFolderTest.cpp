@@ -78,15 +78,16 @@ TEST_F(ShellFolder, FixtureListsFoldersFirstWithSizesAndTypes) {
   EXPECT_EQ(rows[3].name, u"zeta.dat");
   EXPECT_EQ(rows[0].size, u"");
   EXPECT_EQ(rows[0].type, u"File folder");
-  EXPECT_EQ(rows[2].size, u"0 KB");
+  EXPECT_EQ(rows[2].size, u"1 KB");  // 10 bytes
   EXPECT_EQ(rows[2].type, u"XYZ File");
   EXPECT_EQ(rows[3].size, u"2 KB");
 }
 
-// Whole kilobytes cut as the program's disc tree cuts them ("516 kB" there is "516 KB" here).
+// Whole kilobytes cut as the program's disc tree cuts them ("516 kB" there is "516 KB" here);
+// a file that is not empty shows at least 1 KB, as the desktop's file lists show it.
 TEST_F(ShellFolder, SizesShowWholeKilobytesCutOff) {
   const std::pair<size_t, const char16_t*> cases[] = {
-      {0, u"0 KB"}, {1023, u"0 KB"}, {1024, u"1 KB"}, {2047, u"1 KB"}, {529338, u"516 KB"}, {1536000, u"1,500 KB"}};
+      {0, u"0 KB"}, {15, u"1 KB"}, {1023, u"1 KB"}, {1024, u"1 KB"}, {2047, u"1 KB"}, {529338, u"516 KB"}, {1536000, u"1,500 KB"}};
   auto folder = std::dynamic_pointer_cast<IShellFolder2>(Bind(Path("fixture")));
   ASSERT_TRUE(folder);
   for (const auto& [size, text] : cases) {

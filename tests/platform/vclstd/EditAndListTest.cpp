@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rtl/Conversions.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
@@ -104,6 +105,46 @@ TEST_F(StdControls, SortedListBoxKeepsItemsInOrder) {
   EXPECT_EQ(list->Items()->Get(2), u"pear");
   EXPECT_EQ(list->ItemAtPos(Point(5, 2), true), 0);
   EXPECT_EQ(list->ItemAtPos(Point(5, 115), true), -1);
+}
+
+// Rows added or deleted one at a time, as a program fills a list: the rows a person chose
+// stay chosen and the rows in view stay in view.
+TEST_F(StdControls, ListBoxRowsAddedOrDeletedKeepTheChoiceAndTheView) {
+  struct Case {
+    bool multiSelect;
+    std::vector<String> chosen;
+  };
+  for (const Case& c : {Case{false, {u"row 49"}}, Case{true, {u"row 48", u"row 49"}}}) {
+    SCOPED_TRACE(c.multiSelect);
+    auto* list = Place<TListBox>(10, 10, 150, 120);
+    list->SetSorted(true);
+    list->SetMultiSelect(c.multiSelect);
+    for (int i = 10; i < 50; ++i) list->Items()->Add(u"row " + IntToStr(i));
+    Focus(*list);
+    InputKey(VK_END);
+    if (c.multiSelect) InputKey(VK_UP, TShiftState{ssShift});
+    const int top = list->TopIndex();
+    ASSERT_GT(top, 0);
+    const auto chosen = [&] {
+      std::vector<String> texts;
+      for (int i = 0; i < list->Count(); ++i)
+        if (list->Selected(i)) texts.push_back(list->Items()->Get(i));
+      return texts;
+    };
+    ASSERT_EQ(chosen(), c.chosen);
+    const String current = list->Items()->Get(list->ItemIndex());
+
+    list->Items()->Add(u"row 05");
+    list->Items()->Add(u"row 30b");
+    EXPECT_EQ(chosen(), c.chosen);
+    EXPECT_EQ(list->Items()->Get(list->ItemIndex()), current);
+    EXPECT_EQ(list->TopIndex(), top);
+    list->Items()->Delete(0);
+    EXPECT_EQ(chosen(), c.chosen);
+    EXPECT_EQ(list->Items()->Get(list->ItemIndex()), current);
+    EXPECT_EQ(list->TopIndex(), top);
+    delete list;
+  }
 }
 
 TEST_F(StdControls, MultiSelectListBoxCountsSelection) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <string>
+
 #include "platform/vcl/comctrls/ComCtrlsComboEx.h"
 #include "platform/vcl/comctrls/ComCtrlsValues.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/vcl/stdctrls/Spin.h"
+#include "platform/vcl/stdctrls/StdCtrlsQt.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
 
@@ -93,6 +99,38 @@ TEST_F(StdControls, ComboBoxExKeepsCaptionsAndData) {
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_EQ(combo->ItemsEx()->Items(combo->ItemIndex())->Data(), &data);
   EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's 12-hour times ("11:42:28 AM") show whole in a picker as narrow as a 24-hour one
+// needs; a date picker keeps its calendar button.
+TEST_F(StdControls, ATimePickerShowsItsWholeTimeInItsWidth) {
+  const QLocale kept;
+  struct Case {
+    QLocale::Country country;
+    TDateTimeKind kind;
+    bool arrows;
+  };
+  for (const Case& c : {Case{QLocale::UnitedStates, dtkTime, false}, Case{QLocale::UnitedKingdom, dtkTime, true},
+                        Case{QLocale::UnitedStates, dtkDate, true}}) {
+    SCOPED_TRACE(std::to_string(c.country) + " " + std::to_string(c.kind));
+    QLocale::setDefault(QLocale(QLocale::English, c.country));
+    auto* picker = Place<TDateTimePicker>(10, 10, c.kind == dtkTime ? 80 : 125, 21);
+    picker->Font()->SetName(u"Tahoma");
+    picker->Font()->SetHeight(-11);
+    picker->SetKind(c.kind);
+    picker->SetDateTime(EncodeDate(2026, 12, 28) + EncodeTime(11, 42, 28, 0));
+    Pump();
+    auto* edit = InnerWidgetOf(*picker)->findChild<QDateTimeEdit*>();
+    auto* field = edit->findChild<QLineEdit*>();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 4, field->width()) << field->text().toStdString();
+    EXPECT_EQ(edit->buttonSymbols() != QAbstractSpinBox::NoButtons, c.arrows);
+    delete picker;
+  }
+  QLocale::setDefault(kept);
 }
 
 }  // namespace

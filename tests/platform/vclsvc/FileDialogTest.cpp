@@ -6,10 +6,12 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/menus/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/support/ScopedHome.h"
 
 namespace {
 
@@ -85,6 +87,82 @@ TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.FileName(), Root + u"/a.kpj");
   EXPECT_NE(question.find(u"a.kpj already exists."), String::npos);
+}
+
+// A typed name without an extension gets the default one however the form writes it; a
+// dialog with no folder of its own opens in the documents folder, or home when there is none.
+TEST_F(FileDialog, SaveWithoutAFolderOfItsOwnStartsInDocumentsAndAddsTheBareExtension) {
+  struct Case {
+    const char16_t* defaultExt;
+    const char16_t* typed;
+    bool documents;
+    const char16_t* saved;
+  };
+  const Case cases[] = {
+      {u"*.kpj", u"album", true, u"album.kpj"},  {u".iso", u"disc", true, u"disc.iso"},
+      {u"kpj", u"notes.txt", false, u"notes.txt"}, {u"*.*", u"plain", false, u"plain"},
+  };
+  const String home = Root + u"/home";
+  const kes_test::TScopedHome scopedHome(StringToUtf8(home), "Dokumenty");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.typed));
+    const String documents = home + u"/Dokumenty";
+    if (c.documents) ASSERT_TRUE(ForceDirectories(documents));
+    else RemoveDir(documents);
+    const String folder = c.documents ? documents : home;
+    TSaveDialog dialog(nullptr);
+    dialog.SetDefaultExt(c.defaultExt);
+    String shown;
+    dialog.OnShow = [&](TPersistent*) {
+      shown = GetDlgItemText(dialog.Handle(), cmb2);
+      Child<TEdit>(Form(dialog), u"FileName").SetText(c.typed);
+      Press(Form(dialog), u"OK");
+    };
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(shown, folder);
+    EXPECT_EQ(dialog.FileName(), folder + u"/" + c.saved);
+  }
+}
+
+// The dialog's own words follow the desktop's language; what the program retitles keeps the
+// program's.
+TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
+  struct Case {
+    const char* lang;
+    String up, cancel, question;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", u"&Up", u"Cancel", u"a.kpj already exists.\r\nDo you want to replace it?"},
+      {"cs_CZ.UTF-8", u"&Nahoru", u"Storno", u"a.kpj již existuje.\r\nChcete ho nahradit?"},
+  };
+  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    TSaveDialog dialog(nullptr);
+    dialog.SetInitialDir(Root);
+    dialog.SetOptions({ofOverwritePrompt});
+    String up, cancel, question;
+    dialog.OnShow = [&](TPersistent*) {
+      TCustomForm& form = Form(dialog);
+      up = Child<TButton>(form, u"Up").Caption();
+      cancel = Child<TButton>(form, u"Cancel").Caption();
+      Child<TEdit>(form, u"FileName").SetText(u"a.kpj");
+      WhileModal([&form] { return Screen->ActiveForm() && Screen->ActiveForm() != &form; }, [&question] {
+        TCustomForm& box = *Screen->ActiveForm();
+        question = dynamic_cast<TLabel*>(box.FindComponent(u"Message"))->Caption();
+        InputClick(*dynamic_cast<TButton*>(box.FindComponent(u"No")), Point(5, 5));
+      });
+      Press(form, u"OK");
+      Press(form, u"Cancel");
+    };
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(up, c.up);
+    EXPECT_EQ(cancel, c.cancel);
+    EXPECT_EQ(question, c.question);
+  }
+  if (kept.empty()) unsetenv("LANG");
+  else setenv("LANG", kept.c_str(), 1);
 }
 
 TEST_F(FileDialog, SeveralQuotedNamesAndCancel) {

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/menus/Dialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -94,6 +102,89 @@ TEST(MessageDialogs, MessageBoxAnswersTheButtonIds) {
     EXPECT_EQ(MessageBox(nullptr, u"Text", u"Caption", c.type), c.answer) << c.type;
     EXPECT_TRUE(rightDefault) << c.type;
   }
+}
+
+// A long message wraps at the blanks, a word too long for a line (a path) is broken where the
+// line ends, and the box is as big as the wrapped text: all of it inside the box, above the
+// buttons.
+TEST(MessageDialogs, MessageBoxWrapsItsTextAndSizesToIt) {
+  const String words =
+      u"The engine could not write the disc because the medium in the drive reported a failure while "
+      u"writing sector 123456 of the second track, so the disc cannot be read back.";
+  const String path = u"/home/person/Documents/projects/" + String(120, u'x') + u".iso";
+  for (const String& text : {words, u"Cannot open " + path + u"\r\nCheck the medium."}) {
+    SCOPED_TRACE(StringToUtf8(text));
+    TRect label, ok;
+    int clientWidth = 0, needWidth = 0, needHeight = 0;
+    String shown;
+    OnDialog([&](TCustomForm& form) {
+      auto* message = dynamic_cast<TLabel*>(form.FindComponent(u"Message"));
+      label = message->BoundsRect();
+      ok = ButtonOf(form, u"OK")->BoundsRect();
+      clientWidth = form.ClientWidth();
+      shown = message->Caption();
+      TBitmap measure;
+      measure.Canvas()->Font()->Assign(*message->Font());
+      RECT need{0, 0, label.Width(), 0};
+      DrawText(measure.Canvas()->Handle(), shown.c_str(), static_cast<int>(shown.size()), &need,
+               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+      needWidth = need.right;
+      needHeight = need.bottom;
+      Press(form, u"OK");
+    });
+    MessageBox(nullptr, text, u"Kestrune", MB_OK | MB_ICONERROR);
+    EXPECT_LE(label.Right, clientWidth);
+    EXPECT_LE(label.Width(), Screen->Width() / 2);
+    EXPECT_LE(needWidth, label.Width()) << "no line goes past the box";
+    EXPECT_LE(needHeight, label.Height()) << "every line is shown";
+    EXPECT_GT(label.Height(), 2 * needHeight / 3) << "the box is as high as its lines";
+    EXPECT_LE(label.Bottom, ok.Top);
+    String joined = shown;
+    std::erase(joined, u'\r');
+    std::erase(joined, u'\n');
+    String given = text;
+    std::erase(given, u'\r');
+    std::erase(given, u'\n');
+    EXPECT_EQ(joined, given) << "only line breaks are added";
+  }
+}
+
+// The system's message box speaks the desktop's language, whatever the program speaks; the
+// class library's message dialogs keep their compiled texts.
+TEST(MessageDialogs, MessageBoxSpeaksTheDesktopsLanguage) {
+  struct Case {
+    const char* lang;
+    std::vector<String> buttons;
+    String caption;
+    String dialogYes;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", {u"&Yes", u"&No", u"Cancel"}, u"Error", u"&Yes"},
+      {"cs_CZ.UTF-8", {u"&Ano", u"&Ne", u"Storno"}, u"Chyba", u"&Yes"},
+  };
+  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    std::vector<String> buttons;
+    String caption, dialogYes;
+    OnDialog([&](TCustomForm& form) {
+      for (const char16_t* name : {u"Yes", u"No", u"Cancel"}) buttons.push_back(ButtonOf(form, name)->Caption());
+      caption = form.Caption();
+      Press(form, u"Cancel");
+    });
+    MessageBox(nullptr, u"Abort the job and quit?", String(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    OnDialog([&](TCustomForm& form) {
+      dialogYes = ButtonOf(form, u"Yes")->Caption();
+      Press(form, u"No");
+    });
+    MessageDlg(u"Replace the disc?", mtConfirmation, mbYesNo, 0);
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(dialogYes, c.dialogYes);
+  }
+  if (kept.empty()) unsetenv("LANG");
+  else setenv("LANG", kept.c_str(), 1);
 }
 
 TEST(MessageDialogs, ApplicationMessageBoxAnswersLikeMessageBox) {
