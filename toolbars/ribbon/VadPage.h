@@ -50,7 +50,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   TToolBarHostKind ToolBarHostKind() const override { return hkRibbonPage; }
-  bool InPager() const override { return FVadToolBarPager != nullptr; }
+  // A page being read stands in its pager before the pager lists it.
+  bool InPager() const override { return HostPager() != nullptr; }
   TCustomVadToolBarStyler* HostToolBarStyler() const override;
 
   TVadToolBarPager* VadToolBarPager() const { return FVadToolBarPager; }
@@ -177,6 +178,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void Paint() override;
 
  private:
+  // Its pager, or the pager it stands in while being read.
+  TVadToolBarPager* HostPager() const;
   bool IsActivePage() const;
   TGroupAppearance* GroupAppearanceInForce() const;
   void PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow);

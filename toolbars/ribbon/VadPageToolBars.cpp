@@ -13,8 +13,13 @@ namespace {
 constexpr int kToolBarGap = 3;
 }  // namespace
 
+TVadToolBarPager* TVadPage::HostPager() const {
+  return FVadToolBarPager ? FVadToolBarPager : dynamic_cast<TVadToolBarPager*>(Parent());
+}
+
 TCustomVadToolBarStyler* TVadPage::HostToolBarStyler() const {
-  return FVadToolBarPager ? FVadToolBarPager->CurrentStyler() : nullptr;
+  TVadToolBarPager* Pager = HostPager();
+  return Pager ? Pager->CurrentStyler() : nullptr;
 }
 
 TVadToolBar* TVadPage::VadToolBars(int Index) const {
