@@ -3,6 +3,7 @@
 // it comes up and as its pages change.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "tests/toolbars/RibbonDemoForm.h"
@@ -42,6 +43,31 @@ TEST(RibbonReadForm, RemovingAPageClosesTheTabRowUp) {
     EXPECT_EQ(Ribbon.TabRect(0), First);
     EXPECT_EQ(Ribbon.TabRect(1), Second);
   }
+}
+
+// The rows of a tab's rectangle that hold caption text (dark pixels).
+std::set<int> TextRows(TBitmap& Picture, const TRect& Tab) {
+  std::set<int> Rows;
+  for (int Y = Tab.Top; Y < Tab.Bottom; ++Y)
+    for (int X = Tab.Left; X < Tab.Right; ++X) {
+      const uint32_t C = static_cast<uint32_t>(toolbar_tests::PixelAt(Picture, X, Y));
+      if ((C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF) < 300) Rows.insert(Y);
+    }
+  return Rows;
+}
+
+// A squeezed tab cuts its caption at its edge; the caption stays on the one
+// line it takes in a wide window.
+TEST(RibbonReadForm, ASqueezedTabKeepsItsCaptionOnOneLine) {
+  TRibbonDemo Demo(ribbon_demo::kCzech);
+  const TVadPage& View = *Demo.Find<TVadPage>("Page3");
+  auto Wide = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-wide.png");
+  const std::set<int> OneLine = TextRows(*Wide, Demo.Ribbon->TabRect(2));
+  ASSERT_FALSE(OneLine.empty());
+  Demo.SetWidth(250);
+  ASSERT_LT(View.TabClientWidth(), View.TabRealClientWidth());
+  auto Narrow = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-squeezed.png");
+  EXPECT_EQ(TextRows(*Narrow, Demo.Ribbon->TabRect(2)), OneLine);
 }
 
 }  // namespace
