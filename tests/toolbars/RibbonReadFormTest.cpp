@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
+#include "graphics/VadGDIP.h"
 #include "tests/toolbars/RibbonDemoForm.h"
+#include "toolbars/base/VadToolBarUtils.h"
 
 using namespace vad_toolbar;
 using ribbon_demo::TRibbonDemo;
@@ -68,6 +70,33 @@ TEST(RibbonReadForm, ASqueezedTabKeepsItsCaptionOnOneLine) {
   ASSERT_LT(View.TabClientWidth(), View.TabRealClientWidth());
   auto Narrow = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-squeezed.png");
   EXPECT_EQ(TextRows(*Narrow, Demo.Ribbon->TabRect(2)), OneLine);
+}
+
+// The scenic look, read from the form or switched on later, is the process-wide
+// one every painter reads: pages lose their inset and their rounded corners.
+TEST(RibbonReadForm, TheScenicLookReachesEveryPainter) {
+  const struct {
+    const char* Lines;
+    bool SetLater;
+  } Cases[] = {{"    Win7ScenicRibbon = True\n", false}, {"", true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.SetLater);
+    TRibbonDemo Demo(ribbon_demo::kEnglish, C.Lines);
+    TVadToolBarPager& Ribbon = *Demo.Ribbon;
+    if (C.SetLater) Ribbon.SetWin7ScenicRibbon(true);
+    Application->ProcessMessages();
+    EXPECT_TRUE(GetScenicRibbonFlag());
+    EXPECT_TRUE(Ribbon.Win7ScenicRibbon());
+    EXPECT_EQ(GetCornerRadius(), 0);
+    const TRect Page = Ribbon.ActivePage()->BoundsRect();
+    EXPECT_EQ(Page.Left, 0);
+    EXPECT_EQ(Page.Right, Ribbon.Width());
+    EXPECT_EQ(Page.Bottom, Ribbon.Height() - 1);
+    Ribbon.SetWin7ScenicRibbon(false);
+    EXPECT_FALSE(GetScenicRibbonFlag());
+    EXPECT_EQ(GetCornerRadius(), 3);
+    EXPECT_EQ(Ribbon.ActivePage()->Left(), 4);
+  }
 }
 
 }  // namespace
