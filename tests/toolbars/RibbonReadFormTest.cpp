@@ -7,7 +7,13 @@
 #include <string>
 
 #include "graphics/VadGDIP.h"
+#include "platform/shell/AppBar.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/WindowLayer.h"
+#include "platform/win/FrameMessages.h"
+#include "platform/win/Window.h"
 #include "tests/toolbars/RibbonDemoForm.h"
+#include "tests/toolbars/RibbonWindowReader.h"
 #include "toolbars/base/VadToolBarUtils.h"
 
 using namespace vad_toolbar;
@@ -97,6 +103,49 @@ TEST(RibbonReadForm, TheScenicLookReachesEveryPainter) {
     EXPECT_EQ(GetCornerRadius(), 3);
     EXPECT_EQ(Ribbon.ActivePage()->Left(), 4);
   }
+}
+
+const char16_t* const kRibbonWindow = uR"(object RibbonWindow: TVadToolBarForm
+  Left = 40
+  Top = 40
+  Width = 520
+  Height = 320
+  object Ribbon: TVadToolBarPager
+    object Home: TVadPage
+      Caption = 'Home'
+    end
+  end
+end
+)";
+
+// Keeps the size limits the window last gave the desktop.
+class TLimitsWindow : public TVadToolBarForm {
+ public:
+  using TVadToolBarForm::TVadToolBarForm;
+  MINMAXINFO Limits{};
+  void WndProc(TMessage& M) override {
+    TVadToolBarForm::WndProc(M);
+    if (M.Msg == WM_GETMINMAXINFO) Limits = *reinterpret_cast<MINMAXINFO*>(M.LParam);
+  }
+};
+
+// This desktop's panels leave the whole screen as work area, so its task bar
+// counts as hidden automatically: the ribbon-style window has no drop shadow
+// and, maximised, leaves 4 px of the work area free to reach the hidden bar.
+TEST(RibbonReadForm, TheRibbonWindowFollowsTheTaskBarsAutoHide) {
+  APPBARDATA Bar;
+  ASSERT_TRUE(SHAppBarMessage(ABM_GETSTATE, &Bar) & ABS_AUTOHIDE);
+  auto Window = toolbar_tests::ReadRibbonWindow<TLimitsWindow>(kRibbonWindow);
+  EXPECT_EQ(GetClassLongPtr(Window->Handle(), GCL_STYLE) & CS_DROPSHADOW, 0);
+  auto* Ribbon = static_cast<TVadToolBarPager*>(Window->FindComponent(u"Ribbon"));
+  ASSERT_NE(Ribbon->CaptionMaxButton(), nullptr);
+  InputClick(*Ribbon->CaptionMaxButton(), TPoint(5, 5));
+  toolbar_tests::Pump();
+  ASSERT_EQ(Window->WindowState(), wsMaximized);
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof(Monitor);
+  GetMonitorInfo(MonitorFromWindow(Window->Handle(), MONITOR_DEFAULTTONEAREST), &Monitor);
+  EXPECT_EQ(Window->Limits.ptMaxSize.y, Monitor.rcWork.bottom - Monitor.rcWork.top - 4);
 }
 
 }  // namespace
