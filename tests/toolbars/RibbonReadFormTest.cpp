@@ -3,8 +3,10 @@
 // it comes up and as its pages change.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "graphics/VadGDIP.h"
 #include "platform/shell/AppBar.h"
@@ -12,6 +14,7 @@
 #include "platform/vcl/controls/WindowLayer.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Window.h"
+#include "platform/vcl/controls/VirtualKeys.h"
 #include "tests/toolbars/RibbonDemoForm.h"
 #include "tests/toolbars/RibbonWindowReader.h"
 #include "toolbars/base/VadToolBarUtils.h"
@@ -146,6 +149,30 @@ TEST(RibbonReadForm, TheRibbonWindowFollowsTheTaskBarsAutoHide) {
   Monitor.cbSize = sizeof(Monitor);
   GetMonitorInfo(MonitorFromWindow(Window->Handle(), MONITOR_DEFAULTTONEAREST), &Monitor);
   EXPECT_EQ(Window->Limits.ptMaxSize.y, Monitor.rcWork.bottom - Monitor.rcWork.top - 4);
+}
+
+// Alt tapped brings the key tips; those of the quick access toolbar stand
+// below its buttons, inside the window, leaving the buttons uncovered.
+TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
+  TRibbonDemo Demo(ribbon_demo::kEnglish);
+  Demo.Ribbon->SetFocus();
+  Application->ProcessMessages();
+  InputKey(VK_MENU);
+  for (int I = 0; I < 400 && !Demo.Ribbon->TabShortCutHintShowing(); ++I) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(Demo.Ribbon->TabShortCutHintShowing());
+  const int WindowTop = Demo.Form->ClientToScreen(TPoint(0, 0)).Y;
+  for (int Q = 1; Q <= 4; ++Q) {
+    SCOPED_TRACE(Q);
+    auto* Button = Demo.Find<TVadGlowButton>("Quick" + std::to_string(Q));
+    TShortCutHintWindow* Tip = Button->ShortCutHintWindow();
+    ASSERT_TRUE(Tip && Tip->HandleAllocated() && IsWindowVisible(Tip->Handle()));
+    EXPECT_GE(Tip->Top(), WindowTop);
+    EXPECT_GE(Tip->Top(), Button->ClientToScreen(TPoint(0, Button->Height())).Y);
+  }
+  Demo.Ribbon->HideShortCutHint();
 }
 
 }  // namespace
