@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "graphics/VadGDIP.h"
 #include "platform/shell/AppBar.h"
@@ -68,14 +69,14 @@ std::set<int> TextRows(TBitmap& Picture, const TRect& Tab) {
 }
 
 // A squeezed tab cuts its caption at its edge; the caption stays on the one
-// line it takes in a wide window.
+// line it takes in a wide window. The form keeps room at the tab row's end.
 TEST(RibbonReadForm, ASqueezedTabKeepsItsCaptionOnOneLine) {
-  TRibbonDemo Demo(ribbon_demo::kCzech);
+  TRibbonDemo Demo(ribbon_demo::kCzech, "    TabSettings.EndMargin = 190\n");
   const TVadPage& View = *Demo.Find<TVadPage>("Page3");
   auto Wide = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-wide.png");
   const std::set<int> OneLine = TextRows(*Wide, Demo.Ribbon->TabRect(2));
   ASSERT_FALSE(OneLine.empty());
-  Demo.SetWidth(250);
+  Demo.SetWidth(400);
   ASSERT_LT(View.TabClientWidth(), View.TabRealClientWidth());
   auto Narrow = toolbar_tests::RenderToPicture(*Demo.Ribbon, "ribbon-tab-caption-squeezed.png");
   EXPECT_EQ(TextRows(*Narrow, Demo.Ribbon->TabRect(2)), OneLine);
@@ -121,14 +122,14 @@ const char16_t* const kRibbonWindow = uR"(object RibbonWindow: TVadToolBarForm
 end
 )";
 
-// Keeps the size limits the window last gave the desktop.
+// Keeps the size limits the window last gave the desktop while maximised.
 class TLimitsWindow : public TVadToolBarForm {
  public:
   using TVadToolBarForm::TVadToolBarForm;
   MINMAXINFO Limits{};
   void WndProc(TMessage& M) override {
     TVadToolBarForm::WndProc(M);
-    if (M.Msg == WM_GETMINMAXINFO) Limits = *reinterpret_cast<MINMAXINFO*>(M.LParam);
+    if (M.Msg == WM_GETMINMAXINFO && WindowState() == wsMaximized) Limits = *reinterpret_cast<MINMAXINFO*>(M.LParam);
   }
 };
 
@@ -173,6 +174,51 @@ TEST(RibbonReadForm, QuickAccessKeyTipsStandBelowTheirButtonsInsideTheWindow) {
     EXPECT_GE(Tip->Top(), Button->ClientToScreen(TPoint(0, Button->Height())).Y);
   }
   Demo.Ribbon->HideShortCutHint();
+}
+
+// Where a page's toolbars stand: each one's left, width and compact state.
+std::vector<std::string> ToolBarLayout(const TRibbonDemo& Demo, int Page) {
+  std::vector<std::string> Layout;
+  for (const char* Bar : {"Bar", "Bar2"}) {
+    auto* ToolBar = Demo.Find<TVadToolBar>("Page" + std::to_string(Page) + Bar);
+    if (!ToolBar) continue;
+    Layout.push_back(std::to_string(ToolBar->Left()) + "+" + std::to_string(ToolBar->Width()) +
+                     (ToolBar->Compact() ? " compact" : ""));
+  }
+  return Layout;
+}
+
+// The layout a page settles to: what a resize there and back leaves.
+std::vector<std::string> SettledLayout(TRibbonDemo& Demo, int Page) {
+  const int Width = Demo.Form->Width();
+  Demo.SetWidth(Width + 1);
+  Demo.SetWidth(Width);
+  return ToolBarLayout(Demo, Page);
+}
+
+// A page shown for the first time is already fitted to its auto-sized buttons'
+// real sizes, before it paints; a button that changes size later refits it.
+TEST(RibbonReadForm, PagesAreFittedToTheirButtonsRealSizes) {
+  for (const auto* Texts : {&ribbon_demo::kEnglish, &ribbon_demo::kCzech}) {
+    for (int Width : {1000, 450}) {
+      SCOPED_TRACE(std::string(Texts->Pages[0]) + " " + std::to_string(Width));
+      TRibbonDemo Demo(*Texts);
+      Demo.SetWidth(Width);
+      for (int Page : {2, 3}) {
+        Demo.Ribbon->SetActivePageIndex(Page - 1);
+        const std::vector<std::string> FirstSeen = ToolBarLayout(Demo, Page);
+        Application->ProcessMessages();
+        EXPECT_EQ(FirstSeen, SettledLayout(Demo, Page)) << Page;
+      }
+      Demo.Ribbon->SetActivePageIndex(0);
+      Application->ProcessMessages();
+      // The program widens two buttons' margins; they take their new size.
+      for (const char* Button : {"Page1Btn1", "Page1Btn2"}) Demo.Find<TVadGlowButton>(Button)->SetMarginHorz(60);
+      Application->ProcessMessages();
+      const std::vector<std::string> Changed = ToolBarLayout(Demo, 1);
+      EXPECT_EQ(Changed, SettledLayout(Demo, 1));
+    }
+  }
 }
 
 }  // namespace

@@ -200,6 +200,9 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // Expands the first automatically compacted toolbar when it fits; false without one.
   bool ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Free, bool NeedWidth, bool& Expanded);
   void WidthChanged();
+  // Lets auto-sized glow buttons take their size, then fits the toolbars.
+  void FitToButtonSizes();
+  static UINT RefitMessage();
   void UpdateScrollArrow(TVadPageScrollButton*& Button, bool Show, bool Left);
   void ShiftToolBars(const std::vector<TVadToolBar*>& Bars, int Delta);
   void ScrollRightTo(const std::vector<TVadToolBar*>& Bars, int Index);
@@ -213,6 +216,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TVadToolBarPager* FVadToolBarPager = nullptr;
   bool FAutoPosition = true;
   bool FUpdatingVTBPosition = false;
+  bool FFitting = false;     // a compacting pass runs
+  bool FRefitPosted = false;  // a resized toolbar waits for the page's refit
   int FUpdateCount = 0;
   int FOldWidth = 0;
   String FCaption;
