@@ -148,7 +148,8 @@ UINT TVadPage::RefitMessage() {
 
 void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
   TCustomControl::AlignControls(Control, Rect);
-  const bool ToolBarResized = !FUpdatingVTBPosition && Control && IndexOfVadToolBar(dynamic_cast<TVadToolBar*>(Control)) >= 0;
+  const bool ToolBarResized =
+      !FUpdatingVTBPosition && Control && IndexOfVadToolBar(dynamic_cast<TVadToolBar*>(Control)) >= 0;
   UpdateToolBarPositions();
   // A toolbar whose buttons changed size (often while one paints) is fitted
   // again once the message loop comes back to the page.
