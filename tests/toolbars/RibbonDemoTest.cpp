@@ -50,6 +50,34 @@ TEST(RibbonDemo, TheRibbonIsRenderedAtThreeWidthsWithItsQuickAccessBarOverflowin
   }
 }
 
+// The screenshots of docs/: at every width each tab's caption is whole, the
+// page's toolbars stand side by side inside the page in the ribbon's look;
+// below 300 px the window keeps only its caption band.
+TEST(RibbonDemo, TheScreenshotsShowWholeCaptionsAndToolBarsSideBySide) {
+  for (const TLanguage& L : kLanguages) {
+    TRibbonDemo Demo(*L.Texts);
+    for (int Width : {1000, 700, 450, 250}) {
+      SCOPED_TRACE(std::string(L.Name) + " " + std::to_string(Width));
+      Demo.SetWidth(Width);
+      TVadToolBarPager& Ribbon = *Demo.Ribbon;
+      EXPECT_EQ(Ribbon.HideState(), Width < 300);
+      for (int I = 0; I < Ribbon.VadPageCount() && !Ribbon.HideState(); ++I)
+        EXPECT_GE(Ribbon.VadPages(I)->TabClientWidth(), Ribbon.VadPages(I)->TabRealClientWidth()) << I;
+      TVadPage& Page = *Ribbon.ActivePage();
+      int Right = 0;
+      for (int I = 0; I < Page.VadToolBarCount() && !Ribbon.HideState(); ++I) {
+        TVadToolBar& Bar = *Page.VadToolBars(I);
+        EXPECT_EQ(Bar.CurrentToolBarStyler(), Ribbon.CurrentStyler());
+        EXPECT_GT(Bar.Left(), Right);
+        Right = Bar.Left() + Bar.Width();
+      }
+      EXPECT_LE(Right, Page.Width());
+      const std::string File = "ribbon-" + std::string(L.Name) + "-" + std::to_string(Width) + ".png";
+      toolbar_tests::RenderToPicture(*Demo.Form, File.c_str());
+    }
+  }
+}
+
 TEST(RibbonDemo, QuickAccessButtonsWorkOnTheBarAndFromTheOverflowWindow) {
   for (const TLanguage& L : kLanguages) {
     SCOPED_TRACE(L.Name);
@@ -60,7 +88,9 @@ TEST(RibbonDemo, QuickAccessButtonsWorkOnTheBarAndFromTheOverflowWindow) {
       Demo.Find<TVadGlowButton>(Name)->OnClick = [&Clicked, Name](TPersistent*) { Clicked.push_back(Name); };
     }
     InputClick(*Demo.Find<TVadGlowButton>("Quick1"), TPoint(10, 10));
-    Demo.SetWidth(250);
+    // Narrower than 300 px the window keeps only its caption band, so the bar
+    // overflows just above that.
+    Demo.SetWidth(316);
     ASSERT_TRUE(Demo.Qat->OverflowButton()->Visible());
     InputClick(*Demo.Qat->OverflowButton(), TPoint(5, 10));
     popup_tests::PumpPopups();

@@ -1,8 +1,11 @@
 #include "toolbars/base/VadToolBarPager.h"
 
+#include "graphics/VadGDIP.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Messages.h"
 #include "toolbars/base/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -92,6 +95,25 @@ void TVadToolBarPager::SetColorTones(const TColorTones& ATones) {
 void TVadToolBarPager::ToolBarStylerChanged(int Kind) {
   if (GBehaviour) GBehaviour->StylerChanged(*this, Kind);
   else Invalidate();
+}
+
+bool TVadToolBarPager::Win7ScenicRibbon() const { return GetScenicRibbonFlag(); }
+
+void TVadToolBarPager::SetWin7ScenicRibbon(bool Value) {
+  SetScenicRibbonFlag(Value);
+  if (Destroying()) return;
+  // Kind 11 also rebuilds the caption buttons with their glyphs.
+  ToolBarStylerChanged(11);
+  if (FTabSettings->Glass() && FIsAeroVista && Value && !Designing() && !LoadingState() && Parent()) {
+    Resize();
+    if (Parent()->HandleAllocated()) {
+      PostMessage(Parent()->Handle(), WM_ACTIVATE, 0, 1);
+      PostMessage(Parent()->Handle(), WM_ACTIVATE, 1, 1);
+    }
+  }
+  // The inset and corner radius change with the flag, so the pages are placed again.
+  SetBounds(Left(), Top(), Width() + 1, Height());
+  SetBounds(Left(), Top(), Width() - 1, Height());
 }
 
 bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
@@ -270,5 +292,6 @@ KES_PUBLISHED_CPP(TVadToolBarPager) {
       .Default(false);
   b.Property(u"ShowQATBelow", &T::ShowQATBelow, &T::SetPublishedFlag<B::pfShowQATBelow>).Default(false);
   b.Property(u"BrandingPicture", &T::BrandingPicture, &T::SetBrandingPicture);
+  b.Property(u"Win7ScenicRibbon", &T::Win7ScenicRibbon, &T::SetWin7ScenicRibbon).Default(false);
 }
 

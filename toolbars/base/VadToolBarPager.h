@@ -107,7 +107,8 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TCustomVadToolBarStyler* InternalToolBarStyler() const { return FInternalToolBarStyler.get(); }
   TVTBTabSettings* TabSettings() const { return FTabSettings.get(); }
   void SetTabSettings(TVTBTabSettings* Value) { FTabSettings->Assign(*Value); }
-  bool Win7ScenicRibbon() const { return FWin7ScenicRibbon; }
+  // The process-wide scenic flag, which every ribbon painter reads.
+  bool Win7ScenicRibbon() const;
   bool ShadeTabBackground() const { return FShadeTabBackground; }
   bool ReloadHelpPictures() const { return FReloadHelpPictures; }
   // Office tones: in force until cleared, which also restores the classic group style.
@@ -120,7 +121,7 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool IsPager() const override { return true; }
   bool ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) override;
   void SetGlass(bool Value) override { FTabSettings->SetGlass(Value); }
-  void SetWin7ScenicRibbon(bool Value) override { FWin7ScenicRibbon = Value; }
+  void SetWin7ScenicRibbon(bool Value) override;
   void SetShadeTabBackground(bool Value) override { FShadeTabBackground = Value; }
   void SetReloadHelpPictures(bool Value) override { FReloadHelpPictures = Value; }
   void UpdateHelpButton() override;
@@ -509,7 +510,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TControl* FRightScrollBtn = nullptr;
   TTabAppearance* FTabAppearance = nullptr;  // tone record; none until tones apply
 
-  bool FWin7ScenicRibbon = false;
   bool FShadeTabBackground = false;
   bool FReloadHelpPictures = false;
   TAntiAlias FAntiAlias = aaClearType;

@@ -4,6 +4,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/shell/AppBar.h"
 #include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -54,8 +55,10 @@ bool IsDwmCompositionEnabled() {
   return DwmIsCompositionEnabled(&enabled) == S_OK && enabled != 0;
 }
 
-// The stand-in's desktop has no task bar that hides itself.
-bool IsTaskBarAutoHide() { return false; }
+bool IsTaskBarAutoHide() {
+  APPBARDATA Data;
+  return (SHAppBarMessage(ABM_GETSTATE, &Data) & ABS_AUTOHIDE) != 0;
+}
 
 int GetCornerRadius() { return GetScenicRibbonFlag() ? 0 : 3; }
 

@@ -53,7 +53,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   int IndexOfHostedToolBar(const TVadCustomToolBar* ToolBar) const override;
   int HostedToolBarCount() const override { return VadToolBarCount(); }
   void MoveHostedToolBar(int CurIndex, int NewIndex) override { MoveVadToolBar(CurIndex, NewIndex); }
-  bool InPager() const override { return FVadToolBarPager != nullptr; }
+  // A page being read stands in its pager before the pager lists it.
+  bool InPager() const override { return HostPager() != nullptr; }
   TCustomVadToolBarStyler* HostToolBarStyler() const override;
 
   TVadToolBarPager* VadToolBarPager() const { return FVadToolBarPager; }
@@ -180,6 +181,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void Paint() override;
 
  private:
+  // Its pager, or the pager it stands in while being read.
+  TVadToolBarPager* HostPager() const;
   bool IsActivePage() const;
   TGroupAppearance* GroupAppearanceInForce() const;
   void PaintPageLines(const TRect& R, const TVistaBackground& A, TColor Shadow);
@@ -200,6 +203,9 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   // Expands the first automatically compacted toolbar when it fits; false without one.
   bool ExpandFirstCompact(const std::vector<TVadToolBar*>& Bars, int Free, bool NeedWidth, bool& Expanded);
   void WidthChanged();
+  // Lets auto-sized glow buttons take their size, then fits the toolbars.
+  void FitToButtonSizes();
+  static UINT RefitMessage();
   void UpdateScrollArrow(TVadPageScrollButton*& Button, bool Show, bool Left);
   void ShiftToolBars(const std::vector<TVadToolBar*>& Bars, int Delta);
   void ScrollRightTo(const std::vector<TVadToolBar*>& Bars, int Index);
@@ -213,6 +219,8 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   TVadToolBarPager* FVadToolBarPager = nullptr;
   bool FAutoPosition = true;
   bool FUpdatingVTBPosition = false;
+  bool FFitting = false;     // a compacting pass runs
+  bool FRefitPosted = false;  // a resized toolbar waits for the page's refit
   int FUpdateCount = 0;
   int FOldWidth = 0;
   String FCaption;

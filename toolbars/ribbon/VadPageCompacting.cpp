@@ -137,8 +137,23 @@ bool TVadPage::StartPass(std::vector<TVadToolBar*>& Bars, int& Free) {
 }
 
 void TVadPage::RunPasses(bool (TVadPage::*Pass)()) {
+  if (FFitting) return;
+  FFitting = true;
   for (int I = 0; I < kMaxPasses && (this->*Pass)(); ++I) {
   }
+  FFitting = false;
+}
+
+// An auto-sized glow button takes its size when it first paints; painted before
+// the page, the buttons have their real sizes when the toolbars are fitted.
+void TVadPage::FitToButtonSizes() {
+  for (int I = 0; I < VadToolBarCount(); ++I) {
+    TVadToolBar* ToolBar = VadToolBars(I);
+    for (int C = 0; C < ToolBar->ControlCount(); ++C)
+      if (auto* Button = dynamic_cast<TVadCustomGlowButton*>(ToolBar->Controls(C)); Button && Button->AutoSize())
+        Button->Repaint();
+  }
+  UpdateAllToolBars();
 }
 
 void TVadPage::UpdateAllToolBars() { RunPasses(&TVadPage::AutoCompactPass); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win/MessageLoop.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -13,8 +14,13 @@ namespace {
 constexpr int kToolBarGap = 3;
 }  // namespace
 
+TVadToolBarPager* TVadPage::HostPager() const {
+  return FVadToolBarPager ? FVadToolBarPager : dynamic_cast<TVadToolBarPager*>(Parent());
+}
+
 TCustomVadToolBarStyler* TVadPage::HostToolBarStyler() const {
-  return FVadToolBarPager ? FVadToolBarPager->CurrentStyler() : nullptr;
+  TVadToolBarPager* Pager = HostPager();
+  return Pager ? Pager->CurrentStyler() : nullptr;
 }
 
 TVadToolBar* TVadPage::VadToolBars(int Index) const {
@@ -141,14 +147,30 @@ void TVadPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   UpdateToolBarPositions();
 }
 
+UINT TVadPage::RefitMessage() {
+  static const UINT Message = RegisterWindowMessage(u"VadPageRefit");
+  return Message;
+}
+
 void TVadPage::AlignControls(TControl* Control, TRect& Rect) {
   TCustomControl::AlignControls(Control, Rect);
+  const bool ToolBarResized =
+      !FUpdatingVTBPosition && Control && IndexOfVadToolBar(dynamic_cast<TVadToolBar*>(Control)) >= 0;
   UpdateToolBarPositions();
+  // A toolbar whose buttons changed size (often while one paints) is fitted
+  // again once the message loop comes back to the page.
+  if (ToolBarResized && Showing() && !FRefitPosted && HandleAllocated())
+    FRefitPosted = PostMessage(Handle(), RefitMessage(), 0, 0) != FALSE;
 }
 
 void TVadPage::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
   if (Message.Msg == WM_SIZE && Width() != FOldWidth) WidthChanged();
+  if (Message.Msg == CM_SHOWINGCHANGED && Showing() && !ComponentState().Contains(csLoading)) FitToButtonSizes();
+  if (Message.Msg == RefitMessage()) {
+    FRefitPosted = false;
+    if (Showing()) UpdateAllToolBars();
+  }
   // Toolbars moving between the page and its clone stay on both lists.
   if (Message.Msg != CM_CONTROLCHANGE || FCloning) return;
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);

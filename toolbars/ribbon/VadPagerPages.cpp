@@ -41,6 +41,10 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* VadPage) {
   if (Index == FActivePageIndex) SelectNextPage(true);
   FVadPages->Delete(Index);
   VadPage->SetPagerReference(nullptr);
+  // The tabs after the removed one close up, and the scroller counts anew.
+  ResetTabFitting();
+  LayoutTabs();
+  ResetTabScroller();
   if (VadPageCount() == 0) {
     // The last page gone leaves no active page rather than a stale index.
     FActivePageIndex = -1;

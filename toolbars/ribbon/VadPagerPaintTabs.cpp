@@ -267,10 +267,18 @@ void TVadToolBarPager::DrawTabContent(TCanvas* C, int PageIndex, const TRect& T,
   Font.SetSize(static_cast<int>(std::nearbyint(Font.Size() * ToolBarDPI().Factor)));
   Font.SetColor(TextColor);
   const TAntiAlias AntiAlias = IsGlassActive(true) && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
+  // The caption is drawn as wide as it was measured, so a squeezed tab cuts it
+  // at its edge instead of wrapping it onto a second line.
+  const int Squeezed = std::max(Page->TabRealClientWidth() - Page->TabClientWidth(), 0);
+  TBitmap Text;
+  Text.SetSize(T.Right - Content.Left + Squeezed, T.Height());
+  const TRect Shown(0, 0, Content.Width(), T.Height());
+  Text.Canvas()->CopyRect(Shown, C, Content);
+  Text.Canvas()->Brush()->SetStyle(bsClear);
   TRect TextRect;
-  C->Brush()->SetStyle(bsClear);
-  DrawGlowText(C, 0, Content, Page->Caption(), Page->WideCaption(), &Font, true, true, AntiAlias, false, clNone,
-               Glow, TextRect);
+  DrawGlowText(Text.Canvas(), 0, TRect(0, 0, Text.Width(), T.Height()), Page->Caption(), Page->WideCaption(), &Font,
+               true, true, AntiAlias, false, clNone, Glow, TextRect);
+  C->CopyRect(Content, Text.Canvas(), Shown);
 }
 
 void TVadToolBarPager::DrawTabGroups() {

@@ -170,6 +170,23 @@ void TVadCustomQuickAccessToolBar::WndProc(TMessage& Message) {
     ControlChanged(reinterpret_cast<TControl*>(Message.WParam), Message.LParam != 0);
 }
 
+namespace {
+// The bar stands at the window's top edge, so a key tip that would stand
+// above its button goes below it, inside the window.
+TShortCutHintPos KeyTipBelowBar(TShortCutHintPos Pos) {
+  switch (Pos) {
+    case shpAuto:
+    case shpTop:
+    case shpAboveTop: return shpBelowBottom;
+    case shpTopLeft:
+    case shpAboveTopLeft: return shpBelowBottomLeft;
+    case shpTopRight:
+    case shpAboveTopRight: return shpBelowBottomRight;
+    default: return Pos;
+  }
+}
+}  // namespace
+
 void TVadCustomQuickAccessToolBar::ControlChanged(TControl* Control, bool Inserted) {
   if (FInternalUpdatingControlPos || Control == FOverflowWindow || Control == FOverflowWindowPanel ||
       Control == FRefGlowButton)
@@ -185,6 +202,9 @@ void TVadCustomQuickAccessToolBar::ControlChanged(TControl* Control, bool Insert
         Glow->OnInternalClick = [this](TPersistent*) { HideOverflowWindow(); };
         Glow->OnInternalDropDown = [this](TPersistent*) { HideOverflowWindow(); };
         Glow->SetInternalIsOnGlassQAT(FIsAeroVista);
+        Glow->OnGetShortCutHintPos = [](TPersistent*, TButtonSizeState, TShortCutHintPos& Pos) {
+          Pos = KeyTipBelowBar(Pos);
+        };
       }
     }
   } else {
