@@ -122,7 +122,8 @@ TEST_F(OfficeStylerPager, AClassicPresetTakesTheTonesBackAndCustomLeavesThem) {
   EXPECT_NE(Ribbon->GetPageRect(), classicPage);
   Styler->SetStyle(bsCustom);
   EXPECT_TRUE(Ribbon->HasOfficeTones());
-  Styler->SetStyle(bsOffice2010Blue);
+  // A classic preset that leaves the scenic look off, so the page keeps its inset.
+  Styler->SetStyle(bsOffice2007Luna);
   EXPECT_FALSE(Ribbon->HasOfficeTones());
   EXPECT_EQ(Ribbon->GroupStyle(), gsClassic);
   EXPECT_EQ(Ribbon->OfficeTones().App, nullptr);
@@ -178,28 +179,27 @@ TEST_F(OfficeStylerPager, TheAppColourIsAdjustedOnlyWithARibbon) {
   EXPECT_EQ(Styler->GlowButtonAppearance()->BorderColorDown(), X(0xF7E0C9));
 }
 
-TEST_F(OfficeStylerPager, WindowsSevenTakesItsPlainLookOnlyForARibbonWithoutTheScenicFlag) {
+// Applying Windows 7 switches every attached ribbon to the scenic look before the
+// colours are chosen, so a ribbon always gets the scenic variant; a styler alone
+// leaves the process-wide flag as it was.
+TEST_F(OfficeStylerPager, WindowsSevenSwitchesAnAttachedRibbonToTheScenicLook) {
   struct Case {
-    bool Scenic, WithRibbon;
-    TColor Dock, Color, ColorTo, Glow, Tab, Border;
+    bool Scenic, WithRibbon, ScenicAfter;
   };
-  const Case cases[] = {
-      {false, true, X(0xFCDBC1), X(0xFCEBDC), X(0xFCDBC1), X(0xFFFFFF), X(0xFCEBDC), X(0xCEA27D)},
-      {false, false, X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xFBF8F6), X(0xF5E9DF), X(0xDBC9BA)},
-      {true, true, X(0xDBC9BA), X(0xDBC9BA), X(0xDBC9BA), X(0xFBF8F6), X(0xF5E9DF), X(0xDBC9BA)},
-  };
+  const Case cases[] = {{false, true, true}, {false, false, false}, {true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scenic " << c.Scenic << ", ribbon " << c.WithRibbon);
     SetScenicRibbonFlag(c.Scenic);
     TVadToolBarOfficeStyler alone(nullptr);
     TVadToolBarOfficeStyler& s = c.WithRibbon ? *Styler : alone;
     s.SetStyle(bsWindows7);
-    EXPECT_EQ(s.DockColor()->Color(), c.Dock);
-    EXPECT_EQ(s.Color()->Color(), c.Color);
-    EXPECT_EQ(s.Color()->ColorTo(), c.ColorTo);
-    EXPECT_EQ(s.GlowButtonAppearance()->Color(), c.Glow);
-    EXPECT_EQ(s.TabAppearance()->BackGround()->Color(), c.Tab);
-    EXPECT_EQ(s.BorderColor(), c.Border);
+    EXPECT_EQ(GetScenicRibbonFlag(), c.ScenicAfter);
+    EXPECT_EQ(s.DockColor()->Color(), X(0xDBC9BA));
+    EXPECT_EQ(s.Color()->Color(), X(0xDBC9BA));
+    EXPECT_EQ(s.Color()->ColorTo(), X(0xDBC9BA));
+    EXPECT_EQ(s.GlowButtonAppearance()->Color(), X(0xFBF8F6));
+    EXPECT_EQ(s.TabAppearance()->BackGround()->Color(), X(0xF5E9DF));
+    EXPECT_EQ(s.BorderColor(), X(0xDBC9BA));
     EXPECT_FALSE(Ribbon->HasOfficeTones());
   }
 }
