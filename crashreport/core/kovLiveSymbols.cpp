@@ -175,10 +175,10 @@ bool LiveSymbolOf(uint64_t address, TLiveSymbol& symbol) {
   return true;
 }
 
-String FormatLiveStackAddr(uint64_t address, bool relAddr) {
+String FormatLiveStackAddr(uint64_t address, bool relAddr, bool afterCall) {
   String text = FormatReportAddr(address);
   TLiveSymbol symbol;
-  if (!LiveSymbolOf(address, symbol) || symbol.function.empty())
+  if (!LiveSymbolOf(afterCall ? address - 1 : address, symbol) || symbol.function.empty())
     return text + (relAddr ? u" +0" : u"") + u" " + (symbol.module.empty() ? u"???" : symbol.module);
   if (relAddr) text += u" +" + Utf8ToWideStr(FmtHexInt64A(address - symbol.functionStart)).substr(1);
   return text + u" " + symbol.module + u" " + symbol.function;

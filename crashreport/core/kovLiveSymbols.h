@@ -18,4 +18,6 @@ bool LiveSymbolOf(uint64_t address, TLiveSymbol& symbol);
 // list ("Unit::Procedure(int)"); 0 when the program has no such function.
 uint64_t LiveProcedureAddress(const String& demangledName);
 // "<address> +<offset> <module> <function>", "<address> +0 ???" when unknown.
-String FormatLiveStackAddr(uint64_t address, bool relAddr);
+// A return address (afterCall) is named by the call before it: when the call
+// was its function's last instruction, the address is already the next one's.
+String FormatLiveStackAddr(uint64_t address, bool relAddr, bool afterCall);
