@@ -64,11 +64,8 @@ void OnCaptureSignal(int, siginfo_t*, void* raw) {
 // every frame is a return address.
 String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt,
                  const TTraceRequest& request, TTraceResult& result) {
-  String text;
-  auto add = [&](uint64_t address) {
-    text += (text.empty() ? u"" : u"\r\n") +
-            FormatLiveStackAddr(address, request.showRelativeAddrs, address != interruptedAt);
-  };
+  std::vector<TLiveFrame> listed;
+  auto add = [&](uint64_t address) { listed.push_back({address, address != interruptedAt}); };
   const bool addExcept = request.exceptThread && request.exceptAddr && !request.dontAddExceptAddr &&
                          (count == 0 || frames[0] != request.exceptAddr);
   if (addExcept) add(request.exceptAddr);
@@ -89,7 +86,8 @@ String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt,
     result.function = symbol.functionStart;
     result.functionAddr = first;
   }
-  return text.empty() ? String(u">> stack not accessible") : text;
+  return listed.empty() ? String(u">> stack not accessible")
+                        : FormatLiveStackLines(listed, request.showRelativeAddrs);
 }
 
 TTraceResult TraceLive(const TTraceRequest& request) {
@@ -169,7 +167,7 @@ void UseLiveReportServices() {
   TReportServices services;
   services.traceStack = TraceLive;
   services.formatStackAddr = [](uint64_t address, bool relAddr, bool) {
-    return FormatLiveStackAddr(address, relAddr, false);
+    return FormatLiveStackAddr({address, false}, relAddr);
   };
   services.readThreadState = ReadThreadState;
   SetReportServices(std::move(services));
