@@ -44,11 +44,11 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 
 bool Available() { return OnPath("Xvfb") && OnPath("xdotool"); }
 
-TServer::TServer(const fs::path& frameBufferDir) {
+TServer::TServer(const fs::path& frameBufferDir, const std::string& screenSize) {
   // The server picks a free display and writes its number to the pipe.
   int numberPipe[2];
   if (pipe(numberPipe) != 0) return;
-  FPid = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "800x600x24",
+  FPid = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screenSize + "x24",
                 "-nolisten", "tcp", "-fbdir", frameBufferDir.string()},
                {});
   close(numberPipe[1]);

@@ -18,8 +18,9 @@ bool Available();
 
 class TServer {
  public:
-  // Starts the server with an 800x600 screen; Display() is empty when it did not start.
-  explicit TServer(const std::filesystem::path& frameBufferDir);
+  // Starts the server with a screen of the size given ("800x600"); Display() is empty
+  // when it did not start.
+  explicit TServer(const std::filesystem::path& frameBufferDir, const std::string& screenSize = "800x600");
   ~TServer();
   const std::string& Display() const { return FDisplay; }
   void Stop();

@@ -462,5 +462,5 @@ void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
 
 void DeliverInput(MSG& msg) {
   PostInputMessage(msg);
-  if (!GetCapture() && !gDeviceInputGiven) DispatchQueuedInput();
+  if (!GetCapture() && !gDeviceInputGiven && !MessageLoopWaiting()) DispatchQueuedInput();
 }

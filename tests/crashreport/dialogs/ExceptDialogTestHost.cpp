@@ -100,12 +100,32 @@ void DescribeList() {
     RenderWindowToPng(gBox, Utf8ToString(std::string(keep) + "/crash-dialog-helper-callstack.png"));
 }
 
+// For keys pressed through the X server ("xinput"): each box's place, the focused button (its
+// ordinal) as it changes, and when Ctrl+C has put text on the clipboard.
+void NoteForXInput(int tick) {
+  RECT box{};
+  if (tick == 1 && GetWindowRect(gBox, &box))
+    Note("rect" + std::to_string(gBoxes) + " " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+         std::to_string(box.right - box.left) + " " + std::to_string(box.bottom - box.top));
+  static HWND focused = nullptr;
+  if (GetFocus() && GetFocus() != focused) {
+    focused = GetFocus();
+    Note("focus " + std::to_string(GetWindowLongPtr(focused, GWLP_USERDATA)));
+  }
+  static bool copied = false;
+  if (!copied && !Clipboard()->AsText().empty()) {
+    copied = true;
+    Note("copied 1");
+  }
+}
+
 // One step of the script every tick; the first tick describes the box.
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (!gBox || !IsWindow(gBox)) return;
   const std::string script = std::getenv("KOV_DIALOG_SCRIPT");
   const int tick = ++gTicks;
   if (tick == 1) Describe(gBox);
+  if (script == "xinput") NoteForXInput(tick);
   if (script == "escape" && tick == 2) Press(VK_ESCAPE);
   // Ctrl+C again until the report reaches the clipboard: a loaded machine answers late.
   static int copiedAt = 0;
