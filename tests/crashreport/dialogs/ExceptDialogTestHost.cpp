@@ -100,13 +100,18 @@ void DescribeList() {
     RenderWindowToPng(gBox, Utf8ToString(std::string(keep) + "/crash-dialog-helper-callstack.png"));
 }
 
+// "name left top width height" of the window's place on the screen.
+void NotePlace(const std::string& name, HWND window) {
+  RECT place{};
+  if (GetWindowRect(window, &place))
+    Note(name + " " + std::to_string(place.left) + " " + std::to_string(place.top) + " " +
+         std::to_string(place.right - place.left) + " " + std::to_string(place.bottom - place.top));
+}
+
 // For keys pressed through the X server ("xinput"): each box's place, the focused button (its
 // ordinal) as it changes, and when Ctrl+C has put text on the clipboard.
 void NoteForXInput(int tick) {
-  RECT box{};
-  if (tick == 1 && GetWindowRect(gBox, &box))
-    Note("rect" + std::to_string(gBoxes) + " " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
-         std::to_string(box.right - box.left) + " " + std::to_string(box.bottom - box.top));
+  if (tick == 1) NotePlace("rect" + std::to_string(gBoxes), gBox);
   static HWND focused = nullptr;
   if (GetFocus() && GetFocus() != focused) {
     focused = GetFocus();
@@ -209,6 +214,11 @@ void DriveShotForm() {
 
 void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
   const std::string script = std::getenv("KOV_DIALOG_SCRIPT");
+  static bool formNoted = false;
+  if (script == "xinput" && !gBox && !formNoted && GetActiveWindow()) {
+    formNoted = true;
+    NotePlace("form", GetActiveWindow());
+  }
   if (script == "assistant") DriveAssistant();
   if (script == "shot") DriveShotForm();
 }

@@ -21,8 +21,9 @@ namespace {
 
 using TReport = std::map<std::string, std::vector<int>>;
 
-// The program that crashes, its helper on the display given, the helper's notes in dir.
-pid_t StartCrashingProgram(const std::string& display, const fs::path& dir) {
+// The program that crashes (what it shows chosen by script), its helper on the display given,
+// the helper's notes in dir.
+pid_t StartCrashingProgram(const std::string& display, const fs::path& dir, const char* script) {
   fs::create_directories(dir / "runtime");
   fs::permissions(dir / "runtime", fs::perms::owner_all);
   std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
@@ -35,7 +36,7 @@ pid_t StartCrashingProgram(const std::string& display, const fs::path& dir) {
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const char* argv[] = {KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, "xinput", nullptr};
+  const char* argv[] = {KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script, nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, KOV_DIALOG_CHILD, nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) return 0;
   return pid;
@@ -85,7 +86,7 @@ TEST(ExceptDialogXInputTest, TheBoxSitsOnTheScreenAndAnswersRealKeys) {
     xserver::TServer server(dir, size);
     ASSERT_FALSE(server.Display().empty());
     const std::string display = server.Display();
-    const pid_t program = StartCrashingProgram(display, dir);
+    const pid_t program = StartCrashingProgram(display, dir, "xinput");
     ASSERT_NE(program, 0);
     TReport report = WaitForNote(dir, "rect1", 4);
     ASSERT_EQ(report["rect1"].size(), 4u) << test_support::FileText(dir / "shown");
@@ -117,6 +118,35 @@ TEST(ExceptDialogXInputTest, TheBoxSitsOnTheScreenAndAnswersRealKeys) {
     server.Stop();
     fs::remove_all(dir);
   }
+}
+
+// The settings name an assistant: its form sits on the screen too, and takes what a person types.
+TEST(ExceptDialogXInputTest, TheAssistantFormSitsOnTheScreenAndTakesRealKeys) {
+  if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
+  const fs::path dir = fs::path(testing::TempDir()) / ("kovxassistant_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  xserver::TServer server(dir, "1024x768");
+  ASSERT_FALSE(server.Display().empty());
+  const std::string display = server.Display();
+  const pid_t program = StartCrashingProgram(display, dir, "assistant");
+  ASSERT_NE(program, 0);
+  TReport report = WaitForNote(dir, "form", 4);
+  ASSERT_EQ(report["form"].size(), 4u) << test_support::FileText(dir / "shown");
+  ExpectCentredInScreen(report["form"], 1024, 768);
+  const std::vector<int>& form = report["form"];
+  EXPECT_TRUE(xserver::XdoTool(display, "mousemove " + std::to_string(form[0] + 8) + " " +
+                                            std::to_string(form[1] + 8) + " click 1"));
+  // Typed into the edit that has the focus; Enter leaves it for the next item, the continue button,
+  // which the next Enter presses.
+  EXPECT_TRUE(xserver::XdoTool(display, "type 'it froze'"));
+  EXPECT_TRUE(xserver::XdoTool(display, "key Return"));
+  EXPECT_TRUE(xserver::XdoTool(display, "key Return"));
+  EXPECT_NE(test_support::WaitWithLimit(program, 60s), -1);
+  EXPECT_NE(test_support::FileText(dir / "actions").find("said=it froze"), std::string::npos)
+      << test_support::FileText(dir / "actions");
+  server.Stop();
+  fs::remove_all(dir);
 }
 
 }  // namespace
