@@ -30,6 +30,9 @@ class TServer {
   std::string FDisplay;
 };
 
+// Runs a program (args[0], looked up on the path) with the variables given
+// before the inherited ones, so they win; 0 when it could not start.
+pid_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 // Runs this test program again with one test, on display, with the report
 // folder in the environment variable given; 0 when it could not start.
 pid_t RunTestProcess(const std::string& testFilter, const std::string& display,

@@ -1,8 +1,6 @@
 // The crash dialog of a program with windows, shown by the dialog helper on a virtual X server
 // of a real size and driven with real key presses (xdotool), as a person in front of it would.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,8 +9,6 @@
 
 #include "tests/platform/XServer.h"
 #include "tests/support/ChildWait.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -26,20 +22,11 @@ using TReport = std::map<std::string, std::vector<int>>;
 pid_t StartCrashingProgram(const std::string& display, const fs::path& dir, const char* script) {
   fs::create_directories(dir / "runtime");
   fs::permissions(dir / "runtime", fs::perms::owner_all);
-  std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
-                                  "XDG_DATA_HOME=" + (dir / "data").string(),
-                                  "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
-                                  "KOV_DIALOG_ACTIONS=" + (dir / "actions").string(),
-                                  "KOV_DIALOG_RESULT=" + (dir / "shown").string(), "KOV_DIALOG_SCRIPT=xinput"};
-  for (char** entry = environ; *entry; ++entry)
-    if (std::string(*entry).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*entry);
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  const char* argv[] = {KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script, nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, KOV_DIALOG_CHILD, nullptr, nullptr, const_cast<char**>(argv), envp.data()) != 0) return 0;
-  return pid;
+  return xserver::RunProgram({KOV_DIALOG_CHILD, KOV_DIALOG_TEST_HOST, script},
+                             {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "XDG_DATA_HOME=" + (dir / "data").string(),
+                              "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
+                              "KOV_DIALOG_ACTIONS=" + (dir / "actions").string(),
+                              "KOV_DIALOG_RESULT=" + (dir / "shown").string(), "KOV_DIALOG_SCRIPT=xinput"});
 }
 
 // Waits until the helper's notes hold the wanted values of name.
