@@ -175,11 +175,56 @@ bool LiveSymbolOf(uint64_t address, TLiveSymbol& symbol) {
   return true;
 }
 
-String FormatLiveStackAddr(uint64_t address, bool relAddr) {
-  String text = FormatReportAddr(address);
+namespace {
+
+// What a frame's line shows: the offset in its function ("" when no function is
+// known), the module ("???" when none) and the function.
+struct TFrameText {
+  String offset, module, function;
+};
+
+TFrameText FrameTextOf(const TLiveFrame& frame) {
   TLiveSymbol symbol;
-  if (!LiveSymbolOf(address, symbol) || symbol.function.empty())
-    return text + (relAddr ? u" +0" : u"") + u" " + (symbol.module.empty() ? u"???" : symbol.module);
-  if (relAddr) text += u" +" + Utf8ToWideStr(FmtHexInt64A(address - symbol.functionStart)).substr(1);
-  return text + u" " + symbol.module + u" " + symbol.function;
+  const bool found = LiveSymbolOf(frame.afterCall ? frame.address - 1 : frame.address, symbol);
+  TFrameText text;
+  text.module = found ? symbol.module : String(u"???");
+  if (found && !symbol.function.empty()) {
+    text.offset = Utf8ToWideStr(FmtHexInt64A(frame.address - symbol.functionStart)).substr(1);
+    text.function = symbol.function;
+  }
+  return text;
+}
+
+// The widths the columns of a stack's lines share.
+struct TColumnWidths {
+  size_t address = 0, offset = 1, module = 0;
+};
+
+String LineOf(const TLiveFrame& frame, const TFrameText& text, bool relAddr, const TColumnWidths& widths) {
+  String line = PadTextW(FormatReportAddr(frame.address), int32_t(widths.address), u'0') + u" ";
+  if (relAddr)
+    line += u"+" + PadTextW(text.offset.empty() ? String(u"0") : text.offset, int32_t(widths.offset), u'0') + u" ";
+  if (text.function.empty()) return line + text.module;
+  return line + PadTextW(text.module, -int32_t(widths.module), u' ') + text.function;
+}
+
+}  // namespace
+
+String FormatLiveStackAddr(const TLiveFrame& frame, bool relAddr) {
+  return LineOf(frame, FrameTextOf(frame), relAddr, {});
+}
+
+String FormatLiveStackLines(const std::vector<TLiveFrame>& frames, bool relAddr) {
+  std::vector<TFrameText> texts;
+  TColumnWidths widths;
+  for (const TLiveFrame& frame : frames) {
+    texts.push_back(FrameTextOf(frame));
+    widths.address = std::max(widths.address, FormatReportAddr(frame.address).size());
+    widths.offset = std::max(widths.offset, texts.back().offset.size());
+    widths.module = std::max(widths.module, texts.back().module.size() + 1);
+  }
+  String lines;
+  for (size_t i = 0; i < frames.size(); ++i)
+    lines += (i ? u"\r\n" : u"") + LineOf(frames[i], texts[i], relAddr, widths);
+  return lines;
 }

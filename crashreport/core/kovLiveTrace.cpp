@@ -60,12 +60,12 @@ void OnCaptureSignal(int, siginfo_t*, void* raw) {
   errno = savedErrno;
 }
 
-String TraceText(const uint64_t* frames, int count, const TTraceRequest& request,
-                 TTraceResult& result) {
-  String text;
-  auto add = [&](uint64_t address) {
-    text += (text.empty() ? u"" : u"\r\n") + FormatLiveStackAddr(address, request.showRelativeAddrs);
-  };
+// interruptedAt: the instruction the frames were taken at (a signal's), 0 when
+// every frame is a return address.
+String TraceText(const uint64_t* frames, int count, uint64_t interruptedAt,
+                 const TTraceRequest& request, TTraceResult& result) {
+  std::vector<TLiveFrame> listed;
+  auto add = [&](uint64_t address) { listed.push_back({address, address != interruptedAt}); };
   const bool addExcept = request.exceptThread && request.exceptAddr && !request.dontAddExceptAddr &&
                          (count == 0 || frames[0] != request.exceptAddr);
   if (addExcept) add(request.exceptAddr);
@@ -82,25 +82,28 @@ String TraceText(const uint64_t* frames, int count, const TTraceRequest& request
   const uint64_t first = addExcept ? request.exceptAddr : count ? frames[0] : 0;
   result.firstValue = uint32_t(first);
   TLiveSymbol symbol;
-  if (first && LiveSymbolOf(first, symbol)) {
+  if (first && LiveSymbolOf(first == interruptedAt ? first : first - 1, symbol)) {
     result.function = symbol.functionStart;
     result.functionAddr = first;
   }
-  return text.empty() ? String(u">> stack not accessible") : text;
+  return listed.empty() ? String(u">> stack not accessible")
+                        : FormatLiveStackLines(listed, request.showRelativeAddrs);
 }
 
 TTraceResult TraceLive(const TTraceRequest& request) {
   TTraceResult result;
   TLiveStack stack;
+  uint64_t interruptedAt = 0;
   if (request.preparedStack && request.preparedStack->size() >= 8) {
     stack.count = int(std::min<size_t>(request.preparedStack->size() / 8, kMaxLiveFrames));
     std::memcpy(stack.frames, request.preparedStack->data(), size_t(stack.count) * 8);
+    if (request.context) interruptedAt = request.context->ip;
   } else if (request.tid == CurrentThreadTid()) {
     stack.count = CaptureFrames(stack.frames, kMaxLiveFrames, 0);
-  } else {
-    CaptureThreadStack(request.tid, stack, 1000);
+  } else if (CaptureThreadStack(request.tid, stack, 1000)) {
+    interruptedAt = stack.context.ip;
   }
-  result.text = TraceText(stack.frames, stack.count, request, result);
+  result.text = TraceText(stack.frames, stack.count, interruptedAt, request, result);
   return result;
 }
 
@@ -164,7 +167,7 @@ void UseLiveReportServices() {
   TReportServices services;
   services.traceStack = TraceLive;
   services.formatStackAddr = [](uint64_t address, bool relAddr, bool) {
-    return FormatLiveStackAddr(address, relAddr);
+    return FormatLiveStackAddr({address, false}, relAddr);
   };
   services.readThreadState = ReadThreadState;
   SetReportServices(std::move(services));

@@ -133,6 +133,10 @@ struct TMemoryWalk {
   uint64_t largestFree = 0;
 };
 
+// Mappings above the process's half of the address space (the kernel's
+// vsyscall page) are no part of it: the gap up to them is not free memory.
+bool InUserSpace(uint64_t start) { return start < (uint64_t(1) << 63); }
+
 // Mappings that are not a module file count as allocated; the gaps between
 // mappings are the free blocks.
 TMemoryWalk WalkMemory() {
@@ -146,6 +150,7 @@ TMemoryWalk WalkMemory() {
     int pathAt = 0;
     if (std::sscanf(line.c_str(), "%llx-%llx %4s %*s %*s %*s %n", &start, &end, perms, &pathAt) < 3)
       continue;
+    if (!InUserSpace(start)) break;
     const std::string path = pathAt > 0 ? line.substr(size_t(pathAt)) : std::string();
     if (previousEnd != 0 && start > previousEnd)
       walk.largestFree = std::max<uint64_t>(walk.largestFree, start - previousEnd);

@@ -6,6 +6,7 @@
 #include "crashreport/dialogs/kovAssistantPaint.h"
 #include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "crashreport/dialogs/kovWindowMenu.h"
+#include "crashreport/dialogs/kovWorkArea.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
@@ -65,8 +66,7 @@ void TNVForm::CenterOnScreen() {
   GetClientRect(FHandle, &client);
   const int width = FWidth + (window.right - window.left) - (client.right - client.left);
   const int height = FHeight + (window.bottom - window.top) - (client.bottom - client.top);
-  MoveWindow(FHandle, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
-             height, FALSE);
+  CentreInWorkArea(FHandle, width, height);
 }
 
 TNVModalResult TNVForm::RunForm(HWND parent) {

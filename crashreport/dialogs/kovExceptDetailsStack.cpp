@@ -121,6 +121,17 @@ void FindNameColumns(TPiece& piece, const std::vector<String>& lines) {
   }
 }
 
+// A position that only one of several lines reaches is no column: the blanks of
+// one long name (a running program's function with its parameters) make it.
+void DropLoneLinePositions(TPiece& piece, const std::vector<String>& lines) {
+  if (lines.size() < 2) return;
+  std::erase_if(piece.cols, [&](int32_t position) {
+    return std::count_if(lines.begin(), lines.end(), [&](const String& line) {
+             return line.size() > static_cast<size_t>(position);
+           }) < 2;
+  });
+}
+
 TPiece PieceOf(const String& text) {
   TPiece piece;
   piece.str = text;
@@ -149,18 +160,22 @@ TDAPiece SplitThreadPieces(const String& text) {
 void AnalyzeStackPiece(TPiece& piece) {
   piece.cols = DetectTextColumns(piece.str, SplitReportLines(piece.str), false);
   const std::vector<String> lines = DataLines(piece.str);
+  DropLoneLinePositions(piece, lines);
   if (HasRelativeAddress(lines, piece.cols)) {
     piece.relAddrCol = 1;
     piece.moduleCol = 2;
   }
   if (static_cast<int32_t>(piece.cols.size()) < piece.moduleCol) piece.moduleCol = -1;
   if (!FindLineColumn(piece, lines)) FindNameColumns(piece, lines);
-  if (piece.unitCol < 0 && piece.funcCol < 0) {
-    if (piece.cols.size() == 3) {
-      piece.unitCol = 2;
-      piece.funcCol = 3;
-    } else if (piece.cols.size() == 2) {
-      piece.funcCol = 2;
-    }
+  if (piece.unitCol >= 0 || piece.funcCol >= 0) return;
+  if (piece.relAddrCol > 0) {
+    // The module is field 2 and the function, the last field, runs to the line's end
+    // (a name with blanks, as the running program's are, makes more positions).
+    if (piece.cols.size() >= 3) piece.funcCol = 3;
+  } else if (piece.cols.size() == 3) {
+    piece.unitCol = 2;
+    piece.funcCol = 3;
+  } else if (piece.cols.size() == 2) {
+    piece.funcCol = 2;
   }
 }

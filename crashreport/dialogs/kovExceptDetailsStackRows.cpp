@@ -50,7 +50,9 @@ String DataRow(const String& line, const TPiece& piece, const std::vector<TField
   for (const TFieldOf field : shown) {
     const int32_t f = piece.*field;
     const bool moduleUpToUnit = field == &TPiece::moduleCol && piece.unitCol > 0;
-    AppendColumnText(captions, line, piece, f, moduleUpToUnit ? piece.unitCol : f + 1);
+    // The function is the last field and runs to the line's end: a name may hold blanks.
+    const int32_t until = field == &TPiece::funcCol ? 0 : moduleUpToUnit ? piece.unitCol : f + 1;
+    AppendColumnText(captions, line, piece, f, until);
   }
   return captions;
 }

@@ -4,6 +4,7 @@
 
 #include "crashreport/catching/kovWatchdog.h"
 #include "crashreport/dialogs/kovWindowMenu.h"
+#include "crashreport/dialogs/kovWorkArea.h"
 #include "platform/classes/Resources.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -190,13 +191,11 @@ void TExceptionBox::BugReportChanged(bool, const String&, const IKEException&, v
 
 void TExceptionBox::SizeAndPlace() {
   const int cw = FLayout.clientWidth, h = FLayout.clientHeight;
-  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  SetWindowPos(FMainWnd, nullptr, (screenW - cw) / 2, (screenH - h) / 2, cw, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreInWorkArea(FMainWnd, cw, h);
   RECT client{};
   GetClientRect(FMainWnd, &client);
   const int width = 2 * cw - int(client.right), height = 2 * h - int(client.bottom);
-  SetWindowPos(FMainWnd, nullptr, (screenW - width) / 2, (screenH - height) / 2, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreInWorkArea(FMainWnd, width, height);
   FMinWidth = width;
   FMinHeight = height;
   FSizingDone = true;

@@ -32,3 +32,7 @@ void SetInputDispatchFilter(TInputDispatchFilter filter);
 // Dispatches the input messages waiting in the calling thread's queue and
 // leaves the rest there.
 void DispatchQueuedInput();
+// One of the calling thread's message loops waits for work inside Qt: the
+// input that arrives meanwhile is that loop's to take (a modal loop turns
+// Escape, Tab and Enter into dialog keys before it dispatches them).
+bool MessageLoopWaiting();

@@ -200,6 +200,8 @@ void DispatchQueuedInput() {
     if (PassRetrieveHooks(msg, true)) DispatchGuarded(msg);
 }
 
+bool MessageLoopWaiting() { return CurrentQueue().pumpDepth > 0; }
+
 bool ProcessMessages() {
   MSG msg;
   while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {

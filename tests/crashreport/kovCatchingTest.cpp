@@ -66,6 +66,8 @@ const TFaultCase kFaultCases[] = {
     {"rowrite", "EAccessViolation", "Access violation at address $", "WriteReadOnlyPage"},
     {"divzero", "EDivByZero", "Division by zero.", "DivideByZero"},
     {"uncaught", "BcbTermination", "Abnormal program termination.", "ThrowUncaught"},
+    // The frame of a call that is its function's last instruction.
+    {"throwatend", "BcbTermination", "Abnormal program termination.", "KovCallsThrowerLast"},
     {"stackoverflow", "EStackOverflow", "Stack overflow.", "RecurseWithoutEnd"},
 };
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <thread>
 
 #include "crashreport/core/kovExceptCore.h"
@@ -141,6 +142,33 @@ IKEException QuietException() {
   return exception;
 }
 
+// The largest gap between two mappings of the process's own address space,
+// read from the kernel's map without the library.
+uint64_t LargestUserGap() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  uint64_t previousEnd = 0, largest = 0;
+  while (std::getline(maps, line)) {
+    const size_t dash = line.find('-');
+    const uint64_t start = std::stoull(line.substr(0, dash), nullptr, 16);
+    const uint64_t end = std::stoull(line.substr(dash + 1), nullptr, 16);
+    if (line.ends_with("[vsyscall]")) break;
+    if (previousEnd != 0 && start > previousEnd) largest = std::max(largest, start - previousEnd);
+    previousEnd = end;
+  }
+  return largest;
+}
+
+// "12345.67 GB" (any decimal character) in bytes.
+double BytesOfSizeText(const String& text) {
+  std::string digits;
+  for (const char16_t c : text)
+    if (c >= u'0' && c <= u'9') digits += char(c);
+  const double units = std::stod(digits) / 100;
+  if (text.ends_with(u" GB")) return units * 1024 * 1024 * 1024;
+  return text.ends_with(u" MB") ? units * 1024 * 1024 : units * 1024;
+}
+
 }  // namespace
 
 TEST(ExceptionObjectTest, ListenersAreCalledOncePerUpdate) {
@@ -185,6 +213,14 @@ TEST(ExceptionObjectTest, HeaderLines) {
   const int64_t number = std::stoll(WideStrToUtf8(header->GetContent(u"exception number")));
   EXPECT_EQ(QuietException()->GetBugReportHeader()->GetContent(u"exception number"),
             FmtDecInt64W(number + 1));
+}
+
+TEST(ExceptionObjectTest, LargestFreeBlockIsTheLargestGapOfTheOwnAddressSpace) {
+  IKEException exception = QuietException();
+  const String shown = exception->GetBugReportHeader()->GetContent(u"largest free block");
+  ASSERT_TRUE(shown.ends_with(u" GB") || shown.ends_with(u" MB")) << WideStrToUtf8(shown);
+  const double expected = double(LargestUserGap());
+  EXPECT_NEAR(BytesOfSizeText(shown), expected, expected / 100) << WideStrToUtf8(shown);
 }
 
 TEST(ExceptionObjectTest, NoMessageLineWhenTheMessageIsTheClass) {

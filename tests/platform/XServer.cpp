@@ -26,7 +26,9 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+}  // namespace
+
+pid_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -40,15 +42,13 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
-}  // namespace
-
 bool Available() { return OnPath("Xvfb") && OnPath("xdotool"); }
 
-TServer::TServer(const fs::path& frameBufferDir) {
+TServer::TServer(const fs::path& frameBufferDir, const std::string& screenSize) {
   // The server picks a free display and writes its number to the pipe.
   int numberPipe[2];
   if (pipe(numberPipe) != 0) return;
-  FPid = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "800x600x24",
+  FPid = RunProgram({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screenSize + "x24",
                 "-nolisten", "tcp", "-fbdir", frameBufferDir.string()},
                {});
   close(numberPipe[1]);
@@ -67,7 +67,7 @@ void TServer::Stop() {
 
 pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
                      const std::string& dirVariable, const fs::path& dir) {
-  return Spawn({"/proc/self/exe", "--gtest_filter=" + testFilter},
+  return RunProgram({"/proc/self/exe", "--gtest_filter=" + testFilter},
                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", dirVariable + "=" + dir.string()});
 }
 

@@ -18,8 +18,9 @@ bool Available();
 
 class TServer {
  public:
-  // Starts the server with an 800x600 screen; Display() is empty when it did not start.
-  explicit TServer(const std::filesystem::path& frameBufferDir);
+  // Starts the server with a screen of the size given ("800x600"); Display() is empty
+  // when it did not start.
+  explicit TServer(const std::filesystem::path& frameBufferDir, const std::string& screenSize = "800x600");
   ~TServer();
   const std::string& Display() const { return FDisplay; }
   void Stop();
@@ -29,6 +30,9 @@ class TServer {
   std::string FDisplay;
 };
 
+// Runs a program (args[0], looked up on the path) with the variables given
+// before the inherited ones, so they win; 0 when it could not start.
+pid_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 // Runs this test program again with one test, on display, with the report
 // folder in the environment variable given; 0 when it could not start.
 pid_t RunTestProcess(const std::string& testFilter, const std::string& display,

@@ -274,8 +274,12 @@ bool TBackingWidget::WheelEvent(QWheelEvent& event) {
 bool TBackingWidget::KeyEvent(QKeyEvent& event) {
   bool down = event.type() == QEvent::KeyPress;
   WORD key = VirtualKeyFromQt(event.key());
-  NoteModifiers(event.modifiers(), Qt::NoButton);
-  if (key) NoteKey(key, down);
+  // Keys left for a waiting loop set the key state as that loop takes them: the desktop may
+  // already have reported Ctrl's release when Ctrl+Tab's Tab is taken.
+  if (!MessageLoopWaiting()) {
+    NoteModifiers(event.modifiers(), Qt::NoButton);
+    if (key) NoteKey(key, down);
+  }
   HWND target = GetFocus() ? GetFocus() : FHandle;
   // Alt itself and F10 are system keys, as they open the keyboard menu.
   bool alt = (event.modifiers() & Qt::AltModifier) != 0 || key == VK_MENU || key == VK_F10;
@@ -462,5 +466,5 @@ void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
 
 void DeliverInput(MSG& msg) {
   PostInputMessage(msg);
-  if (!GetCapture() && !gDeviceInputGiven) DispatchQueuedInput();
+  if (!GetCapture() && !gDeviceInputGiven && !MessageLoopWaiting()) DispatchQueuedInput();
 }

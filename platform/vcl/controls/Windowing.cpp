@@ -477,10 +477,6 @@ void NoteModifiers(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   gKeysDown.set(VK_MBUTTON, (buttons & Qt::MiddleButton) != 0);
 }
 
-void NoteKeyTaken(WORD virtualKey, bool down) {
-  if (virtualKey < gKeysDown.size()) gKeysDown.set(virtualKey, down);
-}
-
 void NoteKey(WORD virtualKey, bool down) {
   if (virtualKey >= gKeysDown.size()) return;
   if (IsLockKey(virtualKey) && down && !gKeysDown.test(virtualKey)) {
@@ -491,6 +487,8 @@ void NoteKey(WORD virtualKey, bool down) {
   }
   gKeysDown.set(virtualKey, down);
 }
+
+void NoteKeyTaken(WORD virtualKey, bool down) { NoteKey(virtualKey, down); }
 
 void SetCursorImage(int16_t cursor, HICON image) {
   const auto* icon = FindAs<IconObject>(image);

@@ -38,6 +38,32 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) int DivideByZero(
 
 __attribute__((noinline)) void ThrowUncaught() { throw std::runtime_error("nobody catches this"); }
 
+extern "C" [[noreturn]] __attribute__((noinline)) void KovThrowForItsCaller() {
+  throw std::runtime_error("thrown for the last call of its caller");
+}
+
+// A function whose last instruction is a call that never returns, and the
+// function laid right after it: the call's return address is that one's first byte.
+extern "C" void KovCallsThrowerLast();
+asm(R"(
+    .text
+    .p2align 4
+    .globl KovCallsThrowerLast
+    .type KovCallsThrowerLast, @function
+KovCallsThrowerLast:
+    .cfi_startproc
+    subq $8, %rsp
+    .cfi_adjust_cfa_offset 8
+    call KovThrowForItsCaller
+    .cfi_endproc
+    .size KovCallsThrowerLast, .-KovCallsThrowerLast
+    .globl KovLaidAfterTheCaller
+    .type KovLaidAfterTheCaller, @function
+KovLaidAfterTheCaller:
+    ret
+    .size KovLaidAfterTheCaller, .-KovLaidAfterTheCaller
+)");
+
 // The limit is never met: the stack runs out long before.
 __attribute__((noinline, no_sanitize("address"))) int RecurseWithoutEnd(int depth, int limit) {
   volatile char frame[512];
@@ -83,6 +109,7 @@ int main(int argc, char** argv) {
   if (scenario == "rowrite") WriteReadOnlyPage();
   if (scenario == "divzero") return DivideByZero(0);
   if (scenario == "uncaught") ThrowUncaught();
+  if (scenario == "throwatend") KovCallsThrowerLast();
   if (scenario == "stackoverflow") return RecurseWithoutEnd(0, argc > 3 ? std::atoi(argv[3]) : -1);
   if (scenario == "frozen") FreezeInterfaceThread();
   return 65;

@@ -100,12 +100,37 @@ void DescribeList() {
     RenderWindowToPng(gBox, Utf8ToString(std::string(keep) + "/crash-dialog-helper-callstack.png"));
 }
 
+// "name left top width height" of the window's place on the screen.
+void NotePlace(const std::string& name, HWND window) {
+  RECT place{};
+  if (GetWindowRect(window, &place))
+    Note(name + " " + std::to_string(place.left) + " " + std::to_string(place.top) + " " +
+         std::to_string(place.right - place.left) + " " + std::to_string(place.bottom - place.top));
+}
+
+// For keys pressed through the X server ("xinput"): each box's place, the focused button (its
+// ordinal) as it changes, and when Ctrl+C has put text on the clipboard.
+void NoteForXInput(int tick) {
+  if (tick == 1) NotePlace("rect" + std::to_string(gBoxes), gBox);
+  static HWND focused = nullptr;
+  if (GetFocus() && GetFocus() != focused) {
+    focused = GetFocus();
+    Note("focus " + std::to_string(GetWindowLongPtr(focused, GWLP_USERDATA)));
+  }
+  static bool copied = false;
+  if (!copied && !Clipboard()->AsText().empty()) {
+    copied = true;
+    Note("copied 1");
+  }
+}
+
 // One step of the script every tick; the first tick describes the box.
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (!gBox || !IsWindow(gBox)) return;
   const std::string script = std::getenv("KOV_DIALOG_SCRIPT");
   const int tick = ++gTicks;
   if (tick == 1) Describe(gBox);
+  if (script == "xinput") NoteForXInput(tick);
   if (script == "escape" && tick == 2) Press(VK_ESCAPE);
   // Ctrl+C again until the report reaches the clipboard: a loaded machine answers late.
   static int copiedAt = 0;
@@ -189,6 +214,11 @@ void DriveShotForm() {
 
 void AssistantTick(HWND, UINT, UINT_PTR, DWORD) {
   const std::string script = std::getenv("KOV_DIALOG_SCRIPT");
+  static bool formNoted = false;
+  if (script == "xinput" && !gBox && !formNoted && GetActiveWindow()) {
+    formNoted = true;
+    NotePlace("form", GetActiveWindow());
+  }
   if (script == "assistant") DriveAssistant();
   if (script == "shot") DriveShotForm();
 }

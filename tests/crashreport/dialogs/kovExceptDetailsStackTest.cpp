@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
+#include "crashreport/core/kovLiveTrace.h"
+#include "crashreport/core/kovReportSections.h"
+#include "crashreport/core/kovExceptCore.h"
 #include "tests/crashreport/dialogs/DetailsTestText.h"
 
 namespace {
@@ -37,6 +43,9 @@ TEST(ExceptDetailsStackTest, AnalyzeStackPieceRecognisesTheFields) {
        {u"00401234 +01g project1.exe Button1Click", u"00405678 +000 project1.exe FormCreate"},
        {1, -1, 2, -1, -1, 3}},
       {"no columns at all", {u"just-one-word"}, {-1, -1, -1, -1, -1, -1}},
+      {"a running program's frame: the function after the module, blanks in its name",
+       {u"000055c057ddd869 +009 kov_crash_child (anonymous namespace)::Start(int, char)"},
+       {2, 1, -1, -1, -1, 3}},
   };
   for (const FieldCase& c : cases) {
     TPiece piece;
@@ -80,6 +89,50 @@ TEST(ExceptDetailsStackTest, CallStackViewShowsTheFieldsAndTitleRows) {
   for (size_t i = 0; i < marks.size(); ++i) {
     EXPECT_EQ(std::make_pair(view.items[i].forceColor, view.items[i].title), marks[i]) << i;
   }
+}
+
+// The file names of the modules mapped into this process, read from the kernel's map.
+std::set<std::string> MappedFileNames() {
+  std::set<std::string> names;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const size_t slash = line.rfind('/');
+    if (slash != std::string::npos) names.insert(line.substr(slash + 1));
+  }
+  return names;
+}
+
+// This thread's stack as the running program's report traces it.
+String LiveStackOfThisThread() {
+  const TReportServices before = ReportServices();
+  UseLiveReportServices();
+  TTraceRequest request;
+  request.tid = CurrentThreadTid();
+  const String text = ReportServices().traceStack(request).text;
+  SetReportServices(before);
+  return text;
+}
+
+TEST(ExceptDetailsStackTest, ALiveStackIsSplitIntoItsColumns) {
+  TDetailsView view;
+  PrepareCallStackView(view, Joined({u">> main thread ($1a):", LiveStackOfThisThread()}));
+  std::vector<std::string> captions;
+  for (const TColumn& column : view.columns) captions.push_back(Narrow(column.caption));
+  ASSERT_EQ(captions, (std::vector<std::string>{"address", "rel.", "module", "function"}));
+  ASSERT_GT(view.items.size(), 3u);
+  const std::set<std::string> modules = MappedFileNames();
+  std::vector<std::string> functions;
+  for (size_t i = 1; i < view.items.size(); ++i) {
+    const std::vector<String> cells = Cells(view.items[i].captions);
+    ASSERT_EQ(cells.size(), 4u) << Narrow(view.items[i].captions);
+    EXPECT_EQ(cells[0].size(), 16u) << Narrow(cells[0]);
+    EXPECT_EQ(cells[1][0], u'+') << Narrow(cells[1]);
+    EXPECT_TRUE(modules.count(Narrow(cells[2]))) << Narrow(cells[2]);
+    functions.push_back(Narrow(cells[3]));
+  }
+  // The test's own frame, named whole in the function column.
+  EXPECT_NE(std::find(functions.begin(), functions.end(), "(anonymous namespace)::LiveStackOfThisThread()"),
+            functions.end());
 }
 
 TEST(ExceptDetailsStackTest, InternalErrorTextHasNoTitleRow) {
