@@ -49,8 +49,11 @@ void SetTileColor(TVadMetroTile* tile, TColor color) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(TComponent* owner) : TForm(owner) {
+TFrmMain::TFrmMain(TComponent* owner) : TForm(owner), FSizeFollower(new TTimer(this)) {
   if (!FrmMain) FrmMain = this;
+  FSizeFollower->SetEnabled(false);
+  FSizeFollower->SetInterval(500);
+  FSizeFollower->OnTimer = [this](TPersistent* sender) { SizeFollowerTimer(sender); };
 }
 
 TFrmMain::~TFrmMain() {

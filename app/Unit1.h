@@ -246,6 +246,10 @@ class TFrmMain : public TForm {
   void RestoreDriveChoice(int index, const String& writers);
   void WriteClosingSettings();
   double MediumCapacity();
+  // The engine measures a large project on its own thread and answers an interim size until
+  // then, so the size is asked again for a while after each change of the tree.
+  void ShowProjectSize(int64_t projectBytes);
+  void SizeFollowerTimer(TPersistent* Sender);
   int32_t MediumSizeMB();
   void ShowBox(const String& text, UINT flags = 0);
   // The disc tree.
@@ -277,6 +281,9 @@ class TFrmMain : public TForm {
   String FUnsavableName;  // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;  // system icon index -> index in Images
   TPrivateTempFolder FTempFolder;
+  TTimer* FSizeFollower = nullptr;
+  int64_t FShownProjectBytes = -1;
+  uint32_t FSizeChangedAt = 0;  // tick count of the last change of the tree
 };
 
 extern TFrmMain* FrmMain;

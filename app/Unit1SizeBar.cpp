@@ -6,6 +6,7 @@
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/win/SystemClock.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr TColor kCapacityMarkColor = 332250;
 constexpr TColor kFullColor = 255;
 constexpr double kAudioCapacity = 838860800;
 constexpr double kDefaultCapacity = 734003200;
+// Measuring 100,000 files takes a few seconds, more on a loaded machine; the engine does not say
+// when its answer is final, so it is asked again for this long after the last change.
+constexpr uint32_t kSizeFollowMs = 30000;
 
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
@@ -60,7 +64,21 @@ double TFrmMain::MediumCapacity() {
 }
 
 void TFrmMain::UpdateSizeBar() {
-  const int64_t projectBytes = Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0;
+  ShowProjectSize(Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0);
+  FSizeChangedAt = GetTickCount();
+  FSizeFollower->SetEnabled(true);
+}
+
+void TFrmMain::SizeFollowerTimer(TPersistent*) {
+  const bool asking = Burner->Active() && !burning;
+  if (!asking || GetTickCount() - FSizeChangedAt >= kSizeFollowMs) FSizeFollower->SetEnabled(false);
+  if (!asking) return;
+  const int64_t projectBytes = std::max<int64_t>(Burner->DataProjectSize(), 0);
+  if (projectBytes != FShownProjectBytes) ShowProjectSize(projectBytes);
+}
+
+void TFrmMain::ShowProjectSize(int64_t projectBytes) {
+  FShownProjectBytes = projectBytes;
   StatusBar->Panels()->Items(0)->SetText(ProjectSizeText(Text(u"IDS_28"), projectBytes, OperationWhat == 8));
   const int barWidth = imgSizeBar->Width() - 40;
   const int width = OverlayWidth(barWidth, projectBytes, MediumCapacity());
