@@ -47,15 +47,18 @@ uint32_t SourceAttributes(const fs::path& path, bool dir) {
   return bits;
 }
 
-void FillFromSource(TreeNode& node, const fs::path& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) {
-    node.Modification = info.st_mtime;
-    node.Creation = info.st_ctime;
-    node.Access = info.st_atime;
-    if (!node.IsDir) node.Size = static_cast<uint64_t>(info.st_size);
-  }
-  node.Attributes = SourceAttributes(path, node.IsDir);
+// One look at a source file gives both whether it can be added and what it holds:
+// a project of many thousand files is opened file by file.
+bool StatRegularFile(const fs::path& path, struct stat& info) {
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void FillFromSource(TreeNode& node, const fs::path& path, const struct stat& info) {
+  node.Modification = info.st_mtime;
+  node.Creation = info.st_ctime;
+  node.Access = info.st_atime;
+  node.Size = static_cast<uint64_t>(info.st_size);
+  node.Attributes = SourceAttributes(path, false);
 }
 
 int FolderDepth(const fs::path& folder, bool recursive) {
@@ -70,6 +73,15 @@ int FolderDepth(const fs::path& folder, bool recursive) {
 // A name one item of the tree can carry on a disc.
 bool ValidItemName(std::u16string_view name) {
   return !name.empty() && name != u"." && name != u".." && name.find_first_of(u"\\/") == std::u16string_view::npos;
+}
+
+// Appends the first `limit` characters of the text as an ISO name may carry them.
+void AppendIsoChars(std::u16string& out, std::u16string_view text, std::size_t limit) {
+  for (char16_t c : text.substr(0, limit)) {
+    c = FoldAscii(c);
+    bool valid = (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    out.push_back(valid ? c : u'_');
+  }
 }
 
 }  // namespace
@@ -144,24 +156,16 @@ std::u16string JoinTreePath(const std::vector<std::u16string>& names) {
   return path.empty() ? u"\\" : path;
 }
 
+// Built in place: it is asked for every file added to the project.
 std::u16string IsoName(std::u16string_view name, bool dir) {
-  std::u16string base(name), extension;
-  std::size_t dot = name.rfind(u'.');
-  if (!dir && dot != std::u16string_view::npos) {
-    base = name.substr(0, dot);
-    extension = name.substr(dot + 1);
-  }
-  auto clean = [](std::u16string text, std::size_t limit) {
-    std::u16string out;
-    for (char16_t c : text) {
-      c = FoldAscii(c);
-      bool valid = (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-      if (out.size() < limit) out.push_back(valid ? c : u'_');
-    }
-    return out;
-  };
-  std::u16string iso = clean(base, 8);
-  if (!dir) iso += u"." + clean(extension, 3) + u";1";
+  std::size_t dot = dir ? std::u16string_view::npos : name.rfind(u'.');
+  std::u16string iso;
+  iso.reserve(14);
+  AppendIsoChars(iso, name.substr(0, dot), 8);
+  if (dir) return iso;
+  iso += u'.';
+  if (dot != std::u16string_view::npos) AppendIsoChars(iso, name.substr(dot + 1), 3);
+  iso += u";1";
   return iso;
 }
 
@@ -209,7 +213,7 @@ double OleDateOf(Instant instant) {
   std::tm local{};
   if (localtime_r(&t, &local) == nullptr) return 0;
   constexpr double kOleEpochDays = 25569;  // 1899-12-30 to 1970-01-01
-  return static_cast<double>(timegm(&local)) / 86400.0 + kOleEpochDays;
+  return static_cast<double>(t + local.tm_gmtoff) / 86400.0 + kOleEpochDays;
 }
 
 Project::Project(ProjectType type, int32_t sessionToContinue) : type_(type), sessionToContinue_(sessionToContinue) {
@@ -300,8 +304,8 @@ int32_t Project::MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std
 int32_t Project::AddFile(std::u16string_view source, std::u16string_view destination, std::u16string_view fileName,
                          int32_t savePath) {
   fs::path sourcePath(StringToUtf8(source));
-  std::error_code error;
-  if (source.empty() || !fs::is_regular_file(sourcePath, error)) return cdInvalidSourcePath;
+  struct stat info {};
+  if (source.empty() || !StatRegularFile(sourcePath, info)) return cdInvalidSourcePath;
   if (type_ == ptRaw) {
     rawDataFile_ = sourcePath.string();
     return cdOk;
@@ -321,7 +325,7 @@ int32_t Project::AddFile(std::u16string_view source, std::u16string_view destina
   auto node = std::make_unique<TreeNode>();
   node->Name = name;
   node->Source = sourcePath.string();
-  FillFromSource(*node, sourcePath);
+  FillFromSource(*node, sourcePath, info);
   const TreeNode& added = dir->Adopt(std::move(node));
   if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);
   return cdOk;

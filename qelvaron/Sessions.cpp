@@ -42,10 +42,12 @@ class ProjectSession : public SessionReader {
     if (!project_) return cdNoProject;
     if (node == nullptr || !node->IsDir) return cdItemNotFound;
     entries.clear();
+    entries.reserve(node->Children.size());
+    const std::u16string folder = FolderPath(dir);
     for (const auto& child : node->Children) {
       EntryInfo& entry = entries.emplace_back();
       entry.Name = child->Name;
-      entry.Path = FolderPath(dir);
+      entry.Path = folder;
       entry.Origin = child->IsDir ? u"" : Utf8ToString(child->Source);
       entry.Size = child->Size;
       entry.Modification = child->Modification;
@@ -283,8 +285,10 @@ void WriteEntryRecord(const EntryInfo& entry, uint8_t* record) {
   rec::PutText(record, Origin, entry.Origin, 259);
   rec::PutI32(record, Address, static_cast<int32_t>(entry.Address));
   rec::PutI64(record, FileSize, static_cast<int64_t>(entry.Size));
-  auto putDate = [record](rec::Field field, Instant instant) {
-    EngineDateBytes date = EngineDateOf(instant);
+  // A file's three times are mostly one: each distinct time is converted once.
+  const EngineDateBytes modified = EngineDateOf(entry.Modification);
+  auto putDate = [&](rec::Field field, Instant instant) {
+    EngineDateBytes date = instant == entry.Modification ? modified : EngineDateOf(instant);
     std::copy(date.begin(), date.end(), record + field.Offset);
   };
   putDate(Modification, entry.Modification);

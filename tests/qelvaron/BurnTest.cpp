@@ -219,24 +219,6 @@ TEST_F(BurnTest, FileTimesReachTheDisc) {
   EXPECT_TRUE(std::equal(access, access + 14, entry.begin() + rec::FileEntry::Access.Offset));
 }
 
-// The clock of a zone that repeats an hour in autumn, for the length of a test.
-class ZoneForTest {
- public:
-  explicit ZoneForTest(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneForTest() {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 // Reads every root record's date as an instant, from the ISO 9660 and the
 // Joliet tree, with an ISO reader of its own: "<tree> <name> <seconds>" lines.
 std::string RecordInstants(const fs::path& image) {

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <atomic>
 #include <chrono>
@@ -21,6 +24,16 @@ void OnAddFile(const char16_t* path, const char16_t*, const char16_t*, const cha
   events->Seen.push_back(u"add " + std::u16string(path) + u" " + U16(std::to_string(static_cast<int>(size))));
   events->Thread = std::this_thread::get_id();
 }
+struct AddedFile {
+  std::u16string Joliet, Iso;
+  double Date = 0;
+};
+
+void OnAddFileNames(const char16_t*, const char16_t* joliet, const char16_t* iso, const char16_t*, double date,
+                    double, void* user) {
+  *static_cast<AddedFile*>(user) = {joliet, iso, date};
+}
+
 void OnCreateDir(const char16_t* path, const char16_t*, const char16_t* iso, const char16_t*, void* user) {
   static_cast<TreeEvents*>(user)->Seen.push_back(u"dir " + std::u16string(path) + u" " + iso);
 }
@@ -65,6 +78,7 @@ TEST_F(TreeTest, EditCodes) {
       {"missing folder", engine.Call<int32_t>("DirExists", u"\\nothing"), 9},
       {"folder twice", CreateDir(u"DOCS", u"\\"), 11},
       {"missing source", AddFile(root / "src" / "absent.txt", u"\\docs"), 8},
+      {"a folder as the source", AddFile(root / "src", u"\\docs"), 8},
       {"into a missing folder", AddFile(file, u"\\nowhere"), 9},
       {"file", AddFile(file, u"\\docs"), 0},
       {"same name again", AddFile(file, u"\\docs"), 12},
@@ -150,6 +164,46 @@ TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
   };
   EXPECT_EQ(events.Seen, expected);
   EXPECT_EQ(events.Thread, std::this_thread::get_id());
+}
+
+// The add event names the file as the ISO 9660 (8.3, upper case, version 1) and
+// Joliet (64 characters) trees will, and gives its modification time as a
+// date-time value: days since 1899-12-30 in local clock time.
+TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
+  ZoneForTest zone("Europe/Prague");
+  AddedFile added;
+  engine.Call<int32_t>("SetAddFileEventCallback", &OnAddFileNames, static_cast<void*>(&added));
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string longName = std::string(70, 'n') + ".txt";
+  struct Case { std::string Name; std::u16string Iso, Joliet; };
+  const Case cases[] = {
+      {"report.txt", u"REPORT.TXT;1", u"report.txt"},
+      {"archive.tar.gz", u"ARCHIVE_.GZ;1", u"archive.tar.gz"},
+      {"Very long name.jpeg", u"VERY_LON.JPE;1", u"Very long name.jpeg"},
+      {"README", u"README.;1", u"README"},
+      {longName, u"NNNNNNNN.TXT;1", U16(longName.substr(0, 64))},
+  };
+  // 2024-07-01 12:00 UTC is 14:00 summer time in Prague.
+  const timespec times[2] = {{1719835200, 0}, {1719835200, 0}};
+  const double expectedDate = 45474.0 + 14.0 / 24.0;
+  const uint8_t expectedEntryDate[6] = {124, 7, 1, 14, 0, 0};
+  int32_t session = 0;
+  ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{-1}, int32_t{0}, &session, int32_t{0}), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path source = WriteSource("named/" + c.Name, "x");
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    added = {};
+    ASSERT_EQ(AddFile(source, u"\\"), 0);
+    EXPECT_EQ(added.Iso, c.Iso);
+    EXPECT_EQ(added.Joliet, c.Joliet);
+    EXPECT_NEAR(added.Date, expectedDate, 1e-9);
+    std::vector<uint8_t> entry(rec::FileEntry::Size);
+    ASSERT_EQ(engine.Call<int32_t>("GetFileEntry", session, (u"\\" + U16(c.Name)).c_str(), entry.data()), 0);
+    for (rec::Field field : {rec::FileEntry::Modification, rec::FileEntry::Access})
+      EXPECT_TRUE(std::equal(expectedEntryDate, expectedEntryDate + 6, entry.begin() + field.Offset));
+  }
+  engine.Call<int32_t>("CloseDiskSession", session);
 }
 
 // A data project's size is its image's, laid out before Prepare as Prepare lays it out.
