@@ -19,6 +19,7 @@
 #include "tests/toolbars/RibbonDemoForm.h"
 #include "tests/toolbars/RibbonWindowReader.h"
 #include "toolbars/base/VadToolBarUtils.h"
+#include "toolbars/glow/GlowButtonKeyTips.h"
 
 using namespace vad_toolbar;
 using ribbon_demo::TRibbonDemo;

@@ -20,7 +20,7 @@ using namespace vad_toolbar;
 
 namespace {
 
-const char16_t* const kRibbonWindow =
+const char16_t* const kIndexedPageWindow =
     u"object RibbonWindow: TForm\n"
     u"  Width = 600\n"
     u"  Height = 300\n"
@@ -79,7 +79,7 @@ TVadToolBar& ToolBarOf(TForm& Window, const char16_t* Name) {
 }
 
 TEST(ToolBarIndex, WritingMovesTheToolBarAndTheOrderIsStreamedWithTheWindow) {
-  auto Window = ReadWindow(kRibbonWindow);
+  auto Window = ReadWindow(kIndexedPageWindow);
   EXPECT_EQ(ToolBarOf(*Window, u"Clipboard").ToolBarIndex(), 0);
   EXPECT_EQ(ToolBarOf(*Window, u"Paragraph").ToolBarIndex(), 2);
   EXPECT_EQ(ToolBarOf(*Window, u"Docked").ToolBarIndex(), -1);
