@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -138,6 +139,17 @@ class EngineTest : public ::testing::Test {
     record.Text(rec::CreateDirRec::Name, name);
     record.Text(rec::CreateDirRec::Destination, destination);
     return engine.Call<int32_t>("CreateDir", record.Data());
+  }
+
+  // Counts how often the engine asks the arrangement callback to compare two
+  // files: each layout of the image asks it, so the count tells layouts apart.
+  void CountArrangementComparisons(std::atomic<int>& comparisons) {
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback",
+                         +[](const uint8_t*, const uint8_t*, void* user) {
+                           ++*static_cast<std::atomic<int>*>(user);
+                           return int32_t{0};
+                         },
+                         static_cast<void*>(&comparisons));
   }
 
   // Reads the options record, applies a change and sends it back.

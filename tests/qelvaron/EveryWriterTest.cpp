@@ -70,12 +70,7 @@ TEST_F(EveryWriterTest, OneLayoutServesEveryWriterWhoseMediumStartsAlike) {
             0);
   recorder.Register(engine);
   std::atomic<int> comparisons{0};
-  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback",
-                       +[](const uint8_t*, const uint8_t*, void* user) {
-                         ++*static_cast<std::atomic<int>*>(user);
-                         return int32_t{0};
-                       },
-                       static_cast<void*>(&comparisons));
+  CountArrangementComparisons(comparisons);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
   for (char16_t letter : {u'F', u'G'}) ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", letter), 0);
   SetSwitch(rec::Options::VerifyAfterBurn, 1);

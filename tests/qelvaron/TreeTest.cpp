@@ -229,12 +229,7 @@ TEST_F(TreeTest, ImageSizeIsTheImagesBeforeAndAfterPrepare) {
 // image Prepare lays out. The arrangement of the files is not asked for it.
 TEST_F(TreeTest, TheSizeOfAProjectOfManyFilesIsMeasuredOffTheCallersThreadAndFollows) {
   std::atomic<int> comparisons{0};
-  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback",
-                       +[](const uint8_t*, const uint8_t*, void* user) {
-                         ++*static_cast<std::atomic<int>*>(user);
-                         return int32_t{0};
-                       },
-                       static_cast<void*>(&comparisons));
+  CountArrangementComparisons(comparisons);
   for (int i = 0; i < 3000; ++i) WriteSource("many/f" + std::to_string(i) + ".txt", std::string(3000, 'm'));
   for (int i = 0; i < 500; ++i) WriteSource("more/g" + std::to_string(i) + ".txt", std::string(3000, 'm'));
   auto size = [this] {
