@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "platform/win/Environment.h"
+#include "platform/win/ScreenMetrics.h"
 #include "platform/win/TextFold.h"
 
 namespace {
@@ -13,7 +14,8 @@ constexpr COLORREF Rgb(int red, int green, int blue) {
 bool ScalesWithDpi(int index) {
   switch (index) {
     case SM_CXSCREEN: case SM_CYSCREEN: case SM_CXFULLSCREEN: case SM_CYFULLSCREEN:
-    case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN: case SM_MOUSEPRESENT: case SM_SWAPBUTTON:
+    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN:
+    case SM_MOUSEPRESENT: case SM_SWAPBUTTON:
     case SM_MENUDROPALIGNMENT: case SM_CMONITORS: case SM_REMOTESESSION: case SM_CXBORDER:
     case SM_CYBORDER:
       return false;
@@ -79,17 +81,16 @@ std::array<COLORREF, SYSTEM_COLOR_COUNT> EnvironmentProfile::DefaultSystemColors
 }
 
 std::map<int, int> EnvironmentProfile::DefaultSystemMetrics() {
-  return {{SM_CXSCREEN, 1920},     {SM_CYSCREEN, 1080},    {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},
+  return {{SM_CXVSCROLL, 17},      {SM_CYHSCROLL, 17},
           {SM_CYCAPTION, 23},      {SM_CXBORDER, 1},       {SM_CYBORDER, 1},       {SM_CXFIXEDFRAME, 3},
           {SM_CYFIXEDFRAME, 3},    {SM_CXICON, 32},        {SM_CYICON, 32},        {SM_CXCURSOR, 32},
-          {SM_CYCURSOR, 32},       {SM_CYMENU, 20},        {SM_CXFULLSCREEN, 1920}, {SM_CYFULLSCREEN, 1017},
+          {SM_CYCURSOR, 32},       {SM_CYMENU, 20},
           {SM_MOUSEPRESENT, 1},    {SM_CYVSCROLL, 17},     {SM_CXHSCROLL, 17},     {SM_SWAPBUTTON, 0},
           {SM_CXSIZE, 36},         {SM_CYSIZE, 22},        {SM_CXFRAME, 4},        {SM_CYFRAME, 4},
           {SM_CXDOUBLECLK, 4},     {SM_CYDOUBLECLK, 4},    {SM_MENUDROPALIGNMENT, 0}, {SM_CXEDGE, 2},
           {SM_CYEDGE, 2},          {SM_CXSMICON, 16},      {SM_CYSMICON, 16},      {SM_CYSMCAPTION, 22},
           {SM_CXMENUSIZE, 19},     {SM_CYMENUSIZE, 19},    {SM_CXDRAG, 4},         {SM_CYDRAG, 4},
-          {SM_CXMENUCHECK, 13},    {SM_CYMENUCHECK, 13},   {SM_CXVIRTUALSCREEN, 1920},
-          {SM_CYVIRTUALSCREEN, 1080}, {SM_CMONITORS, 1},   {SM_REMOTESESSION, 0}};
+          {SM_CXMENUCHECK, 13},    {SM_CYMENUCHECK, 13},   {SM_REMOTESESSION, 0}};
 }
 
 EnvironmentProfile Environment() {
@@ -138,10 +139,13 @@ COLORREF ProfileSystemColor(int index) {
 }
 
 int GetSystemMetrics(int index) {
-  std::lock_guard lock(gProfileLock);
+  std::unique_lock lock(gProfileLock);
   const EnvironmentProfile& profile = ProfileLocked();
   auto found = profile.SystemMetrics.find(index);
-  if (found == profile.SystemMetrics.end()) return 0;
+  if (found == profile.SystemMetrics.end()) {
+    lock.unlock();
+    return ScreenMetric(index).value_or(0);
+  }
   if (!ScalesWithDpi(index)) return found->second;
   return (found->second * profile.Dpi + 48) / 96;
 }

@@ -52,6 +52,8 @@ constexpr int SM_CXDRAG = 68;
 constexpr int SM_CYDRAG = 69;
 constexpr int SM_CXMENUCHECK = 71;
 constexpr int SM_CYMENUCHECK = 72;
+constexpr int SM_XVIRTUALSCREEN = 76;
+constexpr int SM_YVIRTUALSCREEN = 77;
 constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
@@ -75,7 +77,8 @@ struct EnvironmentProfile {
   // Compared ignoring case and folder: loading them fails.
   std::set<String> AbsentLibraries = {u"UXTHEME.DLL", u"DWMAPI.DLL"};
   std::array<COLORREF, SYSTEM_COLOR_COUNT> SystemColors = DefaultSystemColors();
-  // At 96 dots per inch; sizes scale with Dpi.
+  // At 96 dots per inch; sizes scale with Dpi. The screens' sizes, places and
+  // count are the desktop's unless set here.
   std::map<int, int> SystemMetrics = DefaultSystemMetrics();
   // The lock keys' state where the desktop does not tell it.
   bool CapsLock = false;
@@ -116,5 +119,7 @@ BOOL GetVersionEx(OSVERSIONINFOEX& info);
 
 // The profile's colour for a COLOR_* index; 0 outside the table.
 COLORREF ProfileSystemColor(int index);
+// The screens' sizes, places and count are the desktop's (0 while no GUI
+// application knows a screen) unless the profile sets them.
 int GetSystemMetrics(int index);
 int ScreenDpi();

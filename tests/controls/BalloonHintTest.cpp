@@ -89,6 +89,13 @@ TEST_F(BalloonHintTest, OneLineAtRightDownHangsFromItsStem) {
 }
 
 TEST_F(BalloonHintTest, PositionsFollowTheWorkArea) {
+  // The cases are placed on a 1920x1080 desktop, whatever the screen the tests run on.
+  EnvironmentProfile profile = Environment();
+  profile.SystemMetrics[SM_XVIRTUALSCREEN] = 0;
+  profile.SystemMetrics[SM_YVIRTUALSCREEN] = 0;
+  profile.SystemMetrics[SM_CXVIRTUALSCREEN] = 1920;
+  profile.SystemMetrics[SM_CYVIRTUALSCREEN] = 1080;
+  SetEnvironment(profile);
   struct Case {
     TQvBalloonPosition asked;
     TRect anchor;  // screen rectangle of the anchor

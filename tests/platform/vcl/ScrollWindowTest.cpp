@@ -8,6 +8,7 @@
 #include "platform/vcl/controls/WindowLayer.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 namespace {
 

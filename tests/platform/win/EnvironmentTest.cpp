@@ -47,6 +47,7 @@ TEST_F(EnvironmentTest, ElementSizesScaleWithDpiScreenSizesDoNot) {
   for (Case c : {Case{96, 17, 1}, Case{120, 21, 1}, Case{144, 26, 1}}) {
     EnvironmentProfile profile;
     profile.Dpi = c.dpi;
+    profile.SystemMetrics[SM_CXSCREEN] = 1920;
     SetEnvironment(profile);
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), c.scrollBar) << c.dpi;
     EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), c.border) << c.dpi;
