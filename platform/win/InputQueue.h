@@ -32,6 +32,3 @@ void SetInputDispatchFilter(TInputDispatchFilter filter);
 // Dispatches the input messages waiting in the calling thread's queue and
 // leaves the rest there.
 void DispatchQueuedInput();
-// True while the calling thread takes or dispatches a message: a loop runs
-// below the caller and takes what is queued now.
-bool InsideMessageLoop();

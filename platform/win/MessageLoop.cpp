@@ -44,16 +44,7 @@ std::atomic<TInputRetrieveHook> gInputRetrieveHook{nullptr};
 TInputDispatchFilter gInputDispatchFilter;  // interface thread only
 thread_local MSG tLastTaken;
 thread_local WPARAM tLastKeyDown = 0;
-thread_local int tLoopDepth = 0;
 constexpr UINT kClientPart = 1;  // HTCLIENT
-
-// A turn of a message loop: taking a message or dispatching one.
-struct TLoopTurn {
-  TLoopTurn() { ++tLoopDepth; }
-  ~TLoopTurn() { --tLoopDepth; }
-  TLoopTurn(const TLoopTurn&) = delete;
-  TLoopTurn& operator=(const TLoopTurn&) = delete;
-};
 
 bool IsMouseMessage(UINT message) {
   return (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) ||
@@ -149,7 +140,6 @@ bool TakeMessageLocked(ThreadQueue& queue, MSG& msg, HWND window, UINT filterMin
 void SetPreRetrieveHook(TPreRetrieveHook hook) { gPreRetrieveHook = hook; }
 
 BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
-  TLoopTurn turn;
   RunPreRetrieveHook();
   ThreadQueue& queue = CurrentQueue();
   for (;;) {
@@ -161,7 +151,6 @@ BOOL GetMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  TLoopTurn turn;
   RunPreRetrieveHook();
   ThreadQueue& queue = CurrentQueue();
   PumpQtEvents(queue);
@@ -171,7 +160,6 @@ BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 }
 
 LRESULT DispatchMessage(const MSG& msg) {
-  TLoopTurn turn;
   if (msg.message == WM_TIMER && msg.lParam != 0) {
     reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
     return 0;
@@ -204,8 +192,6 @@ void SetInputRetrieveHook(TInputRetrieveHook hook) { gInputRetrieveHook = hook; 
 void SetInputDispatchFilter(TInputDispatchFilter filter) {
   gInputDispatchFilter = std::move(filter);
 }
-
-bool InsideMessageLoop() { return tLoopDepth > 0; }
 
 void DispatchQueuedInput() {
   ThreadQueue& queue = CurrentQueue();

@@ -51,20 +51,6 @@ QWidget& TopWidget(TControl& control) {
   return *widget;
 }
 
-// The messages of the events sent meanwhile wait in the queue, as a device's do,
-// for the loop that is running (a drag or menu loop) to take them; when no loop
-// runs, they are taken at once, as the program's main loop would take them.
-class TQueuedInput {
- public:
-  TQueuedInput() { SetDeviceInputGiven(true); }
-  ~TQueuedInput() {
-    SetDeviceInputGiven(false);
-    if (!InsideMessageLoop()) DispatchQueuedInput();
-  }
-  TQueuedInput(const TQueuedInput&) = delete;
-  TQueuedInput& operator=(const TQueuedInput&) = delete;
-};
-
 void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint point,
                TShiftState shift) {
   QWidget& top = TopWidget(control);
@@ -74,8 +60,9 @@ void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPo
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) gButtons |= button;
   if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
   QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
-  TQueuedInput queued;
   QCoreApplication::sendEvent(top.windowHandle(), &event);
+  // The message the event queued reaches the window as a message loop would take it.
+  DispatchQueuedInput();
 }
 
 String KeyText(WORD virtualKey, TShiftState shift) {
@@ -128,14 +115,13 @@ void InputDoubleClick(TControl& control, TPoint point) {
   gButtons &= ~Qt::LeftButton;
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
                       gButtons, Qt::NoModifier);
-  TQueuedInput queued;
   QCoreApplication::sendEvent(receiver, &release);
+  DispatchQueuedInput();
 }
 
 void InputMouseLeave(TControl& control) {
   QWidget& top = TopWidget(control);
   QEvent event(QEvent::Leave);
-  TQueuedInput queued;
   QCoreApplication::sendEvent(&top, &event);
 }
 
@@ -146,8 +132,8 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   QPointF local = top.mapFromGlobal(global.toPoint());
   QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
-  TQueuedInput queued;
   QCoreApplication::sendEvent(top.windowHandle(), &event);
+  DispatchQueuedInput();
 }
 
 namespace {
@@ -167,11 +153,11 @@ void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (!widget) return;
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QPointer<QWidget> receiver = widget;
-  TQueuedInput queued;
   QCoreApplication::sendEvent(widget, &press);
   if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
+  DispatchQueuedInput();
 }
 
 // The key a character is typed with: Latin-1 characters have their own key

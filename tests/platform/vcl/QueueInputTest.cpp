@@ -3,17 +3,14 @@
 // with their time and cursor position.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
@@ -108,47 +105,6 @@ TEST_F(QueueInput, SyntheticHelpersDeliverThroughTheQueue) {
   };
   InputClick(*Other, Point(7, 8));
   EXPECT_EQ(dispatched, (std::vector<UINT>{1}));
-}
-
-// What a person does while a loop runs, one step a timer tick; the last step ends the
-// loop should the loop never have taken the input.
-std::vector<std::function<void()>> gSteps;
-size_t gNextStep = 0;
-
-void RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
-  if (gNextStep < gSteps.size()) gSteps[gNextStep++]();
-}
-
-// Runs the steps on a timer while start runs its loop.
-void WhileLoopRuns(const std::function<void()>& start, std::vector<std::function<void()>> steps) {
-  gSteps = std::move(steps);
-  gNextStep = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, RunNextStep);
-  start();
-  KillTimer(nullptr, timer);
-  gSteps.clear();
-}
-
-TEST_F(QueueInput, HelpersGivenWhileALoopRunsReachThatLoop) {
-  // A drag loop under the capture takes the move and the release.
-  InputMouseMove(*Source, Point(5, 5));
-  WhileLoopRuns([&] { InputMouseDown(*Source, mbLeft, Point(5, 5)); },
-                {[&] { InputMouseMove(*Source, Point(40, 20)); },
-                 [&] { InputMouseUp(*Source, mbLeft, Point(40, 20)); }, [] { ReleaseCapture(); }});
-  std::vector<UINT> taken;
-  for (const MSG& msg : Source->Seen) taken.push_back(msg.message);
-  EXPECT_EQ(taken, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));
-
-  // A menu loop takes the keys that choose its first item.
-  HMENU menu = CreatePopupMenu();
-  AppendMenu(menu, MF_STRING, 41, u"&First");
-  AppendMenu(menu, MF_STRING, 42, u"&Second");
-  const TPoint at = Form->ClientToScreen(Point(20, 20));
-  int chosen = -1;
-  WhileLoopRuns([&] { chosen = TrackPopupMenu(menu, TPM_RETURNCMD, at.X, at.Y, 0, Form->Handle(), nullptr); },
-                {[] { InputKey(VK_DOWN); }, [] { InputKey(VK_RETURN); }, [] { EndMenu(); }});
-  DestroyMenu(menu);
-  EXPECT_EQ(chosen, 41);
 }
 
 }  // namespace
