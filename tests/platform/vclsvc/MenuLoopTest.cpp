@@ -22,6 +22,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
@@ -289,7 +290,15 @@ TEST_F(MenuLoop, AccessKeysFollowTheTypedCharacter) {
     typed = c.Typed;
     gLeftOpen = false;
     Form.Log.clear();
-    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { InputText(typed); });
+    // The character as a keyboard with the Czech layout queues it.
+    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
+      MSG typedChar;
+      typedChar.hwnd = GetFocus() ? GetFocus() : ActiveMenuWindow()->Handle();
+      typedChar.message = WM_CHAR;
+      typedChar.wParam = typed[0];
+      typedChar.lParam = 1;
+      PostInputMessage(typedChar);
+    });
     const UINT_PTR rescue = SetTimer(nullptr, 0, 500, EndALoopLeftOpen);
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 50, 0, Form.Handle(), nullptr), c.Chosen);
     KillTimer(nullptr, rescue);
