@@ -211,7 +211,11 @@ class TMenuSession {
       case VK_F10:
         Finish(nullptr);
         break;
-      default: break;
+      default:
+        // A letter or digit key whose character is not queued behind it (a key-down
+        // posted alone) chooses as the character it would type.
+        if (((key >= u'0' && key <= u'9') || (key >= u'A' && key <= u'Z')) && !CharacterQueued())
+          Typed(static_cast<char16_t>(key >= u'A' ? key + 32 : key));
     }
   }
 
@@ -221,9 +225,18 @@ class TMenuSession {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
       Key(static_cast<WORD>(msg.wParam));
-    if ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && !Done())
-      Mnemonic(FLevels.size() - 1, static_cast<char16_t>(msg.wParam));
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) Typed(static_cast<char16_t>(msg.wParam));
     return true;
+  }
+
+  void Typed(char16_t typed) {
+    if (!Done()) Mnemonic(FLevels.size() - 1, typed);
+  }
+
+  static bool CharacterQueued() {
+    MSG next;
+    return PeekMessage(next, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) ||
+           PeekMessage(next, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_NOREMOVE);
   }
 
   static TMenuSession* Current() { return gSessions.empty() ? nullptr : gSessions.back(); }
@@ -369,6 +382,10 @@ void TMenuWindow::WndProc(TMessage& message) {
       return;
     case WM_KEYDOWN:
       FSession.Key(static_cast<WORD>(message.WParam));
+      return;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      FSession.Typed(static_cast<char16_t>(message.WParam));
       return;
     case WM_CANCELMODE:
       FSession.Finish(nullptr);
