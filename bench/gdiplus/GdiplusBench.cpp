@@ -3,7 +3,7 @@
 //
 //   gdiplus_bench [--count N] [--rounds N]
 //
-// Prints each time and the ratio to the painter's; the best of the rounds counts.
+// Prints each one's best time and the median of the rounds' ratios to the painter's.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,16 +102,21 @@ double GdiplusFillSeconds(const std::vector<TBaselineRect>& rects) {
   return seconds;
 }
 
-template <class Work>
-double Best(int rounds, Work work) {
-  double best = 1e30;
-  for (int i = 0; i < rounds; ++i) best = std::min(best, work());
-  return best;
-}
-
-void Report(const char* what, double gdiplus, double painter) {
-  std::printf("%-24s GDI+ %8.2f ms   painter %8.2f ms   ratio %.2f\n", what, gdiplus * 1000, painter * 1000,
-              gdiplus / painter);
+// Each round times both, one right after the other, so that on a shared machine both
+// meet the same load; the median of the rounds' ratios counts, beside each one's best time.
+template <class GdiplusWork, class PainterWork>
+void Compare(const char* what, int rounds, GdiplusWork gdiplusWork, PainterWork painterWork) {
+  double gdiplus = 1e30, painter = 1e30;
+  std::vector<double> ratios;
+  for (int i = 0; i < rounds; ++i) {
+    const double gdiplusRound = gdiplusWork(), painterRound = painterWork();
+    gdiplus = std::min(gdiplus, gdiplusRound);
+    painter = std::min(painter, painterRound);
+    ratios.push_back(gdiplusRound / painterRound);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%-24s GDI+ %8.2f ms   painter %8.2f ms   median ratio %.2f\n", what, gdiplus * 1000, painter * 1000,
+              ratios[ratios.size() / 2]);
 }
 
 }  // namespace
@@ -124,10 +129,10 @@ int main(int argc, char** argv) {
   const std::vector<TBaselineText> texts = ShortStrings(settings.Count);
   const std::vector<TBaselineRect> rects = Rectangles(settings.Count);
   const std::string label = std::to_string(settings.Count);
-  Report((label + " short strings").c_str(), Best(settings.Rounds, [&] { return GdiplusTextSeconds(texts); }),
-         Best(settings.Rounds, [&] { return QPainterTextSeconds(kWidth, kHeight, texts); }));
-  Report((label + " filled rectangles").c_str(), Best(settings.Rounds, [&] { return GdiplusFillSeconds(rects); }),
-         Best(settings.Rounds, [&] { return QPainterFillSeconds(kWidth, kHeight, rects); }));
+  Compare((label + " short strings").c_str(), settings.Rounds, [&] { return GdiplusTextSeconds(texts); },
+          [&] { return QPainterTextSeconds(kWidth, kHeight, texts); });
+  Compare((label + " filled rectangles").c_str(), settings.Rounds, [&] { return GdiplusFillSeconds(rects); },
+          [&] { return QPainterFillSeconds(kWidth, kHeight, rects); });
   GdiplusShutdown(token);
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <QPainterPath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "platform/gdiplus/BrushPaint.h"
@@ -88,19 +89,13 @@ Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, 
   return Ok;
 }
 
-Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
-                      const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush) {
-  QString text;
-  if (graphics == nullptr || font == nullptr || layoutRect == nullptr || brush == nullptr ||
-      !ReadText(string, length, text)) {
-    return InvalidParameter;
-  }
-  const GpStringFormat& shape = FormatOrDefault(format);
-  const QRectF area = LayoutRect(layoutRect);
-  const GpTextLayout layout =
-      LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape, GpLayoutUse::Draw);
+namespace {
+
+// Draws the laid out lines; the font they were drawn in, or nothing when nothing was drawn.
+std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout, const QRectF& area,
+                                const GpStringFormat& shape, const GpFont* font, const GpBrush* brush) {
   GpPaintScope scope(*graphics, GpPixelGrid::Edges);
-  if (!scope.Visible() || layout.lines.empty()) return Ok;
+  if (!scope.Visible() || layout.lines.empty()) return std::nullopt;
   QPainter& painter = scope.Painter();
   const QTransform device = scope.Device();
   const bool upright = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22();
@@ -121,7 +116,7 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   const QFont qfont = upright ? DeviceFont(*font, wholePixels, graphics->textHint)
                               : HintedFont(ReferenceFont(*font), graphics->textHint);
   painter.setRenderHint(QPainter::TextAntialiasing, qfont.styleStrategy() != QFont::NoAntialias);
-  painter.setFont(qfont);
+  if (painter.font() != qfont) painter.setFont(qfont);
   const QBrush worldBrush = ToQBrush(*brush, scope.BrushSpace());
   for (const GpTextLine& line : layout.lines) {
     // An upright line is drawn at device size with only a translation, as the painter draws
@@ -140,6 +135,27 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
     }
     DrawLine(painter, qfont, line);
   }
+  return qfont;
+}
+
+}  // namespace
+
+Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                      const GpRectF* layoutRect, const GpStringFormat* format, const GpBrush* brush) {
+  QString text;
+  if (graphics == nullptr || font == nullptr || layoutRect == nullptr || brush == nullptr ||
+      !ReadText(string, length, text)) {
+    return InvalidParameter;
+  }
+  const GpStringFormat& shape = FormatOrDefault(format);
+  const QRectF area = LayoutRect(layoutRect);
+  const GpTextLayout layout =
+      LayOutText(text, *font, EmInWorldUnits(*font, *graphics), area, shape, GpLayoutUse::Draw);
+  const std::optional<QFont> drawn = DrawLayout(graphics, layout, area, shape, font, brush);
+  // The painter keeps the font past the drawing's restored state: a change of the painter's
+  // font makes its next text look the font up again, which cost as much as drawing a short
+  // string, and strings mostly come in the font of the last one.
+  if (drawn && graphics->painter->font() != *drawn) graphics->painter->setFont(*drawn);
   return Ok;
 }
 

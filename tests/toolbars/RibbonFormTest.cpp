@@ -139,7 +139,8 @@ TEST_F(RibbonFormTest, ACaptionDoubleClickMaximisesToTheWorkAreaWithoutSizingCod
   QueuedDoubleClick(*Pager, Point(Band.Left + 200, Band.Top + 5));
   ASSERT_EQ(Form->WindowState(), wsMaximized);
   const RECT Work = WorkArea(Form->Handle());
-  EXPECT_EQ(Form->BoundsRect(), Rect(Work.left, Work.top, Work.right, Work.bottom));
+  // A maximised ribbon window without a border asks for one pixel less than the work area's height.
+  EXPECT_EQ(Form->BoundsRect(), Rect(Work.left, Work.top, Work.right, Work.bottom - 1));
   EXPECT_EQ(HitAt(Point(2, 2)), HTCLIENT) << "a maximised window gets no sizing codes";
   RenderToPicture(*Form, "ribbon-window-maximized.png");
   QueuedDoubleClick(*Pager, Point(Band.Left + 200, Band.Top + 5));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 
@@ -540,9 +541,7 @@ bool RenderControlToPng(TControl& control, const String& fileName) {
 }
 
 bool IsAccel(WORD key, const String& caption) {
-  auto upper = [](char16_t ch) -> char16_t {
-    return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - 32) : ch;
-  };
+  auto upper = [](char16_t ch) { return AnsiUpperCase(String(1, ch))[0]; };
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != u'&') continue;
     if (caption[i + 1] == u'&') {

@@ -157,6 +157,12 @@ UINT NonClientMouseMessage(UINT clientMessage) {
   return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
 }
 
+namespace {
+TModeCanceller gModeCanceller = nullptr;
+}  // namespace
+
+void SetModeCanceller(TModeCanceller canceller) { gModeCanceller = canceller; }
+
 bool DefaultFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   result = 0;
   switch (message) {
@@ -171,6 +177,7 @@ bool DefaultFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESU
       return true;
     }
     case WM_CANCELMODE:
+      if (gModeCanceller) gModeCanceller(window);
       if (GetCapture() == window) ReleaseCapture();
       return true;
     case WM_SETREDRAW:

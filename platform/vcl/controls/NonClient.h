@@ -23,6 +23,10 @@ MINMAXINFO AskMinMax(HWND window);
 // The platform's default for non-client and frame messages; true when it
 // handled the message, with its answer in result.
 bool DefaultFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Ends the modes a window's WM_CANCELMODE ends besides its capture: the menu
+// loops it owns. The menus set it when their first loop runs.
+using TModeCanceller = void (*)(HWND window);
+void SetModeCanceller(TModeCanceller canceller);
 
 // The first showing, enabled control (at any depth) whose style has
 // csMenuEvents: the one the keyboard menu (SC_KEYMENU) goes to.

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QThread>
 #include <QVariant>
 #include <bitset>
@@ -185,14 +186,24 @@ HWND SetParentWindow(HWND window, HWND newParent) {
 namespace {
 
 // A maximised top-level window takes the place and size WM_GETMINMAXINFO gives (within its
-// largest tracking size), as on the platform; by default the work area.
+// largest tracking size), as on the platform; by default the work area. A window limited to
+// a place of its own is not handed to the desktop to maximise: the desktop would give it the
+// whole work area in its own time, after the call has returned.
 void ShowMaximized(HWND window, TBackingWidget& widget) {
-  widget.showMaximized();
-  if (!widget.isWindow()) return;
+  if (!widget.isWindow()) {
+    widget.showMaximized();
+    return;
+  }
   const MINMAXINFO limits = AskMinMax(window);
   const QRect wanted(limits.ptMaxPosition.x, limits.ptMaxPosition.y,
                      std::min(limits.ptMaxSize.x, limits.ptMaxTrackSize.x),
                      std::min(limits.ptMaxSize.y, limits.ptMaxTrackSize.y));
+  if (wanted == QGuiApplication::primaryScreen()->availableGeometry()) {
+    widget.showMaximized();
+  } else {
+    if (widget.isMaximized()) widget.showNormal();
+    widget.show();
+  }
   if (widget.geometry() != wanted) widget.setGeometry(wanted);
 }
 

@@ -350,7 +350,7 @@ bool FormSysCommand(TCustomForm& form, TMessage& message) {
       TMenuBar* bar = MenuBarOf(form);
       if (!bar) return false;
       if (message.LParam == 0) bar->TrackKeyboard();
-      else bar->OpenByHotkey(UpperCase(String(1, static_cast<char16_t>(message.LParam)))[0]);
+      else bar->OpenByHotkey(static_cast<char16_t>(message.LParam));
       return true;
     }
     case SC_MINIMIZE: form.SetWindowState(wsMinimized); return true;

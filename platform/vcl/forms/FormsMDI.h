@@ -34,11 +34,13 @@ struct TMDIFrame {
   std::vector<TCustomForm*> Shown(bool withMinimised) const;
 
   TCustomForm& Frame;
-  std::unique_ptr<TMDIClient> Client;
   std::vector<TCustomForm*> Children;  // in the order they came
   std::vector<TCustomForm*> Order;     // front first
   std::vector<TMenuItem*> ListItems;   // what the window menu got
   TCustomForm* Active = nullptr;
+  // Last: the client window answers its messages through this frame while it is
+  // made and destroyed, so the lists must be there before it and after it.
+  std::unique_ptr<TMDIClient> Client;
 
  private:
   void Place(TCustomForm& child);

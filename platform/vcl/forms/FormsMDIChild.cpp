@@ -52,6 +52,13 @@ WPARAM ButtonCommand(const TCustomForm& child, WPARAM hit) {
   return 0;
 }
 
+// A double click on the caption maximises a child or restores it, as the caption's button would.
+WPARAM CaptionDoubleClickCommand(const TCustomForm& child) {
+  if (child.WindowState() == wsMinimized) return SC_RESTORE;
+  if (!child.BorderIcons().Contains(biMaximize)) return 0;
+  return child.WindowState() == wsNormal ? SC_MAXIMIZE : SC_RESTORE;
+}
+
 }  // namespace
 
 TRect MDIChildClientRect(const TCustomForm& child) {
@@ -183,6 +190,10 @@ bool TCustomForm::MDIChildDispatch(TMessage& message) {
         return true;
       }
       return FWindowState == wsMaximized;
+    case WM_NCLBUTTONDBLCLK:
+      if (message.WParam != static_cast<WPARAM>(HTCAPTION)) return false;
+      if (const WPARAM command = CaptionDoubleClickCommand(*this)) SendMessage(FHandle, WM_SYSCOMMAND, command, 0);
+      return true;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: frame.Activate(this); return false;
     case WM_SYSCOMMAND:

@@ -236,6 +236,7 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const 
   if (systemWindow) UpdateSystemMenu(systemWindow, menu);
   TMenuLoopOptions options;
   options.Owner = (flags & TPM_NONOTIFY) ? nullptr : owner;
+  options.Window = owner;
   options.IdOf = [](const TMenuItem& item) { return CommandOf(item); };
   TMenuItem* chosen = RunMenu(*component, *root, Point(x, y), AlignmentOf(flags), options);
   const UINT id = chosen ? CommandOf(*chosen) : 0;

@@ -51,10 +51,15 @@ String StripHotkey(const String& caption) {
 char16_t GetHotkey(const String& caption) {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != u'&') continue;
-    if (caption[i + 1] != u'&') return UpperCase(caption.substr(i + 1, 1))[0];
+    if (caption[i + 1] != u'&') return AnsiUpperCase(caption.substr(i + 1, 1))[0];
     ++i;
   }
   return 0;
+}
+
+bool IsHotkey(char16_t typed, const String& caption) {
+  const char16_t key = GetHotkey(caption);
+  return key != 0 && key == AnsiUpperCase(String(1, typed))[0];
 }
 
 // Items.

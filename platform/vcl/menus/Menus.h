@@ -35,6 +35,8 @@ KES_ENUM(TMenuAutoFlag, u"maAutomatic", u"maManual", u"maParent")
 String StripHotkey(const String& caption);
 // The access key of a caption in upper case; 0 when it has none.
 char16_t GetHotkey(const String& caption);
+// A typed character chooses the caption's access key in either case ('č' chooses "&Č").
+bool IsHotkey(char16_t typed, const String& caption);
 
 constexpr char16_t cLineCaption[] = u"-";
 

@@ -131,9 +131,9 @@ void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   }
 }
 
-bool TMenuBar::OpenByHotkey(char16_t key) {
+bool TMenuBar::OpenByHotkey(char16_t typed) {
   for (TMenuItem* item : VisibleItems()) {
-    if (!item->Enabled() || GetHotkey(item->Caption()) != key) continue;
+    if (!item->Enabled() || !IsHotkey(typed, item->Caption())) continue;
     Open(*item, true);
     return true;
   }
@@ -220,10 +220,10 @@ bool IsPress(UINT message) {
          message == WM_NCLBUTTONDOWN;
 }
 
-// The enabled item with an access key; items.size() when none has it.
-size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM key) {
+// The enabled item whose access key a typed character is; items.size() when none has it.
+size_t ItemOfHotkey(const std::vector<TMenuItem*>& items, WPARAM typed) {
   for (size_t i = 0; i < items.size(); ++i)
-    if (items[i]->Enabled() && GetHotkey(items[i]->Caption()) == static_cast<char16_t>(key)) return i;
+    if (items[i]->Enabled() && IsHotkey(static_cast<char16_t>(typed), items[i]->Caption())) return i;
   return items.size();
 }
 
@@ -266,7 +266,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       case TStripKey::Move: select(neighbour(step)); continue;
       case TStripKey::None: break;
     }
-    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_KEYDOWN) {
+    if (msg.message == WM_SYSCHAR || msg.message == WM_CHAR) {
       const size_t found = ItemOfHotkey(items, msg.wParam);
       if (found < items.size()) {
         select(found);

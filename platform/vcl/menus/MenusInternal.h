@@ -28,6 +28,9 @@ struct TMenuLoopOptions {
   // WM_INITMENUPOPUP per level opened, WM_MENUSELECT per selection, the
   // closing WM_MENUSELECT (0xFFFF, menu 0), WM_EXITMENULOOP. nullptr: no one.
   HWND Owner = nullptr;
+  // The window the loop belongs to, told or not: WM_CANCELMODE to it (or to
+  // Owner) ends the loop.
+  HWND Window = nullptr;
   // WM_ENTERMENULOOP's and WM_EXITMENULOOP's wParam: a popup menu of its own.
   bool TrackPopup = true;
   // The number WM_MENUSELECT names an item by; the item's command by default.
@@ -63,8 +66,8 @@ class TMenuBar : public TCustomControl {
   static int BarHeight();
   // The place of a top-level item on the strip, in client coordinates; empty when not shown.
   TRect ItemRect(const TMenuItem* item);
-  // Opens the visible, enabled top-level item with this access key; false when none has it.
-  bool OpenByHotkey(char16_t key);
+  // Opens the visible, enabled top-level item whose access key a typed character is; false when none has it.
+  bool OpenByHotkey(char16_t typed);
   // The keyboard menu (Alt or F10 alone): the first item is selected; Left
   // and Right move, Down, Enter or an access key open, Escape and Alt leave.
   void TrackKeyboard();

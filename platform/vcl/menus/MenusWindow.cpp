@@ -9,6 +9,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/MenusInternal.h"
+#include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/menus/MenuHandles.h"
@@ -132,6 +133,7 @@ class TMenuSession {
 
   void Open(TMenuItem& root, TPoint at, TPopupAlignment alignment) {
     gSessions.push_back(this);
+    SetModeCanceller(EndLoopsOf);
     if (!FOptions.FromStrip) {
       Notify(WM_ENTERMENULOOP, FOptions.TrackPopup, 0);
       Notify(WM_INITMENU, reinterpret_cast<WPARAM>(MenuHandleOf(&root)), 0);
@@ -210,20 +212,46 @@ class TMenuSession {
         Finish(nullptr);
         break;
       default:
-        if ((key >= u'0' && key <= u'9') || (key >= u'A' && key <= u'Z'))
-          Mnemonic(depth, static_cast<char16_t>(key));
+        // A letter or digit key whose character is not queued behind it (a key-down
+        // posted alone) chooses as the character it would type.
+        if (((key >= u'0' && key <= u'9') || (key >= u'A' && key <= u'Z')) && !CharacterQueued())
+          Typed(static_cast<char16_t>(key >= u'A' ? key + 32 : key));
     }
   }
 
   // Keys belong to the menu while it is open, whichever window has the focus.
+  // Access keys come from the characters typed, whatever keys typed them.
   bool TakeKey(const MSG& msg) {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
       Key(static_cast<WORD>(msg.wParam));
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) Typed(static_cast<char16_t>(msg.wParam));
     return true;
   }
 
+  void Typed(char16_t typed) {
+    if (!Done()) Mnemonic(FLevels.size() - 1, typed);
+  }
+
+  static bool CharacterQueued() {
+    MSG next;
+    return PeekMessage(next, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) ||
+           PeekMessage(next, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_NOREMOVE);
+  }
+
   static TMenuSession* Current() { return gSessions.empty() ? nullptr : gSessions.back(); }
+
+  // The window a loop belongs to was told to cancel its modes.
+  static void EndLoopsOf(HWND window) {
+    bool ended = false;
+    for (TMenuSession* session : gSessions)
+      if (!session->FDone && (window == session->FOptions.Owner || window == session->FOptions.Window)) {
+        session->Finish(nullptr);
+        ended = true;
+      }
+    // Wakes the loop should it be waiting.
+    if (ended) PostMessage(nullptr, WM_NULL, 0, 0);
+  }
 
  private:
   void LeaveToStrip(TStripExit exit) {
@@ -306,16 +334,16 @@ class TMenuSession {
     if (byKey && FLevels.size() > depth + 1) Select(depth + 1, FLevels.back()->NextRow(1), false);
   }
 
-  // An access key of the level; one no item has goes to the owner as WM_MENUCHAR.
-  void Mnemonic(size_t depth, char16_t key) {
+  // A character typed at the level: an item's access key, else the owner is asked (WM_MENUCHAR).
+  void Mnemonic(size_t depth, char16_t typed) {
     TMenuWindow& level = *FLevels[depth];
     for (int row = 0; row < level.RowCount(); ++row) {
-      if (GetHotkey(level.RowItem(row)->Caption()) != key) continue;
+      if (!IsHotkey(typed, level.RowItem(row)->Caption())) continue;
       Select(depth, row, false);
       Activate(depth, row, true);
       return;
     }
-    const LRESULT answer = Notify(WM_MENUCHAR, MAKELPARAM(key, MF_POPUP),
+    const LRESULT answer = Notify(WM_MENUCHAR, MAKELPARAM(typed, MF_POPUP),
                                   reinterpret_cast<LPARAM>(MenuHandleOf(&level.Root())));
     const int row = LOWORD(static_cast<uintptr_t>(answer));
     switch (HIWORD(static_cast<uintptr_t>(answer))) {
@@ -355,6 +383,10 @@ void TMenuWindow::WndProc(TMessage& message) {
       return;
     case WM_KEYDOWN:
       FSession.Key(static_cast<WORD>(message.WParam));
+      return;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      FSession.Typed(static_cast<char16_t>(message.WParam));
       return;
     case WM_CANCELMODE:
       FSession.Finish(nullptr);

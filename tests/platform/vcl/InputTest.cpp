@@ -215,10 +215,12 @@ TEST_F(Input, DialogKeysAndAcceleratorsReachTheirControls) {
   auto* ok = Add<TKeyButton>(Form.get(), Rect(10, 50, 100, 70));
   auto* cancel = Add<TKeyButton>(Form.get(), Rect(110, 50, 200, 70));
   auto* go = Add<TKeyButton>(Form.get(), Rect(10, 90, 100, 110));
+  auto* cut = Add<TKeyButton>(Form.get(), Rect(110, 90, 200, 110));
   ok->Default = true;
   cancel->Cancel = true;
   go->SetCaption(u"&Go");
-  for (auto [control, name] : {std::pair{ok, "ok"}, {cancel, "cancel"}, {go, "go"}})
+  cut->SetCaption(u"&\u0158ez");  // Řez: typed with the Czech layout's ř key
+  for (auto [control, name] : {std::pair{ok, "ok"}, {cancel, "cancel"}, {go, "go"}, {cut, "cut"}})
     control->OnClick = [this, name = std::string(name)](TPersistent*) { Log.push_back(name); };
   Show();
   editor->SetFocus();
@@ -226,7 +228,8 @@ TEST_F(Input, DialogKeysAndAcceleratorsReachTheirControls) {
   InputKey(VK_RETURN);
   InputKey(VK_ESCAPE);
   InputKey('G', {ssAlt});
-  EXPECT_EQ(Log, (TLog{"ok", "cancel", "go"}));
+  InputText(u"\u0159");
+  EXPECT_EQ(Log, (TLog{"ok", "cancel", "go", "cut"}));
   EXPECT_TRUE(editor->Focused());
 
   Log.clear();

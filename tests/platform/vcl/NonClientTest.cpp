@@ -15,6 +15,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/SystemClock.h"
 #include "tests/platform/vcl/QueuedInput.h"
 
 namespace {
@@ -185,7 +186,8 @@ TEST_F(NonClient, WindowPosChangingIsHonoured) {
   EXPECT_EQ(Form.Height(), 210);
 }
 
-// Maximising takes the place and size WM_GETMINMAXINFO gives, within the largest tracking size.
+// Maximising takes the place and size WM_GETMINMAXINFO gives, within the largest tracking
+// size, and keeps them once the desktop has had its say (the messages of a while handled).
 TEST_F(NonClient, MaximisingHonoursTheWindowsLimits) {
   struct Case {
     TRect Place;
@@ -196,11 +198,16 @@ TEST_F(NonClient, MaximisingHonoursTheWindowsLimits) {
       {Rect(10, 20, 410, 320), 0, Rect(10, 20, 410, 320)},
       {Rect(10, 20, 410, 320), 250, Rect(10, 20, 260, 320)},
   };
+  const auto handleMessagesAWhile = [] {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 300;) ProcessMessages();
+  };
   for (const Case& c : cases) {
     Form.MaxPlace = c.Place;
     Form.MaxTrackWidth = c.MaxTrackWidth;
     Form.SetWindowState(wsMaximized);
     EXPECT_EQ(Form.BoundsRect(), c.Expected);
+    handleMessagesAWhile();
+    EXPECT_EQ(Form.BoundsRect(), c.Expected) << "after the messages";
     EXPECT_TRUE(IsZoomed(Form.Handle()));
     Form.SetWindowState(wsNormal);
   }

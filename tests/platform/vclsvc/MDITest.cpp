@@ -171,6 +171,37 @@ TEST_F(MDI, AChildsCaptionMovesTheChild) {
   EXPECT_EQ(Frame->BoundsRect(), frameBefore);
 }
 
+// A press on a caption starts the move loop; the person's release, given while it runs, ends it.
+TControl* gReleasedOn = nullptr;
+TPoint gReleaseAt;
+void ReleaseInTheMoveLoop(HWND, UINT, UINT_PTR, DWORD) {
+  if (GetCapture() && gReleasedOn) InputMouseUp(*gReleasedOn, mbLeft, gReleaseAt);
+}
+
+// A double click on a child's caption maximises it, or restores it when minimised, as its buttons do.
+TEST_F(MDI, ADoubleClickOnAChildsCaptionMaximisesOrRestoresIt) {
+  struct Case {
+    TWindowState Before;
+    TWindowState After;
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, ReleaseInTheMoveLoop);
+  for (const Case& c : {Case{wsNormal, wsMaximized}, Case{wsMinimized, wsNormal}}) {
+    TForm* child = Children[2];
+    child->SetWindowState(c.Before);
+    RECT place;
+    GetWindowRect(child->Handle(), &place);
+    const TPoint caption = Point(place.left + 40, place.top + 12);
+    ASSERT_EQ(SendMessage(child->Handle(), WM_NCHITTEST, 0, MAKELPARAM(caption.X, caption.Y)), HTCAPTION);
+    gReleasedOn = child;
+    gReleaseAt = child->ScreenToClient(caption);
+    InputDoubleClick(*child, gReleaseAt);
+    gReleasedOn = nullptr;
+    EXPECT_EQ(child->WindowState(), c.After) << "from " << static_cast<int>(c.Before);
+    child->SetWindowState(wsNormal);
+  }
+  KillTimer(nullptr, timer);
+}
+
 TEST_F(MDI, NextAndPreviousGoRoundTheChildren) {
   struct Step {
     bool Previous;

@@ -22,6 +22,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Hooks.h"
+#include "platform/win/InputQueue.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::string Describe(TMenu* menu, const TMessage& message) {
     case WM_INITMENUPOPUP:
       return "popup " + CaptionOf(MenuItemOfHandle(reinterpret_cast<HMENU>(message.WParam)));
     case WM_MENUSELECT: return Selected(menu, message.WParam, message.LParam);
-    case WM_MENUCHAR: return "menuchar " + std::string(1, static_cast<char>(LOWORD(message.WParam)));
+    case WM_MENUCHAR: return "menuchar " + StringToUtf8(String(1, static_cast<char16_t>(LOWORD(message.WParam))));
     case WM_EXITMENULOOP: return "exit " + std::to_string(message.WParam);
     case WM_COMMAND:
       if (message.LParam != 0) return {};
@@ -173,7 +174,7 @@ TEST_F(MenuLoop, AltWithALetterOpensItsItemAndUnknownLettersAskTheOwner) {
   Queue(inputs);
   Application->ProcessMessages();
   EXPECT_EQ(Form.Log, (TLog{"keymenu " + std::to_string(u'e'), "enter 0", "init", "popup Edit",
-                            "select Copy", "menuchar Z", "select Paste", "select none", "exit 0", "command Paste",
+                            "select Copy", "menuchar z", "select Paste", "select none", "exit 0", "command Paste",
                             "click Paste"}));
 }
 
@@ -242,6 +243,72 @@ TEST_F(MenuLoop, EndMenuAndCancelModeCloseARunningLoop) {
   popup.Popup(40, 40);
   EXPECT_EQ(ActiveMenuWindow(), nullptr);
   EXPECT_EQ(Form.Log, TLog{});
+}
+
+// The owner of a running TrackPopupMenu told to cancel its modes ends the loop,
+// whether or not the loop tells it anything.
+bool gLeftOpen = false;
+void EndALoopLeftOpen(HWND, UINT, UINT_PTR, DWORD) { gLeftOpen = gLeftOpen || EndMenu(); }
+
+TEST_F(MenuLoop, CancelModeToTheOwnerEndsTrackPopupMenu) {
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 101, u"&One");
+  for (UINT flags : {UINT{TPM_RETURNCMD}, UINT{TPM_RETURNCMD | TPM_NONOTIFY}}) {
+    gLeftOpen = false;
+    HWND owner = Form.Handle();
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [owner] { SendMessage(owner, WM_CANCELMODE, 0, 0); });
+    const UINT_PTR rescue = SetTimer(nullptr, 0, 500, EndALoopLeftOpen);
+    EXPECT_EQ(TrackPopupMenu(popup, flags, 50, 50, 0, owner, nullptr), 0) << flags;
+    KillTimer(nullptr, rescue);
+    EXPECT_FALSE(gLeftOpen) << "the loop ran on after WM_CANCELMODE, flags " << flags;
+    EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  }
+  DestroyMenu(popup);
+}
+
+// Access keys are the characters typed, in either case and in any alphabet; a
+// character no item has reaches the owner as typed.
+TEST_F(MenuLoop, AccessKeysFollowTheTypedCharacter) {
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 101, u"&\u010Cten\u00ED");  // Čtení
+  AppendMenu(popup, MF_STRING, 102, u"&\u0158ez");          // Řez
+  Form.Named = nullptr;
+  Form.MenuCharAnswer = MNC_CLOSE << 16;
+  struct Case {
+    String Typed;
+    int Chosen;
+    TLog Asked;
+  };
+  const Case cases[] = {
+      {u"\u0159", 102, {}},
+      {u"\u010C", 101, {}},
+      {u"\u017E", 0, {"menuchar \u017E"}},  // ž
+  };
+  for (const Case& c : cases) {
+    static String typed;
+    typed = c.Typed;
+    gLeftOpen = false;
+    Form.Log.clear();
+    // The character as a keyboard with the Czech layout queues it.
+    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] {
+      MSG typedChar;
+      typedChar.hwnd = GetFocus() ? GetFocus() : ActiveMenuWindow()->Handle();
+      typedChar.message = WM_CHAR;
+      typedChar.wParam = typed[0];
+      typedChar.lParam = 1;
+      PostInputMessage(typedChar);
+    });
+    const UINT_PTR rescue = SetTimer(nullptr, 0, 500, EndALoopLeftOpen);
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 50, 0, Form.Handle(), nullptr), c.Chosen);
+    KillTimer(nullptr, rescue);
+    EXPECT_FALSE(gLeftOpen) << "the typed character did nothing";
+    TLog asked;
+    for (const std::string& line : Form.Log)
+      if (line.rfind("menuchar", 0) == 0) asked.push_back(line);
+    EXPECT_EQ(asked, c.Asked);
+  }
+  DestroyMenu(popup);
 }
 
 // A hook on the popup list window measures and draws the items itself, by
