@@ -23,6 +23,7 @@
 #include "tests/platform/vcl/QueuedInput.h"
 #include "tests/toolbars/RibbonWindowReader.h"
 #include "tests/toolbars/ToolBarsFixture.h"
+#include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -139,8 +140,10 @@ TEST_F(RibbonFormTest, ACaptionDoubleClickMaximisesToTheWorkAreaWithoutSizingCod
   QueuedDoubleClick(*Pager, Point(Band.Left + 200, Band.Top + 5));
   ASSERT_EQ(Form->WindowState(), wsMaximized);
   const RECT Work = WorkArea(Form->Handle());
-  // A maximised ribbon window without a border asks for one pixel less than the work area's height.
-  EXPECT_EQ(Form->BoundsRect(), Rect(Work.left, Work.top, Work.right, Work.bottom - 1));
+  // A maximised ribbon window without a border asks for one pixel less than the work area's
+  // height, and four less again while the task bar hides itself.
+  const int Shorter = 1 + (IsTaskBarAutoHide() ? 4 : 0);
+  EXPECT_EQ(Form->BoundsRect(), Rect(Work.left, Work.top, Work.right, Work.bottom - Shorter));
   EXPECT_EQ(HitAt(Point(2, 2)), HTCLIENT) << "a maximised window gets no sizing codes";
   RenderToPicture(*Form, "ribbon-window-maximized.png");
   QueuedDoubleClick(*Pager, Point(Band.Left + 200, Band.Top + 5));
