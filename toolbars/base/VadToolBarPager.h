@@ -746,7 +746,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   TVadGlowButton* FMDIMaxBtn = nullptr;
   TCustomForm* FMDIChildForm = nullptr;
   bool FRegionSet = false;
-  bool FIsWin10 = false;
 
   // ---- published flags and Persistence, the form watched from window creation ----
   // (toolbars/base/VadToolBarPager.cpp; the flags reach the ribbon library through TPagerBehaviour)
