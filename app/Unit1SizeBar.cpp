@@ -65,6 +65,8 @@ double TFrmMain::MediumCapacity() {
 
 void TFrmMain::UpdateSizeBar() {
   ShowProjectSize(Burner->Active() ? std::max<int64_t>(Burner->DataProjectSize(), 0) : 0);
+  // An audio project's size is its tracks' length, never an interim figure.
+  if (OperationWhat == 8) return;
   FSizeChangedAt = GetTickCount();
   FSizeFollower->SetEnabled(true);
 }
