@@ -8,6 +8,7 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
+#include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/core/kovLiveTrace.h"
@@ -32,7 +33,6 @@ int gNextThrow = 0;
 std::terminate_handler gPreviousTerminate = nullptr;
 
 thread_local TRaiseState tRaise;
-thread_local int tLibraryWork = 0;
 // Held, not only its address: once freed, the next exception may be made at
 // the same address (optimised builds without the sanitizers' quarantine do).
 thread_local std::exception_ptr tHandled;
@@ -73,7 +73,7 @@ TCxaEndCatch RealEndCatch() {
 // A catch block of the program ends with its exception done (none goes on
 // being thrown): the handlers for hidden exceptions hear of it.
 void WatchHiddenException() {
-  if (tLibraryWork > 0 || std::uncaught_exceptions() > 0 || !HiddenHandlersRegistered() ||
+  if (InLibraryWork() || std::uncaught_exceptions() > 0 || !HiddenHandlersRegistered() ||
       CurrentThreadTid() == HandlerThreadId())
     return;
   const TLibraryWork watching;
@@ -109,12 +109,6 @@ extern "C" void __cxa_end_catch() {
   if (gCppHooks.load(std::memory_order_relaxed)) WatchHiddenException();
   RealEndCatch()();
 }
-
-TLibraryWork::TLibraryWork() { ++tLibraryWork; }
-
-TLibraryWork::~TLibraryWork() { --tLibraryWork; }
-
-void MarkLibraryThread() { ++tLibraryWork; }
 
 void NoteHandledException(const std::exception_ptr& object) { tHandled = object; }
 

@@ -34,16 +34,6 @@ bool CppExceptionInfo(const std::exception_ptr& object, uint64_t& address,
 // termination", reported where it was thrown.
 [[noreturn]] void CppTerminateHook();
 
-// The library's own work and threads: the exceptions their catch blocks end
-// are no concern of the hidden-exception handlers.
-class TLibraryWork {
- public:
-  TLibraryWork();
-  ~TLibraryWork();
-  TLibraryWork(const TLibraryWork&) = delete;
-  TLibraryWork& operator=(const TLibraryWork&) = delete;
-};
-void MarkLibraryThread();
 // An exception the central handling took: the end of its catch block is not
 // heard again as a hidden one.
 void NoteHandledException(const std::exception_ptr& object);

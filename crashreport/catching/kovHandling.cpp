@@ -17,6 +17,7 @@
 #include "crashreport/delivery/kovExceptActions.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/catching/kovHandlers.h"
+#include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/catching/kovWatchdog.h"
 #include "platform/win/MessageLoop.h"

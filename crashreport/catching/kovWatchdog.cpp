@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "crashreport/catching/kovCapture.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/catching/kovHandling.h"
+#include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovToolsMsgWindows.h"
 #include "platform/win/MessageLoop.h"
 

@@ -2,9 +2,9 @@
 // placeholders, then completed one by one, usually on a thread of their own.
 #include <chrono>
 
-#include "crashreport/catching/kovCapture.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/core/kovExceptObject.h"
+#include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/core/kovPlugins.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/foundation/kovZip.h"

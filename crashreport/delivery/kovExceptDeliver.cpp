@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 
-#include "crashreport/catching/kovCapture.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/delivery/kovExceptHttp.h"
 #include "crashreport/delivery/kovExceptMailDriver.h"
@@ -13,6 +12,7 @@
 #include "crashreport/core/kovExceptObject.h"
 #include "crashreport/delivery/kovExceptReportFile.h"
 #include "crashreport/delivery/kovExceptSmtp.h"
+#include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/foundation/kovZip.h"
 #include "platform/rtl/Unicode.h"
