@@ -1,7 +1,6 @@
 // The crash dialog's modal loop and the reshow with the report.
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
-#include "crashreport/dialogs/kovExceptDialogShow.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"

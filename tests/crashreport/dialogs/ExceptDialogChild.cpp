@@ -15,7 +15,7 @@
 
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovWatchdog.h"
-#include "crashreport/dialogs/kovExceptDialogShow.h"
+#include "crashreport/dialogs/helper/kovExceptDialogShow.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/classes/Resources.h"
 #include "platform/rtl/Unicode.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "crashreport/dialogs/helper/kovExceptDialogShow.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
-#include "crashreport/dialogs/kovExceptDialogShow.h"
 
 namespace {
 

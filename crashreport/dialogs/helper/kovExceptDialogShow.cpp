@@ -1,4 +1,4 @@
-#include "crashreport/dialogs/kovExceptDialogShow.h"
+#include "crashreport/dialogs/helper/kovExceptDialogShow.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // A program linked with the dialogs shows its crashes in them without a call of its own: the
 // library's link options pull this object in, and its static object fills the show hook and
 // the screenshot form's hooks.
+#include "crashreport/dialogs/helper/kovExceptDialogShow.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
-#include "crashreport/dialogs/kovExceptDialogShow.h"
 #include "crashreport/dialogs/kovExceptScreenShot.h"
 
 namespace {
