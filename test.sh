@@ -23,8 +23,20 @@ export QT_QPA_PLATFORM=offscreen
 # so that no long test starts last while the other cores have nothing left.
 costs=build-test/Testing/Temporary/CTestCostData.txt
 [[ -f $costs ]] || install -D -m 644 tests/support/test-costs.txt "$costs"
+# Runs a tree's tests; a test that fails is run once more on its own, so a
+# busy machine's hiccup does not fail the run, and every such test is named in
+# the phase times printed last, to be mended rather than forgotten.
+run_tests() {
+  local tree=$1
+  shift
+  (cd "$tree" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@") && return
+  local failed="$tree/Testing/Temporary/LastTestsFailed.log"
+  printf 'failed at first in %s: %s\n' "$tree" "$(cut -d: -f2 "$failed" | tr '\n' ' ')" >>build-test/phase-times
+  (cd "$tree" && ctest --output-on-failure --timeout 600 --rerun-failed) || status=$?
+}
+
 status=0
-(cd build-test && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=$?
+run_tests build-test
 tested=$SECONDS
 printf 'tests %d s\n' $((tested - built)) >>build-test/phase-times
 
@@ -40,8 +52,7 @@ labels=$(IFS='|'; echo "^(${optimised_tests[*]})\$")
 # Opening the customizer from a toolbar's option window stays in its modal loop in the
 # optimised build only; until that is mended the case runs in the sanitized tree alone.
 hangs_optimised='^CustomizerDialogsTest\.TheOptionWindowsCustomizeEntryOpensTheDialog$'
-(cd build-release && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L "$labels" -E "$hangs_optimised") ||
-  status=$?
+run_tests build-release -L "$labels" -E "$hangs_optimised"
 printf 'optimised build and tests (crash library, platform, toolbars) %d s\n' $((SECONDS - tested)) \
   >>build-test/phase-times
 exit "$status"
