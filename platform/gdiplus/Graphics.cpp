@@ -24,9 +24,6 @@ double OffsetShift(const GpGraphics& graphics) {
 
 double GridShift(const GpGraphics& graphics) { return SmoothingShift(graphics) + OffsetShift(graphics); }
 
-// World to device without the pixel-grid shift (the clip lives in device units).
-QTransform WorldToDevice(const GpGraphics& graphics) { return graphics.world * PageTransform(graphics); }
-
 Status CombineClip(GpGraphics* graphics, const GpRegion& world, CombineMode mode) {
   if (graphics == nullptr || !ValidCombineMode(mode)) return InvalidParameter;
   CombineRegion(graphics->clip, TransformedRegion(world, WorldToDevice(*graphics)), mode);
@@ -74,6 +71,8 @@ QTransform PageTransform(const GpGraphics& graphics) {
                                graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiY));
 }
 
+QTransform WorldToDevice(const GpGraphics& graphics) { return graphics.world * PageTransform(graphics); }
+
 QTransform DeviceTransform(const GpGraphics& graphics) {
   const double shift = GridShift(graphics);
   return WorldToDevice(graphics) * QTransform::fromTranslate(shift, shift);
@@ -82,6 +81,20 @@ QTransform DeviceTransform(const GpGraphics& graphics) {
 QRectF PixelBounds(const GpGraphics& graphics) {
   const QPaintDevice* device = graphics.painter->device();
   return device != nullptr ? QRectF(0, 0, device->width(), device->height()) : InfiniteRect();
+}
+
+QPainter::RenderHints PaintHints(const GpGraphics& graphics) {
+  QPainter::RenderHints hints;
+  hints.setFlag(QPainter::Antialiasing, AntiAliased(graphics.smoothing));
+  hints.setFlag(QPainter::SmoothPixmapTransform, graphics.interpolation != InterpolationModeNearestNeighbor &&
+                                                     graphics.interpolation != InterpolationModeLowQuality);
+  return hints;
+}
+
+void SetRenderHints(QPainter& painter, QPainter::RenderHints mask, QPainter::RenderHints hints) {
+  const QPainter::RenderHints changed = (painter.renderHints() ^ hints) & mask;
+  if (changed & hints) painter.setRenderHints(changed & hints, true);
+  if (changed & ~hints) painter.setRenderHints(changed & ~hints, false);
 }
 
 GpPaintScope::GpPaintScope(GpGraphics& graphics, GpPixelGrid grid) : graphics_(graphics) {
@@ -103,10 +116,7 @@ GpPaintScope::GpPaintScope(GpGraphics& graphics, GpPixelGrid grid) : graphics_(g
     painter.setClipPath(graphics.clip.path, operation);
   }
   painter.setTransform(space_.device);
-  painter.setRenderHint(QPainter::Antialiasing, AntiAliased(graphics.smoothing));
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        graphics.interpolation != InterpolationModeNearestNeighbor &&
-                            graphics.interpolation != InterpolationModeLowQuality);
+  SetRenderHints(painter, kPaintHintMask, PaintHints(graphics));
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::NoBrush);
   if (GammaCorrectedCompositing(graphics) && graphics.targetImage != nullptr)
