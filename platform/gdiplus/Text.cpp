@@ -118,7 +118,7 @@ GpLineFont LineFont(const GpGraphics& graphics, const GpFont& font, const GpText
                     const QTransform& device, bool upright) {
   if (!upright) return {HintedFont(ReferenceFont(font), graphics.textHint)};
   const double devicePixels = layout.scale * kReferencePixels * device.m22();
-  const int wholePixels = std::max(1, static_cast<int>(std::lround(devicePixels)));
+  const int wholePixels = devicePixels >= 0.5 ? static_cast<int>(devicePixels + 0.5) : 1;  // lround, no call
   return {DeviceFont(font, wholePixels, graphics.textHint), devicePixels / wholePixels};
 }
 
@@ -129,15 +129,23 @@ QTransform LineToDevice(const GpTextLayout& layout, const GpTextLine& line, cons
   if (!upright)
     return QTransform::fromScale(layout.scale, layout.scale) * QTransform::fromTranslate(baseline.x(), baseline.y()) *
            device;
-  const QPointF start = device.map(baseline);
-  return QTransform::fromScale(toExact, toExact) * QTransform::fromTranslate(start.x(), start.y());
+  // device.map, written out for an upright device.
+  const QPointF start(device.m11() * baseline.x() + device.dx(), device.m22() * baseline.y() + device.dy());
+  return QTransform(toExact, 0, 0, toExact, start.x(), start.y());
 }
 
+QPainter::RenderHints TextHints(const QFont& font) {
+  return font.styleStrategy() != QFont::NoAntialias ? QPainter::TextAntialiasing : QPainter::RenderHints();
+}
+
+// Gives the painter the font. The painter keeps a copy of its own, so the last pair is
+// remembered: fonts that are still those copies need no comparing.
 void UseFont(QPainter& painter, const QFont& font) {
-  const QPainter::RenderHints antialiased =
-      font.styleStrategy() != QFont::NoAntialias ? QPainter::TextAntialiasing : QPainter::RenderHints();
-  SetRenderHints(painter, QPainter::TextAntialiasing, antialiased);
+  thread_local QFont lastFont, lastPainterFont;
+  if (font.isCopyOf(lastFont) && painter.font().isCopyOf(lastPainterFont)) return;
   if (painter.font() != font) painter.setFont(font);
+  lastFont = font;
+  lastPainterFont = painter.font();
 }
 
 // Draws the laid out lines; the font they were drawn in, or nothing when nothing was drawn.
@@ -159,6 +167,7 @@ std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout
     }
   }
   const GpLineFont lineFont = LineFont(*graphics, *font, layout, device, upright);
+  SetRenderHints(painter, QPainter::TextAntialiasing, TextHints(lineFont.font));
   UseFont(painter, lineFont.font);
   const QBrush worldBrush = ToQBrush(*brush, scope.BrushSpace());
   for (const GpTextLine& line : layout.lines) {
@@ -175,21 +184,39 @@ std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout
 }
 
 // The painter state a plain string changes, put back when it is drawn; the font stays (see
-// GdipDrawString). The transform is saved only when a line needs one.
+// GdipDrawString). Only what was changed is touched again: each call into the painter brings
+// its code into the processor's caches, out of the way of the text drawing's own.
 class GpPlainTextState {
  public:
-  explicit GpPlainTextState(QPainter& painter)
-      : painter_(painter), pen_(painter.pen()), hints_(painter.renderHints()) {}
+  explicit GpPlainTextState(QPainter& painter) : painter_(painter), hints_(painter.renderHints()) {}
   ~GpPlainTextState() {
     if (transform_) {
       painter_.setTransform(*transform_);
       painter_.setWorldMatrixEnabled(transformed_);
     }
-    painter_.setPen(pen_);
-    SetRenderHints(painter_, ~QPainter::RenderHints(), hints_);
+    if (pen_) painter_.setPen(*pen_);
+    if (changedHints_) SetRenderHints(painter_, changedHints_, hints_);
   }
   GpPlainTextState(const GpPlainTextState&) = delete;
   GpPlainTextState& operator=(const GpPlainTextState&) = delete;
+
+  // The hints in mask as in wanted.
+  void SetHints(QPainter::RenderHints mask, QPainter::RenderHints wanted) {
+    changedHints_ = (hints_ ^ wanted) & mask;
+    if (changedHints_) SetRenderHints(painter_, changedHints_, wanted);
+  }
+
+  // A pen equal to the painter's is not set, and shares the painter's from then on, so that
+  // comparing them again stops at their shared data.
+  void SetPen(QPen& pen) {
+    const QPen& current = painter_.pen();
+    if (current == pen) {
+      pen = current;
+      return;
+    }
+    pen_ = current;
+    painter_.setPen(pen);
+  }
 
   void SetTransform(const QTransform& transform) {
     if (!transform_) {
@@ -201,8 +228,9 @@ class GpPlainTextState {
 
  private:
   QPainter& painter_;
-  const QPen pen_;
   const QPainter::RenderHints hints_;
+  QPainter::RenderHints changedHints_;
+  std::optional<QPen> pen_;
   std::optional<QTransform> transform_;
   bool transformed_ = false;
 };
@@ -219,9 +247,7 @@ bool CachedGlyphs(int pixels) {
 }
 
 // The pen of a solid brush's text, kept for the last colour: strings mostly come in one colour.
-// Text takes only the pen's colour; a painter's default pen is black, so black text on it needs
-// no change of pen.
-const QPen& SolidTextPen(ARGB color) {
+QPen& SolidTextPen(ARGB color) {
   thread_local ARGB penColor = 0xFF000000;
   thread_local QPen pen(Qt::black);
   if (penColor != color) {
@@ -255,9 +281,10 @@ bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRe
   const GpLineFont lineFont = LineFont(graphics, font, layout, device, true);
   GpPlainTextState state(painter);
   // Shapes drawn for large glyphs follow the smoothing mode.
-  SetRenderHints(painter, QPainter::Antialiasing, PaintHints(graphics));
+  state.SetHints(QPainter::Antialiasing | QPainter::TextAntialiasing,
+                 PaintHints(graphics) | TextHints(lineFont.font));
   UseFont(painter, lineFont.font);
-  painter.setPen(SolidTextPen(brush.color));
+  state.SetPen(SolidTextPen(brush.color));
   // Cached glyphs land on the painter's 1/64-pixel grid wherever a line starts, so at the exact
   // size, on a painter with no transform of its own, a line is drawn at its device point as it
   // would be through a translation there; setting the transform costs as much as laying it out.
@@ -293,7 +320,7 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   // The painter keeps the font past the drawing's restored state: a change of the painter's
   // font makes its next text look the font up again, which cost as much as drawing a short
   // string, and strings mostly come in the font of the last one.
-  if (drawn && graphics->painter->font() != *drawn) graphics->painter->setFont(*drawn);
+  if (drawn) UseFont(*graphics->painter, *drawn);
   return Ok;
 }
 

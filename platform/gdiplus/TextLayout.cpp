@@ -3,6 +3,7 @@
 
 #include <QTextLayout>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -13,6 +14,10 @@ namespace {
 constexpr double kUnlimited = 1e9;
 constexpr double kFloatSlack = 1e-5;
 
+// Searched here rather than by the string's own calls: short strings are most of them, and
+// each call brings more code into the processor's caches, out of the way of drawing's own.
+bool Contains(const QString& text, char16_t c) { return std::find(text.cbegin(), text.cend(), QChar(c)) != text.cend(); }
+
 struct Shown {
   QString text;
   std::vector<int> source;  // index in the caller's text of each shown character; empty: the same
@@ -22,11 +27,8 @@ struct Shown {
 
 // '&' marks a hot key unless prefixes are off; "&&" shows one '&'.
 Shown ApplyHotkeyPrefix(const QString& text, int prefix) {
+  if (prefix == HotkeyPrefixNone || !Contains(text, u'&')) return {text, {}, -1};
   Shown shown;
-  if (prefix == HotkeyPrefixNone || !text.contains(u'&')) {
-    shown.text = text;
-    return shown;
-  }
   for (int i = 0; i < text.size(); ++i) {
     if (prefix != HotkeyPrefixNone && text[i] == u'&' && i + 1 < text.size()) {
       ++i;
@@ -52,7 +54,7 @@ using LineRanges = QVarLengthArray<LineRange, 4>;
 
 LineRanges BreakLines(const QString& text, const QFont& font, const QFontMetricsF& metrics,
                                   double widthRef, bool wrap) {
-  const bool oneParagraph = !text.contains(u'\n') && !text.endsWith(u'\r');
+  const bool oneParagraph = !Contains(text, u'\n') && (text.isEmpty() || text.back() != u'\r');
   if (oneParagraph && (!wrap || metrics.horizontalAdvance(text) <= widthRef))
     return {{0, static_cast<int>(text.size())}};
   LineRanges lines;
@@ -83,11 +85,12 @@ LineRanges BreakLines(const QString& text, const QFont& font, const QFontMetrics
   return lines;
 }
 
-QString Stripped(const QString& line, bool keepTrailingSpaces) {
+QString Stripped(QString line, bool keepTrailingSpaces) {
   if (keepTrailingSpaces) return line;
-  int end = static_cast<int>(line.size());
-  while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\r' || line[end - 1] == u'\n')) --end;
-  return line.left(end);
+  qsizetype end = line.size();
+  while (end > 0 && (line.at(end - 1) == u' ' || line.at(end - 1) == u'\r' || line.at(end - 1) == u'\n')) --end;
+  if (end < line.size()) line.truncate(end);
+  return line;
 }
 
 QString CutToWidth(const QString& text, const QFontMetricsF& metrics, double widthRef, bool atWord) {
@@ -187,7 +190,8 @@ double EmInPixels(const GpFont& font, float dpi) {
 
 double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
   if (font.unit == UnitWorld) return font.emSize;
-  return EmInPixels(font, graphics.dpiY) / PageTransform(graphics).m22();
+  const double pageY = graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiY);  // PageTransform's m22
+  return EmInPixels(font, graphics.dpiY) / pageY;
 }
 
 GpFontMetrics FontMetricsAt(const GpFont& font, double em) {
@@ -236,9 +240,10 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   for (qsizetype i = 0; i < visible; ++i) {
     GpTextLine line;
     const bool cutOff = i + 1 == visible && visible < lines.size();
-    QString content = shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
+    const bool whole = lines[i].start == 0 && lines[i].length == shown.text.size();
+    QString content = whole ? shown.text : shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
     if (cutOff) content.replace(u'\n', u' ');
-    content = Stripped(content, keepSpaces);
+    content = Stripped(std::move(content), keepSpaces);
     double widthInRef = needWidths ? metrics.horizontalAdvance(content) : 0.0;
     if ((cutOff || widthInRef > widthRef) && widthLimited) {
       content = Trim(content, metrics, widthRef, format.trimming);

@@ -285,6 +285,8 @@ TEST_F(TextTest, AClipOfTheWholePictureLeavesStringsAsTheyAre) {
       {14, FontStyleUnderline | FontStyleStrikeout, 0x80204080, SmoothingModeNone, TextRenderingHintClearTypeGridFit,
        1, {10.5f, 3, 0, 0}},
       {9, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSingleBitPerPixelGridFit, 1, {2, 1, 0, 0}},
+      {13.4f, FontStyleUnderline | FontStyleStrikeout, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault,
+       1, {4.2f, 3.1f, 0, 0}},
       {10, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1.75f, {1.2f, 0.5f, 0, 0}},
       {80, FontStyleRegular, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-2, -20, 0, 0}},
       {72, FontStyleRegular, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-2, -20, 0, 0}},
