@@ -102,8 +102,27 @@ Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, 
 
 namespace {
 
+// A transform that only scales and moves, as an upright device transform does; composed and
+// applied as QTransform does, written out: each transform call costs the text drawing's code
+// space in the processor's caches.
+struct GpScaleMove {
+  double sx = 1, sy = 1, dx = 0, dy = 0;
+  GpScaleMove Then(const GpScaleMove& next) const {
+    return {sx * next.sx, sy * next.sy, dx * next.sx + next.dx, dy * next.sy + next.dy};
+  }
+  QPointF Map(const QPointF& point) const { return {sx * point.x() + dx, sy * point.y() + dy}; }
+  bool Upright() const { return sx > 0 && sx == sy; }
+  bool Identity() const { return sx == 1 && sy == 1 && dx == 0 && dy == 0; }
+};
+
+std::optional<GpScaleMove> ScaleMoveOf(const QTransform& t) {
+  if (t.m12() != 0 || t.m21() != 0 || t.m13() != 0 || t.m23() != 0 || t.m33() != 1) return std::nullopt;
+  return GpScaleMove{t.m11(), t.m22(), t.dx(), t.dy()};
+}
+
 bool Upright(const QTransform& device) {
-  return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22();
+  const std::optional<GpScaleMove> scaleMove = ScaleMoveOf(device);
+  return scaleMove && scaleMove->Upright();
 }
 
 // The font lines are drawn in. An upright line is drawn in a whole-pixel font at device size,
@@ -114,24 +133,30 @@ struct GpLineFont {
   double toExact = 1.0;
 };
 
-GpLineFont LineFont(const GpGraphics& graphics, const GpFont& font, const GpTextLayout& layout,
-                    const QTransform& device, bool upright) {
+GpLineFont LineFont(const GpGraphics& graphics, const GpFont& font, const GpTextLayout& layout, double deviceScale,
+                    bool upright) {
   if (!upright) return {HintedFont(ReferenceFont(font), graphics.textHint)};
-  const double devicePixels = layout.scale * kReferencePixels * device.m22();
+  const double devicePixels = layout.scale * kReferencePixels * deviceScale;
   const int wholePixels = devicePixels >= 0.5 ? static_cast<int>(devicePixels + 0.5) : 1;  // lround, no call
   return {DeviceFont(font, wholePixels, graphics.textHint), devicePixels / wholePixels};
+}
+
+QPointF Baseline(const GpTextLayout& layout, const GpTextLine& line) {
+  return {line.origin.x(), line.origin.y() + layout.ascent};
+}
+
+// An upright line is drawn at device size with only a translation to its start.
+QTransform UprightLineToDevice(const QPointF& start, double toExact) {
+  return QTransform(toExact, 0, 0, toExact, start.x(), start.y());
 }
 
 // Baseline space of a line to device space; the brush stays in world space.
 QTransform LineToDevice(const GpTextLayout& layout, const GpTextLine& line, const QTransform& device, bool upright,
                         double toExact) {
-  const QPointF baseline(line.origin.x(), line.origin.y() + layout.ascent);
-  if (!upright)
-    return QTransform::fromScale(layout.scale, layout.scale) * QTransform::fromTranslate(baseline.x(), baseline.y()) *
-           device;
-  // device.map, written out for an upright device.
-  const QPointF start(device.m11() * baseline.x() + device.dx(), device.m22() * baseline.y() + device.dy());
-  return QTransform(toExact, 0, 0, toExact, start.x(), start.y());
+  const QPointF baseline = Baseline(layout, line);
+  if (upright) return UprightLineToDevice(ScaleMoveOf(device)->Map(baseline), toExact);
+  return QTransform::fromScale(layout.scale, layout.scale) * QTransform::fromTranslate(baseline.x(), baseline.y()) *
+         device;
 }
 
 QPainter::RenderHints TextHints(const QFont& font) {
@@ -166,7 +191,7 @@ std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout
       painter.setClipRect(area, Qt::IntersectClip);
     }
   }
-  const GpLineFont lineFont = LineFont(*graphics, *font, layout, device, upright);
+  const GpLineFont lineFont = LineFont(*graphics, *font, layout, device.m22(), upright);
   SetRenderHints(painter, QPainter::TextAntialiasing, TextHints(lineFont.font));
   UseFont(painter, lineFont.font);
   const QBrush worldBrush = ToQBrush(*brush, scope.BrushSpace());
@@ -260,25 +285,36 @@ QPen& SolidTextPen(ARGB color) {
 // Upright lines in a solid colour, without underlined hot keys, with no clip to set and
 // nothing to blend afterwards.
 bool Plain(const GpGraphics& graphics, const GpTextLayout& layout, const QRectF& area, const GpStringFormat& shape,
-           const GpBrush& brush, const QTransform& device) {
+           const GpBrush& brush) {
   const bool unclipped =
       (shape.flags & StringFormatFlagsNoClip) != 0 || !(area.width() > 0) || !(area.height() > 0);
   const bool noLayer = !GammaCorrectedCompositing(graphics) || graphics.targetImage == nullptr;
   const bool noUnderline =
       std::all_of(layout.lines.begin(), layout.lines.end(), [](const GpTextLine& line) { return line.underline < 0; });
-  return brush.type == BrushTypeSolidColor && graphics.clip.infinite && unclipped && noLayer && noUnderline &&
-         Upright(device);
+  return brush.type == BrushTypeSolidColor && graphics.clip.infinite && unclipped && noLayer && noUnderline;
+}
+
+// World to device (WorldToDevice, then the painter's own transform), when all of it only
+// scales and moves.
+std::optional<GpScaleMove> ScaleMoveToDevice(const GpGraphics& graphics, const QTransform& base) {
+  const std::optional<GpScaleMove> world = ScaleMoveOf(graphics.world), painter = ScaleMoveOf(base);
+  if (!world || !painter) return std::nullopt;
+  const GpScaleMove page{graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiX),
+                         graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiY)};  // PageTransform
+  return world->Then(page).Then(*painter);
 }
 
 // Draws a plain layout as DrawLayout would, without saving and restoring the painter's whole
 // state, which cost more than laying the string out; false when the layout is not plain.
 bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRectF& area,
                      const GpStringFormat& shape, const GpFont& font, const GpBrush& brush) {
+  if (!Plain(graphics, layout, area, shape, brush)) return false;
   QPainter& painter = *graphics.painter;
-  const QTransform device = WorldToDevice(graphics) * painter.transform();
-  if (!Plain(graphics, layout, area, shape, brush, device)) return false;
+  const QTransform& base = painter.transform();
+  const std::optional<GpScaleMove> device = ScaleMoveToDevice(graphics, base);
+  if (!device || !device->Upright()) return false;
   if (layout.lines.empty()) return true;
-  const GpLineFont lineFont = LineFont(graphics, font, layout, device, true);
+  const GpLineFont lineFont = LineFont(graphics, font, layout, device->sy, true);
   GpPlainTextState state(painter);
   // Shapes drawn for large glyphs follow the smoothing mode.
   state.SetHints(QPainter::Antialiasing | QPainter::TextAntialiasing,
@@ -289,13 +325,13 @@ bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRe
   // size, on a painter with no transform of its own, a line is drawn at its device point as it
   // would be through a translation there; setting the transform costs as much as laying it out.
   const bool atPoints = lineFont.toExact == 1.0 && CachedGlyphs(lineFont.font.pixelSize()) &&
-                        painter.transform().isIdentity() && !painter.viewTransformEnabled();
+                        ScaleMoveOf(base)->Identity() && !painter.viewTransformEnabled();
   for (const GpTextLine& line : layout.lines) {
-    const QTransform lineToDevice = LineToDevice(layout, line, device, true, lineFont.toExact);
+    const QPointF start = device->Map(Baseline(layout, line));
     if (atPoints) {
-      painter.drawText(QPointF(lineToDevice.dx(), lineToDevice.dy()), line.text);
+      painter.drawText(start, line.text);
     } else {
-      state.SetTransform(lineToDevice);
+      state.SetTransform(UprightLineToDevice(start, lineFont.toExact));
       painter.drawText(QPointF(0, 0), line.text);
     }
   }
