@@ -145,8 +145,6 @@ QColor ArgbToQColor(ARGB color);
 // Page units to device pixels.
 float UnitsToPixels(Unit unit, float dpi);
 QTransform PageTransform(const GpGraphics& graphics);
-// World to device units, without the pixel-grid shift (the clip lives in device units).
-QTransform WorldToDevice(const GpGraphics& graphics);
 // World to device, in the painter's pixel convention (pixel edges on integers).
 QTransform DeviceTransform(const GpGraphics& graphics);
 QPainterPath ToPainterPath(const GpPath& path);

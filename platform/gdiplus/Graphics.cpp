@@ -24,6 +24,9 @@ double OffsetShift(const GpGraphics& graphics) {
 
 double GridShift(const GpGraphics& graphics) { return SmoothingShift(graphics) + OffsetShift(graphics); }
 
+// World to device without the pixel-grid shift (the clip lives in device units).
+QTransform WorldToDevice(const GpGraphics& graphics) { return graphics.world * PageTransform(graphics); }
+
 Status CombineClip(GpGraphics* graphics, const GpRegion& world, CombineMode mode) {
   if (graphics == nullptr || !ValidCombineMode(mode)) return InvalidParameter;
   CombineRegion(graphics->clip, TransformedRegion(world, WorldToDevice(*graphics)), mode);
@@ -70,8 +73,6 @@ QTransform PageTransform(const GpGraphics& graphics) {
   return QTransform::fromScale(graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiX),
                                graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiY));
 }
-
-QTransform WorldToDevice(const GpGraphics& graphics) { return graphics.world * PageTransform(graphics); }
 
 QTransform DeviceTransform(const GpGraphics& graphics) {
   const double shift = GridShift(graphics);

@@ -174,7 +174,8 @@ void UseFont(QPainter& painter, const QFont& font) {
 }
 
 // Draws the laid out lines; the font they were drawn in, or nothing when nothing was drawn.
-std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout, const QRectF& area,
+// Kept apart from the plain path, whose code it would otherwise spread over more cache lines.
+[[gnu::noinline]] std::optional<QFont> DrawLayout(GpGraphics* graphics, const GpTextLayout& layout, const QRectF& area,
                                 const GpStringFormat& shape, const GpFont* font, const GpBrush* brush) {
   GpPaintScope scope(*graphics, GpPixelGrid::Edges);
   if (!scope.Visible() || layout.lines.empty()) return std::nullopt;
@@ -294,10 +295,10 @@ bool Plain(const GpGraphics& graphics, const GpTextLayout& layout, const QRectF&
   return brush.type == BrushTypeSolidColor && graphics.clip.infinite && unclipped && noLayer && noUnderline;
 }
 
-// World to device (WorldToDevice, then the painter's own transform), when all of it only
-// scales and moves.
-std::optional<GpScaleMove> ScaleMoveToDevice(const GpGraphics& graphics, const QTransform& base) {
-  const std::optional<GpScaleMove> world = ScaleMoveOf(graphics.world), painter = ScaleMoveOf(base);
+// World to device (the world, the page, then the painter's own transform, as a drawing's paint
+// scope composes them), when all of it only scales and moves.
+std::optional<GpScaleMove> ScaleMoveToDevice(const GpGraphics& graphics, const std::optional<GpScaleMove>& painter) {
+  const std::optional<GpScaleMove> world = ScaleMoveOf(graphics.world);
   if (!world || !painter) return std::nullopt;
   const GpScaleMove page{graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiX),
                          graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiY)};  // PageTransform
@@ -310,7 +311,7 @@ bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRe
                      const GpStringFormat& shape, const GpFont& font, const GpBrush& brush) {
   if (!Plain(graphics, layout, area, shape, brush)) return false;
   QPainter& painter = *graphics.painter;
-  const QTransform& base = painter.transform();
+  const std::optional<GpScaleMove> base = ScaleMoveOf(painter.transform());
   const std::optional<GpScaleMove> device = ScaleMoveToDevice(graphics, base);
   if (!device || !device->Upright()) return false;
   if (layout.lines.empty()) return true;
@@ -325,7 +326,7 @@ bool DrawPlainLayout(GpGraphics& graphics, const GpTextLayout& layout, const QRe
   // size, on a painter with no transform of its own, a line is drawn at its device point as it
   // would be through a translation there; setting the transform costs as much as laying it out.
   const bool atPoints = lineFont.toExact == 1.0 && CachedGlyphs(lineFont.font.pixelSize()) &&
-                        ScaleMoveOf(base)->Identity() && !painter.viewTransformEnabled();
+                        base->Identity() && !painter.viewTransformEnabled();
   for (const GpTextLine& line : layout.lines) {
     const QPointF start = device->Map(Baseline(layout, line));
     if (atPoints) {
