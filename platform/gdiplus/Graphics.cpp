@@ -84,6 +84,20 @@ QRectF PixelBounds(const GpGraphics& graphics) {
   return device != nullptr ? QRectF(0, 0, device->width(), device->height()) : InfiniteRect();
 }
 
+QPainter::RenderHints PaintHints(const GpGraphics& graphics) {
+  QPainter::RenderHints hints;
+  hints.setFlag(QPainter::Antialiasing, AntiAliased(graphics.smoothing));
+  hints.setFlag(QPainter::SmoothPixmapTransform, graphics.interpolation != InterpolationModeNearestNeighbor &&
+                                                     graphics.interpolation != InterpolationModeLowQuality);
+  return hints;
+}
+
+void SetRenderHints(QPainter& painter, QPainter::RenderHints mask, QPainter::RenderHints hints) {
+  const QPainter::RenderHints changed = (painter.renderHints() ^ hints) & mask;
+  if (changed & hints) painter.setRenderHints(changed & hints, true);
+  if (changed & ~hints) painter.setRenderHints(changed & ~hints, false);
+}
+
 GpPaintScope::GpPaintScope(GpGraphics& graphics, GpPixelGrid grid) : graphics_(graphics) {
   QPainter& painter = *graphics.painter;
   painter.save();
@@ -103,10 +117,7 @@ GpPaintScope::GpPaintScope(GpGraphics& graphics, GpPixelGrid grid) : graphics_(g
     painter.setClipPath(graphics.clip.path, operation);
   }
   painter.setTransform(space_.device);
-  painter.setRenderHint(QPainter::Antialiasing, AntiAliased(graphics.smoothing));
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        graphics.interpolation != InterpolationModeNearestNeighbor &&
-                            graphics.interpolation != InterpolationModeLowQuality);
+  SetRenderHints(painter, kPaintHintMask, PaintHints(graphics));
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::NoBrush);
   if (GammaCorrectedCompositing(graphics) && graphics.targetImage != nullptr)

@@ -14,6 +14,13 @@ inline bool GammaCorrectedCompositing(const GpGraphics& graphics) {
          graphics.compositing == CompositingQualityHighQuality;
 }
 
+// The hints in kPaintHintMask every drawing call paints with (smoothing, interpolation).
+constexpr QPainter::RenderHints kPaintHintMask = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+QPainter::RenderHints PaintHints(const GpGraphics& graphics);
+// Gives the hints in mask the values they have in hints, touching the painter only where they
+// differ (each change makes the paint engine look at every hint again).
+void SetRenderHints(QPainter& painter, QPainter::RenderHints mask, QPainter::RenderHints hints);
+
 // A transparent layer over a target image, painted with the target painter's
 // transform, clip and hints; when it goes, what was painted on it is blended
 // onto the target in linear light.

@@ -2,6 +2,8 @@
 #include "platform/gdiplus/TextLayout.h"
 
 #include <QTextLayout>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -12,6 +14,10 @@ namespace {
 constexpr double kUnlimited = 1e9;
 constexpr double kFloatSlack = 1e-5;
 
+// Searched here rather than by the string's own calls: short strings are most of them, and
+// each call brings more code into the processor's caches, out of the way of drawing's own.
+bool Contains(const QString& text, char16_t c) { return std::find(text.cbegin(), text.cend(), QChar(c)) != text.cend(); }
+
 struct Shown {
   QString text;
   std::vector<int> source;  // index in the caller's text of each shown character; empty: the same
@@ -21,11 +27,8 @@ struct Shown {
 
 // '&' marks a hot key unless prefixes are off; "&&" shows one '&'.
 Shown ApplyHotkeyPrefix(const QString& text, int prefix) {
+  if (prefix == HotkeyPrefixNone || !Contains(text, u'&')) return {text, {}, -1};
   Shown shown;
-  if (prefix == HotkeyPrefixNone || !text.contains(u'&')) {
-    shown.text = text;
-    return shown;
-  }
   for (int i = 0; i < text.size(); ++i) {
     if (prefix != HotkeyPrefixNone && text[i] == u'&' && i + 1 < text.size()) {
       ++i;
@@ -46,12 +49,15 @@ struct LineRange {
 
 // Line ranges of the shown text, wrapped at widthRef reference pixels. One
 // line that fits needs no text layout.
-std::vector<LineRange> BreakLines(const QString& text, const QFont& font, const QFontMetricsF& metrics,
+// Most strings are one line: its range needs no allocation.
+using LineRanges = QVarLengthArray<LineRange, 4>;
+
+LineRanges BreakLines(const QString& text, const QFont& font, const QFontMetricsF& metrics,
                                   double widthRef, bool wrap) {
-  const bool oneParagraph = !text.contains(u'\n') && !text.endsWith(u'\r');
+  const bool oneParagraph = !Contains(text, u'\n') && (text.isEmpty() || text.back() != u'\r');
   if (oneParagraph && (!wrap || metrics.horizontalAdvance(text) <= widthRef))
     return {{0, static_cast<int>(text.size())}};
-  std::vector<LineRange> lines;
+  LineRanges lines;
   int paragraphStart = 0;
   while (paragraphStart <= text.size()) {
     int end = static_cast<int>(text.indexOf(u'\n', paragraphStart));
@@ -79,11 +85,12 @@ std::vector<LineRange> BreakLines(const QString& text, const QFont& font, const 
   return lines;
 }
 
-QString Stripped(const QString& line, bool keepTrailingSpaces) {
+QString Stripped(QString line, bool keepTrailingSpaces) {
   if (keepTrailingSpaces) return line;
-  int end = static_cast<int>(line.size());
-  while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\r' || line[end - 1] == u'\n')) --end;
-  return line.left(end);
+  qsizetype end = line.size();
+  while (end > 0 && (line.at(end - 1) == u' ' || line.at(end - 1) == u'\r' || line.at(end - 1) == u'\n')) --end;
+  if (end < line.size()) line.truncate(end);
+  return line;
 }
 
 QString CutToWidth(const QString& text, const QFontMetricsF& metrics, double widthRef, bool atWord) {
@@ -142,37 +149,40 @@ double Align(StringAlignment align, double start, double extent, double size) {
 
 namespace {
 
-struct GpReferenceEntry {
-  QFont font;
-  QFontMetricsF metrics;
-};
-
-// Fonts and metrics are built once per family and style; building them is
-// most of the cost of a short string. Each thread keeps its own.
-const GpReferenceEntry& ReferenceEntry(const GpFont& font) {
-  constexpr int kStyleBits = FontStyleBold | FontStyleItalic | FontStyleUnderline | FontStyleStrikeout;
-  thread_local std::map<std::pair<QString, int>, GpReferenceEntry> entries;
-  const std::pair<QString, int> key{font.family.installed, font.style & kStyleBits};
-  auto found = entries.find(key);
-  if (found == entries.end()) {
-    EnsureGuiApplication();
-    QFont reference(font.family.installed);
-    reference.setPixelSize(static_cast<int>(kReferencePixels));
-    reference.setBold((font.style & FontStyleBold) != 0);
-    reference.setItalic((font.style & FontStyleItalic) != 0);
-    reference.setUnderline((font.style & FontStyleUnderline) != 0);
-    reference.setStrikeOut((font.style & FontStyleStrikeout) != 0);
-    reference.setKerning(true);
-    found = entries.emplace(key, GpReferenceEntry{reference, QFontMetricsF(reference)}).first;
-  }
-  return found->second;
+GpReferenceFont MakeReferenceFont(const GpFont& font) {
+  EnsureGuiApplication();
+  QFont reference(font.family.installed);
+  reference.setPixelSize(static_cast<int>(kReferencePixels));
+  reference.setBold((font.style & FontStyleBold) != 0);
+  reference.setItalic((font.style & FontStyleItalic) != 0);
+  reference.setUnderline((font.style & FontStyleUnderline) != 0);
+  reference.setStrikeOut((font.style & FontStyleStrikeout) != 0);
+  reference.setKerning(true);
+  const QFontMetricsF metrics(reference);
+  return {reference, metrics, {metrics.ascent(), metrics.descent(), metrics.lineSpacing()}};
 }
 
 }  // namespace
 
-const QFontMetricsF& ReferenceMetrics(const GpFont& font) { return ReferenceEntry(font).metrics; }
+// Fonts and metrics are built once per family and style; building them is most of the cost of
+// a short string, and even asking built metrics for a figure looks the font's engine up again.
+// Each thread keeps its own; strings mostly come in the font of the last one.
+const GpReferenceFont& ReferenceEntry(const GpFont& font) {
+  constexpr int kStyleBits = FontStyleBold | FontStyleItalic | FontStyleUnderline | FontStyleStrikeout;
+  using Key = std::pair<QString, int>;
+  thread_local std::map<Key, GpReferenceFont> entries;
+  thread_local const std::pair<const Key, GpReferenceFont>* last = nullptr;
+  const int style = font.style & kStyleBits;
+  if (last != nullptr && last->first.second == style && SameText(last->first.first, font.family.installed))
+    return last->second;
+  const Key key{font.family.installed, style};
+  auto found = entries.find(key);
+  if (found == entries.end()) found = entries.emplace(key, MakeReferenceFont(font)).first;
+  last = &*found;
+  return found->second;
+}
 
-QFont ReferenceFont(const GpFont& font) { return ReferenceEntry(font).font; }
+const QFont& ReferenceFont(const GpFont& font) { return ReferenceEntry(font).font; }
 
 double EmInPixels(const GpFont& font, float dpi) {
   return font.unit == UnitWorld ? font.emSize : font.emSize * UnitsToPixels(font.unit, dpi);
@@ -180,22 +190,23 @@ double EmInPixels(const GpFont& font, float dpi) {
 
 double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics) {
   if (font.unit == UnitWorld) return font.emSize;
-  return EmInPixels(font, graphics.dpiY) / PageTransform(graphics).m22();
+  const double pageY = graphics.pageScale * UnitsToPixels(graphics.pageUnit, graphics.dpiY);  // PageTransform's m22
+  return EmInPixels(font, graphics.dpiY) / pageY;
 }
 
 GpFontMetrics FontMetricsAt(const GpFont& font, double em) {
-  const QFontMetricsF& metrics = ReferenceMetrics(font);
+  const GpFontMetrics& reference = ReferenceEntry(font).figures;
   const double scale = em / kReferencePixels;
-  return {metrics.ascent() * scale, metrics.descent() * scale, metrics.lineSpacing() * scale};
+  return {reference.ascent * scale, reference.descent * scale, reference.lineSpacing * scale};
 }
 
 GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, const QRectF& layout,
                       const GpStringFormat& format, GpLayoutUse use) {
   GpTextLayout result;
   result.scale = em / kReferencePixels;
-  const QFont reference = ReferenceFont(font);
-  const QFontMetricsF& metrics = ReferenceMetrics(font);
-  result.ascent = metrics.ascent() * result.scale;
+  const GpReferenceFont& reference = ReferenceEntry(font);
+  const QFontMetricsF& metrics = reference.metrics;
+  result.ascent = reference.figures.ascent * result.scale;
   result.box = QRectF(layout.topLeft(), QSizeF(0, 0));
   if (text.isEmpty()) return result;
 
@@ -207,11 +218,11 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   const double widthRef =
       widthLimited ? std::max(layout.width() - 2 * padding, 0.0) / result.scale * (1 + kFloatSlack) + kFloatSlack
                    : kUnlimited;
-  const std::vector<LineRange> lines =
-      BreakLines(shown.text, reference, metrics, widthRef, !noWrap && widthLimited);
+  const LineRanges lines =
+      BreakLines(shown.text, reference.font, metrics, widthRef, !noWrap && widthLimited);
 
-  const double lineSpacing = metrics.lineSpacing() * result.scale;
-  size_t visible = lines.size();
+  const double lineSpacing = reference.figures.lineSpacing * result.scale;
+  qsizetype visible = lines.size();
   if (layout.height() > 0) {
     const bool wholeLinesOnly = (format.flags & StringFormatFlagsLineLimit) != 0;
     visible = 0;
@@ -226,29 +237,30 @@ GpTextLayout LayOutText(const QString& text, const GpFont& font, double em, cons
   // Drawing left-aligned text without a width limit needs no widths; measuring costs a shaping pass.
   const bool needWidths = use == GpLayoutUse::Measure || widthLimited || format.align != StringAlignmentNear;
   double widest = 0;
-  for (size_t i = 0; i < visible; ++i) {
+  for (qsizetype i = 0; i < visible; ++i) {
     GpTextLine line;
     const bool cutOff = i + 1 == visible && visible < lines.size();
-    QString content = shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
+    const bool whole = lines[i].start == 0 && lines[i].length == shown.text.size();
+    QString content = whole ? shown.text : shown.text.mid(lines[i].start, cutOff ? -1 : lines[i].length);
     if (cutOff) content.replace(u'\n', u' ');
-    content = Stripped(content, keepSpaces);
+    content = Stripped(std::move(content), keepSpaces);
     double widthInRef = needWidths ? metrics.horizontalAdvance(content) : 0.0;
     if ((cutOff || widthInRef > widthRef) && widthLimited) {
       content = Trim(content, metrics, widthRef, format.trimming);
       widthInRef = metrics.horizontalAdvance(content);
     }
-    line.text = content;
+    line.text = std::move(content);
     line.width = widthInRef * result.scale;
     const int underline = shown.underline - lines[i].start;
-    if (shown.underline >= 0 && underline >= 0 && underline < content.size()) line.underline = underline;
+    if (shown.underline >= 0 && underline >= 0 && underline < line.text.size()) line.underline = underline;
     widest = std::max(widest, line.width);
-    result.lines.push_back(line);
+    result.lines.push_back(std::move(line));
   }
 
   const double textHeight = visible * lineSpacing;
   const double boxWidth = widest > 0 ? widest + 2 * padding : 0.0;
   const double top = Align(format.lineAlign, layout.y(), layout.height(), textHeight);
-  for (size_t i = 0; i < result.lines.size(); ++i) {
+  for (qsizetype i = 0; i < result.lines.size(); ++i) {
     const double left = Align(format.align, layout.x(), layout.width(), result.lines[i].width + 2 * padding) + padding;
     result.lines[i].origin = QPointF(left, top + i * lineSpacing);
   }

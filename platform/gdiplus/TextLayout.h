@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
-#include <vector>
+#include <QVarLengthArray>
 
 #include "platform/gdiplus/GdiplusInternal.h"
 
@@ -14,12 +14,22 @@ struct GpFontMetrics {
   double lineSpacing;
 };
 
+// Copies of one family name share their characters: those need no comparing.
+inline bool SameText(const QString& a, const QString& b) {
+  return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Fonts are used at a fixed reference pixel size and scaled, so no device
 // resolution enters the text sizes.
 constexpr double kReferencePixels = 100.0;
-QFont ReferenceFont(const GpFont& font);
-// The reference font's metrics, kept per family and style between calls.
-const QFontMetricsF& ReferenceMetrics(const GpFont& font);
+// The reference font and its metrics, kept per family and style between calls.
+struct GpReferenceFont {
+  QFont font;
+  QFontMetricsF metrics;
+  GpFontMetrics figures;  // at the reference size
+};
+const GpReferenceFont& ReferenceEntry(const GpFont& font);
+const QFont& ReferenceFont(const GpFont& font);
 double EmInPixels(const GpFont& font, float dpi);
 double EmInWorldUnits(const GpFont& font, const GpGraphics& graphics);
 GpFontMetrics FontMetricsAt(const GpFont& font, double em);
@@ -32,7 +42,7 @@ struct GpTextLine {
 };
 
 struct GpTextLayout {
-  std::vector<GpTextLine> lines;
+  QVarLengthArray<GpTextLine, 1> lines;  // mostly one: kept without an allocation
   QRectF box;
   int codepointsFitted = 0;
   int linesFilled = 0;

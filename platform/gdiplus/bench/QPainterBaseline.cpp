@@ -1,6 +1,7 @@
 #include "platform/gdiplus/bench/QPainterBaseline.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -24,9 +25,13 @@ double QPainterTextSeconds(int width, int height, const std::vector<TBaselineTex
   font.setPixelSize(12);
   painter.setFont(font);
   painter.setPen(Qt::black);
+  // Each text's top at its point, as GDI+ places it: a baseline on the point would cut the top row off.
+  const double ascent = QFontMetricsF(font).ascent();
   const auto start = std::chrono::steady_clock::now();
-  for (const TBaselineText& text : texts)
-    painter.drawText(QPointF(text.x, text.y), QString::fromUtf16(text.text.data(), qsizetype(text.text.size())));
+  for (const TBaselineText& text : texts) {
+    painter.drawText(QPointF(text.x, text.y + ascent),
+                     QString::fromUtf16(text.text.data(), qsizetype(text.text.size())));
+  }
   return SecondsSince(start);
 }
 

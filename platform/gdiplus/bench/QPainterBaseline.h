@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Seconds to draw each text at its point in a 12-pixel sans-serif font.
+// Seconds to draw each text with its top left at its point in a 12-pixel sans-serif font.
 struct TBaselineText {
   std::u16string text;
   float x, y;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -262,4 +263,93 @@ TEST_F(TextTest, DrawnIntoItsMeasuredRectangleTheStringShowsWhole) {
   EXPECT_EQ(cut, 0);
   GdipDeleteFontFamily(family);
   GdipDeleteBrush(brush);
+}
+
+// A clip that takes nothing away changes nothing: strings drawn under a clip of the whole
+// picture look as they do without one, at any size, style, colour, position and smoothing.
+TEST_F(TextTest, AClipOfTheWholePictureLeavesStringsAsTheyAre) {
+  struct Case {
+    REAL pixels;
+    INT style;
+    ARGB color;
+    SmoothingMode smoothing;
+    TextRenderingHint hint;
+    REAL scale;
+    GpRectF layout;
+  };
+  const Case cases[] = {
+      {12, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1, {3, 2.4f, 0, 0}},
+      {11.3f, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1, {0.3f, 5.7f, 0, 0}},
+      {12, FontStyleBold | FontStyleItalic, 0xFFCC2211, SmoothingModeAntiAlias, TextRenderingHintAntiAlias, 1,
+       {-4.6f, 0, 0, 0}},
+      {14, FontStyleUnderline | FontStyleStrikeout, 0x80204080, SmoothingModeNone, TextRenderingHintClearTypeGridFit,
+       1, {10.5f, 3, 0, 0}},
+      {9, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSingleBitPerPixelGridFit, 1, {2, 1, 0, 0}},
+      {13.4f, FontStyleUnderline | FontStyleStrikeout, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault,
+       1, {4.2f, 3.1f, 0, 0}},
+      {10, FontStyleRegular, 0xFF000000, SmoothingModeNone, TextRenderingHintSystemDefault, 1.75f, {1.2f, 0.5f, 0, 0}},
+      {80, FontStyleRegular, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-2, -20, 0, 0}},
+      {72, FontStyleRegular, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-2, -20, 0, 0}},
+      {60, FontStyleItalic, 0xFF000000, SmoothingModeAntiAlias, TextRenderingHintSystemDefault, 1, {-4.7f, -15, 0, 0}},
+  };
+  GpFontFamily* family = nullptr;
+  ASSERT_EQ(GdipCreateFontFamilyFromName(u"Arial", nullptr, &family), Ok);
+  const auto draw = [&](const Case& c, GpFont* font, GpSolidFill* brush, bool clipped) {
+    EXPECT_EQ(GdipGraphicsClear(graphics_, 0xFFFFFFFF), Ok);
+    if (clipped) {
+      EXPECT_EQ(GdipSetClipRect(graphics_, -1000, -1000, 3000, 3000, CombineModeReplace), Ok);
+    }
+    EXPECT_EQ(GdipDrawString(graphics_, u"Hej, W\u00fcrzburg!\nZw\u00e9", -1, font, &c.layout, format_, brush), Ok);
+    EXPECT_EQ(GdipResetClip(graphics_), Ok);
+    std::vector<ARGB> pixels;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFont(family, c.pixels, c.style, UnitPixel, &font), Ok);
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(c.color, &brush), Ok);
+    ASSERT_EQ(GdipSetSmoothingMode(graphics_, c.smoothing), Ok);
+    ASSERT_EQ(GdipSetTextRenderingHint(graphics_, c.hint), Ok);
+    ASSERT_EQ(GdipResetWorldTransform(graphics_), Ok);
+    ASSERT_EQ(GdipScaleWorldTransform(graphics_, c.scale, c.scale, MatrixOrderAppend), Ok);
+    const std::vector<ARGB> unclipped = draw(c, font, brush, false);
+    EXPECT_EQ(draw(c, font, brush, true), unclipped) << "case " << (&c - cases);
+    EXPECT_NE(std::count(unclipped.begin(), unclipped.end(), 0xFFFFFFFFu), std::ssize(unclipped));
+    GdipDeleteBrush(brush);
+    GdipDeleteFont(font);
+  }
+  GdipDeleteFontFamily(family);
+}
+
+// Drawing a string leaves the graphics as it was: a rectangle filled afterwards lands on the
+// pixels it covers on a fresh picture, aliased and unmoved.
+TEST_F(TextTest, ShapesDrawnAfterAStringLandAsWithoutIt) {
+  GpSolidFill* text = nullptr;
+  GpSolidFill* fill = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFFFF0000, &text), Ok);
+  ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &fill), Ok);
+  const auto fillAfter = [&](bool withString) {
+    EXPECT_EQ(GdipGraphicsClear(graphics_, 0xFFFFFFFF), Ok);
+    if (withString) {
+      const GpRectF origin = {100.4f, 1.3f, 0, 0};
+      EXPECT_EQ(GdipSetSmoothingMode(graphics_, SmoothingModeAntiAlias), Ok);
+      EXPECT_EQ(GdipTranslateWorldTransform(graphics_, 3.5f, 2.25f, MatrixOrderAppend), Ok);
+      EXPECT_EQ(GdipDrawString(graphics_, u"Kestrune", -1, font_, &origin, format_, text), Ok);
+      EXPECT_EQ(GdipResetWorldTransform(graphics_), Ok);
+      EXPECT_EQ(GdipSetSmoothingMode(graphics_, SmoothingModeNone), Ok);
+    }
+    EXPECT_EQ(GdipFillRectangle(graphics_, fill, 10.3f, 20.6f, 30.5f, 12.4f), Ok);
+    std::vector<ARGB> pixels;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 90; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<ARGB> fresh = fillAfter(false);
+  EXPECT_EQ(fillAfter(true), fresh);
+  EXPECT_EQ(std::count(fresh.begin(), fresh.end(), 0xFF0000FFu), 31 * 12);
+  GdipDeleteBrush(fill);
+  GdipDeleteBrush(text);
 }
