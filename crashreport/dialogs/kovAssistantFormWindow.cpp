@@ -7,12 +7,12 @@
 #include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "crashreport/dialogs/kovWindowMenu.h"
 #include "crashreport/dialogs/kovWorkArea.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "crashreport/dialogs/kovAssistantForm.h"
 #include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "crashreport/foundation/kovStrings.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "crashreport/dialogs/kovAssistantForm.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/FontTypes.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
-#include "platform/win/rawctl/RawControls.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "crashreport/core/kovExceptObject.h"
 #include "crashreport/dialogs/kovExceptDetailsTabs.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/win/rawctl/RawCommonControls.h"
+#include "platform/rawctl/RawCommonControls.h"
 
 using TDetailsSource = std::function<TDetailsReport()>;
 

@@ -7,13 +7,13 @@
 #include "crashreport/dialogs/kovWorkArea.h"
 #include "platform/classes/Resources.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawCommonControls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
-#include "platform/win/rawctl/RawCommonControls.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The crash dialog's modal loop and the reshow with the report.
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 
 namespace {
 

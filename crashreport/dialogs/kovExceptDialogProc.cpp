@@ -2,12 +2,12 @@
 #include "crashreport/catching/kovHandling.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawCommonControls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
 #include "platform/win/Threads.h"
-#include "platform/win/rawctl/RawCommonControls.h"
 
 namespace {
 

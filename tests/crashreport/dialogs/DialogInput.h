@@ -1,11 +1,11 @@
 #pragma once
 // Device input for the dialog tests: clicks and keys as a person gives them,
 // each followed by the queue taken through the window's dialog loop.
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 
 inline void PumpDialog(HWND dialog) {
   MSG msg;

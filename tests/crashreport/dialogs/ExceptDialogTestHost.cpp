@@ -12,6 +12,7 @@
 #include "crashreport/dialogs/helper/kovExceptDialogHost.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
+#include "platform/rawctl/RawCommonControls.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -19,7 +20,6 @@
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/dialogs/DialogInput.h"
-#include "platform/win/rawctl/RawCommonControls.h"
 
 namespace {
 

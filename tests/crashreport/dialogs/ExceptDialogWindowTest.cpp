@@ -5,14 +5,14 @@
 
 #include "crashreport/core/kovExceptCore.h"
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawCommonControls.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawCommonControls.h"
-#include "platform/win/rawctl/RawControls.h"
 #include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
 #include "tests/platform/vclsvc/WhileModal.h"
 

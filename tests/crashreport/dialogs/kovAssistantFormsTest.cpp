@@ -4,9 +4,9 @@
 
 #include "platform/classes/ResourceTypes.h"
 #include "platform/classes/Resources.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
 #include "tests/crashreport/dialogs/DetailsTestText.h"
 

@@ -14,11 +14,11 @@
 #include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/kovAssistantFormCache.h"
 #include "crashreport/dialogs/kovExceptScreenShot.h"
+#include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawControls.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
 #include "tests/crashreport/dialogs/DetailsTestText.h"
 

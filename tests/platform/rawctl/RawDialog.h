@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/win/rawctl/RawCommonControls.h"
+#include "platform/rawctl/RawCommonControls.h"
 
 constexpr int kLabelId = 10;
 constexpr int kEditId = 11;

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawClasses.h"
+#include "platform/rawctl/RawWindow.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/FrameMessages.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawClasses.h"
-#include "platform/win/rawctl/RawWindow.h"
 
 namespace {
 

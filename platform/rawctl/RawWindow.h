@@ -2,7 +2,7 @@
 // Private: what the raw window classes share. Each window keeps its state behind the first
 // slot of its extra bytes (GWLP_USERDATA stays the program's, as on the desktop).
 #include "platform/gdi/Gdi.h"
-#include "platform/win/rawctl/RawControls.h"
+#include "platform/rawctl/RawControls.h"
 
 struct TRawState {
   String Text;

@@ -1,9 +1,9 @@
 // The "Button" class: push buttons, the default push button and owner-drawn buttons.
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawClasses.h"
+#include "platform/rawctl/RawWindow.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawClasses.h"
-#include "platform/win/rawctl/RawWindow.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The common controls among the raw window classes: "msctls_progress32", "SysListView32" in
 // report view and "SysTabControl32". They tell their parent through WM_NOTIFY, whose LParam
 // points at an NMHDR (or a record that starts with one).
-#include "platform/win/rawctl/RawControls.h"
+#include "platform/rawctl/RawControls.h"
 
 struct NMHDR {
   HWND hwndFrom = nullptr;

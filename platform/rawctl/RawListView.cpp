@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawClasses.h"
+#include "platform/rawctl/RawCommonControls.h"
+#include "platform/rawctl/RawWindow.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/win/rawctl/RawClasses.h"
-#include "platform/win/rawctl/RawCommonControls.h"
-#include "platform/win/rawctl/RawWindow.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawClasses.h"
+#include "platform/rawctl/RawWindow.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "platform/win/rawctl/RawClasses.h"
-#include "platform/win/rawctl/RawWindow.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The "Static" class: text on the parent's colours.
 #include "platform/gdi/GdiConsts.h"
+#include "platform/rawctl/RawClasses.h"
+#include "platform/rawctl/RawWindow.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "platform/win/rawctl/RawClasses.h"
-#include "platform/win/rawctl/RawWindow.h"
 
 namespace {
 

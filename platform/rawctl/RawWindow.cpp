@@ -1,4 +1,4 @@
-#include "platform/win/rawctl/RawWindow.h"
+#include "platform/rawctl/RawWindow.h"
 
 #include <algorithm>
 
