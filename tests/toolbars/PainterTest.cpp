@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "tests/toolbars/ToolBarsFixture.h"
