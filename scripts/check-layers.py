@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Keeps the library folders in their layers: a source may include its own folder and the
+folders on rows below it, never one beside it (same row) or above it. A library whose
+sub-folders have an order of their own gets a table under its path in LAYERS. A source in no
+listed folder fails too, so a new folder gets its place.
+
+Tests and benchmarks may include any library; a test's or benchmark's include of another
+test folder (its helpers) follows the layers of the libraries those folders test, so the
+tests of a library use only the test helpers of its own library and those below it.
+
+scripts/check-layers.py [--graph]: prints each include that breaks the order as file:line and
+exits 1; --graph also prints which folder includes which, and how often.
+"""
+import os
+import re
+import sys
+from collections import Counter
+
+# Per folder ("" is the tree), its sub-folders in rows from the bottom up. A folder in this
+# table is compared inside it by its own rows; a folder not in it has no inner order. A
+# library's own order joins as one more entry, one folder a row where each uses only those
+# before it, e.g. "crashreport": [["foundation"], ["core"], ...]; a row may name a deeper
+# folder ("dialogs/helper") to place it above its parent.
+LAYERS = {
+    "": [
+        ["platform"],
+        ["engine"],
+        ["qelvaron"],
+        ["localisation", "graphics", "crashreport"],
+        ["toolbarbase"],
+        ["controls"],
+        ["toolbars"],
+        ["app"],
+        ["tools"],
+    ],
+    "platform": [
+        ["rtl"],
+        ["win"],
+        ["classes", "gdi", "soundfile", "net"],
+        ["vcl", "gdiplus"],
+        ["shell", "rawctl"],
+    ],
+}
+
+# Where a test or benchmark folder's helpers sit among the libraries: the folder a test folder
+# tests, or None for helpers every test may use.
+TEST_FOLDERS = {
+    "tests/support": None,
+    "tests/platform/XServer": None,
+    "tests/platform/vclstd": "platform/vcl",
+    "tests/platform/vclsvc": "platform/vcl",
+    "tests/platform/vcldialog": "platform/vcl",
+    "tests/e2e": "app",
+}
+TEST_ROOTS = ("tests", "bench")
+# Built by CMake into every test program; includes nothing of the tree.
+UNLAYERED = ("cmake",)
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def place(path, scope):
+    """The row index and name of the deepest listed sub-folder of scope that holds path, or
+    None."""
+    relative = path[len(scope) + 1:] if scope else path
+    found = None
+    for rank, row in enumerate(LAYERS[scope]):
+        for name in row:
+            if relative.startswith(name + "/") and (found is None or len(name) > len(found[1])):
+                found = rank, name
+    return found
+
+
+def compare(source, target, loose_inside=False, shown=None):
+    """None when source may include target, else why not. Both are paths in the tree.
+    loose_inside: inside a library, a path in none of its listed folders is let through
+    (test folders need not copy their library's folders). shown: the target as the message
+    names it."""
+    shown = shown or target
+    scope = ""
+    while scope in LAYERS:
+        own, other = place(source, scope), place(target, scope)
+        if loose_inside and scope and (own is None or other is None):
+            return None
+        if own is None:
+            return "is in no folder of the layer table"
+        if other is None:
+            return f"includes {shown}, which is in no folder of the layer table"
+        if own[1] != other[1]:
+            if other[0] > own[0]:
+                return f"includes {shown}: {other[1]}/ sits above {own[1]}/"
+            if other[0] == own[0]:
+                return f"includes {shown}: {other[1]}/ sits beside {own[1]}/"
+            return None
+        scope = f"{scope}/{own[1]}" if scope else own[1]
+    return None
+
+
+def tested_folder(path):
+    """For a path under tests/ or bench/: the library path its folder stands for, None for
+    shared helpers."""
+    for folder, tested in TEST_FOLDERS.items():
+        if path == folder or path.startswith(folder + "/") or path.startswith(folder + "."):
+            return None if tested is None else tested + path[len(folder):]
+    return path.split("/", 1)[1]
+
+
+def resolve(source, included):
+    """The included file's path in the tree, found as the compiler finds it: beside the
+    source, else from the tree's root; None for a file outside the tree."""
+    for candidate in (os.path.join(os.path.dirname(source), included), included):
+        if os.path.isfile(candidate):
+            return os.path.normpath(candidate)
+    return None
+
+
+def check_include(source, target):
+    source_root, target_root = source.split("/", 1)[0], target.split("/", 1)[0]
+    if source_root in UNLAYERED or target_root in UNLAYERED:
+        return None
+    if source_root in TEST_ROOTS:
+        if target_root not in TEST_ROOTS:
+            return None
+        own, other = tested_folder(source), tested_folder(target)
+        if own is None or other is None:
+            return None
+        return compare(own, other, loose_inside=True, shown=target)
+    if target_root in TEST_ROOTS:
+        return f"includes {target}, a test's file"
+    return compare(source, target)
+
+
+def sources():
+    for top in sorted(os.listdir(".")):
+        if top.startswith((".", "build")) or not os.path.isdir(top):
+            continue
+        for folder, dirs, files in os.walk(top):
+            dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.join(folder, name)
+
+
+def folder_key(path):
+    """The deepest listed folder holding path, for the graph."""
+    scope, key = "", None
+    while scope in LAYERS:
+        found = place(path, scope)
+        if found is None:
+            return key
+        scope = key = f"{scope}/{found[1]}" if scope else found[1]
+    return key
+
+
+def main():
+    os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    graph = "--graph" in sys.argv[1:]
+    faults, edges, files = 0, Counter(), 0
+    for source in sources():
+        files += 1
+        if source.split("/", 1)[0] not in TEST_ROOTS + UNLAYERED and place(source, "") is None:
+            print(f"{source}:1: is in no folder of the layer table")
+            faults += 1
+        with open(source, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                match = INCLUDE.match(line)
+                target = match and resolve(source, match.group(1))
+                if not target:
+                    continue
+                why = check_include(source, target)
+                if why:
+                    print(f"{source}:{number}: {why}")
+                    faults += 1
+                elif graph and source.split("/", 1)[0] not in TEST_ROOTS:
+                    own, other = folder_key(source), folder_key(target)
+                    if own and other and own != other:
+                        edges[(own, other)] += 1
+    for (own, other), count in sorted(edges.items()):
+        print(f"{own} -> {other} ({count})")
+    print(f"check-layers: {files} files, {faults} includes against the layers")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
