@@ -17,10 +17,8 @@ import sys
 from collections import Counter
 
 # Per folder ("" is the tree), its sub-folders in rows from the bottom up. A folder in this
-# table is compared inside it by its own rows; a folder not in it has no inner order. A
-# library's own order joins as one more entry, one folder a row where each uses only those
-# before it, e.g. "crashreport": [["foundation"], ["core"], ...]; a row may name a deeper
-# folder ("dialogs/helper") to place it above its parent.
+# table is compared inside it by its own rows; a folder not in it has no inner order. A row
+# may name a deeper folder ("dialogs/helper") to place it above its parent.
 LAYERS = {
     "": [
         ["platform"],
@@ -39,6 +37,15 @@ LAYERS = {
         ["classes", "gdi", "soundfile", "net"],
         ["vcl", "gdiplus"],
         ["shell", "rawctl"],
+    ],
+    "crashreport": [
+        ["foundation"],
+        ["core"],
+        ["delivery"],
+        ["catching"],
+        ["vcl"],
+        ["dialogs"],
+        ["dialogs/helper"],
     ],
 }
 
@@ -141,6 +148,17 @@ def sources():
                     yield os.path.join(folder, name)
 
 
+def placed(path):
+    """Whether every table on the way down gives path a folder."""
+    scope = ""
+    while scope in LAYERS:
+        found = place(path, scope)
+        if found is None:
+            return False
+        scope = f"{scope}/{found[1]}" if scope else found[1]
+    return True
+
+
 def folder_key(path):
     """The deepest listed folder holding path, for the graph."""
     scope, key = "", None
@@ -158,9 +176,10 @@ def main():
     faults, edges, files = 0, Counter(), 0
     for source in sources():
         files += 1
-        if source.split("/", 1)[0] not in TEST_ROOTS + UNLAYERED and place(source, "") is None:
+        if source.split("/", 1)[0] not in TEST_ROOTS + UNLAYERED and not placed(source):
             print(f"{source}:1: is in no folder of the layer table")
             faults += 1
+            continue
         with open(source, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 match = INCLUDE.match(line)
@@ -177,7 +196,7 @@ def main():
                         edges[(own, other)] += 1
     for (own, other), count in sorted(edges.items()):
         print(f"{own} -> {other} ({count})")
-    print(f"check-layers: {files} files, {faults} includes against the layers")
+    print(f"check-layers: {files} files, {faults} faults against the layers")
     return 1 if faults else 0
 
 
