@@ -5,8 +5,10 @@
 #include <libisofs/libisofs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 // The stream record of the image library; its header leaves it to C.
@@ -24,12 +26,19 @@ namespace {
 // library's own do, under a file-system number of their own.
 constexpr unsigned int kSourceFileSystem = 0x514C5646;
 
+// The library asks for a file's data one block at a time: read so, a large
+// file costs a system call for every 2 KiB. It is read this much at a time.
+constexpr std::size_t kReadAhead = 1 << 20;
+
 struct SourceFile {
   std::string Path;
   off_t Size;
   dev_t Device;
   ino_t Inode;
   int Descriptor = -1;
+  // What was read ahead, and how much of it is given out: only while the file is open.
+  std::unique_ptr<char[]> Ahead;
+  std::size_t AheadCapacity = 0, AheadSize = 0, AheadStart = 0;
 };
 
 SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream->Data); }
@@ -51,22 +60,49 @@ int Close(IsoStream* stream) {
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
   close(file.Descriptor);
   file.Descriptor = -1;
+  file.Ahead.reset();
+  file.AheadCapacity = file.AheadSize = file.AheadStart = 0;
   return 1;
 }
 
 off_t Size(IsoStream* stream) { return FileOf(stream).Size; }
 
-// Fills the whole request unless the file ends.
+// Fills the whole request unless the file ends; -1 on a read error.
+ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = read(descriptor, buffer + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Gives out what was read ahead, reading the next piece of the file when it
+// runs out; a file of a piece or less is read by one call.
 int Read(IsoStream* stream, void* buffer, size_t count) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
+  if (!file.Ahead) {
+    file.AheadCapacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Size), 1, kReadAhead);
+    file.Ahead = std::make_unique_for_overwrite<char[]>(file.AheadCapacity);
+  }
+  auto* out = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    ssize_t got = read(file.Descriptor, static_cast<char*>(buffer) + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
+    if (file.AheadStart == file.AheadSize) {
+      ssize_t got = ReadFully(file.Descriptor, file.Ahead.get(), file.AheadCapacity);
+      if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
+      file.AheadSize = static_cast<std::size_t>(got);
+      file.AheadStart = 0;
+      if (got == 0) break;
+    }
+    std::size_t taken = std::min(count - done, file.AheadSize - file.AheadStart);
+    std::memcpy(out + done, file.Ahead.get() + file.AheadStart, taken);
+    file.AheadStart += taken;
+    done += taken;
   }
   return static_cast<int>(done);
 }
@@ -101,7 +137,7 @@ IsoStreamIface kInterface = {1, {'u', 's', 'e', 'r'}, Open, Close, Size, Read, R
 IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
   auto* stream = static_cast<IsoStream*>(std::malloc(sizeof(IsoStream)));
   if (stream == nullptr) return nullptr;
-  auto file = std::make_unique<SourceFile>(SourceFile{path, status.st_size, status.st_dev, status.st_ino});
+  auto file = std::make_unique<SourceFile>(SourceFile{path, status.st_size, status.st_dev, status.st_ino, -1, nullptr, 0, 0, 0});
   *stream = IsoStream{&kInterface, 1, file.release()};
   return stream;
 }

@@ -20,6 +20,9 @@ namespace qel {
 namespace {
 
 constexpr int kChunk = 32 * 2048;
+// The session is streamed in larger pieces: each costs a hand-over from the
+// image library's thread and a system call.
+constexpr int kStreamChunk = 512 * 2048;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
@@ -91,14 +94,14 @@ void Pace(JobControl& job, int64_t rateKiB, int64_t written, std::chrono::steady
 // Streams the session; returns a code (cdAborted when asked to stop).
 int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB) {
   const auto start = std::chrono::steady_clock::now();
-  std::vector<uint8_t> buffer(kChunk);
+  std::vector<uint8_t> buffer(kStreamChunk);
   int64_t written = 0;
   std::size_t nextFile = 0;
   uint64_t filesEnd = 0;
   int lastPercent = -1;
   for (;;) {
     if (job.AbortRequested()) return cdAborted;
-    int got = plan.Read(job, buffer.data(), kChunk);
+    int got = plan.Read(job, buffer.data(), kStreamChunk);
     if (got < 0) return cdIoError;
     if (got == 0) break;
     if (!output.Write(buffer.data(), got)) return cdIoError;
