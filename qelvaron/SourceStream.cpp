@@ -30,15 +30,20 @@ constexpr unsigned int kSourceFileSystem = 0x514C5646;
 // file costs a system call for every 2 KiB. It is read this much at a time.
 constexpr std::size_t kReadAhead = 1 << 20;
 
+// What was read ahead of the library's requests and how much of it is given out.
+struct ReadAhead {
+  std::unique_ptr<char[]> Bytes;
+  std::size_t Capacity = 0, Size = 0, Start = 0;
+};
+
+// Kept for every file of the image: as small as it can be.
 struct SourceFile {
-  std::string Path;
+  const std::string* Path;
   off_t Size;
   dev_t Device;
   ino_t Inode;
   int Descriptor = -1;
-  // What was read ahead, and how much of it is given out: only while the file is open.
-  std::unique_ptr<char[]> Ahead;
-  std::size_t AheadCapacity = 0, AheadSize = 0, AheadStart = 0;
+  std::unique_ptr<ReadAhead> Ahead;  // only while the file is open
 };
 
 SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream->Data); }
@@ -48,7 +53,7 @@ SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream-
 int Open(IsoStream* stream) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor >= 0) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
-  file.Descriptor = open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  file.Descriptor = open(file.Path->c_str(), O_RDONLY | O_CLOEXEC);
   if (file.Descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
   struct stat status {};
   if (fstat(file.Descriptor, &status) != 0) return 1;
@@ -61,7 +66,6 @@ int Close(IsoStream* stream) {
   close(file.Descriptor);
   file.Descriptor = -1;
   file.Ahead.reset();
-  file.AheadCapacity = file.AheadSize = file.AheadStart = 0;
   return 1;
 }
 
@@ -86,22 +90,24 @@ int Read(IsoStream* stream, void* buffer, size_t count) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
   if (!file.Ahead) {
-    file.AheadCapacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Size), 1, kReadAhead);
-    file.Ahead = std::make_unique_for_overwrite<char[]>(file.AheadCapacity);
+    file.Ahead = std::make_unique<ReadAhead>();
+    file.Ahead->Capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Size), 1, kReadAhead);
+    file.Ahead->Bytes = std::make_unique_for_overwrite<char[]>(file.Ahead->Capacity);
   }
+  ReadAhead& ahead = *file.Ahead;
   auto* out = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    if (file.AheadStart == file.AheadSize) {
-      ssize_t got = ReadFully(file.Descriptor, file.Ahead.get(), file.AheadCapacity);
+    if (ahead.Start == ahead.Size) {
+      ssize_t got = ReadFully(file.Descriptor, ahead.Bytes.get(), ahead.Capacity);
       if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
-      file.AheadSize = static_cast<std::size_t>(got);
-      file.AheadStart = 0;
+      ahead.Size = static_cast<std::size_t>(got);
+      ahead.Start = 0;
       if (got == 0) break;
     }
-    std::size_t taken = std::min(count - done, file.AheadSize - file.AheadStart);
-    std::memcpy(out + done, file.Ahead.get() + file.AheadStart, taken);
-    file.AheadStart += taken;
+    std::size_t taken = std::min(count - done, ahead.Size - ahead.Start);
+    std::memcpy(out + done, ahead.Bytes.get() + ahead.Start, taken);
+    ahead.Start += taken;
     done += taken;
   }
   return static_cast<int>(done);
@@ -123,7 +129,7 @@ void Free(IsoStream* stream) {
 
 int UpdateSize(IsoStream* stream) {
   struct stat status {};
-  if (stat(FileOf(stream).Path.c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
+  if (stat(FileOf(stream).Path->c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
   FileOf(stream).Size = status.st_size;
   return 1;
 }
@@ -137,9 +143,13 @@ IsoStreamIface kInterface = {1, {'u', 's', 'e', 'r'}, Open, Close, Size, Read, R
 IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
   auto* stream = static_cast<IsoStream*>(std::malloc(sizeof(IsoStream)));
   if (stream == nullptr) return nullptr;
-  auto file = std::make_unique<SourceFile>(SourceFile{path, status.st_size, status.st_dev, status.st_ino, -1, nullptr, 0, 0, 0});
+  auto file = std::make_unique<SourceFile>(SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr});
   *stream = IsoStream{&kInterface, 1, file.release()};
   return stream;
+}
+
+void RepointSourceStream(IsoStream* stream, const std::string& path) {
+  if (stream->Interface == &kInterface) FileOf(stream).Path = &path;
 }
 
 }  // namespace qel
