@@ -23,6 +23,7 @@ constexpr int kChunk = 32 * 2048;
 // The session is streamed in larger pieces: each costs a hand-over from the
 // image library's thread and a system call.
 constexpr int kStreamChunk = 512 * 2048;
+constexpr int64_t kWriteBackStep = 8 << 20;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
@@ -47,13 +48,20 @@ class Output {
     std::error_code error;
     existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
+    writtenBackTo_ = offset_;
     return file_.Open(path_, WritesAside(target_));
   }
 
+  // The disk writes the session while it is streamed: left to the system, a
+  // gigabyte would wait in memory for the closing flush and be written only then.
   bool Write(const uint8_t* data, int size) {
     if (plan_.Simulate) return true;
     if (!file_.WriteAt(data, static_cast<std::size_t>(size), offset_)) return false;
     offset_ += size;
+    if (offset_ - writtenBackTo_ >= kWriteBackStep) {
+      file_.StartWriteBack(writtenBackTo_, offset_ - writtenBackTo_);
+      writtenBackTo_ = offset_;
+    }
     return true;
   }
 
@@ -77,6 +85,7 @@ class Output {
   const WritePlan& plan_;
   std::string path_;
   int64_t offset_ = 0;
+  int64_t writtenBackTo_ = 0;
   bool existed_ = false;
   WritableFile file_;
 };
