@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 // The stream record of the image library; its header leaves it to C.
 struct iso_stream {
@@ -121,10 +122,11 @@ void Identity(IsoStream* stream, unsigned int* fileSystem, dev_t* device, ino_t*
   *inode = FileOf(stream).Inode;
 }
 
-// The library frees the stream record itself after this.
+// The library frees the stream record itself after this, and the file with it.
 void Free(IsoStream* stream) {
-  std::unique_ptr<SourceFile> file(&FileOf(stream));
-  if (file->Descriptor >= 0) close(file->Descriptor);
+  SourceFile& file = FileOf(stream);
+  if (file.Descriptor >= 0) close(file.Descriptor);
+  file.~SourceFile();
 }
 
 int UpdateSize(IsoStream* stream) {
@@ -139,12 +141,14 @@ IsoStreamIface kInterface = {1, {'u', 's', 'e', 'r'}, Open, Close, Size, Read, R
 
 }  // namespace
 
-// The record is the library's to free, with free(); its data is freed by Free.
+// The record is the library's to free, with free(): its file lies in the same
+// block, right after it, which saves an allocation for each file of the image.
 IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
-  auto* stream = static_cast<IsoStream*>(std::malloc(sizeof(IsoStream)));
-  if (stream == nullptr) return nullptr;
-  auto file = std::make_unique<SourceFile>(SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr});
-  *stream = IsoStream{&kInterface, 1, file.release()};
+  constexpr std::size_t kFileOffset = (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
+  auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
+  if (block == nullptr) return nullptr;
+  auto* file = new (block + kFileOffset) SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr};
+  auto* stream = new (block) IsoStream{&kInterface, 1, file};
   return stream;
 }
 
