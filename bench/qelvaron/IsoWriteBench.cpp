@@ -24,7 +24,11 @@
 // figures. On a 100000-file tree the engine peaked at 230 MiB against
 // xorriso's 129 MiB while its image library kept, for each file, a copy of
 // every folder of the file's path and the job held several copies of the
-// file list; with streams of its own and one shared list it stays below.
+// file list; with streams of its own and one shared list it stays below. The
+// UDF tree then peaked at 138 MiB (genisoimage -udf 85): each stream kept a
+// copy of its path and the list of placed files outlived its use; with those
+// gone it peaks at 122 MiB. The rest is the project's tree and the image
+// library's own trees, held together while the image is laid out.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
