@@ -41,6 +41,10 @@ bool WritableFile::WriteAt(const uint8_t* data, std::size_t size, int64_t offset
   return true;
 }
 
+void WritableFile::StartWriteBack(int64_t offset, int64_t length) {
+  if (descriptor_ >= 0) ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
 bool WritableFile::SyncAndClose() {
   if (descriptor_ < 0) return false;
   bool synced = ::fsync(descriptor_) == 0;

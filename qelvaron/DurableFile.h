@@ -20,6 +20,9 @@ class WritableFile {
   void Adopt(int descriptor);
   bool IsOpen() const { return descriptor_ >= 0; }
   bool WriteAt(const uint8_t* data, std::size_t size, int64_t offset);
+  // Starts writing bytes already written back to the disk without waiting for
+  // them, so that the closing flush has little left to do.
+  void StartWriteBack(int64_t offset, int64_t length);
   // Flushes to the disk and closes; false when either failed.
   bool SyncAndClose();
   void Close();

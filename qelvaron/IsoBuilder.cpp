@@ -18,6 +18,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Sessions.h"
+#include "qelvaron/SizeMeasurer.h"
 #include "qelvaron/SourceStream.h"
 #include "qelvaron/UdfBridge.h"
 #include "qelvaron/UdfFormat.h"
@@ -61,15 +62,23 @@ void ApplyIdentifiers(IsoImage* image, const std::vector<uint8_t>& iso) {
   iso_image_set_biblio_file_id(image, Utf8Field(iso, rec::IsoInfo::Biblio).c_str());
 }
 
-// A file placed in the image, with the project item it came from.
+// A file placed in the image, with the project item it came from and its
+// planned file (kept apart, in the order the tree was walked).
 struct Placed {
-  PlannedFile File;
+  std::size_t Planned;
   const TreeNode* Item;
   IsoNode* Node;
 };
 
+// The files of the tree as they were placed.
+struct PlacedFiles {
+  std::vector<Placed> Items;
+  std::vector<PlannedFile> Planned;
+  const PlannedFile& FileOf(const Placed& placed) const { return Planned[placed.Planned]; }
+};
+
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
-                std::vector<Placed>& files);
+                PlacedFiles& files);
 
 // A folder of the project in the image: a new one, or the earlier session's.
 int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
@@ -82,7 +91,8 @@ int32_t PlaceDir(IsoDir* target, const std::string& name, IsoDir*& placed) {
   return cdOk;
 }
 
-// A regular file goes in with a stream of its own (see SourceStream.h) and the
+// A regular file goes in with a stream of its own (see SourceStream.h), reading
+// the project's path until InPlacedOrder points it at the planned one, and the
 // source's owner, permissions and times; links and other kinds as the library
 // adds them.
 int AddNode(IsoImage* image, IsoDir* target, const std::string& name, const std::string& source, IsoNode*& placed) {
@@ -132,7 +142,7 @@ std::vector<std::pair<std::string, std::size_t>> FallingByName(const TreeNode& d
 }
 
 int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std::u16string& dirPath,
-                std::vector<Placed>& files) {
+                PlacedFiles& files) {
   std::vector<IsoNode*> nodes(dir.Children.size());
   for (const auto& [name, index] : FallingByName(dir)) {
     const TreeNode& child = *dir.Children[index];
@@ -152,20 +162,22 @@ int32_t AddTree(IsoImage* image, IsoDir* target, const TreeNode& dir, const std:
     }
     auto laidOut = ISO_NODE_IS_FILE(node) ? static_cast<uint64_t>(iso_file_get_size(reinterpret_cast<IsoFile*>(node)))
                                           : child->Size;
-    files.push_back({{std::move(path), child->Source, laidOut}, child.get(), node});
+    files.Planned.push_back({std::move(path), child->Source, laidOut});
+    files.Items.push_back({files.Planned.size() - 1, child.get(), node});
   }
   return cdOk;
 }
 
 // The disc folder of a placed file, "\\" at its end.
-std::u16string FolderOf(const Placed& placed) {
-  return placed.File.DiscPath.substr(0, placed.File.DiscPath.size() - placed.Item->Name.size());
+std::u16string FolderOf(const Placed& placed, const PlacedFiles& files) {
+  const std::u16string& path = files.FileOf(placed).DiscPath;
+  return path.substr(0, path.size() - placed.Item->Name.size());
 }
 
-EntryInfo EntryOf(const Placed& placed) {
+EntryInfo EntryOf(const Placed& placed, const PlacedFiles& files) {
   EntryInfo entry;
   entry.Name = placed.Item->Name;
-  entry.Path = FolderOf(placed);
+  entry.Path = FolderOf(placed, files);
   entry.Origin = Utf8ToString(placed.Item->Source);
   entry.Size = placed.Item->Size;
   entry.Modification = placed.Item->Modification;
@@ -194,17 +206,18 @@ void MergeSort(std::vector<Placed>& items, std::size_t from, std::size_t to, Les
 
 // Orders the files as the caller's comparison says and gives them falling
 // sort weights, so they lie on the disc in that order.
-void Arrange(std::vector<Placed>& files, const Registered<QelCompareFilesCallback>& compare) {
+void Arrange(PlacedFiles& files, const Registered<QelCompareFilesCallback>& compare) {
   if (compare.Function == nullptr) return;
   std::vector<uint8_t> first(rec::FileEntry::Size), second(rec::FileEntry::Size);
   auto less = [&](const Placed& a, const Placed& b) {
-    WriteEntryRecord(EntryOf(a), first.data());
-    WriteEntryRecord(EntryOf(b), second.data());
+    WriteEntryRecord(EntryOf(a, files), first.data());
+    WriteEntryRecord(EntryOf(b, files), second.data());
     return compare.Function(first.data(), second.data(), compare.User) == -1;
   };
-  MergeSort(files, 0, files.size(), less);
-  for (std::size_t i = 0; i < files.size(); ++i)
-    iso_node_set_sort_weight(files[i].Node, static_cast<int>(files.size() - i));
+  std::vector<Placed>& placed = files.Items;
+  MergeSort(placed, 0, placed.size(), less);
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    iso_node_set_sort_weight(placed[i].Node, static_cast<int>(placed.size() - i));
 }
 
 // Where a DVD player expects a VIDEO_TS file: the video manager (IFO, VOB,
@@ -230,11 +243,11 @@ std::optional<int> VideoTsRank(std::u16string_view name) {
 
 // The VIDEO_TS files of a DVD-Video disc lie first on it, one after another in
 // the players' order: they weigh more than any other file.
-void PlaceVideoTs(const std::vector<Placed>& files) {
+void PlaceVideoTs(const PlacedFiles& files) {
   constexpr int kAboveOthers = 1 << 24;
-  for (const Placed& file : files) {
+  for (const Placed& file : files.Items) {
     std::optional<int> rank = VideoTsRank(file.Item->Name);
-    bool inVideoTs = SameName(FolderOf(file), u"\\VIDEO_TS\\");
+    bool inVideoTs = SameName(FolderOf(file, files), u"\\VIDEO_TS\\");
     if (inVideoTs && rank) iso_node_set_sort_weight(file.Node, kAboveOthers * 2 - *rank);
   }
 }
@@ -390,7 +403,8 @@ UdfSettings UdfSettingsOf(uint16_t revision, const ImageSettings& settings) {
 // The files with data in the ISO tree get weights that fix their order (see
 // Reweigh); other items (links) are empty in the UDF tree. Every item takes
 // its name from its node in the ISO tree.
-std::vector<WeighedFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolume& udf) {
+std::vector<WeighedFile> WeighForUdf(const PlacedFiles& placedFiles, UdfVolume& udf) {
+  const std::vector<Placed>& placed = placedFiles.Items;
   std::vector<DataFile> files;
   for (std::size_t i = 0; i < placed.size(); ++i) {
     uint32_t item = udf.ItemOf(placed[i].Item);
@@ -401,14 +415,35 @@ std::vector<WeighedFile> WeighForUdf(const std::vector<Placed>& placed, UdfVolum
     }
     struct stat status{};
     std::pair<uint64_t, uint64_t> source{UINT64_MAX, i};
-    if (stat(placed[i].File.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
+    const PlannedFile& planned = placedFiles.FileOf(placed[i]);
+    if (stat(planned.Source.c_str(), &status) == 0) source = {status.st_dev, status.st_ino};
     int weight = iso_file_get_sort_weight(reinterpret_cast<IsoFile*>(placed[i].Node));
-    files.push_back({placed[i].File.Size, source, static_cast<uint32_t>(i), item, weight, 0});
+    files.push_back({planned.Size, source, static_cast<uint32_t>(i), item, weight, 0});
   }
   Reweigh(files);
   for (const DataFile& file : files) iso_node_set_sort_weight(placed[file.Origin].Node, file.NewWeight);
   udf.ForgetProjectNodes();
   return ByNewWeight(files);
+}
+
+// The planned files in the order they were arranged in, taken out of `files`.
+// Their streams then read those paths, which live as long as the image: the
+// project may change meanwhile.
+PlannedFiles InPlacedOrder(PlacedFiles& files) {
+  std::vector<PlannedFile>& ordered = files.Planned;
+  const std::vector<Placed>& placed = files.Items;
+  bool walkOrder = true;
+  for (std::size_t i = 0; i < placed.size() && walkOrder; ++i) walkOrder = placed[i].Planned == i;
+  if (!walkOrder) {
+    std::vector<PlannedFile> arranged;
+    arranged.reserve(placed.size());
+    for (const Placed& file : placed) arranged.push_back(std::move(ordered[file.Planned]));
+    ordered.swap(arranged);
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (ISO_NODE_IS_FILE(placed[i].Node))
+      RepointSourceStream(iso_file_get_stream(reinterpret_cast<IsoFile*>(placed[i].Node)), ordered[i].Source);
+  return std::make_shared<const std::vector<PlannedFile>>(std::move(ordered));
 }
 
 }  // namespace
@@ -568,19 +603,21 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     iso_image_set_volume_id(result->image_, label.c_str());
   }
   ApplyIdentifiers(result->image_, settings.IsoInfo);
-  std::vector<Placed> placed;
+  PlacedFiles placed;
+  std::size_t fileCount = 0;
+  FileSectorBytes(project, fileCount);
+  placed.Items.reserve(fileCount);
+  placed.Planned.reserve(fileCount);
   int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   std::vector<WeighedFile> dataFiles;
   if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *udf);
-  auto files = std::make_shared<std::vector<PlannedFile>>();
-  files->reserve(placed.size());
-  for (Placed& file : placed) files->push_back(std::move(file.File));
-  result->files_ = files;
+  result->files_ = InPlacedOrder(placed);
+  const std::vector<PlannedFile>& files = *result->files_;
   placed = {};  // given back before the image library lays out its own trees
   ImageSettings fitted = settings;
-  if (code == cdOk) code = FitLevelToFileSizes(*files, udf != nullptr, fitted.IsoInfo);
+  if (code == cdOk) code = FitLevelToFileSizes(files, udf != nullptr, fitted.IsoInfo);
   if (Flag(settings.Options, rec::Options::Joliet))
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::IsoInfo::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);

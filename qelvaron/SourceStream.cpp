@@ -5,9 +5,12 @@
 #include <libisofs/libisofs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 
 // The stream record of the image library; its header leaves it to C.
 struct iso_stream {
@@ -24,12 +27,24 @@ namespace {
 // library's own do, under a file-system number of their own.
 constexpr unsigned int kSourceFileSystem = 0x514C5646;
 
+// The library asks for a file's data one block at a time: read so, a large
+// file costs a system call for every 2 KiB. It is read this much at a time.
+constexpr std::size_t kReadAhead = 1 << 20;
+
+// What was read ahead of the library's requests and how much of it is given out.
+struct ReadAhead {
+  std::unique_ptr<char[]> Bytes;
+  std::size_t Capacity = 0, Size = 0, Start = 0;
+};
+
+// Kept for every file of the image: as small as it can be.
 struct SourceFile {
-  std::string Path;
+  const std::string* Path;
   off_t Size;
   dev_t Device;
   ino_t Inode;
   int Descriptor = -1;
+  std::unique_ptr<ReadAhead> Ahead;  // only while the file is open
 };
 
 SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream->Data); }
@@ -39,7 +54,7 @@ SourceFile& FileOf(IsoStream* stream) { return *static_cast<SourceFile*>(stream-
 int Open(IsoStream* stream) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor >= 0) return static_cast<int>(ISO_FILE_ALREADY_OPENED);
-  file.Descriptor = open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  file.Descriptor = open(file.Path->c_str(), O_RDONLY | O_CLOEXEC);
   if (file.Descriptor < 0) return static_cast<int>(errno == EACCES ? ISO_FILE_ACCESS_DENIED : ISO_FILE_DOESNT_EXIST);
   struct stat status {};
   if (fstat(file.Descriptor, &status) != 0) return 1;
@@ -51,22 +66,50 @@ int Close(IsoStream* stream) {
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
   close(file.Descriptor);
   file.Descriptor = -1;
+  file.Ahead.reset();
   return 1;
 }
 
 off_t Size(IsoStream* stream) { return FileOf(stream).Size; }
 
-// Fills the whole request unless the file ends.
+// Fills the whole request unless the file ends; -1 on a read error.
+ssize_t ReadFully(int descriptor, char* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = read(descriptor, buffer + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Gives out what was read ahead, reading the next piece of the file when it
+// runs out; a file of a piece or less is read by one call.
 int Read(IsoStream* stream, void* buffer, size_t count) {
   SourceFile& file = FileOf(stream);
   if (file.Descriptor < 0) return static_cast<int>(ISO_FILE_NOT_OPENED);
+  if (!file.Ahead) {
+    file.Ahead = std::make_unique<ReadAhead>();
+    file.Ahead->Capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.Size), 1, kReadAhead);
+    file.Ahead->Bytes = std::make_unique_for_overwrite<char[]>(file.Ahead->Capacity);
+  }
+  ReadAhead& ahead = *file.Ahead;
+  auto* out = static_cast<char*>(buffer);
   size_t done = 0;
   while (done < count) {
-    ssize_t got = read(file.Descriptor, static_cast<char*>(buffer) + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
+    if (ahead.Start == ahead.Size) {
+      ssize_t got = ReadFully(file.Descriptor, ahead.Bytes.get(), ahead.Capacity);
+      if (got < 0) return static_cast<int>(ISO_FILE_READ_ERROR);
+      ahead.Size = static_cast<std::size_t>(got);
+      ahead.Start = 0;
+      if (got == 0) break;
+    }
+    std::size_t taken = std::min(count - done, ahead.Size - ahead.Start);
+    std::memcpy(out + done, ahead.Bytes.get() + ahead.Start, taken);
+    ahead.Start += taken;
+    done += taken;
   }
   return static_cast<int>(done);
 }
@@ -79,15 +122,16 @@ void Identity(IsoStream* stream, unsigned int* fileSystem, dev_t* device, ino_t*
   *inode = FileOf(stream).Inode;
 }
 
-// The library frees the stream record itself after this.
+// The library frees the stream record itself after this, and the file with it.
 void Free(IsoStream* stream) {
-  std::unique_ptr<SourceFile> file(&FileOf(stream));
-  if (file->Descriptor >= 0) close(file->Descriptor);
+  SourceFile& file = FileOf(stream);
+  if (file.Descriptor >= 0) close(file.Descriptor);
+  file.~SourceFile();
 }
 
 int UpdateSize(IsoStream* stream) {
   struct stat status {};
-  if (stat(FileOf(stream).Path.c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
+  if (stat(FileOf(stream).Path->c_str(), &status) != 0) return static_cast<int>(ISO_FILE_ERROR);
   FileOf(stream).Size = status.st_size;
   return 1;
 }
@@ -97,13 +141,19 @@ IsoStreamIface kInterface = {1, {'u', 's', 'e', 'r'}, Open, Close, Size, Read, R
 
 }  // namespace
 
-// The record is the library's to free, with free(); its data is freed by Free.
+// The record is the library's to free, with free(): its file lies in the same
+// block, right after it, which saves an allocation for each file of the image.
 IsoStream* NewSourceStream(const std::string& path, const struct stat& status) {
-  auto* stream = static_cast<IsoStream*>(std::malloc(sizeof(IsoStream)));
-  if (stream == nullptr) return nullptr;
-  auto file = std::make_unique<SourceFile>(SourceFile{path, status.st_size, status.st_dev, status.st_ino});
-  *stream = IsoStream{&kInterface, 1, file.release()};
+  constexpr std::size_t kFileOffset = (sizeof(IsoStream) + alignof(SourceFile) - 1) / alignof(SourceFile) * alignof(SourceFile);
+  auto* block = static_cast<char*>(std::malloc(kFileOffset + sizeof(SourceFile)));
+  if (block == nullptr) return nullptr;
+  auto* file = new (block + kFileOffset) SourceFile{&path, status.st_size, status.st_dev, status.st_ino, -1, nullptr};
+  auto* stream = new (block) IsoStream{&kInterface, 1, file};
   return stream;
+}
+
+void RepointSourceStream(IsoStream* stream, const std::string& path) {
+  if (stream->Interface == &kInterface) FileOf(stream).Path = &path;
 }
 
 }  // namespace qel

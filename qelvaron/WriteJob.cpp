@@ -20,6 +20,10 @@ namespace qel {
 namespace {
 
 constexpr int kChunk = 32 * 2048;
+// The session is streamed in larger pieces: each costs a hand-over from the
+// image library's thread and a system call.
+constexpr int kStreamChunk = 512 * 2048;
+constexpr int64_t kWriteBackStep = 8 << 20;
 
 bool WritesAside(const WriteTarget& target) { return target.ImageFile || target.EraseFirst; }
 
@@ -44,13 +48,20 @@ class Output {
     std::error_code error;
     existed_ = std::filesystem::exists(path_, error);
     offset_ = target_.ImageFile ? 0 : plan_.StartLba * plan_.SectorSize;
+    writtenBackTo_ = offset_;
     return file_.Open(path_, WritesAside(target_));
   }
 
+  // The disk writes the session while it is streamed: left to the system, a
+  // gigabyte would wait in memory for the closing flush and be written only then.
   bool Write(const uint8_t* data, int size) {
     if (plan_.Simulate) return true;
     if (!file_.WriteAt(data, static_cast<std::size_t>(size), offset_)) return false;
     offset_ += size;
+    if (offset_ - writtenBackTo_ >= kWriteBackStep) {
+      file_.StartWriteBack(writtenBackTo_, offset_ - writtenBackTo_);
+      writtenBackTo_ = offset_;
+    }
     return true;
   }
 
@@ -74,6 +85,7 @@ class Output {
   const WritePlan& plan_;
   std::string path_;
   int64_t offset_ = 0;
+  int64_t writtenBackTo_ = 0;
   bool existed_ = false;
   WritableFile file_;
 };
@@ -91,14 +103,14 @@ void Pace(JobControl& job, int64_t rateKiB, int64_t written, std::chrono::steady
 // Streams the session; returns a code (cdAborted when asked to stop).
 int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB) {
   const auto start = std::chrono::steady_clock::now();
-  std::vector<uint8_t> buffer(kChunk);
+  std::vector<uint8_t> buffer(kStreamChunk);
   int64_t written = 0;
   std::size_t nextFile = 0;
   uint64_t filesEnd = 0;
   int lastPercent = -1;
   for (;;) {
     if (job.AbortRequested()) return cdAborted;
-    int got = plan.Read(job, buffer.data(), kChunk);
+    int got = plan.Read(job, buffer.data(), kStreamChunk);
     if (got < 0) return cdIoError;
     if (got == 0) break;
     if (!output.Write(buffer.data(), got)) return cdIoError;

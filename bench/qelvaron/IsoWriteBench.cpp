@@ -14,14 +14,21 @@
 // files it also times the project's size asked after the tree is dropped in
 // and after a file is deleted, as the window asks for it.
 //
-//   qelvaron_bench [--scale PERCENT] [--folder PATH]
+//   qelvaron_bench [--scale PERCENT] [--folder PATH] [--repeat N] [--only NAME,...]
 //
-// The trees go to a temporary folder (or PATH), removed afterwards; a folder
+// Each tree is made once and written N times by each program in turn, so a
+// load that comes and goes weighs on all of them alike; the figures are the
+// medians, with the engine's time as a share of each other program's. The
+// trees go to a temporary folder (or PATH), removed afterwards; a folder
 // in memory (--folder /dev/shm/NAME) keeps a slow or shared disk out of the
 // figures. On a 100000-file tree the engine peaked at 230 MiB against
 // xorriso's 129 MiB while its image library kept, for each file, a copy of
 // every folder of the file's path and the job held several copies of the
-// file list; with streams of its own and one shared list it stays below.
+// file list; with streams of its own and one shared list it stays below. The
+// UDF tree then peaked at 138 MiB (genisoimage -udf 85): each stream kept a
+// copy of its path and the list of placed files outlived its use; with those
+// gone it peaks at 122 MiB. The rest is the project's tree and the image
+// library's own trees, held together while the image is laid out.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -52,6 +59,11 @@ namespace {
 struct Settings {
   int Scale = 100;  // percent of each tree's file count
   fs::path Folder;
+  int Repeats = 1;
+  std::string Only;  // names of the trees to time, separated by commas; all when empty
+  bool Wanted(const std::string& tree) const {
+    return Only.empty() || ("," + Only + ",").find("," + tree + ",") != std::string::npos;
+  }
 };
 
 Settings ParseArguments(int argc, char** argv) {
@@ -60,6 +72,8 @@ Settings ParseArguments(int argc, char** argv) {
     std::string name = argv[i];
     if (name == "--scale") settings.Scale = std::atoi(argv[i + 1]);
     else if (name == "--folder") settings.Folder = argv[i + 1];
+    else if (name == "--repeat") settings.Repeats = std::max(1, std::atoi(argv[i + 1]));
+    else if (name == "--only") settings.Only = argv[i + 1];
   }
   return settings;
 }
@@ -244,22 +258,46 @@ Run ToolImage(std::vector<const char*> arguments, const fs::path& image) {
   return run;
 }
 
-void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape) {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The runs of one program on one tree.
+struct Runs {
+  std::vector<double> Seconds, PeakMiB;
+  void Add(const Run& run) {
+    Seconds.push_back(run.Seconds);
+    PeakMiB.push_back(run.PeakMiB);
+  }
+};
+
+void Compare(const fs::path& library, const fs::path& folder, const TreeShape& shape, int repeats) {
   fs::path tree = folder / shape.Name, image = folder / "image.iso";
   MakeTree(tree, shape);
-  sync();  // neither run pays for writing the fresh tree back
-  Run engine = InChild([&] { EngineImage(library, tree, folder, image, shape.ProjectType); });
-  fs::remove(image);
-  fs::remove_all(folder / "media");
-  sync();
-  Run xorriso = ToolImage({"xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()}, image);
+  std::vector<const char*> xorrisoArguments{"xorriso", "-as", "mkisofs", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
   std::vector<const char*> genisoimageArguments{"genisoimage", "-quiet", "-J", "-R", "-o", image.c_str(), tree.c_str()};
   if (shape.ProjectType == 6) genisoimageArguments.insert(genisoimageArguments.begin() + 4, "-udf");
-  Run genisoimage = ToolImage(genisoimageArguments, image);
+  Runs engine, xorriso, genisoimage;
+  for (int repeat = 0; repeat < repeats; ++repeat) {
+    sync();  // no run pays for writing back what came before it
+    engine.Add(InChild([&] { EngineImage(library, tree, folder, image, shape.ProjectType); }));
+    fs::remove(image);
+    fs::remove_all(folder / "media");
+    sync();
+    xorriso.Add(ToolImage(xorrisoArguments, image));
+    sync();
+    genisoimage.Add(ToolImage(genisoimageArguments, image));
+  }
   if (shape.Files >= 100000) InChild([&] { SizeUpdates(library, tree, folder, shape.Name, shape.ProjectType); });
   fs::remove_all(tree);
-  std::printf("%-6s %7d files %8.2f s %8.2f s %8.2f s %9.1f MiB %9.1f MiB %9.1f MiB\n", shape.Name, shape.Files,
-              engine.Seconds, xorriso.Seconds, genisoimage.Seconds, engine.PeakMiB, xorriso.PeakMiB, genisoimage.PeakMiB);
+  double engineSeconds = Median(engine.Seconds), xorrisoSeconds = Median(xorriso.Seconds);
+  double genisoimageSeconds = Median(genisoimage.Seconds);
+  std::printf("%-6s %7d files %8.2f s %8.2f s %8.2f s %9.1f MiB %9.1f MiB %9.1f MiB   %5.2fx %5.2fx\n", shape.Name,
+              shape.Files, engineSeconds, xorrisoSeconds, genisoimageSeconds, Median(engine.PeakMiB),
+              Median(xorriso.PeakMiB), Median(genisoimage.PeakMiB), engineSeconds / xorrisoSeconds,
+              engineSeconds / genisoimageSeconds);
   std::fflush(stdout);
 }
 
@@ -281,9 +319,10 @@ int main(int argc, char** argv) {
       {"many", scaled(100000), 1000, 512},
       {"udf", scaled(100000), 1000, 512, 6},
   };
-  std::printf("%-6s %13s %10s %10s %10s %13s %13s %13s\n", "tree", "", "engine", "xorriso", "genisoimage",
-              "engine peak", "xorriso peak", "genisoimage peak");
-  for (const TreeShape& shape : shapes) Compare(library, settings.Folder, shape);
+  std::printf("%-6s %13s %10s %10s %10s %13s %13s %13s %8s %8s\n", "tree", "", "engine", "xorriso", "genisoimage",
+              "engine peak", "xorriso peak", "genisoimage peak", "/xorriso", "/genisoimage");
+  for (const TreeShape& shape : shapes)
+    if (settings.Wanted(shape.Name)) Compare(library, settings.Folder, shape, settings.Repeats);
   if (ownFolder) fs::remove_all(settings.Folder);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Progress of a burn as the sectors are written: many small files give a
 // percentage that rises with the files, counting every sector written, and each
 // file is named as the written count reaches its sectors.
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -81,6 +82,50 @@ TEST_F(ProgressTest, ManySmallFilesShowTheirProgressAsTheSectorsAreWritten) {
         EXPECT_LE(steps.Seen[file.StepsBefore - 1].first, first) << "and not before";
       }
     }
+    engine.Call<int32_t>("DeInitialize");
+    steps.Seen.clear();
+    files.clear();
+  }
+}
+
+// Falling names first: the reverse of the tree's own order.
+int32_t FallingNamesFirst(const uint8_t* first, const uint8_t* second, void*) {
+  return rec::GetText(first, rec::FileEntry::FileName) > rec::GetText(second, rec::FileEntry::FileName) ? -1 : 1;
+}
+
+// Files arranged by the caller's comparison lie on the disc in that order, each
+// with its own data, and are named in that order as they are written.
+TEST_F(ProgressTest, ArrangedFilesLieInTheCallersOrderEachWithItsOwnData) {
+  std::map<std::string, std::string> contents;
+  for (int i = 0; i < 12; ++i) {
+    std::string name = "f" + std::to_string(i) + ".txt";
+    contents[name] = std::string(100 + i * 1500, static_cast<char>('a' + i));
+    WriteSource("arranged/" + name, contents[name]);
+  }
+  const fs::path sectors = root / "media" / "E.img";
+  for (int32_t type : {ptData, ptUDFDVD}) {
+    SCOPED_TRACE(type);
+    fs::remove_all(root / "media");
+    ASSERT_EQ(Start(kOneWriter), 0);
+    recorder.Register(engine);
+    RecordProgressBesideFiles();
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &FallingNamesFirst, static_cast<void*>(nullptr));
+    ASSERT_EQ(CreateProject(type), 0);
+    ASSERT_EQ(AddDir(root / "src" / "arranged", u"\\"), 0);
+    ASSERT_EQ(BurnProject(), "");
+    std::vector<std::pair<double, std::string>> onDisc;
+    for (const auto& [name, first] : FirstBytes(sectors)) onDisc.push_back({first, name});
+    std::sort(onDisc.begin(), onDisc.end());
+    std::vector<std::string> discOrder, named;
+    for (const auto& [first, name] : onDisc) discOrder.push_back(name);
+    for (const FileEvent& file : files) named.push_back(file.Name);
+    std::vector<std::string> falling;
+    for (const auto& [name, data] : contents) falling.push_back(name);
+    std::sort(falling.rbegin(), falling.rend());
+    EXPECT_EQ(discOrder, falling);
+    EXPECT_EQ(named, falling);
+    for (const auto& [name, data] : contents)
+      EXPECT_EQ(CommandOutput("isoinfo -J -i '" + sectors.string() + "' -x '/" + name + "'"), data) << name;
     engine.Call<int32_t>("DeInitialize");
     steps.Seen.clear();
     files.clear();
