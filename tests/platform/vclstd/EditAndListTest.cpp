@@ -147,6 +147,25 @@ TEST_F(StdControls, ListBoxRowsAddedOrDeletedKeepTheChoiceAndTheView) {
   }
 }
 
+// Many rows at once into a sorted list, as a program reads a file into one: each lands in
+// order and the chosen row stays chosen.
+TEST_F(StdControls, SortedListBoxTakesManyRowsAtOnce) {
+  auto* list = Place<TListBox>(10, 10, 150, 120);
+  list->SetSorted(true);
+  for (const char16_t* text : {u"m", u"x"}) list->Items()->Add(text);
+  Focus(*list);
+  InputKey(VK_END);
+  ASSERT_EQ(list->ItemIndex(), 1);
+  TStringList read;
+  for (const char16_t* text : {u"c", u"y", u"a", u"n"}) read.Add(text);
+  list->Items()->AddStrings(read);
+  ASSERT_EQ(list->Count(), 6);
+  EXPECT_EQ(list->Items()->Text(), u"a\r\nc\r\nm\r\nn\r\nx\r\ny\r\n");
+  EXPECT_EQ(list->Items()->Get(list->ItemIndex()), u"x");
+  EXPECT_EQ(list->ItemAtPos(Point(5, list->ItemRect(5).Top + 2), true), 5);
+  delete list;
+}
+
 TEST_F(StdControls, MultiSelectListBoxCountsSelection) {
   auto* list = Place<TListBox>(10, 10, 150, 120);
   list->SetMultiSelect(true);
