@@ -23,6 +23,7 @@ class TOpenDialog;
 class TPanel;
 class TSaveDialog;
 class TShape;
+class TStrings;
 class TTaskbar;
 class TTimer;
 class TVadMetroTile;
@@ -143,7 +144,8 @@ class TFrmMain : public TForm {
 
   // The project file.
   void UlozProjekt(const String& soubor);
-  bool VlozSouboryDoSaveMemo(const String& MyProjectPath);
+  // Gathers the project lines of the folder and of the folders below it.
+  bool VlozSouboryDoSaveMemo(const String& MyProjectPath, TStrings& lines);
   void OtevriProjekt(const String& soubor);
   void FrameMainMenu1btnSaveClick(TPersistent* Sender);
   void FrameMainMenu1mnuSaveAsClick(TPersistent* Sender);

@@ -38,7 +38,9 @@ void TFrmMain::UlozProjekt(const String& soubor) {
   FUnsavableName.clear();
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
-  VlozSouboryDoSaveMemo(u"\\");
+  TStringList gathered;
+  VlozSouboryDoSaveMemo(u"\\", gathered);
+  ListBoxSave->Items()->AddStrings(gathered);
   CurrentDiscDir = kept;
   Burner->LoadDirectory(kept);
   UpdateFileList();
@@ -50,7 +52,7 @@ void TFrmMain::UlozProjekt(const String& soubor) {
   WriteProjectBytes(soubor, EncodeProjectText(ListLines(*ListBoxSave)));
 }
 
-bool TFrmMain::VlozSouboryDoSaveMemo(const String& MyProjectPath) {
+bool TFrmMain::VlozSouboryDoSaveMemo(const String& MyProjectPath, TStrings& lines) {
   Burner->LoadDirectory(MyProjectPath);
   std::vector<String> folders;
   for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
@@ -58,16 +60,16 @@ bool TFrmMain::VlozSouboryDoSaveMemo(const String& MyProjectPath) {
     for (const String& name : {entry.FileName, entry.FileOrigin})
       if (FUnsavableName.empty() && BreaksProjectLine(name)) FUnsavableName = name;
     if (!entry.FileOrigin.empty()) {
-      ListBoxSave->Items()->Add(FileLine(MyProjectPath, entry.FileName, entry.FileOrigin));
+      lines.Add(FileLine(MyProjectPath, entry.FileName, entry.FileOrigin));
       continue;
     }
     const String discFolder = MyProjectPath == u"\\" ? u"\\" + entry.FileName : MyProjectPath + u"\\" + entry.FileName;
     String relative = (MyProjectPath + u"\\" + entry.FileName).substr(1);
     if (relative.starts_with(u"\\")) relative.erase(0, 1);
-    ListBoxSave->Items()->Add(DirLine(relative));
+    lines.Add(DirLine(relative));
     folders.push_back(discFolder);
   }
-  for (const String& folder : folders) VlozSouboryDoSaveMemo(folder);
+  for (const String& folder : folders) VlozSouboryDoSaveMemo(folder, lines);
   return false;
 }
 
@@ -91,8 +93,10 @@ void TFrmMain::ReadProjectLine(const String& line, int32_t& skipped) {
       CreateDiscDirPath(parsed.Path);
       break;
     case plkFile:
-      Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath);
-      if (!FileExists(parsed.SourcePath)) ++MissingSourceCount;
+      // The engine takes only a source it found, so only a refused one is looked for.
+      if (!Burner->AddFile(parsed.SourcePath, parsed.Path, parsed.Name, false, spDontSavePath) &&
+          !FileExists(parsed.SourcePath))
+        ++MissingSourceCount;
       break;
     case plkShort:
       ++skipped;
@@ -107,8 +111,10 @@ void TFrmMain::OtevriProjekt(const String& soubor) {
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
   const std::vector<String> lines = DecodeProjectText(ReadProjectBytes(soubor));
+  TStringList read;
+  for (const String& line : lines) read.Add(line);
   ListBoxSave->Items()->Clear();
-  for (const String& line : lines) ListBoxSave->Items()->Add(line);
+  ListBoxSave->Items()->AddStrings(read);
   int32_t skipped = 0;
   for (const String& line : ListLines(*ListBoxSave)) ReadProjectLine(line, skipped);
   CurrentDiscDir = u"\\";

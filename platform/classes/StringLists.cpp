@@ -1,6 +1,7 @@
 #include "platform/classes/StringLists.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
@@ -373,6 +374,44 @@ int TStringList::AddObject(const String& text, void* object) {
   }
   InsertItem(index, text, object);
   return index;
+}
+
+void TStringList::AddStrings(const TStrings& strings) {
+  if (!FSorted || FDuplicates == dupError) return TStrings::AddStrings(strings);
+  BeginUpdate();
+  TScopeExit ending([this] { EndUpdate(); });
+  MergedAt(MergeSorted(strings));
+}
+
+// Add puts a string before the strings equal to it, or leaves it out with dupIgnore.
+std::vector<int> TStringList::MergeSorted(const TStrings& strings) {
+  std::vector<TItem> added;
+  added.reserve(static_cast<size_t>(strings.Count()));
+  for (int i = 0; i < strings.Count(); ++i) added.push_back(TItem{strings.Get(i), strings.GetObject(i)});
+  const auto before = [this](const TItem& a, const TItem& b) { return CompareStrings(a.Text, b.Text) < 0; };
+  const auto equal = [this](const TItem& a, const TItem& b) { return CompareStrings(a.Text, b.Text) == 0; };
+  // Strings read back from a sorted list come in order already.
+  if (std::adjacent_find(added.begin(), added.end(), [&](const TItem& a, const TItem& b) { return !before(a, b); }) !=
+      added.end()) {
+    if (FDuplicates == dupAccept) std::reverse(added.begin(), added.end());
+    std::stable_sort(added.begin(), added.end(), before);
+    if (FDuplicates == dupIgnore) added.erase(std::unique(added.begin(), added.end(), equal), added.end());
+  }
+  Changing();
+  std::vector<TItem> merged;
+  merged.reserve(FItems.size() + added.size());
+  std::vector<int> indexes;
+  auto kept = FItems.begin();
+  for (TItem& item : added) {
+    while (kept != FItems.end() && before(*kept, item)) merged.push_back(std::move(*kept++));
+    if (FDuplicates == dupIgnore && kept != FItems.end() && equal(*kept, item)) continue;
+    indexes.push_back(static_cast<int>(merged.size()));
+    merged.push_back(std::move(item));
+  }
+  std::move(kept, FItems.end(), std::back_inserter(merged));
+  FItems = std::move(merged);
+  Changed();
+  return indexes;
 }
 
 int TStringList::IndexOf(const String& text) const {

@@ -36,7 +36,7 @@ class TStrings : public TPersistent {
   virtual int AddObject(const String& text, void* object);
   void InsertObject(int index, const String& text, void* object);
   void Append(const String& text) { Add(text); }
-  void AddStrings(const TStrings& strings);
+  virtual void AddStrings(const TStrings& strings);
   void Move(int curIndex, int newIndex);
   int IndexOfName(const String& name) const;
   int IndexOfObject(const void* object) const;
@@ -125,6 +125,8 @@ class TStringList : public TStrings {
   int AddObject(const String& text, void* object) override;
   int IndexOf(const String& text) const override;
   void Exchange(int index1, int index2) override;
+  // A sorted list takes them in one merge, to the order one Add after another gives.
+  void AddStrings(const TStrings& strings) override;
 
   // Binary search of a sorted list: true when found; index is the match or the insertion point.
   bool Find(const String& text, int& index) const;
@@ -145,6 +147,8 @@ class TStringList : public TStrings {
   int CompareStrings(const String& a, const String& b) const override;
   virtual void Changed();
   virtual void Changing();
+  // The indexes, ascending, where AddStrings merged new strings into a sorted list.
+  virtual void MergedAt(const std::vector<int>&) {}
 
  private:
   struct TItem {
@@ -153,6 +157,7 @@ class TStringList : public TStrings {
   };
   void CheckIndex(int index, int count) const;
   void InsertItem(int index, const String& text, void* object);
+  std::vector<int> MergeSorted(const TStrings& strings);
 
   std::vector<TItem> FItems;
   bool FSorted = false;

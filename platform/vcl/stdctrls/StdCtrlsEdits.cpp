@@ -8,6 +8,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/stdctrls/MemoLayout.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
@@ -45,6 +46,20 @@ void Select(QWidget* inner, TSelection selection) {
                        QTextCursor::KeepAnchor);
     text->setTextCursor(cursor);
   }
+}
+
+// The shown line of a memo numbered line (the caret's for -1), or of the
+// character at index; a one-line edit has one.
+TShownLine ShownLine(const QWidget* inner, int number, int index) {
+  auto* text = dynamic_cast<const QPlainTextEdit*>(inner);
+  if (!text) return {0, static_cast<int>(dynamic_cast<const QLineEdit*>(inner)->text().size())};
+  const std::vector<TShownLine> lines = ShownLines(*text);
+  if (number < 0 && index < 0) index = SelectionOf(inner).Start;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool last = i + 1 == lines.size();
+    if (number >= 0 ? static_cast<int>(i) == number : last || index < lines[i + 1].Start) return lines[i];
+  }
+  return {-1, 0};
 }
 
 }  // namespace
@@ -208,6 +223,16 @@ void TCustomEdit::Dispatch(TMessage& message) {
       SetSelLength(end - start);
       return;
     }
+    case EM_LINEINDEX: {
+      QWidget* inner = InnerWidgetOf(*this);
+      message.Result = inner ? ShownLine(inner, static_cast<int>(message.WParam), -1).Start : -1;
+      return;
+    }
+    case EM_LINELENGTH: {
+      QWidget* inner = InnerWidgetOf(*this);
+      message.Result = inner ? ShownLine(inner, -1, static_cast<int>(message.WParam)).Length : 0;
+      return;
+    }
     case EM_REPLACESEL:
       SetSelText(reinterpret_cast<const char16_t*>(message.LParam));
       return;
@@ -226,6 +251,7 @@ TMemo::~TMemo() { FLines->OnChange = nullptr; }
 
 void TMemo::BuildWidget() {
   auto* text = new QPlainTextEdit;
+  UseMemoLayout(*text);
   EmbedWidget(*this, text);
   QObject::connect(text, &QPlainTextEdit::textChanged, [this, text] {
     if (!Updating()) TextEdited(FromQ(text->toPlainText()));

@@ -29,17 +29,25 @@ int CharacterRank(QChar ch) {
   return 0;
 }
 
+// A character's place in a list's order: its rank, then its case-folded code.
+// ASCII, most of what long sorted lists hold, is ranked without asking Qt.
+int ListOrderKey(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return (2 << 16) | (c - u'A' + u'a');
+  if (c >= u'a' && c <= u'z') return (2 << 16) | c;
+  if (c >= u'0' && c <= u'9') return (1 << 16) | c;
+  if (c < 0x80) return c;
+  QChar ch(c);
+  return (CharacterRank(ch) << 16) | ch.toCaseFolded().unicode();
+}
+
 // The order of a sorted list or combo box: like the user's locale, without
 // regard to case.
 int CompareListText(const String& a, const String& b) {
   size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {
-    QChar left(a[i]);
-    QChar right(b[i]);
-    int rank = CharacterRank(left) - CharacterRank(right);
-    if (rank != 0) return rank;
-    int folded = left.toCaseFolded().unicode() - right.toCaseFolded().unicode();
-    if (folded != 0) return folded;
+    if (a[i] == b[i]) continue;
+    int order = ListOrderKey(a[i]) - ListOrderKey(b[i]);
+    if (order != 0) return order;
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
@@ -78,6 +86,10 @@ class TListItemsStrings : public TStringList {
 
   void Changed() override {
     if (!FAlongRows) TStringList::Changed();
+  }
+
+  void MergedAt(const std::vector<int>& indexes) override {
+    for (int index : indexes) RowsMoved(OnRowAdded, index);
   }
 
  private:
@@ -269,6 +281,8 @@ void TListBox::ItemsChanged() {
 void TListBox::RowAdded(int index) {
   if (FMultiSelect) FSelected.insert(FSelected.begin() + index, false);
   if (FItemIndex >= index) ++FItemIndex;
+  // Within BeginUpdate the rows are built again once, at EndUpdate.
+  if (FItems->UpdateCount() > 0) return;
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowAdded(index); });
 }
 

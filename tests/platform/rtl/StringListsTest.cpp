@@ -122,6 +122,44 @@ TEST(StringList, SortedListsFindAndHandleDuplicates) {
   EXPECT_EQ(list.Get(0), u"APPLE");
 }
 
+// Strings and their objects in order: equal strings differ by case and by object.
+String WithObjects(const TStringList& list) {
+  String joined;
+  for (int i = 0; i < list.Count(); ++i)
+    joined += list.Get(i) + u"#" + static_cast<char16_t>(u'0' + reinterpret_cast<intptr_t>(list.GetObject(i))) + u"|";
+  return joined;
+}
+
+TEST(StringList, AddStringsToASortedListGivesWhatOneAddAfterAnotherGives) {
+  const std::vector<const char16_t*> held = {u"fig", u"Apple", u"pear"};
+  const std::vector<std::vector<const char16_t*>> addeds = {
+      {u"kiwi", u"apple", u"APPLE", u"banana", u"Fig", u"apple", u"a"},
+      {u"a", u"apple", u"Apple", u"b", u"fig", u"zz"},
+      {u"b", u"a"},
+      {u"a", u"FIG", u"kiwi"},
+      {},
+  };
+  for (TDuplicates duplicates : {dupAccept, dupIgnore}) {
+    for (const auto& added : addeds) {
+      TStringList strings;
+      for (size_t i = 0; i < added.size(); ++i) strings.AddObject(added[i], reinterpret_cast<void*>(i + 1));
+      TStringList oneByOne;
+      TStringList merged;
+      for (TStringList* list : {&oneByOne, &merged}) {
+        list->SetSorted(true);
+        list->SetDuplicates(duplicates);
+        for (const char16_t* item : held) list->Add(item);
+      }
+      for (int i = 0; i < strings.Count(); ++i) oneByOne.AddObject(strings.Get(i), strings.GetObject(i));
+      int changes = 0;
+      merged.OnChange = [&](TPersistent*) { ++changes; };
+      merged.AddStrings(strings);
+      EXPECT_EQ(WithObjects(merged), WithObjects(oneByOne)) << duplicates << " " << added.size();
+      EXPECT_EQ(changes, 1);
+    }
+  }
+}
+
 // A list that compares only the first letters, as a subclass may.
 class TFirstLetterList : public TStringList {
  protected:

@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vclstd/StdControlsFixture.h"
@@ -78,6 +79,45 @@ TEST_F(StdControls, MemoKeepsLinesAndTextTogether) {
   EXPECT_EQ(memo->Lines()->Get(1), u"q");
 }
 
+// The lines a word-wrapped memo shows, read as a program reads them from the edit.
+std::vector<String> ShownLines(TMemo& memo) {
+  std::vector<String> lines;
+  const String text = memo.Text();
+  for (int line = 0;; ++line) {
+    const auto start = memo.Perform(EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    if (start < 0) return lines;
+    const auto length = memo.Perform(EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    lines.push_back(text.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+  }
+}
+
+// A memo wraps where the desktop's edit does: after spaces and after a hyphen between words,
+// a word wider than the line by characters; never after the "/" of "kB/s" or of a path.
+TEST_F(StdControls, WrappedMemoBreaksLinesOnlyBetweenWords) {
+  const String texts[] = {u"Speed: 1234 kB/s", u"Written 12 MB at 1234 kB/s to /media/disc/folder/file.iso now",
+                          u"Twenty-four files", u"/a/very/long/path/without/any/space/in/it/at/all"};
+  auto* memo = Place<TMemo>(10, 10, 300, 200);
+  for (const String& text : texts) {
+    memo->Lines()->SetText(text);
+    for (int width = 40; width <= 300; width += 7) {
+      SCOPED_TRACE(testing::Message() << StringToUtf8(text) << " at " << width);
+      memo->SetBounds(10, 10, width, 200);
+      const std::vector<String> lines = ShownLines(*memo);
+      String whole;
+      for (const String& line : lines) whole += line;
+      EXPECT_EQ(whole + u"\r\n", memo->Text());
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const String& line = lines[i];
+        const bool betweenWords = line.ends_with(u" ") || line.ends_with(u"-");
+        // Only a word wider than the whole line is cut inside, so it stands alone on its lines.
+        EXPECT_TRUE(betweenWords || line.find(u' ') == String::npos) << StringToUtf8(line);
+        EXPECT_FALSE(line.ends_with(u"kB/")) << StringToUtf8(line);
+      }
+    }
+  }
+  delete memo;
+}
+
 TEST_F(StdControls, ListBoxClickSelectsAndFiresOnClick) {
   auto* list = Place<TListBox>(10, 10, 150, 120);
   list->Items()->Add(u"one");
@@ -145,6 +185,25 @@ TEST_F(StdControls, ListBoxRowsAddedOrDeletedKeepTheChoiceAndTheView) {
     EXPECT_EQ(list->TopIndex(), top);
     delete list;
   }
+}
+
+// Many rows at once into a sorted list, as a program reads a file into one: each lands in
+// order and the chosen row stays chosen.
+TEST_F(StdControls, SortedListBoxTakesManyRowsAtOnce) {
+  auto* list = Place<TListBox>(10, 10, 150, 120);
+  list->SetSorted(true);
+  for (const char16_t* text : {u"m", u"x"}) list->Items()->Add(text);
+  Focus(*list);
+  InputKey(VK_END);
+  ASSERT_EQ(list->ItemIndex(), 1);
+  TStringList read;
+  for (const char16_t* text : {u"c", u"y", u"a", u"n"}) read.Add(text);
+  list->Items()->AddStrings(read);
+  ASSERT_EQ(list->Count(), 6);
+  EXPECT_EQ(list->Items()->Text(), u"a\r\nc\r\nm\r\nn\r\nx\r\ny\r\n");
+  EXPECT_EQ(list->Items()->Get(list->ItemIndex()), u"x");
+  EXPECT_EQ(list->ItemAtPos(Point(5, list->ItemRect(5).Top + 2), true), 5);
+  delete list;
 }
 
 TEST_F(StdControls, MultiSelectListBoxCountsSelection) {
