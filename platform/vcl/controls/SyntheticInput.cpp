@@ -42,13 +42,13 @@ TWinControl& TopLevelOf(TControl& control) {
   return *top;
 }
 
+// The top-level widget and its window, created when needed.
 // Input given with no message loop running reaches its window as the test's
 // own loop would take it; inside a loop it waits for that loop, as real input does.
 void TakeInputUnlessALoopRuns() {
   if (!MessageLoopRunning()) DispatchQueuedInput();
 }
 
-// The top-level widget and its window, created when needed.
 QWidget& TopWidget(TControl& control) {
   TWinControl& top = TopLevelOf(control);
   QWidget* widget = WidgetOf(top.Handle());
