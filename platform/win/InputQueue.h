@@ -32,9 +32,7 @@ void SetInputDispatchFilter(TInputDispatchFilter filter);
 // Dispatches the input messages waiting in the calling thread's queue and
 // leaves the rest there.
 void DispatchQueuedInput();
-// One of the calling thread's message loops is running: it waits for work
-// inside Qt, or a message it took is being dispatched (the caller is a handler
-// or a timer step inside it). The input that arrives meanwhile is that loop's
-// to take when it goes on (a drag loop's own GetMessage sees it; a modal loop
-// turns Escape, Tab and Enter into dialog keys before it dispatches them).
-bool MessageLoopRunning();
+// One of the calling thread's message loops waits for work inside Qt: the
+// input that arrives meanwhile is that loop's to take (a modal loop turns
+// Escape, Tab and Enter into dialog keys before it dispatches them).
+bool MessageLoopWaiting();

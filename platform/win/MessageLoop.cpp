@@ -159,22 +159,7 @@ BOOL PeekMessage(MSG& msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
   return TakeMessage(queue, msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
-namespace {
-
-thread_local int tDispatchDepth = 0;
-
-// Counts the messages being dispatched on this thread while one runs.
-struct DispatchScope {
-  DispatchScope() { ++tDispatchDepth; }
-  ~DispatchScope() { --tDispatchDepth; }
-  DispatchScope(const DispatchScope&) = delete;
-  DispatchScope& operator=(const DispatchScope&) = delete;
-};
-
-}  // namespace
-
 LRESULT DispatchMessage(const MSG& msg) {
-  DispatchScope dispatching;
   if (msg.message == WM_TIMER && msg.lParam != 0) {
     reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
     return 0;
@@ -215,7 +200,7 @@ void DispatchQueuedInput() {
     if (PassRetrieveHooks(msg, true)) DispatchGuarded(msg);
 }
 
-bool MessageLoopRunning() { return tDispatchDepth > 0 || CurrentQueue().pumpDepth > 0; }
+bool MessageLoopWaiting() { return CurrentQueue().pumpDepth > 0; }
 
 bool ProcessMessages() {
   MSG msg;

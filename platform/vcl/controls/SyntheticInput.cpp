@@ -43,12 +43,6 @@ TWinControl& TopLevelOf(TControl& control) {
 }
 
 // The top-level widget and its window, created when needed.
-// Input given with no message loop running reaches its window as the test's
-// own loop would take it; inside a loop it waits for that loop, as real input does.
-void TakeInputUnlessALoopRuns() {
-  if (!MessageLoopRunning()) DispatchQueuedInput();
-}
-
 QWidget& TopWidget(TControl& control) {
   TWinControl& top = TopLevelOf(control);
   QWidget* widget = WidgetOf(top.Handle());
@@ -67,7 +61,8 @@ void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButton button, TPo
   if (type == QEvent::MouseButtonRelease) gButtons &= ~button;
   QMouseEvent event(type, local, local, global, button, gButtons, QtModifiers(shift));
   QCoreApplication::sendEvent(top.windowHandle(), &event);
-  TakeInputUnlessALoopRuns();
+  // The message the event queued reaches the window as a message loop would take it.
+  DispatchQueuedInput();
 }
 
 String KeyText(WORD virtualKey, TShiftState shift) {
@@ -121,7 +116,7 @@ void InputDoubleClick(TControl& control, TPoint point) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
                       gButtons, Qt::NoModifier);
   QCoreApplication::sendEvent(receiver, &release);
-  TakeInputUnlessALoopRuns();
+  DispatchQueuedInput();
 }
 
 void InputMouseLeave(TControl& control) {
@@ -138,7 +133,7 @@ void InputMouseWheel(TControl& control, TPoint point, int delta) {
   QWheelEvent event(local, global, QPoint(), QPoint(0, delta), gButtons, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(top.windowHandle(), &event);
-  TakeInputUnlessALoopRuns();
+  DispatchQueuedInput();
 }
 
 namespace {
@@ -162,7 +157,7 @@ void SendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (!receiver || !WidgetOf(target)) return;
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QCoreApplication::sendEvent(receiver, &release);
-  TakeInputUnlessALoopRuns();
+  DispatchQueuedInput();
 }
 
 // The key a character is typed with: Latin-1 characters have their own key

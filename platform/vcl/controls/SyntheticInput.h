@@ -2,11 +2,8 @@
 // Input as a person gives it: events handed to the window system's side of
 // the top-level window under the point, so they take the same path as real
 // input (hit testing, the implicit grab of a pressed button, enter and leave,
-// key routing to the focused window). The messages wait in the thread's queue
-// for the message loop that is running (a handler's drag loop, a menu or a
-// modal loop) to take them; given where no loop runs (a test's own steps),
-// they reach their windows before the call returns. For tests and
-// demonstrations; the control's form must be showing.
+// key routing to the focused window). For tests and demonstrations; the
+// control's form must be showing.
 #include <vector>
 
 #include "platform/vcl/controls/Controls.h"

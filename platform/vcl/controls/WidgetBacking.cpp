@@ -276,7 +276,7 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
   WORD key = VirtualKeyFromQt(event.key());
   // Keys left for a waiting loop set the key state as that loop takes them: the desktop may
   // already have reported Ctrl's release when Ctrl+Tab's Tab is taken.
-  if (!MessageLoopRunning()) {
+  if (!MessageLoopWaiting()) {
     NoteModifiers(event.modifiers(), Qt::NoButton);
     if (key) NoteKey(key, down);
   }
@@ -467,5 +467,5 @@ void SetDeviceInputGiven(bool given) { gDeviceInputGiven = given; }
 
 void DeliverInput(MSG& msg) {
   PostInputMessage(msg);
-  if (!GetCapture() && !gDeviceInputGiven && !MessageLoopRunning()) DispatchQueuedInput();
+  if (!GetCapture() && !gDeviceInputGiven && !MessageLoopWaiting()) DispatchQueuedInput();
 }

@@ -67,8 +67,6 @@ TEST_P(ComboModal, TheFormShownFromTheChangeTakesClicks) {
       Application->ProcessMessages();
       InputClick(*check, TPoint(6, 10));
       InputClick(*ok, TPoint(20, 12));
-      // The clicks wait for the modal loop; its turn takes them.
-      Application->ProcessMessages();
       // A click that did not reach the form leaves the test a way out.
       if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrAbort);
     });

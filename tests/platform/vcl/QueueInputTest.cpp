@@ -107,34 +107,4 @@ TEST_F(QueueInput, SyntheticHelpersDeliverThroughTheQueue) {
   EXPECT_EQ(dispatched, (std::vector<UINT>{1}));
 }
 
-// A drag loop a press starts takes the helpers' input from the queue when a
-// timer step inside it gives the move and the release.
-namespace drag_step {
-TControl* Target = nullptr;
-UINT_PTR StepTimer = 0;
-UINT_PTR GuardTimer = 0;
-void Step(HWND, UINT, UINT_PTR, DWORD) {
-  KillTimer(nullptr, StepTimer);
-  InputMouseMove(*Target, Point(10, 10));
-  InputMouseUp(*Target, mbLeft, Point(10, 10));
-}
-// Ends a drag loop that never saw the release.
-void Guard(HWND, UINT, UINT_PTR, DWORD) {
-  KillTimer(nullptr, GuardTimer);
-  ReleaseCapture();
-}
-}  // namespace drag_step
-
-TEST_F(QueueInput, ADragLoopTakesTheHelpersInputGivenInsideIt) {
-  drag_step::Target = Other;
-  drag_step::StepTimer = SetTimer(nullptr, 0, 10, drag_step::Step);
-  drag_step::GuardTimer = SetTimer(nullptr, 0, 3000, drag_step::Guard);
-  InputMouseDown(*Source, mbLeft, Point(5, 5));
-  KillTimer(nullptr, drag_step::GuardTimer);
-  std::vector<UINT> seen;
-  for (const MSG& msg : Source->Seen) seen.push_back(msg.message);
-  EXPECT_EQ(seen, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP})) << "the loop's own GetMessage saw them";
-  EXPECT_EQ(GetCapture(), nullptr);
-}
-
 }  // namespace
