@@ -49,10 +49,7 @@ cmake --build build-release -j"$(nproc)" --target "${optimised_tests[@]}"
 labels=$(IFS='|'; echo "^(${optimised_tests[*]})\$")
 [[ -f build-release/Testing/Temporary/CTestCostData.txt ]] ||
   install -D -m 644 tests/support/test-costs.txt build-release/Testing/Temporary/CTestCostData.txt
-# Opening the customizer from a toolbar's option window stays in its modal loop in the
-# optimised build only; until that is mended the case runs in the sanitized tree alone.
-hangs_optimised='^CustomizerDialogsTest\.TheOptionWindowsCustomizeEntryOpensTheDialog$'
-run_tests build-release -L "$labels" -E "$hangs_optimised"
+run_tests build-release -L "$labels"
 printf 'optimised build and tests (crash library, platform, toolbars) %d s\n' $((SECONDS - tested)) \
   >>build-test/phase-times
 exit "$status"

@@ -4,6 +4,7 @@
 // change the answers through SetEnvironment.
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/rtl/RtlTypes.h"
@@ -84,9 +85,10 @@ struct EnvironmentProfile {
   bool CapsLock = false;
   bool NumLock = false;
   bool ScrollLock = false;
-  // What SystemParametersInfo answers: the work area (left, top, right, bottom: the screen
-  // without a 40-pixel task bar at the bottom) and the animation switches.
-  std::array<int, 4> WorkArea = {0, 0, 1920, 1040};
+  // What SystemParametersInfo answers: the work area (left, top, right, bottom; unless set
+  // here the primary screen's, less what the desktop keeps for its panels) and the
+  // animation switches.
+  std::optional<std::array<int, 4>> WorkArea;
   bool ToolTipAnimation = true;
   bool ToolTipFade = true;
   bool MenuAnimation = true;

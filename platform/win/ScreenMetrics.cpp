@@ -43,3 +43,8 @@ std::optional<int> ScreenMetric(int index) {
     default: return std::nullopt;
   }
 }
+
+std::array<int, 4> PrimaryWorkArea() {
+  const QRect work = PrimaryAvailableGeometry();
+  return {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
+}

@@ -1,12 +1,14 @@
 #include "platform/win/SystemParameters.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "platform/win/Environment.h"
+#include "platform/win/ScreenMetrics.h"
 
 namespace {
 
@@ -67,8 +69,9 @@ BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
   }
   switch (action) {
     case SPI_GETWORKAREA: {
+      const std::array<int, 4> area = profile.WorkArea.value_or(PrimaryWorkArea());
       int32_t edges[4];
-      for (size_t i = 0; i < 4; ++i) edges[i] = profile.WorkArea[i];
+      for (size_t i = 0; i < 4; ++i) edges[i] = area[i];
       std::memcpy(pvParam, edges, sizeof edges);
       return TRUE;
     }

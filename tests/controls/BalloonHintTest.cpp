@@ -14,6 +14,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/Environment.h"
+#include "platform/win/SystemParameters.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Threads.h"
 #include "tests/controls/ControlsFixture.h"
@@ -89,24 +90,27 @@ TEST_F(BalloonHintTest, OneLineAtRightDownHangsFromItsStem) {
 }
 
 TEST_F(BalloonHintTest, PositionsFollowTheWorkArea) {
-  // The cases are placed on a 1920x1080 desktop, whatever the screen the tests run on.
-  EnvironmentProfile profile = Environment();
-  profile.SystemMetrics[SM_XVIRTUALSCREEN] = 0;
-  profile.SystemMetrics[SM_YVIRTUALSCREEN] = 0;
-  profile.SystemMetrics[SM_CXVIRTUALSCREEN] = 1920;
-  profile.SystemMetrics[SM_CYVIRTUALSCREEN] = 1080;
-  SetEnvironment(profile);
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0));
+  const TRect W(area);
+  // An anchor of 20x10 pixels at a fraction of the work area's width and height.
+  auto at = [&W](double x, double y) {
+    const int left = W.Left + static_cast<int>(x * W.Width()), top = W.Top + static_cast<int>(y * W.Height());
+    return TRect{left, top, left + 20, top + 10};
+  };
   struct Case {
     TQvBalloonPosition asked;
     TRect anchor;  // screen rectangle of the anchor
     TQvBalloonPosition placed;
   } cases[] = {
-      {bpAuto, {500, 300, 520, 310}, bpLeftUp},         // upper-left quarter
-      {bpAuto, {1400, 300, 1420, 310}, bpRightUp},      // upper-right quarter
-      {bpAuto, {500, 800, 520, 810}, bpLeftDown},       // lower-left quarter
-      {bpRightDown, {600, 1020, 620, 1030}, bpRightUp},  // no room below
-      {bpRightDown, {1880, 500, 1890, 510}, bpLeftDown},  // no room on the right
-      {bpLeftUp, {30, 20, 40, 30}, bpRightDown},         // neither left nor above
+      {bpAuto, at(0.45, 0.4), bpLeftUp},    // upper-left quarter
+      {bpAuto, at(0.55, 0.4), bpRightUp},   // upper-right quarter
+      {bpAuto, at(0.45, 0.6), bpLeftDown},  // lower-left quarter
+      {bpRightDown, TRect{W.Left + W.Width() / 3, W.Bottom - 20, W.Left + W.Width() / 3 + 20, W.Bottom - 10},
+       bpRightUp},  // no room below
+      {bpRightDown, TRect{W.Right - 40, W.Top + W.Height() / 2, W.Right - 30, W.Top + W.Height() / 2 + 10},
+       bpLeftDown},  // no room on the right
+      {bpLeftUp, TRect{W.Left + 30, W.Top + 20, W.Left + 40, W.Top + 30}, bpRightDown},  // neither left nor above
   };
   for (const Case& c : cases) {
     Balloon->SetDefaultBalloonPosition(c.asked);

@@ -300,10 +300,11 @@ bool TBackingWidget::KeyEvent(QKeyEvent& event) {
 }
 
 // The desktop reports activations late: a window a modal box has disabled
-// meanwhile is not activated (as on Windows); the activation goes back to the
-// active window.
+// meanwhile, or one hidden again before the answer came (a popup closed by the
+// click that opens a dialog), is not activated (as on Windows); the activation
+// goes back to the active window.
 bool TBackingWidget::ActivationEvent(bool active) {
-  if (active && !isEnabled()) {
+  if (active && (!isEnabled() || isHidden())) {
     TBackingWidget* current = WidgetOf(GetActiveWindow());
     if (current && current != this) current->activateWindow();
     return true;

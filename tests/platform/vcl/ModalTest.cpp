@@ -1,5 +1,5 @@
 // A modal form runs its own loop, in which calls sent from other threads
-// (as the engine's threads send) are served.
+// (as the engine's threads send) are served, and stays the active form.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/platform/vclsvc/WhileModal.h"
 
 namespace {
 
@@ -53,6 +54,30 @@ TEST(ModalForm, CloseQueryCanKeepItOpen) {
   dialog.OnShow = [&](TPersistent*) { PostMessage(dialog.Handle(), WM_CLOSE, 0, 0); };
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
   EXPECT_EQ(asked, 3);
+}
+
+// A window shown and hidden again before the desktop answered its activation
+// (a popup closed by the click that opens a dialog) is not made active when
+// the answer comes while the dialog runs.
+TEST(ModalForm, AWindowHiddenBeforeTheDesktopActivatedItStaysInactive) {
+  TForm owner(nullptr);
+  owner.Show();
+  ProcessMessages();
+  TForm popup(nullptr);
+  int activatedHidden = 0;
+  popup.OnActivate = [&](TPersistent*) { activatedHidden += popup.Visible() ? 0 : 1; };
+  TForm dialog(nullptr);
+  TCustomForm* activeInside = nullptr;
+  WhileModal([&] { return dialog.Showing(); }, [&] {
+    ProcessMessages();
+    activeInside = Screen->ActiveForm();
+    dialog.SetModalResult(mrOk);
+  });
+  popup.Show();
+  popup.Hide();
+  dialog.ShowModal();
+  EXPECT_EQ(activatedHidden, 0);
+  EXPECT_EQ(activeInside, &dialog);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/vcl/controls/WindowLayer.h"
 #include "platform/win/Environment.h"
+#include "platform/win/SystemParameters.h"
 #include "tests/platform/XServer.h"
 
 namespace {
@@ -48,6 +49,10 @@ TEST(ScreenMetrics, AreThoseOfThePrimaryMonitor) {
       {SM_CMONITORS, 1},
   };
   for (const TCase& c : cases) EXPECT_EQ(GetSystemMetrics(c.metric), c.expected) << "metric " << c.metric;
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(std::vector<LONG>({work.left, work.top, work.right, work.bottom}),
+            std::vector<LONG>({primary.rcWork.left, primary.rcWork.top, primary.rcWork.right, primary.rcWork.bottom}));
 }
 
 // The server is started with an 800x600 screen: the program sees that size,
@@ -71,6 +76,7 @@ TEST(XScreen, MetricsAreTheServersScreen) {
   EXPECT_EQ(report["screen"], (std::vector<int>{800, 600}));
   EXPECT_EQ(report["virtual"], (std::vector<int>{0, 0, 800, 600}));
   EXPECT_EQ(report["monitors"], std::vector<int>{1});
+  EXPECT_EQ(report["work"], (std::vector<int>{0, 0, 800, 600})) << "no panel on the server";
 }
 
 TEST(XScreen, ReportsTheMetrics) {
@@ -83,6 +89,9 @@ TEST(XScreen, ReportsTheMetrics) {
            << "virtual " << GetSystemMetrics(SM_XVIRTUALSCREEN) << ' ' << GetSystemMetrics(SM_YVIRTUALSCREEN) << ' '
            << GetSystemMetrics(SM_CXVIRTUALSCREEN) << ' ' << GetSystemMetrics(SM_CYVIRTUALSCREEN) << '\n'
            << "monitors " << GetSystemMetrics(SM_CMONITORS) << '\n';
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    report << "work " << work.left << ' ' << work.top << ' ' << work.right << ' ' << work.bottom << '\n';
   }
   fs::rename(dir / "metrics.tmp", dir / "metrics.txt");
 }

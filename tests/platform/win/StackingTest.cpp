@@ -106,13 +106,15 @@ TEST_F(Stacking, IsChildFollowsTheWholeChain) {
 
 TEST(SystemParameters, AnswersFromTheEnvironmentProfile) {
   ResetEnvironment();
+  EnvironmentProfile profile = Environment();
+  profile.WorkArea = {{-1280, 32, 1920, 1080}};
+  SetEnvironment(profile);
   int32_t area[4] = {};
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, area, 0));
-  EXPECT_EQ(std::vector<int32_t>(area, area + 4), (std::vector<int32_t>{0, 0, 1920, 1040}));
+  EXPECT_EQ(std::vector<int32_t>(area, area + 4), (std::vector<int32_t>{-1280, 32, 1920, 1080}));
   BOOL on = FALSE;
   EXPECT_TRUE(SystemParametersInfo(0x1016, 0, &on, 0));
   EXPECT_TRUE(on) << "tooltip animation";
-  EnvironmentProfile profile = Environment();
   profile.ToolTipFade = false;
   SetEnvironment(profile);
   EXPECT_TRUE(SystemParametersInfo(0x1018, 0, &on, 0));
