@@ -79,8 +79,12 @@ TVistaBackground* TVadToolBarPager::TonePageAppearance() const { return FData->F
 TCaptionAppearance* TVadToolBarPager::ToneCaptionAppearance() const { return FData->FToneCaptionAppearance.get(); }
 TTabAppearance* TVadToolBarPager::ToneTabAppearance() const { return FData->FToneTabAppearance.get(); }
 TToolBarAppearance* TVadToolBarPager::ToneToolBarAppearance() const { return FData->FToneToolBarAppearance.get(); }
-TGlowButtonAppearance* TVadToolBarPager::ToneGlowButtonAppearance() const { return FData->FToneGlowButtonAppearance.get(); }
-TGlowButtonAppearance* TVadToolBarPager::TonePageGlowButtonAppearance() const { return FData->FTonePageGlowButtonAppearance.get(); }
+TGlowButtonAppearance* TVadToolBarPager::ToneGlowButtonAppearance() const {
+  return FData->FToneGlowButtonAppearance.get();
+}
+TGlowButtonAppearance* TVadToolBarPager::TonePageGlowButtonAppearance() const {
+  return FData->FTonePageGlowButtonAppearance.get();
+}
 TGroupAppearance* TVadToolBarPager::ToneGroupAppearance() const { return FData->FToneGroupAppearance.get(); }
 bool TVadToolBarPager::TabShortCutHintShowing() const { return FData->FTabShortCutHintShowing; }
 const String& TVadToolBarPager::TabShortCutChars() const { return FData->FTabShortCutChars; }

@@ -51,7 +51,8 @@ int TVadToolBarPager::TabGroupsRight() const {
 }
 
 bool TVadToolBarPager::QATShownAbove() const {
-  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && FData->FQuickAccessToolBar->Top() < GetTabsArea().Top;
+  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() &&
+         FData->FQuickAccessToolBar->Top() < GetTabsArea().Top;
 }
 
 void TVadToolBarPager::CaptionTextRect(TRect& R, TAlignment& Alignment, int QATGap) const {
@@ -108,8 +109,8 @@ void TVadToolBarPager::DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment
   TRect Measured;
   const size_t Split = Text.find(kSeparator);
   if (Split == String::npos) {
-    DrawGlowText(C, Alignment == taCenter ? 2 : 0, R, Text, FData->FCaption->WideCaption(), &Font, true, true, FData->FAntiAlias,
-                 false, clNone, false, Measured);
+    DrawGlowText(C, Alignment == taCenter ? 2 : 0, R, Text, FData->FCaption->WideCaption(), &Font, true, true,
+                 FData->FAntiAlias, false, clNone, false, Measured);
     return;
   }
   // A document name before " - " stands out from the program's name after it.
@@ -119,12 +120,12 @@ void TVadToolBarPager::DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment
   PrepareFont(Extended, P->Font(), P->TextColorExtended());
   C->Font()->Assign(Extended);
   const TRect First(R.Left, R.Top, R.Right - C->TextWidth(u"W..."), R.Bottom);
-  DrawTextWithEllipsis(C, 0, kPartFlags, First, Text.substr(0, Split), &Extended, true, true, FData->FAntiAlias, true, false,
-                       Measured);
+  DrawTextWithEllipsis(C, 0, kPartFlags, First, Text.substr(0, Split), &Extended, true, true, FData->FAntiAlias, true,
+                       false, Measured);
   C->Font()->Assign(Font);
   const TRect Rest(R.Left + Measured.Width() - 3, R.Top, R.Right, R.Bottom);
-  DrawTextWithEllipsis(C, 0, kPartFlags, Rest, Text.substr(Split + 1), &Font, true, true, FData->FAntiAlias, true, false,
-                       Measured);
+  DrawTextWithEllipsis(C, 0, kPartFlags, Rest, Text.substr(Split + 1), &Font, true, true, FData->FAntiAlias, true,
+                       false, Measured);
 }
 
 void TVadToolBarPager::DrawFlatCaption() {
@@ -160,8 +161,8 @@ void TVadToolBarPager::DrawFlatCaption() {
   B->Brush()->SetStyle(bsClear);
   B->Font()->Assign(Font);
   TRect Measured;
-  DrawGlowText(B, Office2013 ? 2 : 0, R, CaptionText(), FData->FCaption->WideCaption(), &Font, true, true, FData->FAntiAlias, false,
-               clNone, false, Measured);
+  DrawGlowText(B, Office2013 ? 2 : 0, R, CaptionText(), FData->FCaption->WideCaption(), &Font, true, true,
+               FData->FAntiAlias, false, clNone, false, Measured);
   C->Draw(Band.Left, Band.Top + 3, &Bitmap);
 }
 
@@ -187,7 +188,9 @@ void TVadToolBarPager::PaintCaptionBand() {
   else DrawCaption();
   // The maximize glyph follows the form's state.
   TCustomForm* Form = GetParentForm(this);
-  if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty() || !Form || Form->WindowState() == FData->FFormWindowState) return;
+  if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty() || !Form ||
+      Form->WindowState() == FData->FFormWindowState)
+    return;
   FData->FFormWindowState = Form->WindowState();
   UpdateCaptionButtons(true);
 }

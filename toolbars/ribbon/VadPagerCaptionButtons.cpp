@@ -99,12 +99,14 @@ void TVadToolBarPager::UpdateCaptionButtons(bool WithGlyphs) {
   const bool Glass = OnGlass();
   FData->FCaptionCloseBtn->SetVisible(!Glass && FData->FCaptionButtons.Contains(cbClose));
   FData->FCaptionMinBtn->SetVisible(!Glass && FData->FCaptionButtons.Contains(cbMinimize));
-  FData->FCaptionMaxBtn->SetVisible(!Glass && (FData->FCaptionButtons.Contains(cbMaximize) || FData->FCaptionMinBtn->Visible()));
+  FData->FCaptionMaxBtn->SetVisible(!Glass &&
+                                    (FData->FCaptionButtons.Contains(cbMaximize) || FData->FCaptionMinBtn->Visible()));
   FData->FCaptionCloseBtn->SetEnabled(FData->FCaptionButtons.Contains(cbClose));
   FData->FCaptionMinBtn->SetEnabled(FData->FCaptionButtons.Contains(cbMinimize));
   FData->FCaptionMaxBtn->SetEnabled(FData->FCaptionButtons.Contains(cbMaximize));
   if (Designing()) return;
-  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn}) Button->BringToFront();
+  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
+    Button->BringToFront();
 }
 
 int TVadToolBarPager::CaptionButtonsLeft() const {
@@ -150,7 +152,8 @@ void TVadToolBarPager::PlaceCaptionButtons() {
 
 void TVadToolBarPager::PaintCaptionGlyphs() {
   if (!CurrentStyler()) return;
-  const TColor Color = FData->FItones && FData->FTabAppearance ? FData->FTabAppearance->TextColor() : CurrentStyler()->SysButtonColor();
+  const TColor Color =
+      FData->FItones && FData->FTabAppearance ? FData->FTabAppearance->TextColor() : CurrentStyler()->SysButtonColor();
   const int Size = CaptionButtonSize() - 2;
   SetGlyphs(FData->FCaptionCloseBtn, Size, CloseGlyph, Color, FData->FCaptionCloseBtn->Appearance()->TextColorHot());
   TCustomForm* Form = GetParentForm(this);

@@ -52,7 +52,8 @@ TCustomTabAppearance* TVadToolBarPager::TabAppearanceOf(int PageIndex) const {
     return Item->DefaultAppearance() ? DefaultGroupAppearance()->TabAppearance()
                                      : Item->GroupAppearance()->TabAppearance();
   }
-  if (FData->FTabAppearance && FData->FItones && CurrentStyler()->TabAppearance()->SystemFont()) return FData->FTabAppearance;
+  if (FData->FTabAppearance && FData->FItones && CurrentStyler()->TabAppearance()->SystemFont())
+    return FData->FTabAppearance;
   return CurrentStyler()->TabAppearance();
 }
 
@@ -104,7 +105,8 @@ void TVadToolBarPager::ComputeGroupMargins() {
     if (R.Left == -1 && R.Right == -1) continue;
     TGroupAppearance* Look = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
     const int Needed =
-        MeasureOutlinedText(MeasuringCanvas(), Item->Caption(), Item->WideCaption(), Look->Font(), FData->FAntiAlias) + 26;
+        MeasureOutlinedText(MeasuringCanvas(), Item->Caption(), Item->WideCaption(), Look->Font(), FData->FAntiAlias) +
+        26;
     const int Shortfall = Needed - R.Width();
     if (Shortfall <= 0) continue;
     const int Even = Shortfall + Shortfall % 2;

@@ -30,7 +30,8 @@ void TVadToolBarPager::ShowMinimizedRibbonWindow() {
     if (FData->FCurrentToolBarStyler) Window->SetColor(FData->FCurrentToolBarStyler->PagerCaption()->BorderColor());
     FData->FMinimizedRibbonWindow = Window;
   }
-  if (!FData->FMinimizedRibbonWindow->VadPage()) FData->FMinimizedRibbonWindow->SetVadPage(Page->CreateClone(FData->FMinimizedRibbonWindow));
+  if (!FData->FMinimizedRibbonWindow->VadPage())
+    FData->FMinimizedRibbonWindow->SetVadPage(Page->CreateClone(FData->FMinimizedRibbonWindow));
 }
 
 void TVadToolBarPager::ShowFloatingRibbon() {

@@ -19,12 +19,13 @@ int TVadToolBarPager::PageInset() const { return FData->FItones || GetScenicRibb
 
 bool TVadToolBarPager::IsShadedGlassMaximized() const {
   TCustomForm* Form = GetParentForm(this);
-  return FData->FIsAeroVista && Form && Form->WindowState() == wsMaximized && FData->FIsWin7 && FData->FTabSettings->Glass() &&
-         !Designing() && FData->FTabBackGroundShaded;
+  return FData->FIsAeroVista && Form && Form->WindowState() == wsMaximized && FData->FIsWin7 &&
+         FData->FTabSettings->Glass() && !Designing() && FData->FTabBackGroundShaded;
 }
 
 bool TVadToolBarPager::IsGlassActive(bool MaximizedCheck) const {
-  if (!FData->FTabSettings->Glass() || !FData->FIsAeroVista || !GetScenicRibbonFlag() || Designing() || FData->FGroupStyle == gsWindows8)
+  if (!FData->FTabSettings->Glass() || !FData->FIsAeroVista || !GetScenicRibbonFlag() || Designing() ||
+      FData->FGroupStyle == gsWindows8)
     return false;
   if (!MaximizedCheck || IsShadedGlassMaximized()) return true;
   TCustomForm* Form = GetParentForm(this);

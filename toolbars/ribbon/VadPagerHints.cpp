@@ -24,7 +24,8 @@ void TVadToolBarPager::PagerHintShow(THintInfo& Info) {
                               : FData->FCurrentTabLeftMargin + FData->FCurrentTabRightMargin;
   TRect Measured;
   DrawGlowText(MeasuringCanvas(), 0, TRect(0, 0, 1000, 100), Page->Caption(), Page->WideCaption(),
-               TabAppearanceOf(FData->FHintPageIndex)->Font(), true, false, FData->FAntiAlias, false, clNone, false, Measured);
+               TabAppearanceOf(FData->FHintPageIndex)->Font(), true, false, FData->FAntiAlias, false, clNone, false,
+               Measured);
   if (Page->GetTabWidth() - Margins < Measured.Width()) Info.HintStr = Page->Caption();
 }
 

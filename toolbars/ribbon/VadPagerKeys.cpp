@@ -215,7 +215,9 @@ void TVadToolBarPager::NextActivePage() {
 // already being destroyed keeps its hooks to the end, as it refuses unhooking.
 TQvControlHook TVadToolBarPager::FormHook(bool (TVadToolBarPager::*Method)(TMessage&)) {
   TQvControlHook Hook = MakeControlHook(this, Method);
-  Hook.Call = [Cell = FData->FFormHookTarget, Method](TMessage& Message) { return *Cell && ((*Cell)->*Method)(Message); };
+  Hook.Call = [Cell = FData->FFormHookTarget, Method](TMessage& Message) {
+    return *Cell && ((*Cell)->*Method)(Message);
+  };
   return Hook;
 }
 

@@ -133,7 +133,8 @@ void TVadToolBarPager::LoadState() {
   if (!Store) return;
   // Loading only collapses and moves the toolbar below; it never undoes either.
   if (Store->ReadInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1) > 0) Collaps();
-  if (Store->ReadInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
+  if (Store->ReadInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0)
+    SetShowQATBelow(true);
 }
 
 }  // namespace vad_toolbar

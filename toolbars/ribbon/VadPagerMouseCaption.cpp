@@ -47,7 +47,8 @@ bool TVadToolBarPager::StartCaptionMove(int X, int Y, int Group) {
     Group = TabAtPos(X, Y);
   }
   TCustomForm* Form = GetParentForm(this);
-  if (!FData->FCaption->Visible() || !Drag.Contains(TPoint(X, Y)) || !FData->FCanMove || Group >= 0 || !Form) return false;
+  if (!FData->FCaption->Visible() || !Drag.Contains(TPoint(X, Y)) || !FData->FCanMove || Group >= 0 || !Form)
+    return false;
   const TRect Work = WorkAreaAt(ClientToScreen(TPoint(X, Y)));
   if (Form->WindowState() != wsMaximized || Form->Width() < Work.Width() - 10) {
     ReleaseCapture();
@@ -61,7 +62,8 @@ bool TVadToolBarPager::StartCaptionMove(int X, int Y, int Group) {
 // A maximised form whose caption is pressed and dragged is restored under the cursor.
 void TVadToolBarPager::DragToRestore(TShiftState Shift, int X, int Y) {
   TCustomForm* Form = GetParentForm(this);
-  if (!Shift.Contains(ssLeft) || FData->FCaptionClickXY == TPoint(-1, -1) || !Form || Form->WindowState() != wsMaximized)
+  if (!Shift.Contains(ssLeft) || FData->FCaptionClickXY == TPoint(-1, -1) || !Form ||
+      Form->WindowState() != wsMaximized)
     return;
   if (std::abs(X - FData->FCaptionClickXY.X) <= 2 && std::abs(Y - FData->FCaptionClickXY.Y) < 3) return;
   const TPoint P = Form->ClientToScreen(TPoint(X, Y));

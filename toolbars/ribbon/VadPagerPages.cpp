@@ -87,7 +87,8 @@ void TVadToolBarPager::SelectNextPage(bool GoForward) {
   if (!ActivePage()) return;
   const int Count = VadPageCount();
   for (int Step = 1; Step < Count; ++Step) {
-    const int Index = ((GoForward ? FData->FActivePageIndex + Step : FData->FActivePageIndex - Step) % Count + Count) % Count;
+    const int Index =
+        ((GoForward ? FData->FActivePageIndex + Step : FData->FActivePageIndex - Step) % Count + Count) % Count;
     TVadPage* Page = VadPages(Index);
     if (Index != FData->FActivePageIndex && Page->TabVisible() && Page->TabEnabled()) {
       SetActivePageIndex(Index);

@@ -74,7 +74,8 @@ void TVadToolBarPager::DrawTabScrollArrows() {
     C->SetPixels(Left + 6, Y0 + 4, Color);
   };
   Arrow(S.Left, true, FData->FScrollerDownLeftBtn, FData->FScrollerHoverLeftBtn, FData->FTabScroller->CanGoBack());
-  Arrow(S.Left + 16, false, FData->FScrollerDownRightBtn, FData->FScrollerHoverRightBtn, FData->FTabScroller->CanGoForward());
+  Arrow(S.Left + 16, false, FData->FScrollerDownRightBtn, FData->FScrollerHoverRightBtn,
+        FData->FTabScroller->CanGoForward());
 }
 
 void TVadToolBarPager::DrawPageShadow() {

@@ -94,8 +94,8 @@ void TVadToolBarPager::DrawTabRow() {
     R.Right += 1;
     R.Top = IsGlassActive(true) ? FData->FTabSettings->Height() - 1 : 0;
   }
-  const bool ShadedGlass = FData->FIsAeroVista && FData->FTabSettings->Glass() && !Designing() && GetScenicRibbonFlag() &&
-                           FData->FIsWin7 && FData->FTabBackGroundShaded;
+  const bool ShadedGlass = FData->FIsAeroVista && FData->FTabSettings->Glass() && !Designing() &&
+                           GetScenicRibbonFlag() && FData->FIsWin7 && FData->FTabBackGroundShaded;
   if (!ShadedGlass) {
     TRect Back = R;
     if (FData->FItones) Back.Top += 1;
@@ -177,7 +177,8 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
   }
   TColor H = A->HighLightColor();
   if (NeedsTabSeparator(PageIndex) && !OffScreen) {
-    const TCustomTabAppearance* Sep = FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
+    const TCustomTabAppearance* Sep =
+        FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
     DrawGradient(C, BlendColor(Sep->BackGround()->Color(), Sep->BorderColorSelected(), 60), Sep->BorderColorSelected(),
                  40, TRect(T.Left - 2, T.Top + 1, T.Left - 1, T.Bottom), false);
   }
@@ -203,7 +204,8 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
       K = Normal(*A);
     }
     if (Page->GlowTimer() && Page->GlowState() == gsHover && (PageIndex != Sel || !FData->FExpanded)) {
-      const TCustomTabAppearance* Back = FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
+      const TCustomTabAppearance* Back =
+          FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
       HoverGlow(K, Hot(*A, HotFill, HotBorder, HotText), *A, *Back->BackGround(), FData->FShowNonSelectedTabs,
                 Page->StepHover());
     }
@@ -311,7 +313,8 @@ void TVadToolBarPager::DrawTabGroup(int GroupIndex, const TRect& G, bool RightOw
   if (!GetScenicRibbonFlag() || FData->FTabScroller->Max() < 1) {
     const TColor Back = TabAppearanceInForce()->BackGround()->Color();
     DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Left, Band.Bottom, G.Left + 1, G.Bottom), false);
-    if (RightOwn) DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Right - 1, Band.Bottom, G.Right, G.Bottom), false);
+    if (RightOwn)
+      DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Right - 1, Band.Bottom, G.Right, G.Bottom), false);
   }
   if (Scrolled) return;
   TFont Font;

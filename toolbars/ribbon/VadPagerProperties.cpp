@@ -40,7 +40,8 @@ void TVadToolBarPager::CaptionChanged() {
 
 void TVadToolBarPager::ForceCaptionHeight() {
   // The caption's setter notifies even unchanged, so only a differing height is written.
-  if (!Designing() && FData->FCaption->Height() != ToolBarDPI().CaptionMetric) FData->FCaption->SetHeight(ToolBarDPI().CaptionMetric);
+  if (!Designing() && FData->FCaption->Height() != ToolBarDPI().CaptionMetric)
+    FData->FCaption->SetHeight(ToolBarDPI().CaptionMetric);
 }
 
 void TVadToolBarPager::ResizePages() {

@@ -124,7 +124,8 @@ void TVadToolBarPager::ScrollToTab(int Index) {
   };
   if (Index > FData->FStartTabIndex) {
     int Unused = 0;
-    while (Index > FData->FStartTabIndex && CountFittingTabs(Index - 1, true, Unused) > CountFittingTabs(Index, true, Unused))
+    while (Index > FData->FStartTabIndex &&
+           CountFittingTabs(Index - 1, true, Unused) > CountFittingTabs(Index, true, Unused))
       --Index;
     if (Index == FData->FStartTabIndex) return;
     Target = VadPages(Index);

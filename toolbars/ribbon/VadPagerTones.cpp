@@ -107,7 +107,8 @@ void TVadToolBarPager::MakeToneRecords() {
   if (!FData->FToneTabAppearance) FData->FToneTabAppearance = std::make_unique<TTabAppearance>();
   if (!FData->FToneToolBarAppearance) FData->FToneToolBarAppearance = std::make_unique<TToolBarAppearance>();
   if (!FData->FToneGlowButtonAppearance) FData->FToneGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
-  if (!FData->FTonePageGlowButtonAppearance) FData->FTonePageGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
+  if (!FData->FTonePageGlowButtonAppearance)
+    FData->FTonePageGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
   if (!FData->FToneGroupAppearance) FData->FToneGroupAppearance = std::make_unique<TGroupAppearance>();
   FData->FTabAppearance = FData->FToneTabAppearance.get();
 }
@@ -213,7 +214,8 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& ATones) {
 void TVadToolBarPager::FillFlatTones(const TColorTones& T) {
   FillPage(*FData->FTonePageAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
   SetColor(T.Background.BrushColor);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones) TonesLinks.QuickAccessTones(T.Background.BrushColor, T);
+  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
+    TonesLinks.QuickAccessTones(T.Background.BrushColor, T);
   FData->FToneCaptionAppearance->SetCaptionColor(T.Background.BrushColor);
   FData->FToneCaptionAppearance->SetCaptionTextColor(T.Background.TextColor);
   TTabAppearance& A = *FData->FToneTabAppearance;
@@ -287,7 +289,8 @@ void TVadToolBarPager::FillOfficeTones(const TColorTones& W, TGroupStyle Style) 
   const TOfficeTones& O = FData->FOfficeTones;
   FillPage(*FData->FTonePageAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
   SetColor(O.Buttons.Background.BrushColor);
-  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones) TonesLinks.QuickAccessTones(O.Pager.Background.BrushColor, W);
+  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
+    TonesLinks.QuickAccessTones(O.Pager.Background.BrushColor, W);
   FData->FToneCaptionAppearance->SetCaptionColor(O.Pager.Background.BrushColor);
   FData->FToneCaptionAppearance->SetCaptionTextColor(O.Pager.Background.TextColor);
   ToneTabs(O.Tab, O.Pager, Style);
@@ -325,7 +328,8 @@ void TVadToolBarPager::ClearOfficeTones() {
 }
 
 TGroupAppearance* TVadToolBarPager::DefaultGroupAppearance() const {
-  const bool Own = FData->FItones && FData->FToneGroupAppearance && FData->FGroupStyle != gsOffice2013 && FData->FGroupStyle != gsOffice2016;
+  const bool Own = FData->FItones && FData->FToneGroupAppearance && FData->FGroupStyle != gsOffice2013 &&
+                   FData->FGroupStyle != gsOffice2016;
   return Own ? FData->FToneGroupAppearance.get() : CurrentStyler()->GroupAppearance();
 }
 

@@ -74,10 +74,12 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   FreeMenuButtons();
   ForgetMenuBarToolBar(this);
   // A panel that is being freed (freeing its children) is past hearing of it.
-  if (FData->FCurrentDock && !FData->FCurrentDockControl->ComponentState().Contains(csDestroying)) FData->FCurrentDock->RemoveToolBar(this);
+  if (FData->FCurrentDock && !FData->FCurrentDockControl->ComponentState().Contains(csDestroying))
+    FData->FCurrentDock->RemoveToolBar(this);
   if (FData->FLastDockControl) FData->FLastDockControl->RemoveFreeNotification(this);
   const bool Designing = ComponentState().Contains(csDesigning);
-  if (!Designing && FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler) FData->FToolBarStyler->RemoveControl(this);
+  if (!Designing && FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
+    FData->FToolBarStyler->RemoveControl(this);
 }
 
 void TVadCustomToolBar::Loaded() {
@@ -86,7 +88,8 @@ void TVadCustomToolBar::Loaded() {
   BuildControlList();
   PositionControls(true);
   GetSortedControls(*FData->FSeqControlList, true);
-  if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded) LoadPosition();
+  if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded)
+    LoadPosition();
   if (ComponentState().Contains(csDesigning)) {
     if (FData->FMenu) FData->FMenuImages = FData->FMenu->Images();
     FData->FTempMenuItemCount = 0;
@@ -102,7 +105,8 @@ void TVadCustomToolBar::Loaded() {
   ApplyStyleToControls();
   FData->FPropertiesLoaded = true;
   if (OnRibbonPage() && Host()->InPager()) SetParentStyler(FData->FParentStyler);
-  if (ComponentState().Contains(csDesigning) && !FData->FParentStyler && FData->FToolBarStyler == FData->FInternalToolBarStyler)
+  if (ComponentState().Contains(csDesigning) && !FData->FParentStyler &&
+      FData->FToolBarStyler == FData->FInternalToolBarStyler)
     SetToolBarStyler(nullptr);
   CompactLoaded();
   CustomizerLoaded();
@@ -172,7 +176,8 @@ void TVadCustomToolBar::SetAntiAlias(TAntiAlias Value) {
 void TVadCustomToolBar::SetAutoArrangeButtons(bool Value) {
   if (Value == FData->FAutoArrangeButtons) return;
   FData->FAutoArrangeButtons = Value;
-  if (!Value && !ComponentState().Contains(csLoading) && FData->FAutoRUL) FData->FRUControls->AssignList(*FData->FVTBControls);
+  if (!Value && !ComponentState().Contains(csLoading) && FData->FAutoRUL)
+    FData->FRUControls->AssignList(*FData->FVTBControls);
 }
 
 bool TVadCustomToolBar::FixedOutsideDock() const {

@@ -24,7 +24,9 @@ bool TVadCustomToolBar::ParentStyler() const { return FData->FParentStyler; }
 TCustomVadToolBarStyler* TVadCustomToolBar::CurrentToolBarStyler() const { return FData->FCurrentToolBarStyler; }
 TCustomVadToolBarStyler* TVadCustomToolBar::InternalToolBarStyler() const { return FData->FInternalToolBarStyler; }
 TDragGripStyle TVadCustomToolBar::DragGripStyle() const { return FData->FCurrentToolBarStyler->DragGripStyle(); }
-void TVadCustomToolBar::SetDragGripStyle(TDragGripStyle Value) { FData->FCurrentToolBarStyler->SetDragGripStyle(Value); }
+void TVadCustomToolBar::SetDragGripStyle(TDragGripStyle Value) {
+  FData->FCurrentToolBarStyler->SetDragGripStyle(Value);
+}
 bool TVadCustomToolBar::AllowFloating() const { return FData->FAllowFloating; }
 TAntiAlias TVadCustomToolBar::AntiAlias() const { return FData->FAntiAlias; }
 bool TVadCustomToolBar::AutoArrangeButtons() const { return FData->FAutoArrangeButtons; }
@@ -68,7 +70,9 @@ void TVadCustomToolBar::SetOfficeHint(TVadHintInfo* Value) { FData->FOfficeHint-
 TGDIPPicture* TVadCustomToolBar::OptionPicture() const { return FData->FIOptionPicture.get(); }
 void TVadCustomToolBar::SetOptionPicture(TGDIPPicture* Value) { FData->FIOptionPicture->Assign(*Value); }
 TGDIPPicture* TVadCustomToolBar::OptionDisabledPicture() const { return FData->FIOptionDisabledPicture.get(); }
-void TVadCustomToolBar::SetOptionDisabledPicture(TGDIPPicture* Value) { FData->FIOptionDisabledPicture->Assign(*Value); }
+void TVadCustomToolBar::SetOptionDisabledPicture(TGDIPPicture* Value) {
+  FData->FIOptionDisabledPicture->Assign(*Value);
+}
 bool TVadCustomToolBar::ParentOptionPicture() const { return FData->FParentOptionPicture; }
 bool TVadCustomToolBar::HideOnEmpty() const { return FData->FHideOnEmpty; }
 void TVadCustomToolBar::SetHideOnEmpty(bool Value) { FData->FHideOnEmpty = Value; }

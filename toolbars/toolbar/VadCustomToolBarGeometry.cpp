@@ -60,8 +60,8 @@ TRect TVadCustomToolBar::GetCustomizeButtonRect() const {
 }
 
 TRect TVadCustomToolBar::GetCapOptIndicatorRect() const {
-  if (!IsHorizontalToolBar() || FData->FToolBarState == tsFloating || !FData->FShowCaption || !FData->FShowOptionIndicator ||
-      FData->FShowRightHandle)
+  if (!IsHorizontalToolBar() || FData->FToolBarState == tsFloating || !FData->FShowCaption ||
+      !FData->FShowOptionIndicator || FData->FShowRightHandle)
     return Rect(-1, -1, -1, -1);
   const TRect R = GetCaptionRect();
   TRect Result = Rect(R.Right - FData->FCaptionHeight + 1, R.Top + 2, R.Right - 1, R.Bottom - 1);

@@ -32,11 +32,14 @@ bool TVadCustomToolBar::GripShows() const {
 int TVadCustomToolBar::GripOffset() const { return GripShows() ? FData->FDragGripWidth + 2 : 2; }
 
 int TVadCustomToolBar::CaptionOffset() const {
-  if (FData->FToolBarState == tsFloating || (FData->FShowCaption && FData->FCaptionPosition == cpTop)) return FData->FCaptionHeight + 2;
+  if (FData->FToolBarState == tsFloating || (FData->FShowCaption && FData->FCaptionPosition == cpTop))
+    return FData->FCaptionHeight + 2;
   return 2;
 }
 
-bool TVadCustomToolBar::HiddenForRoom(TControl* Control) const { return FData->FLUHidedControls->IndexOf(Control) >= 0; }
+bool TVadCustomToolBar::HiddenForRoom(TControl* Control) const {
+  return FData->FLUHidedControls->IndexOf(Control) >= 0;
+}
 
 bool TVadCustomToolBar::Counted(TControl* Control) const {
   return Control->Visible() || ComponentState().Contains(csDesigning);
@@ -176,8 +179,8 @@ void TVadCustomToolBar::ControlMoved(TControl* Control) {
 
 void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {
   Inherited::AdjustClientRect(Rect);
-  if (IsHorizontalToolBar() && !FData->FAutoPositionControls && FData->FToolBarState != tsFloating && FData->FShowCaption &&
-      OnRibbonPage())
+  if (IsHorizontalToolBar() && !FData->FAutoPositionControls && FData->FToolBarState != tsFloating &&
+      FData->FShowCaption && OnRibbonPage())
     Rect = GetControlAreaRect();
   if (FData->FAutoPositionControls) ArrangeSeparators();
 }

@@ -117,13 +117,15 @@ void TVadCustomToolBar::PaintCaptionBand(const TRect& C) {
   const TColor Color = Pick(Tones ? Back : A.CaptionColor(), A.CaptionColorHot());
   const TColor ColorTo = Pick(Tones ? Back : A.CaptionColorTo(), A.CaptionColorHotTo());
   const TColor Border = Pick(Tones ? clNone : A.CaptionBorderColor(), A.CaptionBorderColorHot());
-  const TColor Text = Pick(Tones ? GetPager()->ToolBarCaptionTextColor() : A.CaptionTextColor(), A.CaptionTextColorHot());
+  const TColor Text =
+      Pick(Tones ? GetPager()->ToolBarCaptionTextColor() : A.CaptionTextColor(), A.CaptionTextColorHot());
   TCanvas& Cv = *Canvas();
   FillBand(Cv, C, Color, ColorTo, 80, false);
   if (Border != clNone) Frame(Cv, C, Border);
   const bool Horizontal = IsHorizontalToolBar();
   TRect T = C;
-  const int Start = FData->FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() ? FData->FDragGripWidth + 3 : 3;
+  const int Start =
+      FData->FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() ? FData->FDragGripWidth + 3 : 3;
   (Horizontal ? T.Left : T.Top) += Start;
   if (FData->FShowPopupIndicator && FData->FShowRightHandle && !FData->FFullSize)
     (Horizontal ? T.Right : T.Bottom) -= FData->FPopupIndicatorWidth + 2;
@@ -149,7 +151,8 @@ void TVadCustomToolBar::PaintVerticalCaption(const TRect& T, TColor TextColor) {
   const bool Left = FData->FPosition == daLeft;
   TPoint P = Left ? TPoint(T.Left, T.Bottom - Free / 2) : TPoint(T.Right, T.Top + Free / 2);
   if (FData->FCaptionAlignment == taLeftJustify) P = Left ? TPoint(T.Left, T.Bottom - 2) : TPoint(T.Right, T.Top);
-  if (FData->FCaptionAlignment == taRightJustify) P = Left ? TPoint(T.Left, T.Top + W + 2) : TPoint(T.Right, T.Bottom - W - 5);
+  if (FData->FCaptionAlignment == taRightJustify)
+    P = Left ? TPoint(T.Left, T.Top + W + 2) : TPoint(T.Right, T.Bottom - W - 5);
   Cv.Font()->SetOrientation(Left ? 900 : 2700);
   DrawVerticalHotKeyText(&Cv, Caption(), P);
   Cv.Font()->SetOrientation(0);
@@ -197,7 +200,8 @@ void TVadCustomToolBar::PaintBackground(const TRect& BR, const TBackColors& B) {
   } else if (FData->FToolBarState == tsFloating && FData->FFloatingRows > 1) {
     for (int Row = 0; Row < FData->FFloatingRows; ++Row) {
       const int Top = BR.Top + Row * FData->FSizeAtDock;
-      DrawGradient(&Cv, B.Color, B.ColorTo, B.Steps, Rect(BR.Left, Top, BR.Right, Top + FData->FSizeAtDock), B.Horizontal);
+      DrawGradient(&Cv, B.Color, B.ColorTo, B.Steps, Rect(BR.Left, Top, BR.Right, Top + FData->FSizeAtDock),
+                   B.Horizontal);
     }
   } else {
     DrawGradient(&Cv, B.Color, B.ColorTo, B.Steps, BR, B.Horizontal);
@@ -246,7 +250,8 @@ void TVadCustomToolBar::PaintCorners(TRect BR) {
     if (FData->FCaptionPosition == cpTop) (Horizontal ? BR.Top : BR.Left) = Horizontal ? Client.Top : Client.Left;
     else (Horizontal ? BR.Bottom : BR.Right) = (Horizontal ? Client.Bottom : Client.Right) + 1;
   }
-  TBitmap* Back = FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
+  TBitmap* Back =
+      FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
   if (!Back || Back->Empty()) return;
   TCanvas& Cv = *Canvas();
   TCanvas& Bk = *Back->Canvas();

@@ -85,9 +85,11 @@ TRect TVadCustomToolBar::HandleRect() const {
 }
 
 void TVadCustomToolBar::DrawPopupIndicator() {
-  if (FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FToolBarState != tsFloating && FData->FShowCaption && IsHorizontalToolBar())
+  if (FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FToolBarState != tsFloating &&
+      FData->FShowCaption && IsHorizontalToolBar())
     PaintCaptionOptionIndicator();
-  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating || FData->FFullSize) return;
+  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating || FData->FFullSize)
+    return;
   const TCustomVadToolBarStyler& S = *FData->FCurrentToolBarStyler;
   const TButtonAppearance& BA = *S.ButtonAppearance();
   TColor Color = S.RightHandleColor(), ColorTo = S.RightHandleColorTo(), Border = BA.BorderColor();
@@ -140,7 +142,8 @@ void TVadCustomToolBar::PaintHandleCorners(const TRect& H, TColor Color, TColor 
   const auto Px = [&C](std::initializer_list<TPoint> Points, TColor Col) {
     for (TPoint P : Points) C.SetPixels(P.X, P.Y, Col);
   };
-  TBitmap* Back = FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
+  TBitmap* Back =
+      FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
   const auto Copy = [&](std::initializer_list<TPoint> To, std::initializer_list<TPoint> From) {
     if (!Back || Back->Empty()) return;
     for (auto P = To.begin(), F = From.begin(); P != To.end(); ++P, ++F)

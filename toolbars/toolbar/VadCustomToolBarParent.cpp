@@ -128,7 +128,8 @@ void TVadCustomToolBar::SetParentStyler(bool Value) {
 
 void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
   if (Value && Value == FData->FToolBarStyler) return;
-  if (FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler) FData->FToolBarStyler->RemoveControl(this);
+  if (FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
+    FData->FToolBarStyler->RemoveControl(this);
   FData->FToolBarStyler = Value;
   const auto Usable = [](TCustomVadToolBarStyler* S) {
     return S && !S->ComponentState().Contains(csDestroying);

@@ -48,7 +48,8 @@ int TVadCustomToolBar::ShownLength() const {
   for (int I = 0; I < Count; ++I)
     if (Counted(At(*FData->FVTBControls, I)) && !HiddenForRoom(At(*FData->FVTBControls, I))) LastShown = I;
   int M = 15;
-  if (LastShown >= 0) M = AlongStart(At(*FData->FVTBControls, LastShown)) + AlongExtent(At(*FData->FVTBControls, LastShown));
+  if (LastShown >= 0)
+    M = AlongStart(At(*FData->FVTBControls, LastShown)) + AlongExtent(At(*FData->FVTBControls, LastShown));
   if (Horizontal && LastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
     M = 0;
     for (int I = LastShown, Small = 0; I >= 0 && Small < 3; --I) {
@@ -92,7 +93,8 @@ void TVadCustomToolBar::UpdateHorizontalSize() {
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
   Constraints()->SetMinWidth(std::min(FData->FMinLength, M));
-  if (FData->FDoCheckBoundChange && Constraints()->MaxWidth() != FData->FMaxLength && Width() > FData->FMaxLength && Width() != M)
+  if (FData->FDoCheckBoundChange && Constraints()->MaxWidth() != FData->FMaxLength && Width() > FData->FMaxLength &&
+      Width() != M)
     SetWidth(M);
   Constraints()->SetMaxWidth(FData->FMaxLength);
   if (Width() < M) {

@@ -156,7 +156,8 @@ void TVadCustomToolBar::CompactOff() {
 }
 
 void TVadCustomToolBar::MoveControlsBack() {
-  TCustomVadToolBarStyler* Styler = FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
+  TCustomVadToolBarStyler* Styler =
+      FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
   while (FData->FSelfClone->ControlCount() > 0) MoveControl(*FData->FSelfClone->Controls(0), *this, Styler, true);
 }
 
@@ -166,7 +167,8 @@ void TVadCustomToolBar::MoveControlsToClone() {
   Clone.SetBounds(Clone.Left(), Clone.Top(), Width(), Height());
   Clone.SetShowCaption(FData->FShowCaption);
   SetShowCaption(false);
-  TCustomVadToolBarStyler* Styler = FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
+  TCustomVadToolBarStyler* Styler =
+      FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
   std::vector<TControl*> Children;
   for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
   for (TControl* C : Children)
@@ -177,7 +179,8 @@ void TVadCustomToolBar::MoveControlsToClone() {
 
 void TVadCustomToolBar::RefillCtrlVisList() {
   FData->FCtrlVisList.clear();
-  for (int I = 0; I < FData->FVTBControls->Count(); ++I) FData->FCtrlVisList.push_back(At(*FData->FVTBControls, I)->Visible() ? 1 : 0);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
+    FData->FCtrlVisList.push_back(At(*FData->FVTBControls, I)->Visible() ? 1 : 0);
 }
 
 bool TVadCustomToolBar::CtrlVisListChanged() const {
@@ -219,8 +222,9 @@ void TVadCustomToolBar::CopyPropertiesToClone() {
   const IVadCompactPager* Pager = Page ? Page->CompactPager() : nullptr;
   const bool FromPager = FData->FParentOptionPicture && Pager && Pager->PagerOptionPicture();
   Clone.SetOptionPicture(FromPager ? Pager->PagerOptionPicture() : FData->FIOptionPicture.get());
-  Clone.SetOptionDisabledPicture(FromPager && Pager->PagerOptionDisabledPicture() ? Pager->PagerOptionDisabledPicture()
-                                                                                  : FData->FIOptionDisabledPicture.get());
+  Clone.SetOptionDisabledPicture(FromPager && Pager->PagerOptionDisabledPicture()
+                                     ? Pager->PagerOptionDisabledPicture()
+                                     : FData->FIOptionDisabledPicture.get());
   Clone.SetParentOptionPicture(false);
   Clone.OnOptionClick = OnOptionClick;
 }
@@ -249,7 +253,9 @@ void TVadCustomToolBar::UpdateControlsVisibility() {
   const TComponentState State = ComponentState();
   if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning)) return;
   if (FData->FCompactChanging || !FData->FSelfClone || FData->FSelfClone->FData->FCompactChanging) return;
-  if (!FData->FOldAutoPosition || !FData->FOldAutoSize || !FData->FCompactSmallest || FData->FInternalControlPositioning) return;
+  if (!FData->FOldAutoPosition || !FData->FOldAutoSize || !FData->FCompactSmallest ||
+      FData->FInternalControlPositioning)
+    return;
   FData->FSelfClone->GetSortedControls(*FData->FSelfClone->FData->FSeqControlList, true);
   FData->FSelfClone->FData->FAutoPositionControls = FData->FOldAutoPosition;
   FData->FSelfClone->FData->FAutoSize = FData->FOldAutoSize;

@@ -61,7 +61,8 @@ void TVadCustomToolBar::ApplyCompactButtonTones() {
 }
 
 void TVadCustomToolBar::UpdateCompactButtonAppearance() {
-  if (FData->FCompact && FData->FCompactBtn) FData->FCompactBtn->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
+  if (FData->FCompact && FData->FCompactBtn)
+    FData->FCompactBtn->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
 }
 
 void TVadCustomToolBar::SetCompactCaption(const String& Value) {
@@ -79,7 +80,9 @@ void TVadCustomToolBar::SetCompactImageIndex(int Value) {
   if (Value == FData->FCompactImageIndex) return;
   FData->FCompactImageIndex = Value;
   const TComponentState State = ComponentState();
-  if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning) || !FData->FCompactBtn) return;
+  if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning) ||
+      !FData->FCompactBtn)
+    return;
   if (FData->FICompactPicture->Empty() && FData->FImages && Value >= 0) SetCompactButtonImage();
   else if (Value < 0) FData->FCompactBtn->SetImageIndex(Value);
   Invalidate();

@@ -154,7 +154,8 @@ void TVadCustomToolBar::GrowToLargest() {
 void TVadCustomToolBar::GetLargeButtonHeight(TPersistent* Sender, int& /*W*/, int& H) {
   auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Sender);
   if (!Glow || Glow->ButtonSizeState() != bsLarge) return;
-  if (FData->FAutoPositionControls || (FData->FCompact && FData->FOldAutoPosition)) H = Height() - (FData->FCaptionHeight + 5);
+  if (FData->FAutoPositionControls || (FData->FCompact && FData->FOldAutoPosition))
+    H = Height() - (FData->FCaptionHeight + 5);
 }
 
 }  // namespace vad_toolbar

@@ -122,8 +122,9 @@ void TVadCustomToolBar::DragMove(int X, int Y) {
   bool Leave = false;
   if (FData->FToolBarState == tsFloating && FData->FFloatingWindow) {
     // The grab point stays under the pointer.
-    FData->FFloatingWindow->SetBounds(FData->FFloatingWindow->Left() + X - FData->FOldMouseX, FData->FFloatingWindow->Top() + Y - FData->FOldMouseY,
-                               FData->FFloatingWindow->Width(), FData->FFloatingWindow->Height());
+    FData->FFloatingWindow->SetBounds(FData->FFloatingWindow->Left() + X - FData->FOldMouseX,
+                                      FData->FFloatingWindow->Top() + Y - FData->FOldMouseY,
+                                      FData->FFloatingWindow->Width(), FData->FFloatingWindow->Height());
   } else if (FData->FToolBarState == tsDocked && FData->FCurrentDockControl) {
     Leave = DragAlongDock(X, Y);
   }

@@ -51,7 +51,8 @@ void TVadCustomToolBar::CreateFloatingWindow(int X, int Y, bool UsePoint) {
 void TVadCustomToolBar::SetToolBarFloating(TPoint Point) {
   if (FData->FToolBarState == tsFloating || FData->FFloatingWindow) {
     if (FData->FFloatingWindow)
-      FData->FFloatingWindow->SetBounds(Point.X, Point.Y, FData->FFloatingWindow->Width(), FData->FFloatingWindow->Height());
+      FData->FFloatingWindow->SetBounds(Point.X, Point.Y, FData->FFloatingWindow->Width(),
+                                        FData->FFloatingWindow->Height());
     return;
   }
   CreateFloatingWindow(Point.X, Point.Y, true);
@@ -97,7 +98,8 @@ void TVadCustomToolBar::FloatingTimer(const TMessage& Message) {
     FData->FTimerID = 0;
     return;
   }
-  if (Message.Msg != WM_TIMER || Message.WParam != kFloatingTimer || !FData->FParentForm || !FData->FFloatingWindow) return;
+  if (Message.Msg != WM_TIMER || Message.WParam != kFloatingTimer || !FData->FParentForm || !FData->FFloatingWindow)
+    return;
   if (!FData->FParentForm->Visible() && FData->FFloatingWindow->Visible()) {
     FData->FFloatingWindow->Hide();
     FData->FAutoHiding = true;

@@ -14,7 +14,8 @@ using namespace toolbar_internal;
 
 bool TVadCustomToolBar::PtInDragGrip(TPoint P) const {
   if (!GripShows() || FData->FToolBarState == tsFloating) return false;
-  const TRect R = IsHorizontalToolBar() ? TRect(0, 0, FData->FDragGripWidth, Height()) : TRect(0, 0, Width(), FData->FDragGripWidth);
+  const TRect R = IsHorizontalToolBar() ? TRect(0, 0, FData->FDragGripWidth, Height())
+                                        : TRect(0, 0, Width(), FData->FDragGripWidth);
   return PtInRect(R, P);
 }
 
@@ -140,7 +141,8 @@ void TVadCustomToolBar::CMMouseLeave(TMessage& Message) {
   FData->FTimeInc = -20;
   if (!FData->FDragging && Cursor() == crSizeAll) SetCursor(FData->FOldCursor);
   FData->FHotPopupIndicator = FData->FDownPopupIndicator = false;
-  if (FData->FToolBarState == tsFloating) FData->FHotCustomizedBtn = FData->FDownCustomizedBtn = FData->FHotCloseBtn = FData->FDownCloseBtn = false;
+  if (FData->FToolBarState == tsFloating)
+    FData->FHotCustomizedBtn = FData->FDownCustomizedBtn = FData->FHotCloseBtn = FData->FDownCloseBtn = false;
   else FData->FCapOptIndicatorHot = FData->FCapOptIndicatorDown = false;
   Invalidate();
 }

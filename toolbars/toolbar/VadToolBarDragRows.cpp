@@ -95,7 +95,8 @@ void TVadCustomToolBar::GetFloatingSize(int& AWidth, int& AHeight) const {
   std::vector<int> Lengths;
   for (int I = 0; I < FData->FVTBControls->Count(); ++I)
     if (At(*FData->FVTBControls, I)->Visible()) Lengths.push_back(FloatingLength(At(*FData->FVTBControls, I)));
-  SizeForRows(Lengths, FData->FFloatingRows, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, AWidth, AHeight);
+  SizeForRows(Lengths, FData->FFloatingRows, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, AWidth,
+              AHeight);
 }
 
 bool TVadCustomToolBar::GetFloatingSizeForRows(int N, int& AWidth, int& AHeight) const {
@@ -107,7 +108,8 @@ bool TVadCustomToolBar::GetFloatingSizeForRows(int N, int& AWidth, int& AHeight)
 }
 
 void TVadCustomToolBar::FitFloatingWindow() {
-  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow && FData->FFloatingWindow->VadCustomToolBar() == this)
+  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow &&
+      FData->FFloatingWindow->VadCustomToolBar() == this)
     FData->FFloatingWindow->SetWindowSize();
 }
 

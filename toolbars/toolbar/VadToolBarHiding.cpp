@@ -82,7 +82,8 @@ void TVadCustomToolBar::RestoreHiddenControls() {
 
 void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
   if (ComponentState().Contains(csDestroying) || FData->FVTBControls->IndexOf(Control) < 0) return;
-  if (FData->FAutoArrangeButtons && FData->FRUControls->IndexOf(Control) >= 0) FData->FRUControls->Move(FData->FRUControls->IndexOf(Control), 0);
+  if (FData->FAutoArrangeButtons && FData->FRUControls->IndexOf(Control) >= 0)
+    FData->FRUControls->Move(FData->FRUControls->IndexOf(Control), 0);
   if (HiddenForRoom(Control)) {
     if (!IsSeparator(Control))
       if (TControl* Sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(Control))) GiveBack(Sep);
@@ -176,7 +177,8 @@ bool TVadCustomToolBar::ShowOneForRoom(int& Space) {
 }
 
 void TVadCustomToolBar::FitControls() {
-  if (FData->FToolBarState != tsDocked || !FData->FVTBControls || FData->FUpdateCount >= 1 || FData->FUpdatingControls) return;
+  if (FData->FToolBarState != tsDocked || !FData->FVTBControls || FData->FUpdateCount >= 1 || FData->FUpdatingControls)
+    return;
   if (FData->FFullSize) {
     RestoreHiddenControls();
     return;

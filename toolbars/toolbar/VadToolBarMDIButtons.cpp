@@ -121,8 +121,8 @@ bool TVadCustomToolBar::PtInMDIMin(TPoint P) {
 bool TVadCustomToolBar::MDIButtonsUsable() {
   TCustomForm* Form = GetToolBarForm();
   FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
-  return FData->FAutoMDIButtons && FData->FMDIChildForm && FData->FMDIChildForm->WindowState() == wsMaximized && FData->FMDIButtonsVisible &&
-         FData->FToolBarState != tsFloating;
+  return FData->FAutoMDIButtons && FData->FMDIChildForm && FData->FMDIChildForm->WindowState() == wsMaximized &&
+         FData->FMDIButtonsVisible && FData->FToolBarState != tsFloating;
 }
 
 void TVadCustomToolBar::MDIClose() {
@@ -130,7 +130,8 @@ void TVadCustomToolBar::MDIClose() {
 }
 
 void TVadCustomToolBar::MDIRestore() {
-  if (MDIButtonsUsable() && FData->FMDIChildForm->BorderIcons().Contains(biMaximize)) FData->FMDIChildForm->SetWindowState(wsNormal);
+  if (MDIButtonsUsable() && FData->FMDIChildForm->BorderIcons().Contains(biMaximize))
+    FData->FMDIChildForm->SetWindowState(wsNormal);
 }
 
 void TVadCustomToolBar::MDIMinimize() {
@@ -195,11 +196,14 @@ void TVadCustomToolBar::PaintMDIButtons() {
 void TVadCustomToolBar::MDIButtonsMouse(UINT Msg, TPoint P) {
   if (!FData->FAutoMDIButtons || !FData->FMDIButtonsVisible) return;
   const bool InClose = PtInMDIClose(P), InMax = PtInMDIMax(P), InMin = PtInMDIMin(P);
-  const bool Was[] = {FData->FMDIHotCloseBtn, FData->FMDIHotMaxBtn, FData->FMDIHotMinBtn, FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
+  const bool Was[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
+                      FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
   FData->FMDIHotCloseBtn = InClose, FData->FMDIHotMaxBtn = InMax, FData->FMDIHotMinBtn = InMin;
-  if (Msg == WM_LBUTTONDOWN) FData->FMDIDownCloseBtn = InClose, FData->FMDIDownMaxBtn = InMax, FData->FMDIDownMinBtn = InMin;
+  if (Msg == WM_LBUTTONDOWN)
+    FData->FMDIDownCloseBtn = InClose, FData->FMDIDownMaxBtn = InMax, FData->FMDIDownMinBtn = InMin;
   if (Msg == WM_LBUTTONUP) {
-    const bool Close = FData->FMDIDownCloseBtn && InClose, Max = FData->FMDIDownMaxBtn && InMax, Min = FData->FMDIDownMinBtn && InMin;
+    const bool Close = FData->FMDIDownCloseBtn && InClose, Max = FData->FMDIDownMaxBtn && InMax,
+               Min = FData->FMDIDownMinBtn && InMin;
     FData->FMDIDownCloseBtn = FData->FMDIDownMaxBtn = FData->FMDIDownMinBtn = false;
     Invalidate();
     if (Close) MDIClose();
@@ -207,7 +211,8 @@ void TVadCustomToolBar::MDIButtonsMouse(UINT Msg, TPoint P) {
     else if (Min) MDIMinimize();
     return;
   }
-  const bool Now[] = {FData->FMDIHotCloseBtn, FData->FMDIHotMaxBtn, FData->FMDIHotMinBtn, FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
+  const bool Now[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
+                      FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
   if (!std::equal(std::begin(Was), std::end(Was), std::begin(Now))) Invalidate();
 }
 

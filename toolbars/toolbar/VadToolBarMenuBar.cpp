@@ -51,7 +51,8 @@ void TVadCustomToolBar::SetMenu(TMainMenu* Value) {
   int Item = 0;
   for (int I = 0; I < FData->FVTBControls->Count() && Item < Value->Items()->Count(); ++I) {
     auto* B = static_cast<TControl*>(FData->FVTBControls->Get(I));
-    if (std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), B) == FData->FMenuBarButtons.end()) continue;
+    if (std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), B) == FData->FMenuBarButtons.end())
+      continue;
     static_cast<TVadCustomToolBarButton*>(B)->SetMenuItem(Value->Items()->Items(Item++));
   }
 }

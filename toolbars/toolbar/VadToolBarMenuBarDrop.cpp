@@ -74,7 +74,8 @@ TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* Button, int W)
   const int Count = FData->FTempMenu->Items()->Count();
   if (FData->FPosition == daTop) {
     for (int I = 0; I < Count; ++I)
-      if (FData->FTempMenu->Items()->Items(I)->Visible()) S += MeasureThroughPopupList(FData->FTempMenu->Items()->Items(I)).cy;
+      if (FData->FTempMenu->Items()->Items(I)->Visible())
+        S += MeasureThroughPopupList(FData->FTempMenu->Items()->Items(I)).cy;
   } else {
     S = GetSystemMetrics(SM_CYMENU) * Count;
   }
@@ -102,7 +103,8 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
       Temp->SetBiDiMode(Parent->BiDiMode());
       Temp->SetAutoHotkeys(Parent->AutoHotkeys());
       Temp->SetImages(Parent->Images());
-      if (auto* Main = dynamic_cast<TVadMainMenu*>(Parent)) Temp->Core().SetDisabledImages(Main->Core().DisabledImages());
+      if (auto* Main = dynamic_cast<TVadMainMenu*>(Parent))
+        Temp->Core().SetDisabledImages(Main->Core().DisabledImages());
     }
     Temp->Items()->SetHelpContext(Item->HelpContext());
     FData->FTempMenu = Temp;
@@ -117,7 +119,8 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
   bool Hooked = false;
   // Known from here on, so that the closing message gives the items back even after a failure.
   FData->FMenuButton = Button;
-  TScopeExit postClosed([this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0); });
+  TScopeExit postClosed(
+      [this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0); });
   {
     TScopeExit unhook([&Hooked] {
       if (Hooked) UnhookMenuBarPopup();
@@ -125,7 +128,8 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
     int Visible = 0;
     if (!ComponentState().Contains(csDesigning)) {
       if (FData->FTempMenu->OnPopup) FData->FTempMenu->OnPopup(FData->FTempMenu);
-      for (int I = 0; I < FData->FTempMenu->Items()->Count(); ++I) Visible += FData->FTempMenu->Items()->Items(I)->Visible();
+      for (int I = 0; I < FData->FTempMenu->Items()->Count(); ++I)
+        Visible += FData->FTempMenu->Items()->Items(I)->Visible();
       if (TControl* C = GetCaptureControl(); C && C != this) SetCaptureControl(nullptr);
     }
     FData->FTempMenu->SetPopupComponent(this);

@@ -40,7 +40,8 @@ void TVadCustomToolBar::UnmergeMenu(TMainMenu* Value) {
 }
 
 bool TVadCustomToolBar::IsOwnMenuButton(TVadCustomToolBarButton* Button) const {
-  return std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), Button) != FData->FMenuBarButtons.end() ||
+  return std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), Button) !=
+             FData->FMenuBarButtons.end() ||
          std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), Button) != FData->FMergedButtons.end();
 }
 
@@ -49,10 +50,12 @@ void TVadCustomToolBar::AddMergedButtons() {
   TMenuItem* Root = FData->FMergedMenu->Items();
   for (int I = 0; I < Root->Count(); ++I) {
     TMenuItem* Item = Root->Items(I);
-    auto Same = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), [&](TVadCustomToolBarButton* B) {
-      return Item->GroupIndex() != 0 && B->MenuItem() && B->MenuItem()->GroupIndex() == Item->GroupIndex() &&
-             std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), B) == FData->FMergedButtons.end();
-    });
+    auto Same =
+        std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), [&](TVadCustomToolBarButton* B) {
+          return Item->GroupIndex() != 0 && B->MenuItem() && B->MenuItem()->GroupIndex() == Item->GroupIndex() &&
+                 std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), B) ==
+                     FData->FMergedButtons.end();
+        });
     if (Same != FData->FMenuBarButtons.end()) {
       (*Same)->SetMenuItem(Item);
       FData->FMergedButtons.push_back(*Same);

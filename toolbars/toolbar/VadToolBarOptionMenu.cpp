@@ -122,7 +122,8 @@ void TVadCustomToolBar::GiveBackOptionControls() {
 String TVadCustomToolBar::OptionHintAt(TPoint P) const {
   if (!ShowHint()) return String();
   if (FData->FToolBarState == tsFloating) {
-    if (FData->FShowClose && !FData->FHintCloseButton.empty() && GetCloseButtonRect().Contains(P)) return FData->FHintCloseButton;
+    if (FData->FShowClose && !FData->FHintCloseButton.empty() && GetCloseButtonRect().Contains(P))
+      return FData->FHintCloseButton;
     if (FData->FShowOptionIndicator && !FData->FHintOptionButton.empty() && GetCustomizeButtonRect().Contains(P))
       return FData->FHintOptionButton;
     return String();

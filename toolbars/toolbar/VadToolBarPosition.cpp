@@ -17,8 +17,8 @@ namespace vad_toolbar {
 using namespace toolbar_internal;
 
 bool TVadCustomToolBar::PositionStoreUsable() const {
-  return FData->FPersistence->Enabled() && !FData->FPersistence->Key().empty() && !FData->FPersistence->Section().empty() &&
-         !ComponentState().Contains(csDesigning);
+  return FData->FPersistence->Enabled() && !FData->FPersistence->Key().empty() &&
+         !FData->FPersistence->Section().empty() && !ComponentState().Contains(csDesigning);
 }
 
 void TVadCustomToolBar::SavePosition() {
@@ -32,7 +32,8 @@ void TVadCustomToolBar::LoadPosition() {
 }
 
 TPoint TVadCustomToolBar::GetPosition() const {
-  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow) return TPoint(FData->FFloatingWindow->Left(), FData->FFloatingWindow->Top());
+  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow)
+    return TPoint(FData->FFloatingWindow->Left(), FData->FFloatingWindow->Top());
   return TPoint(Left(), Top());
 }
 

@@ -123,7 +123,8 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
       if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
         FData->FSelfClone->ShowShortCutHints();
         FData->FSelfClone->FData->FCompactShortCutHintShowing = true;
-        if (FData->FCompactWindow && FData->FCompactWindow->Visible() && FData->FSelfClone->CanFocus()) FData->FSelfClone->SetFocus();
+        if (FData->FCompactWindow && FData->FCompactWindow->Visible() && FData->FSelfClone->CanFocus())
+          FData->FSelfClone->SetFocus();
       } else {
         EndKeyTips();
       }

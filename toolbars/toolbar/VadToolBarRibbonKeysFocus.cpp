@@ -148,7 +148,8 @@ void TVadCustomToolBar::UpdateButtonRows() {
       if (Near(C->Top(), Row)) break;
     }
   }
-  if (FData->FButtonRows[1] < FData->FButtonRows[0] && FData->FButtonRows[1] > 0) std::swap(FData->FButtonRows[0], FData->FButtonRows[1]);
+  if (FData->FButtonRows[1] < FData->FButtonRows[0] && FData->FButtonRows[1] > 0)
+    std::swap(FData->FButtonRows[0], FData->FButtonRows[1]);
   if (FData->FButtonRows[2] < FData->FButtonRows[1] && FData->FButtonRows[2] > 0 && FData->FButtonRows[1] > 0)
     std::swap(FData->FButtonRows[1], FData->FButtonRows[2]);
 }
@@ -158,8 +159,10 @@ void TVadCustomToolBar::GetShortCutHintPos(TPersistent* Sender, TButtonSizeState
   if (Pos != shpAuto || !Button) return;
   const bool ThreeRows = FData->FButtonRows[2] > 0;
   if (Button->Height() >= Height() - FData->FCaptionHeight - 15) Pos = shpBottom;
-  else if (FData->FButtonRows[0] > 0 && Near(Button->Top(), FData->FButtonRows[0])) Pos = ThreeRows ? shpTopLeft : shpAboveTopLeft;
-  else if (FData->FButtonRows[1] > 0 && Near(Button->Top(), FData->FButtonRows[1])) Pos = ThreeRows ? shpLeft : shpBelowBottomLeft;
+  else if (FData->FButtonRows[0] > 0 && Near(Button->Top(), FData->FButtonRows[0]))
+    Pos = ThreeRows ? shpTopLeft : shpAboveTopLeft;
+  else if (FData->FButtonRows[1] > 0 && Near(Button->Top(), FData->FButtonRows[1]))
+    Pos = ThreeRows ? shpLeft : shpBelowBottomLeft;
   else Pos = shpBottomLeft;
 }
 

@@ -60,7 +60,8 @@ void TVadCustomToolBar::HoverGlowTick() {
   }
   RepaintTransparentControls();
   for (int I = 0; I < ControlCount(); ++I)
-    if (auto* W = dynamic_cast<TWinControl*>(Controls(I)); W && IsContainer(*W) && FData->FStepHover > 0) RepaintChildren(*W);
+    if (auto* W = dynamic_cast<TWinControl*>(Controls(I)); W && IsContainer(*W) && FData->FStepHover > 0)
+      RepaintChildren(*W);
 }
 
 }  // namespace vad_toolbar

@@ -84,7 +84,8 @@ void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& Glow) {
 }
 
 void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& /*Width*/, int& Height) const {
-  if (Glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls) Height = this->Height() - (FData->FCaptionHeight + 5);
+  if (Glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
+    Height = this->Height() - (FData->FCaptionHeight + 5);
 }
 
 }  // namespace vad_toolbar
