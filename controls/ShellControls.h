@@ -238,31 +238,53 @@ class TShellChangeNotifier : public TCustomShellChangeNotifier {
   using TCustomShellChangeNotifier::TCustomShellChangeNotifier;
 };
 
+// ---- what the tree and the list share ----
+
+// The root and its folder, the object types listed, the linked combo box,
+// context menus and watching the folder for changes. The setters that act on
+// the view are each view's own.
+class TShellFolderView {
+ public:
+  const String& Root() const { return FRoot; }
+  TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
+  TCustomShellComboBox* ShellComboBox() const { return FComboBox; }
+  bool AutoContextMenus() const { return FAutoContextMenus; }
+  void SetAutoContextMenus(bool value) { FAutoContextMenus = value; }
+  TShellFolder* RootFolder() const { return FRootFolder.get(); }
+  bool AutoRefresh() const { return FAutoRefresh; }
+
+ protected:
+  explicit TShellFolderView(TShellObjectTypes objectTypes) : FObjectTypes(objectTypes) {}
+  ~TShellFolderView() = default;
+
+  String FRoot = u"rfDesktop";
+  TShellObjectTypes FObjectTypes;
+  std::unique_ptr<TShellFolder> FRootFolder;
+  TCustomShellComboBox* FComboBox = nullptr;
+  bool FAutoContextMenus = true;
+  String FSavedDirectory;
+  bool FAutoRefresh = false;
+  std::unique_ptr<TShellChangeNotifier> FNotifier;
+};
+
 // ---- tree ----
 
-class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
+class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public TShellFolderView {
   KES_CLASS(TCustomShellTreeView, TTreeView)
 
  public:
   explicit TCustomShellTreeView(TComponent* owner);
   ~TCustomShellTreeView() override;
 
-  const String& Root() const { return FRoot; }
   void SetRoot(const String& value);
-  TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
   void SetObjectTypes(TShellObjectTypes value);
   TCustomShellListView* ShellListView() const { return FListView; }
   void SetShellListView(TCustomShellListView* value);
-  TCustomShellComboBox* ShellComboBox() const { return FComboBox; }
   void SetShellComboBox(TCustomShellComboBox* value);
   bool UseShellImages() const { return FUseShellImages; }
   void SetUseShellImages(bool value);
-  bool AutoContextMenus() const { return FAutoContextMenus; }
-  void SetAutoContextMenus(bool value) { FAutoContextMenus = value; }
   String Path();
   void SetPath(const String& value) { SelectPath(value); }
-  TShellFolder* RootFolder() const { return FRootFolder.get(); }
-  bool AutoRefresh() const { return FAutoRefresh; }
   void SetAutoRefresh(bool value);
 
   void Refresh(TTreeNode* Node);
@@ -301,20 +323,12 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb {
   TShellFolder* FolderOf(TTreeNode* Node) const;
   TCustomImageList* ChosenImages() const;
 
-  String FRoot = u"rfDesktop";
-  TShellObjectTypes FObjectTypes{otFolders};
-  std::unique_ptr<TShellFolder> FRootFolder;
   TCustomShellListView* FListView = nullptr;
-  TCustomShellComboBox* FComboBox = nullptr;
   bool FUseShellImages = true;
-  bool FAutoContextMenus = true;
   bool FUpdating = false;
   bool FLoadingRoot = false;
   bool FRootChanging = false;
   bool FSettingImages = false;
-  String FSavedDirectory;
-  bool FAutoRefresh = false;
-  std::unique_ptr<TShellChangeNotifier> FNotifier;
   TTreeNode* FNodeToMonitor = nullptr;
 };
 
@@ -328,29 +342,22 @@ struct TFallbackColumn {
 };
 const std::vector<TFallbackColumn>& FallbackShellColumns(bool FileSystem);
 
-class TCustomShellListView : public TListView, public IShellCommandVerb {
+class TCustomShellListView : public TListView, public IShellCommandVerb, public TShellFolderView {
   KES_CLASS(TCustomShellListView, TListView)
 
  public:
   explicit TCustomShellListView(TComponent* owner);
   ~TCustomShellListView() override;
 
-  const String& Root() const { return FRoot; }
   void SetRoot(const String& value);
-  TShellObjectTypes ObjectTypes() const { return FObjectTypes; }
   void SetObjectTypes(TShellObjectTypes value);
   TCustomShellTreeView* ShellTreeView() const { return FTreeView; }
   void SetShellTreeView(TCustomShellTreeView* value);
-  TCustomShellComboBox* ShellComboBox() const { return FComboBox; }
   void SetShellComboBox(TCustomShellComboBox* value);
   bool Sorted() const { return FSorted; }
   void SetSorted(bool value);
   bool AutoNavigate() const { return FAutoNavigate; }
   void SetAutoNavigate(bool value) { FAutoNavigate = value; }
-  bool AutoContextMenus() const { return FAutoContextMenus; }
-  void SetAutoContextMenus(bool value) { FAutoContextMenus = value; }
-  TShellFolder* RootFolder() const { return FRootFolder.get(); }
-  bool AutoRefresh() const { return FAutoRefresh; }
   void SetAutoRefresh(bool value);
   const std::vector<std::unique_ptr<TShellFolder>>& FolderList() const { return FFolders; }
   std::vector<std::unique_ptr<TShellFolder>>& FolderList() { return FFolders; }
@@ -392,21 +399,13 @@ class TCustomShellListView : public TListView, public IShellCommandVerb {
   void ItemEdited(TListItem* item, String& text);
   int CharWidth();
 
-  String FRoot = u"rfDesktop";
-  TShellObjectTypes FObjectTypes{otFolders, otNonFolders};
-  std::unique_ptr<TShellFolder> FRootFolder;
   std::vector<std::unique_ptr<TShellFolder>> FFolders;
   TCustomShellTreeView* FTreeView = nullptr;
-  TCustomShellComboBox* FComboBox = nullptr;
   bool FSorted = true;
   bool FAutoNavigate = true;
-  bool FAutoContextMenus = true;
   bool FUpdating = false;
   bool FRootJustSet = false;
   bool FListedWithoutWindow = false;  // the folders were listed while there was no window
-  String FSavedDirectory;
-  bool FAutoRefresh = false;
-  std::unique_ptr<TShellChangeNotifier> FNotifier;
 };
 
 // ---- combo box: the path from a root folder down to the current folder ----

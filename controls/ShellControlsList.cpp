@@ -44,7 +44,8 @@ const std::vector<TFallbackColumn>& FallbackShellColumns(bool FileSystem) {
   return FileSystem ? fileSystem : other;
 }
 
-TCustomShellListView::TCustomShellListView(TComponent* owner) : TListView(owner) {
+TCustomShellListView::TCustomShellListView(TComponent* owner)
+    : TListView(owner), TShellFolderView({otFolders, otNonFolders}) {
   SetOwnerData(true);
   SetHideSelection(false);
   OnData = [this](TPersistent*, TListItem* item) { ItemData(item); };

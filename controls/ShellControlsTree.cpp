@@ -44,7 +44,8 @@ void ChangeDirectory(const String& directory) {
   std::filesystem::current_path(StringToUtf8(directory), error);
 }
 
-TCustomShellTreeView::TCustomShellTreeView(TComponent* owner) : TTreeView(owner) {}
+TCustomShellTreeView::TCustomShellTreeView(TComponent* owner)
+    : TTreeView(owner), TShellFolderView({otFolders}) {}
 
 TCustomShellTreeView::~TCustomShellTreeView() {
   if (FListView) FListView->FTreeView = nullptr;

@@ -171,33 +171,25 @@ void TlxFileDialogLink::Unhook() {
 
 // ---- the two dialogs ----
 
-bool TlxOpenDialog::Execute() {
-  return FLink.Execute([this] { return TOpenDialog::Execute(); });
+template <class TDialog>
+bool TlxFileDialog<TDialog>::Execute() {
+  return FLink.Execute([this] { return TDialog::Execute(); });
 }
 
-void TlxOpenDialog::DoShow() {
+template <class TDialog>
+void TlxFileDialog<TDialog>::DoShow() {
   FLink.RelabelControls();
-  TOpenDialog::DoShow();
+  TDialog::DoShow();
 }
 
-void TlxOpenDialog::Notification(TComponent* component, TOperation operation) {
-  TOpenDialog::Notification(component, operation);
+template <class TDialog>
+void TlxFileDialog<TDialog>::Notification(TComponent* component, TOperation operation) {
+  TDialog::Notification(component, operation);
   if (operation == opRemove) FLink.Removed(component);
 }
 
-bool TlxSaveDialog::Execute() {
-  return FLink.Execute([this] { return TSaveDialog::Execute(); });
-}
-
-void TlxSaveDialog::DoShow() {
-  FLink.RelabelControls();
-  TSaveDialog::DoShow();
-}
-
-void TlxSaveDialog::Notification(TComponent* component, TOperation operation) {
-  TSaveDialog::Notification(component, operation);
-  if (operation == opRemove) FLink.Removed(component);
-}
+template class TlxFileDialog<TOpenDialog>;
+template class TlxFileDialog<TSaveDialog>;
 
 KES_PUBLISHED_CPP(TlxVistaDialogTimer) {}
 

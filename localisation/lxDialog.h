@@ -64,11 +64,11 @@ class TlxFileDialogLink {
   TWndMethod OldWndProc;
 };
 
-class TlxOpenDialog : public TOpenDialog {
-  KES_CLASS(TlxOpenDialog, TOpenDialog)
-
+// A file dialog relabelled through its link; TDialog is TOpenDialog or TSaveDialog.
+template <class TDialog>
+class TlxFileDialog : public TDialog {
  public:
-  explicit TlxOpenDialog(TComponent* owner) : TOpenDialog(owner), FLink(*this) {}
+  explicit TlxFileDialog(TComponent* owner) : TDialog(owner), FLink(*this) {}
   bool Execute() override;
   TlxCustomLang* lxLang() const { return FLink.Lang(); }
   void SetlxLang(TlxCustomLang* lang) { FLink.SetLang(lang); }
@@ -82,22 +82,21 @@ class TlxOpenDialog : public TOpenDialog {
   TlxFileDialogLink FLink;
 };
 
-class TlxSaveDialog : public TSaveDialog {
+extern template class TlxFileDialog<TOpenDialog>;
+extern template class TlxFileDialog<TSaveDialog>;
+
+class TlxOpenDialog : public TlxFileDialog<TOpenDialog> {
+  KES_CLASS(TlxOpenDialog, TOpenDialog)
+
+ public:
+  using TlxFileDialog::TlxFileDialog;
+};
+
+class TlxSaveDialog : public TlxFileDialog<TSaveDialog> {
   KES_CLASS(TlxSaveDialog, TSaveDialog)
 
  public:
-  explicit TlxSaveDialog(TComponent* owner) : TSaveDialog(owner), FLink(*this) {}
-  bool Execute() override;
-  TlxCustomLang* lxLang() const { return FLink.Lang(); }
-  void SetlxLang(TlxCustomLang* lang) { FLink.SetLang(lang); }
-  TlxVistaDialogTimer* DialogTimer() const { return FLink.DialogTimer(); }
-
- protected:
-  void DoShow() override;
-  void Notification(TComponent* component, TOperation operation) override;
-
- private:
-  TlxFileDialogLink FLink;
+  using TlxFileDialog::TlxFileDialog;
 };
 
 // ---- the folder browser ----

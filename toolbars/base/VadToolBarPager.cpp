@@ -6,6 +6,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -16,44 +17,39 @@ TPagerBehaviour* GBehaviour = nullptr;
 
 void SetPagerBehaviour(TPagerBehaviour* Behaviour) { GBehaviour = Behaviour; }
 
+TVadToolBarPager::TFields::TFields(TVadToolBarPager* Pager)
+    : FTabGroups(std::make_unique<TTabGroups>(Pager)), FPersistence(std::make_unique<TPersistence>(Pager)) {}
+
+TVadToolBarPager::TFields::~TFields() = default;
+
 TVadToolBarPager::TVadToolBarPager(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FInternalToolBarStyler(std::make_unique<TCustomVadToolBarStyler>(nullptr)),
-      FHints(std::make_unique<TPagerHints>()),
-      FVadPages(std::make_unique<TDbgList>()),
-      FTabScroller(std::make_unique<TVTBTabScroller>()),
-      FTabSettings(std::make_unique<TVTBTabSettings>()),
-      FCaption(std::make_unique<TVadPageCaption>()),
-      FTabGroups(std::make_unique<TTabGroups>(this)),
-      FPersistence(std::make_unique<TPersistence>(this)),
-      FShortCutTimer(std::make_unique<TTimer>(nullptr)),
-      FDblClickTimer(std::make_unique<TTimer>(nullptr)) {
+    : TCustomControl(AOwner), FData(std::make_unique<TFields>(this)) {
   int Major = 0, Minor = 0;
   GetWindowsVersion(Major, Minor);
-  FIsWin7 = Major > 6 || (Major == 6 && Minor > 0);
+  FData->FIsWin7 = Major > 6 || (Major == 6 && Minor > 0);
   TControlStyle Style = ControlStyle();
   Style.Include(csAcceptsControls);
   Style.Exclude(csOpaque);
   SetControlStyle(Style);
-  FInternalToolBarStyler->SetName(u"InternalStyler");
-  FInternalToolBarStyler->SetSubComponent(true);
-  FInternalToolBarStyler->AddControl(this);
-  FCurrentToolBarStyler = FInternalToolBarStyler.get();
-  FCurrentTabSpacing = FTabSettings->Spacing();
-  FCurrentTabLeftMargin = FCurrentGroupTabLeftMargin = FTabSettings->LeftMargin();
-  FCurrentTabRightMargin = FCurrentGroupTabRightMargin = FTabSettings->RightMargin();
-  FShortCutTimer->SetEnabled(false);
-  FShortCutTimer->SetInterval(50);
-  FDblClickTimer->SetEnabled(false);
-  FDblClickTimer->SetInterval(600);
+  FData->FInternalToolBarStyler->SetName(u"InternalStyler");
+  FData->FInternalToolBarStyler->SetSubComponent(true);
+  FData->FInternalToolBarStyler->AddControl(this);
+  FData->FCurrentToolBarStyler = FData->FInternalToolBarStyler.get();
+  FData->FCurrentTabSpacing = FData->FTabSettings->Spacing();
+  FData->FCurrentTabLeftMargin = FData->FCurrentGroupTabLeftMargin = FData->FTabSettings->LeftMargin();
+  FData->FCurrentTabRightMargin = FData->FCurrentGroupTabRightMargin = FData->FTabSettings->RightMargin();
+  FData->FShortCutTimer->SetEnabled(false);
+  FData->FShortCutTimer->SetInterval(50);
+  FData->FDblClickTimer->SetEnabled(false);
+  FData->FDblClickTimer->SetInterval(600);
   SetAlign(alTop);
   SetDoubleBuffered(true);
-  SetHeight(FDesignedHeight);
-  FExpandedHeight = Height();
+  SetHeight(FData->FDesignedHeight);
+  FData->FExpandedHeight = Height();
   SetTabStop(true);
   SetShowHint(false);
-  FIBrandingPicture = std::make_unique<TGDIPPicture>();
-  FIBrandingPicture->OnChange = [this](TPersistent*) {
+  FData->FIBrandingPicture = std::make_unique<TGDIPPicture>();
+  FData->FIBrandingPicture->OnChange = [this](TPersistent*) {
     if (GBehaviour) GBehaviour->BrandingChanged(*this);
   };
   if (GBehaviour) GBehaviour->Created(*this);
@@ -66,18 +62,18 @@ void TVadToolBarPager::UpdateHelpButton() {
 TVadToolBarPager::~TVadToolBarPager() {
   if (GBehaviour) GBehaviour->Destroying(*this);
   SetToolBarStyler(nullptr);
-  FInternalToolBarStyler->RemoveControl(this);
-  if (FOfficeToolBarStyler) FOfficeToolBarStyler->RemoveControl(this);
+  FData->FInternalToolBarStyler->RemoveControl(this);
+  if (FData->FOfficeToolBarStyler) FData->FOfficeToolBarStyler->RemoveControl(this);
 }
 
 void TVadToolBarPager::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
-  if (FToolBarStyler == Value && Value) return;
-  if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler.get()) {
-    FToolBarStyler->RemoveControl(this);
-    FToolBarStyler->RemoveFreeNotification(this);
+  if (FData->FToolBarStyler == Value && Value) return;
+  if (FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler.get()) {
+    FData->FToolBarStyler->RemoveControl(this);
+    FData->FToolBarStyler->RemoveFreeNotification(this);
   }
-  FToolBarStyler = Value;
-  FCurrentToolBarStyler = Value ? Value : FInternalToolBarStyler.get();
+  FData->FToolBarStyler = Value;
+  FData->FCurrentToolBarStyler = Value ? Value : FData->FInternalToolBarStyler.get();
   if (Value) Value->AddControl(this);
   if (Destroying()) return;
   if (!LoadingState() && GBehaviour) GBehaviour->StylerAttached(*this);
@@ -104,7 +100,7 @@ void TVadToolBarPager::SetWin7ScenicRibbon(bool Value) {
   if (Destroying()) return;
   // Kind 11 also rebuilds the caption buttons with their glyphs.
   ToolBarStylerChanged(11);
-  if (FTabSettings->Glass() && FIsAeroVista && Value && !Designing() && !LoadingState() && Parent()) {
+  if (FData->FTabSettings->Glass() && FData->FIsAeroVista && Value && !Designing() && !LoadingState() && Parent()) {
     Resize();
     if (Parent()->HandleAllocated()) {
       PostMessage(Parent()->Handle(), WM_ACTIVATE, 0, 1);
@@ -117,7 +113,7 @@ void TVadToolBarPager::SetWin7ScenicRibbon(bool Value) {
 }
 
 bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
-  if (FToolBarStyler != Styler) return false;
+  if (FData->FToolBarStyler != Styler) return false;
   SetToolBarStyler(nullptr);
   return true;
 }
@@ -125,14 +121,14 @@ bool TVadToolBarPager::ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) {
 void TVadToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove || Destroying()) return;
-  if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+  if (AComponent == FData->FToolBarStyler) SetToolBarStyler(nullptr);
   if (GBehaviour) GBehaviour->ComponentRemoved(*this, AComponent);
 }
 
 void TVadToolBarPager::Loaded() {
   TCustomControl::Loaded();
   if (GBehaviour) GBehaviour->Loaded(*this);
-  else FPropertiesLoaded = true;
+  else FData->FPropertiesLoaded = true;
 }
 
 void TVadToolBarPager::SetParent(TWinControl* Value) {
@@ -189,18 +185,18 @@ String TVadToolBarPager::Version() const {
 }
 
 void TVadToolBarPager::SetShowNonSelectedTabs(bool Value) {
-  FShowNonSelectedTabs = Value;
+  FData->FShowNonSelectedTabs = Value;
   Invalidate();
 }
 
 void TVadToolBarPager::SetPageLeftMargin(int Value) {
-  FPageLeftMargin = Value;
+  FData->FPageLeftMargin = Value;
   if (GBehaviour) GBehaviour->Resized(*this);
   Invalidate();
 }
 
 void TVadToolBarPager::SetPageRightMargin(int Value) {
-  FPageRightMargin = Value;
+  FData->FPageRightMargin = Value;
   if (GBehaviour) GBehaviour->Resized(*this);
   Invalidate();
 }
@@ -252,11 +248,11 @@ void TVadToolBarPager::SetPublishedFlag(bool Value) {
 
 // Read here, not in the ribbon library, so the text form can read it back.
 bool TVadToolBarPager::ShowQATBelow() const {
-  return FQuickAccessToolBar && FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
+  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() && QATFullSize && QATFullSize();
 }
 
 void TVadToolBarPager::SetBrandingPicture(TGDIPPicture* Value) {
-  FIBrandingPicture->Assign(Value);
+  FData->FIBrandingPicture->Assign(Value);
   if (GBehaviour) GBehaviour->BrandingChanged(*this);
 }
 

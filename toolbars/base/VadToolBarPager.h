@@ -100,82 +100,82 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   ~TVadToolBarPager() override;
 
   // ---- styler ----
-  TCustomVadToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
+  TCustomVadToolBarStyler* ToolBarStyler() const;
   void SetToolBarStyler(TCustomVadToolBarStyler* Value);
   // The styler every painter reads: the assigned one, else the pager's own.
-  TCustomVadToolBarStyler* CurrentStyler() const { return FCurrentToolBarStyler; }
-  TCustomVadToolBarStyler* InternalToolBarStyler() const { return FInternalToolBarStyler.get(); }
-  TVTBTabSettings* TabSettings() const { return FTabSettings.get(); }
-  void SetTabSettings(TVTBTabSettings* Value) { FTabSettings->Assign(*Value); }
+  TCustomVadToolBarStyler* CurrentStyler() const;
+  TCustomVadToolBarStyler* InternalToolBarStyler() const;
+  TVTBTabSettings* TabSettings() const;
+  void SetTabSettings(TVTBTabSettings* Value);
   // The process-wide scenic flag, which every ribbon painter reads.
   bool Win7ScenicRibbon() const;
-  bool ShadeTabBackground() const { return FShadeTabBackground; }
-  bool ReloadHelpPictures() const { return FReloadHelpPictures; }
+  bool ShadeTabBackground() const;
+  bool ReloadHelpPictures() const;
   // Office tones: in force until cleared, which also restores the classic group style.
   void SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style);
   void ClearOfficeTones();
-  bool HasOfficeTones() const { return FItones; }
-  const TOfficeTones& OfficeTones() const { return FOfficeTones; }
+  bool HasOfficeTones() const;
+  const TOfficeTones& OfficeTones() const;
 
   void ToolBarStylerChanged(int Kind) override;
   bool IsPager() const override { return true; }
   bool ReleaseToolBarStyler(TCustomVadToolBarStyler* Styler) override;
-  void SetGlass(bool Value) override { FTabSettings->SetGlass(Value); }
+  void SetGlass(bool Value) override;
   void SetWin7ScenicRibbon(bool Value) override;
-  void SetShadeTabBackground(bool Value) override { FShadeTabBackground = Value; }
-  void SetReloadHelpPictures(bool Value) override { FReloadHelpPictures = Value; }
+  void SetShadeTabBackground(bool Value) override;
+  void SetReloadHelpPictures(bool Value) override;
   void UpdateHelpButton() override;
 
   // ---- records and plain properties ----
-  TVadPageCaption* Caption() const { return FCaption.get(); }
-  void SetCaption(TVadPageCaption* Value) { FCaption->Assign(*Value); }
-  TTabGroups* TabGroups() const { return FTabGroups.get(); }
-  TGroupStyle GroupStyle() const { return FGroupStyle; }
-  void SetTabGroups(TTabGroups* Value) { FTabGroups->Assign(*Value); }
-  TPagerHints* Hints() const { return FHints.get(); }
-  void SetHints(TPagerHints* Value) { FHints->Assign(*Value); }
-  TPersistence* Persistence() const { return FPersistence.get(); }
-  TVTBTabScroller* TabScroller() const { return FTabScroller.get(); }
-  TAntiAlias AntiAlias() const { return FAntiAlias; }
+  TVadPageCaption* Caption() const;
+  void SetCaption(TVadPageCaption* Value);
+  TTabGroups* TabGroups() const;
+  TGroupStyle GroupStyle() const;
+  void SetTabGroups(TTabGroups* Value);
+  TPagerHints* Hints() const;
+  void SetHints(TPagerHints* Value);
+  TPersistence* Persistence() const;
+  TVTBTabScroller* TabScroller() const;
+  TAntiAlias AntiAlias() const;
   void SetAntiAlias(TAntiAlias Value);
-  TCaptionButtons CaptionButtons() const { return FCaptionButtons; }
+  TCaptionButtons CaptionButtons() const;
   void SetCaptionButtons(TCaptionButtons Value);
-  TCustomImageList* Images() const { return FImages; }
+  TCustomImageList* Images() const;
   void SetImages(TCustomImageList* Value);
-  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  TCustomImageList* DisabledImages() const;
   void SetDisabledImages(TCustomImageList* Value);
-  bool HidePagesOnDblClick() const { return FHidePagesOnDblClick; }
-  void SetHidePagesOnDblClick(bool Value) { FHidePagesOnDblClick = Value; }
-  bool EnableWheel() const { return FEnableWheel; }
-  void SetEnableWheel(bool Value) { FEnableWheel = Value; }
-  bool CanMove() const { return FCanMove; }
-  void SetCanMove(bool Value) { FCanMove = Value; }
-  bool ShowNonSelectedTabs() const { return FShowNonSelectedTabs; }
+  bool HidePagesOnDblClick() const;
+  void SetHidePagesOnDblClick(bool Value);
+  bool EnableWheel() const;
+  void SetEnableWheel(bool Value);
+  bool CanMove() const;
+  void SetCanMove(bool Value);
+  bool ShowNonSelectedTabs() const;
   void SetShowNonSelectedTabs(bool Value);
-  bool ShowTabHint() const { return FShowTabHint; }
-  void SetShowTabHint(bool Value) { FShowTabHint = Value; }
-  bool ShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
-  void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
-  int PageLeftMargin() const { return FPageLeftMargin; }
+  bool ShowTabHint() const;
+  void SetShowTabHint(bool Value);
+  bool ShowDisabledControlsHint() const;
+  void SetShowDisabledControlsHint(bool Value);
+  int PageLeftMargin() const;
   void SetPageLeftMargin(int Value);
-  int PageRightMargin() const { return FPageRightMargin; }
+  int PageRightMargin() const;
   void SetPageRightMargin(int Value);
-  bool MinimizeApp() const { return FMinimizeApp; }
-  void SetMinimizeApp(bool Value) { FMinimizeApp = Value; }
-  bool AutoCompactToolBars() const { return FAutoCompactToolBars; }
-  void SetAutoCompactToolBars(bool Value) { FAutoCompactToolBars = Value; }
+  bool MinimizeApp() const;
+  void SetMinimizeApp(bool Value);
+  bool AutoCompactToolBars() const;
+  void SetAutoCompactToolBars(bool Value);
   String Version() const;
   void SetVersion(const String&) {}
   static uint32_t GetVersionNr() { return 0x06030302; }
-  bool Expanded() const { return FExpanded; }
-  bool IsAeroVista() const { return FIsAeroVista; }
-  int DefTabHeight() const { return FDefTabHeight; }
-  int DefTabMargin() const { return FDefTabMargin; }
-  int DesignedHeight() const { return FDesignedHeight; }
-  int HotPageIndex() const { return FHotPageIndex; }
-  TControl* QuickAccessToolBar() const { return FQuickAccessToolBar; }
+  bool Expanded() const;
+  bool IsAeroVista() const;
+  int DefTabHeight() const;
+  int DefTabMargin() const;
+  int DesignedHeight() const;
+  int HotPageIndex() const;
+  TControl* QuickAccessToolBar() const;
   // Set by the ribbon form; its caption-only state hides the tab groups.
-  bool HideState() const { return FHideState; }
+  bool HideState() const;
   void SetHideState(bool Value);
 
   // ---- pages (toolbars/ribbon/VadPagerPages.cpp) ----
@@ -184,19 +184,19 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void RemoveVadPage(TVadPage* VadPage);
   // Moves a page in the tab order; both indexes must be in the list.
   void MoveVadPage(int CurIndex, int NewIndex);
-  int VadPageCount() const { return FVadPages->Count(); }
+  int VadPageCount() const;
   // nil outside 0..VadPageCount()-1.
   TVadPage* VadPages(int Index) const;
-  int IndexOfPage(TVadPage* VadPage) const { return FVadPages->IndexOf(VadPage); }
+  int IndexOfPage(TVadPage* VadPage) const;
   TVadPage* FindNextPage(TVadPage* CurPage, bool GoForward, bool CheckTabVisible) const;
   void SelectNextPage(bool GoForward);
-  int ActivePageIndex() const { return FActivePageIndex; }
+  int ActivePageIndex() const;
   void SetActivePageIndex(int Value);
-  TVadPage* ActivePage() const { return VadPages(FActivePageIndex); }
+  TVadPage* ActivePage() const;
   void SetActivePage(TVadPage* Value);
   bool PageInTabGroup(TVadPage* VadPage) const { return PageTabGroupIndex(VadPage) >= 0; }
   int PageTabGroupIndex(TVadPage* VadPage) const { return PageTabGroup(IndexOfPage(VadPage)); }
-  void BeginUpdate() { ++FUpdateCount; }
+  void BeginUpdate();
   // Ends one BeginUpdate; the last one re-lays out and repaints.
   void EndUpdate();
   void SetGlowSpeed(int Speed);
@@ -237,11 +237,11 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void ArrangeTabs();
   void LayoutTabs();
   int TotalTabWidth() const;
-  int CurrentTabSpacing() const { return FCurrentTabSpacing; }
-  int CurrentTabLeftMargin() const { return FCurrentTabLeftMargin; }
-  int CurrentTabRightMargin() const { return FCurrentTabRightMargin; }
-  int CurrentGroupTabLeftMargin() const { return FCurrentGroupTabLeftMargin; }
-  int CurrentGroupTabRightMargin() const { return FCurrentGroupTabRightMargin; }
+  int CurrentTabSpacing() const;
+  int CurrentTabLeftMargin() const;
+  int CurrentTabRightMargin() const;
+  int CurrentGroupTabLeftMargin() const;
+  int CurrentGroupTabRightMargin() const;
 
   // ---- tab scrolling (toolbars/ribbon/VadPagerScroll.cpp) ----
   void ResetTabScroller();
@@ -249,9 +249,9 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   int CountFittingTabs(int From, bool Forward, int& Last) const;
   int ScrollTabs(int Steps);
   void ScrollToTab(int Index);
-  int StartTabIndex() const { return FStartTabIndex; }
-  TControl* LeftScrollButton() const { return FLeftScrollBtn; }
-  TControl* RightScrollButton() const { return FRightScrollBtn; }
+  int StartTabIndex() const;
+  TControl* LeftScrollButton() const;
+  TControl* RightScrollButton() const;
 
   // ---- painting (toolbars/ribbon/VadPagerPaint*.cpp) ----
   // The tab appearance in force (tone record or the styler's).
@@ -270,12 +270,9 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
 
   // ---- branding picture (published here; repainted by toolbars/ribbon/VadPagerBranding.cpp) ----
   // Drawn at the right end of the active page while no toolbar reaches into its place.
-  TGDIPPicture* BrandingPicture() const { return FIBrandingPicture.get(); }
+  TGDIPPicture* BrandingPicture() const;
   void SetBrandingPicture(TGDIPPicture* Value);
   void RepaintBranding();
-
- private:
-  std::unique_ptr<TGDIPPicture> FIBrandingPicture;
 
  public:
   // ---- page compacting (toolbars/ribbon/VadPageCompacting.cpp) ----
@@ -284,17 +281,17 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   std::function<void(TControl* Button)> OnCompactButtonDropped;
   std::function<void()> OnFocusCompactButtonUnderMouse;
   // The pager's height when expanded, which a page's clone is sized from.
-  int ExpandedHeight() const { return FExpandedHeight; }
+  int ExpandedHeight() const;
 
   // ---- tab glow (toolbars/ribbon/VadPagerTabGlow.cpp) ----
   // A hover glow that finds the mouse off its tab clears the hot tab.
-  void SetHotPageIndex(int Value) { FHotPageIndex = Value; }
+  void SetHotPageIndex(int Value);
   // ---- quick access toolbar (toolbars/ribbon/VadQuickAccessPager.cpp) ----
   // Its area: a strip below the pages in full size, else in the caption band.
   TRect QATRect() const;
   // It is in full size and visible.
   bool QATShowsBelow() const;
-  int QATBelowHeight() const { return FCaption->Height() - 2; }
+  int QATBelowHeight() const;
   // Lays the quick access toolbar out again.
   void UpdateQAT();
   // Seams for the pieces built beside the quick access toolbar; unset does nothing.
@@ -308,20 +305,20 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // The styler's change notification; the pager sends itself 0 when a styler
   // is attached and 11 when the scenic mode changes.
   void StylerChanged(int Kind);
-  bool UsesTones() const { return FItones; }
-  bool Metro() const { return FMetro; }
-  bool Office2013() const { return FOffice2013; }
-  bool TabRoundEdges() const { return FTabRoundEdges; }
-  bool UseCaptionLayer() const { return FUseCaptionLayer; }
-  TColor ToolBarCaptionTextColor() const { return FToolBarCaptionTextColor; }
+  bool UsesTones() const;
+  bool Metro() const;
+  bool Office2013() const;
+  bool TabRoundEdges() const;
+  bool UseCaptionLayer() const;
+  TColor ToolBarCaptionTextColor() const;
   // The tone records, nil until a tone setter first runs.
-  TVistaBackground* TonePageAppearance() const { return FTonePageAppearance.get(); }
-  TCaptionAppearance* ToneCaptionAppearance() const { return FToneCaptionAppearance.get(); }
-  TTabAppearance* ToneTabAppearance() const { return FToneTabAppearance.get(); }
-  TToolBarAppearance* ToneToolBarAppearance() const { return FToneToolBarAppearance.get(); }
-  TGlowButtonAppearance* ToneGlowButtonAppearance() const { return FToneGlowButtonAppearance.get(); }
-  TGlowButtonAppearance* TonePageGlowButtonAppearance() const { return FTonePageGlowButtonAppearance.get(); }
-  TGroupAppearance* ToneGroupAppearance() const { return FToneGroupAppearance.get(); }
+  TVistaBackground* TonePageAppearance() const;
+  TCaptionAppearance* ToneCaptionAppearance() const;
+  TTabAppearance* ToneTabAppearance() const;
+  TToolBarAppearance* ToneToolBarAppearance() const;
+  TGlowButtonAppearance* ToneGlowButtonAppearance() const;
+  TGlowButtonAppearance* TonePageGlowButtonAppearance() const;
+  TGroupAppearance* ToneGroupAppearance() const;
   // What a tab group on the default appearance paints with: the tone record
   // under tones other than the Office 2013 and 2016 group styles, else the styler's.
   TGroupAppearance* DefaultGroupAppearance() const;
@@ -350,8 +347,8 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void HideShortCutHint() { HideTabShortCutHints(true); }
   void ShowTabShortCutHints();
   void HideTabShortCutHints(bool AlsoToolBars);
-  bool TabShortCutHintShowing() const { return FTabShortCutHintShowing; }
-  const String& TabShortCutChars() const { return FTabShortCutChars; }
+  bool TabShortCutHintShowing() const;
+  const String& TabShortCutChars() const;
   // Key-tip windows lent to the pages' tabs; a freed one leaves nil in its slot.
   TShortCutHintWindow* CreateShortCutHintWindow();
   void FreeShortCutHintWindow(TShortCutHintWindow* Window);
@@ -359,14 +356,14 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void RestoreFocus();
   // The pager takes the focus as by a key press.
   void FocusByKey();
-  bool ChangeByKeyPress() const { return FChangeByKeyPress; }
+  bool ChangeByKeyPress() const;
   void PrevActivePage();
   void NextActivePage();
   bool IsTabVisible(int Index) const;
   // Ctrl+F1 with Shift and Alt up collapses an expanded ribbon and expands a collapsed one.
   void ToggleOnCtrlF1(WORD Key);
-  bool NonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
-  void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
+  bool NonActiveMouseWheelOnFocus() const;
+  void SetNonActiveMouseWheelOnFocus(bool Value);
   // Where the keyboard reaches pieces built elsewhere; each does nothing unless set.
   struct TKeysLinks {
     // Collapses (false) or expands (true) the ribbon.
@@ -396,16 +393,16 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void ShowMinimizedRibbonWindow();
   // Gives the active page its toolbars back and frees the popup (later, when Deferred).
   void FreeMinimizedRibbonWindow(bool Deferred = false);
-  TMinimizedRibbonWindow* MinimizedRibbonWindow() const { return FMinimizedRibbonWindow; }
-  bool BlockHide() const { return FBlockHide; }
-  void SetBlockHide(bool Value) { FBlockHide = Value; }
+  TMinimizedRibbonWindow* MinimizedRibbonWindow() const;
+  bool BlockHide() const;
+  void SetBlockHide(bool Value);
   bool ShowQATBelow() const;
   void SetShowQATBelow(bool Value);
   int GetQATBelowHeight() const;
   void QATVisibilityChanged();
-  bool ShowExpandCollapsButton() const { return FShowExpandCollapsButton; }
+  bool ShowExpandCollapsButton() const;
   void SetShowExpandCollapsButton(bool Value);
-  TVadGlowButton* ExpandCollapseButton() const { return FExpCollapsBtn; }
+  TVadGlowButton* ExpandCollapseButton() const;
   void UpdateExpandCollapseButton();
   void UpdateExpandCollapseImage();
   TRect GetExpandCollapseButtonRect() const;
@@ -420,24 +417,24 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   // full size (a band below the ribbon), and switching it.
   std::function<bool()> QATFullSize;
   std::function<void(bool)> SetQATFullSize;
-  void SetQuickAccessToolBar(TControl* Value) { FQuickAccessToolBar = Value; }
+  void SetQuickAccessToolBar(TControl* Value);
   // Help and MDI child buttons at the right end of the tab row (toolbars/ribbon/VadPagerHelp*.cpp).
-  bool ShowHelpButton() const { return FShowHelpButton; }
+  bool ShowHelpButton() const;
   void SetShowHelpButton(bool Value);
-  TVadGlowButton* HelpButton() const { return FHelpBtn; }
-  TGDIPPicture* HelpButtonPicture() const { return FHelpButtonPicture.get(); }
+  TVadGlowButton* HelpButton() const;
+  TGDIPPicture* HelpButtonPicture() const;
   void SetHelpButtonPicture(TGDIPPicture* Value);
   TRect GetHelpButtonRect() const;
   void UpdateButtonHints();
-  bool AutoMDIButtons() const { return FAutoMDIButtons; }
+  bool AutoMDIButtons() const;
   void SetAutoMDIButtons(bool Value);
-  bool MDIButtonsShown() const { return FMDIButtonsVisible && FAutoMDIButtons; }
+  bool MDIButtonsShown() const;
   void UpdateMDIState();
   void UpdateMDIButtons(bool ForceImages);
   TRect GetMDIButtonsRect() const;
-  TVadGlowButton* MDICloseButton() const { return FMDICloseBtn; }
-  TVadGlowButton* MDIMinimizeButton() const { return FMDIMinBtn; }
-  TVadGlowButton* MDIRestoreButton() const { return FMDIMaxBtn; }
+  TVadGlowButton* MDICloseButton() const;
+  TVadGlowButton* MDIMinimizeButton() const;
+  TVadGlowButton* MDIRestoreButton() const;
   TNotifyEvent OnHelpClick;
   // The window region cutting the top-right corner for the system's caption buttons on glass
   // (toolbars/ribbon/VadPagerGlass.cpp); dormant without composition.
@@ -455,6 +452,10 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void Paint() override;
 
  private:
+  // The state, private to the class's own units (VadToolBarPagerPrivate.h).
+  struct TFields;
+  std::unique_ptr<TFields> FData;
+
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool LoadingState() const { return ComponentState().Contains(csLoading); }
@@ -489,74 +490,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool HasVisibleTabs() const;
   void UpdateScrollButton(TControl*& Button, bool Show, bool Left);
 
-  TCustomVadToolBarStyler* FToolBarStyler = nullptr;
-  TCustomVadToolBarStyler* FCurrentToolBarStyler = nullptr;
-  std::unique_ptr<TCustomVadToolBarStyler> FInternalToolBarStyler;
-  std::unique_ptr<TCustomVadToolBarStyler> FOfficeToolBarStyler;
-  std::unique_ptr<TPagerHints> FHints;
-  std::unique_ptr<TDbgList> FVadPages;
-  std::unique_ptr<TVTBTabScroller> FTabScroller;
-  std::unique_ptr<TVTBTabSettings> FTabSettings;
-  std::unique_ptr<TVadPageCaption> FCaption;
-  std::unique_ptr<TTabGroups> FTabGroups;
-  std::unique_ptr<TPersistence> FPersistence;
-  std::unique_ptr<TTimer> FShortCutTimer;
-  std::unique_ptr<TTimer> FDblClickTimer;
-  std::unique_ptr<TPersistent> FOfficeHint;
-  TCustomImageList* FImages = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
-  TControl* FQuickAccessToolBar = nullptr;
-  TControl* FLeftScrollBtn = nullptr;
-  TControl* FRightScrollBtn = nullptr;
-  TTabAppearance* FTabAppearance = nullptr;  // tone record; none until tones apply
-
-  bool FShadeTabBackground = false;
-  bool FReloadHelpPictures = false;
-  TAntiAlias FAntiAlias = aaClearType;
-  TCaptionButtons FCaptionButtons{cbClose, cbMinimize, cbMaximize};
-  bool FHidePagesOnDblClick = true;
-  bool FEnableWheel = true;
-  bool FCanMove = true;
-  bool FShowNonSelectedTabs = false;
-  bool FShowTabHint = false;
-  bool FShowDisabledControlsHint = false;
-  bool FMinimizeApp = true;
-  bool FAutoCompactToolBars = true;
-  int FPageLeftMargin = 0;
-  int FPageRightMargin = 0;
-
-  int FActivePageIndex = -1;
-  int FHotPageIndex = -1;
-  int FDownPageIndex = -1;
-  int FStartTabIndex = 0;
-  bool FScrollerHoverLeftBtn = false;
-  bool FScrollerDownLeftBtn = false;
-  bool FScrollerHoverRightBtn = false;
-  bool FScrollerDownRightBtn = false;
-  int FCurrentTabSpacing = 4;
-  int FCurrentTabLeftMargin = 4;
-  int FCurrentTabRightMargin = 4;
-  int FCurrentGroupTabLeftMargin = 4;
-  int FCurrentGroupTabRightMargin = 4;
-  int FDefTabHeight = 26;
-  int FDefTabMargin = 60;
-  int FDesignedHeight = 149;
-  bool FIsAeroVista = false;
-  bool FIsWin7 = false;
-  bool FTabBackGroundShaded = false;
-  bool FItones = false;
-  TGroupStyle FGroupStyle = gsClassic;
-  TOfficeTones FOfficeTones;
-  bool FTabRoundEdges = true;
-  bool FShadow = true;
-  bool FShow3D = true;
-  bool FExpanded = true;
-  int FExpandedHeight = 149;
-  bool FHideState = false;
-  bool FPropertiesLoaded = false;
-  bool FFirstRun = true;
-  int FUpdateCount = 0;
-
   // ---- caption band, mouse, hints and caption buttons ----
   // (toolbars/ribbon/VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
  public:
@@ -580,15 +513,15 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void GetCaptionTextRect(TRect& R, TAlignment& Alignment) const;
   void SetAeroGlass(bool Value);
   void UpdateCaptionButtons(bool WithGlyphs);
-  TVadGlowButton* CaptionCloseButton() const { return FCaptionCloseBtn; }
-  TVadGlowButton* CaptionMinButton() const { return FCaptionMinBtn; }
-  TVadGlowButton* CaptionMaxButton() const { return FCaptionMaxBtn; }
+  TVadGlowButton* CaptionCloseButton() const;
+  TVadGlowButton* CaptionMinButton() const;
+  TVadGlowButton* CaptionMaxButton() const;
   // The hot tab fades out.
   void LeaveHotTab();
-  int DownPageIndex() const { return FDownPageIndex; }
-  int HintPageIndex() const { return FHintPageIndex; }
-  int ClickCount() const { return FClickCount; }
-  TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
+  int DownPageIndex() const;
+  int HintPageIndex() const;
+  int ClickCount() const;
+  TTimer* DblClickTimer() const;
   void DblClickTimerTick();
   // The caption layer's events, in the layer's coordinates.
   void CaptionLayerDblClick(TPersistent* Sender, int X, int Y);
@@ -645,17 +578,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void CaptionCloseClick(TPersistent* Sender);
   void CaptionMaxClick(TPersistent* Sender);
   void CaptionMinClick(TPersistent* Sender);
-  int FOldHotPageIndex = -1;
-  int FHintPageIndex = -1;
-  int FClickCount = 0;
-  bool FChangeActiveTab = false;
-  TPoint FCaptionClickXY{-1, -1};
-  TVadGlowButton* FCaptionCloseBtn = nullptr;
-  TVadGlowButton* FCaptionMinBtn = nullptr;
-  TVadGlowButton* FCaptionMaxBtn = nullptr;
-  int FOldCapRightIndent = 0;
-  bool FUseCaptionLayer = true;
-  TWindowState FFormWindowState = wsNormal;
   // ---- colour tones ----
   void ApplyColorTones(const TColorTones& T);
   void ApplyFlatLook();
@@ -669,20 +591,6 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   void SendToAppButton(uint16_t Message, WPARAM Param);
   void ForceFullLayout();
   bool TonesBlocked() const;
-  bool FMetro = false;
-  bool FOffice2013 = false;
-  // Set once the pager is being destroyed: styler changes no longer reach the tones.
-  bool FTonesDetached = false;
-  bool FItonesBeingSet = false;
-  bool FOldAeroVista = false;
-  TColor FToolBarCaptionTextColor = clNone;
-  std::unique_ptr<TVistaBackground> FTonePageAppearance;
-  std::unique_ptr<TCaptionAppearance> FToneCaptionAppearance;
-  std::unique_ptr<TTabAppearance> FToneTabAppearance;
-  std::unique_ptr<TToolBarAppearance> FToneToolBarAppearance;
-  std::unique_ptr<TGlowButtonAppearance> FToneGlowButtonAppearance;
-  std::unique_ptr<TGlowButtonAppearance> FTonePageGlowButtonAppearance;
-  std::unique_ptr<TGroupAppearance> FToneGroupAppearance;
 
   // ---- keyboard and key tips ----
   bool KeysMessage(TMessage& Message);
@@ -704,63 +612,27 @@ class TVadToolBarPager : public TCustomControl, public TToolBarStylerClient, pub
   bool FocusWithin(HWND Window, HWND Container) const;
   void InstallKeyHook();
   void RemoveKeyHook();
-  bool FALTDown = false;
-  bool FOnlyALT = false;
-  bool FIgnoreALT = false;
-  bool FTabShortCutHintShowing = false;
-  bool FChangeByKeyPress = false;
-  bool FNonActiveMouseWheelOnFocus = false;
-  unsigned FShortCutDelay = 0;
-  String FTabShortCutChars;
-  std::vector<TShortCutHintWindow*> FShortCutHintWinList;
-  HWND FFocusCtrlH = nullptr;
-  TCustomForm* FSubclassedForm = nullptr;
-  std::shared_ptr<TVadToolBarPager*> FFormHookTarget;
   TQvControlHook FormHook(bool (TVadToolBarPager::*Method)(TMessage&));
   // ---- minimised and floating ribbon, caption-only state, saved state ----
   void ExpandedChanged(bool Value);
   void RelayoutPages();
-  TMinimizedRibbonWindow* FMinimizedRibbonWindow = nullptr;
-  TVadGlowButton* FExpCollapsBtn = nullptr;
-  bool FShowExpandCollapsButton = false;
-  bool FBlockHide = false;
-  int FOldHeight = 0;
-  int FQATOldVisible = -1;
-  int FShapeBtnOldVisible = -1;
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& Message);
   void HookMDIForm(bool On);
   void MDIButtonClicked(TVadGlowButton* Button);
   void ApplyMDIGlyphs();
-  TVadGlowButton* FHelpBtn = nullptr;
-  std::unique_ptr<TGDIPPicture> FHelpButtonPicture;
-  bool FShowHelpButton = true;
-  bool FUpdateHelpButtonRes = false;
-  bool FAutoMDIButtons = false;
-  bool FMDIButtonsVisible = false;
-  int FMDIButtonsWidth = 16;
-  int FMDIButtonsSpace = 2;
-  TVadGlowButton* FMDICloseBtn = nullptr;
-  TVadGlowButton* FMDIMinBtn = nullptr;
-  TVadGlowButton* FMDIMaxBtn = nullptr;
-  TCustomForm* FMDIChildForm = nullptr;
-  bool FRegionSet = false;
 
   // ---- published flags and Persistence, the form watched from window creation ----
   // (toolbars/base/VadToolBarPager.cpp; the flags reach the ribbon library through TPagerBehaviour)
  public:
-  void SetPersistence(TPersistence* Value) { FPersistence->Assign(*Value); }
+  void SetPersistence(TPersistence* Value);
   template <TPagerBehaviour::TPublishedFlag Flag>
   void SetPublishedFlag(bool Value);
 
  protected:
   // The class library's window creation, where a pager made in code starts watching its form.
   void CreateWnd() override;
-
- private:
-  // ShowQATBelow read from a text form waits for Loaded, when the quick access toolbar is there.
-  bool FQATBelowRead = false;
 };
 
 }  // namespace vad_toolbar

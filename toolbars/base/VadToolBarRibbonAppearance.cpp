@@ -8,6 +8,13 @@ namespace vad_toolbar {
 
 namespace {
 
+// SystemFont's setter: turned on, the font is the system's default again.
+void StoreSystemFont(bool& SystemFont, bool Value, TFont& Font) {
+  if (SystemFont == Value) return;
+  SystemFont = Value;
+  if (Value) SetSystemDefaultFont(&Font);
+}
+
 // The ribbon's fonts: the default font, then 8 pt without style.
 void SetRibbonFont(TFont& Font) {
   SetSystemDefaultFont(&Font);
@@ -17,6 +24,9 @@ void SetRibbonFont(TFont& Font) {
 
 }  // namespace
 
+// The mirror colours are copied without events; the gradients go through their setters.
+#define KES_MIRROR_COPY(Name, Initial) F##Name = source->F##Name;
+
 void TVistaBackground::Assign(const TPersistent& Source) {
   const auto* source = dynamic_cast<const TVistaBackground*>(&Source);
   if (!source) {
@@ -24,11 +34,7 @@ void TVistaBackground::Assign(const TPersistent& Source) {
     return;
   }
   FSteps = source->FSteps;
-  FColor = source->FColor;
-  FColorTo = source->FColorTo;
-  FColorMirror = source->FColorMirror;
-  FColorMirrorTo = source->FColorMirrorTo;
-  FBorderColor = source->FBorderColor;
+  KES_MIRROR_COLORS(KES_MIRROR_COPY, )
   FShadowColor = source->FShadowColor;
   FHighLightColor = source->FHighLightColor;
   SetGradient(source->FGradient);
@@ -47,9 +53,7 @@ void TVistaTextBackground::Assign(const TPersistent& Source) {
 }
 
 void TVistaTextBackground::SetSystemFont(bool Value) {
-  if (FSystemFont == Value) return;
-  FSystemFont = Value;
-  if (Value) SetSystemDefaultFont(FFont.get());
+  StoreSystemFont(FSystemFont, Value, *FFont);
 }
 
 TCustomTabAppearance::TCustomTabAppearance()
@@ -89,9 +93,7 @@ void TCustomTabAppearance::ClearColors() {
 }
 
 void TCustomTabAppearance::SetSystemFont(bool Value) {
-  if (FSystemFont == Value) return;
-  FSystemFont = Value;
-  if (Value) SetSystemDefaultFont(FFont.get());
+  StoreSystemFont(FSystemFont, Value, *FFont);
 }
 
 void TCaptionAppearance::Store(TColor& Field, TColor Value) { StoreChanged(Field, Value, OnChange, this); }
@@ -172,11 +174,7 @@ void TGroupAppearance::Assign(const TPersistent& Source) {
   FTabAppearance->Assign(*source->FTabAppearance);
   FToolBarAppearance->Assign(*source->FToolBarAppearance);
   FSteps = source->FSteps;
-  FColor = source->FColor;
-  FColorTo = source->FColorTo;
-  FColorMirror = source->FColorMirror;
-  FColorMirrorTo = source->FColorMirrorTo;
-  FBorderColor = source->FBorderColor;
+  KES_MIRROR_COLORS(KES_MIRROR_COPY, )
   FTextColor = source->FTextColor;
   FFont->Assign(*source->FFont);
   SetGradient(source->FGradient);
@@ -184,9 +182,7 @@ void TGroupAppearance::Assign(const TPersistent& Source) {
 }
 
 void TGroupAppearance::SetSystemFont(bool Value) {
-  if (FSystemFont == Value) return;
-  FSystemFont = Value;
-  if (Value) SetSystemDefaultFont(FFont.get());
+  StoreSystemFont(FSystemFont, Value, *FFont);
 }
 
 }  // namespace vad_toolbar
@@ -196,21 +192,22 @@ using namespace vad_toolbar;
 namespace {
 
 template <class C>
-void PublishVistaBackground(TClassBuilder<C>& b) {
+void PublishMirrorColors(TClassBuilder<C>& b) {
   const TTypeInfo* color = ColorTypeInfo();
-  b.Property(u"Steps", &C::Steps, &C::SetSteps).Default(64);
-  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color);
-  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color);
-  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color);
-  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color);
-  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color);
-  b.Property(u"GradientMirror", &C::GradientMirror, &C::SetGradientMirror);
-  b.Property(u"Gradient", &C::Gradient, &C::SetGradient);
+#define KES_MIRROR_PUBLISH_COLOR(Name, Initial) b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color);
+  KES_MIRROR_COLORS(KES_MIRROR_PUBLISH_COLOR, )
+#undef KES_MIRROR_PUBLISH_COLOR
+#define KES_MIRROR_PUBLISH_GRADIENT(Name) b.Property(u## #Name, &C::Name, &C::Set##Name);
+  KES_MIRROR_GRADIENTS(KES_MIRROR_PUBLISH_GRADIENT)
+#undef KES_MIRROR_PUBLISH_GRADIENT
 }
 
 }  // namespace
 
-KES_PUBLISHED_CPP(TVistaBackground) { PublishVistaBackground(b); }
+KES_PUBLISHED_CPP(TVistaBackground) {
+  b.Property(u"Steps", &TVistaBackground::Steps, &TVistaBackground::SetSteps).Default(64);
+  PublishMirrorColors(b);
+}
 
 KES_PUBLISHED_CPP(TVistaPageBackground) {
   using C = TVistaPageBackground;
@@ -265,13 +262,7 @@ KES_PUBLISHED_CPP(TToolBarAppearance) {
 KES_PUBLISHED_CPP(TGroupAppearance) {
   using C = TGroupAppearance;
   const TTypeInfo* color = ColorTypeInfo();
-  b.Property(u"Color", &C::Color, &C::SetColor).AsNamedInteger(color);
-  b.Property(u"ColorTo", &C::ColorTo, &C::SetColorTo).AsNamedInteger(color);
-  b.Property(u"ColorMirror", &C::ColorMirror, &C::SetColorMirror).AsNamedInteger(color);
-  b.Property(u"ColorMirrorTo", &C::ColorMirrorTo, &C::SetColorMirrorTo).AsNamedInteger(color);
-  b.Property(u"BorderColor", &C::BorderColor, &C::SetBorderColor).AsNamedInteger(color);
-  b.Property(u"GradientMirror", &C::GradientMirror, &C::SetGradientMirror);
-  b.Property(u"Gradient", &C::Gradient, &C::SetGradient);
+  PublishMirrorColors(b);
   b.Property(u"TextColor", &C::TextColor, &C::SetTextColor).AsNamedInteger(color);
   b.Property(u"CaptionAppearance", &C::CaptionAppearance, &C::SetCaptionAppearance);
   b.Property(u"PageAppearance", &C::PageAppearance, &C::SetPageAppearance);

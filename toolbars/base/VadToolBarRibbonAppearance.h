@@ -12,6 +12,42 @@
 
 namespace vad_toolbar {
 
+// The mirror gradient's colours the page backgrounds and the tab groups share,
+// with their values at creation; the border's differs between them.
+#define KES_MIRROR_COLORS(X, BorderInitial) \
+  X(Color, clWhite)                          \
+  X(ColorTo, clWhite)                        \
+  X(ColorMirror, clSilver)                   \
+  X(ColorMirrorTo, clWhite)                  \
+  X(BorderColor, BorderInitial)
+#define KES_MIRROR_GRADIENTS(X) \
+  X(GradientMirror)             \
+  X(Gradient)
+// A colour's or a gradient's accessors, written through the record's Store.
+#define KES_STORED_COLOR_ACCESS(Name, Initial) \
+  TColor Name() const { return F##Name; }      \
+  void Set##Name(TColor Value) { Store(F##Name, Value); }
+#define KES_STORED_GRADIENT_ACCESS(Name)         \
+  TGDIPGradient Name() const { return F##Name; } \
+  void Set##Name(TGDIPGradient Value) { Store(F##Name, Value); }
+// The mirror colours' accessors and fields.
+#define KES_MIRROR_ACCESS                         \
+  KES_MIRROR_COLORS(KES_STORED_COLOR_ACCESS, )    \
+  KES_MIRROR_GRADIENTS(KES_STORED_GRADIENT_ACCESS)
+#define KES_MIRROR_FIELDS(BorderInitial)                    \
+  KES_MIRROR_COLORS(KES_MIRROR_COLOR_FIELD, BorderInitial)  \
+  KES_MIRROR_GRADIENTS(KES_MIRROR_GRADIENT_FIELD)
+#define KES_MIRROR_COLOR_FIELD(Name, Initial) TColor F##Name = Initial;
+#define KES_MIRROR_GRADIENT_FIELD(Name) TGDIPGradient F##Name = ggVertical;
+
+// The font of a record with its fields FFont and FSystemFont, which keeps the
+// system's default font while SystemFont is set.
+#define KES_RECORD_FONT_ACCESS                          \
+  TFont* Font() const { return FFont.get(); }           \
+  void SetFont(TFont* Value) { FFont->Assign(*Value); } \
+  bool SystemFont() const { return FSystemFont; }       \
+  void SetSystemFont(bool Value);
+
 class TVistaBackground : public TPersistent {
   KES_CLASS(TVistaBackground, TPersistent)
 
@@ -20,20 +56,7 @@ class TVistaBackground : public TPersistent {
 
   int Steps() const { return FSteps; }
   void SetSteps(int Value) { Store(FSteps, Value); }
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { Store(FColor, Value); }
-  TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { Store(FColorTo, Value); }
-  TColor ColorMirror() const { return FColorMirror; }
-  void SetColorMirror(TColor Value) { Store(FColorMirror, Value); }
-  TColor ColorMirrorTo() const { return FColorMirrorTo; }
-  void SetColorMirrorTo(TColor Value) { Store(FColorMirrorTo, Value); }
-  TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { Store(FBorderColor, Value); }
-  TGDIPGradient GradientMirror() const { return FGradientMirror; }
-  void SetGradientMirror(TGDIPGradient Value) { Store(FGradientMirror, Value); }
-  TGDIPGradient Gradient() const { return FGradient; }
-  void SetGradient(TGDIPGradient Value) { Store(FGradient, Value); }
+  KES_MIRROR_ACCESS
   // Written without an event.
   TColor ShadowColor() const { return FShadowColor; }
   void SetShadowColor(TColor Value) { FShadowColor = Value; }
@@ -48,13 +71,7 @@ class TVistaBackground : public TPersistent {
 
  private:
   int FSteps = 64;
-  TColor FColor = clWhite;
-  TColor FColorTo = clWhite;
-  TColor FColorMirror = clSilver;
-  TColor FColorMirrorTo = clWhite;
-  TColor FBorderColor = clGray;
-  TGDIPGradient FGradientMirror = ggVertical;
-  TGDIPGradient FGradient = ggVertical;
+  KES_MIRROR_FIELDS(clGray)
   TColor FShadowColor = TColor(0xC4AA96);
   TColor FHighLightColor = TColor(0xFDF9CE);
 };
@@ -74,10 +91,7 @@ class TVistaTextBackground : public TVistaBackground {
   void SetTextColor(TColor Value) { Store(FTextColor, Value); }
   TColor TextColorExtended() const { return FTextColorExtended; }
   void SetTextColorExtended(TColor Value) { Store(FTextColorExtended, Value); }
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(*Value); }
-  bool SystemFont() const { return FSystemFont; }
-  void SetSystemFont(bool Value);
+  KES_RECORD_FONT_ACCESS
 
  private:
   TColor FTextColor = clBlue;
@@ -144,37 +158,22 @@ class TCustomTabAppearance : public TPersistent {
   // Every colour to clNone, without events.
   void ClearColors();
 
-#define KES_TAB_COLOR_ACCESS(Name, Initial) \
-  TColor Name() const { return F##Name; }   \
-  void Set##Name(TColor Value) { Store(F##Name, Value); }
-  KES_TAB_COLORS(KES_TAB_COLOR_ACCESS)
-#undef KES_TAB_COLOR_ACCESS
+  KES_TAB_COLORS(KES_STORED_COLOR_ACCESS)
 #define KES_TAB_FIELD_ACCESS(Name, Initial) \
   TColor Name() const { return F##Name; }   \
   void Set##Name(TColor Value) { F##Name = Value; }
   KES_TAB_FIELD_COLORS(KES_TAB_FIELD_ACCESS)
 #undef KES_TAB_FIELD_ACCESS
-#define KES_TAB_GRADIENT_ACCESS(Name)            \
-  TGDIPGradient Name() const { return F##Name; } \
-  void Set##Name(TGDIPGradient Value) { Store(F##Name, Value); }
-  KES_TAB_GRADIENTS(KES_TAB_GRADIENT_ACCESS)
-#undef KES_TAB_GRADIENT_ACCESS
+  KES_TAB_GRADIENTS(KES_STORED_GRADIENT_ACCESS)
   TGradientBackground* BackGround() const { return FBackGround.get(); }
   void SetBackGround(TGradientBackground* Value) { FBackGround->Assign(*Value); }
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(*Value); }
-  bool SystemFont() const { return FSystemFont; }
-  void SetSystemFont(bool Value);
+  KES_RECORD_FONT_ACCESS
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed();
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
   void Changed();
 
 #define KES_TAB_FIELD(Name, Initial) TColor F##Name = Initial;
@@ -261,20 +260,7 @@ class TGroupAppearance : public TPersistent {
   void Assign(const TPersistent& Source) override;
 
   int Steps() const { return FSteps; }
-  TColor Color() const { return FColor; }
-  void SetColor(TColor Value) { Store(FColor, Value); }
-  TColor ColorTo() const { return FColorTo; }
-  void SetColorTo(TColor Value) { Store(FColorTo, Value); }
-  TColor ColorMirror() const { return FColorMirror; }
-  void SetColorMirror(TColor Value) { Store(FColorMirror, Value); }
-  TColor ColorMirrorTo() const { return FColorMirrorTo; }
-  void SetColorMirrorTo(TColor Value) { Store(FColorMirrorTo, Value); }
-  TColor BorderColor() const { return FBorderColor; }
-  void SetBorderColor(TColor Value) { Store(FBorderColor, Value); }
-  TGDIPGradient GradientMirror() const { return FGradientMirror; }
-  void SetGradientMirror(TGDIPGradient Value) { Store(FGradientMirror, Value); }
-  TGDIPGradient Gradient() const { return FGradient; }
-  void SetGradient(TGDIPGradient Value) { Store(FGradient, Value); }
+  KES_MIRROR_ACCESS
   TColor TextColor() const { return FTextColor; }
   void SetTextColor(TColor Value) { Store(FTextColor, Value); }
   TColor Background() const { return FBackground; }
@@ -287,30 +273,17 @@ class TGroupAppearance : public TPersistent {
   void SetToolBarAppearance(TToolBarAppearance* Value) { FToolBarAppearance->Assign(*Value); }
   TCustomTabAppearance* TabAppearance() const { return FTabAppearance.get(); }
   void SetTabAppearance(TCustomTabAppearance* Value) { FTabAppearance->Assign(*Value); }
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(*Value); }
-  bool SystemFont() const { return FSystemFont; }
-  void SetSystemFont(bool Value);
+  KES_RECORD_FONT_ACCESS
 
   TNotifyEvent OnChange;
 
  private:
   template <class T>
-  void Store(T& Field, T Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed();
-  }
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
   void Changed();
 
   int FSteps = 64;
-  TColor FColor = clWhite;
-  TColor FColorTo = clWhite;
-  TColor FColorMirror = clSilver;
-  TColor FColorMirrorTo = clWhite;
-  TColor FBorderColor = TColor(0xA3B8AC);
-  TGDIPGradient FGradientMirror = ggVertical;
-  TGDIPGradient FGradient = ggVertical;
+  KES_MIRROR_FIELDS(TColor(0xA3B8AC))
   TColor FTextColor = clBlue;
   std::unique_ptr<TCaptionAppearance> FCaptionAppearance;
   std::unique_ptr<TVistaPageBackground> FPageAppearance;

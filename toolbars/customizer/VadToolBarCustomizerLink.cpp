@@ -1,17 +1,18 @@
 // The toolbar's side of its customizer link.
 #include "toolbars/customizer/VadToolBarCustomizer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 void TVadCustomToolBar::ShowCustomizer() {
-  if (FCustomizer) FCustomizer->ShowDialog();
+  if (FData->FCustomizer) FData->FCustomizer->ShowDialog();
 }
 
 void TVadCustomToolBar::CustomizerLoaded() {
-  if (!FCustomizer) return;
-  FCustomizer->SaveOriginalLayout();
-  FCustomizer->ApplyCustomLayout();
+  if (!FData->FCustomizer) return;
+  FData->FCustomizer->SaveOriginalLayout();
+  FData->FCustomizer->ApplyCustomLayout();
 }
 
 }  // namespace vad_toolbar

@@ -8,6 +8,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/painting/VadToolBarStyleServices.h"
@@ -23,25 +24,25 @@ namespace vad_toolbar {
 class TRibbonPagerBehaviour : public TPagerBehaviour {
  public:
   void Created(TVadToolBarPager& P) override {
-    P.FIsAeroVista = IsComCtl6() && IsVistaOrLater() && IsStyleServicesEnabled() && IsDwmCompositionEnabled() &&
+    P.FData->FIsAeroVista = IsComCtl6() && IsVistaOrLater() && IsStyleServicesEnabled() && IsDwmCompositionEnabled() &&
                      !P.Designing();
-    if (P.FIsAeroVista) {
+    if (P.FData->FIsAeroVista) {
       TControlStyle Style = P.ControlStyle();
       P.SetControlStyle(Style.Include(csParentBackground));
     }
-    P.FOfficeHint = std::make_unique<TVadHintInfo>();
-    P.FDblClickTimer->OnTimer = [&P](TPersistent*) { P.DblClickTimerTick(); };
+    P.FData->FOfficeHint = std::make_unique<TVadHintInfo>();
+    P.FData->FDblClickTimer->OnTimer = [&P](TPersistent*) { P.DblClickTimerTick(); };
     P.ConnectRecords();
     WireRibbonPieces(P);
     WireCompactFocus(P);
     auto Office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
     Office->AddControl(&P);
-    P.FCurrentToolBarStyler = Office.get();
-    P.FOfficeToolBarStyler = std::move(Office);
-    static_cast<TVadToolBarOfficeStyler&>(*P.FOfficeToolBarStyler).SetStyle(bsOffice2007Luna);
-    P.FHelpButtonPicture = std::make_unique<TGDIPPicture>();
-    P.FHelpButtonPicture->OnChange = [&P](TPersistent*) { P.UpdateHelpButton(); };
-    P.FHints->OnChange = [&P](TPersistent*) { P.UpdateButtonHints(); };
+    P.FData->FCurrentToolBarStyler = Office.get();
+    P.FData->FOfficeToolBarStyler = std::move(Office);
+    static_cast<TVadToolBarOfficeStyler&>(*P.FData->FOfficeToolBarStyler).SetStyle(bsOffice2007Luna);
+    P.FData->FHelpButtonPicture = std::make_unique<TGDIPPicture>();
+    P.FData->FHelpButtonPicture->OnChange = [&P](TPersistent*) { P.UpdateHelpButton(); };
+    P.FData->FHints->OnChange = [&P](TPersistent*) { P.UpdateButtonHints(); };
     // The double click on the pager, after its own handling.
     P.WindowProc = [&P, Inner = P.WindowProc](TMessage& M) {
       Inner(M);
@@ -57,8 +58,8 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     auto Dropped = std::make_shared<TControl*>(nullptr);
     P.OnCompactButtonDropped = [Dropped](TControl* Button) { *Dropped = Button; };
     P.OnFocusCompactButtonUnderMouse = [&P, Dropped] {
-      if (P.Designing() || !P.ActivePage() || P.FChangeByKeyPress) {
-        P.FChangeByKeyPress = false;
+      if (P.Designing() || !P.ActivePage() || P.FData->FChangeByKeyPress) {
+        P.FData->FChangeByKeyPress = false;
         *Dropped = nullptr;
         return;
       }
@@ -75,7 +76,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   void Destroying(TVadToolBarPager& P) override {
     P.RemoveKeyHook();
     P.UnsubclassForm();
-    P.FTonesDetached = true;
+    P.FData->FTonesDetached = true;
     P.FreeMinimizedRibbonWindow();
     // A store that cannot be written must not end the program from a destructor.
     try {
@@ -90,8 +91,8 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     if (dynamic_cast<TVadDockPanel*>(Parent) || dynamic_cast<TVadCustomToolBar*>(Parent) ||
         dynamic_cast<TVadToolBarPager*>(Parent) || dynamic_cast<TVadPage*>(Parent))
       throw Exception(u"Invalid Parent");
-    if (P.FIsAeroVista && !P.Designing() && !dynamic_cast<TVadToolBarForm*>(Parent)) {
-      P.FIsAeroVista = false;
+    if (P.FData->FIsAeroVista && !P.Designing() && !dynamic_cast<TVadToolBarForm*>(Parent)) {
+      P.FData->FIsAeroVista = false;
       TControlStyle Style = P.ControlStyle();
       P.SetControlStyle(Style.Exclude(csParentBackground));
     }
@@ -99,28 +100,28 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
 
   void Loaded(TVadToolBarPager& P) override {
     const float Factor = ToolBarDPI().Factor;
-    P.FDefTabHeight = DefTabHeightFor(P.FTabSettings->Height(), Factor);
-    P.FDefTabMargin = static_cast<int>(std::nearbyint(P.FTabSettings->StartMargin() * Factor));
-    P.FDesignedHeight = P.Height();
+    P.FData->FDefTabHeight = DefTabHeightFor(P.FData->FTabSettings->Height(), Factor);
+    P.FData->FDefTabMargin = static_cast<int>(std::nearbyint(P.FData->FTabSettings->StartMargin() * Factor));
+    P.FData->FDesignedHeight = P.Height();
     P.UpdateCaptionButtons(true);
-    P.FPropertiesLoaded = true;
+    P.FData->FPropertiesLoaded = true;
     P.ForceCaptionHeight();
     P.ResetTabFitting();
     P.LayoutTabs();
     P.ResetTabScroller();
-    if (P.FToolBarStyler) P.FToolBarStyler->ReapplyStyle();
+    if (P.FData->FToolBarStyler) P.FData->FToolBarStyler->ReapplyStyle();
     if (!P.Designing()) {
       P.InstallKeyHook();
       P.SubclassForm();
     }
-    if (P.FAutoMDIButtons) {
-      P.FAutoMDIButtons = false;
+    if (P.FData->FAutoMDIButtons) {
+      P.FData->FAutoMDIButtons = false;
       P.SetAutoMDIButtons(true);
     }
     P.UpdateHelpButton();
     P.UpdateExpandCollapseButton();
-    if (P.FQATBelowRead) {
-      P.FQATBelowRead = false;
+    if (P.FData->FQATBelowRead) {
+      P.FData->FQATBelowRead = false;
       P.SetShowQATBelow(true);
     }
     P.LoadState();
@@ -136,22 +137,22 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
     HDC DC = GetDC(P.Handle());
     GetDPIScale(DC);
     ReleaseDC(P.Handle(), DC);
-    if (!P.LoadingState()) P.FTabSettings->SetHeight(P.FDefTabHeight);
+    if (!P.LoadingState()) P.FData->FTabSettings->SetHeight(P.FData->FDefTabHeight);
   }
 
   void Resized(TVadToolBarPager& P) override {
     P.ResizePages();
     P.LayoutTabs();
     P.ResetTabScroller();
-    if (P.FPropertiesLoaded) P.UpdateCaptionButtons(false);
-    if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(P.FQuickAccessToolBar)) {
+    if (P.FData->FPropertiesLoaded) P.UpdateCaptionButtons(false);
+    if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(P.FData->FQuickAccessToolBar)) {
       Bar->UpdateSize();
       Bar->UpdateHiddenControls();
       Bar->ArrangeControls();
     }
-    if (P.HandleAllocated() && P.FIsAeroVista) P.SetGlassRegion();
-    if (P.FHelpBtn) P.UpdateHelpButton();
-    if (P.FExpCollapsBtn) P.UpdateExpandCollapseButton();
+    if (P.HandleAllocated() && P.FData->FIsAeroVista) P.SetGlassRegion();
+    if (P.FData->FHelpBtn) P.UpdateHelpButton();
+    if (P.FData->FExpCollapsBtn) P.UpdateExpandCollapseButton();
   }
 
   void Updated(TVadToolBarPager& P) override { P.UpdateLayout(); }
@@ -162,13 +163,13 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
 
   void ControlChanged(TVadToolBarPager& P, TControl* Control, bool Inserted) override {
     // By address on removal: a toolbar being freed no longer has its class.
-    if (!Inserted && P.FQuickAccessToolBar == Control) P.FQuickAccessToolBar = nullptr;
-    if (Inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(Control)) P.FQuickAccessToolBar = Control;
+    if (!Inserted && P.FData->FQuickAccessToolBar == Control) P.FData->FQuickAccessToolBar = nullptr;
+    if (Inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(Control)) P.FData->FQuickAccessToolBar = Control;
   }
 
   void ComponentRemoved(TVadToolBarPager& P, TComponent* Component) override {
-    if (Component == P.FImages) P.SetImages(nullptr);
-    if (Component == P.FDisabledImages) P.SetDisabledImages(nullptr);
+    if (Component == P.FData->FImages) P.SetImages(nullptr);
+    if (Component == P.FData->FDisabledImages) P.SetDisabledImages(nullptr);
   }
 
   void StylerAttached(TVadToolBarPager& P) override {
@@ -213,7 +214,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
         return P.SetAutoMDIButtons(Value);
       case pfShowQATBelow:
         // The quick access toolbar is read after the pager's own properties.
-        if (P.LoadingState()) P.FQATBelowRead = Value;
+        if (P.LoadingState()) P.FData->FQATBelowRead = Value;
         else P.SetShowQATBelow(Value);
         return;
     }
@@ -221,7 +222,7 @@ class TRibbonPagerBehaviour : public TPagerBehaviour {
   void BrandingChanged(TVadToolBarPager& P) override { P.RepaintBranding(); }
   // As the class library's window creation does: a pager made in code, never loaded, watches its form from here.
   void WindowCreated(TVadToolBarPager& P) override {
-    P.FRegionSet = false;
+    P.FData->FRegionSet = false;
     if (!P.Designing() && !P.LoadingState()) P.SubclassForm();
   }
 };

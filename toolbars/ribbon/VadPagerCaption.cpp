@@ -7,6 +7,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "toolbars/base/VadToolBarPager.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -32,17 +33,17 @@ void PrepareFont(TFont& Font, TFont* Source, TColor Color) {
 }
 }  // namespace
 
-bool TVadToolBarPager::OnGlass() const { return FIsAeroVista && FTabSettings->Glass(); }
+bool TVadToolBarPager::OnGlass() const { return FData->FIsAeroVista && FData->FTabSettings->Glass(); }
 
 String TVadToolBarPager::CaptionText() const {
-  return FCaption->Caption().empty() ? FCaption->WideCaption() : FCaption->Caption();
+  return FData->FCaption->Caption().empty() ? FData->FCaption->WideCaption() : FData->FCaption->Caption();
 }
 
 // The right edge of the tab groups in view, -1 when none is.
 int TVadToolBarPager::TabGroupsRight() const {
-  if (FHideState) return -1;
+  if (FData->FHideState) return -1;
   int Right = -1;
-  for (int G = 0; G < FTabGroups->Count(); ++G) {
+  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
     const TRect R = GetTabGroupRect(G);
     if (!IsNoRect(R)) Right = std::max(Right, static_cast<int>(R.Right));
   }
@@ -50,19 +51,20 @@ int TVadToolBarPager::TabGroupsRight() const {
 }
 
 bool TVadToolBarPager::QATShownAbove() const {
-  return FQuickAccessToolBar && FQuickAccessToolBar->Visible() && FQuickAccessToolBar->Top() < GetTabsArea().Top;
+  return FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible() &&
+         FData->FQuickAccessToolBar->Top() < GetTabsArea().Top;
 }
 
 void TVadToolBarPager::CaptionTextRect(TRect& R, TAlignment& Alignment, int QATGap) const {
   R = CaptionRect();
   Alignment = taLeftJustify;
-  if (FHideState) {
+  if (FData->FHideState) {
     R.Left += 5;
     return;
   }
-  R.Left += FCaption->Indent();
-  if (QATShownAbove()) R.Left = FQuickAccessToolBar->Left() + FQuickAccessToolBar->Width() + QATGap;
-  R.Right -= FCaption->RightIndent();
+  R.Left += FData->FCaption->Indent();
+  if (QATShownAbove()) R.Left = FData->FQuickAccessToolBar->Left() + FData->FQuickAccessToolBar->Width() + QATGap;
+  R.Right -= FData->FCaption->RightIndent();
   const int GroupsRight = TabGroupsRight();
   if (GroupsRight >= 0) {
     R.Left = GroupsRight;
@@ -79,7 +81,7 @@ void TVadToolBarPager::CaptionTextRect(TRect& R, TAlignment& Alignment, int QATG
 void TVadToolBarPager::GetCaptionTextRect(TRect& R, TAlignment& Alignment) const { CaptionTextRect(R, Alignment, 0); }
 
 void TVadToolBarPager::DrawCaption() {
-  if (!FCaption->Visible()) return;
+  if (!FData->FCaption->Visible()) return;
   const TRect Band = CaptionRect();
   TBitmap Bitmap;
   Bitmap.SetSize(Band.Width(), Band.Height());
@@ -88,7 +90,7 @@ void TVadToolBarPager::DrawCaption() {
   if (!OnGlass())
     DrawVistaGradient(C, TRect(0, 0, Band.Width(), Band.Height() + 1), P->Color(), P->ColorTo(), P->ColorMirror(),
                       P->ColorMirrorTo(), P->BorderColor(), P->Gradient(), P->GradientMirror(), u"", nullptr, true,
-                      false, FAntiAlias, false);
+                      false, FData->FAntiAlias, false);
   TRect R;
   TAlignment Alignment;
   GetCaptionTextRect(R, Alignment);
@@ -107,8 +109,8 @@ void TVadToolBarPager::DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment
   TRect Measured;
   const size_t Split = Text.find(kSeparator);
   if (Split == String::npos) {
-    DrawGlowText(C, Alignment == taCenter ? 2 : 0, R, Text, FCaption->WideCaption(), &Font, true, true, FAntiAlias,
-                 false, clNone, false, Measured);
+    DrawGlowText(C, Alignment == taCenter ? 2 : 0, R, Text, FData->FCaption->WideCaption(), &Font, true, true,
+                 FData->FAntiAlias, false, clNone, false, Measured);
     return;
   }
   // A document name before " - " stands out from the program's name after it.
@@ -118,31 +120,31 @@ void TVadToolBarPager::DrawCaptionText(TCanvas* C, TRect R, TAlignment Alignment
   PrepareFont(Extended, P->Font(), P->TextColorExtended());
   C->Font()->Assign(Extended);
   const TRect First(R.Left, R.Top, R.Right - C->TextWidth(u"W..."), R.Bottom);
-  DrawTextWithEllipsis(C, 0, kPartFlags, First, Text.substr(0, Split), &Extended, true, true, FAntiAlias, true, false,
-                       Measured);
+  DrawTextWithEllipsis(C, 0, kPartFlags, First, Text.substr(0, Split), &Extended, true, true, FData->FAntiAlias, true,
+                       false, Measured);
   C->Font()->Assign(Font);
   const TRect Rest(R.Left + Measured.Width() - 3, R.Top, R.Right, R.Bottom);
-  DrawTextWithEllipsis(C, 0, kPartFlags, Rest, Text.substr(Split + 1), &Font, true, true, FAntiAlias, true, false,
-                       Measured);
+  DrawTextWithEllipsis(C, 0, kPartFlags, Rest, Text.substr(Split + 1), &Font, true, true, FData->FAntiAlias, true,
+                       false, Measured);
 }
 
 void TVadToolBarPager::DrawFlatCaption() {
   TCaptionAppearance* Tone = Seams.ToneCaptionAppearance ? Seams.ToneCaptionAppearance() : nullptr;
-  if (!Tone || !FTabAppearance) return;
+  if (!Tone || !FData->FTabAppearance) return;
   TCanvas* C = Canvas();
   const TRect Client = ClientRect();
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(Tone->CaptionColor());
   C->FillRect(Client);
   // An office tone set is in force (the flat look keeps the classic group style).
-  const bool Office2013 = FGroupStyle != gsClassic;
+  const bool Office2013 = FData->FGroupStyle != gsClassic;
   if (!Office2013 || GetScenicRibbonFlag()) {
-    C->Brush()->SetColor(FTabAppearance->BackGround()->Color());
+    C->Brush()->SetColor(FData->FTabAppearance->BackGround()->Color());
     C->FillRect(TRect(Client.Left, Client.Top, Client.Right + 1, Client.Top + 3));
   } else {
-    PenLine(C, FTabAppearance->TextColorSelected(), Client.Left, Client.Top, Client.Right, Client.Top);
+    PenLine(C, FData->FTabAppearance->TextColorSelected(), Client.Left, Client.Top, Client.Right, Client.Top);
   }
-  if (!FCaption->Visible() || CaptionText().empty()) return;
+  if (!FData->FCaption->Visible() || CaptionText().empty()) return;
   const TRect Band = CaptionRect();
   TBitmap Bitmap;
   Bitmap.SetSize(Band.Width(), std::max(Band.Height() - 3, 1));
@@ -155,19 +157,19 @@ void TVadToolBarPager::DrawFlatCaption() {
   R = Within(R, Band);
   R.Bottom = std::min(R.Bottom, Bitmap.Height());
   TFont Font;
-  PrepareFont(Font, CurrentStyler()->PagerCaption()->Font(), FTabAppearance->TextColor());
+  PrepareFont(Font, CurrentStyler()->PagerCaption()->Font(), FData->FTabAppearance->TextColor());
   B->Brush()->SetStyle(bsClear);
   B->Font()->Assign(Font);
   TRect Measured;
-  DrawGlowText(B, Office2013 ? 2 : 0, R, CaptionText(), FCaption->WideCaption(), &Font, true, true, FAntiAlias, false,
-               clNone, false, Measured);
+  DrawGlowText(B, Office2013 ? 2 : 0, R, CaptionText(), FData->FCaption->WideCaption(), &Font, true, true,
+               FData->FAntiAlias, false, clNone, false, Measured);
   C->Draw(Band.Left, Band.Top + 3, &Bitmap);
 }
 
 // Called by the ribbon form; on this platform it only ever switches glass off.
 void TVadToolBarPager::SetAeroGlass(bool Value) {
-  if ((Value && Designing()) || Value == FIsAeroVista) return;
-  FIsAeroVista = Value;
+  if ((Value && Designing()) || Value == FData->FIsAeroVista) return;
+  FData->FIsAeroVista = Value;
   TControlStyle Style = ControlStyle();
   if (Value) {
     SetControlStyle(Style.Include(csParentBackground));
@@ -182,12 +184,14 @@ void TVadToolBarPager::SetAeroGlass(bool Value) {
 }
 
 void TVadToolBarPager::PaintCaptionBand() {
-  if (FItones) DrawFlatCaption();
+  if (FData->FItones) DrawFlatCaption();
   else DrawCaption();
   // The maximize glyph follows the form's state.
   TCustomForm* Form = GetParentForm(this);
-  if (!FCaption->Visible() || FCaptionButtons.Empty() || !Form || Form->WindowState() == FFormWindowState) return;
-  FFormWindowState = Form->WindowState();
+  if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty() || !Form ||
+      Form->WindowState() == FData->FFormWindowState)
+    return;
+  FData->FFormWindowState = Form->WindowState();
   UpdateCaptionButtons(true);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/base/VadToolBarPager.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
@@ -78,46 +79,48 @@ TVadGlowButton* TVadToolBarPager::MakeCaptionButton(const String& Hint, void (TV
 }
 
 void TVadToolBarPager::UpdateCaptionButtons(bool WithGlyphs) {
-  if (!FCaption->Visible() || FCaptionButtons.Empty()) {
+  if (!FData->FCaption->Visible() || FData->FCaptionButtons.Empty()) {
     FreeCaptionButtons();
     return;
   }
   // New buttons get their glyphs whatever was asked, or they would show blank.
-  const bool Made = !FCaptionCloseBtn || !FCaptionMinBtn || !FCaptionMaxBtn;
-  if (!FCaptionCloseBtn) {
-    FOldCapRightIndent = FCaption->RightIndent();
-    FCaptionCloseBtn = MakeCaptionButton(FHints->MDICloseBtnHint(), &TVadToolBarPager::CaptionCloseClick);
+  const bool Made = !FData->FCaptionCloseBtn || !FData->FCaptionMinBtn || !FData->FCaptionMaxBtn;
+  if (!FData->FCaptionCloseBtn) {
+    FData->FOldCapRightIndent = FData->FCaption->RightIndent();
+    FData->FCaptionCloseBtn = MakeCaptionButton(FData->FHints->MDICloseBtnHint(), &TVadToolBarPager::CaptionCloseClick);
   }
-  if (!FCaptionMinBtn)
-    FCaptionMinBtn = MakeCaptionButton(FHints->MDIMinimizeBtnHint(), &TVadToolBarPager::CaptionMinClick);
-  if (!FCaptionMaxBtn)
-    FCaptionMaxBtn = MakeCaptionButton(FHints->MDIMaximizeBtnHint(), &TVadToolBarPager::CaptionMaxClick);
+  if (!FData->FCaptionMinBtn)
+    FData->FCaptionMinBtn = MakeCaptionButton(FData->FHints->MDIMinimizeBtnHint(), &TVadToolBarPager::CaptionMinClick);
+  if (!FData->FCaptionMaxBtn)
+    FData->FCaptionMaxBtn = MakeCaptionButton(FData->FHints->MDIMaximizeBtnHint(), &TVadToolBarPager::CaptionMaxClick);
   StyleCaptionButtons();
   PlaceCaptionButtons();
   if (WithGlyphs || Made) PaintCaptionGlyphs();
   const bool Glass = OnGlass();
-  FCaptionCloseBtn->SetVisible(!Glass && FCaptionButtons.Contains(cbClose));
-  FCaptionMinBtn->SetVisible(!Glass && FCaptionButtons.Contains(cbMinimize));
-  FCaptionMaxBtn->SetVisible(!Glass && (FCaptionButtons.Contains(cbMaximize) || FCaptionMinBtn->Visible()));
-  FCaptionCloseBtn->SetEnabled(FCaptionButtons.Contains(cbClose));
-  FCaptionMinBtn->SetEnabled(FCaptionButtons.Contains(cbMinimize));
-  FCaptionMaxBtn->SetEnabled(FCaptionButtons.Contains(cbMaximize));
+  FData->FCaptionCloseBtn->SetVisible(!Glass && FData->FCaptionButtons.Contains(cbClose));
+  FData->FCaptionMinBtn->SetVisible(!Glass && FData->FCaptionButtons.Contains(cbMinimize));
+  FData->FCaptionMaxBtn->SetVisible(!Glass &&
+                                    (FData->FCaptionButtons.Contains(cbMaximize) || FData->FCaptionMinBtn->Visible()));
+  FData->FCaptionCloseBtn->SetEnabled(FData->FCaptionButtons.Contains(cbClose));
+  FData->FCaptionMinBtn->SetEnabled(FData->FCaptionButtons.Contains(cbMinimize));
+  FData->FCaptionMaxBtn->SetEnabled(FData->FCaptionButtons.Contains(cbMaximize));
   if (Designing()) return;
-  for (TVadGlowButton* Button : {FCaptionCloseBtn, FCaptionMaxBtn, FCaptionMinBtn}) Button->BringToFront();
+  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
+    Button->BringToFront();
 }
 
 int TVadToolBarPager::CaptionButtonsLeft() const {
-  if (!FCaption->Visible()) return -1;
+  if (!FData->FCaption->Visible()) return -1;
   int Left = -1;
-  for (TVadGlowButton* Button : {FCaptionCloseBtn, FCaptionMaxBtn, FCaptionMinBtn})
+  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMaxBtn, FData->FCaptionMinBtn})
     if (Button && Button->Visible()) Left = Left < 0 ? Button->Left() : std::min(Left, Button->Left());
   return Left;
 }
 
 void TVadToolBarPager::FreeCaptionButtons() {
-  if (!FCaptionCloseBtn && !FCaptionMinBtn && !FCaptionMaxBtn) return;
-  FCaption->SetRightIndent(FOldCapRightIndent);
-  for (TVadGlowButton** Button : {&FCaptionCloseBtn, &FCaptionMinBtn, &FCaptionMaxBtn}) {
+  if (!FData->FCaptionCloseBtn && !FData->FCaptionMinBtn && !FData->FCaptionMaxBtn) return;
+  FData->FCaption->SetRightIndent(FData->FOldCapRightIndent);
+  for (TVadGlowButton** Button : {&FData->FCaptionCloseBtn, &FData->FCaptionMinBtn, &FData->FCaptionMaxBtn}) {
     delete *Button;
     *Button = nullptr;
   }
@@ -125,8 +128,8 @@ void TVadToolBarPager::FreeCaptionButtons() {
 
 void TVadToolBarPager::StyleCaptionButtons() {
   TGlowButtonAppearance* Tone = Seams.ToneGlowButtonAppearance ? Seams.ToneGlowButtonAppearance() : nullptr;
-  for (TVadGlowButton* Button : {FCaptionCloseBtn, FCaptionMinBtn, FCaptionMaxBtn}) {
-    if (Tone && FItones) {
+  for (TVadGlowButton* Button : {FData->FCaptionCloseBtn, FData->FCaptionMinBtn, FData->FCaptionMaxBtn}) {
+    if (Tone && FData->FItones) {
       Button->SetAppearance(Tone);
       Button->SetRounded(false);
       Button->Font()->SetName(GetDefaultUIFontName());
@@ -134,29 +137,30 @@ void TVadToolBarPager::StyleCaptionButtons() {
       Button->SetAppearance(CurrentStyler()->GlowButtonAppearance());
     }
   }
-  if (FIsWin7 && !OnGlass()) SetWin7CloseButtonColors(*FCaptionCloseBtn->Appearance());
+  if (FData->FIsWin7 && !OnGlass()) SetWin7CloseButtonColors(*FData->FCaptionCloseBtn->Appearance());
 }
 
 void TVadToolBarPager::PlaceCaptionButtons() {
-  FCaptionCloseBtn->SetLeft(Width() - PageInset() - FCaptionCloseBtn->Width() - 2);
-  FCaptionMaxBtn->SetLeft(FCaptionCloseBtn->Left() - FCaptionMaxBtn->Width() - 2);
-  FCaptionMinBtn->SetLeft(FCaptionMaxBtn->Left() - FCaptionMinBtn->Width() - 2);
-  FCaptionCloseBtn->SetTop(CaptionRect().Top + PageInset() + (FItones ? 4 : 0));
-  FCaptionMaxBtn->SetTop(FCaptionCloseBtn->Top());
-  FCaptionMinBtn->SetTop(FCaptionCloseBtn->Top());
-  FCaption->SetRightIndent(std::max(FCaption->RightIndent(), Width() - FCaptionMinBtn->Left()));
+  FData->FCaptionCloseBtn->SetLeft(Width() - PageInset() - FData->FCaptionCloseBtn->Width() - 2);
+  FData->FCaptionMaxBtn->SetLeft(FData->FCaptionCloseBtn->Left() - FData->FCaptionMaxBtn->Width() - 2);
+  FData->FCaptionMinBtn->SetLeft(FData->FCaptionMaxBtn->Left() - FData->FCaptionMinBtn->Width() - 2);
+  FData->FCaptionCloseBtn->SetTop(CaptionRect().Top + PageInset() + (FData->FItones ? 4 : 0));
+  FData->FCaptionMaxBtn->SetTop(FData->FCaptionCloseBtn->Top());
+  FData->FCaptionMinBtn->SetTop(FData->FCaptionCloseBtn->Top());
+  FData->FCaption->SetRightIndent(std::max(FData->FCaption->RightIndent(), Width() - FData->FCaptionMinBtn->Left()));
 }
 
 void TVadToolBarPager::PaintCaptionGlyphs() {
   if (!CurrentStyler()) return;
-  const TColor Color = FItones && FTabAppearance ? FTabAppearance->TextColor() : CurrentStyler()->SysButtonColor();
+  const TColor Color =
+      FData->FItones && FData->FTabAppearance ? FData->FTabAppearance->TextColor() : CurrentStyler()->SysButtonColor();
   const int Size = CaptionButtonSize() - 2;
-  SetGlyphs(FCaptionCloseBtn, Size, CloseGlyph, Color, FCaptionCloseBtn->Appearance()->TextColorHot());
+  SetGlyphs(FData->FCaptionCloseBtn, Size, CloseGlyph, Color, FData->FCaptionCloseBtn->Appearance()->TextColorHot());
   TCustomForm* Form = GetParentForm(this);
   if (!Form) return;
   const TGlyphPainter Max = Form->WindowState() != wsNormal ? RestoreGlyph : MaximizeGlyph;
-  SetGlyphs(FCaptionMaxBtn, Size, Max, Color, FCaptionMaxBtn->Appearance()->TextColorHot());
-  SetGlyphs(FCaptionMinBtn, Size, MinimizeGlyph, Color, FCaptionMinBtn->Appearance()->TextColorHot());
+  SetGlyphs(FData->FCaptionMaxBtn, Size, Max, Color, FData->FCaptionMaxBtn->Appearance()->TextColorHot());
+  SetGlyphs(FData->FCaptionMinBtn, Size, MinimizeGlyph, Color, FData->FCaptionMinBtn->Appearance()->TextColorHot());
 }
 
 void TVadToolBarPager::CaptionCloseClick(TPersistent* Sender) {
@@ -177,7 +181,7 @@ void TVadToolBarPager::CaptionMaxClick(TPersistent* Sender) {
   if (Form->WindowState() != wsNormal) {
     Form->SetWindowState(wsNormal);
   } else {
-    FCaptionClickXY = TPoint(-1, -1);
+    FData->FCaptionClickXY = TPoint(-1, -1);
     Form->SetWindowState(wsMaximized);
   }
   UpdateCaptionButtons(true);
@@ -190,7 +194,7 @@ void TVadToolBarPager::CaptionMinClick(TPersistent* Sender) {
     return;
   }
   TCustomForm* Form = GetParentForm(this);
-  if (FMinimizeApp && Application->MainForm()) Form = Application->MainForm();
+  if (FData->FMinimizeApp && Application->MainForm()) Form = Application->MainForm();
   if (Form) Form->SetWindowState(wsMinimized);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -47,17 +48,18 @@ TCanvas* MeasuringCanvas() {
 TCustomTabAppearance* TVadToolBarPager::TabAppearanceOf(int PageIndex) const {
   const int Group = PageTabGroup(PageIndex);
   if (Group >= 0) {
-    TTabGroupItem* Item = FTabGroups->Items(Group);
+    TTabGroupItem* Item = FData->FTabGroups->Items(Group);
     return Item->DefaultAppearance() ? DefaultGroupAppearance()->TabAppearance()
                                      : Item->GroupAppearance()->TabAppearance();
   }
-  if (FTabAppearance && FItones && CurrentStyler()->TabAppearance()->SystemFont()) return FTabAppearance;
+  if (FData->FTabAppearance && FData->FItones && CurrentStyler()->TabAppearance()->SystemFont())
+    return FData->FTabAppearance;
   return CurrentStyler()->TabAppearance();
 }
 
 TCustomImageList* TVadToolBarPager::TabImagesOf(const TVadPage* Page) const {
-  if (!Page->TabEnabled() && FDisabledImages) return FDisabledImages;
-  return FImages;
+  if (!Page->TabEnabled() && FData->FDisabledImages) return FData->FDisabledImages;
+  return FData->FImages;
 }
 
 int TVadToolBarPager::ComputeTabWidth(int PageIndex) {
@@ -67,7 +69,7 @@ int TVadToolBarPager::ComputeTabWidth(int PageIndex) {
   TFont* Font = TabAppearanceOf(PageIndex)->Font();
   Canvas->Font()->Assign(*Font);
   int Width = 0;
-  if (!Page->Caption().empty()) Width = TextWidthOf(Canvas, Page->Caption(), FAntiAlias, true);
+  if (!Page->Caption().empty()) Width = TextWidthOf(Canvas, Page->Caption(), FData->FAntiAlias, true);
   else if (!Page->WideCaption().empty()) Width = TextWidthOf(Canvas, Page->WideCaption(), aaNone, false);
   Width += Font->Size() < 7 ? 2 : Font->Size() - 5;
   TCustomImageList* Images = TabImagesOf(Page);
@@ -84,9 +86,9 @@ void TVadToolBarPager::MeasureTab(int PageIndex) {
 }
 
 void TVadToolBarPager::ResetTabFitting() {
-  FCurrentTabSpacing = FTabSettings->Spacing();
-  FCurrentTabLeftMargin = FCurrentGroupTabLeftMargin = FTabSettings->LeftMargin();
-  FCurrentTabRightMargin = FCurrentGroupTabRightMargin = FTabSettings->RightMargin();
+  FData->FCurrentTabSpacing = FData->FTabSettings->Spacing();
+  FData->FCurrentTabLeftMargin = FData->FCurrentGroupTabLeftMargin = FData->FTabSettings->LeftMargin();
+  FData->FCurrentTabRightMargin = FData->FCurrentGroupTabRightMargin = FData->FTabSettings->RightMargin();
   for (int I = 0; I < VadPageCount(); ++I) MeasureTab(I);
   // The group rectangles below are read from the tab lefts, so the new widths are placed first.
   PlaceTabs();
@@ -95,15 +97,16 @@ void TVadToolBarPager::ResetTabFitting() {
 }
 
 void TVadToolBarPager::ComputeGroupMargins() {
-  for (int G = 0; G < FTabGroups->Count(); ++G) {
-    TTabGroupItem* Item = FTabGroups->Items(G);
+  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
+    TTabGroupItem* Item = FData->FTabGroups->Items(G);
     Item->TabExtraXMargin = Item->TabCurrentExtraXMargin = 0;
     if (Designing()) continue;
     const TRect R = GetTabGroupRect(G);
     if (R.Left == -1 && R.Right == -1) continue;
     TGroupAppearance* Look = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
     const int Needed =
-        MeasureOutlinedText(MeasuringCanvas(), Item->Caption(), Item->WideCaption(), Look->Font(), FAntiAlias) + 26;
+        MeasureOutlinedText(MeasuringCanvas(), Item->Caption(), Item->WideCaption(), Look->Font(), FData->FAntiAlias) +
+        26;
     const int Shortfall = Needed - R.Width();
     if (Shortfall <= 0) continue;
     const int Even = Shortfall + Shortfall % 2;
@@ -117,7 +120,7 @@ void TVadToolBarPager::PlaceTabs() {
     TVadPage* Page = VadPages(I);
     if (!Page->TabVisible()) continue;
     Page->SetTabLeft(X);
-    X += Page->GetTabWidth() + FCurrentTabSpacing;
+    X += Page->GetTabWidth() + FData->FCurrentTabSpacing;
   }
 }
 
@@ -130,7 +133,7 @@ void TVadToolBarPager::ArrangeTabs() {
     if (First) X = Page->TabLeft();
     First = false;
     Page->SetTabLeft(X);
-    X += Page->GetTabWidth() + FCurrentTabSpacing;
+    X += Page->GetTabWidth() + FData->FCurrentTabSpacing;
   }
 }
 
@@ -140,7 +143,7 @@ int TVadToolBarPager::TotalTabWidth() const {
     TVadPage* Page = VadPages(I);
     if (!Page->TabVisible()) continue;
     Total += Page->GetTabWidth();
-    if (I != VadPageCount() - 1) Total += FCurrentTabSpacing;
+    if (I != VadPageCount() - 1) Total += FData->FCurrentTabSpacing;
   }
   return Total;
 }
@@ -155,7 +158,7 @@ int TVadToolBarPager::GroupedShrinkTotal() const {
 }
 
 void TVadToolBarPager::LayoutTabs() {
-  if (VadPageCount() == 0 || !FPropertiesLoaded) return;
+  if (VadPageCount() == 0 || !FData->FPropertiesLoaded) return;
   int Width = GetTabsRect().Width();
   const int Total = TotalTabWidth();
   const int GroupedShrunk = GroupedShrinkTotal();
@@ -185,17 +188,17 @@ void StepMarginPair(int& Left, int& Right, int Limit, int Direction, TDone Done)
 
 void TVadToolBarPager::ShrinkTabs(int Width) {
   auto Fits = [&] { return TotalTabWidth() <= Width; };
-  while (!Fits() && FCurrentTabSpacing > FTabSettings->MinSpacing()) --FCurrentTabSpacing;
+  while (!Fits() && FData->FCurrentTabSpacing > FData->FTabSettings->MinSpacing()) --FData->FCurrentTabSpacing;
   ArrangeTabs();
-  const int MinMargin = FTabSettings->MinMargin();
-  StepMarginPair(FCurrentTabLeftMargin, FCurrentTabRightMargin, MinMargin, -1, Fits);
+  const int MinMargin = FData->FTabSettings->MinMargin();
+  StepMarginPair(FData->FCurrentTabLeftMargin, FData->FCurrentTabRightMargin, MinMargin, -1, Fits);
   ArrangeTabs();
-  StepMarginPair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin, MinMargin, -1, Fits);
+  StepMarginPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin, MinMargin, -1, Fits);
   ArrangeTabs();
   for (bool Any = true; Any && !Fits();) {
     Any = false;
-    for (int G = 0; G < FTabGroups->Count() && !Fits(); ++G) {
-      TTabGroupItem* Item = FTabGroups->Items(G);
+    for (int G = 0; G < FData->FTabGroups->Count() && !Fits(); ++G) {
+      TTabGroupItem* Item = FData->FTabGroups->Items(G);
       if (Item->TabCurrentExtraXMargin <= 0) continue;
       --Item->TabCurrentExtraXMargin;
       Any = true;
@@ -275,27 +278,27 @@ void TVadToolBarPager::GrowTabs(int Width) {
     --Value;
     return false;
   };
-  while (Grow(FCurrentTabSpacing, FTabSettings->Spacing())) {
+  while (Grow(FData->FCurrentTabSpacing, FData->FTabSettings->Spacing())) {
   }
   ArrangeTabs();
   auto GrowPair = [&](int& Left, int& Right) {
     for (bool Grew = true; Grew;) {
-      const bool L = Grow(Left, FTabSettings->LeftMargin());
-      const bool R = Grow(Right, FTabSettings->RightMargin());
+      const bool L = Grow(Left, FData->FTabSettings->LeftMargin());
+      const bool R = Grow(Right, FData->FTabSettings->RightMargin());
       Grew = L || R;
     }
     ArrangeTabs();
   };
-  GrowPair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
+  GrowPair(FData->FCurrentGroupTabLeftMargin, FData->FCurrentGroupTabRightMargin);
   for (bool Grew = true; Grew;) {
     Grew = false;
-    for (int G = 0; G < FTabGroups->Count(); ++G) {
-      TTabGroupItem* Item = FTabGroups->Items(G);
+    for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
+      TTabGroupItem* Item = FData->FTabGroups->Items(G);
       Grew = Grow(Item->TabCurrentExtraXMargin, Item->TabExtraXMargin) || Grew;
     }
   }
   ArrangeTabs();
-  GrowPair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+  GrowPair(FData->FCurrentTabLeftMargin, FData->FCurrentTabRightMargin);
 }
 
 }  // namespace vad_toolbar

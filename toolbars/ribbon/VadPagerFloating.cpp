@@ -1,6 +1,7 @@
 // The floating ribbon: the collapsed pager's active page shown in a popup
 // under the tab row, its toolbars lent to a clone of the page meanwhile.
 #include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarStylers.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadRibbonPopup.h"
@@ -8,13 +9,13 @@
 namespace vad_toolbar {
 
 bool TVadToolBarPager::IsFloatingRibbonShowing() const {
-  return FMinimizedRibbonWindow && FMinimizedRibbonWindow->Visible() && !FExpanded;
+  return FData->FMinimizedRibbonWindow && FData->FMinimizedRibbonWindow->Visible() && !FData->FExpanded;
 }
 
 void TVadToolBarPager::ShowMinimizedRibbonWindow() {
   TVadPage* Page = ActivePage();
   if (!Page) return;
-  if (!FMinimizedRibbonWindow) {
+  if (!FData->FMinimizedRibbonWindow) {
     auto* Window = new TMinimizedRibbonWindow(this);
     if (!Name().empty()) Window->SetName(Name() + u"_RibbonWindow");
     Window->SetBorderIcons({});
@@ -26,16 +27,17 @@ void TVadToolBarPager::ShowMinimizedRibbonWindow() {
     Window->SetVadToolBarPager(this);
     Window->SetDoubleBuffered(true);
     Window->OnHide = [this](TPersistent*) { UpdateExpandCollapseImage(); };
-    if (FCurrentToolBarStyler) Window->SetColor(FCurrentToolBarStyler->PagerCaption()->BorderColor());
-    FMinimizedRibbonWindow = Window;
+    if (FData->FCurrentToolBarStyler) Window->SetColor(FData->FCurrentToolBarStyler->PagerCaption()->BorderColor());
+    FData->FMinimizedRibbonWindow = Window;
   }
-  if (!FMinimizedRibbonWindow->VadPage()) FMinimizedRibbonWindow->SetVadPage(Page->CreateClone(FMinimizedRibbonWindow));
+  if (!FData->FMinimizedRibbonWindow->VadPage())
+    FData->FMinimizedRibbonWindow->SetVadPage(Page->CreateClone(FData->FMinimizedRibbonWindow));
 }
 
 void TVadToolBarPager::ShowFloatingRibbon() {
   if (!ActivePage()) return;
   ShowMinimizedRibbonWindow();
-  TMinimizedRibbonWindow& Window = *FMinimizedRibbonWindow;
+  TMinimizedRibbonWindow& Window = *FData->FMinimizedRibbonWindow;
   Window.SetWindowSize();
   const int W = Window.Width(), H = Window.Height();
   Window.SetBounds(Window.Left(), Window.Top(), 1, 1);
@@ -46,18 +48,18 @@ void TVadToolBarPager::ShowFloatingRibbon() {
 }
 
 void TVadToolBarPager::HideFloatingRibbon() {
-  if (!FMinimizedRibbonWindow) return;
+  if (!FData->FMinimizedRibbonWindow) return;
   bool CanHide = true;
   if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, CanHide);
   if (!CanHide) return;
-  FMinimizedRibbonWindow->Hide();
+  FData->FMinimizedRibbonWindow->Hide();
   FreeMinimizedRibbonWindow();
 }
 
 void TVadToolBarPager::FreeMinimizedRibbonWindow(bool Deferred) {
-  TMinimizedRibbonWindow* Window = FMinimizedRibbonWindow;
+  TMinimizedRibbonWindow* Window = FData->FMinimizedRibbonWindow;
   if (!Window) return;
-  FMinimizedRibbonWindow = nullptr;
+  FData->FMinimizedRibbonWindow = nullptr;
   if (TVadPage* Clone = Window->VadPage(); Clone && Clone->SelfClone()) Clone->SelfClone()->FreeClone();
   Window->SetVadPage(nullptr);
   Window->SetVadToolBarPager(nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {
@@ -14,16 +15,17 @@ const TRect kNone(-1, -1, -1, -1);
 bool IsNone(const TRect& R) { return R == kNone; }
 }  // namespace
 
-int TVadToolBarPager::PageInset() const { return FItones || GetScenicRibbonFlag() ? 0 : 4; }
+int TVadToolBarPager::PageInset() const { return FData->FItones || GetScenicRibbonFlag() ? 0 : 4; }
 
 bool TVadToolBarPager::IsShadedGlassMaximized() const {
   TCustomForm* Form = GetParentForm(this);
-  return FIsAeroVista && Form && Form->WindowState() == wsMaximized && FIsWin7 && FTabSettings->Glass() &&
-         !Designing() && FTabBackGroundShaded;
+  return FData->FIsAeroVista && Form && Form->WindowState() == wsMaximized && FData->FIsWin7 &&
+         FData->FTabSettings->Glass() && !Designing() && FData->FTabBackGroundShaded;
 }
 
 bool TVadToolBarPager::IsGlassActive(bool MaximizedCheck) const {
-  if (!FTabSettings->Glass() || !FIsAeroVista || !GetScenicRibbonFlag() || Designing() || FGroupStyle == gsWindows8)
+  if (!FData->FTabSettings->Glass() || !FData->FIsAeroVista || !GetScenicRibbonFlag() || Designing() ||
+      FData->FGroupStyle == gsWindows8)
     return false;
   if (!MaximizedCheck || IsShadedGlassMaximized()) return true;
   TCustomForm* Form = GetParentForm(this);
@@ -31,50 +33,50 @@ bool TVadToolBarPager::IsGlassActive(bool MaximizedCheck) const {
 }
 
 TRect TVadToolBarPager::CaptionRect() const {
-  if (!FCaption->Visible()) return kNone;
+  if (!FData->FCaption->Visible()) return kNone;
   TRect R = ClientRect();
-  R.Bottom = R.Top + FCaption->Height() + 1;
+  R.Bottom = R.Top + FData->FCaption->Height() + 1;
   return R;
 }
 
 TRect TVadToolBarPager::GetTabsArea() const {
   TRect R = ClientRect();
-  if (FCaption->Visible()) R.Top += FCaption->Height();
-  R.Bottom = R.Top + FTabSettings->Height();
+  if (FData->FCaption->Visible()) R.Top += FData->FCaption->Height();
+  R.Bottom = R.Top + FData->FTabSettings->Height();
   return R;
 }
 
 // The tabs (and their scroller) end 2 px left of the help and expand/collapse buttons.
 TRect TVadToolBarPager::GetTabsRect() const {
   TRect R = TabRowBeforeButtons();
-  if (!FShowHelpButton && !FShowExpandCollapsButton) return R;
-  const int Edge = FShowExpandCollapsButton ? GetExpandCollapseButtonRect().Left : GetHelpButtonRect().Left;
-  R.Right = std::min(R.Right, Edge - 2 - (FTabScroller->Visible() ? 34 : 0));
+  if (!FData->FShowHelpButton && !FData->FShowExpandCollapsButton) return R;
+  const int Edge = FData->FShowExpandCollapsButton ? GetExpandCollapseButtonRect().Left : GetHelpButtonRect().Left;
+  R.Right = std::min(R.Right, Edge - 2 - (FData->FTabScroller->Visible() ? 34 : 0));
   return R;
 }
 
 TRect TVadToolBarPager::TabRowBeforeButtons() const {
   TRect R = ClientRect();
-  if (FCaption->Visible()) R.Top += FCaption->Height();
+  if (FData->FCaption->Visible()) R.Top += FData->FCaption->Height();
   R.Top += 4;
-  R.Bottom = R.Top + FTabSettings->Height();
-  R.Left += PageInset() + FDefTabMargin + FPageLeftMargin;
-  R.Right -= FTabSettings->EndMargin() + FPageRightMargin + PageInset();
-  if (FAutoMDIButtons && !Designing()) R.Right -= 3 * (FMDIButtonsWidth + FMDIButtonsSpace) + 5;
-  if (FTabScroller->Visible()) R.Right -= 32;
+  R.Bottom = R.Top + FData->FTabSettings->Height();
+  R.Left += PageInset() + FData->FDefTabMargin + FData->FPageLeftMargin;
+  R.Right -= FData->FTabSettings->EndMargin() + FData->FPageRightMargin + PageInset();
+  if (FData->FAutoMDIButtons && !Designing()) R.Right -= 3 * (FData->FMDIButtonsWidth + FData->FMDIButtonsSpace) + 5;
+  if (FData->FTabScroller->Visible()) R.Right -= 32;
   return R;
 }
 
 TRect TVadToolBarPager::GetPageRect() const {
   TRect R = ClientRect();
-  if (FCaption->Visible()) R.Top += FCaption->Height();
-  if (QATShowsBelow()) R.Bottom -= FQuickAccessToolBar->Height();
-  R.Top += FTabSettings->Height();
-  R.Left += PageInset() + FPageLeftMargin;
-  R.Right -= PageInset() + FPageRightMargin;
+  if (FData->FCaption->Visible()) R.Top += FData->FCaption->Height();
+  if (QATShowsBelow()) R.Bottom -= FData->FQuickAccessToolBar->Height();
+  R.Top += FData->FTabSettings->Height();
+  R.Left += PageInset() + FData->FPageLeftMargin;
+  R.Right -= PageInset() + FData->FPageRightMargin;
   R.Bottom -= PageInset() + 1;
-  if (FIsAeroVista && GetScenicRibbonFlag() && IsGlassActive(false)) R.Bottom += 1;
-  if (FItones) {
+  if (FData->FIsAeroVista && GetScenicRibbonFlag() && IsGlassActive(false)) R.Bottom += 1;
+  if (FData->FItones) {
     R.Left -= 1;
     R.Right += 1;
     R.Bottom += 1;
@@ -84,9 +86,9 @@ TRect TVadToolBarPager::GetPageRect() const {
 
 int TVadToolBarPager::TabWidthOf(const TVadPage* Page) const {
   const int Group = PageTabGroup(IndexOfPage(const_cast<TVadPage*>(Page)));
-  if (Group < 0) return Page->TabClientWidth() + FCurrentTabLeftMargin + FCurrentTabRightMargin;
-  return Page->TabClientWidth() + FCurrentGroupTabLeftMargin + FCurrentGroupTabRightMargin +
-         2 * FTabGroups->Items(Group)->TabCurrentExtraXMargin;
+  if (Group < 0) return Page->TabClientWidth() + FData->FCurrentTabLeftMargin + FData->FCurrentTabRightMargin;
+  return Page->TabClientWidth() + FData->FCurrentGroupTabLeftMargin + FData->FCurrentGroupTabRightMargin +
+         2 * FData->FTabGroups->Items(Group)->TabCurrentExtraXMargin;
 }
 
 TRect TVadToolBarPager::TabRect(int PageIndex) const {
@@ -108,7 +110,7 @@ TRect TVadToolBarPager::VisibleTabRect(int PageIndex) const {
 }
 
 TRect TVadToolBarPager::ScrollerRect() const {
-  if (!FTabScroller->Visible()) return kNone;
+  if (!FData->FTabScroller->Visible()) return kNone;
   const TRect Tabs = GetTabsRect();
   return TRect(Tabs.Right + 2, Tabs.Top, Tabs.Right + 34, Tabs.Bottom);
 }
@@ -119,11 +121,11 @@ TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex) const {
 }
 
 TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& RightOwn) const {
-  if (GroupIndex < 0 || GroupIndex >= FTabGroups->Count()) return kNone;
-  const TTabGroupItem* Item = FTabGroups->Items(GroupIndex);
+  if (GroupIndex < 0 || GroupIndex >= FData->FTabGroups->Count()) return kNone;
+  const TTabGroupItem* Item = FData->FTabGroups->Items(GroupIndex);
   const int Start = Item->TabIndexStart(), End = Item->TabIndexEnd();
   if (Start < 0 || End < 0 || End < Start || End >= VadPageCount()) return kNone;
-  const bool QATShows = FQuickAccessToolBar && FQuickAccessToolBar->Visible();
+  const bool QATShows = FData->FQuickAccessToolBar && FData->FQuickAccessToolBar->Visible();
   if (Start < 1 && QATShows) return kNone;
   TRect G = kNone;
   for (int I = Start; I <= End; ++I) {
@@ -136,9 +138,9 @@ TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& Rig
   if (IsNone(G)) return G;
   G.Top = CaptionRect().Top;
   int Extra = 0;
-  const int Spacing = FTabSettings->Spacing();
+  const int Spacing = FData->FTabSettings->Spacing();
   if (Spacing > 2) {
-    if (FIsAeroVista && IsGlassActive(false) && GetScenicRibbonFlag()) {
+    if (FData->FIsAeroVista && IsGlassActive(false) && GetScenicRibbonFlag()) {
       G.Left -= 1;
       Extra = 1;
     } else {
@@ -148,7 +150,7 @@ TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& Rig
     }
   }
   const TRect Tabs = GetTabsRect();
-  if (FIsAeroVista && GetScenicRibbonFlag() && Tabs.Left > G.Left && Tabs.Left < G.Right &&
+  if (FData->FIsAeroVista && GetScenicRibbonFlag() && Tabs.Left > G.Left && Tabs.Left < G.Right &&
       Tabs.Left - G.Left > Extra) {
     G.Right = Tabs.Left - 1;
     RightOwn = false;
@@ -159,7 +161,7 @@ TRect TVadToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftOwn, bool& Rig
     G.Right = Buttons - 1;
     RightOwn = false;
   }
-  if (QATShows && G.Left < FQuickAccessToolBar->Left() + FQuickAccessToolBar->Width() && Start <= 1) {
+  if (QATShows && G.Left < FData->FQuickAccessToolBar->Left() + FData->FQuickAccessToolBar->Width() && Start <= 1) {
     LeftOwn = RightOwn = false;
     return kNone;
   }
@@ -173,23 +175,23 @@ int TVadToolBarPager::TabAtPos(int X, int Y) const {
 }
 
 int TVadToolBarPager::TabGroupAtPos(int X, int Y) const {
-  for (int G = 0; G < FTabGroups->Count(); ++G)
+  for (int G = 0; G < FData->FTabGroups->Count(); ++G)
     if (GetTabGroupRect(G).Contains(TPoint(X, Y))) return G;
   return -1;
 }
 
 int TVadToolBarPager::PageTabGroup(int PageIndex) const {
   if (PageIndex < 0 || PageIndex >= VadPageCount()) return -1;
-  for (int G = 0; G < FTabGroups->Count(); ++G) {
-    const TTabGroupItem* Item = FTabGroups->Items(G);
+  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
+    const TTabGroupItem* Item = FData->FTabGroups->Items(G);
     if (Item->TabIndexStart() <= PageIndex && PageIndex <= Item->TabIndexEnd()) return G;
   }
   return -1;
 }
 
 int TVadToolBarPager::GroupTabCount(int GroupIndex) const {
-  if (GroupIndex < 0 || GroupIndex >= FTabGroups->Count()) return 0;
-  const TTabGroupItem* Item = FTabGroups->Items(GroupIndex);
+  if (GroupIndex < 0 || GroupIndex >= FData->FTabGroups->Count()) return 0;
+  const TTabGroupItem* Item = FData->FTabGroups->Items(GroupIndex);
   return std::abs(Item->TabIndexEnd() - Item->TabIndexStart()) + 1;
 }
 
@@ -210,7 +212,7 @@ void TVadToolBarPager::InvalidateTab(int PageIndex) {
 // left of the caption's kept width and the caption buttons, and left of the
 // tab groups beyond the second tab.
 TRect TVadToolBarPager::QATRect() const {
-  if (!FQuickAccessToolBar) return kNone;
+  if (!FData->FQuickAccessToolBar) return kNone;
   if (QATShowsBelow()) {
     TRect R = ClientRect();
     R.Top = R.Bottom - QATBelowHeight();
@@ -220,28 +222,28 @@ TRect TVadToolBarPager::QATRect() const {
     }
     return R;
   }
-  if (!FCaption->Visible()) return kNone;
-  int Kept = FCaption->MinWidth();
-  if (!FCaptionButtons.Empty() && CaptionButtonsArea) {
+  if (!FData->FCaption->Visible()) return kNone;
+  int Kept = FData->FCaption->MinWidth();
+  if (!FData->FCaptionButtons.Empty() && CaptionButtonsArea) {
     const TRect Buttons = CaptionButtonsArea();
     if (!IsNone(Buttons)) Kept += Width() - Buttons.Left + 2;
   }
   Kept = std::min(Kept, Width());
   TRect R;
   R.Bottom = CaptionRect().Bottom;
-  R.Top = R.Bottom - FQuickAccessToolBar->Height();
+  R.Top = R.Bottom - FData->FQuickAccessToolBar->Height();
   R.Right = Width() - Kept;
-  if (!FItones && !GetScenicRibbonFlag()) {
-    R.Left = FDefTabMargin - 6;
+  if (!FData->FItones && !GetScenicRibbonFlag()) {
+    R.Left = FData->FDefTabMargin - 6;
   } else if (IsShadedGlassMaximized()) {
     R.Left = 7;
     R.Top += 5;
   } else {
     R.Left = 5;
   }
-  if (Designing() || FHideState || FTabScroller->Visible()) return R;
-  for (int G = 0; G < FTabGroups->Count(); ++G) {
-    if (FTabGroups->Items(G)->TabIndexStart() <= 1) continue;
+  if (Designing() || FData->FHideState || FData->FTabScroller->Visible()) return R;
+  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
+    if (FData->FTabGroups->Items(G)->TabIndexStart() <= 1) continue;
     const TRect Group = GetTabGroupRect(G);
     if (!IsNone(Group) && Group.Left > R.Left && Group.Left < R.Right) R.Right = std::max(Group.Left, R.Left + 60);
   }

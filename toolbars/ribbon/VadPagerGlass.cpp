@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Environment.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
@@ -40,7 +41,7 @@ TSize GlassCut(const TGlassCutInput& In) {
 
 TSize TVadToolBarPager::GlassCutSize() const {
   TGlassCutInput In;
-  In.Glass = FIsAeroVista;
+  In.Glass = FData->FIsAeroVista;
   In.Win7 = IsWin7OrLater();
   In.Win10 = IsWin10OrLater();
   In.Designing = Designing();
@@ -53,17 +54,17 @@ TSize TVadToolBarPager::GlassCutSize() const {
 
 void TVadToolBarPager::ClearGlassRegion() {
   if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
-  FRegionSet = false;
+  FData->FRegionSet = false;
 }
 
 void TVadToolBarPager::SetGlassRegion() {
-  if (!FIsAeroVista || !HandleAllocated()) return;
-  if (FRegionSet) ClearGlassRegion();
+  if (!FData->FIsAeroVista || !HandleAllocated()) return;
+  if (FData->FRegionSet) ClearGlassRegion();
   const TSize Cut = GlassCutSize();
   const int W = Width(), H = Height();
   const POINT Points[] = {{0, 0}, {W - Cut.cx, 0}, {W - Cut.cx, Cut.cy}, {W, Cut.cy}, {W, H}, {0, H}, {0, 0}};
   SetWindowRgn(Handle(), CreatePolygonRgn(Points, 7, WINDING), TRUE);
-  FRegionSet = true;
+  FData->FRegionSet = true;
 }
 
 }  // namespace vad_toolbar

@@ -1,5 +1,6 @@
 // The help button at the right end of the tab row (left of the MDI child
 // buttons) and the hints of the pager's small buttons.
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {
@@ -15,28 +16,28 @@ void SetButtonHint(TVadGlowButton* Button, const String& Hint) {
 }  // namespace
 
 void TVadToolBarPager::SetShowHelpButton(bool Value) {
-  if (Value == FShowHelpButton) return;
-  FShowHelpButton = Value;
+  if (Value == FData->FShowHelpButton) return;
+  FData->FShowHelpButton = Value;
   PlaceHelpButton();
-  if (FShowExpandCollapsButton) UpdateExpandCollapseButton();
+  if (FData->FShowExpandCollapsButton) UpdateExpandCollapseButton();
   FitTabsToButtons();
 }
 
 // The tab row gives the help and expand/collapse buttons their room.
 void TVadToolBarPager::FitTabsToButtons() {
-  if (!FPropertiesLoaded) return;
+  if (!FData->FPropertiesLoaded) return;
   LayoutTabs();
   ResetTabScroller();
   Invalidate();
 }
 
 void TVadToolBarPager::SetHelpButtonPicture(TGDIPPicture* Value) {
-  if (FHelpButtonPicture) FHelpButtonPicture->Assign(Value);
+  if (FData->FHelpButtonPicture) FData->FHelpButtonPicture->Assign(Value);
   UpdateHelpButton();
 }
 
 TRect TVadToolBarPager::GetHelpButtonRect() const {
-  if (!FShowHelpButton) return TRect(-1, -1, -1, -1);
+  if (!FData->FShowHelpButton) return TRect(-1, -1, -1, -1);
   const int S = PagerButtonSize();
   const TRect Tabs = GetTabsArea();
   const int Top = Tabs.Top + (Tabs.Height() - S) / 2 + 1;
@@ -46,38 +47,38 @@ TRect TVadToolBarPager::GetHelpButtonRect() const {
 
 void TVadToolBarPager::PlaceHelpButton() {
   if (Destroying()) return;
-  if (!FShowHelpButton) {
-    delete FHelpBtn;
-    FHelpBtn = nullptr;
+  if (!FData->FShowHelpButton) {
+    delete FData->FHelpBtn;
+    FData->FHelpBtn = nullptr;
     return;
   }
-  if (!FHelpBtn) {
-    FHelpBtn = CreatePagerButton(*this);
-    FHelpBtn->OnClick = [this](TPersistent*) {
+  if (!FData->FHelpBtn) {
+    FData->FHelpBtn = CreatePagerButton(*this);
+    FData->FHelpBtn->OnClick = [this](TPersistent*) {
       if (OnHelpClick) OnHelpClick(this);
     };
-    SetButtonHint(FHelpBtn, FHints->HelpBtnHint());
-    FUpdateHelpButtonRes = true;
+    SetButtonHint(FData->FHelpBtn, FData->FHints->HelpBtnHint());
+    FData->FUpdateHelpButtonRes = true;
   }
-  if (FUpdateHelpButtonRes) {
-    if (FHelpButtonPicture && !FHelpButtonPicture->Empty()) {
-      FHelpBtn->Picture()->Assign(FHelpButtonPicture.get());
+  if (FData->FUpdateHelpButtonRes) {
+    if (FData->FHelpButtonPicture && !FData->FHelpButtonPicture->Empty()) {
+      FData->FHelpBtn->Picture()->Assign(FData->FHelpButtonPicture.get());
     } else {
-      const bool Flat = (GetScenicRibbonFlag() && IsGlassActive(true)) || FGroupStyle != gsClassic;
-      LoadPagerButtonPicture(*FHelpBtn->Picture(), pgHelp, Flat);
+      const bool Flat = (GetScenicRibbonFlag() && IsGlassActive(true)) || FData->FGroupStyle != gsClassic;
+      LoadPagerButtonPicture(*FData->FHelpBtn->Picture(), pgHelp, Flat);
     }
   }
-  ApplyPagerButtonAppearance(*this, *FHelpBtn);
+  ApplyPagerButtonAppearance(*this, *FData->FHelpBtn);
   const TRect R = GetHelpButtonRect();
-  FHelpBtn->SetBounds(R.Left, R.Top, R.Width(), R.Height());
-  FHelpBtn->BringToFront();
+  FData->FHelpBtn->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  FData->FHelpBtn->BringToFront();
 }
 
 void TVadToolBarPager::UpdateButtonHints() {
-  SetButtonHint(FMDICloseBtn, FHints->MDICloseBtnHint());
-  SetButtonHint(FMDIMinBtn, FHints->MDIMinimizeBtnHint());
-  SetButtonHint(FMDIMaxBtn, FHints->MDIMaximizeBtnHint());
-  SetButtonHint(FHelpBtn, FHints->HelpBtnHint());
+  SetButtonHint(FData->FMDICloseBtn, FData->FHints->MDICloseBtnHint());
+  SetButtonHint(FData->FMDIMinBtn, FData->FHints->MDIMinimizeBtnHint());
+  SetButtonHint(FData->FMDIMaxBtn, FData->FHints->MDIMaximizeBtnHint());
+  SetButtonHint(FData->FHelpBtn, FData->FHints->HelpBtnHint());
 }
 
 }  // namespace vad_toolbar

@@ -9,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/Messages.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
@@ -56,13 +57,13 @@ void TVadToolBarPager::HookMDIForm(bool On) {
   if (On) {
     if (MDIPager || !Form) return;
     MDIPager = this;
-    FMDIChildForm = nullptr;
+    FData->FMDIChildForm = nullptr;
     HookWindowProc(Form, Hook, hoAfterMsg);
     return;
   }
   if (MDIPager != this) return;
   MDIPager = nullptr;
-  FMDIChildForm = nullptr;
+  FData->FMDIChildForm = nullptr;
   if (Form) {
     UnhookWindowProc(Form, Hook, hoAfterMsg);
     if (Form->HandleAllocated()) SetWindowRgn(Form->Handle(), nullptr, TRUE);
@@ -71,8 +72,8 @@ void TVadToolBarPager::HookMDIForm(bool On) {
 }
 
 void TVadToolBarPager::SetAutoMDIButtons(bool Value) {
-  if (Value == FAutoMDIButtons) return;
-  FAutoMDIButtons = Value;
+  if (Value == FData->FAutoMDIButtons) return;
+  FData->FAutoMDIButtons = Value;
   if (Designing() || LoadingState()) return;
   HookMDIForm(Value);
   UpdateMDIButtons(true);
@@ -80,10 +81,10 @@ void TVadToolBarPager::SetAutoMDIButtons(bool Value) {
 
 void TVadToolBarPager::UpdateMDIState() {
   TCustomForm* Form = GetParentForm(this);
-  FMDIChildForm = FAutoMDIButtons && Form ? Form->ActiveMDIChild() : nullptr;
-  const bool Visible = FAutoMDIButtons && IsMaximized(FMDIChildForm);
-  if (Visible == FMDIButtonsVisible) return;
-  FMDIButtonsVisible = Visible;
+  FData->FMDIChildForm = FData->FAutoMDIButtons && Form ? Form->ActiveMDIChild() : nullptr;
+  const bool Visible = FData->FAutoMDIButtons && IsMaximized(FData->FMDIChildForm);
+  if (Visible == FData->FMDIButtonsVisible) return;
+  FData->FMDIButtonsVisible = Visible;
   UpdateMDIButtons(true);
   UpdateHelpButton();
   UpdateExpandCollapseButton();
@@ -92,8 +93,8 @@ void TVadToolBarPager::UpdateMDIState() {
 TRect TVadToolBarPager::GetMDIButtonsRect() const {
   if (!MDIButtonsShown()) return TRect(-1, -1, -1, -1);
   const TRect Base = TabRowBeforeButtons();
-  const int Left = Base.Right + (FLeftScrollBtn && FLeftScrollBtn->Visible() ? 36 : 2);
-  return TRect(Left, Base.Top, Left + 3 * (FMDIButtonsWidth + FMDIButtonsSpace), Base.Bottom);
+  const int Left = Base.Right + (FData->FLeftScrollBtn && FData->FLeftScrollBtn->Visible() ? 36 : 2);
+  return TRect(Left, Base.Top, Left + 3 * (FData->FMDIButtonsWidth + FData->FMDIButtonsSpace), Base.Bottom);
 }
 
 void TVadToolBarPager::UpdateMDIButtons(bool ForceImages) {
@@ -101,57 +102,57 @@ void TVadToolBarPager::UpdateMDIButtons(bool ForceImages) {
   TCustomForm* Form = GetParentForm(this);
   TCustomForm* Child = Form ? Form->ActiveMDIChild() : nullptr;
   if (!MDIButtonsShown() || !Form || Form->BorderIcons().Empty() || (Child && !IsMaximized(Child))) {
-    for (TVadGlowButton* Button : {FMDICloseBtn, FMDIMinBtn, FMDIMaxBtn})
+    for (TVadGlowButton* Button : {FData->FMDICloseBtn, FData->FMDIMinBtn, FData->FMDIMaxBtn})
       if (Button) Button->SetVisible(false);
     return;
   }
-  for (TVadGlowButton** Button : {&FMDICloseBtn, &FMDIMinBtn, &FMDIMaxBtn}) {
+  for (TVadGlowButton** Button : {&FData->FMDICloseBtn, &FData->FMDIMinBtn, &FData->FMDIMaxBtn}) {
     if (*Button) continue;
     *Button = CreatePagerButton(*this);
-    (*Button)->SetBounds(0, 0, FMDIButtonsWidth, FMDIButtonsWidth);
+    (*Button)->SetBounds(0, 0, FData->FMDIButtonsWidth, FData->FMDIButtonsWidth);
     TVadGlowButton* Clicked = *Button;
     (*Button)->OnClick = [this, Clicked](TPersistent*) { MDIButtonClicked(Clicked); };
   }
   UpdateButtonHints();
   const TRect R = GetMDIButtonsRect();
-  const int Top = R.Top + (R.Height() - FMDICloseBtn->Height()) / 2 - 4;
+  const int Top = R.Top + (R.Height() - FData->FMDICloseBtn->Height()) / 2 - 4;
   int X = R.Left;
-  for (TVadGlowButton* Button : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
+  for (TVadGlowButton* Button : {FData->FMDIMinBtn, FData->FMDIMaxBtn, FData->FMDICloseBtn}) {
     ApplyPagerButtonAppearance(*this, *Button);
-    Button->SetBounds(X, Top, FMDIButtonsWidth, FMDIButtonsWidth);
-    X += FMDIButtonsWidth + FMDIButtonsSpace;
+    Button->SetBounds(X, Top, FData->FMDIButtonsWidth, FData->FMDIButtonsWidth);
+    X += FData->FMDIButtonsWidth + FData->FMDIButtonsSpace;
   }
   if (ForceImages) ApplyMDIGlyphs();
   const TBorderIcons Icons = Child ? Child->BorderIcons() : TBorderIcons{};
-  FMDICloseBtn->SetEnabled(Icons.Contains(biSystemMenu));
-  FMDIMinBtn->SetEnabled(Icons.Contains(biMinimize));
-  FMDIMaxBtn->SetEnabled(Icons.Contains(biMaximize));
-  for (TVadGlowButton* Button : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
+  FData->FMDICloseBtn->SetEnabled(Icons.Contains(biSystemMenu));
+  FData->FMDIMinBtn->SetEnabled(Icons.Contains(biMinimize));
+  FData->FMDIMaxBtn->SetEnabled(Icons.Contains(biMaximize));
+  for (TVadGlowButton* Button : {FData->FMDIMinBtn, FData->FMDIMaxBtn, FData->FMDICloseBtn}) {
     Button->SetVisible(true);
     Button->BringToFront();
   }
 }
 
 void TVadToolBarPager::ApplyMDIGlyphs() {
-  if (!FCurrentToolBarStyler) return;
-  const TColor Color = FCurrentToolBarStyler->PagerCaption()->TextColor();
-  LoadMDIGlyph(*FMDICloseBtn, mgClose, Color);
-  LoadMDIGlyph(*FMDIMinBtn, mgMinimize, Color);
+  if (!FData->FCurrentToolBarStyler) return;
+  const TColor Color = FData->FCurrentToolBarStyler->PagerCaption()->TextColor();
+  LoadMDIGlyph(*FData->FMDICloseBtn, mgClose, Color);
+  LoadMDIGlyph(*FData->FMDIMinBtn, mgMinimize, Color);
   TCustomForm* Form = GetParentForm(this);
-  if (Form && Form->ActiveMDIChild()) LoadMDIGlyph(*FMDIMaxBtn, mgRestore, Color);
+  if (Form && Form->ActiveMDIChild()) LoadMDIGlyph(*FData->FMDIMaxBtn, mgRestore, Color);
 }
 
 void TVadToolBarPager::MDIButtonClicked(TVadGlowButton* Button) {
   TCustomForm* Form = GetParentForm(this);
-  FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
-  TCustomForm* Child = FMDIChildForm;
-  const bool Acts = FAutoMDIButtons && IsMaximized(Child) && FMDIButtonsVisible;
-  if (Button == FMDIMinBtn) {
+  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+  TCustomForm* Child = FData->FMDIChildForm;
+  const bool Acts = FData->FAutoMDIButtons && IsMaximized(Child) && FData->FMDIButtonsVisible;
+  if (Button == FData->FMDIMinBtn) {
     if (Acts && Child->BorderIcons().Contains(biMinimize)) Child->SetWindowState(wsMinimized);
     return;
   }
-  if (Acts && Button == FMDICloseBtn) Child->Close();
-  if (Acts && Button == FMDIMaxBtn && Child->BorderIcons().Contains(biMaximize)) Child->SetWindowState(wsNormal);
+  if (Acts && Button == FData->FMDICloseBtn) Child->Close();
+  if (Acts && Button == FData->FMDIMaxBtn && Child->BorderIcons().Contains(biMaximize)) Child->SetWindowState(wsNormal);
   UpdateMDIButtons(true);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
@@ -39,12 +40,12 @@ TShortCutHintWindow* TVadToolBarPager::CreateShortCutHintWindow() {
   Window->SetColor(clWhite);
   Window->SetColorTo(CurrentStyler()->ButtonAppearance()->Color());
   Window->SetParent(this);
-  FShortCutHintWinList.push_back(Window);
+  FData->FShortCutHintWinList.push_back(Window);
   return Window;
 }
 
 void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* Window) {
-  for (TShortCutHintWindow*& Slot : FShortCutHintWinList)
+  for (TShortCutHintWindow*& Slot : FData->FShortCutHintWinList)
     if (Window && Slot == Window) {
       Slot = nullptr;
       delete Window;
@@ -53,11 +54,11 @@ void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* Window) {
 }
 
 void TVadToolBarPager::ShowTabShortCutHints() {
-  if (!FTabShortCutHintShowing && HandleAllocated()) SetCaptureControl(this);
+  if (!FData->FTabShortCutHintShowing && HandleAllocated()) SetCaptureControl(this);
   for (int I = 0; I < VadPageCount(); ++I) VadPages(I)->ShowShortCutHint();
-  if (FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(true);
-  FTabShortCutHintShowing = true;
-  FTabShortCutChars.clear();
+  if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(true);
+  FData->FTabShortCutHintShowing = true;
+  FData->FTabShortCutChars.clear();
   if (TControl* App = FindAppButton(*this)) App->Perform(kAppButtonKeyTip, 1, 1);
 }
 
@@ -67,12 +68,12 @@ void TVadToolBarPager::HideTabShortCutHints(bool AlsoToolBars) {
     VadPages(I)->HideShortCutHint();
     if (AlsoToolBars) VadPages(I)->HideToolBarShortCutHints();
   }
-  if (FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(false);
+  if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTips) KeysLinks.QuickAccessKeyTips(false);
   if (TControl* App = FindAppButton(*this)) {
-    if (FTabShortCutHintShowing) App->Perform(kAppButtonKeyTip, 1, 0);
+    if (FData->FTabShortCutHintShowing) App->Perform(kAppButtonKeyTip, 1, 0);
     if (AlsoToolBars && WM_TBSHOWSHORTCUTHINT != 0) App->Perform(WM_TBSHOWSHORTCUTHINT, 0, 0);
   }
-  FTabShortCutHintShowing = false;
+  FData->FTabShortCutHintShowing = false;
 }
 
 // Keys the pager handles itself; any other goes to the key tips while they show.
@@ -101,7 +102,7 @@ void TVadToolBarPager::TabKeyDown(WORD Key) {
     case VK_F1:
       return;
     default:
-      if (FTabShortCutHintShowing) TypeKeyTip(Key);
+      if (FData->FTabShortCutHintShowing) TypeKeyTip(Key);
   }
 }
 
@@ -109,22 +110,22 @@ void TVadToolBarPager::TabKeyDown(WORD Key) {
 // tips stay as they were and the next character is matched afresh.
 void TVadToolBarPager::TypeKeyTip(WORD Key) {
   const char16_t Char = static_cast<char16_t>(Key >= 96 && Key <= 105 ? Key - 48 : Key);
-  const String Typed = UpperCase(FTabShortCutChars + Char);
+  const String Typed = UpperCase(FData->FTabShortCutChars + Char);
   int Shown = 0;
   if (!OfferTypedKeyTip(Typed, false, Shown)) {
     // The quick access toolbar acts as it matches, so it is asked only here.
-    if (FQuickAccessToolBar && KeysLinks.QuickAccessKeyTip && KeysLinks.QuickAccessKeyTip(Typed, Shown)) {
-      FTabShortCutChars = Typed;
+    if (FData->FQuickAccessToolBar && KeysLinks.QuickAccessKeyTip && KeysLinks.QuickAccessKeyTip(Typed, Shown)) {
+      FData->FTabShortCutChars = Typed;
       HideTabShortCutHints(false);
       return;
     }
     KeyTipBeep();
     return;
   }
-  FTabShortCutChars = Typed;
+  FData->FTabShortCutChars = Typed;
   Shown = 0;
   OfferTypedKeyTip(Typed, true, Shown);
-  if (Shown == 0 && FTabShortCutHintShowing) HideTabShortCutHints(false);
+  if (Shown == 0 && FData->FTabShortCutHintShowing) HideTabShortCutHints(false);
 }
 
 // Matches the typed text against every key tip; with Apply the match takes
@@ -178,7 +179,7 @@ void TVadToolBarPager::SelectTabByKeyTip(int PageIndex) {
   SetActivePageIndex(PageIndex);
   TVadPage* Active = ActivePage();
   if (!Active) return;
-  if (!FExpanded && KeysLinks.ShowFloatingRibbon) {
+  if (!FData->FExpanded && KeysLinks.ShowFloatingRibbon) {
     if (!KeysLinks.FloatingRibbonShowing || !KeysLinks.FloatingRibbonShowing()) KeysLinks.ShowFloatingRibbon(true);
     // The toolbars now lie on the page's clone in the popup.
     Active = Active->SelfClone();
@@ -190,7 +191,7 @@ void TVadToolBarPager::SelectTabByKeyTip(int PageIndex) {
 
 // Alt with a letter selects the first visible tab with that accelerator.
 bool TVadToolBarPager::DialogChar(TMessage& Message) {
-  FOnlyALT = false;
+  FData->FOnlyALT = false;
   if (GetKeyState(VK_MENU) >= 0) return false;
   for (int I = 0; I < VadPageCount(); ++I) {
     if (!IsAccel(static_cast<WORD>(Message.WParam), VadPages(I)->Caption()) || !IsTabVisible(I) || !CanFocus())

@@ -9,6 +9,7 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
@@ -77,11 +78,11 @@ void TVadToolBarPager::RemoveKeyHook() {
 
 void TVadToolBarPager::ToggleOnCtrlF1(WORD Key) {
   if (Key != VK_F1 || !Down(VK_CONTROL) || Down(VK_SHIFT) || Down(VK_MENU)) return;
-  if (KeysLinks.SetExpanded) KeysLinks.SetExpanded(!FExpanded);
+  if (KeysLinks.SetExpanded) KeysLinks.SetExpanded(!FData->FExpanded);
 }
 
 bool TVadToolBarPager::KeysMessage(TMessage& Message) {
-  if (WM_TBPSETIGNOREALT != 0 && Message.Msg == WM_TBPSETIGNOREALT) FIgnoreALT = Message.WParam != 0;
+  if (WM_TBPSETIGNOREALT != 0 && Message.Msg == WM_TBPSETIGNOREALT) FData->FIgnoreALT = Message.WParam != 0;
   switch (Message.Msg) {
     case WM_GETDLGCODE:
       Message.Result = 129;
@@ -98,7 +99,7 @@ bool TVadToolBarPager::KeysMessage(TMessage& Message) {
       return true;
     case WM_KEYUP:
       DefaultWndProc(Message);
-      FALTDown = Down(VK_MENU);
+      FData->FALTDown = Down(VK_MENU);
       return true;
     case CM_FOCUSCHANGED:
       DefaultWndProc(Message);
@@ -121,19 +122,19 @@ bool TVadToolBarPager::KeysMessage(TMessage& Message) {
 // press while the key tips show (Alt not flagged down) takes them away.
 void TVadToolBarPager::DialogKey(TMessage& Message) {
   const WORD Key = static_cast<WORD>(Message.WParam);
-  if (!TabStop() || FIgnoreALT || !ActivePage() || (Key != VK_MENU && Key != kF10)) {
-    FOnlyALT = false;
+  if (!TabStop() || FData->FIgnoreALT || !ActivePage() || (Key != VK_MENU && Key != kF10)) {
+    FData->FOnlyALT = false;
     return DefaultWndProc(Message);
   }
-  if (!FTabShortCutHintShowing && CanFocus()) {
-    FFocusCtrlH = GetFocus();
+  if (!FData->FTabShortCutHintShowing && CanFocus()) {
+    FData->FFocusCtrlH = GetFocus();
     Message.Result = 1;
-    FALTDown = FOnlyALT = true;
-    FShortCutTimer->OnTimer = [this](TPersistent*) { ShortCutTimerTick(); };
-    FShortCutTimer->SetEnabled(true);
+    FData->FALTDown = FData->FOnlyALT = true;
+    FData->FShortCutTimer->OnTimer = [this](TPersistent*) { ShortCutTimerTick(); };
+    FData->FShortCutTimer->SetEnabled(true);
     return DefaultWndProc(Message);
   }
-  if (FTabShortCutHintShowing && !FALTDown) {
+  if (FData->FTabShortCutHintShowing && !FData->FALTDown) {
     HideTabShortCutHints(false);
     Message.Result = 1;
     return;
@@ -142,20 +143,20 @@ void TVadToolBarPager::DialogKey(TMessage& Message) {
 }
 
 void TVadToolBarPager::ShortCutTimerTick() {
-  if (!FOnlyALT) {
-    FShortCutTimer->SetEnabled(false);
-    FShortCutDelay = 0;
+  if (!FData->FOnlyALT) {
+    FData->FShortCutTimer->SetEnabled(false);
+    FData->FShortCutDelay = 0;
     return;
   }
   if (Down(VK_MENU) || Down(kF10)) {
-    FShortCutDelay += FShortCutTimer->Interval();
-    if (FShortCutDelay < kKeyTipHoldDelay || !Down(VK_MENU)) return;
+    FData->FShortCutDelay += FData->FShortCutTimer->Interval();
+    if (FData->FShortCutDelay < kKeyTipHoldDelay || !Down(VK_MENU)) return;
   } else {
-    FALTDown = false;
+    FData->FALTDown = false;
   }
-  FShortCutDelay = 0;
-  FShortCutTimer->SetEnabled(false);
-  FOnlyALT = false;
+  FData->FShortCutDelay = 0;
+  FData->FShortCutTimer->SetEnabled(false);
+  FData->FOnlyALT = false;
   ShowKeyTipsFromTimer();
 }
 
@@ -187,26 +188,26 @@ void TVadToolBarPager::KeysFocusChanged(TMessage& Message) {
 }
 
 void TVadToolBarPager::FocusByKey() {
-  FChangeByKeyPress = true;
+  FData->FChangeByKeyPress = true;
   if (CanFocus()) SetFocus();
 }
 
 void TVadToolBarPager::RestoreFocus() {
-  if (Designing() || !FFocusCtrlH || !HandleAllocated()) return;
-  if (FFocusCtrlH != Handle() && FocusWithin(FFocusCtrlH, Handle())) return;
+  if (Designing() || !FData->FFocusCtrlH || !HandleAllocated()) return;
+  if (FData->FFocusCtrlH != Handle() && FocusWithin(FData->FFocusCtrlH, Handle())) return;
   TCustomForm* Form = GetParentForm(this);
-  if (Form && Form->HandleAllocated() && FocusWithin(GetFocus(), Form->Handle())) ::SetFocus(FFocusCtrlH);
+  if (Form && Form->HandleAllocated() && FocusWithin(GetFocus(), Form->Handle())) ::SetFocus(FData->FFocusCtrlH);
 }
 
 bool TVadToolBarPager::IsTabVisible(int Index) const { return VadPages(Index) && VadPages(Index)->TabVisible(); }
 
 void TVadToolBarPager::PrevActivePage() {
-  for (int I = FActivePageIndex - 1; I >= 0; --I)
+  for (int I = FData->FActivePageIndex - 1; I >= 0; --I)
     if (VadPages(I)->TabEnabled() && VadPages(I)->TabVisible()) return SetActivePageIndex(I);
 }
 
 void TVadToolBarPager::NextActivePage() {
-  for (int I = FActivePageIndex + 1; I < VadPageCount(); ++I)
+  for (int I = FData->FActivePageIndex + 1; I < VadPageCount(); ++I)
     if (VadPages(I)->TabEnabled() && VadPages(I)->TabVisible()) return SetActivePageIndex(I);
 }
 
@@ -214,25 +215,27 @@ void TVadToolBarPager::NextActivePage() {
 // already being destroyed keeps its hooks to the end, as it refuses unhooking.
 TQvControlHook TVadToolBarPager::FormHook(bool (TVadToolBarPager::*Method)(TMessage&)) {
   TQvControlHook Hook = MakeControlHook(this, Method);
-  Hook.Call = [Cell = FFormHookTarget, Method](TMessage& Message) { return *Cell && ((*Cell)->*Method)(Message); };
+  Hook.Call = [Cell = FData->FFormHookTarget, Method](TMessage& Message) {
+    return *Cell && ((*Cell)->*Method)(Message);
+  };
   return Hook;
 }
 
 void TVadToolBarPager::SubclassForm() {
-  if (FSubclassedForm) return;
-  FSubclassedForm = FirstParentForm(*this);
-  if (!FSubclassedForm) return;
-  FFormHookTarget = std::make_shared<TVadToolBarPager*>(this);
-  HookWindowProc(FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageBefore), hoBeforeMsg);
-  HookWindowProc(FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageAfter), hoAfterMsg);
+  if (FData->FSubclassedForm) return;
+  FData->FSubclassedForm = FirstParentForm(*this);
+  if (!FData->FSubclassedForm) return;
+  FData->FFormHookTarget = std::make_shared<TVadToolBarPager*>(this);
+  HookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageBefore), hoBeforeMsg);
+  HookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageAfter), hoAfterMsg);
 }
 
 void TVadToolBarPager::UnsubclassForm() {
-  if (!FSubclassedForm) return;
-  *FFormHookTarget = nullptr;
-  UnhookWindowProc(FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageBefore), hoBeforeMsg);
-  UnhookWindowProc(FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageAfter), hoAfterMsg);
-  FSubclassedForm = nullptr;
+  if (!FData->FSubclassedForm) return;
+  *FData->FFormHookTarget = nullptr;
+  UnhookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageBefore), hoBeforeMsg);
+  UnhookWindowProc(FData->FSubclassedForm, FormHook(&TVadToolBarPager::FormMessageAfter), hoAfterMsg);
+  FData->FSubclassedForm = nullptr;
 }
 
 // The wheel over an expanded ribbon walks its pages; the form never sees it.
@@ -240,12 +243,12 @@ void TVadToolBarPager::UnsubclassForm() {
 // class library sends its own wheel notification; both carry the turn alike.
 bool TVadToolBarPager::FormMessageBefore(TMessage& Message) {
   const bool Wheel = Message.Msg == CM_MOUSEWHEEL || Message.Msg == WM_MOUSEWHEEL;
-  if (!Wheel || !FEnableWheel || !FExpanded || !HandleAllocated()) return false;
+  if (!Wheel || !FData->FEnableWheel || !FData->FExpanded || !HandleAllocated()) return false;
   POINT Cursor;
   GetCursorPos(Cursor);
   const TPoint P = ScreenToClient(TPoint(Cursor.x, Cursor.y));
   if (!ClientRect().Contains(P)) return false;
-  if (FNonActiveMouseWheelOnFocus && (Focused() || FocusWithin(GetFocus(), Handle()))) return false;
+  if (FData->FNonActiveMouseWheelOnFocus && (Focused() || FocusWithin(GetFocus(), Handle()))) return false;
   if (static_cast<int16_t>(HIWORD(Message.WParam)) > 0)
     PrevActivePage();
   else

@@ -6,6 +6,7 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
@@ -34,7 +35,7 @@ void TVadToolBarPager::RelayoutPages() {
 }
 
 void TVadToolBarPager::SetExpanded(bool Value) {
-  if (Value != FExpanded) ExpandedChanged(Value);
+  if (Value != FData->FExpanded) ExpandedChanged(Value);
   // Expanding again still re-lays out the pages.
   if (Value) RelayoutPages();
   UpdateExpandCollapseImage();
@@ -44,27 +45,27 @@ void TVadToolBarPager::ExpandedChanged(bool Value) {
   const int Below = ShowQATBelow() ? GetQATBelowHeight() : 0;
   if (Value) {
     HideFloatingRibbon();
-    SetHeight(FExpandedHeight + Below);
-    FExpanded = true;
+    SetHeight(FData->FExpandedHeight + Below);
+    FData->FExpanded = true;
     if (OnExpand) OnExpand(this);
     return;
   }
-  FExpandedHeight = Height() - Below;
+  FData->FExpandedHeight = Height() - Below;
   const int NewHeight = GetPageRect().Top + Below;
-  FExpanded = false;
+  FData->FExpanded = false;
   SetHeight(NewHeight);
   if (OnCollaps) OnCollaps(this);
 }
 
-int TVadToolBarPager::GetQATBelowHeight() const { return FCaption->Height() - 2; }
+int TVadToolBarPager::GetQATBelowHeight() const { return FData->FCaption->Height() - 2; }
 
 void TVadToolBarPager::SetShowQATBelow(bool Value) {
-  if (!FQuickAccessToolBar || !QATFullSize || Value == QATFullSize()) return;
-  if (FQuickAccessToolBar->Visible()) SetHeight(Height() + (Value ? 1 : -1) * GetQATBelowHeight());
+  if (!FData->FQuickAccessToolBar || !QATFullSize || Value == QATFullSize()) return;
+  if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (Value ? 1 : -1) * GetQATBelowHeight());
   if (SetQATFullSize) SetQATFullSize(Value);
   ResizePages();
   // On glass the parent lays itself out again.
-  if (FIsAeroVista && Parent()) {
+  if (FData->FIsAeroVista && Parent()) {
     const int W = Parent()->Width();
     Parent()->SetWidth(W - 1);
     Parent()->SetWidth(W);
@@ -72,24 +73,24 @@ void TVadToolBarPager::SetShowQATBelow(bool Value) {
 }
 
 void TVadToolBarPager::QATVisibilityChanged() {
-  if (!FQuickAccessToolBar || !QATFullSize || !QATFullSize()) return;
-  SetHeight(Height() + (FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
+  if (!FData->FQuickAccessToolBar || !QATFullSize || !QATFullSize()) return;
+  SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
 void TVadToolBarPager::SetHideState(bool Value) {
-  if (Value == FHideState) return;
-  FHideState = Value;
+  if (Value == FData->FHideState) return;
+  FData->FHideState = Value;
   TControl* AppButton = FindAppButton(*this);
   if (Value) {
-    FOldHeight = Height();
-    if (FQuickAccessToolBar) FQATOldVisible = SaveVisible(FQuickAccessToolBar);
-    SetHeight(FCaption->Height());
-    if (AppButton) FShapeBtnOldVisible = SaveVisible(AppButton);
+    FData->FOldHeight = Height();
+    if (FData->FQuickAccessToolBar) FData->FQATOldVisible = SaveVisible(FData->FQuickAccessToolBar);
+    SetHeight(FData->FCaption->Height());
+    if (AppButton) FData->FShapeBtnOldVisible = SaveVisible(AppButton);
     return;
   }
-  RestoreVisible(FQuickAccessToolBar, FQATOldVisible);
-  SetHeight(FOldHeight);
-  RestoreVisible(AppButton, FShapeBtnOldVisible);
+  RestoreVisible(FData->FQuickAccessToolBar, FData->FQATOldVisible);
+  SetHeight(FData->FOldHeight);
+  RestoreVisible(AppButton, FData->FShapeBtnOldVisible);
 }
 
 void TVadToolBarPager::DblClickAt(int X, int Y) {
@@ -99,11 +100,11 @@ void TVadToolBarPager::DblClickAt(int X, int Y) {
     if (Tab >= 0 && OnTabDblClick) OnTabDblClick(this, Tab);
   }
   TCustomForm* Form = GetParentForm(this);
-  if (!FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P) || !Form) return;
+  if (!FData->FCaptionButtons.Contains(cbMaximize) || !CaptionRect().Contains(P) || !Form) return;
   if (Form->WindowState() != wsNormal) {
     Form->SetWindowState(wsNormal);
   } else if (Form->BorderIcons().Contains(biMaximize)) {
-    FCaptionClickXY = TPoint(-1, -1);
+    FData->FCaptionClickXY = TPoint(-1, -1);
     Form->SetWindowState(wsMaximized);
   }
   UpdateCaptionButtons(true);
@@ -119,20 +120,21 @@ std::unique_ptr<TCustomIniFile> OpenStateStore(const TPersistence& P) {
 
 void TVadToolBarPager::SaveState() {
   if (Designing()) return;
-  auto Store = OpenStateStore(*FPersistence);
+  auto Store = OpenStateStore(*FData->FPersistence);
   if (!Store) return;
-  Store->WriteInteger(FPersistence->Section(), u"Minimized", FExpanded ? 0 : 1);
-  Store->WriteInteger(FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
+  Store->WriteInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1);
+  Store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
   Store->UpdateFile();
 }
 
 void TVadToolBarPager::LoadState() {
   if (Designing()) return;
-  auto Store = OpenStateStore(*FPersistence);
+  auto Store = OpenStateStore(*FData->FPersistence);
   if (!Store) return;
   // Loading only collapses and moves the toolbar below; it never undoes either.
-  if (Store->ReadInteger(FPersistence->Section(), u"Minimized", FExpanded ? 0 : 1) > 0) Collaps();
-  if (Store->ReadInteger(FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
+  if (Store->ReadInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1) > 0) Collaps();
+  if (Store->ReadInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0) > 0)
+    SetShowQATBelow(true);
 }
 
 }  // namespace vad_toolbar

@@ -1,19 +1,20 @@
 // The expand/collapse button at the right end of the tab row: it collapses an
 // expanded ribbon, expands a collapsed one, and shows a pin while the
 // floating ribbon is up.
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {
 
 void TVadToolBarPager::SetShowExpandCollapsButton(bool Value) {
-  if (Value == FShowExpandCollapsButton) return;
-  FShowExpandCollapsButton = Value;
+  if (Value == FData->FShowExpandCollapsButton) return;
+  FData->FShowExpandCollapsButton = Value;
   UpdateExpandCollapseButton();
   FitTabsToButtons();
 }
 
 TRect TVadToolBarPager::GetExpandCollapseButtonRect() const {
-  if (!FShowExpandCollapsButton) return TRect(-1, -1, -1, -1);
+  if (!FData->FShowExpandCollapsButton) return TRect(-1, -1, -1, -1);
   const int S = PagerButtonSize();
   const TRect Tabs = GetTabsArea();
   const int Top = Tabs.Top + (Tabs.Height() - S) / 2 + 1;
@@ -24,30 +25,30 @@ TRect TVadToolBarPager::GetExpandCollapseButtonRect() const {
 }
 
 void TVadToolBarPager::UpdateExpandCollapseButton() {
-  if (!FShowExpandCollapsButton) {
-    delete FExpCollapsBtn;
-    FExpCollapsBtn = nullptr;
+  if (!FData->FShowExpandCollapsButton) {
+    delete FData->FExpCollapsBtn;
+    FData->FExpCollapsBtn = nullptr;
     return;
   }
-  if (!FExpCollapsBtn) {
-    FExpCollapsBtn = CreatePagerButton(*this);
-    FExpCollapsBtn->OnMouseUp = [this](TPersistent*, TMouseButton, TShiftState, int, int) {
+  if (!FData->FExpCollapsBtn) {
+    FData->FExpCollapsBtn = CreatePagerButton(*this);
+    FData->FExpCollapsBtn->OnMouseUp = [this](TPersistent*, TMouseButton, TShiftState, int, int) {
       // A release while the floating ribbon shows leaves the ribbon collapsed.
-      if (FExpanded || !IsFloatingRibbonShowing()) SetExpanded(!FExpanded);
+      if (FData->FExpanded || !IsFloatingRibbonShowing()) SetExpanded(!FData->FExpanded);
     };
   }
-  ApplyPagerButtonAppearance(*this, *FExpCollapsBtn);
+  ApplyPagerButtonAppearance(*this, *FData->FExpCollapsBtn);
   UpdateExpandCollapseImage();
   const TRect R = GetExpandCollapseButtonRect();
-  FExpCollapsBtn->SetBounds(R.Left, R.Top, R.Width(), R.Height());
-  FExpCollapsBtn->BringToFront();
+  FData->FExpCollapsBtn->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  FData->FExpCollapsBtn->BringToFront();
 }
 
 void TVadToolBarPager::UpdateExpandCollapseImage() {
-  if (!FShowExpandCollapsButton || !FExpCollapsBtn) return;
-  const TPagerButtonGlyph Glyph = FExpanded ? pgUp : IsFloatingRibbonShowing() ? pgPin : pgDown;
-  LoadPagerButtonPicture(*FExpCollapsBtn->Picture(), Glyph, FGroupStyle != gsClassic);
-  FExpCollapsBtn->Invalidate();
+  if (!FData->FShowExpandCollapsButton || !FData->FExpCollapsBtn) return;
+  const TPagerButtonGlyph Glyph = FData->FExpanded ? pgUp : IsFloatingRibbonShowing() ? pgPin : pgDown;
+  LoadPagerButtonPicture(*FData->FExpCollapsBtn->Picture(), Glyph, FData->FGroupStyle != gsClassic);
+  FData->FExpCollapsBtn->Invalidate();
 }
 
 }  // namespace vad_toolbar

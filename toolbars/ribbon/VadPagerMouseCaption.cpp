@@ -10,6 +10,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
 #include "toolbars/base/VadToolBarPager.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 
 namespace vad_toolbar {
@@ -21,12 +22,12 @@ constexpr WPARAM kCaptionMove = 0xF012;
 }  // namespace
 
 bool TVadToolBarPager::ShowSystemMenuAt(int X, int Y) {
-  if (!FCaption->Visible()) return false;
+  if (!FData->FCaption->Visible()) return false;
   const TPoint P(X, Y);
   bool OnCaption = CaptionRect().Contains(P);
   if (GetScenicRibbonFlag()) {
     TRect Extended = CaptionRect();
-    Extended.Bottom += FTabSettings->Height();
+    Extended.Bottom += FData->FTabSettings->Height();
     OnCaption = Extended.Contains(P) && TabGroupAtPos(X, Y) < 0 && TabAtPos(X, Y) < 0;
   }
   TCustomForm* Form = GetParentForm(this);
@@ -42,17 +43,18 @@ bool TVadToolBarPager::ShowSystemMenuAt(int X, int Y) {
 bool TVadToolBarPager::StartCaptionMove(int X, int Y, int Group) {
   TRect Drag = CaptionRect();
   if (IsGlassActive(true) && Group < 0) {
-    Drag.Bottom += FTabSettings->Height();
+    Drag.Bottom += FData->FTabSettings->Height();
     Group = TabAtPos(X, Y);
   }
   TCustomForm* Form = GetParentForm(this);
-  if (!FCaption->Visible() || !Drag.Contains(TPoint(X, Y)) || !FCanMove || Group >= 0 || !Form) return false;
+  if (!FData->FCaption->Visible() || !Drag.Contains(TPoint(X, Y)) || !FData->FCanMove || Group >= 0 || !Form)
+    return false;
   const TRect Work = WorkAreaAt(ClientToScreen(TPoint(X, Y)));
   if (Form->WindowState() != wsMaximized || Form->Width() < Work.Width() - 10) {
     ReleaseCapture();
     SendMessage(Form->Handle(), WM_SYSCOMMAND, kCaptionMove, 0);
   } else if (HasOfficeTones()) {
-    FCaptionClickXY = TPoint(X, Y);
+    FData->FCaptionClickXY = TPoint(X, Y);
   }
   return true;
 }
@@ -60,12 +62,13 @@ bool TVadToolBarPager::StartCaptionMove(int X, int Y, int Group) {
 // A maximised form whose caption is pressed and dragged is restored under the cursor.
 void TVadToolBarPager::DragToRestore(TShiftState Shift, int X, int Y) {
   TCustomForm* Form = GetParentForm(this);
-  if (!Shift.Contains(ssLeft) || FCaptionClickXY == TPoint(-1, -1) || !Form || Form->WindowState() != wsMaximized)
+  if (!Shift.Contains(ssLeft) || FData->FCaptionClickXY == TPoint(-1, -1) || !Form ||
+      Form->WindowState() != wsMaximized)
     return;
-  if (std::abs(X - FCaptionClickXY.X) <= 2 && std::abs(Y - FCaptionClickXY.Y) < 3) return;
+  if (std::abs(X - FData->FCaptionClickXY.X) <= 2 && std::abs(Y - FData->FCaptionClickXY.Y) < 3) return;
   const TPoint P = Form->ClientToScreen(TPoint(X, Y));
   Form->SetWindowState(wsNormal);
-  if (FGroupStyle == gsClassic) return;
+  if (FData->FGroupStyle == gsClassic) return;
   Form->SetTop(P.Y - 10);
   Form->SetLeft(P.X - Width() / 2);
   MouseDown(mbLeft, Shift, Width() / 2, 10);
@@ -89,8 +92,8 @@ void TVadToolBarPager::CaptionLayerDblClick(TPersistent* Sender, int X, int Y) {
 
 void TVadToolBarPager::CaptionLayerMouseDown(TPersistent* Sender, TMouseButton Button, TShiftState, int X, int Y) {
   const TPoint P = FromCaptionLayer(Sender, X, Y);
-  FCaptionClickXY = TPoint(-1, -1);
-  FDownPageIndex = -1;
+  FData->FCaptionClickXY = TPoint(-1, -1);
+  FData->FDownPageIndex = -1;
   if (Button == mbRight && ShowSystemMenuAt(P.X, P.Y)) return;
   if (CaptionLayerInForce(Sender)) StartCaptionMove(P.X, P.Y, TabGroupAtPos(P.X, P.Y));
 }

@@ -1,4 +1,5 @@
 // The pager's page list, the active page and the tab groups a page is in.
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
@@ -14,11 +15,11 @@ const bool GFormBehaviourInstalled = (SetRibbonFormBehaviour(&RibbonFormBehaviou
 int TVadToolBarPager::AddVadPage(TVadPage* VadPage) {
   const int Listed = IndexOfPage(VadPage);
   if (!VadPage || Listed >= 0) return Listed;
-  const int Index = FVadPages->Add(VadPage);
+  const int Index = FData->FVadPages->Add(VadPage);
   if (VadPage->Parent() != this) VadPage->SetParent(this);
   VadPage->SetPagerReference(this);
   PositionPage(VadPage);
-  if (Index != FActivePageIndex) VadPage->SetVisible(false);
+  if (Index != FData->FActivePageIndex) VadPage->SetVisible(false);
   InvalidateTab(-1);
   if (TVadPage* Active = ActivePage()) Active->BringToFront();
   ResetTabFitting();
@@ -36,10 +37,10 @@ int TVadToolBarPager::AddVadPage(const String& PageCaption) {
 void TVadToolBarPager::RemoveVadPage(TVadPage* VadPage) {
   const int Index = IndexOfPage(VadPage);
   if (Index < 0) return;
-  int Select = FActivePageIndex;
-  if (Index < FActivePageIndex) --Select;
-  if (Index == FActivePageIndex) SelectNextPage(true);
-  FVadPages->Delete(Index);
+  int Select = FData->FActivePageIndex;
+  if (Index < FData->FActivePageIndex) --Select;
+  if (Index == FData->FActivePageIndex) SelectNextPage(true);
+  FData->FVadPages->Delete(Index);
   VadPage->SetPagerReference(nullptr);
   // The tabs after the removed one close up, and the scroller counts anew.
   ResetTabFitting();
@@ -47,7 +48,7 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* VadPage) {
   ResetTabScroller();
   if (VadPageCount() == 0) {
     // The last page gone leaves no active page rather than a stale index.
-    FActivePageIndex = -1;
+    FData->FActivePageIndex = -1;
     InvalidateTab(-1);
     return;
   }
@@ -57,8 +58,8 @@ void TVadToolBarPager::RemoveVadPage(TVadPage* VadPage) {
 void TVadToolBarPager::MoveVadPage(int CurIndex, int NewIndex) {
   if (CurIndex < 0 || CurIndex >= VadPageCount() || NewIndex < 0 || NewIndex >= VadPageCount()) return;
   TVadPage* Active = ActivePage();
-  FVadPages->Move(CurIndex, NewIndex);
-  FActivePageIndex = IndexOfPage(Active);
+  FData->FVadPages->Move(CurIndex, NewIndex);
+  FData->FActivePageIndex = IndexOfPage(Active);
   ResetTabFitting();
   LayoutTabs();
   Invalidate();
@@ -66,8 +67,10 @@ void TVadToolBarPager::MoveVadPage(int CurIndex, int NewIndex) {
 
 TVadPage* TVadToolBarPager::VadPages(int Index) const {
   if (Index < 0 || Index >= VadPageCount()) return nullptr;
-  return static_cast<TVadPage*>(FVadPages->Get(Index));
+  return static_cast<TVadPage*>(FData->FVadPages->Get(Index));
 }
+
+TVadPage* TVadToolBarPager::ActivePage() const { return VadPages(FData->FActivePageIndex); }
 
 TVadPage* TVadToolBarPager::FindNextPage(TVadPage* CurPage, bool GoForward, bool CheckTabVisible) const {
   const int Start = CurPage ? IndexOfPage(CurPage) : -1;
@@ -84,9 +87,10 @@ void TVadToolBarPager::SelectNextPage(bool GoForward) {
   if (!ActivePage()) return;
   const int Count = VadPageCount();
   for (int Step = 1; Step < Count; ++Step) {
-    const int Index = ((GoForward ? FActivePageIndex + Step : FActivePageIndex - Step) % Count + Count) % Count;
+    const int Index =
+        ((GoForward ? FData->FActivePageIndex + Step : FData->FActivePageIndex - Step) % Count + Count) % Count;
     TVadPage* Page = VadPages(Index);
-    if (Index != FActivePageIndex && Page->TabVisible() && Page->TabEnabled()) {
+    if (Index != FData->FActivePageIndex && Page->TabVisible() && Page->TabEnabled()) {
       SetActivePageIndex(Index);
       return;
     }
@@ -94,22 +98,22 @@ void TVadToolBarPager::SelectNextPage(bool GoForward) {
 }
 
 void TVadToolBarPager::SetActivePageIndex(int Value) {
-  const int Old = FActivePageIndex;
+  const int Old = FData->FActivePageIndex;
   ChangeActivePage(Value);
   InvalidateTab(-1);
   if (Value != Old && OnTabChanged) OnTabChanged(this);
 }
 
 void TVadToolBarPager::ChangeActivePage(int Value) {
-  if (Value < 0 || Value >= VadPageCount() || Value == FActivePageIndex) return;
+  if (Value < 0 || Value >= VadPageCount() || Value == FData->FActivePageIndex) return;
   bool AllowChange = true;
-  if (OnChanging) OnChanging(this, FActivePageIndex, Value, AllowChange);
+  if (OnChanging) OnChanging(this, FData->FActivePageIndex, Value, AllowChange);
   if (!AllowChange) return;
   if (TVadPage* Old = ActivePage()) {
     Old->HideCompactWindows();
     Old->SetVisible(false);
   }
-  FActivePageIndex = Value;
+  FData->FActivePageIndex = Value;
   TVadPage* Page = ActivePage();
   Page->SetVisible(true);
   Page->BringToFront();

@@ -1,6 +1,7 @@
 // The ribbon's painting order: background picture, tab row, scroll arrows,
 // page shadow and the ribbon form's corners.
 #include "platform/vcl/forms/Forms.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -19,18 +20,18 @@ void PaintGradientBackground(TCanvas* Canvas, const TGradientBackground& Back, c
 }
 
 TCustomTabAppearance* TVadToolBarPager::TabAppearanceInForce() const {
-  if (FTabAppearance && FItones) return FTabAppearance;
+  if (FData->FTabAppearance && FData->FItones) return FData->FTabAppearance;
   return CurrentStyler()->TabAppearance();
 }
 
-bool TVadToolBarPager::Show3D() const { return FItones ? FShow3D : CurrentStyler()->Show3D(); }
+bool TVadToolBarPager::Show3D() const { return FData->FItones ? FData->FShow3D : CurrentStyler()->Show3D(); }
 
-bool TVadToolBarPager::ShowShadow() const { return FItones ? FShadow : CurrentStyler()->ShowShadow(); }
+bool TVadToolBarPager::ShowShadow() const { return FData->FItones ? FData->FShadow : CurrentStyler()->ShowShadow(); }
 
 void TVadToolBarPager::PaintPager() {
-  if (FUpdateCount > 0) return;
+  if (FData->FUpdateCount > 0) return;
   TCustomControl::Paint();
-  FFirstRun = false;
+  FData->FFirstRun = false;
   PaintBackGroundPicture();
   PaintCaptionBand();
   DrawTabRow();
@@ -55,7 +56,7 @@ void TVadToolBarPager::PaintBackGroundPicture() {
 }
 
 void TVadToolBarPager::DrawTabScrollArrows() {
-  if (!FTabScroller->Visible()) return;
+  if (!FData->FTabScroller->Visible()) return;
   const TCustomTabAppearance* A = TabAppearanceInForce();
   const TRect S = ScrollerRect();
   auto Arrow = [&](int Left, bool Back, bool Down, bool Hover, bool CanMove) {
@@ -72,15 +73,16 @@ void TVadToolBarPager::DrawTabScrollArrows() {
     PenLine(C, Color, X(7), Y0 + 3, X(7), Y0 + 6);
     C->SetPixels(Left + 6, Y0 + 4, Color);
   };
-  Arrow(S.Left, true, FScrollerDownLeftBtn, FScrollerHoverLeftBtn, FTabScroller->CanGoBack());
-  Arrow(S.Left + 16, false, FScrollerDownRightBtn, FScrollerHoverRightBtn, FTabScroller->CanGoForward());
+  Arrow(S.Left, true, FData->FScrollerDownLeftBtn, FData->FScrollerHoverLeftBtn, FData->FTabScroller->CanGoBack());
+  Arrow(S.Left + 16, false, FData->FScrollerDownRightBtn, FData->FScrollerHoverRightBtn,
+        FData->FTabScroller->CanGoForward());
 }
 
 void TVadToolBarPager::DrawPageShadow() {
   TVadPage* Page = ActivePage();
   const TColor Shadow = CurrentStyler()->PageAppearance()->ShadowColor();
   if (!Page || !IsSet(Shadow) || !ShowShadow()) return;
-  if (FIsAeroVista && IsGlassActive(true) && GetScenicRibbonFlag()) return;
+  if (FData->FIsAeroVista && IsGlassActive(true) && GetScenicRibbonFlag()) return;
   TCanvas* C = Canvas();
   const TRect P = Page->BoundsRect();
   const TColor Below = C->Pixels(P.Left, P.Bottom + 1);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
@@ -88,20 +89,20 @@ void TVadToolBarPager::DrawTabRow() {
   const TCustomTabAppearance* A = TabAppearanceInForce();
   TRect R = GetTabsArea();
   R.Bottom = ClientRect().Bottom;
-  if (FIsAeroVista) {
+  if (FData->FIsAeroVista) {
     R.Left -= 1;
     R.Right += 1;
-    R.Top = IsGlassActive(true) ? FTabSettings->Height() - 1 : 0;
+    R.Top = IsGlassActive(true) ? FData->FTabSettings->Height() - 1 : 0;
   }
-  const bool ShadedGlass = FIsAeroVista && FTabSettings->Glass() && !Designing() && GetScenicRibbonFlag() &&
-                           FIsWin7 && FTabBackGroundShaded;
+  const bool ShadedGlass = FData->FIsAeroVista && FData->FTabSettings->Glass() && !Designing() &&
+                           GetScenicRibbonFlag() && FData->FIsWin7 && FData->FTabBackGroundShaded;
   if (!ShadedGlass) {
     TRect Back = R;
-    if (FItones) Back.Top += 1;
+    if (FData->FItones) Back.Top += 1;
     PaintGradientBackground(C, *A->BackGround(), Back);
   }
-  if (!FItones && FCaption->Visible()) {
-    if (FIsAeroVista) {
+  if (!FData->FItones && FData->FCaption->Visible()) {
+    if (FData->FIsAeroVista) {
       PenLine(C, clBlack, R.Left, R.Top, R.Left, R.Bottom);
       PenLine(C, clBlack, R.Left, R.Top + 1, R.Right, R.Top + 1);
       PenLine(C, clBlack, R.Right - 1, R.Top, R.Right - 1, R.Bottom);
@@ -114,7 +115,7 @@ void TVadToolBarPager::DrawTabRow() {
 }
 
 bool TVadToolBarPager::NeedsTabSeparator(int PageIndex) const {
-  if (FCurrentTabSpacing > FTabSettings->MinSpacing()) return false;
+  if (FData->FCurrentTabSpacing > FData->FTabSettings->MinSpacing()) return false;
   for (int I = 0; I < PageIndex; ++I)
     if (VadPages(I)->TabVisible()) return true;
   return false;
@@ -122,13 +123,13 @@ bool TVadToolBarPager::NeedsTabSeparator(int PageIndex) const {
 
 bool TVadToolBarPager::IsLastTabOfGroup(int PageIndex) const {
   const int Group = PageTabGroup(PageIndex);
-  return Group >= 0 && FTabGroups->Items(Group)->TabIndexEnd() == PageIndex;
+  return Group >= 0 && FData->FTabGroups->Items(Group)->TabIndexEnd() == PageIndex;
 }
 
 void TVadToolBarPager::DrawTab(int PageIndex) {
   TVadPage* Page = VadPages(PageIndex);
   const TRect T = TabRect(PageIndex);
-  if (!Page || T.Left == -1 || FTabSettings->Height() == 0) return;
+  if (!Page || T.Left == -1 || FData->FTabSettings->Height() == 0) return;
   const TRect S = GetTabsRect();
   if ((T.Left < 0 && T.Right < 0) || (T.Left < S.Left && T.Right < S.Left) || (T.Left > S.Right && T.Right > S.Right))
     return;
@@ -157,14 +158,14 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
   TColor HotText = A->TextColorHot(), SelBorder = A->BorderColorSelected();
   TColor SelHotBorder = A->BorderColorSelectedHot();
   if (Group >= 0) {
-    TTabGroupItem* Item = FTabGroups->Items(Group);
+    TTabGroupItem* Item = FData->FTabGroups->Items(Group);
     TGroupAppearance* GA = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
-    if (FGroupStyle == gsWindows8) SelBorder = SelHotBorder = GA->Color();
-    if (FGroupStyle == gsOffice2013 || FGroupStyle == gsOffice2016) {
+    if (FData->FGroupStyle == gsWindows8) SelBorder = SelHotBorder = GA->Color();
+    if (FData->FGroupStyle == gsOffice2013 || FData->FGroupStyle == gsOffice2016) {
       HotFill = SelText = HotText = GA->Color();
       HotBorder = GA->Background();
     }
-    if (FGroupStyle == gsClassic) {
+    if (FData->FGroupStyle == gsClassic) {
       A = GA->TabAppearance();
       HotFill = A->ColorHot();
       HotBorder = A->BorderColorHot();
@@ -176,34 +177,36 @@ void TVadToolBarPager::PaintTabFace(TCanvas* C, int PageIndex, const TRect& T, b
   }
   TColor H = A->HighLightColor();
   if (NeedsTabSeparator(PageIndex) && !OffScreen) {
-    const TCustomTabAppearance* Sep = FTabAppearance && FItones ? FTabAppearance : CurrentStyler()->TabAppearance();
+    const TCustomTabAppearance* Sep =
+        FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
     DrawGradient(C, BlendColor(Sep->BackGround()->Color(), Sep->BorderColorSelected(), 60), Sep->BorderColorSelected(),
                  40, TRect(T.Left - 2, T.Top + 1, T.Left - 1, T.Bottom), false);
   }
-  const int Sel = FActivePageIndex;
+  const int Sel = FData->FActivePageIndex;
   TTabColors K;
   K.Text = Page->TabEnabled() ? A->TextColor() : A->TextColorDisabled();
-  if (Page->TabEnabled() || !FShowNonSelectedTabs) {
-    if (PageIndex == Sel && FExpanded) {
+  if (Page->TabEnabled() || !FData->FShowNonSelectedTabs) {
+    if (PageIndex == Sel && FData->FExpanded) {
       K = Selected(*A, SelBorder, SelText);
-      if (PageIndex == FHotPageIndex) {
+      if (PageIndex == FData->FHotPageIndex) {
         K.Border = SelHotBorder;
         H = A->HighLightColorSelectedHot();
       }
       if (Page->GlowTimer()) SelectedGlow(K, Hot(*A, HotFill, HotBorder, HotText), *Page, SelHotBorder, SelBorder);
-      if (PageIndex == FDownPageIndex && !Designing()) {
+      if (PageIndex == FData->FDownPageIndex && !Designing()) {
         K.Border = A->BorderColorDown();
         H = A->HighLightColorDown();
       }
-    } else if (PageIndex == FHotPageIndex) {
+    } else if (PageIndex == FData->FHotPageIndex) {
       K = Hot(*A, HotFill, HotBorder, HotText);
       H = A->HighLightColorHot();
-    } else if (FShowNonSelectedTabs) {
+    } else if (FData->FShowNonSelectedTabs) {
       K = Normal(*A);
     }
-    if (Page->GlowTimer() && Page->GlowState() == gsHover && (PageIndex != Sel || !FExpanded)) {
-      const TCustomTabAppearance* Back = FTabAppearance && FItones ? FTabAppearance : CurrentStyler()->TabAppearance();
-      HoverGlow(K, Hot(*A, HotFill, HotBorder, HotText), *A, *Back->BackGround(), FShowNonSelectedTabs,
+    if (Page->GlowTimer() && Page->GlowState() == gsHover && (PageIndex != Sel || !FData->FExpanded)) {
+      const TCustomTabAppearance* Back =
+          FData->FTabAppearance && FData->FItones ? FData->FTabAppearance : CurrentStyler()->TabAppearance();
+      HoverGlow(K, Hot(*A, HotFill, HotBorder, HotText), *A, *Back->BackGround(), FData->FShowNonSelectedTabs,
                 Page->StepHover());
     }
   } else {
@@ -226,8 +229,8 @@ void TVadToolBarPager::PaintTabBody(TCanvas* C, int PageIndex, const TRect& T, T
   const TColor LeftOfTop = C->Pixels(T.Left - 1, T.Top);
   const TColor RightCorner = IsLastTabOfGroup(PageIndex) ? LeftTop : C->Pixels(T.Right + 1, T.Top);
   DrawVistaGradient(C, T, Color, ColorTo, Mirror, MirrorTo, Border, Gradient, GradientMirror, u"", nullptr, true,
-                    false, FAntiAlias, FTabRoundEdges);
-  if (FTabRoundEdges) {
+                    false, FData->FAntiAlias, FData->FTabRoundEdges);
+  if (FData->FTabRoundEdges) {
     C->SetPixels(T.Left, T.Top, LeftTop);
     C->SetPixels(T.Left + 1, T.Top, AboveSecond);
     C->SetPixels(T.Left, T.Top + 1, LeftOfTop);
@@ -252,12 +255,12 @@ void TVadToolBarPager::PaintTabBody(TCanvas* C, int PageIndex, const TRect& T, T
 void TVadToolBarPager::DrawTabContent(TCanvas* C, int PageIndex, const TRect& T, TColor TextColor, bool Glow) {
   TVadPage* Page = VadPages(PageIndex);
   const int Group = PageTabGroup(PageIndex);
-  TRect Content(T.Left + FCurrentTabLeftMargin, T.Top, T.Right, T.Bottom);
+  TRect Content(T.Left + FData->FCurrentTabLeftMargin, T.Top, T.Right, T.Bottom);
   if (Group >= 0)
-    Content.Left = T.Left + FTabGroups->Items(Group)->TabCurrentExtraXMargin + FCurrentGroupTabLeftMargin;
+    Content.Left = T.Left + FData->FTabGroups->Items(Group)->TabCurrentExtraXMargin + FData->FCurrentGroupTabLeftMargin;
   TCustomImageList* Images = TabImagesOf(Page);
   if (Images && Page->ImageIndex() >= 0) {
-    const bool Enabled = Page->TabEnabled() || Images == FDisabledImages;
+    const bool Enabled = Page->TabEnabled() || Images == FData->FDisabledImages;
     Images->Draw(C, Content.Left, T.Top + (T.Height() - Images->Height()) / 2, Page->ImageIndex(), Enabled);
     Content.Left += Images->Width() + 2;
   }
@@ -266,7 +269,7 @@ void TVadToolBarPager::DrawTabContent(TCanvas* C, int PageIndex, const TRect& T,
   Font.Assign(*TabAppearanceOf(PageIndex)->Font());
   Font.SetSize(static_cast<int>(std::nearbyint(Font.Size() * ToolBarDPI().Factor)));
   Font.SetColor(TextColor);
-  const TAntiAlias AntiAlias = IsGlassActive(true) && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
+  const TAntiAlias AntiAlias = IsGlassActive(true) && FData->FAntiAlias == aaNone ? aaAntiAlias : FData->FAntiAlias;
   // The caption is drawn as wide as it was measured, so a squeezed tab cuts it
   // at its edge instead of wrapping it onto a second line.
   const int Squeezed = std::max(Page->TabRealClientWidth() - Page->TabClientWidth(), 0);
@@ -282,47 +285,48 @@ void TVadToolBarPager::DrawTabContent(TCanvas* C, int PageIndex, const TRect& T,
 }
 
 void TVadToolBarPager::DrawTabGroups() {
-  if (FHideState) return;
-  for (int G = 0; G < FTabGroups->Count(); ++G) {
+  if (FData->FHideState) return;
+  for (int G = 0; G < FData->FTabGroups->Count(); ++G) {
     bool LeftOwn = true, RightOwn = true;
     TRect R = GetTabGroupRect(G, LeftOwn, RightOwn);
     if (R.Left == -1 && R.Right == -1) continue;
-    if (FGroupStyle == gsWindows8) R.Left -= 1;
+    if (FData->FGroupStyle == gsWindows8) R.Left -= 1;
     DrawTabGroup(G, R, RightOwn);
   }
 }
 
 void TVadToolBarPager::DrawTabGroup(int GroupIndex, const TRect& G, bool RightOwn) {
   TCanvas* C = Canvas();
-  TTabGroupItem* Item = FTabGroups->Items(GroupIndex);
+  TTabGroupItem* Item = FData->FTabGroups->Items(GroupIndex);
   TGroupAppearance* GA = Item->DefaultAppearance() ? DefaultGroupAppearance() : Item->GroupAppearance();
-  const bool Scrolled = FTabScroller->Position() >= 1;
+  const bool Scrolled = FData->FTabScroller->Position() >= 1;
   TRect Band(G.Left, G.Top + 8, G.Right, GetTabsArea().Top);
   if (!Scrolled)
     DrawVistaGradient(C, Band, GA->Color(), GA->ColorTo(), GA->ColorMirror(), GA->ColorMirrorTo(), clNone,
-                      GA->Gradient(), GA->GradientMirror(), u"", nullptr, true, false, FAntiAlias, false);
+                      GA->Gradient(), GA->GradientMirror(), u"", nullptr, true, false, FData->FAntiAlias, false);
   if (!Scrolled) {
     PenLine(C, BlendColor(GA->ColorMirrorTo(), clBlack, 80), G.Left, Band.Bottom, G.Right, Band.Bottom);
     const TColor Top = CurrentStyler()->PagerCaption()->Color();
     DrawGradient(C, Top, GA->BorderColor(), 40, TRect(G.Left, G.Top + 6, G.Left + 1, Band.Bottom + 1), false);
     DrawGradient(C, Top, GA->BorderColor(), 40, TRect(G.Right - 1, G.Top + 6, G.Right, Band.Bottom + 2), false);
   }
-  if (!GetScenicRibbonFlag() || FTabScroller->Max() < 1) {
+  if (!GetScenicRibbonFlag() || FData->FTabScroller->Max() < 1) {
     const TColor Back = TabAppearanceInForce()->BackGround()->Color();
     DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Left, Band.Bottom, G.Left + 1, G.Bottom), false);
-    if (RightOwn) DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Right - 1, Band.Bottom, G.Right, G.Bottom), false);
+    if (RightOwn)
+      DrawGradient(C, GA->BorderColor(), Back, 40, TRect(G.Right - 1, Band.Bottom, G.Right, G.Bottom), false);
   }
   if (Scrolled) return;
   TFont Font;
   Font.Assign(*GA->Font());
   Font.SetColor(GA->TextColor());
   TRect Text(Band.Left + 3, Band.Top, Band.Right, Band.Bottom);
-  if (FImages && Item->ImageIndex() >= 0) {
+  if (FData->FImages && Item->ImageIndex() >= 0) {
     const int X = std::max(Text.Left, CaptionImageLeft(*Item, Band, Font));
-    FImages->Draw(C, X, Band.Top + (Band.Height() - FImages->Height()) / 2, Item->ImageIndex(), true);
-    Text.Left = X + FImages->Width() + 3;
+    FData->FImages->Draw(C, X, Band.Top + (Band.Height() - FData->FImages->Height()) / 2, Item->ImageIndex(), true);
+    Text.Left = X + FData->FImages->Width() + 3;
   }
-  if (FIsAeroVista) return;
+  if (FData->FIsAeroVista) return;
   TRect Measured;
   C->Brush()->SetStyle(bsClear);
   DrawTextWithEllipsis(C, 0, 16420, Text, Item->Caption().empty() ? Item->WideCaption() : Item->Caption(), &Font, true,
@@ -336,7 +340,7 @@ int TVadToolBarPager::CaptionImageLeft(const TTabGroupItem& Item, const TRect& B
   DrawText(Canvas()->Handle(), Caption.c_str(), static_cast<int>(Caption.size()), &R, DT_CALCRECT | DT_SINGLELINE);
   // The caption's width and its length in characters, as the band has always reckoned them.
   const int Text = (R.right - R.left) + static_cast<int>(Caption.size());
-  const int Image = FImages->Width();
+  const int Image = FData->FImages->Width();
   switch (Item.CaptionAlignment()) {
     case taRightJustify: return Band.Right - Image - Text - 6;
     case taCenter: return Band.Left + (Band.Width() - Image - Text - 3) / 2;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -11,19 +12,19 @@
 namespace vad_toolbar {
 
 void TVadToolBarPager::ConnectRecords() {
-  FTabSettings->OnChange = [this](TPersistent*) { TabSettingsChanged(); };
-  FTabSettings->OnGlassChange = [this](TPersistent*) {
+  FData->FTabSettings->OnChange = [this](TPersistent*) { TabSettingsChanged(); };
+  FData->FTabSettings->OnGlassChange = [this](TPersistent*) {
     if (Designing() || LoadingState()) return;
-    if (FTabSettings->Glass() && FIsAeroVista) FTabBackGroundShaded = true;
+    if (FData->FTabSettings->Glass() && FData->FIsAeroVista) FData->FTabBackGroundShaded = true;
     Invalidate();
   };
-  FCaption->OnChange = [this](TPersistent*) { CaptionChanged(); };
-  FTabGroups->OnChange = [this](TPersistent*) { Invalidate(); };
+  FData->FCaption->OnChange = [this](TPersistent*) { CaptionChanged(); };
+  FData->FTabGroups->OnChange = [this](TPersistent*) { Invalidate(); };
 }
 
 void TVadToolBarPager::TabSettingsChanged() {
-  FDefTabMargin = static_cast<int>(std::nearbyint(FTabSettings->StartMargin() * ToolBarDPI().Factor));
-  if (FTabSettings->Glass() && FIsAeroVista) FTabBackGroundShaded = true;
+  FData->FDefTabMargin = static_cast<int>(std::nearbyint(FData->FTabSettings->StartMargin() * ToolBarDPI().Factor));
+  if (FData->FTabSettings->Glass() && FData->FIsAeroVista) FData->FTabBackGroundShaded = true;
   ResizePages();
   ResetTabFitting();
   Invalidate();
@@ -33,13 +34,14 @@ void TVadToolBarPager::TabSettingsChanged() {
 void TVadToolBarPager::CaptionChanged() {
   ForceCaptionHeight();
   ResizePages();
-  if (FPropertiesLoaded) UpdateCaptionButtons(false);
+  if (FData->FPropertiesLoaded) UpdateCaptionButtons(false);
   Invalidate();
 }
 
 void TVadToolBarPager::ForceCaptionHeight() {
   // The caption's setter notifies even unchanged, so only a differing height is written.
-  if (!Designing() && FCaption->Height() != ToolBarDPI().CaptionMetric) FCaption->SetHeight(ToolBarDPI().CaptionMetric);
+  if (!Designing() && FData->FCaption->Height() != ToolBarDPI().CaptionMetric)
+    FData->FCaption->SetHeight(ToolBarDPI().CaptionMetric);
 }
 
 void TVadToolBarPager::ResizePages() {
@@ -47,27 +49,27 @@ void TVadToolBarPager::ResizePages() {
 }
 
 void TVadToolBarPager::SetAntiAlias(TAntiAlias Value) {
-  FAntiAlias = Value;
+  FData->FAntiAlias = Value;
   Invalidate();
 }
 
 void TVadToolBarPager::SetCaptionButtons(TCaptionButtons Value) {
-  if (FCaptionButtons == Value) return;
-  FCaptionButtons = Value;
+  if (FData->FCaptionButtons == Value) return;
+  FData->FCaptionButtons = Value;
   UpdateCaptionButtons(true);
   Invalidate();
 }
 
 void TVadToolBarPager::SetImages(TCustomImageList* Value) {
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
+  if (FData->FImages) FData->FImages->RemoveFreeNotification(this);
+  FData->FImages = Value;
   if (Value) Value->FreeNotification(this);
   Invalidate();
 }
 
 void TVadToolBarPager::SetDisabledImages(TCustomImageList* Value) {
-  if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-  FDisabledImages = Value;
+  if (FData->FDisabledImages) FData->FDisabledImages->RemoveFreeNotification(this);
+  FData->FDisabledImages = Value;
   if (Value) Value->FreeNotification(this);
   Invalidate();
 }
@@ -75,7 +77,7 @@ void TVadToolBarPager::SetDisabledImages(TCustomImageList* Value) {
 void TVadToolBarPager::SetGlowSpeed(int Speed) { vad_toolbar::SetGlowSpeed(Speed); }
 
 void TVadToolBarPager::UpdateLayout() {
-  if (FPropertiesLoaded) {
+  if (FData->FPropertiesLoaded) {
     UpdateCaptionButtons(true);
     LayoutTabs();
     ResetTabScroller();
@@ -85,8 +87,8 @@ void TVadToolBarPager::UpdateLayout() {
 }
 
 void TVadToolBarPager::EndUpdate() {
-  if (FUpdateCount == 0) return;
-  if (--FUpdateCount == 0) Invalidate();
+  if (FData->FUpdateCount == 0) return;
+  if (--FData->FUpdateCount == 0) Invalidate();
 }
 
 }  // namespace vad_toolbar

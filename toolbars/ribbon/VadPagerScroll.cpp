@@ -2,6 +2,7 @@
 // scroller counts screens of tabs, and two arrow buttons step through them.
 #include <algorithm>
 
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/base/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPageScrollButton.h"
@@ -19,10 +20,10 @@ bool TVadToolBarPager::HasVisibleTabs() const {
 }
 
 void TVadToolBarPager::ResetTabScroller() {
-  FStartTabIndex = 0;
-  FTabScroller->SetPosition(0);
-  FTabScroller->SetMin(0);
-  FTabScroller->SetMax(0);
+  FData->FStartTabIndex = 0;
+  FData->FTabScroller->SetPosition(0);
+  FData->FTabScroller->SetMin(0);
+  FData->FTabScroller->SetMax(0);
   PlaceTabs();
   UpdateTabScroller();
 }
@@ -37,7 +38,7 @@ int TVadToolBarPager::CountFittingTabs(int From, bool Forward, int& Last) const 
     if (X + Page->GetTabWidth() >= Tabs.Right) break;
     ++Count;
     Last = I;
-    X += Page->GetTabWidth() + FCurrentTabSpacing;
+    X += Page->GetTabWidth() + FData->FCurrentTabSpacing;
   }
   return Count;
 }
@@ -57,10 +58,10 @@ void TVadToolBarPager::UpdateTabScroller() {
     }
     Max = std::max(Screens - 1, 0);
   }
-  FTabScroller->SetMax(Max);
-  FTabScroller->SetPosition(std::min(FTabScroller->Position(), Max));
-  UpdateScrollButton(FLeftScrollBtn, FTabScroller->CanGoBack(), true);
-  UpdateScrollButton(FRightScrollBtn, FTabScroller->CanGoForward(), false);
+  FData->FTabScroller->SetMax(Max);
+  FData->FTabScroller->SetPosition(std::min(FData->FTabScroller->Position(), Max));
+  UpdateScrollButton(FData->FLeftScrollBtn, FData->FTabScroller->CanGoBack(), true);
+  UpdateScrollButton(FData->FRightScrollBtn, FData->FTabScroller->CanGoForward(), false);
 }
 
 void TVadToolBarPager::UpdateScrollButton(TControl*& Button, bool Show, bool Left) {
@@ -88,10 +89,10 @@ void TVadToolBarPager::UpdateScrollButton(TControl*& Button, bool Show, bool Lef
 int TVadToolBarPager::ScrollTabs(int Steps) {
   int Last = 0;
   if (Steps < 0) {
-    Steps = std::min(-Steps, FTabScroller->Position() - FTabScroller->Min());
-    if (!FTabScroller->CanGoBack() || FStartTabIndex == 0 || Steps <= 0) return 0;
-    FTabScroller->SetPosition(FTabScroller->Position() - Steps);
-    int Start = FStartTabIndex - 1;
+    Steps = std::min(-Steps, FData->FTabScroller->Position() - FData->FTabScroller->Min());
+    if (!FData->FTabScroller->CanGoBack() || FData->FStartTabIndex == 0 || Steps <= 0) return 0;
+    FData->FTabScroller->SetPosition(FData->FTabScroller->Position() - Steps);
+    int Start = FData->FStartTabIndex - 1;
     for (int I = 0; I < Steps; ++I) {
       CountFittingTabs(Start, false, Last);
       Start = Last < 2 ? 0 : Last - 1;
@@ -99,10 +100,10 @@ int TVadToolBarPager::ScrollTabs(int Steps) {
     ScrollToTab(Start);
     Steps = -Steps;
   } else {
-    Steps = std::min(Steps, FTabScroller->Max() - FTabScroller->Position());
+    Steps = std::min(Steps, FData->FTabScroller->Max() - FData->FTabScroller->Position());
     if (Steps <= 0) return 0;
-    FTabScroller->SetPosition(FTabScroller->Position() + Steps);
-    int Start = FStartTabIndex;
+    FData->FTabScroller->SetPosition(FData->FTabScroller->Position() + Steps);
+    int Start = FData->FStartTabIndex;
     for (int I = 0; I < Steps; ++I) {
       CountFittingTabs(Start, true, Last);
       Start = std::min(Last + 1, VadPageCount() - 1);
@@ -121,11 +122,12 @@ void TVadToolBarPager::ScrollToTab(int Index) {
     for (int I = 0; I < VadPageCount(); ++I) VadPages(I)->SetTabLeft(VadPages(I)->TabLeft() + Delta);
     InvalidateTab(-1);
   };
-  if (Index > FStartTabIndex) {
+  if (Index > FData->FStartTabIndex) {
     int Unused = 0;
-    while (Index > FStartTabIndex && CountFittingTabs(Index - 1, true, Unused) > CountFittingTabs(Index, true, Unused))
+    while (Index > FData->FStartTabIndex &&
+           CountFittingTabs(Index - 1, true, Unused) > CountFittingTabs(Index, true, Unused))
       --Index;
-    if (Index == FStartTabIndex) return;
+    if (Index == FData->FStartTabIndex) return;
     Target = VadPages(Index);
     int LastRight = Tabs.Right;
     for (int I = VadPageCount() - 1; I >= 0; --I)
@@ -138,14 +140,14 @@ void TVadToolBarPager::ScrollToTab(int Index) {
       ShiftAll(-Step);
       Remaining -= Step;
     }
-  } else if (Index < FStartTabIndex) {
+  } else if (Index < FData->FStartTabIndex) {
     for (int Remaining = Tabs.Left - Target->TabLeft(); Remaining > 0;) {
       const int Step = std::min(kScrollStep, Remaining);
       ShiftAll(Step);
       Remaining -= Step;
     }
   }
-  FStartTabIndex = Index;
+  FData->FStartTabIndex = Index;
   UpdateTabScroller();
 }
 

@@ -4,6 +4,7 @@
 // the styler's while the tones are in force.
 #include "platform/gdi/Gdi.h"
 #include "toolbars/base/VadToolBar.h"
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -95,30 +96,31 @@ TControl* FindAppButton(const TVadToolBarPager& Pager) {
 }
 
 bool TVadToolBarPager::TonesBlocked() const {
-  if (FItonesBeingSet || LoadingState()) return true;
+  if (FData->FItonesBeingSet || LoadingState()) return true;
   return dynamic_cast<TVadToolBarForm*>(Parent()) && TonesLinks.FormApplyingFlatLook &&
          TonesLinks.FormApplyingFlatLook();
 }
 
 void TVadToolBarPager::MakeToneRecords() {
-  if (!FTonePageAppearance) FTonePageAppearance = std::make_unique<TVistaBackground>();
-  if (!FToneCaptionAppearance) FToneCaptionAppearance = std::make_unique<TCaptionAppearance>();
-  if (!FToneTabAppearance) FToneTabAppearance = std::make_unique<TTabAppearance>();
-  if (!FToneToolBarAppearance) FToneToolBarAppearance = std::make_unique<TToolBarAppearance>();
-  if (!FToneGlowButtonAppearance) FToneGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
-  if (!FTonePageGlowButtonAppearance) FTonePageGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
-  if (!FToneGroupAppearance) FToneGroupAppearance = std::make_unique<TGroupAppearance>();
-  FTabAppearance = FToneTabAppearance.get();
+  if (!FData->FTonePageAppearance) FData->FTonePageAppearance = std::make_unique<TVistaBackground>();
+  if (!FData->FToneCaptionAppearance) FData->FToneCaptionAppearance = std::make_unique<TCaptionAppearance>();
+  if (!FData->FToneTabAppearance) FData->FToneTabAppearance = std::make_unique<TTabAppearance>();
+  if (!FData->FToneToolBarAppearance) FData->FToneToolBarAppearance = std::make_unique<TToolBarAppearance>();
+  if (!FData->FToneGlowButtonAppearance) FData->FToneGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
+  if (!FData->FTonePageGlowButtonAppearance)
+    FData->FTonePageGlowButtonAppearance = std::make_unique<TGlowButtonAppearance>();
+  if (!FData->FToneGroupAppearance) FData->FToneGroupAppearance = std::make_unique<TGroupAppearance>();
+  FData->FTabAppearance = FData->FToneTabAppearance.get();
 }
 
 void TVadToolBarPager::ApplyFlatLook() {
-  if (FMetro) return;
-  FOldAeroVista = FIsAeroVista;
-  FIsAeroVista = false;
-  FMetro = FItones = true;
-  FTabRoundEdges = FShow3D = FShadow = false;
+  if (FData->FMetro) return;
+  FData->FOldAeroVista = FData->FIsAeroVista;
+  FData->FIsAeroVista = false;
+  FData->FMetro = FData->FItones = true;
+  FData->FTabRoundEdges = FData->FShow3D = FData->FShadow = false;
   SetDoubleBuffered(true);
-  FUseCaptionLayer = false;
+  FData->FUseCaptionLayer = false;
   if (TonesLinks.ShowCaptionLayer) TonesLinks.ShowCaptionLayer(false);
   if (HandleAllocated()) SetWindowRgn(Handle(), nullptr, TRUE);
   TControlStyle Style = ControlStyle();
@@ -126,14 +128,14 @@ void TVadToolBarPager::ApplyFlatLook() {
 }
 
 void TVadToolBarPager::RevertFlatLook() {
-  if (!FMetro) return;
-  FIsAeroVista = FOldAeroVista;
-  FUseCaptionLayer = true;
+  if (!FData->FMetro) return;
+  FData->FIsAeroVista = FData->FOldAeroVista;
+  FData->FUseCaptionLayer = true;
   if (TonesLinks.ShowCaptionLayer) TonesLinks.ShowCaptionLayer(true);
-  FItones = FMetro = false;
-  FTabRoundEdges = FShadow = FShow3D = true;
+  FData->FItones = FData->FMetro = false;
+  FData->FTabRoundEdges = FData->FShadow = FData->FShow3D = true;
   SetDoubleBuffered(true);
-  if (FIsAeroVista) {
+  if (FData->FIsAeroVista) {
     TControlStyle Style = ControlStyle();
     SetControlStyle(Style.Include(csParentBackground));
   }
@@ -165,7 +167,7 @@ void TVadToolBarPager::ForceFullLayout() {
 }
 
 void TVadToolBarPager::ToneGlowButtons(const TColorTones& W, TColor Color, TColor Mirror, bool Checked) {
-  TGlowButtonAppearance& G = *FToneGlowButtonAppearance;
+  TGlowButtonAppearance& G = *FData->FToneGlowButtonAppearance;
   ClearGlowButtonColors(&G);
   G.SetColor(Color);
   G.SetColorTo(clNone);
@@ -191,13 +193,13 @@ void TVadToolBarPager::ToneGlowButtons(const TColorTones& W, TColor Color, TColo
     G.SetColorMirrorCheckedTo(clNone);
     G.SetBorderColorChecked(W.Selected.BorderColor);
   }
-  ClearGlowButtonColors(FTonePageGlowButtonAppearance.get());
-  FTonePageGlowButtonAppearance->Assign(G);
+  ClearGlowButtonColors(FData->FTonePageGlowButtonAppearance.get());
+  FData->FTonePageGlowButtonAppearance->Assign(G);
 }
 
 void TVadToolBarPager::ApplyColorTones(const TColorTones& ATones) {
   if (TonesBlocked()) return;
-  TSettingTones Guard(FItonesBeingSet);
+  TSettingTones Guard(FData->FItonesBeingSet);
   ApplyFlatLook();
   MakeToneRecords();
   FillFlatTones(ATones);
@@ -210,12 +212,13 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& ATones) {
 }
 
 void TVadToolBarPager::FillFlatTones(const TColorTones& T) {
-  FillPage(*FTonePageAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
+  FillPage(*FData->FTonePageAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
   SetColor(T.Background.BrushColor);
-  if (FQuickAccessToolBar && TonesLinks.QuickAccessTones) TonesLinks.QuickAccessTones(T.Background.BrushColor, T);
-  FToneCaptionAppearance->SetCaptionColor(T.Background.BrushColor);
-  FToneCaptionAppearance->SetCaptionTextColor(T.Background.TextColor);
-  TTabAppearance& A = *FToneTabAppearance;
+  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
+    TonesLinks.QuickAccessTones(T.Background.BrushColor, T);
+  FData->FToneCaptionAppearance->SetCaptionColor(T.Background.BrushColor);
+  FData->FToneCaptionAppearance->SetCaptionTextColor(T.Background.TextColor);
+  TTabAppearance& A = *FData->FToneTabAppearance;
   ClearTabs(A, T.Selected.BrushColor);
   A.SetTextColor(T.Background.TextColor);
   A.SetColorSelected(T.Background.BrushColor);
@@ -225,10 +228,10 @@ void TVadToolBarPager::FillFlatTones(const TColorTones& T) {
   A.SetBorderColorHot(T.Hover.BorderColor);
   A.SetTextColorHot(T.Hover.TextColor);
   FillTabStates(A, T);
-  FillToolBars(*FToneToolBarAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
-  FToolBarCaptionTextColor = T.Background.TextColor;
+  FillToolBars(*FData->FToneToolBarAppearance, T.Background.BrushColor, T.Foreground.BorderColor);
+  FData->FToolBarCaptionTextColor = T.Background.TextColor;
   ToneGlowButtons(T, T.Background.BrushColor, T.Background.BrushColor, false);
-  TGroupAppearance& G = *FToneGroupAppearance;
+  TGroupAppearance& G = *FData->FToneGroupAppearance;
   G.SetColor(T.Selected.BrushColor);
   G.SetColorTo(clNone);
   G.SetColorMirror(clNone);
@@ -238,24 +241,24 @@ void TVadToolBarPager::FillFlatTones(const TColorTones& T) {
 
 void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Style) {
   if (TonesBlocked()) return;
-  TSettingTones Guard(FItonesBeingSet);
+  TSettingTones Guard(FData->FItonesBeingSet);
   const TAppColor Defaults;
   const TAppColor& App = Tones.App ? *Tones.App : Defaults;
   TColorTones W = Tones.Buttons;
   W.Hover = {App.HoverColor(), App.HoverBorderColor(), App.HoverTextColor()};
   W.Selected = {App.SelectedColor(), App.SelectedBorderColor(), App.SelectedTextColor()};
-  FOfficeTones = Tones;
-  FOffice2013 = true;
-  FGroupStyle = Style;
+  FData->FOfficeTones = Tones;
+  FData->FOffice2013 = true;
+  FData->FGroupStyle = Style;
   if (Style == gsOffice2013) {
     // Run in full again, so an already flat pager saves its already cleared glass state.
-    FMetro = false;
+    FData->FMetro = false;
     ApplyFlatLook();
   } else {
     RevertFlatLook();
-    FItones = true;
+    FData->FItones = true;
     SetWin7ScenicRibbon(true);
-    FShow3D = FShadow = false;
+    FData->FShow3D = FData->FShadow = false;
     SetDoubleBuffered(true);
   }
   MakeToneRecords();
@@ -283,21 +286,22 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& Tones, TGroupStyle Sty
 }
 
 void TVadToolBarPager::FillOfficeTones(const TColorTones& W, TGroupStyle Style) {
-  const TOfficeTones& O = FOfficeTones;
-  FillPage(*FTonePageAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
+  const TOfficeTones& O = FData->FOfficeTones;
+  FillPage(*FData->FTonePageAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
   SetColor(O.Buttons.Background.BrushColor);
-  if (FQuickAccessToolBar && TonesLinks.QuickAccessTones) TonesLinks.QuickAccessTones(O.Pager.Background.BrushColor, W);
-  FToneCaptionAppearance->SetCaptionColor(O.Pager.Background.BrushColor);
-  FToneCaptionAppearance->SetCaptionTextColor(O.Pager.Background.TextColor);
+  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessTones)
+    TonesLinks.QuickAccessTones(O.Pager.Background.BrushColor, W);
+  FData->FToneCaptionAppearance->SetCaptionColor(O.Pager.Background.BrushColor);
+  FData->FToneCaptionAppearance->SetCaptionTextColor(O.Pager.Background.TextColor);
   ToneTabs(O.Tab, O.Pager, Style);
-  FillToolBars(*FToneToolBarAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
-  FToolBarCaptionTextColor = clGray;
+  FillToolBars(*FData->FToneToolBarAppearance, O.Tab.Background.BrushColor, O.Buttons.Foreground.BorderColor);
+  FData->FToolBarCaptionTextColor = clGray;
   ToneGlowButtons(W, O.Tab.Background.BrushColor, O.Buttons.Background.BrushColor, true);
 }
 
 void TVadToolBarPager::ToneTabs(const TColorTones& Tab, const TColorTones& Pager, TGroupStyle Style) {
-  FTabRoundEdges = false;
-  TTabAppearance& A = *FToneTabAppearance;
+  FData->FTabRoundEdges = false;
+  TTabAppearance& A = *FData->FToneTabAppearance;
   ClearTabs(A, Pager.Background.BrushColor);
   A.SetTextColor(Tab.Background.TextColor);
   A.SetColorSelected(Tab.Background.BrushColor);
@@ -306,7 +310,7 @@ void TVadToolBarPager::ToneTabs(const TColorTones& Tab, const TColorTones& Pager
   A.SetColorHotTo(clNone);
   A.SetBorderColorHot(Tab.Hover.BorderColor);
   const TAppColor Defaults;
-  const TAppColor& App = FOfficeTones.App ? *FOfficeTones.App : Defaults;
+  const TAppColor& App = FData->FOfficeTones.App ? *FData->FOfficeTones.App : Defaults;
   A.SetTextColorHot(Style == gsOffice2013 ? App.AppButtonColor() : Tab.Hover.TextColor);
   A.SetTextColorSelected(Style == gsOffice2016 ? Tab.Selected.TextColor : A.TextColorHot());
   FillTabStates(A, Tab);
@@ -315,26 +319,27 @@ void TVadToolBarPager::ToneTabs(const TColorTones& Tab, const TColorTones& Pager
 // Nothing is repainted here: the next styler change leaves the flat look. The
 // pages are placed again at once, as their inset depends on the tones.
 void TVadToolBarPager::ClearOfficeTones() {
-  FOffice2013 = false;
-  FGroupStyle = gsClassic;
-  FItones = false;
-  FOfficeTones = TOfficeTones{};
+  FData->FOffice2013 = false;
+  FData->FGroupStyle = gsClassic;
+  FData->FItones = false;
+  FData->FOfficeTones = TOfficeTones{};
   SendToAppButton(WM_TBSETOFFICE2013, 0);
   RibbonPagerBehaviour().Resized(*this);
 }
 
 TGroupAppearance* TVadToolBarPager::DefaultGroupAppearance() const {
-  const bool Own = FItones && FToneGroupAppearance && FGroupStyle != gsOffice2013 && FGroupStyle != gsOffice2016;
-  return Own ? FToneGroupAppearance.get() : CurrentStyler()->GroupAppearance();
+  const bool Own = FData->FItones && FData->FToneGroupAppearance && FData->FGroupStyle != gsOffice2013 &&
+                   FData->FGroupStyle != gsOffice2016;
+  return Own ? FData->FToneGroupAppearance.get() : CurrentStyler()->GroupAppearance();
 }
 
 void TVadToolBarPager::StylerChanged(int Kind) {
   Invalidate();
-  if (FTonesDetached) return;
+  if (FData->FTonesDetached) return;
   if (TVadPage* Page = ActivePage()) Page->Invalidate();
   if (TonesLinks.SystemButtonsStylerChanged) TonesLinks.SystemButtonsStylerChanged(Kind);
-  if (FQuickAccessToolBar && TonesLinks.QuickAccessStylerChanged) TonesLinks.QuickAccessStylerChanged(Kind);
-  if (!FItones) RevertFlatLook();
+  if (FData->FQuickAccessToolBar && TonesLinks.QuickAccessStylerChanged) TonesLinks.QuickAccessStylerChanged(Kind);
+  if (!FData->FItones) RevertFlatLook();
 }
 
 }  // namespace vad_toolbar

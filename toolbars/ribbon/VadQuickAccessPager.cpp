@@ -1,15 +1,16 @@
 // The pager's side of its quick access toolbar.
+#include "toolbars/base/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 
 bool TVadToolBarPager::QATShowsBelow() const {
-  auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FQuickAccessToolBar);
+  auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar);
   return Bar && Bar->FullSize() && Bar->Visible();
 }
 
 void TVadToolBarPager::UpdateQAT() {
-  if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FQuickAccessToolBar)) Bar->Relayout();
+  if (auto* Bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar)) Bar->Relayout();
 }
 
 }  // namespace vad_toolbar

@@ -15,6 +15,7 @@
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
 
 namespace vad_toolbar {
@@ -26,131 +27,126 @@ constexpr uint32_t GetVersionNr() { return (6u << 24) | (3u << 16) | (3u << 8) |
 
 }  // namespace
 
+TVadCustomToolBar::TFields::TFields(TVadCustomToolBar* ToolBar, TComponent* AOwner)
+    : FOwner(AOwner), FPersistence(std::make_unique<TPersistence>(ToolBar)) {}
+
+TVadCustomToolBar::TFields::~TFields() = default;
+
 TVadCustomToolBar::TVadCustomToolBar(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      FVTBControls(std::make_unique<TDbgList>()),
-      FRUControls(std::make_unique<TDbgList>()),
-      FLUHidedControls(std::make_unique<TDbgList>()),
-      FSeqControlList(std::make_unique<TDbgList>()),
-      FArrangedHidden(std::make_unique<TDbgList>()),
-      FOwner(AOwner),
-      FCaptionFont(std::make_unique<TFont>()),
-      FTextAutoOptionMenu(u"Add or Remove Buttons"),
-      FTextOptionMenu(u"Options"),
-      FPersistence(std::make_unique<TPersistence>(this)),
-      FIOptionPicture(std::make_unique<TGDIPPicture>()),
-      FIOptionDisabledPicture(std::make_unique<TGDIPPicture>()),
-      FOfficeHint(std::make_unique<TVadHintInfo>()),
-      FICompactPicture(std::make_unique<TGDIPPicture>()) {
+    : TCustomControl(AOwner), FData(std::make_unique<TFields>(this, AOwner)) {
   TControlStyle Style = ControlStyle();
   SetControlStyle(Style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
   Constraints()->SetMinWidth(60);
-  FInternalToolBarStyler = new TCustomVadToolBarStyler(this);
-  FInternalToolBarStyler->SetName(u"InternalStyler");
-  FInternalToolBarStyler->SetSubComponent(true);
-  FInternalToolBarStyler->AddControl(this);
-  FCurrentToolBarStyler = FInternalToolBarStyler;
-  FCaptionHeight = static_cast<int>(std::nearbyint(16.0 * GetDPIScale(nullptr)));
-  FSizeAtDock = Height();
-  FMaxLength = Constraints()->MinWidth();
-  FPersistence->SetSection(u"UnDockedVadToolBars");
+  FData->FInternalToolBarStyler = new TCustomVadToolBarStyler(this);
+  FData->FInternalToolBarStyler->SetName(u"InternalStyler");
+  FData->FInternalToolBarStyler->SetSubComponent(true);
+  FData->FInternalToolBarStyler->AddControl(this);
+  FData->FCurrentToolBarStyler = FData->FInternalToolBarStyler;
+  FData->FCaptionHeight = static_cast<int>(std::nearbyint(16.0 * GetDPIScale(nullptr)));
+  FData->FSizeAtDock = Height();
+  FData->FMaxLength = Constraints()->MinWidth();
+  FData->FPersistence->SetSection(u"UnDockedVadToolBars");
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
   SetShowHint(true);
   SetDoubleBuffered(true);
-  FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
-  FIOptionDisabledPicture->OnChange = [this](TPersistent*) { Invalidate(); };
-  FCompactMinWidth = static_cast<int>(std::nearbyint(45.0 * GetDPIScale(nullptr)));
-  FICompactPicture->OnChange = [this](TPersistent*) { CompactPictureChanged(); };
+  FData->FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
+  FData->FIOptionDisabledPicture->OnChange = [this](TPersistent*) { Invalidate(); };
+  FData->FCompactMinWidth = static_cast<int>(std::nearbyint(45.0 * GetDPIScale(nullptr)));
+  FData->FICompactPicture->OnChange = [this](TPersistent*) { CompactPictureChanged(); };
 }
 
 TVadCustomToolBar::~TVadCustomToolBar() {
   // A store that cannot be written must not end the program from a destructor.
   try {
-    if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning)) SavePosition();
+    if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning)) SavePosition();
   } catch (const Exception&) {
   }
   UnhookParentForm();
   // The menu buttons ask the toolbar's host, which goes with the toolbar's members.
-  FMergedMenu = nullptr;
-  while (!FMergedButtons.empty()) {
-    TVadCustomToolBarButton* B = FMergedButtons.back();
-    FMergedButtons.pop_back();
+  FData->FMergedMenu = nullptr;
+  while (!FData->FMergedButtons.empty()) {
+    TVadCustomToolBarButton* B = FData->FMergedButtons.back();
+    FData->FMergedButtons.pop_back();
     delete B;
   }
   HookMenuChanges(nullptr);
   FreeMenuButtons();
   ForgetMenuBarToolBar(this);
   // A panel that is being freed (freeing its children) is past hearing of it.
-  if (FCurrentDock && !FCurrentDockControl->ComponentState().Contains(csDestroying)) FCurrentDock->RemoveToolBar(this);
-  if (FLastDockControl) FLastDockControl->RemoveFreeNotification(this);
+  if (FData->FCurrentDock && !FData->FCurrentDockControl->ComponentState().Contains(csDestroying))
+    FData->FCurrentDock->RemoveToolBar(this);
+  if (FData->FLastDockControl) FData->FLastDockControl->RemoveFreeNotification(this);
   const bool Designing = ComponentState().Contains(csDesigning);
-  if (!Designing && FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+  if (!Designing && FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
+    FData->FToolBarStyler->RemoveControl(this);
 }
 
 void TVadCustomToolBar::Loaded() {
   Inherited::Loaded();
-  FOldCursor = Cursor();
+  FData->FOldCursor = Cursor();
   BuildControlList();
   PositionControls(true);
-  GetSortedControls(*FSeqControlList, true);
-  if (FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FPersistSettingLoaded) LoadPosition();
+  GetSortedControls(*FData->FSeqControlList, true);
+  if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded)
+    LoadPosition();
   if (ComponentState().Contains(csDesigning)) {
-    if (FMenu) FMenuImages = FMenu->Images();
-    FTempMenuItemCount = 0;
+    if (FData->FMenu) FData->FMenuImages = FData->FMenu->Images();
+    FData->FTempMenuItemCount = 0;
   }
-  if (FMenu) {
+  if (FData->FMenu) {
     AdjustButtonSizes(true);
     UpdateMenu();
   }
-  if (FAutoMDIButtons) {
+  if (FData->FAutoMDIButtons) {
     SetAutoMDIButtons(false);
     SetAutoMDIButtons(true);
   }
   ApplyStyleToControls();
-  FPropertiesLoaded = true;
-  if (OnRibbonPage() && Host()->InPager()) SetParentStyler(FParentStyler);
-  if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler == FInternalToolBarStyler)
+  FData->FPropertiesLoaded = true;
+  if (OnRibbonPage() && Host()->InPager()) SetParentStyler(FData->FParentStyler);
+  if (ComponentState().Contains(csDesigning) && !FData->FParentStyler &&
+      FData->FToolBarStyler == FData->FInternalToolBarStyler)
     SetToolBarStyler(nullptr);
   CompactLoaded();
   CustomizerLoaded();
-  if (FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FStreamedToolBarIndex, -1));
-  if (FLastDock) FLastDock->ToolBarLoaded();
+  if (FData->FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FData->FStreamedToolBarIndex, -1));
+  if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
 }
 
 void TVadCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   Inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   CompactNotification(AComponent);
-  if (AComponent == FHookedForm) FHookedForm = nullptr;
+  if (AComponent == FData->FHookedForm) FData->FHookedForm = nullptr;
   MergeNotification(AComponent);
   MenuBarNotification(AComponent);
-  if (AComponent == FCurrentDockControl) {
-    FCurrentDock = nullptr;
-    FCurrentDockControl = nullptr;
+  if (AComponent == FData->FCurrentDockControl) {
+    FData->FCurrentDock = nullptr;
+    FData->FCurrentDockControl = nullptr;
   }
-  if (AComponent == FLastDockControl) {
-    FLastDock = nullptr;
-    FLastDockControl = nullptr;
+  if (AComponent == FData->FLastDockControl) {
+    FData->FLastDock = nullptr;
+    FData->FLastDockControl = nullptr;
   }
-  if (AComponent == FOptionMenu) FOptionMenu = nullptr;
-  if (AComponent == FFloatingWindow) FFloatingWindow = nullptr;
-  if (AComponent == FParentForm) FParentForm = nullptr;
-  if (AComponent == FImages || AComponent == FDisabledImages) {
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+  if (AComponent == FData->FOptionMenu) FData->FOptionMenu = nullptr;
+  if (AComponent == FData->FFloatingWindow) FData->FFloatingWindow = nullptr;
+  if (AComponent == FData->FParentForm) FData->FParentForm = nullptr;
+  if (AComponent == FData->FImages || AComponent == FData->FDisabledImages) {
+    if (AComponent == FData->FImages) FData->FImages = nullptr;
+    if (AComponent == FData->FDisabledImages) FData->FDisabledImages = nullptr;
     Invalidate();
   }
-  if (AComponent != FToolBarStyler) return;
+  if (AComponent != FData->FToolBarStyler) return;
   // The styler is half gone: forget it before anything else may call it.
-  FToolBarStyler = nullptr;
-  FCurrentToolBarStyler = FInternalToolBarStyler;
+  FData->FToolBarStyler = nullptr;
+  FData->FCurrentToolBarStyler = FData->FInternalToolBarStyler;
   if (!ComponentState().Contains(csDestroying)) SetToolBarStyler(nullptr);
 }
 
 void TVadCustomToolBar::Click() {
-  if (FSupressClick) {
-    FSupressClick = false;
+  if (FData->FSupressClick) {
+    FData->FSupressClick = false;
     return;
   }
   Inherited::Click();
@@ -163,33 +159,34 @@ String TVadCustomToolBar::Version() const {
 }
 
 void TVadCustomToolBar::SetAllowFloating(bool Value) {
-  if (!Value && FToolBarState == tsFloating) return;
-  FAllowFloating = Value;
+  if (!Value && FData->FToolBarState == tsFloating) return;
+  FData->FAllowFloating = Value;
 }
 
 void TVadCustomToolBar::SetLocked(bool Value) {
-  if (Value && FToolBarState == tsFloating) return;
-  FLocked = Value;
+  if (Value && FData->FToolBarState == tsFloating) return;
+  FData->FLocked = Value;
 }
 
 void TVadCustomToolBar::SetAntiAlias(TAntiAlias Value) {
-  FAntiAlias = Value;
+  FData->FAntiAlias = Value;
   Invalidate();
 }
 
 void TVadCustomToolBar::SetAutoArrangeButtons(bool Value) {
-  if (Value == FAutoArrangeButtons) return;
-  FAutoArrangeButtons = Value;
-  if (!Value && !ComponentState().Contains(csLoading) && FAutoRUL) FRUControls->AssignList(*FVTBControls);
+  if (Value == FData->FAutoArrangeButtons) return;
+  FData->FAutoArrangeButtons = Value;
+  if (!Value && !ComponentState().Contains(csLoading) && FData->FAutoRUL)
+    FData->FRUControls->AssignList(*FData->FVTBControls);
 }
 
 bool TVadCustomToolBar::FixedOutsideDock() const {
-  return FToolBarState == tsFixed && !dynamic_cast<IVadToolBarDockSite*>(Parent());
+  return FData->FToolBarState == tsFixed && !dynamic_cast<IVadToolBarDockSite*>(Parent());
 }
 
 void TVadCustomToolBar::SetAutoSize(bool Value) {
-  if (Value == FAutoSize || (!Value && !FixedOutsideDock())) return;
-  FAutoSize = Value;
+  if (Value == FData->FAutoSize || (!Value && !FixedOutsideDock())) return;
+  FData->FAutoSize = Value;
   PositionControls(true);
   if (Value) return;
   Constraints()->SetMinWidth(0);
@@ -199,14 +196,14 @@ void TVadCustomToolBar::SetAutoSize(bool Value) {
 }
 
 void TVadCustomToolBar::SetAutoPositionControls(bool Value) {
-  if (Value == FAutoPositionControls || (!Value && !FixedOutsideDock())) return;
-  FAutoPositionControls = Value;
+  if (Value == FData->FAutoPositionControls || (!Value && !FixedOutsideDock())) return;
+  FData->FAutoPositionControls = Value;
   if (Value) PositionControls(true);
   else SetAutoSize(false);
 }
 
 void TVadCustomToolBar::SetAutoPositionMultiRow(bool Value) {
-  FAutoPositionMultiRow = Value;
+  FData->FAutoPositionMultiRow = Value;
   PositionControls(true);
 }
 
@@ -216,65 +213,65 @@ void TVadCustomToolBar::SetText(const String& Value) {
 }
 
 void TVadCustomToolBar::SetCaptionFont(TFont* Value) {
-  FCaptionFont->Assign(*Value);
+  FData->FCaptionFont->Assign(*Value);
   Invalidate();
 }
 
 void TVadCustomToolBar::SetCaptionHeight(int Value) {
-  if (Value == FCaptionHeight) return;
-  FCaptionHeight = Value;
-  if (FShowCaption) PositionControls(false);
+  if (Value == FData->FCaptionHeight) return;
+  FData->FCaptionHeight = Value;
+  if (FData->FShowCaption) PositionControls(false);
   Invalidate();
 }
 
 void TVadCustomToolBar::SetCaptionPosition(TCaptionPosition Value) {
-  if (Value == FCaptionPosition) return;
-  FCaptionPosition = Value;
-  if (FShowCaption) PositionControls(false);
+  if (Value == FData->FCaptionPosition) return;
+  FData->FCaptionPosition = Value;
+  if (FData->FShowCaption) PositionControls(false);
   Invalidate();
 }
 
 void TVadCustomToolBar::SetCaptionAlignment(TAlignment Value) {
-  if (Value == FCaptionAlignment) return;
-  FCaptionAlignment = Value;
+  if (Value == FData->FCaptionAlignment) return;
+  FData->FCaptionAlignment = Value;
   Invalidate();
 }
 
 void TVadCustomToolBar::SetShowCaption(bool Value) {
-  if (Value == FShowCaption) return;
-  FShowCaption = Value;
+  if (Value == FData->FShowCaption) return;
+  FData->FShowCaption = Value;
   PositionControls(true);
   Invalidate();
 }
 
 void TVadCustomToolBar::SetWideCaption(const String& Value) {
-  FWideCaption = Value;
+  FData->FWideCaption = Value;
   Invalidate();
 }
 
 void TVadCustomToolBar::SetShowRightHandle(bool Value) {
-  if (Value == FShowRightHandle) return;
-  FShowRightHandle = Value;
-  FPopupIndicatorWidth = Value ? 14 : 4;
+  if (Value == FData->FShowRightHandle) return;
+  FData->FShowRightHandle = Value;
+  FData->FPopupIndicatorWidth = Value ? 14 : 4;
   if (!Visible()) return;
   PositionControls(true);
-  if (FToolBarState == tsDocked && FCurrentDock) FCurrentDock->UpdateRowRects();
+  if (FData->FToolBarState == tsDocked && FData->FCurrentDock) FData->FCurrentDock->UpdateRowRects();
   Invalidate();
 }
 
 void TVadCustomToolBar::SetShowOptionIndicator(bool Value) {
-  FShowOptionIndicator = Value;
+  FData->FShowOptionIndicator = Value;
   Invalidate();
 }
 
 void TVadCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
-  if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
-  FOptionMenu = Value;
-  if (FOptionMenu) FOptionMenu->FreeNotification(this);
+  if (FData->FOptionMenu) FData->FOptionMenu->RemoveFreeNotification(this);
+  FData->FOptionMenu = Value;
+  if (FData->FOptionMenu) FData->FOptionMenu->FreeNotification(this);
 }
 
 void TVadCustomToolBar::SetParentOptionPicture(bool Value) {
-  FParentOptionPicture = Value;
+  FData->FParentOptionPicture = Value;
   Invalidate();
 }
 
@@ -297,7 +294,7 @@ void TVadCustomToolBar::WndProc(TMessage& Message) {
 
 void TVadCustomToolBar::CMControlChange(TMessage& Message) {
   auto* Control = reinterpret_cast<TControl*>(Message.WParam);
-  if (FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(Control)) return;
+  if (FData->FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(Control)) return;
   if (Message.LParam) ControlInserted(Control);
   else ControlRemoved(Control);
 }
@@ -306,7 +303,7 @@ int TVadCustomToolBar::ToolBarIndex() const { return OnRibbonPage() ? Host()->In
 
 void TVadCustomToolBar::SetToolBarIndex(int Value) {
   if (ComponentState().Contains(csLoading)) {
-    FStreamedToolBarIndex = Value;
+    FData->FStreamedToolBarIndex = Value;
     return;
   }
   if (!OnRibbonPage() || Host()->HostedToolBarCount() == 0) return;

@@ -47,10 +47,10 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   ~TVadCustomToolBar() override;
 
   // ---- control list, in layout order (VadCustomToolBarControls.cpp) ----
-  int ToolBarControlCount() const { return FVTBControls->Count(); }
+  int ToolBarControlCount() const;
   // nil outside 0..count-1.
   TControl* GetToolBarControls(int Index) const;
-  int IndexOfToolBarControl(TControl* Control) const { return FVTBControls->IndexOf(Control); }
+  int IndexOfToolBarControl(TControl* Control) const;
   int AddToolBarControl(TControl* Control);
   int InsertToolBarControl(int Index, TControl* Control);
   void MoveToolBarControl(int FromIndex, int ToIndex);
@@ -63,22 +63,22 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void BuildControlList();
   // Child controls sorted by position (visible ones only when asked).
   void GetSortedControls(TList& List, bool VisibleOnly) const;
-  TList* RUControls() const { return FRUControls.get(); }
-  TList* LUHidedControls() const { return FLUHidedControls.get(); }
-  TList* SeqControlList() const { return FSeqControlList.get(); }
+  TList* RUControls() const;
+  TList* LUHidedControls() const;
+  TList* SeqControlList() const;
 
   // ---- state, parent and styler (VadCustomToolBarParent.cpp) ----
-  TToolBarState ToolBarState() const { return FToolBarState; }
-  TDockAlign Position() const { return FPosition; }
-  bool IsHorizontalToolBar() const { return IsHorizontal(FPosition); }
-  int Row() const { return FRow; }
-  void SetRow(int Value) { FRow = Value; }
-  bool AllowBoundChange() const { return FAllowBoundChange; }
-  void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
-  IVadToolBarDockSite* VadDockPanel() const { return FCurrentDock; }
+  TToolBarState ToolBarState() const;
+  TDockAlign Position() const;
+  bool IsHorizontalToolBar() const;
+  int Row() const;
+  void SetRow(int Value);
+  bool AllowBoundChange() const;
+  void SetAllowBoundChange(bool Value);
+  IVadToolBarDockSite* VadDockPanel() const;
   // Docks into Site (ignored for nil or the present dock panel).
   void SetVadDockPanel(IVadToolBarDockSite* Site);
-  IVadToolBarDockSite* LastDock() const { return FLastDock; }
+  IVadToolBarDockSite* LastDock() const;
   // The kind of host the parent is, or nullptr for a plain parent.
   IVadToolBarHost* Host() const;
   bool OnRibbonPage() const;
@@ -86,112 +86,112 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // The form holding the toolbar: through the dock panel, the last one, or the parent.
   TCustomForm* GetToolBarForm() const;
   // A drag moves the toolbar between parents without a new window.
-  bool Dragging() const { return FDragging; }
-  void SetDragging(bool Value) { FDragging = Value; }
+  bool Dragging() const;
+  void SetDragging(bool Value);
   void SetParent(TWinControl* Value) override;
 
-  TCustomVadToolBarStyler* ToolBarStyler() const { return FToolBarStyler; }
+  TCustomVadToolBarStyler* ToolBarStyler() const;
   void SetToolBarStyler(TCustomVadToolBarStyler* Value);
-  bool ParentStyler() const { return FParentStyler; }
+  bool ParentStyler() const;
   void SetParentStyler(bool Value);
-  TCustomVadToolBarStyler* CurrentToolBarStyler() const { return FCurrentToolBarStyler; }
-  TCustomVadToolBarStyler* InternalToolBarStyler() const { return FInternalToolBarStyler; }
-  TDragGripStyle DragGripStyle() const { return FCurrentToolBarStyler->DragGripStyle(); }
-  void SetDragGripStyle(TDragGripStyle Value) { FCurrentToolBarStyler->SetDragGripStyle(Value); }
+  TCustomVadToolBarStyler* CurrentToolBarStyler() const;
+  TCustomVadToolBarStyler* InternalToolBarStyler() const;
+  TDragGripStyle DragGripStyle() const;
+  void SetDragGripStyle(TDragGripStyle Value);
   void ApplyStyleToControls();
   void ToolBarStylerChanged(int Kind) override;
 
   // ---- properties (VadCustomToolBar.cpp) ----
-  bool AllowFloating() const { return FAllowFloating; }
+  bool AllowFloating() const;
   void SetAllowFloating(bool Value);
-  TAntiAlias AntiAlias() const { return FAntiAlias; }
+  TAntiAlias AntiAlias() const;
   void SetAntiAlias(TAntiAlias Value);
-  bool AutoArrangeButtons() const { return FAutoArrangeButtons; }
+  bool AutoArrangeButtons() const;
   void SetAutoArrangeButtons(bool Value);
-  bool AutoDockOnClose() const { return FAutoDockOnClose; }
-  void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
-  bool AutoMDIButtons() const { return FAutoMDIButtons; }
+  bool AutoDockOnClose() const;
+  void SetAutoDockOnClose(bool Value);
+  bool AutoMDIButtons() const;
   void SetAutoMDIButtons(bool Value);
-  bool AutoOptionMenu() const { return FAutoOptionMenu; }
-  void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
-  bool AutoPositionControls() const { return FAutoPositionControls; }
+  bool AutoOptionMenu() const;
+  void SetAutoOptionMenu(bool Value);
+  bool AutoPositionControls() const;
   void SetAutoPositionControls(bool Value);
-  bool AutoPositionMultiRow() const { return FAutoPositionMultiRow; }
+  bool AutoPositionMultiRow() const;
   void SetAutoPositionMultiRow(bool Value);
-  bool AutoSize() const { return FAutoSize; }
+  bool AutoSize() const;
   void SetAutoSize(bool Value);
-  bool Locked() const { return FLocked; }
+  bool Locked() const;
   void SetLocked(bool Value);
   void SetText(const String& Value) override;
-  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  TFont* CaptionFont() const;
   void SetCaptionFont(TFont* Value);
-  int CaptionHeight() const { return FCaptionHeight; }
+  int CaptionHeight() const;
   void SetCaptionHeight(int Value);
-  TCaptionPosition CaptionPosition() const { return FCaptionPosition; }
+  TCaptionPosition CaptionPosition() const;
   void SetCaptionPosition(TCaptionPosition Value);
-  TAlignment CaptionAlignment() const { return FCaptionAlignment; }
+  TAlignment CaptionAlignment() const;
   void SetCaptionAlignment(TAlignment Value);
-  bool ShowCaption() const { return FShowCaption; }
+  bool ShowCaption() const;
   void SetShowCaption(bool Value);
-  const String& WideCaption() const { return FWideCaption; }
+  const String& WideCaption() const;
   void SetWideCaption(const String& Value);
-  const String& HintOptionButton() const { return FHintOptionButton; }
-  void SetHintOptionButton(const String& Value) { FHintOptionButton = Value; }
-  const String& HintCloseButton() const { return FHintCloseButton; }
-  void SetHintCloseButton(const String& Value) { FHintCloseButton = Value; }
-  bool ShowRightHandle() const { return FShowRightHandle; }
+  const String& HintOptionButton() const;
+  void SetHintOptionButton(const String& Value);
+  const String& HintCloseButton() const;
+  void SetHintCloseButton(const String& Value);
+  bool ShowRightHandle() const;
   void SetShowRightHandle(bool Value);
-  bool ShowClose() const { return FShowClose; }
-  void SetShowClose(bool Value) { FShowClose = Value; }
-  bool ShowOptionIndicator() const { return FShowOptionIndicator; }
+  bool ShowClose() const;
+  void SetShowClose(bool Value);
+  bool ShowOptionIndicator() const;
   void SetShowOptionIndicator(bool Value);
-  TDockableTo DockableTo() const { return FDockableTo; }
-  void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
-  TDockMode DockMode() const { return FDockMode; }
-  void SetDockMode(TDockMode Value) { FDockMode = Value; }
-  bool FullSize() const { return FFullSize; }
+  TDockableTo DockableTo() const;
+  void SetDockableTo(TDockableTo Value);
+  TDockMode DockMode() const;
+  void SetDockMode(TDockMode Value);
+  bool FullSize() const;
   void SetFullSize(bool Value);
-  const String& TextAutoOptionMenu() const { return FTextAutoOptionMenu; }
-  void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
-  const String& TextOptionMenu() const { return FTextOptionMenu; }
-  void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+  const String& TextAutoOptionMenu() const;
+  void SetTextAutoOptionMenu(const String& Value);
+  const String& TextOptionMenu() const;
+  void SetTextOptionMenu(const String& Value);
   // Replacing one list by another changes the thickness by the difference
   // of their image heights (widths when vertical).
-  TCustomImageList* Images() const { return FImages; }
+  TCustomImageList* Images() const;
   void SetImages(TCustomImageList* Value);
-  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  TCustomImageList* DisabledImages() const;
   void SetDisabledImages(TCustomImageList* Value);
   // Popped up by the caption's option indicator when OnOptionClick is not set.
-  TPopupMenu* OptionMenu() const { return FOptionMenu; }
+  TPopupMenu* OptionMenu() const;
   void SetOptionMenu(TPopupMenu* Value);
-  TVadHintInfo* OfficeHint() const { return FOfficeHint.get(); }
-  void SetOfficeHint(TVadHintInfo* Value) { FOfficeHint->Assign(*Value); }
-  TGDIPPicture* OptionPicture() const { return FIOptionPicture.get(); }
-  void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(*Value); }
-  TGDIPPicture* OptionDisabledPicture() const { return FIOptionDisabledPicture.get(); }
-  void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(*Value); }
-  bool ParentOptionPicture() const { return FParentOptionPicture; }
+  TVadHintInfo* OfficeHint() const;
+  void SetOfficeHint(TVadHintInfo* Value);
+  TGDIPPicture* OptionPicture() const;
+  void SetOptionPicture(TGDIPPicture* Value);
+  TGDIPPicture* OptionDisabledPicture() const;
+  void SetOptionDisabledPicture(TGDIPPicture* Value);
+  bool ParentOptionPicture() const;
   void SetParentOptionPicture(bool Value);
-  bool HideOnEmpty() const { return FHideOnEmpty; }
-  void SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
+  bool HideOnEmpty() const;
+  void SetHideOnEmpty(bool Value);
   // The place among the ribbon page's toolbars; -1 on any other parent.
   int ToolBarIndex() const;
   // Clamped to the page's toolbars; moves the toolbar there and makes it its tab order.
   void SetToolBarIndex(int Value);
   String Version() const;
   void SetVersion(const String&) {}
-  TPersistence* Persistence() const { return FPersistence.get(); }
-  int PopupIndicatorWidth() const { return FPopupIndicatorWidth; }
-  int DragGripWidth() const { return FDragGripWidth; }
-  int MinLength() const { return FMinLength; }
-  int MaxLength() const { return FMaxLength; }
-  int SizeAtDock() const { return FSizeAtDock; }
-  int FloatingRows() const { return FFloatingRows; }
+  TPersistence* Persistence() const;
+  int PopupIndicatorWidth() const;
+  int DragGripWidth() const;
+  int MinLength() const;
+  int MaxLength() const;
+  int SizeAtDock() const;
+  int FloatingRows() const;
 
   // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
-  TFloatingWindow* FloatingWindow() const { return FFloatingWindow; }
-  TCustomForm* ParentForm() const { return FParentForm; }
-  bool AutoHiding() const { return FAutoHiding; }
+  TFloatingWindow* FloatingWindow() const;
+  TCustomForm* ParentForm() const;
+  bool AutoHiding() const;
   // Floats the toolbar with its window at a screen point, or moves the window there.
   void SetToolBarFloating(TPoint Point);
   void CreateFloatingWindow(int X, int Y, bool UsePoint);
@@ -217,7 +217,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void SavePosition(TCustomIniFile& Store);
   void LoadPosition(TCustomIniFile& Store);
   TPoint GetPosition() const;
-  bool PersistSettingLoaded() const { return FPersistSettingLoaded; }
+  bool PersistSettingLoaded() const;
   // A floating toolbar's window takes its new size.
   void FitFloatingWindow();
 
@@ -300,14 +300,14 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void RepaintTransparentControls();
   // The Tops of up to three rows of controls, -100 where free.
   void UpdateButtonRows();
-  int ButtonRow(int Index) const { return FButtonRows[Index]; }
+  int ButtonRow(int Index) const;
   // The key-tip position handler of the glow buttons on a ribbon page.
   void GetShortCutHintPos(TPersistent* Sender, TButtonSizeState State, TShortCutHintPos& Pos) const;
-  bool CompactShortCutHintShowing() const { return FCompactShortCutHintShowing; }
+  bool CompactShortCutHintShowing() const;
   // The hover glow on a ribbon page: its level (0..100) and state.
-  int HoverGlowStep() const { return FStepHover; }
-  TGlowState HoverGlowState() const { return FGlowState; }
-  TTimer* HoverGlowTimer() const { return FGlowTimer.get(); }
+  int HoverGlowStep() const;
+  TGlowState HoverGlowState() const;
+  TTimer* HoverGlowTimer() const;
 
   // ---- painting (VadCustomToolBarPaint*.cpp) ----
   void DrawDragGrip();
@@ -317,25 +317,25 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
 
   // ---- menu-bar mode (VadToolBarMenuBar*.cpp) ----
   // A main menu makes the toolbar a menu bar: one menu button per top-level item.
-  TMainMenu* Menu() const { return FMenu; }
+  TMainMenu* Menu() const;
   void SetMenu(TMainMenu* Value);
   void UpdateMenu();
   // The first visible, enabled button whose caption marks Key as its access key.
   TVadCustomToolBarButton* FindAccelButton(WORD Key) const;
-  TVadCustomToolBarButton* HotButton() const { return FHotButton; }
+  TVadCustomToolBarButton* HotButton() const;
   bool SetHotButton(TVadCustomToolBarButton* Button);
   // The N-th visible, enabled menu button not hidden for lack of room becomes hot; N < 0 clears.
   bool SetHotIndex(int N);
   // Where Button stands among the buttons SetHotIndex counts; -1 when it is not one.
   int MenuButtonIndex(const TVadCustomToolBarButton* Button) const;
   void HotChanged(TVadCustomToolBarButton* Button);
-  TVadPopupMenu* ActiveMenu() const { return FTempMenu; }
-  bool InMenuLoop() const { return FInMenuLoop; }
-  bool MenuDropped() const { return FMenuDropped; }
-  bool MenuFocused() const { return FMenuFocused; }
-  bool MenuResult() const { return FMenuResult; }
-  void SetMenuResult(bool Value) { FMenuResult = Value; }
-  void SetCaptureChangeCancels(bool Value) { FCaptureChangeCancels = Value; }
+  TVadPopupMenu* ActiveMenu() const;
+  bool InMenuLoop() const;
+  bool MenuDropped() const;
+  bool MenuFocused() const;
+  bool MenuResult() const;
+  void SetMenuResult(bool Value);
+  void SetCaptureChangeCancels(bool Value);
   virtual bool DropDownButtonMenu(TVadCustomToolBarButton* Button);
   virtual void EndMenuMode();
   virtual void ClickMenuButton(TVadCustomToolBarButton* Button, bool ByMouse);
@@ -345,8 +345,8 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // Child forms of a multi-document frame listed in the window menu while it is dropped.
   void AddMDIChildMenu(TCustomForm* ChildForm, const String& Caption);
   void RemoveMDIChildMenu(TCustomForm* ChildForm, const String& Caption);
-  void RemoveAllMDIChildMenu() { FMDIChildMenuSL.clear(); }
-  int MDIChildMenuCount() const { return static_cast<int>(FMDIChildMenuSL.size()); }
+  void RemoveAllMDIChildMenu();
+  int MDIChildMenuCount() const;
   // ---- MDI buttons (VadToolBarMDIButtons*.cpp) ----
   TRect GetMDICloseRect();
   TRect GetMDIMaxRect();
@@ -357,7 +357,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void MDIClose();
   void MDIRestore();
   void MDIMinimize();
-  bool MDIButtonsVisible() const { return FMDIButtonsVisible; }
+  bool MDIButtonsVisible() const;
   void PaintMDIButtons();
 
  protected:
@@ -375,6 +375,10 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void CMMouseLeave(TMessage& Message) override;
 
  private:
+  // The state, private to the class's own units (VadCustomToolBarPrivate.h).
+  struct TFields;
+  std::unique_ptr<TFields> FData;
+
   void CMControlChange(TMessage& Message);
   void AdjustControlSizes();
   void ControlMoved(TControl* Control);
@@ -417,10 +421,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void PaintCaptionOptionIndicator();
   void PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph);
   // Floating and dragging steps.
-  struct TDockTarget {
-    TVadDockPanel* Panel;
-    TRect Rect;
-  };
+  struct TDockTarget;
   bool PtInDragGrip(TPoint P) const;
   bool PtInPopupIndicator(TPoint P) const;
   bool PtInFloatingCaption(TPoint P) const;
@@ -452,7 +453,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ShowIntoEmptyToolBar();
   void HideForRoom(int Over);
   bool ShowOneForRoom(int& Space);
-  bool FUpdatingControls = false;
   // Upkeep and tones.
   void ShowingChanged();
   bool PagerTonesSet() const;
@@ -477,134 +477,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   TRect MDIRect(int Back);
   void PaintMDIButton(const TRect& R, bool Down, bool Hot);
   void MDIButtonsMouse(UINT Msg, TPoint P);
-  TMainMenu* FMenu = nullptr;
-  TVadPopupMenu* FTempMenu = nullptr;
-  TMenuItem* FButtonMenu = nullptr;
-  TVadCustomToolBarButton* FMenuButton = nullptr;
-  TVadCustomToolBarButton* FLastMenuButton = nullptr;
-  TVadCustomToolBarButton* FHotButton = nullptr;
-  TVadCustomToolBarButton* FNextMenuHotButton = nullptr;
-  std::vector<TVadCustomToolBarButton*> FMenuBarButtons;
-  bool FInMenuLoop = false;
-  bool FMenuResult = false;
-  bool FCaptureChangeCancels = false;
-  bool FMenuDropped = false;
-  bool FMenuFocused = false;
-  int FMenuDrops = 0;
-  TTimer* FMenuItemTimer = nullptr;
-  TCustomImageList* FMenuImages = nullptr;
-  std::vector<std::pair<String, TCustomForm*>> FMDIChildMenuSL;
-  std::vector<TMenuItem*> FMDIChildMenuList;
-  std::unique_ptr<TMenuBarButtonHost> FMenuBarHost;
-  TCustomForm* FMDIChildForm = nullptr;
-  bool FMDIButtonsVisible = false;
-  bool FMDIHotCloseBtn = false, FMDIDownCloseBtn = false;
-  bool FMDIHotMaxBtn = false, FMDIDownMaxBtn = false;
-  bool FMDIHotMinBtn = false, FMDIDownMinBtn = false;
-
-  std::unique_ptr<TDbgList> FVTBControls;
-  std::unique_ptr<TDbgList> FRUControls;
-  std::unique_ptr<TDbgList> FLUHidedControls;
-  std::unique_ptr<TDbgList> FSeqControlList;
-  std::unique_ptr<TDbgList> FArrangedHidden;
-  bool FAutoRUL = true;
-
-  TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
-  TCustomVadToolBarStyler* FToolBarStyler = nullptr;
-  TCustomVadToolBarStyler* FCurrentToolBarStyler = nullptr;
-  bool FParentStyler = true;
-
-  IVadToolBarDockSite* FCurrentDock = nullptr;
-  IVadToolBarDockSite* FLastDock = nullptr;
-  // The two panels as components: told when they are freed.
-  TWinControl* FCurrentDockControl = nullptr;
-  TWinControl* FLastDockControl = nullptr;
-  int FRow = -1;
-  TComponent* FOwner = nullptr;
-  TCustomForm* FHookedForm = nullptr;
-
-  TToolBarState FToolBarState = tsDocked;
-  TToolBarState FOldState = tsDocked;
-  TDockAlign FPosition = daTop;
-  TDockableTo FDockableTo{daLeft, daTop, daRight, daBottom};
-  TDockMode FDockMode = dmAll;
-  bool FChangingParent = false;
-  bool FDragging = false;
-  TCursor FOldCursor = crDefault;
-  bool FAllowBoundChange = false;
-  bool FDoCheckBoundChange = false;
-  bool FInternalControlPositioning = false;
-  bool FInternalControlUpdation = false;
-  bool FArrangingSeparators = false;
-  int FUpdateCount = 0;
-  bool FPropertiesLoaded = false;
-  bool FFirstRun = true;
-  bool FFirstShowing = true;
-  bool FSupressClick = false;
-
-  int FDragGripWidth = 7;
-  int FPopupIndicatorWidth = 14;
-  int FMinLength = 60;
-  int FMaxLength = 60;
-  int FSizeAtDock = 26;
-  int FFloatingRows = 1;
-  int FCaptionHeight = 16;
-  bool FShowPopupIndicator = true;
-
-  bool FHotPopupIndicator = false;
-  bool FDownPopupIndicator = false;
-  bool FHotCustomizedBtn = false;
-  bool FDownCustomizedBtn = false;
-  bool FHotCloseBtn = false;
-  bool FDownCloseBtn = false;
-  bool FCapOptIndicatorHot = false;
-  bool FCapOptIndicatorDown = false;
-  bool FHot = false;
-  bool FActive = false;
-
-  bool FAllowFloating = true;
-  TAntiAlias FAntiAlias = aaClearType;
-  bool FAutoArrangeButtons = true;
-  bool FAutoDockOnClose = false;
-  bool FAutoMDIButtons = false;
-  bool FAutoOptionMenu = false;
-  bool FAutoPositionControls = true;
-  bool FAutoPositionMultiRow = false;
-  bool FAutoSize = true;
-  bool FLocked = false;
-  std::unique_ptr<TFont> FCaptionFont;
-  TCaptionPosition FCaptionPosition = cpTop;
-  TAlignment FCaptionAlignment = taLeftJustify;
-  bool FShowCaption = false;
-  String FWideCaption;
-  String FHintOptionButton;
-  String FHintCloseButton;
-  bool FShowRightHandle = true;
-  bool FShowClose = true;
-  bool FShowOptionIndicator = true;
-  bool FFullSize = false;
-  String FTextAutoOptionMenu;
-  String FTextOptionMenu;
-  bool FHideOnEmpty = false;
-  std::unique_ptr<TPersistence> FPersistence;
-  std::unique_ptr<TGDIPPicture> FIOptionPicture;
-  std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture;
-  bool FParentOptionPicture = true;
-  TPopupMenu* FOptionMenu = nullptr;
-  std::unique_ptr<TVadHintInfo> FOfficeHint;
-  // Floating and dragging.
-  TFloatingWindow* FFloatingWindow = nullptr;
-  TCustomForm* FParentForm = nullptr;
-  bool FAutoHiding = false;
-  UINT_PTR FTimerID = 0;
-  int FOldMouseX = 0;
-  int FOldMouseY = 0;
-  std::vector<TDockTarget> FDockList;
-  bool FPersistSettingLoaded = false;
-  // A ToolBarIndex read from the stream, applied once the page lists all its toolbars.
-  int FStreamedToolBarIndex = -1;
-  TCustomImageList* FImages = nullptr;
-  TCustomImageList* FDisabledImages = nullptr;
 
   // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
  public:
@@ -613,7 +485,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // Shows it at (X, Y) when AtPoint, else below the popup indicator; not when it would be empty.
   void ShowOptionWindow(int X, int Y, bool AtPoint);
   void HideOptionWindow();
-  TOptionSelectorWindow* OptionWindow() const { return FOptionWindow; }
+  TOptionSelectorWindow* OptionWindow() const;
 
  private:
   void CreateOptionWindow();
@@ -624,21 +496,18 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   // The option and close buttons' hints over their places.
   void CMHintShow(TMessage& Message) override;
   String OptionHintAt(TPoint P) const;
-  TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
-  TControlSelectorPanel* FOptionWindowPanel = nullptr;
 
  public:
   // ---- customizer link (toolbars/customizer/VadToolBarCustomizerLink.cpp) ----
   // Set by the customizer; cleared by it when it goes.
-  TVadToolBarCustomizer* Customizer() const { return FCustomizer; }
-  void SetCustomizer(TVadToolBarCustomizer* Value) { FCustomizer = Value; }
+  TVadToolBarCustomizer* Customizer() const;
+  void SetCustomizer(TVadToolBarCustomizer* Value);
   // With a customizer, shows its dialog.
   void ShowCustomizer();
 
  private:
   // Once loaded: the layout as designed saved, the customised one laid over it.
   void CustomizerLoaded();
-  TVadToolBarCustomizer* FCustomizer = nullptr;
 
  public:
   // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
@@ -651,36 +520,36 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void ShrinkToSmallest();
   void GrowToLargest();
   void GetLargeButtonHeight(TPersistent* Sender, int& W, int& H);
-  bool Compact() const { return FCompact; }
+  bool Compact() const;
   void SetCompact(bool Value);
-  bool IsCompact() const { return FCompact; }
-  bool CanAutoCompact() const { return !FCompactMode; }
-  bool PropertiesLoaded() const { return FPropertiesLoaded; }
+  bool IsCompact() const;
+  bool CanAutoCompact() const;
+  bool PropertiesLoaded() const;
   // What a ribbon page does for a toolbar made or added in code.
-  void MarkPropertiesLoaded() { FPropertiesLoaded = true; }
+  void MarkPropertiesLoaded();
   // Set by a page that compacted the toolbar at its smallest.
-  void SetCompactSmallest(bool Value) { FCompactSmallest = Value; }
+  void SetCompactSmallest(bool Value);
   void SetCompactState(bool Value);
   int GetCompactWidth() const;
   int GetExpandedWidth();
-  const String& CompactCaption() const { return FCompactCaption; }
+  const String& CompactCaption() const;
   void SetCompactCaption(const String& Value);
-  const String& WideCompactCaption() const { return FWideCompactCaption; }
-  void SetWideCompactCaption(const String& Value) { FWideCompactCaption = Value; }
-  TGDIPPicture* CompactPicture() const { return FICompactPicture.get(); }
-  void SetCompactPicture(TGDIPPicture* Value) { FICompactPicture->Assign(*Value); }
-  int CompactImageIndex() const { return FCompactImageIndex; }
+  const String& WideCompactCaption() const;
+  void SetWideCompactCaption(const String& Value);
+  TGDIPPicture* CompactPicture() const;
+  void SetCompactPicture(TGDIPPicture* Value);
+  int CompactImageIndex() const;
   void SetCompactImageIndex(int Value);
-  const String& CompactShortCutHint() const { return FCompactShortCutHint; }
-  void SetCompactShortCutHint(const String& Value) { FCompactShortCutHint = Value; }
-  TCloseQueryEvent OnCompactCloseQuery() const { return FOnCompactCloseQuery; }
+  const String& CompactShortCutHint() const;
+  void SetCompactShortCutHint(const String& Value);
+  TCloseQueryEvent OnCompactCloseQuery() const;
   void SetOnCompactCloseQuery(TCloseQueryEvent Value);
   TNotifyEvent OnCompactShow;
   // On the toolbar: its clone; on the clone: the toolbar it stands for.
-  TVadCustomToolBar* SelfClone() const { return FSelfClone; }
-  TCompactWindow* CompactWindow() const { return FCompactWindow; }
-  TVadGlowButton* CompactButton() const { return FCompactBtn; }
-  const std::vector<int>& CtrlVisList() const { return FCtrlVisList; }
+  TVadCustomToolBar* SelfClone() const;
+  TCompactWindow* CompactWindow() const;
+  TVadGlowButton* CompactButton() const;
+  const std::vector<int>& CtrlVisList() const;
   void HideCompactWindow();
   void UpdateCompactButtonAppearance();
   void UpdateControlsVisibility();
@@ -716,24 +585,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   int StepColumn(int Index, TButtonSizeState To, bool Apply, int& Level);
   bool StepsAllowed() const;
 
-  bool FCompact = false;
-  bool FCompactMode = false;
-  bool FCompactChanging = false;
-  bool FCompactSmallest = false;
-  bool FOldAutoPosition = false;
-  bool FOldAutoSize = false;
-  bool FOldAutoArrangeButtons = false;
-  TVadCustomToolBar* FSelfClone = nullptr;
-  TCompactWindow* FCompactWindow = nullptr;
-  TVadGlowButton* FCompactBtn = nullptr;
-  String FCompactCaption;
-  String FWideCompactCaption;
-  std::unique_ptr<TGDIPPicture> FICompactPicture;
-  int FCompactImageIndex = -1;
-  int FCompactMinWidth = 45;
-  String FCompactShortCutHint;
-  std::vector<int> FCtrlVisList;
-  TCloseQueryEvent FOnCompactCloseQuery;
   // ---- end of compact mode ----
 
   // ---- menu merging (VadToolBarMenuMerge.cpp) ----
@@ -742,7 +593,7 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void MergeMenu(TMainMenu* Value);
   // Takes Value's items off when it is the merged menu.
   void UnmergeMenu(TMainMenu* Value);
-  TMainMenu* MergedMenu() const { return FMergedMenu; }
+  TMainMenu* MergedMenu() const;
 
  private:
   // The menu's change notification; acts only at design time.
@@ -753,20 +604,15 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void OrderMenuButtonsByGroup();
   bool IsOwnMenuButton(TVadCustomToolBarButton* Button) const;
   void MergeNotification(TComponent* AComponent);
-  TMainMenu* FMergedMenu = nullptr;
-  // The buttons showing merged items; freed when the merged menu goes.
-  std::vector<TVadCustomToolBarButton*> FMergedButtons;
-  int FTempMenuItemCount = 0;
-  bool FMenuChangesHooked = false;
   // ---- end of menu merging ----
 
   // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
  public:
   // Runs while the indicator's face fades in or out; nil otherwise.
-  TTimer* OptionTimer() const { return FOptionTimer.get(); }
-  TGlowState OptionGlowState() const { return FOptionGlowState; }
-  int OptionStepHover() const { return FOptionStepHover; }
-  int OptionStepPush() const { return FOptionStepPush; }
+  TTimer* OptionTimer() const;
+  TGlowState OptionGlowState() const;
+  int OptionStepHover() const;
+  int OptionStepPush() const;
   // The colours and gradients behind the option picture.
   struct TOptionFace {
     TColor Color, ColorTo, Mirror, MirrorTo, Border;
@@ -783,13 +629,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void TrackOptionIndicator(bool Inside);
   // The face behind the option picture; false for none.
   bool OptionIndicatorFace(TOptionFace& Face) const;
-  std::unique_ptr<TTimer> FOptionTimer;
-  // A timer released from its own tick lives until the next is made.
-  std::unique_ptr<TTimer> FRetiredOptionTimer;
-  int FOptionStepHover = 0;
-  int FOptionStepPush = 0;
-  int FOptionTimeInc = 0;
-  TGlowState FOptionGlowState = gsNone;
   // ---- end of caption option indicator glow ----
   // ---- ribbon keyboard, key tips and hover glow ----
   IVadRibbonKeysPage* KeysPage() const;
@@ -799,13 +638,6 @@ class TVadCustomToolBar : public TCustomControl, public TToolBarStylerClient {
   void RibbonMouseEnter();
   void HoverGlowTick();
   void FocusNeighbourToolBar(bool Forward);
-  std::array<int, 3> FButtonRows{-100, -100, -100};
-  bool FCompactShortCutHintShowing = false;
-  std::unique_ptr<TTimer> FGlowTimer;
-  std::unique_ptr<TTimer> FRetiredGlowTimer;
-  int FTimeInc = 0;
-  int FStepHover = 0;
-  TGlowState FGlowState = gsNone;
 };
 
 class TVadToolBar : public TVadCustomToolBar {

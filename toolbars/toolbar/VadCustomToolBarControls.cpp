@@ -4,6 +4,7 @@
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -23,38 +24,38 @@ void InsertByLeftThenTop(TList& List, TControl* C) {
 }  // namespace
 
 TControl* TVadCustomToolBar::GetToolBarControls(int Index) const {
-  if (Index < 0 || Index >= FVTBControls->Count()) return nullptr;
-  return At(*FVTBControls, Index);
+  if (Index < 0 || Index >= FData->FVTBControls->Count()) return nullptr;
+  return At(*FData->FVTBControls, Index);
 }
 
 int TVadCustomToolBar::AddToolBarControl(TControl* Control) {
-  if (!Control || FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
+  if (!Control || FData->FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
   Control->SetParent(this);
-  const int Index = FVTBControls->IndexOf(Control);
+  const int Index = FData->FVTBControls->IndexOf(Control);
   if (Index < 0) return -1;
-  FVTBControls->Move(Index, FVTBControls->Count() - 1);
+  FData->FVTBControls->Move(Index, FData->FVTBControls->Count() - 1);
   PositionControls(true);
-  return FVTBControls->Count() - 1;
+  return FData->FVTBControls->Count() - 1;
 }
 
 int TVadCustomToolBar::InsertToolBarControl(int Index, TControl* Control) {
-  if (!Control || FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
+  if (!Control || FData->FVTBControls->IndexOf(Control) >= 0 || Control->Parent() == this) return -1;
   Control->SetParent(this);
-  const int Current = FVTBControls->IndexOf(Control);
+  const int Current = FData->FVTBControls->IndexOf(Control);
   if (Current < 0) return -1;
-  const int Target = std::clamp(Index, 0, FVTBControls->Count() - 1);
-  FVTBControls->Move(Current, Target);
+  const int Target = std::clamp(Index, 0, FData->FVTBControls->Count() - 1);
+  FData->FVTBControls->Move(Current, Target);
   PositionControls(true);
   return Target;
 }
 
 void TVadCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
-  const int Count = FVTBControls->Count();
+  const int Count = FData->FVTBControls->Count();
   if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count || FromIndex == ToIndex) return;
-  void* Control = FVTBControls->Get(FromIndex);
-  FRUControls->Remove(Control);
-  FLUHidedControls->Remove(Control);
-  FVTBControls->Move(FromIndex, ToIndex);
+  void* Control = FData->FVTBControls->Get(FromIndex);
+  FData->FRUControls->Remove(Control);
+  FData->FLUHidedControls->Remove(Control);
+  FData->FVTBControls->Move(FromIndex, ToIndex);
   PositionControls(true);
   FitControls();
 }
@@ -68,13 +69,13 @@ void TVadCustomToolBar::EnableAllControls(bool Value) {
 }
 
 int TVadCustomToolBar::GetInsertIndex(int Index, int X, int Y) const {
-  const int Count = FVTBControls->Count();
+  const int Count = FData->FVTBControls->Count();
   if (Index >= 0 && Count <= 1) return Index;
   if (X == 0 || Y == 0) return Count;
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < Count; ++I) {
     if (I == Index) continue;
-    const TControl* C = At(*FVTBControls, I);
+    const TControl* C = At(*FData->FVTBControls, I);
     if ((Horizontal ? C->Left() : C->Top()) >= (Horizontal ? X : Y)) return I;
   }
   return Count;
@@ -83,9 +84,9 @@ int TVadCustomToolBar::GetInsertIndex(int Index, int X, int Y) const {
 int TVadCustomToolBar::MoveControlToPosition(int Index, int X, int Y) {
   const int K = GetInsertIndex(Index, X, Y);
   if (K != Index) {
-    void* Control = FVTBControls->Get(Index);
-    FVTBControls->Delete(Index);
-    FVTBControls->Insert(Index < K ? K - 1 : K, Control);
+    void* Control = FData->FVTBControls->Get(Index);
+    FData->FVTBControls->Delete(Index);
+    FData->FVTBControls->Insert(Index < K ? K - 1 : K, Control);
   }
   return K;
 }
@@ -94,49 +95,49 @@ void TVadCustomToolBar::ControlInserted(TControl* Control) {
   const bool Quiet = ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning);
   if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) {
     TBControl->RegisteredWith(this);
-    TBControl->SetPosition(FPosition);
+    TBControl->SetPosition(FData->FPosition);
     if (!Quiet) TBControl->AdjustSize();
   }
   if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Control)) {
     GiveGlowButtonLooks(*Glow);
     if (!ComponentState().Contains(csDesigning)) HookGlowButton(*Glow);
   }
-  const int Index = FVTBControls->IndexOf(Control);
-  if (Index < 0) FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
+  const int Index = FData->FVTBControls->IndexOf(Control);
+  if (Index < 0) FData->FVTBControls->Insert(GetInsertIndex(-1, Control->Left(), Control->Top()), Control);
   else MoveControlToPosition(Index, Control->Left(), Control->Top());
-  if (FAutoRUL && FRUControls->IndexOf(Control) < 0) FRUControls->Add(Control);
+  if (FData->FAutoRUL && FData->FRUControls->IndexOf(Control) < 0) FData->FRUControls->Add(Control);
   PositionControls(true);
 }
 
 void TVadCustomToolBar::ControlRemoved(TControl* Control) {
-  if (FVTBControls->IndexOf(Control) < 0) return;
+  if (FData->FVTBControls->IndexOf(Control) < 0) return;
   if (auto* TBControl = dynamic_cast<TVadCustomToolBarControl*>(Control)) TBControl->UnregisteredFrom(this);
-  FVTBControls->Remove(Control);
-  FArrangedHidden->Remove(Control);
-  if (FAutoRUL) {
-    FRUControls->Remove(Control);
-    FLUHidedControls->Remove(Control);
+  FData->FVTBControls->Remove(Control);
+  FData->FArrangedHidden->Remove(Control);
+  if (FData->FAutoRUL) {
+    FData->FRUControls->Remove(Control);
+    FData->FLUHidedControls->Remove(Control);
   }
   PositionControls(true);
 }
 
 void TVadCustomToolBar::BuildControlList() {
-  FVTBControls->Clear();
+  FData->FVTBControls->Clear();
   const bool Page = OnRibbonPage();
   const bool Horizontal = IsHorizontalToolBar();
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
     if (dynamic_cast<IVadToolBarOwnWindow*>(C)) continue;
     if (Page) {
-      InsertByLeftThenTop(*FVTBControls, C);
+      InsertByLeftThenTop(*FData->FVTBControls, C);
       continue;
     }
     const auto Coord = [Horizontal](const TControl* X) { return Horizontal ? X->Left() : X->Top(); };
-    int J = FVTBControls->Count();
-    while (J > 0 && Coord(At(*FVTBControls, J - 1)) > Coord(C)) --J;
-    FVTBControls->Insert(J, C);
+    int J = FData->FVTBControls->Count();
+    while (J > 0 && Coord(At(*FData->FVTBControls, J - 1)) > Coord(C)) --J;
+    FData->FVTBControls->Insert(J, C);
   }
-  if (FAutoRUL) FRUControls->AssignList(*FVTBControls);
+  if (FData->FAutoRUL) FData->FRUControls->AssignList(*FData->FVTBControls);
 }
 
 void TVadCustomToolBar::GetSortedControls(TList& List, bool VisibleOnly) const {

@@ -2,23 +2,24 @@
 // buttons, in client coordinates.
 #include "graphics/VadGDIP.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 TRect TVadCustomToolBar::GetCaptionRect() const {
   TRect R = ClientRect();
-  if (FToolBarState == tsFloating) {
-    R.Bottom = R.Top + FCaptionHeight;
+  if (FData->FToolBarState == tsFloating) {
+    R.Bottom = R.Top + FData->FCaptionHeight;
     return R;
   }
-  if (!FShowCaption) return TRect{};
-  const bool Top = FCaptionPosition == cpTop;
+  if (!FData->FShowCaption) return TRect{};
+  const bool Top = FData->FCaptionPosition == cpTop;
   if (IsHorizontalToolBar()) {
-    if (Top) R.Bottom = R.Top + FCaptionHeight;
-    else R.Top = R.Bottom - FCaptionHeight;
+    if (Top) R.Bottom = R.Top + FData->FCaptionHeight;
+    else R.Top = R.Bottom - FData->FCaptionHeight;
   } else {
-    if (Top) R.Right = R.Left + FCaptionHeight;
-    else R.Left = R.Right - FCaptionHeight;
+    if (Top) R.Right = R.Left + FData->FCaptionHeight;
+    else R.Left = R.Right - FData->FCaptionHeight;
   }
   return R;
 }
@@ -26,12 +27,12 @@ TRect TVadCustomToolBar::GetCaptionRect() const {
 TRect TVadCustomToolBar::GetControlAreaRect() const {
   TRect R = ClientRect();
   const TRect C = GetCaptionRect();
-  if (FToolBarState == tsFloating) {
+  if (FData->FToolBarState == tsFloating) {
     R.Top = C.Bottom;
     return R;
   }
-  if (!FShowCaption) return R;
-  const bool Top = FCaptionPosition == cpTop;
+  if (!FData->FShowCaption) return R;
+  const bool Top = FData->FCaptionPosition == cpTop;
   if (IsHorizontalToolBar()) {
     if (Top) R.Top = C.Bottom;
     else R.Bottom = C.Top;
@@ -43,27 +44,27 @@ TRect TVadCustomToolBar::GetControlAreaRect() const {
 }
 
 TRect TVadCustomToolBar::GetCloseButtonRect() const {
-  if (FToolBarState != tsFloating || !FShowClose) return TRect{};
+  if (FData->FToolBarState != tsFloating || !FData->FShowClose) return TRect{};
   const TRect R = GetCaptionRect();
-  return Rect(R.Right - FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  return Rect(R.Right - FData->FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
 }
 
 TRect TVadCustomToolBar::GetCustomizeButtonRect() const {
-  if (FToolBarState != tsFloating || !FShowOptionIndicator) return TRect{};
-  if (FShowClose) {
+  if (FData->FToolBarState != tsFloating || !FData->FShowOptionIndicator) return TRect{};
+  if (FData->FShowClose) {
     const TRect Close = GetCloseButtonRect();
-    return Rect(Close.Left - FCaptionHeight - 2, Close.Top, Close.Left - 2, Close.Bottom);
+    return Rect(Close.Left - FData->FCaptionHeight - 2, Close.Top, Close.Left - 2, Close.Bottom);
   }
   const TRect R = GetCaptionRect();
-  return Rect(R.Right - FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  return Rect(R.Right - FData->FCaptionHeight - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
 }
 
 TRect TVadCustomToolBar::GetCapOptIndicatorRect() const {
-  if (!IsHorizontalToolBar() || FToolBarState == tsFloating || !FShowCaption || !FShowOptionIndicator ||
-      FShowRightHandle)
+  if (!IsHorizontalToolBar() || FData->FToolBarState == tsFloating || !FData->FShowCaption ||
+      !FData->FShowOptionIndicator || FData->FShowRightHandle)
     return Rect(-1, -1, -1, -1);
   const TRect R = GetCaptionRect();
-  TRect Result = Rect(R.Right - FCaptionHeight + 1, R.Top + 2, R.Right - 1, R.Bottom - 1);
+  TRect Result = Rect(R.Right - FData->FCaptionHeight + 1, R.Top + 2, R.Right - 1, R.Bottom - 1);
   if (GetScenicRibbonFlag()) Result.Right -= 2;
   return Result;
 }

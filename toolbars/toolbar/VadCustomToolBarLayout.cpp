@@ -7,6 +7,7 @@
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -24,18 +25,21 @@ int LabelMargin(const TControl* C) {
 }  // namespace
 
 bool TVadCustomToolBar::GripShows() const {
-  return FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() && !InCompactWindow() &&
-         FToolBarState != tsFloating;
+  return FData->FCurrentToolBarStyler->DragGripStyle() != dsNone && !OnRibbonPage() && !InCompactWindow() &&
+         FData->FToolBarState != tsFloating;
 }
 
-int TVadCustomToolBar::GripOffset() const { return GripShows() ? FDragGripWidth + 2 : 2; }
+int TVadCustomToolBar::GripOffset() const { return GripShows() ? FData->FDragGripWidth + 2 : 2; }
 
 int TVadCustomToolBar::CaptionOffset() const {
-  if (FToolBarState == tsFloating || (FShowCaption && FCaptionPosition == cpTop)) return FCaptionHeight + 2;
+  if (FData->FToolBarState == tsFloating || (FData->FShowCaption && FData->FCaptionPosition == cpTop))
+    return FData->FCaptionHeight + 2;
   return 2;
 }
 
-bool TVadCustomToolBar::HiddenForRoom(TControl* Control) const { return FLUHidedControls->IndexOf(Control) >= 0; }
+bool TVadCustomToolBar::HiddenForRoom(TControl* Control) const {
+  return FData->FLUHidedControls->IndexOf(Control) >= 0;
+}
 
 bool TVadCustomToolBar::Counted(TControl* Control) const {
   return Control->Visible() || ComponentState().Contains(csDesigning);
@@ -43,40 +47,40 @@ bool TVadCustomToolBar::Counted(TControl* Control) const {
 
 void TVadCustomToolBar::PlaceOutOfSight(TControl* Control) {
   if (Control->Parent() != this) return;
-  if (IsHorizontalToolBar() || FToolBarState == tsFloating) Control->SetTop(Height() + 2);
+  if (IsHorizontalToolBar() || FData->FToolBarState == tsFloating) Control->SetTop(Height() + 2);
   else Control->SetLeft(Width() + 2);
 }
 
 void TVadCustomToolBar::PositionControls(bool DoUpdateSize) {
-  if (ComponentState().Contains(csLoading) || FUpdateCount > 0 || !FVTBControls) return;
-  if (!FAutoPositionControls && FixedOutsideDock()) return;
-  FInternalControlPositioning = true;
-  const bool Floating = FToolBarState == tsFloating;
-  if (OnRibbonPage() && !FAutoSize && FAutoPositionMultiRow) {
+  if (ComponentState().Contains(csLoading) || FData->FUpdateCount > 0 || !FData->FVTBControls) return;
+  if (!FData->FAutoPositionControls && FixedOutsideDock()) return;
+  FData->FInternalControlPositioning = true;
+  const bool Floating = FData->FToolBarState == tsFloating;
+  if (OnRibbonPage() && !FData->FAutoSize && FData->FAutoPositionMultiRow) {
     PlaceInGroup();
-    FInternalControlPositioning = false;
+    FData->FInternalControlPositioning = false;
     return;
   }
-  if (Floating && FFloatingRows > 1 && DoUpdateSize) UpdateSize();
+  if (Floating && FData->FFloatingRows > 1 && DoUpdateSize) UpdateSize();
   if (Floating) PlaceFloating();
   else if (IsHorizontalToolBar() && (OnRibbonPage() || InCompactWindow())) PlaceInGroup();
   else PlaceInLine();
-  if (DoUpdateSize && !(Floating && FFloatingRows > 1)) UpdateSize();
-  FInternalControlPositioning = false;
+  if (DoUpdateSize && !(Floating && FData->FFloatingRows > 1)) UpdateSize();
+  FData->FInternalControlPositioning = false;
 }
 
 void TVadCustomToolBar::PlaceFloating() {
   int X = 2;
-  int Y = FCaptionHeight + 2;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  int Y = FData->FCaptionHeight + 2;
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!C->Visible()) {
       PlaceOutOfSight(C);
       continue;
     }
-    if (FFloatingRows > 1 && C->Width() > Width() - X - 2 && X > 2) {
+    if (FData->FFloatingRows > 1 && C->Width() > Width() - X - 2 && X > 2) {
       X = 2;
-      Y += FSizeAtDock;
+      Y += FData->FSizeAtDock;
     }
     C->SetBounds(X, Y, C->Width(), C->Height());
     X += C->Width();
@@ -86,14 +90,14 @@ void TVadCustomToolBar::PlaceFloating() {
 // Ribbon groups: small glow buttons in columns of up to three; with
 // AutoPositionMultiRow (and no auto size) every control wraps into rows.
 void TVadCustomToolBar::PlaceInGroup() {
-  const bool MultiRow = !FAutoSize && FAutoPositionMultiRow;
+  const bool MultiRow = !FData->FAutoSize && FData->FAutoPositionMultiRow;
   const bool Designing = ComponentState().Contains(csDesigning);
   const int C0 = MultiRow ? 0 : CaptionOffset();
   int X = MultiRow ? 2 : GripOffset();
   int Y = C0;
   int ColumnX = X, ColumnWidth = 0, InColumn = 0;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!C->Visible() && !(Designing && !MultiRow)) {
       PlaceOutOfSight(C);
       continue;
@@ -102,7 +106,7 @@ void TVadCustomToolBar::PlaceInGroup() {
       if (C->Width() > Width() - X - 2) {
         X = 2;
         for (int J = 0; J < I; ++J) {
-          TControl* E = At(*FVTBControls, J);
+          TControl* E = At(*FData->FVTBControls, J);
           if (E->Visible() && E->Height() > C->Height()) X = std::max(X, E->Left() + E->Width());
         }
         Y += C->Height();
@@ -134,8 +138,8 @@ void TVadCustomToolBar::PlaceInLine() {
   const bool Horizontal = IsHorizontalToolBar();
   const int Across = CaptionOffset();
   int Along = GripOffset();
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!Counted(C) || HiddenForRoom(C)) {
       PlaceOutOfSight(C);
       continue;
@@ -152,33 +156,33 @@ void TVadCustomToolBar::PlaceInLine() {
 
 void TVadCustomToolBar::AlignControls(TControl* Control, TRect& Rect) {
   Inherited::AlignControls(Control, Rect);
-  if (Control && !FInternalControlPositioning && !FArrangingSeparators) ControlMoved(Control);
+  if (Control && !FData->FInternalControlPositioning && !FData->FArrangingSeparators) ControlMoved(Control);
   UpdateButtonRows();
 }
 
 void TVadCustomToolBar::ControlMoved(TControl* Control) {
-  const int Index = FVTBControls->IndexOf(Control);
+  const int Index = FData->FVTBControls->IndexOf(Control);
   if (Index < 0) return;
   const TComponentState State = ComponentState();
   if (State.Contains(csDesigning) || State.Contains(csLoading)) {
     MoveControlToPosition(Index, Control->Left(), Control->Top());
     return;
   }
-  const bool Docked = FToolBarState == tsDocked && FCurrentDock;
-  FDoCheckBoundChange = Docked;
+  const bool Docked = FData->FToolBarState == tsDocked && FData->FCurrentDock;
+  FData->FDoCheckBoundChange = Docked;
   PositionControls(true);
   if (Docked) FitControls();
-  FDoCheckBoundChange = false;
-  if (Docked && !FAllowBoundChange) FCurrentDock->ArrangeRow(FRow);
-  if (FAutoOptionMenu && FOptionWindow && FOptionWindow->Visible()) BuildOptionWindow();
+  FData->FDoCheckBoundChange = false;
+  if (Docked && !FData->FAllowBoundChange) FData->FCurrentDock->ArrangeRow(FData->FRow);
+  if (FData->FAutoOptionMenu && FData->FOptionWindow && FData->FOptionWindow->Visible()) BuildOptionWindow();
 }
 
 void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {
   Inherited::AdjustClientRect(Rect);
-  if (IsHorizontalToolBar() && !FAutoPositionControls && FToolBarState != tsFloating && FShowCaption &&
-      OnRibbonPage())
+  if (IsHorizontalToolBar() && !FData->FAutoPositionControls && FData->FToolBarState != tsFloating &&
+      FData->FShowCaption && OnRibbonPage())
     Rect = GetControlAreaRect();
-  if (FAutoPositionControls) ArrangeSeparators();
+  if (FData->FAutoPositionControls) ArrangeSeparators();
 }
 
 // Visits the controls in layout order (the order of their Left once placed;
@@ -186,27 +190,27 @@ void TVadCustomToolBar::AdjustClientRect(TRect& Rect) {
 // share one Left). Separators this pass hid are visited again, so one comes
 // back once a control precedes it.
 void TVadCustomToolBar::ArrangeSeparators() {
-  if (FArrangingSeparators) return;
-  FArrangingSeparators = true;
+  if (FData->FArrangingSeparators) return;
+  FData->FArrangingSeparators = true;
   int Seen = 0;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     auto* Sep = dynamic_cast<TVadToolBarSeparator*>(C);
     if (!Sep) {
       if (C->Visible()) ++Seen;
       continue;
     }
-    if (!Sep->Visible() && FArrangedHidden->IndexOf(Sep) < 0) continue;
+    if (!Sep->Visible() && FData->FArrangedHidden->IndexOf(Sep) < 0) continue;
     if (Seen > 0) {
-      FArrangedHidden->Remove(Sep);
+      FData->FArrangedHidden->Remove(Sep);
       if (!Sep->Visible()) Sep->SetVisible(true);
     } else if (Sep->Visible()) {
-      FArrangedHidden->Add(Sep);
+      FData->FArrangedHidden->Add(Sep);
       Sep->SetVisible(false);
     }
     Seen = 0;
   }
-  FArrangingSeparators = false;
+  FData->FArrangingSeparators = false;
 }
 
 }  // namespace vad_toolbar

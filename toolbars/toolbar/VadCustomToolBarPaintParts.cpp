@@ -6,6 +6,7 @@
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -33,13 +34,13 @@ void Square(TCanvas& C, TColor Color, int X, int Y) {
 }  // namespace
 
 void TVadCustomToolBar::DrawDragGrip() {
-  TDragGripStyle Style = FCurrentToolBarStyler->DragGripStyle();
+  TDragGripStyle Style = FData->FCurrentToolBarStyler->DragGripStyle();
   if (OnRibbonPage() || InCompactWindow()) Style = dsNone;
-  if (Style == dsNone || FToolBarState == tsFloating) return;
+  if (Style == dsNone || FData->FToolBarState == tsFloating) return;
   const bool Horizontal = IsHorizontalToolBar();
-  const TRect G = Horizontal ? Rect(1, 1, FDragGripWidth, Height()) : Rect(1, 1, Width(), FDragGripWidth);
+  const TRect G = Horizontal ? Rect(1, 1, FData->FDragGripWidth, Height()) : Rect(1, 1, Width(), FData->FDragGripWidth);
   TCanvas& C = *Canvas();
-  TBitmap* Image = FCurrentToolBarStyler->DragGripImage();
+  TBitmap* Image = FData->FCurrentToolBarStyler->DragGripImage();
   if (Image && !Image->Empty()) {
     C.StretchDraw(G, Image);
     return;
@@ -76,25 +77,27 @@ void TVadCustomToolBar::DrawDragGrip() {
 
 TRect TVadCustomToolBar::HandleRect() const {
   const bool Horizontal = IsHorizontalToolBar();
-  const TRect H = Horizontal ? Rect(Width() - FPopupIndicatorWidth, 1, Width() + 1, Height() + 1)
-                             : Rect(0, Height() - FPopupIndicatorWidth, Width(), Height());
-  if (FCurrentToolBarStyler->RoundEdges()) return Rect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 3);
+  const TRect H = Horizontal ? Rect(Width() - FData->FPopupIndicatorWidth, 1, Width() + 1, Height() + 1)
+                             : Rect(0, Height() - FData->FPopupIndicatorWidth, Width(), Height());
+  if (FData->FCurrentToolBarStyler->RoundEdges()) return Rect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 3);
   if (Horizontal) return Rect(H.Left - 1, H.Top + 1, H.Right, H.Bottom - 2);
   return Rect(H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1);
 }
 
 void TVadCustomToolBar::DrawPopupIndicator() {
-  if (FShowOptionIndicator && !FShowRightHandle && FToolBarState != tsFloating && FShowCaption && IsHorizontalToolBar())
+  if (FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FToolBarState != tsFloating &&
+      FData->FShowCaption && IsHorizontalToolBar())
     PaintCaptionOptionIndicator();
-  if (!FShowPopupIndicator || !FShowRightHandle || FToolBarState == tsFloating || FFullSize) return;
-  const TCustomVadToolBarStyler& S = *FCurrentToolBarStyler;
+  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating || FData->FFullSize)
+    return;
+  const TCustomVadToolBarStyler& S = *FData->FCurrentToolBarStyler;
   const TButtonAppearance& BA = *S.ButtonAppearance();
   TColor Color = S.RightHandleColor(), ColorTo = S.RightHandleColorTo(), Border = BA.BorderColor();
   TColor Glyph = BA.CaptionTextColor();
-  if (FDownPopupIndicator) {
+  if (FData->FDownPopupIndicator) {
     Color = S.RightHandleColorDown(), ColorTo = S.RightHandleColorDownTo(), Border = BA.BorderDownColor();
     Glyph = BA.CaptionTextColorDown();
-  } else if (FHotPopupIndicator) {
+  } else if (FData->FHotPopupIndicator) {
     Color = S.RightHandleColorHot(), ColorTo = S.RightHandleColorHotTo(), Border = BA.BorderHotColor();
     Glyph = BA.CaptionTextColorHot();
   }
@@ -126,7 +129,7 @@ void TVadCustomToolBar::DrawPopupIndicator() {
     C.Brush()->SetStyle(bsSolid);
   }
   if (GetGrowableLength() > 0) PaintChevron(H, S.RoundEdges(), Glyph);
-  if (FShowOptionIndicator) PaintOptionArrow(H, S.RoundEdges(), Glyph);
+  if (FData->FShowOptionIndicator) PaintOptionArrow(H, S.RoundEdges(), Glyph);
 }
 
 // The toolbar's own corners at the handle end take the dock panel's kept
@@ -139,7 +142,8 @@ void TVadCustomToolBar::PaintHandleCorners(const TRect& H, TColor Color, TColor 
   const auto Px = [&C](std::initializer_list<TPoint> Points, TColor Col) {
     for (TPoint P : Points) C.SetPixels(P.X, P.Y, Col);
   };
-  TBitmap* Back = FToolBarState == tsDocked && FCurrentDock ? FCurrentDock->GetBackgroundImage() : nullptr;
+  TBitmap* Back =
+      FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
   const auto Copy = [&](std::initializer_list<TPoint> To, std::initializer_list<TPoint> From) {
     if (!Back || Back->Empty()) return;
     for (auto P = To.begin(), F = From.begin(); P != To.end(); ++P, ++F)
@@ -209,9 +213,9 @@ void TVadCustomToolBar::PaintCaptionOptionIndicator() {
   TOptionFace F;
   if (OptionIndicatorFace(F))
     DrawVistaGradient(&C, R, F.Color, F.ColorTo, F.Mirror, F.MirrorTo, F.Border, F.Gradient, F.GradientMirror,
-                      String(), Font(), Enabled(), false, FAntiAlias, false);
-  TGDIPPicture* Picture = FIOptionPicture.get();
-  if (!Enabled() && !FIOptionDisabledPicture->Empty()) Picture = FIOptionDisabledPicture.get();
+                      String(), Font(), Enabled(), false, FData->FAntiAlias, false);
+  TGDIPPicture* Picture = FData->FIOptionPicture.get();
+  if (!Enabled() && !FData->FIOptionDisabledPicture->Empty()) Picture = FData->FIOptionDisabledPicture.get();
   if (Picture->Empty()) return;
   const int X = R.Left + std::max(0, (R.Width() - Picture->Width()) / 2);
   const int Y = R.Top + std::max(0, (R.Height() - Picture->Height()) / 2);
@@ -220,8 +224,8 @@ void TVadCustomToolBar::PaintCaptionOptionIndicator() {
 
 // The face of a floating caption button; Glyph gets the colour its sign takes.
 void TVadCustomToolBar::PaintCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& Glyph) {
-  const TCaptionAppearance& A = *FCurrentToolBarStyler->CaptionAppearance();
-  const TButtonAppearance& BA = *FCurrentToolBarStyler->ButtonAppearance();
+  const TCaptionAppearance& A = *FData->FCurrentToolBarStyler->CaptionAppearance();
+  const TButtonAppearance& BA = *FData->FCurrentToolBarStyler->ButtonAppearance();
   TCanvas& C = *Canvas();
   if (Down || Hot) {
     C.Pen()->SetColor(clBlack);
@@ -236,18 +240,18 @@ void TVadCustomToolBar::PaintCaptionButtonFace(const TRect& R, bool Down, bool H
 }
 
 void TVadCustomToolBar::DrawCloseButton() {
-  if (FToolBarState != tsFloating || !FShowClose) return;
+  if (FData->FToolBarState != tsFloating || !FData->FShowClose) return;
   const TRect R = GetCloseButtonRect();
   TColor Glyph = clWhite;
-  PaintCaptionButtonFace(R, FDownCloseBtn, FHotCloseBtn, Glyph);
+  PaintCaptionButtonFace(R, FData->FDownCloseBtn, FData->FHotCloseBtn, Glyph);
   Lines(*Canvas(), Glyph, {R.Left + 4, R.Top + 4}, {{0, 7, 8, 0}, {1, 7, 7, 0}, {0, 1, 8, 8}, {1, 1, 7, 8}});
 }
 
 void TVadCustomToolBar::DrawCustomizeButton() {
-  if (FToolBarState != tsFloating || !FShowOptionIndicator) return;
+  if (FData->FToolBarState != tsFloating || !FData->FShowOptionIndicator) return;
   const TRect R = GetCustomizeButtonRect();
   TColor Glyph = clWhite;
-  PaintCaptionButtonFace(R, FDownCustomizedBtn, FHotCustomizedBtn, Glyph);
+  PaintCaptionButtonFace(R, FData->FDownCustomizedBtn, FData->FHotCustomizedBtn, Glyph);
   Lines(*Canvas(), Glyph, {R.Left, R.Bottom}, {{5, -10, 12, -10}, {6, -9, 11, -9}, {7, -8, 10, -8}, {8, -7, 9, -7}});
 }
 

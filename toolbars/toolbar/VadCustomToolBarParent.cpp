@@ -5,6 +5,7 @@
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -21,7 +22,7 @@ bool TVadCustomToolBar::InCompactWindow() const {
 }
 
 TCustomForm* TVadCustomToolBar::GetToolBarForm() const {
-  const TControl* Start = dynamic_cast<TControl*>(FCurrentDock ? FCurrentDock : FLastDock);
+  const TControl* Start = dynamic_cast<TControl*>(FData->FCurrentDock ? FData->FCurrentDock : FData->FLastDock);
   if (!Start) Start = Parent();
   for (const TControl* C = Start; C; C = C->Parent())
     if (auto* Form = dynamic_cast<const TCustomForm*>(C)) return const_cast<TCustomForm*>(Form);
@@ -29,14 +30,14 @@ TCustomForm* TVadCustomToolBar::GetToolBarForm() const {
 }
 
 void TVadCustomToolBar::SetVadDockPanel(IVadToolBarDockSite* Site) {
-  if (!Site || Site == FCurrentDock) return;
+  if (!Site || Site == FData->FCurrentDock) return;
   if (auto* Panel = dynamic_cast<TWinControl*>(Site)) SetParent(Panel);
 }
 
 void TVadCustomToolBar::LeaveDock() {
-  if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
-  FCurrentDock = nullptr;
-  FCurrentDockControl = nullptr;
+  if (FData->FCurrentDock) FData->FCurrentDock->RemoveToolBar(this);
+  FData->FCurrentDock = nullptr;
+  FData->FCurrentDockControl = nullptr;
 }
 
 // Hands the window itself to the new parent, so a drag under capture goes on.
@@ -49,7 +50,7 @@ void TVadCustomToolBar::KeepWindowWhileMoving(TWinControl* Value) {
     if (Kept) ::SetParentWindow(Kept, Value->Handle());
     TWinControl::SetParent(Value);
   } catch (...) {
-    FChangingParent = false;
+    FData->FChangingParent = false;
     throw;
   }
 }
@@ -58,17 +59,17 @@ void TVadCustomToolBar::SetParent(TWinControl* Value) {
   const bool Loading = ComponentState().Contains(csLoading);
   const bool Designing = ComponentState().Contains(csDesigning);
   if (Value == Parent()) return;
-  FChangingParent = true;
-  if (FDragging && Value && HandleAllocated()) KeepWindowWhileMoving(Value);
+  FData->FChangingParent = true;
+  if (FData->FDragging && Value && HandleAllocated()) KeepWindowWhileMoving(Value);
   else TWinControl::SetParent(Value);
-  FOldState = FToolBarState;
+  FData->FOldState = FData->FToolBarState;
   auto* Kind = dynamic_cast<IVadToolBarHost*>(Value);
   auto* Site = dynamic_cast<IVadToolBarDockSite*>(Value);
   bool Docked = false;
   bool Undocked = false;
-  if (Site && Site != FCurrentDock) {
+  if (Site && Site != FData->FCurrentDock) {
     DockInto(Site, Value);
-    Docked = FToolBarState == tsDocked && FCurrentDock == Site;
+    Docked = FData->FToolBarState == tsDocked && FData->FCurrentDock == Site;
     if (Docked) FreeFloatingWindow();
   } else if (Kind && Kind->ToolBarHostKind() == hkFloatingWindow) {
     FloatInto();
@@ -77,70 +78,71 @@ void TVadCustomToolBar::SetParent(TWinControl* Value) {
     const bool KeepsStyler = Kind && ((Kind->ToolBarHostKind() == hkRibbonPage && Kind->InPager()) ||
                                       Kind->ToolBarHostKind() == hkMinimizedRibbon);
     if (!KeepsStyler) SetParentStyler(false);
-    FToolBarState = tsFixed;
+    FData->FToolBarState = tsFixed;
     LeaveDock();
   }
   PositionControls(true);
   if (!Loading && Docked && OnDocked) OnDocked(this, dynamic_cast<TComponent*>(Site));
   if (!Loading && Undocked && OnUnDocked) OnUnDocked(this);
-  FChangingParent = false;
+  FData->FChangingParent = false;
   if (Designing && Site && Site->CurrentToolBarStyler()) SetToolBarStyler(Site->CurrentToolBarStyler());
 }
 
 void TVadCustomToolBar::DockInto(IVadToolBarDockSite* Site, TWinControl* Panel) {
-  if (FCurrentDock) LeaveDock();
-  if (FOldState == tsFloating && IsHorizontalToolBar()) {
+  if (FData->FCurrentDock) LeaveDock();
+  if (FData->FOldState == tsFloating && IsHorizontalToolBar()) {
     Constraints()->SetMinHeight(0);
     Constraints()->SetMaxHeight(0);
-    SetHeight(FSizeAtDock);
+    SetHeight(FData->FSizeAtDock);
   }
-  FToolBarState = tsDocked;
+  FData->FToolBarState = tsDocked;
   const int NewRow = Site->AddToolBar(this);
   if (NewRow < 0) {
-    FToolBarState = FOldState;
+    FData->FToolBarState = FData->FOldState;
     return;
   }
-  FCurrentDock = Site;
-  FCurrentDockControl = Panel;
-  FLastDock = Site;
-  if (FLastDockControl != Panel) {
-    if (FLastDockControl) FLastDockControl->RemoveFreeNotification(this);
-    FLastDockControl = Panel;
+  FData->FCurrentDock = Site;
+  FData->FCurrentDockControl = Panel;
+  FData->FLastDock = Site;
+  if (FData->FLastDockControl != Panel) {
+    if (FData->FLastDockControl) FData->FLastDockControl->RemoveFreeNotification(this);
+    FData->FLastDockControl = Panel;
     Panel->FreeNotification(this);
   }
-  FRow = NewRow;
-  SetParentStyler(FParentStyler);
+  FData->FRow = NewRow;
+  SetParentStyler(FData->FParentStyler);
 }
 
 void TVadCustomToolBar::FloatInto() {
-  FToolBarState = tsFloating;
+  FData->FToolBarState = tsFloating;
   LeaveDock();
   if (!IsHorizontalToolBar()) SetPosition(daTop);
-  SetHeight(Height() + FCaptionHeight);
+  SetHeight(Height() + FData->FCaptionHeight);
 }
 
 void TVadCustomToolBar::SetParentStyler(bool Value) {
-  const bool Resolve = Value || Value != FParentStyler;
-  FParentStyler = Value;
+  const bool Resolve = Value || Value != FData->FParentStyler;
+  FData->FParentStyler = Value;
   if (Resolve) SetToolBarStyler(nullptr);
 }
 
 void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
-  if (Value && Value == FToolBarStyler) return;
-  if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
-  FToolBarStyler = Value;
+  if (Value && Value == FData->FToolBarStyler) return;
+  if (FData->FToolBarStyler && FData->FToolBarStyler != FData->FInternalToolBarStyler)
+    FData->FToolBarStyler->RemoveControl(this);
+  FData->FToolBarStyler = Value;
   const auto Usable = [](TCustomVadToolBarStyler* S) {
     return S && !S->ComponentState().Contains(csDestroying);
   };
-  if (FParentStyler && FLastDock && Usable(FLastDock->CurrentToolBarStyler()))
-    FToolBarStyler = FLastDock->CurrentToolBarStyler();
-  if (FParentStyler && OnRibbonPage() && Usable(Host()->HostToolBarStyler()))
-    FToolBarStyler = Host()->HostToolBarStyler();
-  if (FToolBarStyler) {
-    FCurrentToolBarStyler = FToolBarStyler;
-    FToolBarStyler->AddControl(this);
+  if (FData->FParentStyler && FData->FLastDock && Usable(FData->FLastDock->CurrentToolBarStyler()))
+    FData->FToolBarStyler = FData->FLastDock->CurrentToolBarStyler();
+  if (FData->FParentStyler && OnRibbonPage() && Usable(Host()->HostToolBarStyler()))
+    FData->FToolBarStyler = Host()->HostToolBarStyler();
+  if (FData->FToolBarStyler) {
+    FData->FCurrentToolBarStyler = FData->FToolBarStyler;
+    FData->FToolBarStyler->AddControl(this);
   } else {
-    FCurrentToolBarStyler = FInternalToolBarStyler;
+    FData->FCurrentToolBarStyler = FData->FInternalToolBarStyler;
   }
   if (!Parent()) return;
   AdjustButtonSizes(false);
@@ -150,12 +152,12 @@ void TVadCustomToolBar::SetToolBarStyler(TCustomVadToolBarStyler* Value) {
 // A styler offering the extended style interface restyles controls that
 // offer it; one offering only the plain interface, those with the plain one.
 void TVadCustomToolBar::ApplyStyleToControls() {
-  TCustomVadToolBarStyler* S = FCurrentToolBarStyler;
+  TCustomVadToolBarStyler* S = FData->FCurrentToolBarStyler;
   const bool Styled = S->VadStyle() != tsCustom;
   const bool StylerEx = Styled && dynamic_cast<IVadStyleEx*>(S);
   const bool StylerPlain = Styled && dynamic_cast<IVadStyle*>(S);
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FVTBControls->Get(I));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
     if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C)) {
       Glow->SetAppearance(S->GlowButtonAppearance());
       if (S->GlowButtonAppearance()->TextColor() != clNone)
@@ -169,7 +171,7 @@ void TVadCustomToolBar::ApplyStyleToControls() {
 }
 
 void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
-  SetColor(FCurrentToolBarStyler->Color()->Color());
+  SetColor(FData->FCurrentToolBarStyler->Color()->Color());
   if (Kind == 2 || Kind == 7) ApplyStyleToControls();
   if (Kind == 5) {
     PositionControls(true);
@@ -184,17 +186,17 @@ void TVadCustomToolBar::ToolBarStylerChanged(int Kind) {
 // another's saved procedure, so two hooks on one form cannot call each other.
 void TVadCustomToolBar::HookParentForm() {
   UnhookParentForm();
-  FHookedForm = GetToolBarForm();
-  if (!FHookedForm) return;
-  FHookedForm->FreeNotification(this);
-  HookWindowProc(FHookedForm, MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc), hoBeforeMsg);
+  FData->FHookedForm = GetToolBarForm();
+  if (!FData->FHookedForm) return;
+  FData->FHookedForm->FreeNotification(this);
+  HookWindowProc(FData->FHookedForm, MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc), hoBeforeMsg);
 }
 
 void TVadCustomToolBar::UnhookParentForm() {
-  if (!FHookedForm) return;
-  UnhookWindowProc(FHookedForm, MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc), hoBeforeMsg);
-  FHookedForm->RemoveFreeNotification(this);
-  FHookedForm = nullptr;
+  if (!FData->FHookedForm) return;
+  UnhookWindowProc(FData->FHookedForm, MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc), hoBeforeMsg);
+  FData->FHookedForm->RemoveFreeNotification(this);
+  FData->FHookedForm = nullptr;
 }
 
 bool TVadCustomToolBar::ParentFormWndProc(TMessage& Message) {

@@ -6,15 +6,16 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
 void TVadCustomToolBar::UpdateSize() {
-  if (FToolBarState == tsFloating) UpdateFloatingSize();
+  if (FData->FToolBarState == tsFloating) UpdateFloatingSize();
   else if (IsHorizontalToolBar()) UpdateHorizontalSize();
-  else if (!FFullSize) UpdateVerticalSize();
+  else if (!FData->FFullSize) UpdateVerticalSize();
 }
 
 void TVadCustomToolBar::UpdateFloatingSize() {
@@ -22,17 +23,17 @@ void TVadCustomToolBar::UpdateFloatingSize() {
   Constraints()->SetMaxWidth(0);
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
-  if (FFloatingRows > 1) {
+  if (FData->FFloatingRows > 1) {
     int W = 0, H = 0;
     GetFloatingSize(W, H);
     SetBounds(Left(), Top(), W, H);
   } else {
     int Right = 0;
-    for (int I = 0; I < FVTBControls->Count(); ++I) {
-      TControl* C = At(*FVTBControls, I);
+    for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+      TControl* C = At(*FData->FVTBControls, I);
       if (C->Visible()) Right = C->Left() + C->Width();
     }
-    SetBounds(Left(), Top(), std::max(FMinLength, Right + 2), FSizeAtDock + FCaptionHeight);
+    SetBounds(Left(), Top(), std::max(FData->FMinLength, Right + 2), FData->FSizeAtDock + FData->FCaptionHeight);
   }
   FitFloatingWindow();
 }
@@ -40,43 +41,44 @@ void TVadCustomToolBar::UpdateFloatingSize() {
 // M: where the last shown control ends (in a ribbon group, its last column),
 // with the popup indicator; the toolbar may be shortened down to it.
 int TVadCustomToolBar::ShownLength() const {
-  const int Count = FVTBControls->Count();
-  if (Count == 0) return FMinLength;
+  const int Count = FData->FVTBControls->Count();
+  if (Count == 0) return FData->FMinLength;
   const bool Horizontal = IsHorizontalToolBar();
   int LastShown = -1;
   for (int I = 0; I < Count; ++I)
-    if (Counted(At(*FVTBControls, I)) && !HiddenForRoom(At(*FVTBControls, I))) LastShown = I;
+    if (Counted(At(*FData->FVTBControls, I)) && !HiddenForRoom(At(*FData->FVTBControls, I))) LastShown = I;
   int M = 15;
-  if (LastShown >= 0) M = AlongStart(At(*FVTBControls, LastShown)) + AlongExtent(At(*FVTBControls, LastShown));
+  if (LastShown >= 0)
+    M = AlongStart(At(*FData->FVTBControls, LastShown)) + AlongExtent(At(*FData->FVTBControls, LastShown));
   if (Horizontal && LastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
     M = 0;
     for (int I = LastShown, Small = 0; I >= 0 && Small < 3; --I) {
-      TControl* C = At(*FVTBControls, I);
+      TControl* C = At(*FData->FVTBControls, I);
       if (!Counted(C)) continue;
       M = std::max(M, C->Left() + C->Width());
       if (!IsSmallGlowButton(C)) break;
       ++Small;
     }
   }
-  return M + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
+  return M + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
 }
 
 // Once controls are hidden for room, what still shows is the least the
 // toolbar needs, so a row of a narrow window can shorten it that far.
 void TVadCustomToolBar::FitMinimumLength() {
-  if (FToolBarState != tsDocked || FFullSize || !FAutoSize || !Visible()) return;
-  const int Minimum = std::min(FMinLength, ShownLength());
+  if (FData->FToolBarState != tsDocked || FData->FFullSize || !FData->FAutoSize || !Visible()) return;
+  const int Minimum = std::min(FData->FMinLength, ShownLength());
   if (IsHorizontalToolBar()) Constraints()->SetMinWidth(Minimum);
   else Constraints()->SetMinHeight(Minimum);
 }
 
 void TVadCustomToolBar::UpdateHorizontalSize() {
   const bool Group = OnRibbonPage() || InCompactWindow();
-  int Sum = GripOffset() + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
+  int Sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
   int T = 26;
   bool AnyShown = false;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!Counted(C)) continue;
     Sum += C->Width();
     if (!IsSeparator(C)) T = std::max(T, C->Height() + 4);
@@ -85,85 +87,86 @@ void TVadCustomToolBar::UpdateHorizontalSize() {
   int M = ShownLength();
   int Full = Group ? M : std::max(Sum, M);
   const bool Designing = ComponentState().Contains(csDesigning);
-  if (!Visible() || (!AnyShown && FHideOnEmpty && !Designing && OnRibbonPage())) M = Full = 0;
-  FMaxLength = Full;
-  if (FToolBarState == tsFloating || FFullSize || !FAutoSize) return;
+  if (!Visible() || (!AnyShown && FData->FHideOnEmpty && !Designing && OnRibbonPage())) M = Full = 0;
+  FData->FMaxLength = Full;
+  if (FData->FToolBarState == tsFloating || FData->FFullSize || !FData->FAutoSize) return;
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
-  Constraints()->SetMinWidth(std::min(FMinLength, M));
-  if (FDoCheckBoundChange && Constraints()->MaxWidth() != FMaxLength && Width() > FMaxLength && Width() != M)
+  Constraints()->SetMinWidth(std::min(FData->FMinLength, M));
+  if (FData->FDoCheckBoundChange && Constraints()->MaxWidth() != FData->FMaxLength && Width() > FData->FMaxLength &&
+      Width() != M)
     SetWidth(M);
-  Constraints()->SetMaxWidth(FMaxLength);
+  Constraints()->SetMaxWidth(FData->FMaxLength);
   if (Width() < M) {
     SetWidth(M);
-  } else if (Width() > M && Width() > FMaxLength) {
-    const bool Saved = FAllowBoundChange;
-    FAllowBoundChange = !FDoCheckBoundChange;
+  } else if (Width() > M && Width() > FData->FMaxLength) {
+    const bool Saved = FData->FAllowBoundChange;
+    FData->FAllowBoundChange = !FData->FDoCheckBoundChange;
     SetWidth(M);
-    FAllowBoundChange = Saved;
+    FData->FAllowBoundChange = Saved;
   }
-  const int H = T + (FShowCaption ? FCaptionHeight : 0);
+  const int H = T + (FData->FShowCaption ? FData->FCaptionHeight : 0);
   if (H != Height()) SetHeight(H);
 }
 
 void TVadCustomToolBar::UpdateVerticalSize() {
-  int Sum = GripOffset() + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
+  int Sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
   int T = 26;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!Counted(C)) continue;
     Sum += C->Height();
     if (!IsSeparator(C)) T = std::max(T, C->Width() + 4);
   }
   const int M = ShownLength();
-  FMaxLength = std::max(Sum, M);
-  if (!FAutoSize) return;
+  FData->FMaxLength = std::max(Sum, M);
+  if (!FData->FAutoSize) return;
   Constraints()->SetMinWidth(0);
   Constraints()->SetMaxWidth(0);
-  Constraints()->SetMinHeight(std::min(FMinLength, M));
-  Constraints()->SetMaxHeight(FMaxLength);
-  if (Height() < M || (Height() > M && Height() > FMaxLength)) SetHeight(M);
-  const int W = T + (FShowCaption ? FCaptionHeight : 0);
+  Constraints()->SetMinHeight(std::min(FData->FMinLength, M));
+  Constraints()->SetMaxHeight(FData->FMaxLength);
+  if (Height() < M || (Height() > M && Height() > FData->FMaxLength)) SetHeight(M);
+  const int W = T + (FData->FShowCaption ? FData->FCaptionHeight : 0);
   if (W != Width()) SetWidth(W);
 }
 
 int TVadCustomToolBar::FullLengthFor(bool Horizontal) const {
-  int Length = GripOffset() + (FShowPopupIndicator ? FPopupIndicatorWidth : 0);
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  int Length = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (C->Visible()) Length += Horizontal ? C->Width() : C->Height();
   }
-  return std::max(Length, FMinLength);
+  return std::max(Length, FData->FMinLength);
 }
 
 void TVadCustomToolBar::SetPosition(TDockAlign Value) {
-  if (Value == FPosition || Value > daBottom) return;
-  FPosition = Value;
+  if (Value == FData->FPosition || Value > daBottom) return;
+  FData->FPosition = Value;
   const bool Horizontal = IsHorizontal(Value);
   const auto Turn = [this, Horizontal] {
-    const bool Saved = FAllowBoundChange;
-    FAllowBoundChange = true;
-    Constraints()->SetMinWidth(Horizontal ? FMinLength : 0);
-    Constraints()->SetMaxWidth(Horizontal ? FMaxLength : 0);
-    Constraints()->SetMinHeight(Horizontal ? 0 : FMinLength);
-    Constraints()->SetMaxHeight(Horizontal ? 0 : FMaxLength);
-    if (Horizontal) SetBounds(Left(), Top(), FMaxLength, FSizeAtDock);
-    else SetBounds(Left(), Top(), FSizeAtDock, FMaxLength);
-    FAllowBoundChange = Saved;
+    const bool Saved = FData->FAllowBoundChange;
+    FData->FAllowBoundChange = true;
+    Constraints()->SetMinWidth(Horizontal ? FData->FMinLength : 0);
+    Constraints()->SetMaxWidth(Horizontal ? FData->FMaxLength : 0);
+    Constraints()->SetMinHeight(Horizontal ? 0 : FData->FMinLength);
+    Constraints()->SetMaxHeight(Horizontal ? 0 : FData->FMaxLength);
+    if (Horizontal) SetBounds(Left(), Top(), FData->FMaxLength, FData->FSizeAtDock);
+    else SetBounds(Left(), Top(), FData->FSizeAtDock, FData->FMaxLength);
+    FData->FAllowBoundChange = Saved;
   };
   Turn();
-  if (FInternalControlPositioning)
+  if (FData->FInternalControlPositioning)
     for (int I = 0; I < ControlCount(); ++I)
       if (auto* C = dynamic_cast<TVadCustomToolBarControl*>(Controls(I))) C->SetPosition(Value);
-  FMaxLength = FullLengthFor(Horizontal);
+  FData->FMaxLength = FullLengthFor(Horizontal);
   Turn();
   PositionControls(false);
   FitControls();
 }
 
 void TVadCustomToolBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (FToolBarState == tsDocked && FCurrentDock && !FAllowBoundChange)
-    FCurrentDock->AdjustToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+  if (FData->FToolBarState == tsDocked && FData->FCurrentDock && !FData->FAllowBoundChange)
+    FData->FCurrentDock->AdjustToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
   const int OldLength = IsHorizontalToolBar() ? Width() : Height();
   Inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (!ComponentState().Contains(csLoading) && OldLength != (IsHorizontalToolBar() ? Width() : Height()))
@@ -181,7 +184,7 @@ int TVadCustomToolBar::GetShrinkableLength() const {
 }
 
 int TVadCustomToolBar::GetSizeAtDock(bool ForFloating) const {
-  const bool Turning = !IsHorizontalToolBar() && (ForFloating || FToolBarState == tsFloating);
+  const bool Turning = !IsHorizontalToolBar() && (ForFloating || FData->FToolBarState == tsFloating);
   int Largest = 0;
   for (int I = 0; I < ControlCount(); ++I) {
     TControl* C = Controls(I);
@@ -195,12 +198,12 @@ int TVadCustomToolBar::GetSizeAtDock(bool ForFloating) const {
 }
 
 void TVadCustomToolBar::SetFullSize(bool Value) {
-  if (Value == FFullSize) return;
-  FFullSize = Value;
-  if (FToolBarState != tsDocked || !FCurrentDock) return;
+  if (Value == FData->FFullSize) return;
+  FData->FFullSize = Value;
+  if (FData->FToolBarState != tsDocked || !FData->FCurrentDock) return;
   if (Value) {
     SetParentStyler(true);
-    FCurrentDock->InsertRowForToolBar(this);
+    FData->FCurrentDock->InsertRowForToolBar(this);
     FitControls();
     PositionControls(false);
   } else {

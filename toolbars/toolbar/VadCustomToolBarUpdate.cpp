@@ -4,19 +4,20 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 void TVadCustomToolBar::BeginUpdate() {
   if (!Visible()) return;
-  ++FUpdateCount;
+  ++FData->FUpdateCount;
   if (HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 0, 0);
 }
 
 void TVadCustomToolBar::EndUpdate() {
   if (!Visible()) return;
-  if (FUpdateCount > 0) --FUpdateCount;
-  if (FUpdateCount > 0) return;
+  if (FData->FUpdateCount > 0) --FData->FUpdateCount;
+  if (FData->FUpdateCount > 0) return;
   if (HandleAllocated()) {
     SendMessage(Handle(), WM_SETREDRAW, 1, 0);
     InvalidateRect(Handle(), nullptr, false);
@@ -27,8 +28,8 @@ void TVadCustomToolBar::EndUpdate() {
 
 void TVadCustomToolBar::Update() {
   Inherited::Update();
-  if (FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning)) {
-    FCurrentDock->ArrangeRowsIfNeeded();
+  if (FData->FToolBarState == tsDocked && FData->FCurrentDock && !ComponentState().Contains(csDesigning)) {
+    FData->FCurrentDock->ArrangeRowsIfNeeded();
     FitControls();
   }
   PositionControls(true);
@@ -37,10 +38,10 @@ void TVadCustomToolBar::Update() {
 // The dock panel hears of a toolbar coming into view before it shows, and of
 // one leaving after it is hidden.
 void TVadCustomToolBar::CMVisibleChanged(TMessage& Message) {
-  const bool Tell = FToolBarState == tsDocked && FCurrentDock && !ComponentState().Contains(csDesigning);
-  if (Tell && Visible()) FCurrentDock->UpdateToolBarVisibility(this);
+  const bool Tell = FData->FToolBarState == tsDocked && FData->FCurrentDock && !ComponentState().Contains(csDesigning);
+  if (Tell && Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
   Inherited::CMVisibleChanged(Message);
-  if (Tell && !Visible()) FCurrentDock->UpdateToolBarVisibility(this);
+  if (Tell && !Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
   FloatingVisibilityChanged();
 }
 

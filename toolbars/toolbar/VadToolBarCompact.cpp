@@ -10,6 +10,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
 
 namespace vad_toolbar {
@@ -56,52 +57,52 @@ IVadCompactPage* CompactPageOf(const TControl* ToolBar) { return dynamic_cast<IV
 void TVadCustomToolBar::SetCompact(bool Value) {
   // A stored Compact is applied once loading is over.
   if (ComponentState().Contains(csLoading)) {
-    FCompactMode = Value;
+    FData->FCompactMode = Value;
     return;
   }
-  if (!OnRibbonPage() || Value == FCompact) return;
+  if (!OnRibbonPage() || Value == FData->FCompact) return;
   if (Value) {
     SetCompactState(true);
-    FCompactMode = true;
+    FData->FCompactMode = true;
   } else {
-    FCompactMode = false;
+    FData->FCompactMode = false;
     SetCompactState(false);
   }
   if (IVadCompactPage* Page = CompactPageOf(this)) Page->UpdateAllToolBars();
 }
 
 void TVadCustomToolBar::CompactLoaded() {
-  if (!FCompactMode) return;
-  FCompactMode = false;
+  if (!FData->FCompactMode) return;
+  FData->FCompactMode = false;
   SetCompact(true);
 }
 
 void TVadCustomToolBar::SetCompactState(bool Value) {
-  if (Value == FCompact || !OnRibbonPage() || !FPropertiesLoaded || FCompactMode) return;
+  if (Value == FData->FCompact || !OnRibbonPage() || !FData->FPropertiesLoaded || FData->FCompactMode) return;
   if (Value) CompactOn();
   else CompactOff();
 }
 
 void TVadCustomToolBar::CompactOn() {
-  FCompactChanging = true;
+  FData->FCompactChanging = true;
   // The clone is filled at the controls' present sizes.
-  FCompactSmallest = false;
-  FOldAutoPosition = FAutoPositionControls;
-  FOldAutoSize = FAutoSize;
-  FOldAutoArrangeButtons = FAutoArrangeButtons;
+  FData->FCompactSmallest = false;
+  FData->FOldAutoPosition = FData->FAutoPositionControls;
+  FData->FOldAutoSize = FData->FAutoSize;
+  FData->FOldAutoArrangeButtons = FData->FAutoArrangeButtons;
   SetAutoPositionControls(false);
   SetAutoSize(false);
   SetAutoArrangeButtons(false);
-  if (!FCompactWindow) CreateCompactWindow();
-  if (!FSelfClone) CreateSelfClone();
-  FCompactWindow->SetVadToolBar(FSelfClone);
-  FCompactWindow->SetWindowSize();
+  if (!FData->FCompactWindow) CreateCompactWindow();
+  if (!FData->FSelfClone) CreateSelfClone();
+  FData->FCompactWindow->SetVadToolBar(FData->FSelfClone);
+  FData->FCompactWindow->SetWindowSize();
   CopyToClone(true);
   SetWidth(GetCompactWidth());
   CreateCompactButton();
   SetWidth(GetCompactWidth());
-  FCompactChanging = false;
-  FCompact = true;
+  FData->FCompactChanging = false;
+  FData->FCompact = true;
 }
 
 void TVadCustomToolBar::CreateCompactWindow() {
@@ -112,162 +113,168 @@ void TVadCustomToolBar::CreateCompactWindow() {
   Window->SetPosition(poDesigned);
   Window->SetBounds(0, 0, 30, 30);
   Window->SetAutoScroll(false);
-  Window->OnCloseQuery = FOnCompactCloseQuery;
+  Window->OnCloseQuery = FData->FOnCompactCloseQuery;
   if (TCustomForm* Form = GetToolBarForm()) Window->Font()->Assign(*Form->Font());
   Window->FreeNotification(this);
-  FCompactWindow = Window;
+  FData->FCompactWindow = Window;
 }
 
 void TVadCustomToolBar::CreateSelfClone() {
-  auto* Clone = new TVadCustomToolBar(FCompactWindow);
+  auto* Clone = new TVadCustomToolBar(FData->FCompactWindow);
   if (!Name().empty()) Clone->SetName(Name() + u"_SelfClone");
-  Clone->SetParent(FCompactWindow);
-  Clone->FSelfClone = this;
-  Clone->FPropertiesLoaded = true;
+  Clone->SetParent(FData->FCompactWindow);
+  Clone->FData->FSelfClone = this;
+  Clone->FData->FPropertiesLoaded = true;
   if (OnDblClick) Clone->OnDblClick = OnDblClick;
   if (OnKeyPress) Clone->OnKeyPress = OnKeyPress;
   if (OnKeyDown) Clone->OnKeyDown = OnKeyDown;
   if (OnKeyUp) Clone->OnKeyUp = OnKeyUp;
   Clone->FreeNotification(this);
-  FSelfClone = Clone;
+  FData->FSelfClone = Clone;
 }
 
 void TVadCustomToolBar::CompactOff() {
-  FCompactWindow->Hide();
-  FCompactChanging = true;
-  const std::vector<TControl*> Order = OrderOf(*FSelfClone->FVTBControls);
+  FData->FCompactWindow->Hide();
+  FData->FCompactChanging = true;
+  const std::vector<TControl*> Order = OrderOf(*FData->FSelfClone->FData->FVTBControls);
   SetWidth(GetExpandedWidth());
-  SetShowCaption(FSelfClone->ShowCaption());
+  SetShowCaption(FData->FSelfClone->ShowCaption());
   SetAutoPositionControls(false);
   SetAutoSize(false);
   SetAutoArrangeButtons(false);
-  delete FCompactBtn;
-  FCompactBtn = nullptr;
+  delete FData->FCompactBtn;
+  FData->FCompactBtn = nullptr;
   MoveControlsBack();
-  TakeOrder(*FVTBControls, Order);
-  FSelfClone->SetToolBarStyler(nullptr);
-  delete FCompactWindow;
-  FCompact = false;
-  SetAutoPositionControls(FOldAutoPosition);
-  SetAutoSize(FOldAutoSize);
-  SetAutoArrangeButtons(FOldAutoArrangeButtons);
-  FCompactChanging = false;
+  TakeOrder(*FData->FVTBControls, Order);
+  FData->FSelfClone->SetToolBarStyler(nullptr);
+  delete FData->FCompactWindow;
+  FData->FCompact = false;
+  SetAutoPositionControls(FData->FOldAutoPosition);
+  SetAutoSize(FData->FOldAutoSize);
+  SetAutoArrangeButtons(FData->FOldAutoArrangeButtons);
+  FData->FCompactChanging = false;
 }
 
 void TVadCustomToolBar::MoveControlsBack() {
-  TCustomVadToolBarStyler* Styler = FToolBarStyler != FInternalToolBarStyler ? FToolBarStyler : nullptr;
-  while (FSelfClone->ControlCount() > 0) MoveControl(*FSelfClone->Controls(0), *this, Styler, true);
+  TCustomVadToolBarStyler* Styler =
+      FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
+  while (FData->FSelfClone->ControlCount() > 0) MoveControl(*FData->FSelfClone->Controls(0), *this, Styler, true);
 }
 
 void TVadCustomToolBar::MoveControlsToClone() {
-  TVadCustomToolBar& Clone = *FSelfClone;
-  const std::vector<TControl*> Order = OrderOf(*FVTBControls);
+  TVadCustomToolBar& Clone = *FData->FSelfClone;
+  const std::vector<TControl*> Order = OrderOf(*FData->FVTBControls);
   Clone.SetBounds(Clone.Left(), Clone.Top(), Width(), Height());
-  Clone.SetShowCaption(FShowCaption);
+  Clone.SetShowCaption(FData->FShowCaption);
   SetShowCaption(false);
-  TCustomVadToolBarStyler* Styler = FToolBarStyler != FInternalToolBarStyler ? FToolBarStyler : nullptr;
+  TCustomVadToolBarStyler* Styler =
+      FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
   std::vector<TControl*> Children;
   for (int I = 0; I < ControlCount(); ++I) Children.push_back(Controls(I));
   for (TControl* C : Children)
-    if (C->ClassName() != u"TCompactWindow" && C != FCompactBtn) MoveControl(*C, Clone, Styler, false);
-  TakeOrder(*Clone.FVTBControls, Order);
+    if (C->ClassName() != u"TCompactWindow" && C != FData->FCompactBtn) MoveControl(*C, Clone, Styler, false);
+  TakeOrder(*Clone.FData->FVTBControls, Order);
   Clone.RefillCtrlVisList();
 }
 
 void TVadCustomToolBar::RefillCtrlVisList() {
-  FCtrlVisList.clear();
-  for (int I = 0; I < FVTBControls->Count(); ++I) FCtrlVisList.push_back(At(*FVTBControls, I)->Visible() ? 1 : 0);
+  FData->FCtrlVisList.clear();
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
+    FData->FCtrlVisList.push_back(At(*FData->FVTBControls, I)->Visible() ? 1 : 0);
 }
 
 bool TVadCustomToolBar::CtrlVisListChanged() const {
-  if (FCtrlVisList.size() != static_cast<size_t>(FVTBControls->Count())) return true;
-  for (int I = 0; I < FVTBControls->Count(); ++I)
-    if ((FCtrlVisList[I] == 1) != At(*FVTBControls, I)->Visible()) return true;
+  if (FData->FCtrlVisList.size() != static_cast<size_t>(FData->FVTBControls->Count())) return true;
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
+    if ((FData->FCtrlVisList[I] == 1) != At(*FData->FVTBControls, I)->Visible()) return true;
   return false;
 }
 
 void TVadCustomToolBar::CopyToClone(bool MoveControls) {
-  if (!FSelfClone) return;
+  if (!FData->FSelfClone) return;
   CopyPropertiesToClone();
   if (MoveControls) MoveControlsToClone();
 }
 
 void TVadCustomToolBar::CopyPropertiesToClone() {
-  TVadCustomToolBar& Clone = *FSelfClone;
-  Clone.SetToolBarStyler(FToolBarStyler != FInternalToolBarStyler ? FToolBarStyler : nullptr);
-  Clone.FAutoPositionControls = false;
-  Clone.FAutoSize = false;
+  TVadCustomToolBar& Clone = *FData->FSelfClone;
+  Clone.SetToolBarStyler(FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr);
+  Clone.FData->FAutoPositionControls = false;
+  Clone.FData->FAutoSize = false;
   Clone.SetAutoArrangeButtons(false);
-  Clone.SetAllowFloating(FAllowFloating);
-  Clone.SetAutoOptionMenu(FAutoOptionMenu);
+  Clone.SetAllowFloating(FData->FAllowFloating);
+  Clone.SetAutoOptionMenu(FData->FAutoOptionMenu);
   Clone.SetText(Text());
-  Clone.SetCaptionFont(FCaptionFont.get());
-  Clone.SetCaptionHeight(FCaptionHeight);
-  Clone.SetCaptionPosition(FCaptionPosition);
-  Clone.SetCaptionAlignment(FCaptionAlignment);
-  Clone.SetShowRightHandle(FShowRightHandle);
-  Clone.SetShowClose(FShowClose);
-  Clone.SetShowOptionIndicator(FShowOptionIndicator);
+  Clone.SetCaptionFont(FData->FCaptionFont.get());
+  Clone.SetCaptionHeight(FData->FCaptionHeight);
+  Clone.SetCaptionPosition(FData->FCaptionPosition);
+  Clone.SetCaptionAlignment(FData->FCaptionAlignment);
+  Clone.SetShowRightHandle(FData->FShowRightHandle);
+  Clone.SetShowClose(FData->FShowClose);
+  Clone.SetShowOptionIndicator(FData->FShowOptionIndicator);
   Clone.SetEnabled(Enabled());
-  Clone.SetImages(FImages);
-  Clone.SetDisabledImages(FDisabledImages);
+  Clone.SetImages(FData->FImages);
+  Clone.SetDisabledImages(FData->FDisabledImages);
   Clone.SetShowHint(ShowHint());
   Clone.Font()->Assign(*Font());
-  Clone.SetOptionMenu(FOptionMenu);
+  Clone.SetOptionMenu(FData->FOptionMenu);
   const IVadCompactPage* Page = CompactPageOf(this);
   const IVadCompactPager* Pager = Page ? Page->CompactPager() : nullptr;
-  const bool FromPager = FParentOptionPicture && Pager && Pager->PagerOptionPicture();
-  Clone.SetOptionPicture(FromPager ? Pager->PagerOptionPicture() : FIOptionPicture.get());
-  Clone.SetOptionDisabledPicture(FromPager && Pager->PagerOptionDisabledPicture() ? Pager->PagerOptionDisabledPicture()
-                                                                                  : FIOptionDisabledPicture.get());
+  const bool FromPager = FData->FParentOptionPicture && Pager && Pager->PagerOptionPicture();
+  Clone.SetOptionPicture(FromPager ? Pager->PagerOptionPicture() : FData->FIOptionPicture.get());
+  Clone.SetOptionDisabledPicture(FromPager && Pager->PagerOptionDisabledPicture()
+                                     ? Pager->PagerOptionDisabledPicture()
+                                     : FData->FIOptionDisabledPicture.get());
   Clone.SetParentOptionPicture(false);
   Clone.OnOptionClick = OnOptionClick;
 }
 
 int TVadCustomToolBar::GetCompactWidth() const {
   if (!OnRibbonPage()) return Width();
-  if (!FCompactBtn || FCompactCaption.empty()) return FCompactMinWidth;
+  if (!FData->FCompactBtn || FData->FCompactCaption.empty()) return FData->FCompactMinWidth;
   int W = 0, H = 0;
-  FCompactBtn->GetSizeForState(bsLarge, W, H);
-  return std::max(FCompactMinWidth, W);
+  FData->FCompactBtn->GetSizeForState(bsLarge, W, H);
+  return std::max(FData->FCompactMinWidth, W);
 }
 
 int TVadCustomToolBar::GetExpandedWidth() {
-  if (!FCompact || !OnRibbonPage() || !FSelfClone) return Width();
-  if (FOldAutoPosition && FOldAutoSize && !FCompactSmallest) {
+  if (!FData->FCompact || !OnRibbonPage() || !FData->FSelfClone) return Width();
+  if (FData->FOldAutoPosition && FData->FOldAutoSize && !FData->FCompactSmallest) {
     // The clone steps only while it positions and sizes itself.
-    FSelfClone->FAutoPositionControls = true;
-    FSelfClone->FAutoSize = true;
-    FSelfClone->ShrinkToSmallest();
-    FCompactSmallest = true;
+    FData->FSelfClone->FData->FAutoPositionControls = true;
+    FData->FSelfClone->FData->FAutoSize = true;
+    FData->FSelfClone->ShrinkToSmallest();
+    FData->FCompactSmallest = true;
   }
-  return FSelfClone->Width();
+  return FData->FSelfClone->Width();
 }
 
 void TVadCustomToolBar::UpdateControlsVisibility() {
   const TComponentState State = ComponentState();
-  if (!FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning)) return;
-  if (FCompactChanging || !FSelfClone || FSelfClone->FCompactChanging) return;
-  if (!FOldAutoPosition || !FOldAutoSize || !FCompactSmallest || FInternalControlPositioning) return;
-  FSelfClone->GetSortedControls(*FSelfClone->FSeqControlList, true);
-  FSelfClone->FAutoPositionControls = FOldAutoPosition;
-  FSelfClone->FAutoSize = FOldAutoSize;
+  if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning)) return;
+  if (FData->FCompactChanging || !FData->FSelfClone || FData->FSelfClone->FData->FCompactChanging) return;
+  if (!FData->FOldAutoPosition || !FData->FOldAutoSize || !FData->FCompactSmallest ||
+      FData->FInternalControlPositioning)
+    return;
+  FData->FSelfClone->GetSortedControls(*FData->FSelfClone->FData->FSeqControlList, true);
+  FData->FSelfClone->FData->FAutoPositionControls = FData->FOldAutoPosition;
+  FData->FSelfClone->FData->FAutoSize = FData->FOldAutoSize;
   Parent()->Perform(WM_SIZE, 0, MAKELPARAM(Parent()->Width(), Parent()->Height()));
 }
 
 void TVadCustomToolBar::CompactNotification(TComponent* AComponent) {
-  if (AComponent == FCompactWindow) FCompactWindow = nullptr;
-  if (AComponent == FSelfClone) FSelfClone = nullptr;
-  if (AComponent == FCompactBtn) FCompactBtn = nullptr;
+  if (AComponent == FData->FCompactWindow) FData->FCompactWindow = nullptr;
+  if (AComponent == FData->FSelfClone) FData->FSelfClone = nullptr;
+  if (AComponent == FData->FCompactBtn) FData->FCompactBtn = nullptr;
 }
 
 void TVadCustomToolBar::HideCompactWindow() {
-  if (FCompactWindow && FCompact && FCompactWindow->Visible()) FCompactWindow->Hide();
+  if (FData->FCompactWindow && FData->FCompact && FData->FCompactWindow->Visible()) FData->FCompactWindow->Hide();
 }
 
 void TVadCustomToolBar::SetOnCompactCloseQuery(TCloseQueryEvent Value) {
-  FOnCompactCloseQuery = std::move(Value);
-  if (FCompact && FCompactWindow) FCompactWindow->OnCloseQuery = FOnCompactCloseQuery;
+  FData->FOnCompactCloseQuery = std::move(Value);
+  if (FData->FCompact && FData->FCompactWindow) FData->FCompactWindow->OnCloseQuery = FData->FOnCompactCloseQuery;
 }
 
 }  // namespace vad_toolbar

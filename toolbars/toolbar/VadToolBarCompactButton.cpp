@@ -3,38 +3,39 @@
 // tones, and the drop-down arrow that opens the popup.
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
 
 namespace vad_toolbar {
 
 void TVadCustomToolBar::CreateCompactButton() {
   auto* B = new TVadGlowButton(this);
-  FCompactBtn = B;
+  FData->FCompactBtn = B;
   B->SetParent(this);
   B->SetFocusType(ftNone);
-  B->SetPicture(FICompactPicture.get());
-  if (FICompactPicture->Empty() && FImages && FCompactImageIndex >= 0) SetCompactButtonImage();
-  B->SetCaption(FCompactCaption);
-  B->SetWideCaption(FWideCompactCaption);
+  B->SetPicture(FData->FICompactPicture.get());
+  if (FData->FICompactPicture->Empty() && FData->FImages && FData->FCompactImageIndex >= 0) SetCompactButtonImage();
+  B->SetCaption(FData->FCompactCaption);
+  B->SetWideCaption(FData->FWideCompactCaption);
   B->SetLayout(blGlyphTop);
   B->SetBounds(0, 0, GetCompactWidth(), Height());
   B->SetVisible(true);
-  B->SetAppearance(FCurrentToolBarStyler->CompactGlowButtonAppearance());
+  B->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
   ApplyCompactButtonTones();
   B->SetDropDownButton(true);
   B->SetDropDownPosition(dpBottom);
   B->SetDropDownSplit(false);
-  B->SetOfficeHint(FOfficeHint.get());
+  B->SetOfficeHint(FData->FOfficeHint.get());
   B->OnClick = [this](TPersistent* Sender) { ShowCompactWindow(Sender); };
   B->SetStyle(bsCheck);
-  B->SetShortCutHint(FCompactShortCutHint);
+  B->SetShortCutHint(FData->FCompactShortCutHint);
   B->SetShortCutHintPos(shpBelowBottomCenter);
 }
 
 // The image lists here are all plain ones: the button shows the list's image itself.
 void TVadCustomToolBar::SetCompactButtonImage() {
-  FCompactBtn->SetImages(FImages);
-  FCompactBtn->SetImageIndex(FCompactImageIndex);
+  FData->FCompactBtn->SetImages(FData->FImages);
+  FData->FCompactBtn->SetImageIndex(FData->FCompactImageIndex);
 }
 
 void TVadCustomToolBar::ApplyCompactButtonTones() {
@@ -42,7 +43,7 @@ void TVadCustomToolBar::ApplyCompactButtonTones() {
   const IVadCompactPager* Pager = Page ? Page->CompactPager() : nullptr;
   const TGlowButtonAppearance* From = Pager && Pager->UsesPagerTones() ? Pager->PagerGlowButtonAppearance() : nullptr;
   if (!From) return;
-  TGlowButtonAppearance& A = *FCompactBtn->Appearance();
+  TGlowButtonAppearance& A = *FData->FCompactBtn->Appearance();
   A.SetColor(From->Color());
   A.SetColorTo(From->ColorTo());
   A.SetColorMirror(From->ColorMirror());
@@ -52,35 +53,38 @@ void TVadCustomToolBar::ApplyCompactButtonTones() {
   A.SetColorMirrorHot(From->ColorMirrorHot());
   A.SetColorMirrorHotTo(From->ColorMirrorHotTo());
   A.SetBorderColorHot(From->BorderColorHot());
-  FCompactBtn->SetRounded(Pager->TabRoundEdges());
+  FData->FCompactBtn->SetRounded(Pager->TabRoundEdges());
   A.SetColorCheckedTo(clNone);
   A.SetColorMirrorChecked(clNone);
   A.SetColorMirrorCheckedTo(clNone);
-  if (!From->SystemFont()) FCompactBtn->Font()->SetColor(From->TextColor());
+  if (!From->SystemFont()) FData->FCompactBtn->Font()->SetColor(From->TextColor());
 }
 
 void TVadCustomToolBar::UpdateCompactButtonAppearance() {
-  if (FCompact && FCompactBtn) FCompactBtn->SetAppearance(FCurrentToolBarStyler->CompactGlowButtonAppearance());
+  if (FData->FCompact && FData->FCompactBtn)
+    FData->FCompactBtn->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
 }
 
 void TVadCustomToolBar::SetCompactCaption(const String& Value) {
-  if (Value == FCompactCaption) return;
-  FCompactCaption = Value;
-  if (FCompactBtn && FCompactBtn->Caption() != Value) FCompactBtn->SetCaption(Value);
+  if (Value == FData->FCompactCaption) return;
+  FData->FCompactCaption = Value;
+  if (FData->FCompactBtn && FData->FCompactBtn->Caption() != Value) FData->FCompactBtn->SetCaption(Value);
 }
 
 void TVadCustomToolBar::CompactPictureChanged() {
-  if (FCompact && FCompactBtn) FCompactBtn->SetPicture(FICompactPicture.get());
+  if (FData->FCompact && FData->FCompactBtn) FData->FCompactBtn->SetPicture(FData->FICompactPicture.get());
   Invalidate();
 }
 
 void TVadCustomToolBar::SetCompactImageIndex(int Value) {
-  if (Value == FCompactImageIndex) return;
-  FCompactImageIndex = Value;
+  if (Value == FData->FCompactImageIndex) return;
+  FData->FCompactImageIndex = Value;
   const TComponentState State = ComponentState();
-  if (!FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning) || !FCompactBtn) return;
-  if (FICompactPicture->Empty() && FImages && Value >= 0) SetCompactButtonImage();
-  else if (Value < 0) FCompactBtn->SetImageIndex(Value);
+  if (!FData->FCompact || !OnRibbonPage() || State.Contains(csLoading) || State.Contains(csDesigning) ||
+      !FData->FCompactBtn)
+    return;
+  if (FData->FICompactPicture->Empty() && FData->FImages && Value >= 0) SetCompactButtonImage();
+  else if (Value < 0) FData->FCompactBtn->SetImageIndex(Value);
   Invalidate();
 }
 

@@ -8,6 +8,7 @@
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
 
 namespace vad_toolbar {
@@ -24,37 +25,37 @@ IVadCompactPager* PagerOf(const TControl* ToolBar) {
 TPoint TVadCustomToolBar::CompactWindowPlace() const {
   TPoint P = Parent()->ClientToScreen(TPoint(Left(), Top() + Height() + 1));
   const TRect Work = WorkAreaAt(P);
-  const int W = FCompactWindow->Width();
+  const int W = FData->FCompactWindow->Width();
   // Only a popup starting inside the work area is pulled back to its right edge.
   if (P.X >= Work.Left && P.X < Work.Right && P.X + W > Work.Right) P.X = Work.Right - W;
   return P;
 }
 
 void TVadCustomToolBar::ShowCompactWindow(TPersistent* Sender) {
-  if (!FCompact || !FSelfClone || !FCompactWindow) return;
-  TVadCustomToolBar& Clone = *FSelfClone;
+  if (!FData->FCompact || !FData->FSelfClone || !FData->FCompactWindow) return;
+  TVadCustomToolBar& Clone = *FData->FSelfClone;
   const bool OnPage = OnRibbonPage();
-  if (FOldAutoPosition && FOldAutoSize && OnPage && FCompactSmallest) {
-    Clone.GetSortedControls(*Clone.FSeqControlList, true);
-    Clone.FAutoPositionControls = FOldAutoPosition;
-    Clone.FAutoSize = FOldAutoSize;
+  if (FData->FOldAutoPosition && FData->FOldAutoSize && OnPage && FData->FCompactSmallest) {
+    Clone.GetSortedControls(*Clone.FData->FSeqControlList, true);
+    Clone.FData->FAutoPositionControls = FData->FOldAutoPosition;
+    Clone.FData->FAutoSize = FData->FOldAutoSize;
     Clone.GrowToLargest();
-    FCompactSmallest = false;
+    FData->FCompactSmallest = false;
   }
-  if (FOldAutoPosition && OnPage && Clone.CtrlVisListChanged()) {
+  if (FData->FOldAutoPosition && OnPage && Clone.CtrlVisListChanged()) {
     Clone.RefillCtrlVisList();
-    const bool Saved = Clone.FAutoPositionControls;
-    Clone.FAutoPositionControls = true;
-    Clone.PositionControls(FOldAutoSize);
-    Clone.FAutoPositionControls = Saved;
+    const bool Saved = Clone.FData->FAutoPositionControls;
+    Clone.FData->FAutoPositionControls = true;
+    Clone.PositionControls(FData->FOldAutoSize);
+    Clone.FData->FAutoPositionControls = Saved;
   }
-  TCompactWindow& Window = *FCompactWindow;
+  TCompactWindow& Window = *FData->FCompactWindow;
   if (TCustomForm* Form = GetToolBarForm()) Window.Font()->Assign(*Form->Font());
   Window.SetDropDownButton(dynamic_cast<TVadGlowButton*>(Sender));
-  const bool SavedAutoSize = Clone.FAutoSize;
-  Clone.FAutoSize = true;
+  const bool SavedAutoSize = Clone.FData->FAutoSize;
+  Clone.FData->FAutoSize = true;
   Clone.UpdateSize();
-  Clone.FAutoSize = SavedAutoSize;
+  Clone.FData->FAutoSize = SavedAutoSize;
   Window.SetWindowSize();
   const TPoint P = CompactWindowPlace();
   const auto* Page = dynamic_cast<IVadCompactPage*>(Parent());
@@ -91,12 +92,12 @@ void TVadCustomToolBar::CompactWinHideReceived() {
 void TVadCustomToolBar::CompactWindowClosed() {
   if (ComponentState().Contains(csDesigning) || !Parent()) return;
   if (IVadCompactPager* Pager = PagerOf(this)) {
-    Pager->SetLastDroppedCompactBtn(FCompactBtn);
+    Pager->SetLastDroppedCompactBtn(FData->FCompactBtn);
     Pager->FocusCompactButtonUnderMouse();
   }
-  if (!InCompactWindow() || !FSelfClone) return;
-  if (IVadCompactPager* Pager = PagerOf(FSelfClone)) {
-    Pager->SetLastDroppedCompactBtn(FSelfClone->FCompactBtn);
+  if (!InCompactWindow() || !FData->FSelfClone) return;
+  if (IVadCompactPager* Pager = PagerOf(FData->FSelfClone)) {
+    Pager->SetLastDroppedCompactBtn(FData->FSelfClone->FData->FCompactBtn);
     Pager->FocusCompactButtonUnderMouse();
   }
 }

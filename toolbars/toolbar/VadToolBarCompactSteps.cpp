@@ -8,6 +8,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -84,13 +85,13 @@ TRunWidths ResizeRun(const std::vector<TVadCustomGlowButton*>& Run, TButtonSizeS
 }  // namespace
 
 bool TVadCustomToolBar::StepsAllowed() const {
-  return FAutoPositionControls && FAutoSize && (OnRibbonPage() || InCompactWindow()) && !FCompact;
+  return FData->FAutoPositionControls && FData->FAutoSize && (OnRibbonPage() || InCompactWindow()) && !FData->FCompact;
 }
 
 int TVadCustomToolBar::StepLarge(int Index, TButtonSizeState To, bool Apply, int& Level) {
   const bool Shrink = To == bsLabel;
   const auto Passes = [Shrink](TControl* C) { return Shrink ? CanShrinkFrom(C, bsLarge) : CanGrowFrom(C, bsLabel); };
-  const TRunWidths R = ResizeRun(RunBackwards(*FSeqControlList, Index, false, Passes), To, Apply);
+  const TRunWidths R = ResizeRun(RunBackwards(*FData->FSeqControlList, Index, false, Passes), To, Apply);
   Level = Shrink ? 1 : 2;
   return Shrink ? R.SumOld - R.MaxNew : R.SumNew - R.MaxOld;
 }
@@ -98,14 +99,14 @@ int TVadCustomToolBar::StepLarge(int Index, TButtonSizeState To, bool Apply, int
 int TVadCustomToolBar::StepColumn(int Index, TButtonSizeState To, bool Apply, int& Level) {
   const bool Shrink = To == bsGlyph;
   const auto Passes = [Shrink](TControl* C) { return Shrink ? CanShrinkFrom(C, bsLabel) : CanGrowFrom(C, bsGlyph); };
-  const TRunWidths R = ResizeRun(RunBackwards(*FSeqControlList, Index, true, Passes), To, Apply);
+  const TRunWidths R = ResizeRun(RunBackwards(*FData->FSeqControlList, Index, true, Passes), To, Apply);
   Level = Shrink ? 0 : 1;
   return Shrink ? R.MaxOld - R.MaxNew : R.MaxNew - R.MaxOld;
 }
 
 // Returns -1 when no step is left.
 int TVadCustomToolBar::FindShrinkStep(bool Apply, int& Level) {
-  const TList& L = *FSeqControlList;
+  const TList& L = *FData->FSeqControlList;
   int I = FindPair(L, [](TControl* C) { return CanShrinkFrom(C, bsLarge); });
   if (I >= 0) return std::abs(StepLarge(I, bsLabel, Apply, Level));
   I = FindPair(L, [](TControl* C) { return CanShrinkFrom(C, bsLabel); });
@@ -114,7 +115,7 @@ int TVadCustomToolBar::FindShrinkStep(bool Apply, int& Level) {
 }
 
 int TVadCustomToolBar::FindGrowStep(bool Apply, int& Level) {
-  const TList& L = *FSeqControlList;
+  const TList& L = *FData->FSeqControlList;
   int I = FindPair(L, [](TControl* C) { return CanGrowFrom(C, bsGlyph); });
   if (I >= 0) return std::abs(StepColumn(I, bsLabel, Apply, Level));
   I = FindPair(L, [](TControl* C) { return CanGrowFrom(C, bsLabel); });
@@ -124,12 +125,12 @@ int TVadCustomToolBar::FindGrowStep(bool Apply, int& Level) {
 
 int TVadCustomToolBar::SizeStep(bool Shrink, bool Apply, int& Level) {
   if (!StepsAllowed()) return 0;
-  const bool SavedPositioning = FInternalControlPositioning, SavedUpdation = FInternalControlUpdation;
-  FInternalControlPositioning = FInternalControlUpdation = true;
-  GetSortedControls(*FSeqControlList, true);
+  const bool SavedPositioning = FData->FInternalControlPositioning, SavedUpdation = FData->FInternalControlUpdation;
+  FData->FInternalControlPositioning = FData->FInternalControlUpdation = true;
+  GetSortedControls(*FData->FSeqControlList, true);
   const int Result = Shrink ? FindShrinkStep(Apply, Level) : FindGrowStep(Apply, Level);
-  FInternalControlPositioning = SavedPositioning;
-  FInternalControlUpdation = SavedUpdation;
+  FData->FInternalControlPositioning = SavedPositioning;
+  FData->FInternalControlUpdation = SavedUpdation;
   if (Apply && Result >= 0) PositionControls(true);
   return std::max(Result, 0);
 }
@@ -153,7 +154,8 @@ void TVadCustomToolBar::GrowToLargest() {
 void TVadCustomToolBar::GetLargeButtonHeight(TPersistent* Sender, int& /*W*/, int& H) {
   auto* Glow = dynamic_cast<TVadCustomGlowButton*>(Sender);
   if (!Glow || Glow->ButtonSizeState() != bsLarge) return;
-  if (FAutoPositionControls || (FCompact && FOldAutoPosition)) H = Height() - (FCaptionHeight + 5);
+  if (FData->FAutoPositionControls || (FData->FCompact && FData->FOldAutoPosition))
+    H = Height() - (FData->FCaptionHeight + 5);
 }
 
 }  // namespace vad_toolbar

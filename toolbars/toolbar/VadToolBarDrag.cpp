@@ -8,6 +8,7 @@
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -28,11 +29,11 @@ void InvalidateSquare(HWND Window, int Left, int Top, int Size) {
 
 void TVadCustomToolBar::TrackDrag(TShiftState /*Shift*/, int X, int Y) {
   CollectDockTargets();
-  FOldMouseX = X;
-  FOldMouseY = Y;
+  FData->FOldMouseX = X;
+  FData->FOldMouseY = Y;
   const HWND Window = Handle();
   SetCapture(Window);
-  FDragging = true;
+  FData->FDragging = true;
   MSG Msg;
   while (GetCapture() == Window) {
     const BOOL Got = GetMessage(Msg, nullptr, 0, 0);
@@ -57,30 +58,30 @@ void TVadCustomToolBar::TrackDrag(TShiftState /*Shift*/, int X, int Y) {
 
 void TVadCustomToolBar::StopDrag() {
   if (Screen && Screen->Cursor() == crSizeAll) Screen->SetCursor(crDefault);
-  FDragging = false;
+  FData->FDragging = false;
   if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
-  FDockList.clear();
+  FData->FDockList.clear();
 }
 
 bool TVadCustomToolBar::CanDockTo(TVadDockPanel* Panel) const {
-  if (!Panel || !FDockableTo.Contains(Panel->Align())) return false;
+  if (!Panel || !FData->FDockableTo.Contains(Panel->Align())) return false;
   const bool Locked =
       Panel->LockHeight() && !Panel->ComponentState().Contains(csDesigning) && Panel->PropertiesLoaded();
   return !Locked || Panel->FindAllowedRow(const_cast<TVadCustomToolBar*>(this)) >= 0;
 }
 
 void TVadCustomToolBar::CollectDockTargets() {
-  FDockList.clear();
-  auto* Last = dynamic_cast<TVadDockPanel*>(FLastDockControl);
-  if (FDockMode == dmParentDockPanelOnly && Last) {
+  FData->FDockList.clear();
+  auto* Last = dynamic_cast<TVadDockPanel*>(FData->FLastDockControl);
+  if (FData->FDockMode == dmParentDockPanelOnly && Last) {
     ExamineDockTarget(Last);
-  } else if (FDockMode == dmAllParentDockPanels && Last) {
+  } else if (FData->FDockMode == dmAllParentDockPanels && Last) {
     ExamineDockTarget(Last->Parent() ? static_cast<TControl*>(Last->Parent()) : GetParentForm(Last));
   } else if (Last) {
     ExamineDockTarget(GetParentForm(Last));
   } else {
     // Never docked: the form the toolbar floated from, or the one it sits on.
-    ExamineDockTarget(FParentForm ? FParentForm : GetToolBarForm());
+    ExamineDockTarget(FData->FParentForm ? FData->FParentForm : GetToolBarForm());
   }
   ReadDockTargetRects();
 }
@@ -88,7 +89,7 @@ void TVadCustomToolBar::CollectDockTargets() {
 void TVadCustomToolBar::ExamineDockTarget(TControl* Control) {
   if (!Control || Control == this || ContainsControl(Control) || !Control->Showing()) return;
   if (auto* Panel = dynamic_cast<TVadDockPanel*>(Control)) {
-    if (CanDockTo(Panel)) FDockList.push_back({Panel, TRect()});
+    if (CanDockTo(Panel)) FData->FDockList.push_back({Panel, TRect()});
     return;
   }
   auto* Windowed = dynamic_cast<TWinControl*>(Control);
@@ -96,13 +97,13 @@ void TVadCustomToolBar::ExamineDockTarget(TControl* Control) {
   for (int I = 0; I < Windowed->ControlCount(); ++I) {
     TControl* Child = Windowed->Controls(I);
     if (!dynamic_cast<TWinControl*>(Child)) continue;
-    if (FDockMode == dmAll || dynamic_cast<TVadDockPanel*>(Child)) ExamineDockTarget(Child);
+    if (FData->FDockMode == dmAll || dynamic_cast<TVadDockPanel*>(Child)) ExamineDockTarget(Child);
   }
 }
 
 // Each panel's screen rectangle, widened on its inner side.
 void TVadCustomToolBar::ReadDockTargetRects() {
-  for (TDockTarget& T : FDockList) {
+  for (TDockTarget& T : FData->FDockList) {
     RECT R{};
     GetWindowRect(T.Panel->Handle(), &R);
     T.Rect = TRect(R.left, R.top, R.right, R.bottom);
@@ -116,19 +117,20 @@ void TVadCustomToolBar::ReadDockTargetRects() {
 }
 
 void TVadCustomToolBar::DragMove(int X, int Y) {
-  if (!FDragging) return;
+  if (!FData->FDragging) return;
   const TPoint Cursor = ClientToScreen(TPoint(X, Y));
   bool Leave = false;
-  if (FToolBarState == tsFloating && FFloatingWindow) {
+  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow) {
     // The grab point stays under the pointer.
-    FFloatingWindow->SetBounds(FFloatingWindow->Left() + X - FOldMouseX, FFloatingWindow->Top() + Y - FOldMouseY,
-                               FFloatingWindow->Width(), FFloatingWindow->Height());
-  } else if (FToolBarState == tsDocked && FCurrentDockControl) {
+    FData->FFloatingWindow->SetBounds(FData->FFloatingWindow->Left() + X - FData->FOldMouseX,
+                                      FData->FFloatingWindow->Top() + Y - FData->FOldMouseY,
+                                      FData->FFloatingWindow->Width(), FData->FFloatingWindow->Height());
+  } else if (FData->FToolBarState == tsDocked && FData->FCurrentDockControl) {
     Leave = DragAlongDock(X, Y);
   }
-  if (!FAllowFloating) Leave = false;
-  if (!Leave && FToolBarState != tsFloating) return;
-  if (DockAtPoint(Cursor) || FToolBarState == tsFloating) return;
+  if (!FData->FAllowFloating) Leave = false;
+  if (!Leave && FData->FToolBarState != tsFloating) return;
+  if (DockAtPoint(Cursor) || FData->FToolBarState == tsFloating) return;
   bool Allow = true;
   if (OnCanFloat) OnCanFloat(this, Allow);
   if (!Allow) return;
@@ -139,27 +141,27 @@ void TVadCustomToolBar::DragMove(int X, int Y) {
 // Moves a docked toolbar with the pointer; true once it has gone far enough
 // beyond its dock panel to leave it.
 bool TVadCustomToolBar::DragAlongDock(int X, int Y) {
-  const TWinControl& Panel = *FCurrentDockControl;
-  const int OldRow = FRow;
+  const TWinControl& Panel = *FData->FCurrentDockControl;
+  const int OldRow = FData->FRow;
   bool Leave = false;
   if (IsHorizontalToolBar()) {
     const int OldLeft = Left();
-    const int NewLeft = Left() + X - FOldMouseX;
+    const int NewLeft = Left() + X - FData->FOldMouseX;
     SetLeft(NewLeft);
     if (Y > Height()) SetTop(Top() + Y - Height());
     else if (Y < 0) SetTop(Top() + Y);
-    if (Y != Top() && FRow == OldRow)
+    if (Y != Top() && FData->FRow == OldRow)
       Leave = (Y > Height() && Top() + Y > Panel.Height() + kLeaveMargin) || (Y < 0 && Top() + Y < -kLeaveMargin);
     if (Left() != NewLeft && !Leave)
       Leave = (NewLeft > Width() && NewLeft > Panel.Width() + kLeaveMargin) || (X < 0 && OldLeft + X < -kLeaveMargin);
     InvalidateSquare(Handle(), Width() - 2, 0, 2);
     InvalidateSquare(Handle(), Width() - 2, Height() - 2, 2);
   } else {
-    const int NewTop = Top() + Y - FOldMouseY;
+    const int NewTop = Top() + Y - FData->FOldMouseY;
     SetTop(NewTop);
     if (X > Width()) SetLeft(Left() + X - Width());
     else if (X < 0) SetLeft(Left() + X);
-    if (X != Left() && FRow == OldRow)
+    if (X != Left() && FData->FRow == OldRow)
       Leave = (X > Width() && Left() + X > Panel.Width() + kLeaveMargin) || (X < 0 && Left() + X < -kLeaveMargin);
     if (Top() != NewTop && !Leave)
       Leave = (NewTop > Height() && NewTop > Panel.Height() + kLeaveMargin) || NewTop < -kLeaveMargin;
@@ -170,10 +172,10 @@ bool TVadCustomToolBar::DragAlongDock(int X, int Y) {
 }
 
 bool TVadCustomToolBar::DockAtPoint(TPoint At) {
-  for (const TDockTarget& T : FDockList) {
+  for (const TDockTarget& T : FData->FDockList) {
     if (!PtInRect(T.Rect, At) || T.Panel == Parent()) continue;
     SetParent(T.Panel);
-    FOldMouseX = 1;
+    FData->FOldMouseX = 1;
     FreeFloatingWindow();
     return true;
   }

@@ -5,6 +5,7 @@
 #include "platform/win/Messages.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -16,54 +17,55 @@ constexpr UINT kFloatingTimerInterval = 40;
 }  // namespace
 
 void TVadCustomToolBar::CreateFloatingWindow(int X, int Y, bool UsePoint) {
-  if (OnRibbonPage() || InCompactWindow() || FFloatingWindow || FToolBarState == tsFloating) return;
+  if (OnRibbonPage() || InCompactWindow() || FData->FFloatingWindow || FData->FToolBarState == tsFloating) return;
   // Taken before the toolbar leaves: a toolbar never docked floats from its own form.
-  FParentForm = GetToolBarForm();
-  auto* Window = new TFloatingWindow(FOwner);
+  FData->FParentForm = GetToolBarForm();
+  auto* Window = new TFloatingWindow(FData->FOwner);
   Window->SetBorderStyle(bsNone);
   Window->SetFormStyle(fsStayOnTop);
   Window->SetPosition(poDesigned);
-  Window->SetBorderWidth(FCurrentToolBarStyler->FloatingWindowBorderWidth());
-  Window->SetBorderColor(FCurrentToolBarStyler->FloatingWindowBorderColor());
-  const TColor To = FCurrentToolBarStyler->Color()->ColorTo();
-  Window->SetColor(To == clNone ? FCurrentToolBarStyler->Color()->Color() : To);
+  Window->SetBorderWidth(FData->FCurrentToolBarStyler->FloatingWindowBorderWidth());
+  Window->SetBorderColor(FData->FCurrentToolBarStyler->FloatingWindowBorderColor());
+  const TColor To = FData->FCurrentToolBarStyler->Color()->ColorTo();
+  Window->SetColor(To == clNone ? FData->FCurrentToolBarStyler->Color()->Color() : To);
   POINT At{X, Y};
   if (!UsePoint) GetCursorPos(At);
-  FFloatingWindow = Window;
+  FData->FFloatingWindow = Window;
   Window->FreeNotification(this);
-  if (FParentForm) FParentForm->FreeNotification(this);
-  FSizeAtDock = GetSizeAtDock(true);
+  if (FData->FParentForm) FData->FParentForm->FreeNotification(this);
+  FData->FSizeAtDock = GetSizeAtDock(true);
   RestoreHiddenControls();
   SetParent(Window);
   Window->SetVadCustomToolBar(this);
   Window->SetWindowSize();
   Window->SetBounds(At.x, At.y, Window->Width(), Window->Height());
-  if ((FParentForm && !FParentForm->Visible()) || Window->Visible()) {
+  if ((FData->FParentForm && !FData->FParentForm->Visible()) || Window->Visible()) {
     Window->Hide();
-    FAutoHiding = true;
+    FData->FAutoHiding = true;
   } else {
     Window->Show();
   }
-  FTimerID = SetTimer(Handle(), kFloatingTimer, kFloatingTimerInterval, nullptr);
+  FData->FTimerID = SetTimer(Handle(), kFloatingTimer, kFloatingTimerInterval, nullptr);
 }
 
 void TVadCustomToolBar::SetToolBarFloating(TPoint Point) {
-  if (FToolBarState == tsFloating || FFloatingWindow) {
-    if (FFloatingWindow)
-      FFloatingWindow->SetBounds(Point.X, Point.Y, FFloatingWindow->Width(), FFloatingWindow->Height());
+  if (FData->FToolBarState == tsFloating || FData->FFloatingWindow) {
+    if (FData->FFloatingWindow)
+      FData->FFloatingWindow->SetBounds(Point.X, Point.Y, FData->FFloatingWindow->Width(),
+                                        FData->FFloatingWindow->Height());
     return;
   }
   CreateFloatingWindow(Point.X, Point.Y, true);
 }
 
 void TVadCustomToolBar::CloseFloating() {
-  if (FToolBarState != tsFloating) return;
-  if (FAutoDockOnClose && FLastDockControl) {
-    SetParent(FLastDockControl);
+  if (FData->FToolBarState != tsFloating) return;
+  if (FData->FAutoDockOnClose && FData->FLastDockControl) {
+    SetParent(FData->FLastDockControl);
     FreeFloatingWindow();
     return;
   }
-  if (FFloatingWindow) FFloatingWindow->Hide();
+  if (FData->FFloatingWindow) FData->FFloatingWindow->Hide();
   SetVisible(false);
   if (OnClose) OnClose(this);
 }
@@ -71,12 +73,12 @@ void TVadCustomToolBar::CloseFloating() {
 // The window goes once the message being handled is done: it may be the
 // window whose message is running.
 void TVadCustomToolBar::FreeFloatingWindow() {
-  if (FTimerID && HandleAllocated()) KillTimer(Handle(), FTimerID);
-  FTimerID = 0;
-  FAutoHiding = false;
-  if (!FFloatingWindow) return;
-  TFloatingWindow* Window = FFloatingWindow;
-  FFloatingWindow = nullptr;
+  if (FData->FTimerID && HandleAllocated()) KillTimer(Handle(), FData->FTimerID);
+  FData->FTimerID = 0;
+  FData->FAutoHiding = false;
+  if (!FData->FFloatingWindow) return;
+  TFloatingWindow* Window = FData->FFloatingWindow;
+  FData->FFloatingWindow = nullptr;
   Window->RemoveFreeNotification(this);
   Window->SetVadCustomToolBar(nullptr);
   Window->Hide();
@@ -85,24 +87,25 @@ void TVadCustomToolBar::FreeFloatingWindow() {
 
 // The window shows and hides with its toolbar; a shown one follows its form again.
 void TVadCustomToolBar::FloatingVisibilityChanged() {
-  if (FToolBarState != tsFloating || !FFloatingWindow) return;
-  FAutoHiding = Visible();
-  FFloatingWindow->SetVisible(Visible());
+  if (FData->FToolBarState != tsFloating || !FData->FFloatingWindow) return;
+  FData->FAutoHiding = Visible();
+  FData->FFloatingWindow->SetVisible(Visible());
 }
 
 void TVadCustomToolBar::FloatingTimer(const TMessage& Message) {
   if (Message.Msg == WM_DESTROY) {
-    if (FTimerID) KillTimer(Handle(), FTimerID);
-    FTimerID = 0;
+    if (FData->FTimerID) KillTimer(Handle(), FData->FTimerID);
+    FData->FTimerID = 0;
     return;
   }
-  if (Message.Msg != WM_TIMER || Message.WParam != kFloatingTimer || !FParentForm || !FFloatingWindow) return;
-  if (!FParentForm->Visible() && FFloatingWindow->Visible()) {
-    FFloatingWindow->Hide();
-    FAutoHiding = true;
-  } else if (FParentForm->Visible() && !FFloatingWindow->Visible() && FAutoHiding) {
-    FAutoHiding = false;
-    FFloatingWindow->Show();
+  if (Message.Msg != WM_TIMER || Message.WParam != kFloatingTimer || !FData->FParentForm || !FData->FFloatingWindow)
+    return;
+  if (!FData->FParentForm->Visible() && FData->FFloatingWindow->Visible()) {
+    FData->FFloatingWindow->Hide();
+    FData->FAutoHiding = true;
+  } else if (FData->FParentForm->Visible() && !FData->FFloatingWindow->Visible() && FData->FAutoHiding) {
+    FData->FAutoHiding = false;
+    FData->FFloatingWindow->Show();
   }
 }
 

@@ -6,27 +6,29 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
 bool TVadCustomToolBar::PtInDragGrip(TPoint P) const {
-  if (!GripShows() || FToolBarState == tsFloating) return false;
-  const TRect R = IsHorizontalToolBar() ? TRect(0, 0, FDragGripWidth, Height()) : TRect(0, 0, Width(), FDragGripWidth);
+  if (!GripShows() || FData->FToolBarState == tsFloating) return false;
+  const TRect R = IsHorizontalToolBar() ? TRect(0, 0, FData->FDragGripWidth, Height())
+                                        : TRect(0, 0, Width(), FData->FDragGripWidth);
   return PtInRect(R, P);
 }
 
 bool TVadCustomToolBar::PtInPopupIndicator(TPoint P) const {
-  if (!FShowPopupIndicator || !FShowRightHandle || FToolBarState == tsFloating) return false;
-  const TRect R = IsHorizontalToolBar() ? TRect(Width() - FPopupIndicatorWidth, 0, Width(), Height())
-                                        : TRect(0, Height() - FPopupIndicatorWidth, Width(), Height());
+  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating) return false;
+  const TRect R = IsHorizontalToolBar() ? TRect(Width() - FData->FPopupIndicatorWidth, 0, Width(), Height())
+                                        : TRect(0, Height() - FData->FPopupIndicatorWidth, Width(), Height());
   return PtInRect(R, P);
 }
 
 // The caption band up to the first of its buttons.
 bool TVadCustomToolBar::PtInFloatingCaption(TPoint P) const {
-  if (FToolBarState != tsFloating) return false;
+  if (FData->FToolBarState != tsFloating) return false;
   TRect R = GetCaptionRect();
   if (!GetCustomizeButtonRect().IsEmpty()) R.Right = GetCustomizeButtonRect().Left;
   else if (!GetCloseButtonRect().IsEmpty()) R.Right = GetCloseButtonRect().Left;
@@ -37,34 +39,34 @@ void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
   Inherited::MouseDown(Button, Shift, X, Y);
   if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONDOWN, TPoint(X, Y));
   // The drag loop ends with the left button's release, so only that button starts one.
-  if (FDragging || Button != mbLeft) return;
+  if (FData->FDragging || Button != mbLeft) return;
   const TPoint P(X, Y);
   const bool Designing = ComponentState().Contains(csDesigning);
-  if (FToolBarState == tsDocked && PtInDragGrip(P)) {
-    if (!FLocked) TrackDrag(Shift, X, Y);
+  if (FData->FToolBarState == tsDocked && PtInDragGrip(P)) {
+    if (!FData->FLocked) TrackDrag(Shift, X, Y);
     return;
   }
-  if (FToolBarState == tsDocked && !Designing && PtInPopupIndicator(P)) {
-    FDownPopupIndicator = true;
+  if (FData->FToolBarState == tsDocked && !Designing && PtInPopupIndicator(P)) {
+    FData->FDownPopupIndicator = true;
     Invalidate();
     PopupIndicatorClick();
-  } else if (FToolBarState == tsFloating) {
+  } else if (FData->FToolBarState == tsFloating) {
     if (PtInFloatingCaption(P)) {
       if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
       TrackDrag(Shift, X, Y);
-    } else if (PtInRect(GetCustomizeButtonRect(), P) && !FDownCustomizedBtn) {
-      FDownCustomizedBtn = true;
+    } else if (PtInRect(GetCustomizeButtonRect(), P) && !FData->FDownCustomizedBtn) {
+      FData->FDownCustomizedBtn = true;
       Invalidate();
       PopupIndicatorClick();
-    } else if (PtInRect(GetCloseButtonRect(), P) && !FDownCloseBtn) {
-      FDownCloseBtn = true;
+    } else if (PtInRect(GetCloseButtonRect(), P) && !FData->FDownCloseBtn) {
+      FData->FDownCloseBtn = true;
       Invalidate();
     }
     return;
   }
   if (OptionIndicatorShows() && !Designing && PtInRect(GetCapOptIndicatorRect(), P)) {
     StartOptionGlow(20, gsPush);
-    FCapOptIndicatorDown = true;
+    FData->FCapOptIndicatorDown = true;
     InvalidateOptionIndicator();
     CapOptIndicatorClick();
   }
@@ -73,13 +75,13 @@ void TVadCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
 void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
   Inherited::MouseMove(Shift, X, Y);
   MDIButtonsMouse(WM_MOUSEMOVE, TPoint(X, Y));
-  if (FDragging) return;
+  if (FData->FDragging) return;
   const TPoint P(X, Y);
-  if (!Shift.Contains(ssLeft) && !FLocked) {
+  if (!Shift.Contains(ssLeft) && !FData->FLocked) {
     if (PtInDragGrip(P)) {
       if (Cursor() != crSizeAll) SetCursor(crSizeAll);
     } else if (Cursor() == crSizeAll) {
-      SetCursor(FOldCursor);
+      SetCursor(FData->FOldCursor);
     }
   }
   if (ComponentState().Contains(csDesigning)) return;
@@ -88,10 +90,10 @@ void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     Flag = Now;
     Invalidate();
   };
-  Track(FHotPopupIndicator, PtInPopupIndicator(P));
-  if (FToolBarState == tsFloating) {
-    Track(FHotCustomizedBtn, PtInRect(GetCustomizeButtonRect(), P));
-    Track(FHotCloseBtn, PtInRect(GetCloseButtonRect(), P));
+  Track(FData->FHotPopupIndicator, PtInPopupIndicator(P));
+  if (FData->FToolBarState == tsFloating) {
+    Track(FData->FHotCustomizedBtn, PtInRect(GetCustomizeButtonRect(), P));
+    Track(FData->FHotCloseBtn, PtInRect(GetCloseButtonRect(), P));
   } else if (OptionIndicatorShows()) {
     TrackOptionIndicator(PtInRect(GetCapOptIndicatorRect(), P));
   }
@@ -99,26 +101,26 @@ void TVadCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
 
 // Entering the caption option indicator fades its face in, leaving fades it out.
 void TVadCustomToolBar::TrackOptionIndicator(bool Inside) {
-  if (Inside == FCapOptIndicatorHot) return;
+  if (Inside == FData->FCapOptIndicatorHot) return;
   StartOptionGlow(Inside ? 20 : -20, gsHover);
-  FCapOptIndicatorHot = Inside;
+  FData->FCapOptIndicatorHot = Inside;
   InvalidateOptionIndicator();
 }
 
 void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Inherited::MouseUp(Button, Shift, X, Y);
   if (Button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(X, Y));
-  if (FCapOptIndicatorDown && OptionIndicatorShows()) {
+  if (FData->FCapOptIndicatorDown && OptionIndicatorShows()) {
     if (!ComponentState().Contains(csDesigning)) StartOptionGlow(-20, gsPush);
-    FCapOptIndicatorDown = false;
+    FData->FCapOptIndicatorDown = false;
     InvalidateOptionIndicator();
   }
-  if (FDownPopupIndicator || FCapOptIndicatorDown || FDownCustomizedBtn) {
-    FDownPopupIndicator = FCapOptIndicatorDown = FDownCustomizedBtn = false;
+  if (FData->FDownPopupIndicator || FData->FCapOptIndicatorDown || FData->FDownCustomizedBtn) {
+    FData->FDownPopupIndicator = FData->FCapOptIndicatorDown = FData->FDownCustomizedBtn = false;
     Invalidate();
   }
-  if (FToolBarState != tsFloating || !FDownCloseBtn) return;
-  FDownCloseBtn = FHotCloseBtn = false;
+  if (FData->FToolBarState != tsFloating || !FData->FDownCloseBtn) return;
+  FData->FDownCloseBtn = FData->FHotCloseBtn = false;
   Invalidate();
   CloseFloating();
 }
@@ -126,31 +128,32 @@ void TVadCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 // A release on the grip or a caption button is no click on the toolbar.
 void TVadCustomToolBar::WMLButtonUp(TMessage& Message) {
   const TPoint P(static_cast<int16_t>(LOWORD(Message.LParam)), static_cast<int16_t>(HIWORD(Message.LParam)));
-  if (FToolBarState == tsFloating)
-    FSupressClick =
+  if (FData->FToolBarState == tsFloating)
+    FData->FSupressClick =
         PtInFloatingCaption(P) || PtInRect(GetCustomizeButtonRect(), P) || PtInRect(GetCloseButtonRect(), P);
-  else if (FToolBarState == tsDocked)
-    FSupressClick = PtInDragGrip(P) || PtInPopupIndicator(P);
+  else if (FData->FToolBarState == tsDocked)
+    FData->FSupressClick = PtInDragGrip(P) || PtInPopupIndicator(P);
   Inherited::WMLButtonUp(Message);
 }
 
 void TVadCustomToolBar::CMMouseLeave(TMessage& Message) {
   Inherited::CMMouseLeave(Message);
-  FTimeInc = -20;
-  if (!FDragging && Cursor() == crSizeAll) SetCursor(FOldCursor);
-  FHotPopupIndicator = FDownPopupIndicator = false;
-  if (FToolBarState == tsFloating) FHotCustomizedBtn = FDownCustomizedBtn = FHotCloseBtn = FDownCloseBtn = false;
-  else FCapOptIndicatorHot = FCapOptIndicatorDown = false;
+  FData->FTimeInc = -20;
+  if (!FData->FDragging && Cursor() == crSizeAll) SetCursor(FData->FOldCursor);
+  FData->FHotPopupIndicator = FData->FDownPopupIndicator = false;
+  if (FData->FToolBarState == tsFloating)
+    FData->FHotCustomizedBtn = FData->FDownCustomizedBtn = FData->FHotCloseBtn = FData->FDownCloseBtn = false;
+  else FData->FCapOptIndicatorHot = FData->FCapOptIndicatorDown = false;
   Invalidate();
 }
 
 void TVadCustomToolBar::PopupIndicatorClick() {
   if (!Parent()) return;
-  if (!OnOptionClick && !FOptionMenu) return ShowOptionWindow(0, 0, false);
+  if (!OnOptionClick && !FData->FOptionMenu) return ShowOptionWindow(0, 0, false);
   TPoint Client;
   TPoint ScreenPoint;
-  if (FToolBarState == tsFloating) {
-    Client = TPoint(Left() + Width() - (FShowClose ? 40 : 20), Top() + FCaptionHeight - 2);
+  if (FData->FToolBarState == tsFloating) {
+    Client = TPoint(Left() + Width() - (FData->FShowClose ? 40 : 20), Top() + FData->FCaptionHeight - 2);
     ScreenPoint = ClientToScreen(Client);
   } else {
     Client = TPoint(Left() + Width() - 12, Top() + Height() + 1);
@@ -158,23 +161,23 @@ void TVadCustomToolBar::PopupIndicatorClick() {
   }
   if (OnOptionClick) OnOptionClick(this, Client, ScreenPoint);
   ShowOptionWindow(0, 0, false);
-  FDownPopupIndicator = FHotPopupIndicator = false;
+  FData->FDownPopupIndicator = FData->FHotPopupIndicator = false;
   Invalidate();
 }
 
 void TVadCustomToolBar::CapOptIndicatorClick() {
-  if (FToolBarState == tsFloating || !Parent()) return;
+  if (FData->FToolBarState == tsFloating || !Parent()) return;
   const TPoint Client(Left() + Width() - 12, Top() + Height() + 1);
   const TPoint ScreenPoint = Parent()->ClientToScreen(Client);
   if (OnOptionClick) OnOptionClick(this, Client, ScreenPoint);
-  else if (FOptionMenu) FOptionMenu->Popup(ScreenPoint.X, ScreenPoint.Y);
+  else if (FData->FOptionMenu) FData->FOptionMenu->Popup(ScreenPoint.X, ScreenPoint.Y);
 }
 
 TVadCustomToolBarButton* TVadCustomToolBar::ButtonAtPos(int X, int Y) const {
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadCustomToolBarButton*>(At(*FVTBControls, I));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* B = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, I));
     if (!B || !B->Visible() || !B->Enabled()) continue;
-    if (FToolBarState == tsDocked && HiddenForRoom(B)) continue;
+    if (FData->FToolBarState == tsDocked && HiddenForRoom(B)) continue;
     const TRect R = B->BoundsRect();
     if (X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom) return B;
   }

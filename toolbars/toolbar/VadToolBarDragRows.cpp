@@ -5,6 +5,7 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -37,17 +38,17 @@ TRowPass WrapAt(const std::vector<int>& Lengths, int W, int MaxRows, int Slack) 
 }  // namespace
 
 int TVadCustomToolBar::FloatingLength(TControl* C) const {
-  return IsHorizontalToolBar() || FToolBarState == tsFloating ? C->Width() : C->Height();
+  return IsHorizontalToolBar() || FData->FToolBarState == tsFloating ? C->Width() : C->Height();
 }
 
 int TVadCustomToolBar::GetMaxFloatingRows() const {
-  const int Count = FVTBControls->Count();
+  const int Count = FData->FVTBControls->Count();
   int Largest = 0;
-  for (int I = 0; I < Count; ++I) Largest = std::max(Largest, FloatingLength(At(*FVTBControls, I)));
-  const int W = std::max(Largest + 2, FMinLength);
+  for (int I = 0; I < Count; ++I) Largest = std::max(Largest, FloatingLength(At(*FData->FVTBControls, I)));
+  const int W = std::max(Largest + 2, FData->FMinLength);
   int Rows = 1, X = 2;
   for (int I = 0; I < Count; ++I) {
-    const int Length = FloatingLength(At(*FVTBControls, I));
+    const int Length = FloatingLength(At(*FData->FVTBControls, I));
     if (Length > W - X) {
       ++Rows;
       X = 2;
@@ -62,8 +63,8 @@ int TVadCustomToolBar::GetMaxFloatingRows() const {
 }
 
 void TVadCustomToolBar::SetFloatingRows(int N) {
-  if (N <= 0 || N > GetMaxFloatingRows() || N == FFloatingRows) return;
-  FFloatingRows = N;
+  if (N <= 0 || N > GetMaxFloatingRows() || N == FData->FFloatingRows) return;
+  FData->FFloatingRows = N;
   if (ComponentState().Contains(csLoading)) return;
   PositionControls(true);
   FitFloatingWindow();
@@ -92,22 +93,24 @@ void SizeForRows(const std::vector<int>& Lengths, int Rows, int MinLength, int R
 
 void TVadCustomToolBar::GetFloatingSize(int& AWidth, int& AHeight) const {
   std::vector<int> Lengths;
-  for (int I = 0; I < FVTBControls->Count(); ++I)
-    if (At(*FVTBControls, I)->Visible()) Lengths.push_back(FloatingLength(At(*FVTBControls, I)));
-  SizeForRows(Lengths, FFloatingRows, FMinLength, FSizeAtDock, FCaptionHeight, AWidth, AHeight);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I)
+    if (At(*FData->FVTBControls, I)->Visible()) Lengths.push_back(FloatingLength(At(*FData->FVTBControls, I)));
+  SizeForRows(Lengths, FData->FFloatingRows, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, AWidth,
+              AHeight);
 }
 
 bool TVadCustomToolBar::GetFloatingSizeForRows(int N, int& AWidth, int& AHeight) const {
   if (N <= 0 || N > GetMaxFloatingRows()) return false;
   std::vector<int> Lengths;
-  for (int I = 0; I < FVTBControls->Count(); ++I) Lengths.push_back(FloatingLength(At(*FVTBControls, I)));
-  SizeForRows(Lengths, N, FMinLength, FSizeAtDock, FCaptionHeight, AWidth, AHeight);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) Lengths.push_back(FloatingLength(At(*FData->FVTBControls, I)));
+  SizeForRows(Lengths, N, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, AWidth, AHeight);
   return true;
 }
 
 void TVadCustomToolBar::FitFloatingWindow() {
-  if (FToolBarState == tsFloating && FFloatingWindow && FFloatingWindow->VadCustomToolBar() == this)
-    FFloatingWindow->SetWindowSize();
+  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow &&
+      FData->FFloatingWindow->VadCustomToolBar() == this)
+    FData->FFloatingWindow->SetWindowSize();
 }
 
 }  // namespace vad_toolbar

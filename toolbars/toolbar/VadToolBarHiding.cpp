@@ -4,6 +4,7 @@
 // returns.
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -16,12 +17,12 @@ int TVadCustomToolBar::AlongExtent(const TControl* C) const {
 }
 
 int TVadCustomToolBar::FitLimit() const {
-  return (IsHorizontalToolBar() ? Width() : Height()) - FPopupIndicatorWidth;
+  return (IsHorizontalToolBar() ? Width() : Height()) - FData->FPopupIndicatorWidth;
 }
 
 TControl* TVadCustomToolBar::LastShownControl() const {
-  for (int I = FVTBControls->Count() - 1; I >= 0; --I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = FData->FVTBControls->Count() - 1; I >= 0; --I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (C->Visible() && !HiddenForRoom(C)) return C;
   }
   return nullptr;
@@ -33,8 +34,8 @@ TControl* TVadCustomToolBar::LastShownControl() const {
 // shown non-separator is met first (the group still shows something).
 bool TVadCustomToolBar::GroupHiddenToward(int Index, int Step, bool PassHiddenSeparators, TControl*& Sep) const {
   Sep = nullptr;
-  for (int I = Index + Step; I >= 0 && I < FVTBControls->Count(); I += Step) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = Index + Step; I >= 0 && I < FData->FVTBControls->Count(); I += Step) {
+    TControl* C = At(*FData->FVTBControls, I);
     const bool Hidden = HiddenForRoom(C);
     if (IsSeparator(C)) {
       if (Hidden && PassHiddenSeparators) continue;
@@ -60,34 +61,35 @@ TControl* TVadCustomToolBar::SeparatorToShowWith(int Index) const {
 void TVadCustomToolBar::ReparentToToolBar(TControl* Control) {
   const TComponentState State = ComponentState();
   if (State.Contains(csDesigning) || State.Contains(csLoading) || Control->Parent() == this) return;
-  const bool SavedUpdation = FInternalControlUpdation;
-  const bool SavedUpdating = FUpdatingControls;
-  FInternalControlUpdation = true;
-  FUpdatingControls = true;
+  const bool SavedUpdation = FData->FInternalControlUpdation;
+  const bool SavedUpdating = FData->FUpdatingControls;
+  FData->FInternalControlUpdation = true;
+  FData->FUpdatingControls = true;
   Control->SetParent(this);
-  FInternalControlUpdation = SavedUpdation;
-  FUpdatingControls = SavedUpdating;
+  FData->FInternalControlUpdation = SavedUpdation;
+  FData->FUpdatingControls = SavedUpdating;
 }
 
 void TVadCustomToolBar::GiveBack(TControl* Control) {
   ReparentToToolBar(Control);
-  FLUHidedControls->Remove(Control);
+  FData->FLUHidedControls->Remove(Control);
 }
 
 void TVadCustomToolBar::RestoreHiddenControls() {
-  for (int I = 0; I < FLUHidedControls->Count(); ++I) ReparentToToolBar(At(*FLUHidedControls, I));
-  FLUHidedControls->Clear();
+  for (int I = 0; I < FData->FLUHidedControls->Count(); ++I) ReparentToToolBar(At(*FData->FLUHidedControls, I));
+  FData->FLUHidedControls->Clear();
 }
 
 void TVadCustomToolBar::MarkControlUsed(TControl* Control) {
-  if (ComponentState().Contains(csDestroying) || FVTBControls->IndexOf(Control) < 0) return;
-  if (FAutoArrangeButtons && FRUControls->IndexOf(Control) >= 0) FRUControls->Move(FRUControls->IndexOf(Control), 0);
+  if (ComponentState().Contains(csDestroying) || FData->FVTBControls->IndexOf(Control) < 0) return;
+  if (FData->FAutoArrangeButtons && FData->FRUControls->IndexOf(Control) >= 0)
+    FData->FRUControls->Move(FData->FRUControls->IndexOf(Control), 0);
   if (HiddenForRoom(Control)) {
     if (!IsSeparator(Control))
-      if (TControl* Sep = SeparatorToShowWith(FVTBControls->IndexOf(Control))) GiveBack(Sep);
-    FLUHidedControls->Remove(Control);
+      if (TControl* Sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(Control))) GiveBack(Sep);
+    FData->FLUHidedControls->Remove(Control);
   }
-  if (FAutoArrangeButtons) ReparentToToolBar(Control);
+  if (FData->FAutoArrangeButtons) ReparentToToolBar(Control);
   HideOptionWindow();
   FitControls();
 }
@@ -100,12 +102,12 @@ void TVadCustomToolBar::MoveUpInRUList(TControl* Control) {
 // A last shown control whose separator went with the group before it goes
 // the same way, so no control shows after a hidden separator.
 void TVadCustomToolBar::HideAfterHiddenSeparator() {
-  for (int I = FVTBControls->Count() - 1; I >= 0; --I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = FData->FVTBControls->Count() - 1; I >= 0; --I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!C->Visible() || HiddenForRoom(C) || IsSeparator(C)) continue;
     for (int J = I - 1; J >= 0; --J)
-      if (IsSeparator(At(*FVTBControls, J))) {
-        if (HiddenForRoom(At(*FVTBControls, J))) FLUHidedControls->Add(C);
+      if (IsSeparator(At(*FData->FVTBControls, J))) {
+        if (HiddenForRoom(At(*FData->FVTBControls, J))) FData->FLUHidedControls->Add(C);
         break;
       }
     return;
@@ -115,10 +117,10 @@ void TVadCustomToolBar::HideAfterHiddenSeparator() {
 // Every control hidden: the latest hidden come back while they fit between
 // the grip and the popup indicator.
 void TVadCustomToolBar::ShowIntoEmptyToolBar() {
-  if (FLUHidedControls->Count() == 0) return;
-  int Room = FitLimit() - (GripShows() ? FDragGripWidth : 0);
-  while (Room > 0 && FLUHidedControls->Count() > 0) {
-    TControl* C = At(*FLUHidedControls, FLUHidedControls->Count() - 1);
+  if (FData->FLUHidedControls->Count() == 0) return;
+  int Room = FitLimit() - (GripShows() ? FData->FDragGripWidth : 0);
+  while (Room > 0 && FData->FLUHidedControls->Count() > 0) {
+    TControl* C = At(*FData->FLUHidedControls, FData->FLUHidedControls->Count() - 1);
     if (AlongExtent(C) > Room) break;
     GiveBack(C);
     Room -= AlongExtent(C);
@@ -127,8 +129,8 @@ void TVadCustomToolBar::ShowIntoEmptyToolBar() {
 }
 
 TControl* TVadCustomToolBar::LeastRecentlyUsedShown() const {
-  for (int I = FRUControls->Count() - 1; I >= 0; --I) {
-    TControl* C = At(*FRUControls, I);
+  for (int I = FData->FRUControls->Count() - 1; I >= 0; --I) {
+    TControl* C = At(*FData->FRUControls, I);
     if (C->Visible() && !IsSeparator(C) && !HiddenForRoom(C)) return C;
   }
   return nullptr;
@@ -138,22 +140,22 @@ void TVadCustomToolBar::HideForRoom(int Over) {
   while (Over > 0) {
     TControl* C = LeastRecentlyUsedShown();
     if (!C) return;
-    FLUHidedControls->Add(C);
+    FData->FLUHidedControls->Add(C);
     Over -= AlongExtent(C);
-    const int Index = FVTBControls->IndexOf(C);
+    const int Index = FData->FVTBControls->IndexOf(C);
     TControl* Before = nullptr;
     TControl* After = nullptr;
     if (!GroupHiddenToward(Index, -1, true, Before) || !GroupHiddenToward(Index, 1, true, After)) continue;
     if (TControl* Sep = Before ? Before : After) {
-      FLUHidedControls->Add(Sep);
+      FData->FLUHidedControls->Add(Sep);
       Over -= AlongExtent(Sep);
     }
   }
 }
 
 TControl* TVadCustomToolBar::LatestHiddenNonSeparator() const {
-  for (int I = FLUHidedControls->Count() - 1; I >= 0; --I)
-    if (!IsSeparator(At(*FLUHidedControls, I))) return At(*FLUHidedControls, I);
+  for (int I = FData->FLUHidedControls->Count() - 1; I >= 0; --I)
+    if (!IsSeparator(At(*FData->FLUHidedControls, I))) return At(*FData->FLUHidedControls, I);
   return nullptr;
 }
 
@@ -162,21 +164,22 @@ TControl* TVadCustomToolBar::LatestHiddenNonSeparator() const {
 bool TVadCustomToolBar::ShowOneForRoom(int& Space) {
   TControl* C = LatestHiddenNonSeparator();
   if (!C || AlongExtent(C) > Space) return false;
-  TControl* Sep = SeparatorToShowWith(FVTBControls->IndexOf(C));
+  TControl* Sep = SeparatorToShowWith(FData->FVTBControls->IndexOf(C));
   if (Sep && AlongExtent(C) + AlongExtent(Sep) > Space) return false;
   GiveBack(C);
   Space -= AlongExtent(C);
   if (!Sep) return true;
   // A vertical toolbar only takes the separator off the list.
   if (IsHorizontalToolBar()) GiveBack(Sep);
-  else FLUHidedControls->Remove(Sep);
+  else FData->FLUHidedControls->Remove(Sep);
   Space -= AlongExtent(Sep);
   return true;
 }
 
 void TVadCustomToolBar::FitControls() {
-  if (FToolBarState != tsDocked || !FVTBControls || FUpdateCount >= 1 || FUpdatingControls) return;
-  if (FFullSize) {
+  if (FData->FToolBarState != tsDocked || !FData->FVTBControls || FData->FUpdateCount >= 1 || FData->FUpdatingControls)
+    return;
+  if (FData->FFullSize) {
     RestoreHiddenControls();
     return;
   }
@@ -191,7 +194,7 @@ void TVadCustomToolBar::FitControls() {
   const int Limit = FitLimit();
   if (End >= Limit) {
     HideForRoom(End - Limit);
-  } else if (FLUHidedControls->Count() > 0) {
+  } else if (FData->FLUHidedControls->Count() > 0) {
     int Space = Limit - End;
     while (Space > 0 && ShowOneForRoom(Space)) {
     }
@@ -204,20 +207,20 @@ void TVadCustomToolBar::FitControls() {
 void TVadCustomToolBar::RestoreFittingControls() {
   TControl* Last = LastShownControl();
   if (!Last) return;
-  const int Free = Width() - FPopupIndicatorWidth - (Last->Left() + Last->Width());
+  const int Free = Width() - FData->FPopupIndicatorWidth - (Last->Left() + Last->Width());
   if (Free <= 0) return;
-  int I = FLUHidedControls->Count() - 1;
+  int I = FData->FLUHidedControls->Count() - 1;
   while (I >= 0) {
-    TControl* C = At(*FLUHidedControls, I);
+    TControl* C = At(*FData->FLUHidedControls, I);
     if (IsSeparator(C)) {
       --I;
       continue;
     }
     if (Free < C->Width()) return;
-    const int Before = FLUHidedControls->Count();
+    const int Before = FData->FLUHidedControls->Count();
     FitControls();
-    if (FLUHidedControls->Count() == Before) return;
-    I = FLUHidedControls->Count() - 1;
+    if (FData->FLUHidedControls->Count() == Before) return;
+    I = FData->FLUHidedControls->Count() - 1;
   }
 }
 

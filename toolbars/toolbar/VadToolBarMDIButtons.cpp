@@ -10,6 +10,7 @@
 #include "toolbars/base/VadToolBar.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -65,34 +66,34 @@ void DrawMinimize(TCanvas& C, const TRect& R, bool Horizontal) {
 }  // namespace
 
 void TVadCustomToolBar::SetAutoMDIButtons(bool Value) {
-  if (Value == FAutoMDIButtons) return;
+  if (Value == FData->FAutoMDIButtons) return;
   if (Value && dynamic_cast<TVadToolBarPager*>(Parent())) return;
-  FAutoMDIButtons = Value;
+  FData->FAutoMDIButtons = Value;
   if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
-  if (Value && FFullSize && FMenu) {
+  if (Value && FData->FFullSize && FData->FMenu) {
     if (!GetToolBarForm()) {
-      FAutoMDIButtons = false;
-    } else if (FHookedForm != GetToolBarForm()) {
-      FMDIChildForm = nullptr;
+      FData->FAutoMDIButtons = false;
+    } else if (FData->FHookedForm != GetToolBarForm()) {
+      FData->FMDIChildForm = nullptr;
       HookParentForm();
     }
     return;
   }
-  if (FHookedForm) {
+  if (FData->FHookedForm) {
     UnhookParentForm();
-    FMDIChildForm = nullptr;
+    FData->FMDIChildForm = nullptr;
     Invalidate();
   }
-  FAutoMDIButtons = false;
+  FData->FAutoMDIButtons = false;
 }
 
 // Back 0: the close button; 1: maximise (restore); 2: minimise.
 TRect TVadCustomToolBar::MDIRect(int Back) {
   TCustomForm* Form = GetToolBarForm();
-  FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
-  if (!FMDIChildForm || !FMDIChildForm->BorderIcons().Contains(biSystemMenu)) return {};
-  if (Back > 0 && FToolBarState == tsFloating) return {};
-  const int Cut = FShowOptionIndicator && !FFullSize ? FPopupIndicatorWidth : 0;
+  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+  if (!FData->FMDIChildForm || !FData->FMDIChildForm->BorderIcons().Contains(biSystemMenu)) return {};
+  if (Back > 0 && FData->FToolBarState == tsFloating) return {};
+  const int Cut = FData->FShowOptionIndicator && !FData->FFullSize ? FData->FPopupIndicatorWidth : 0;
   if (IsHorizontalToolBar()) {
     const int X = Width() - 21 - Cut - 19 * Back, Y = std::max(2, (Height() - kSize) / 2);
     return Rect(X, Y, X + kSize, Y + kSize);
@@ -110,35 +111,36 @@ TRect TVadCustomToolBar::GetMDIMinRect() { return MDIRect(2); }
 bool TVadCustomToolBar::PtInMDIClose(TPoint P) { return PtInRect(GetMDICloseRect(), P); }
 
 bool TVadCustomToolBar::PtInMDIMax(TPoint P) {
-  return PtInRect(GetMDIMaxRect(), P) && FMDIChildForm->BorderIcons().Contains(biMaximize);
+  return PtInRect(GetMDIMaxRect(), P) && FData->FMDIChildForm->BorderIcons().Contains(biMaximize);
 }
 
 bool TVadCustomToolBar::PtInMDIMin(TPoint P) {
-  return PtInRect(GetMDIMinRect(), P) && FMDIChildForm->BorderIcons().Contains(biMinimize);
+  return PtInRect(GetMDIMinRect(), P) && FData->FMDIChildForm->BorderIcons().Contains(biMinimize);
 }
 
 bool TVadCustomToolBar::MDIButtonsUsable() {
   TCustomForm* Form = GetToolBarForm();
-  FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
-  return FAutoMDIButtons && FMDIChildForm && FMDIChildForm->WindowState() == wsMaximized && FMDIButtonsVisible &&
-         FToolBarState != tsFloating;
+  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+  return FData->FAutoMDIButtons && FData->FMDIChildForm && FData->FMDIChildForm->WindowState() == wsMaximized &&
+         FData->FMDIButtonsVisible && FData->FToolBarState != tsFloating;
 }
 
 void TVadCustomToolBar::MDIClose() {
-  if (MDIButtonsUsable()) FMDIChildForm->Close();
+  if (MDIButtonsUsable()) FData->FMDIChildForm->Close();
 }
 
 void TVadCustomToolBar::MDIRestore() {
-  if (MDIButtonsUsable() && FMDIChildForm->BorderIcons().Contains(biMaximize)) FMDIChildForm->SetWindowState(wsNormal);
+  if (MDIButtonsUsable() && FData->FMDIChildForm->BorderIcons().Contains(biMaximize))
+    FData->FMDIChildForm->SetWindowState(wsNormal);
 }
 
 void TVadCustomToolBar::MDIMinimize() {
-  if (MDIButtonsUsable() && FMDIChildForm->BorderIcons().Contains(biMinimize))
-    FMDIChildForm->SetWindowState(wsMinimized);
+  if (MDIButtonsUsable() && FData->FMDIChildForm->BorderIcons().Contains(biMinimize))
+    FData->FMDIChildForm->SetWindowState(wsMinimized);
 }
 
 void TVadCustomToolBar::PaintMDIButton(const TRect& R, bool Down, bool Hot) {
-  const TButtonAppearance& A = *FCurrentToolBarStyler->ButtonAppearance();
+  const TButtonAppearance& A = *FData->FCurrentToolBarStyler->ButtonAppearance();
   TColor From = clNone, To = clNone, Border = clNone;
   TGradientDirection Dir = A.GradientDirection();
   if (Down) {
@@ -163,28 +165,28 @@ void TVadCustomToolBar::PaintMDIButton(const TRect& R, bool Down, bool Hot) {
 
 void TVadCustomToolBar::PaintMDIButtons() {
   TCustomForm* Form = GetToolBarForm();
-  FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
-  if (!FAutoMDIButtons || !FMDIChildForm || FMDIChildForm->WindowState() != wsMaximized ||
-      FToolBarState == tsFloating) {
-    FMDIButtonsVisible = false;
+  FData->FMDIChildForm = Form ? Form->ActiveMDIChild() : nullptr;
+  if (!FData->FAutoMDIButtons || !FData->FMDIChildForm || FData->FMDIChildForm->WindowState() != wsMaximized ||
+      FData->FToolBarState == tsFloating) {
+    FData->FMDIButtonsVisible = false;
     return;
   }
-  FMDIButtonsVisible = true;
+  FData->FMDIButtonsVisible = true;
   const bool Horizontal = IsHorizontalToolBar();
-  const TBorderIcons Icons = FMDIChildForm->BorderIcons();
+  const TBorderIcons Icons = FData->FMDIChildForm->BorderIcons();
   TCanvas& C = *Canvas();
   const auto Glyph = [&C](const TRect& R, bool Grey) {
     C.Pen()->SetColor(Grey ? kGreyGlyph : clBlack);
     return TPoint(R.Left + (R.Width() - 8) / 2, R.Top + (R.Height() - 8) / 2);
   };
   const TRect Close = GetMDICloseRect(), Max = GetMDIMaxRect(), Min = GetMDIMinRect();
-  PaintMDIButton(Close, FMDIDownCloseBtn, FMDIHotCloseBtn);
+  PaintMDIButton(Close, FData->FMDIDownCloseBtn, FData->FMDIHotCloseBtn);
   TPoint P = Glyph(Close, false);
   DrawClose(C, P.X, P.Y);
-  PaintMDIButton(Max, FMDIDownMaxBtn, FMDIHotMaxBtn);
+  PaintMDIButton(Max, FData->FMDIDownMaxBtn, FData->FMDIHotMaxBtn);
   P = Glyph(Max, !Icons.Contains(biMaximize));
   DrawRestore(C, P.X, P.Y, Max.Right, Horizontal);
-  PaintMDIButton(Min, FMDIDownMinBtn, FMDIHotMinBtn);
+  PaintMDIButton(Min, FData->FMDIDownMinBtn, FData->FMDIHotMinBtn);
   Glyph(Min, !Icons.Contains(biMinimize));
   DrawMinimize(C, Min, Horizontal);
 }
@@ -192,21 +194,25 @@ void TVadCustomToolBar::PaintMDIButtons() {
 // Hot while under the mouse, down from a press over it; the release over the
 // pressed button performs it.
 void TVadCustomToolBar::MDIButtonsMouse(UINT Msg, TPoint P) {
-  if (!FAutoMDIButtons || !FMDIButtonsVisible) return;
+  if (!FData->FAutoMDIButtons || !FData->FMDIButtonsVisible) return;
   const bool InClose = PtInMDIClose(P), InMax = PtInMDIMax(P), InMin = PtInMDIMin(P);
-  const bool Was[] = {FMDIHotCloseBtn, FMDIHotMaxBtn, FMDIHotMinBtn, FMDIDownCloseBtn, FMDIDownMaxBtn, FMDIDownMinBtn};
-  FMDIHotCloseBtn = InClose, FMDIHotMaxBtn = InMax, FMDIHotMinBtn = InMin;
-  if (Msg == WM_LBUTTONDOWN) FMDIDownCloseBtn = InClose, FMDIDownMaxBtn = InMax, FMDIDownMinBtn = InMin;
+  const bool Was[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
+                      FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
+  FData->FMDIHotCloseBtn = InClose, FData->FMDIHotMaxBtn = InMax, FData->FMDIHotMinBtn = InMin;
+  if (Msg == WM_LBUTTONDOWN)
+    FData->FMDIDownCloseBtn = InClose, FData->FMDIDownMaxBtn = InMax, FData->FMDIDownMinBtn = InMin;
   if (Msg == WM_LBUTTONUP) {
-    const bool Close = FMDIDownCloseBtn && InClose, Max = FMDIDownMaxBtn && InMax, Min = FMDIDownMinBtn && InMin;
-    FMDIDownCloseBtn = FMDIDownMaxBtn = FMDIDownMinBtn = false;
+    const bool Close = FData->FMDIDownCloseBtn && InClose, Max = FData->FMDIDownMaxBtn && InMax,
+               Min = FData->FMDIDownMinBtn && InMin;
+    FData->FMDIDownCloseBtn = FData->FMDIDownMaxBtn = FData->FMDIDownMinBtn = false;
     Invalidate();
     if (Close) MDIClose();
     else if (Max) MDIRestore();
     else if (Min) MDIMinimize();
     return;
   }
-  const bool Now[] = {FMDIHotCloseBtn, FMDIHotMaxBtn, FMDIHotMinBtn, FMDIDownCloseBtn, FMDIDownMaxBtn, FMDIDownMinBtn};
+  const bool Now[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
+                      FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
   if (!std::equal(std::begin(Was), std::end(Was), std::begin(Now))) Invalidate();
 }
 

@@ -10,6 +10,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -29,28 +30,29 @@ bool TMenuBarButtonHost::DropDownButtonMenu(TControl* Button) {
 }
 
 void TVadCustomToolBar::SetMenu(TMainMenu* Value) {
-  if (Value == FMenu) return;
+  if (Value == FData->FMenu) return;
   if (ControlStyle().Contains(csAcceptsControls)) {
     SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
   }
   FreeMenuButtons();
   HookMenuChanges(Value);
-  if (FMenu) FMenu->RemoveFreeNotification(this);
-  FMenu = Value;
+  if (FData->FMenu) FData->FMenu->RemoveFreeNotification(this);
+  FData->FMenu = Value;
   if (!Value) return;
   Value->FreeNotification(this);
   Value->Handle();
   const bool Loading = ComponentState().Contains(csLoading);
   if (!Loading || Value->Images()) SetImages(Value->Images());
-  if (ComponentState().Contains(csDesigning)) FMenuImages = Value->Images();
-  if (!FMenuBarHost) FMenuBarHost = std::make_unique<TMenuBarButtonHost>(this);
+  if (ComponentState().Contains(csDesigning)) FData->FMenuImages = Value->Images();
+  if (!FData->FMenuBarHost) FData->FMenuBarHost = std::make_unique<TMenuBarButtonHost>(this);
   for (int I = 0; I < Value->Items()->Count(); ++I) MakeMenuButton(Value->Items()->Items(I));
   // The buttons' order on the toolbar decides which item each one shows.
   int Item = 0;
-  for (int I = 0; I < FVTBControls->Count() && Item < Value->Items()->Count(); ++I) {
-    auto* B = static_cast<TControl*>(FVTBControls->Get(I));
-    if (std::find(FMenuBarButtons.begin(), FMenuBarButtons.end(), B) == FMenuBarButtons.end()) continue;
+  for (int I = 0; I < FData->FVTBControls->Count() && Item < Value->Items()->Count(); ++I) {
+    auto* B = static_cast<TControl*>(FData->FVTBControls->Get(I));
+    if (std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), B) == FData->FMenuBarButtons.end())
+      continue;
     static_cast<TVadCustomToolBarButton*>(B)->SetMenuItem(Value->Items()->Items(Item++));
   }
 }
@@ -58,7 +60,7 @@ void TVadCustomToolBar::SetMenu(TMainMenu* Value) {
 void TVadCustomToolBar::MakeMenuButton(TMenuItem* Item) {
   auto* B = new TVadToolBarMenuButton(this);
   try {
-    B->SetToolBarHost(FMenuBarHost.get());
+    B->SetToolBarHost(FData->FMenuBarHost.get());
     B->SetParent(this);
     B->SetShowCaption(true);
     B->SetMenuItem(Item);
@@ -67,27 +69,27 @@ void TVadCustomToolBar::MakeMenuButton(TMenuItem* Item) {
     delete B;
     throw;
   }
-  FMenuBarButtons.push_back(B);
+  FData->FMenuBarButtons.push_back(B);
 }
 
 void TVadCustomToolBar::FreeMenuButtons() {
   EndMenuMode();
-  while (!FMenuBarButtons.empty()) {
-    TVadCustomToolBarButton* B = FMenuBarButtons.back();
-    FMenuBarButtons.pop_back();
+  while (!FData->FMenuBarButtons.empty()) {
+    TVadCustomToolBarButton* B = FData->FMenuBarButtons.back();
+    FData->FMenuBarButtons.pop_back();
     delete B;
   }
 }
 
 void TVadCustomToolBar::UpdateMenu() {
-  if (!FMenu) return;
-  FMenu->Handle();
-  for (int I = 0; I < FMenu->Items()->Count(); ++I) {
-    TMenuItem* Item = FMenu->Items()->Items(I);
-    auto Found = std::find_if(FMenuBarButtons.begin(), FMenuBarButtons.end(),
+  if (!FData->FMenu) return;
+  FData->FMenu->Handle();
+  for (int I = 0; I < FData->FMenu->Items()->Count(); ++I) {
+    TMenuItem* Item = FData->FMenu->Items()->Items(I);
+    auto Found = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(),
                               [Item](TVadCustomToolBarButton* B) { return B->MenuItem() == Item; });
-    if (Found == FMenuBarButtons.end()) {
-      TMainMenu* Same = FMenu;
+    if (Found == FData->FMenuBarButtons.end()) {
+      TMainMenu* Same = FData->FMenu;
       SetMenu(nullptr);
       SetMenu(Same);
       return;
@@ -97,8 +99,8 @@ void TVadCustomToolBar::UpdateMenu() {
 }
 
 TVadCustomToolBarButton* TVadCustomToolBar::FindAccelButton(WORD Key) const {
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadCustomToolBarButton*>(static_cast<TControl*>(FVTBControls->Get(I)));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* B = dynamic_cast<TVadCustomToolBarButton*>(static_cast<TControl*>(FData->FVTBControls->Get(I)));
     if (B && B->Visible() && B->Enabled() && IsAccel(Key, B->Caption())) return B;
   }
   return nullptr;
@@ -109,18 +111,18 @@ bool TVadCustomToolBar::SetHotButton(TVadCustomToolBarButton* Button) {
     Button->SetHot(true);
     return true;
   }
-  if (!FHotButton) return false;
-  FHotButton->SetHot(false);
+  if (!FData->FHotButton) return false;
+  FData->FHotButton->SetHot(false);
   return true;
 }
 
 // Menu buttons hidden for lack of room count only on a floating or fixed toolbar.
 int TVadCustomToolBar::MenuButtonIndex(const TVadCustomToolBarButton* Button) const {
   int N = 0;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FVTBControls->Get(I)));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* B = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FData->FVTBControls->Get(I)));
     if (!B || !B->Visible() || !B->Enabled()) continue;
-    if (FToolBarState == tsDocked && FCurrentDock && FLUHidedControls->IndexOf(B) >= 0) continue;
+    if (FData->FToolBarState == tsDocked && FData->FCurrentDock && FData->FLUHidedControls->IndexOf(B) >= 0) continue;
     if (B == Button) return N;
     ++N;
   }
@@ -129,8 +131,8 @@ int TVadCustomToolBar::MenuButtonIndex(const TVadCustomToolBarButton* Button) co
 
 bool TVadCustomToolBar::SetHotIndex(int N) {
   if (N < 0) return SetHotButton(nullptr);
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* B = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FVTBControls->Get(I)));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* B = dynamic_cast<TVadToolBarMenuButton*>(static_cast<TControl*>(FData->FVTBControls->Get(I)));
     if (B && MenuButtonIndex(B) == N) return SetHotButton(B);
   }
   return false;
@@ -138,26 +140,26 @@ bool TVadCustomToolBar::SetHotIndex(int N) {
 
 void TVadCustomToolBar::HotChanged(TVadCustomToolBarButton* Button) {
   if (Button->Hot()) {
-    if (FHotButton && FHotButton != Button) FHotButton->SetHot(false);
-    FHotButton = Button;
-  } else if (Button == FHotButton) {
-    FHotButton = nullptr;
+    if (FData->FHotButton && FData->FHotButton != Button) FData->FHotButton->SetHot(false);
+    FData->FHotButton = Button;
+  } else if (Button == FData->FHotButton) {
+    FData->FHotButton = nullptr;
   }
 }
 
 void TVadCustomToolBar::AddMDIChildMenu(TCustomForm* ChildForm, const String& Caption) {
   TCustomForm* Form = GetToolBarForm();
-  if (!Form || !Form->WindowMenu() || !FMenu || !ChildForm) return;
-  FMDIChildMenuSL.emplace_back(Caption.empty() ? ChildForm->Caption() : Caption, ChildForm);
+  if (!Form || !Form->WindowMenu() || !FData->FMenu || !ChildForm) return;
+  FData->FMDIChildMenuSL.emplace_back(Caption.empty() ? ChildForm->Caption() : Caption, ChildForm);
 }
 
 void TVadCustomToolBar::RemoveMDIChildMenu(TCustomForm* ChildForm, const String& Caption) {
   if (!ChildForm) return;
   const String Text = Caption.empty() ? ChildForm->Caption() : Caption;
-  auto Found = std::find_if(FMDIChildMenuSL.begin(), FMDIChildMenuSL.end(), [&](const auto& E) {
+  auto Found = std::find_if(FData->FMDIChildMenuSL.begin(), FData->FMDIChildMenuSL.end(), [&](const auto& E) {
     return E.second == ChildForm && SameText(E.first, Text);
   });
-  if (Found != FMDIChildMenuSL.end()) FMDIChildMenuSL.erase(Found);
+  if (Found != FData->FMDIChildMenuSL.end()) FData->FMDIChildMenuSL.erase(Found);
 }
 
 namespace {
@@ -176,11 +178,11 @@ TControl* ControlOfShortCut(TControl* C, TShortCut Key) {
 }  // namespace
 
 bool TVadCustomToolBar::IsShortCut(WORD Key, TShiftState Shift, bool ConsiderButtons) {
-  if (FMenu && FMenu->IsShortCut(Key, Shift)) return true;
+  if (FData->FMenu && FData->FMenu->IsShortCut(Key, Shift)) return true;
   if (!ConsiderButtons) return false;
   const TShortCut Wanted = ShortCut(Key, Shift);
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = ControlOfShortCut(static_cast<TControl*>(FVTBControls->Get(I)), Wanted);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = ControlOfShortCut(static_cast<TControl*>(FData->FVTBControls->Get(I)), Wanted);
     if (!C) continue;
     auto* A = static_cast<TCustomAction*>(C->Action());
     if (A->OnExecute) A->OnExecute(A);
@@ -191,17 +193,17 @@ bool TVadCustomToolBar::IsShortCut(WORD Key, TShiftState Shift, bool ConsiderBut
 }
 
 void TVadCustomToolBar::MenuBarNotification(TComponent* AComponent) {
-  if (AComponent == FMenu) {
+  if (AComponent == FData->FMenu) {
     EndMenuMode();
-    FMenu = nullptr;
+    FData->FMenu = nullptr;
   }
-  std::erase(FMenuBarButtons, AComponent);
-  for (auto** P : {&FMenuButton, &FLastMenuButton, &FHotButton, &FNextMenuHotButton})
+  std::erase(FData->FMenuBarButtons, AComponent);
+  for (auto** P : {&FData->FMenuButton, &FData->FLastMenuButton, &FData->FHotButton, &FData->FNextMenuHotButton})
     if (*P == AComponent) *P = nullptr;
-  if (FTempMenu && AComponent == static_cast<TComponent*>(FTempMenu)) FTempMenu = nullptr;
-  if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
-  std::erase_if(FMDIChildMenuSL, [AComponent](const auto& E) { return E.second == AComponent; });
-  std::erase(FMDIChildMenuList, AComponent);
+  if (FData->FTempMenu && AComponent == static_cast<TComponent*>(FData->FTempMenu)) FData->FTempMenu = nullptr;
+  if (AComponent == FData->FMDIChildForm) FData->FMDIChildForm = nullptr;
+  std::erase_if(FData->FMDIChildMenuSL, [AComponent](const auto& E) { return E.second == AComponent; });
+  std::erase(FData->FMDIChildMenuList, AComponent);
 }
 
 }  // namespace vad_toolbar

@@ -4,16 +4,17 @@
 // added to the window menu, and gets them back when the popup closes.
 #include <algorithm>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/ShortCuts.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/Environment.h"
-#include "platform/rtl/ScopeExit.h"
+#include "platform/win/MessageLoop.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
 
 namespace vad_toolbar {
@@ -61,19 +62,20 @@ bool Holds(TMenuItem* Item, TMenuItem* Inner) {
 
 TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* Button, int W) {
   TPoint P;
-  switch (FPosition) {
+  switch (FData->FPosition) {
     case daLeft: return Button->ClientToScreen(Point(Button->ClientWidth(), 1));
     case daRight: P = Button->ClientToScreen(Point(0, 1)); P.X -= W; return P;
     default: break;
   }
   P = Button->ClientToScreen(Point(0, Button->ClientHeight()));
-  if (FTempMenu->IsRightToLeft()) P.X += Button->Width();
+  if (FData->FTempMenu->IsRightToLeft()) P.X += Button->Width();
   const TRect Mon = MonitorAt(P);
   int S = 0;
-  const int Count = FTempMenu->Items()->Count();
-  if (FPosition == daTop) {
+  const int Count = FData->FTempMenu->Items()->Count();
+  if (FData->FPosition == daTop) {
     for (int I = 0; I < Count; ++I)
-      if (FTempMenu->Items()->Items(I)->Visible()) S += MeasureThroughPopupList(FTempMenu->Items()->Items(I)).cy;
+      if (FData->FTempMenu->Items()->Items(I)->Visible())
+        S += MeasureThroughPopupList(FData->FTempMenu->Items()->Items(I)).cy;
   } else {
     S = GetSystemMetrics(SM_CYMENU) * Count;
   }
@@ -84,13 +86,13 @@ TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* Button, int W)
 
 bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
   if (!Button) return false;
-  ++FMenuDrops;
-  FCaptureChangeCancels = false;
+  ++FData->FMenuDrops;
+  FData->FCaptureChangeCancels = false;
   TMenuItem* Item = Button->MenuItem();
   if (Button->DropDownMenu()) {
-    FTempMenu = Button->DropDownMenu();
+    FData->FTempMenu = Button->DropDownMenu();
   } else if (!Item) {
-    PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FMenuDrops), 0);
+    PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0);
     return false;
   } else {
     if (!(Button->InternalClick() && Item->Count() == 0)) Item->Click();
@@ -101,11 +103,12 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
       Temp->SetBiDiMode(Parent->BiDiMode());
       Temp->SetAutoHotkeys(Parent->AutoHotkeys());
       Temp->SetImages(Parent->Images());
-      if (auto* Main = dynamic_cast<TVadMainMenu*>(Parent)) Temp->Core().SetDisabledImages(Main->Core().DisabledImages());
+      if (auto* Main = dynamic_cast<TVadMainMenu*>(Parent))
+        Temp->Core().SetDisabledImages(Main->Core().DisabledImages());
     }
     Temp->Items()->SetHelpContext(Item->HelpContext());
-    FTempMenu = Temp;
-    FButtonMenu = Item;
+    FData->FTempMenu = Temp;
+    FData->FButtonMenu = Item;
     AddMDIChildMenuItems(Item);
     while (Item->Count() > 0) {
       TMenuItem* Sub = Item->Items(0);
@@ -115,21 +118,23 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
   }
   bool Hooked = false;
   // Known from here on, so that the closing message gives the items back even after a failure.
-  FMenuButton = Button;
-  TScopeExit postClosed([this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FMenuDrops), 0); });
+  FData->FMenuButton = Button;
+  TScopeExit postClosed(
+      [this] { PostMessage(Handle(), WM_MENUBARPOPUPCLOSED, static_cast<WPARAM>(FData->FMenuDrops), 0); });
   {
     TScopeExit unhook([&Hooked] {
       if (Hooked) UnhookMenuBarPopup();
     });
     int Visible = 0;
     if (!ComponentState().Contains(csDesigning)) {
-      if (FTempMenu->OnPopup) FTempMenu->OnPopup(FTempMenu);
-      for (int I = 0; I < FTempMenu->Items()->Count(); ++I) Visible += FTempMenu->Items()->Items(I)->Visible();
+      if (FData->FTempMenu->OnPopup) FData->FTempMenu->OnPopup(FData->FTempMenu);
+      for (int I = 0; I < FData->FTempMenu->Items()->Count(); ++I)
+        Visible += FData->FTempMenu->Items()->Items(I)->Visible();
       if (TControl* C = GetCaptureControl(); C && C != this) SetCaptureControl(nullptr);
     }
-    FTempMenu->SetPopupComponent(this);
-    const bool HasItems = FTempMenu->Items()->Count() > 0;
-    if (HasItems && FMenu) {
+    FData->FTempMenu->SetPopupComponent(this);
+    const bool HasItems = FData->FTempMenu->Items()->Count() > 0;
+    if (HasItems && FData->FMenu) {
       HookMenuBarPopup(this, MenuButtonIndex(Button));
       Hooked = true;
     }
@@ -138,27 +143,27 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* Button) {
     TBitmap Measure;
     Measure.SetSize(1, 1);
     Measure.Canvas()->Font()->Assign(*Font());
-    const TPoint P = MenuPopupPoint(Button, PopupWidth(FTempMenu->Items(), *Measure.Canvas()));
-    FMenuDropped = true;
-    FTempMenu->SetMenuStyler(FCurrentToolBarStyler->CurrentVadMenuStyler());
-    if ((Hooked || (HasItems && !FMenu)) && Visible > 0) {
-      FTempMenu->Popup(P.X, P.Y);
-      FLastMenuButton = Button;
+    const TPoint P = MenuPopupPoint(Button, PopupWidth(FData->FTempMenu->Items(), *Measure.Canvas()));
+    FData->FMenuDropped = true;
+    FData->FTempMenu->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
+    if ((Hooked || (HasItems && !FData->FMenu)) && Visible > 0) {
+      FData->FTempMenu->Popup(P.X, P.Y);
+      FData->FLastMenuButton = Button;
     }
   }
-  FMenuButton = Button;
+  FData->FMenuButton = Button;
   Button->ResetHotState();
-  if (MenuBarKeepOpen() && FMenuFocused) SetHotButton(Button);
+  if (MenuBarKeepOpen() && FData->FMenuFocused) SetHotButton(Button);
   return true;
 }
 
 // Only the latest drop's closing counts: one posted before a newer popup
 // opened must not take that popup's items while it shows them.
 void TVadCustomToolBar::MenuClosed(WPARAM Drop) {
-  if (static_cast<int>(Drop) != FMenuDrops) return;
-  TVadCustomToolBarButton* L = FLastMenuButton;
+  if (static_cast<int>(Drop) != FData->FMenuDrops) return;
+  TVadCustomToolBarButton* L = FData->FLastMenuButton;
   RestoreButtonMenu();
-  if (L && Parent() && FMenu && !L->InternalClick()) {
+  if (L && Parent() && FData->FMenu && !L->InternalClick()) {
     POINT C{0, 0};
     GetCursorPos(C);
     if (ControlAtPos(ScreenToClient(Point(C.x, C.y)), true) == L) {
@@ -167,43 +172,43 @@ void TVadCustomToolBar::MenuClosed(WPARAM Drop) {
       PostMessage(Parent()->Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(P.X + 1, P.Y + 1));
     }
   }
-  FMenuDropped = false;
-  if (FMenuButton) FMenuButton->Repaint();
-  FCaptureChangeCancels = true;
+  FData->FMenuDropped = false;
+  if (FData->FMenuButton) FData->FMenuButton->Repaint();
+  FData->FCaptureChangeCancels = true;
 }
 
 void TVadCustomToolBar::RestoreButtonMenu() {
-  if (!FButtonMenu || !FMenuButton || !FMenuButton->MenuItem() || !FTempMenu) return;
-  for (TMenuItem* M : FMDIChildMenuList) delete M;
-  FMDIChildMenuList.clear();
-  TMenuItem* Items = FTempMenu->Items();
+  if (!FData->FButtonMenu || !FData->FMenuButton || !FData->FMenuButton->MenuItem() || !FData->FTempMenu) return;
+  for (TMenuItem* M : FData->FMDIChildMenuList) delete M;
+  FData->FMDIChildMenuList.clear();
+  TMenuItem* Items = FData->FTempMenu->Items();
   while (Items->Count() > 0) {
     TMenuItem* Sub = Items->Items(0);
     Items->Remove(Sub);
-    FButtonMenu->Add(Sub);
+    FData->FButtonMenu->Add(Sub);
   }
-  TVadPopupMenu* Temp = FTempMenu;
-  FTempMenu = nullptr;
-  FMenuButton = nullptr;
-  FButtonMenu = nullptr;
+  TVadPopupMenu* Temp = FData->FTempMenu;
+  FData->FTempMenu = nullptr;
+  FData->FMenuButton = nullptr;
+  FData->FButtonMenu = nullptr;
   delete Temp;
 }
 
 void TVadCustomToolBar::AddMDIChildMenuItems(TMenuItem* Item) {
   TCustomForm* Form = GetToolBarForm();
   if (!Form || !Form->WindowMenu() || !Holds(Item, Form->WindowMenu())) return;
-  for (size_t I = 0; I < FMDIChildMenuSL.size(); ++I) {
+  for (size_t I = 0; I < FData->FMDIChildMenuSL.size(); ++I) {
     auto* M = new TMenuItem(this);
-    M->SetCaption(FMDIChildMenuSL[I].first);
+    M->SetCaption(FData->FMDIChildMenuSL[I].first);
     M->SetTag(static_cast<int>(I));
     M->SetRadioItem(true);
-    M->SetChecked(FMDIChildMenuSL[I].second == Form->ActiveMDIChild());
+    M->SetChecked(FData->FMDIChildMenuSL[I].second == Form->ActiveMDIChild());
     M->OnClick = [this](TPersistent* Sender) {
       const auto Tag = static_cast<size_t>(static_cast<TMenuItem*>(Sender)->Tag());
-      if (Tag < FMDIChildMenuSL.size() && GetToolBarForm()) FMDIChildMenuSL[Tag].second->BringToFront();
+      if (Tag < FData->FMDIChildMenuSL.size() && GetToolBarForm()) FData->FMDIChildMenuSL[Tag].second->BringToFront();
     };
     Form->WindowMenu()->Add(M);
-    FMDIChildMenuList.push_back(M);
+    FData->FMDIChildMenuList.push_back(M);
   }
 }
 

@@ -10,12 +10,13 @@
 #include "platform/win/MessageLoop.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBar.h"
 
 namespace vad_toolbar {
 
 bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* Button) {
-  if (FInMenuLoop) {
+  if (FData->FInMenuLoop) {
     if (!Button) return false;
     ClickMenuButton(Button, false);
     return true;
@@ -23,45 +24,45 @@ bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* Button) {
   BeginMenuMode(Button);
   {
     TScopeExit endMenuMode([this] { EndMenuMode(); });
-    if (FMenu) {
-      FInMenuLoop = true;
-      while (FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
+    if (FData->FMenu) {
+      FData->FInMenuLoop = true;
+      while (FData->FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
     }
   }
-  return FMenuResult;
+  return FData->FMenuResult;
 }
 
 void TVadCustomToolBar::BeginMenuMode(TVadCustomToolBarButton* Button) {
-  FMenuResult = false;
+  FData->FMenuResult = false;
   SetMouseCapture(true);
-  FMenuFocused = true;
+  FData->FMenuFocused = true;
   HookMenuBarKeys(this);
   if (Button) {
     SetHotIndex(MenuButtonIndex(Button));
     Button->DoDropDown();
   } else {
     SetHotIndex(0);
-    FCaptureChangeCancels = true;
+    FData->FCaptureChangeCancels = true;
   }
 }
 
 void TVadCustomToolBar::EndMenuMode() {
-  if (FInMenuLoop || FMenuFocused) {
+  if (FData->FInMenuLoop || FData->FMenuFocused) {
     if (MenuBarKeyToolBar() == this) UnhookMenuBarKeys();
     if (MouseCapture()) SetMouseCapture(false);
-    FMenuFocused = false;
+    FData->FMenuFocused = false;
   }
-  FInMenuLoop = false;
-  FCaptureChangeCancels = false;
+  FData->FInMenuLoop = false;
+  FData->FCaptureChangeCancels = false;
   SetHotIndex(-1);
 }
 
 // A move by mouse synthesises no press: the platform would hand it to the
 // toolbar as well once the open popup has closed, dropping the menu twice.
 void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* Button, bool /*ByMouse*/) {
-  FCaptureChangeCancels = false;
+  FData->FCaptureChangeCancels = false;
   const TPoint P = Button->BoundsRect().TopLeft();
-  FLastMenuButton = nullptr;
+  FData->FLastMenuButton = nullptr;
   Button->SetInternalClick(true);
   if (Button->MenuItem() && Button->MenuItem()->Count() > 0) {
     PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(P.X, P.Y));
@@ -70,33 +71,33 @@ void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* Button, bool /*
   const TPoint Q = IsHorizontalToolBar() ? Point(P.X, P.Y - 1) : Point(P.X - 1, P.Y);
   PostMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Q.X, Q.Y));
   PostMessage(Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(Q.X, Q.Y));
-  FNextMenuHotButton = Button;
+  FData->FNextMenuHotButton = Button;
   Button->SetInternalClick(false);
-  if (!FMenuItemTimer) {
-    FMenuItemTimer = new TTimer(this);
-    FMenuItemTimer->SetEnabled(false);
-    FMenuItemTimer->SetInterval(1);
-    FMenuItemTimer->OnTimer = [this](TPersistent*) { MenuItemTimerTick(); };
+  if (!FData->FMenuItemTimer) {
+    FData->FMenuItemTimer = new TTimer(this);
+    FData->FMenuItemTimer->SetEnabled(false);
+    FData->FMenuItemTimer->SetInterval(1);
+    FData->FMenuItemTimer->OnTimer = [this](TPersistent*) { MenuItemTimerTick(); };
   }
-  FMenuItemTimer->SetEnabled(true);
+  FData->FMenuItemTimer->SetEnabled(true);
 }
 
 void TVadCustomToolBar::MenuItemTimerTick() {
-  FMenuItemTimer->SetEnabled(false);
-  TVadCustomToolBarButton* Next = FNextMenuHotButton;
+  FData->FMenuItemTimer->SetEnabled(false);
+  TVadCustomToolBarButton* Next = FData->FNextMenuHotButton;
   if (!Next) return;
-  FNextMenuHotButton = nullptr;
+  FData->FNextMenuHotButton = nullptr;
   RunMenuLoop(nullptr);
   SetHotButton(Next);
 }
 
 void TVadCustomToolBar::MenuBarKeyDown(WORD Key) {
   const int Count = MenuButtonIndex(nullptr);
-  const int Hot = MenuButtonIndex(FHotButton);
+  const int Hot = MenuButtonIndex(FData->FHotButton);
   switch (Key) {
     case VK_RETURN:
     case VK_DOWN:
-      if (FHotButton) FHotButton->DoDropDown();
+      if (FData->FHotButton) FData->FHotButton->DoDropDown();
       break;
     case VK_ESCAPE: EndMenuMode(); break;
     case VK_LEFT: SetHotIndex(Hot - 1 < 0 ? Count - 1 : Hot - 1); break;
@@ -107,7 +108,7 @@ void TVadCustomToolBar::MenuBarKeyDown(WORD Key) {
 
 // WM_SYSCOMMAND's keyboard menu: Alt or F10 alone, or Alt and an access key.
 bool TVadCustomToolBar::SysKeyMenu(TMessage& Message) {
-  if (FInMenuLoop || !Enabled() || !Showing() || !FMenu) return false;
+  if (FData->FInMenuLoop || !Enabled() || !Showing() || !FData->FMenu) return false;
   if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
   const auto Key = static_cast<WORD>(Message.LParam);
   if (Key == 32 || Key == 45 || GetCapture()) return false;
@@ -126,28 +127,28 @@ bool TVadCustomToolBar::MenuBarMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SYSCOMMAND: return SysKeyMenu(Message);
     case WM_GETDLGCODE:
-      Message.Result = FInMenuLoop || OnRibbonPage() || InCompactWindow() ? 1 : 0;
+      Message.Result = FData->FInMenuLoop || OnRibbonPage() || InCompactWindow() ? 1 : 0;
       return true;
     case WM_MENUBARPOPUPCLOSED:
       MenuClosed(Message.WParam);
       return true;
     case WM_KEYDOWN:
-      if (!FInMenuLoop) return false;
+      if (!FData->FInMenuLoop) return false;
       MenuBarKeyDown(static_cast<WORD>(Message.WParam));
       return Message.WParam == VK_DOWN;
     case WM_SYSKEYUP:
-      if (!FInMenuLoop || Message.WParam != VK_MENU) return false;
+      if (!FData->FInMenuLoop || Message.WParam != VK_MENU) return false;
       EndMenuMode();
       return true;
     case WM_CHAR:
-      if (!FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
+      if (!FData->FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
       if (Perform(CM_DIALOGCHAR, Message.WParam, static_cast<LPARAM>(0x20000000)) == 0) return false;
       Message.Result = 1;
       return true;
     case CM_DIALOGCHAR: {
       const bool Alt = (Message.LParam & 0x20000000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0;
       // Only a menu bar answers access keys: a plain toolbar's buttons have none.
-      if (!FMenu || !Enabled() || !Showing() || !Alt) return false;
+      if (!FData->FMenu || !Enabled() || !Showing() || !Alt) return false;
       TVadCustomToolBarButton* B = FindAccelButton(static_cast<WORD>(Message.WParam));
       if (!B) return false;
       if (B->MenuItem() || B->DropDownMenu()) B->DoDropDown();
@@ -160,7 +161,7 @@ bool TVadCustomToolBar::MenuBarMessage(TMessage& Message) {
 }
 
 void TVadCustomToolBar::MenuBarAfterMessage(TMessage& Message) {
-  if (Message.Msg == WM_CAPTURECHANGED && FCaptureChangeCancels) EndMenuMode();
+  if (Message.Msg == WM_CAPTURECHANGED && FData->FCaptureChangeCancels) EndMenuMode();
 }
 
 }  // namespace vad_toolbar

@@ -4,6 +4,7 @@
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -20,60 +21,63 @@ int ItemsBelow(const TMenuItem* Item) {
 }  // namespace
 
 void TVadCustomToolBar::MergeMenu(TMainMenu* Value) {
-  if (Value && FMenu) {
-    if (Value == FMergedMenu || Value == FMenu) return;
+  if (Value && FData->FMenu) {
+    if (Value == FData->FMergedMenu || Value == FData->FMenu) return;
     RemoveMergedButtons();
-    if (FMergedMenu) FMergedMenu->RemoveFreeNotification(this);
-    FMergedMenu = Value;
+    if (FData->FMergedMenu) FData->FMergedMenu->RemoveFreeNotification(this);
+    FData->FMergedMenu = Value;
     AddMergedButtons();
     Value->FreeNotification(this);
     return;
   }
   RemoveMergedButtons();
-  if (FMergedMenu) FMergedMenu->RemoveFreeNotification(this);
-  FMergedMenu = nullptr;
+  if (FData->FMergedMenu) FData->FMergedMenu->RemoveFreeNotification(this);
+  FData->FMergedMenu = nullptr;
 }
 
 void TVadCustomToolBar::UnmergeMenu(TMainMenu* Value) {
-  if (Value && Value == FMergedMenu) MergeMenu(nullptr);
+  if (Value && Value == FData->FMergedMenu) MergeMenu(nullptr);
 }
 
 bool TVadCustomToolBar::IsOwnMenuButton(TVadCustomToolBarButton* Button) const {
-  return std::find(FMenuBarButtons.begin(), FMenuBarButtons.end(), Button) != FMenuBarButtons.end() ||
-         std::find(FMergedButtons.begin(), FMergedButtons.end(), Button) != FMergedButtons.end();
+  return std::find(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), Button) !=
+             FData->FMenuBarButtons.end() ||
+         std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), Button) != FData->FMergedButtons.end();
 }
 
 // Each item takes a button the toolbar made for an item of its own group, else a new one.
 void TVadCustomToolBar::AddMergedButtons() {
-  TMenuItem* Root = FMergedMenu->Items();
+  TMenuItem* Root = FData->FMergedMenu->Items();
   for (int I = 0; I < Root->Count(); ++I) {
     TMenuItem* Item = Root->Items(I);
-    auto Same = std::find_if(FMenuBarButtons.begin(), FMenuBarButtons.end(), [&](TVadCustomToolBarButton* B) {
-      return Item->GroupIndex() != 0 && B->MenuItem() && B->MenuItem()->GroupIndex() == Item->GroupIndex() &&
-             std::find(FMergedButtons.begin(), FMergedButtons.end(), B) == FMergedButtons.end();
-    });
-    if (Same != FMenuBarButtons.end()) {
+    auto Same =
+        std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(), [&](TVadCustomToolBarButton* B) {
+          return Item->GroupIndex() != 0 && B->MenuItem() && B->MenuItem()->GroupIndex() == Item->GroupIndex() &&
+                 std::find(FData->FMergedButtons.begin(), FData->FMergedButtons.end(), B) ==
+                     FData->FMergedButtons.end();
+        });
+    if (Same != FData->FMenuBarButtons.end()) {
       (*Same)->SetMenuItem(Item);
-      FMergedButtons.push_back(*Same);
+      FData->FMergedButtons.push_back(*Same);
       continue;
     }
     MakeMenuButton(Item);
     // A button of the merged menu only: it goes when the merged menu goes.
-    FMergedButtons.push_back(FMenuBarButtons.back());
-    FMenuBarButtons.pop_back();
+    FData->FMergedButtons.push_back(FData->FMenuBarButtons.back());
+    FData->FMenuBarButtons.pop_back();
   }
   OrderMenuButtonsByGroup();
 }
 
 // From each place on, the button of the smallest group up to the next button of group 0 moves there.
 void TVadCustomToolBar::OrderMenuButtonsByGroup() {
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* Here = dynamic_cast<TVadCustomToolBarButton*>(At(*FVTBControls, I));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* Here = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, I));
     if (!Here || !Here->IsMenuButton()) continue;
     int Best = -1;
     int BestGroup = 0;
-    for (int J = I; J < FVTBControls->Count(); ++J) {
-      auto* B = dynamic_cast<TVadCustomToolBarButton*>(At(*FVTBControls, J));
+    for (int J = I; J < FData->FVTBControls->Count(); ++J) {
+      auto* B = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, J));
       if (!B || !B->IsMenuButton() || !IsOwnMenuButton(B) || !B->MenuItem()) continue;
       const int Group = B->MenuItem()->GroupIndex();
       if (Group == 0) break;
@@ -82,60 +86,60 @@ void TVadCustomToolBar::OrderMenuButtonsByGroup() {
         BestGroup = Group;
       }
     }
-    if (Best > I) FVTBControls->Move(Best, I);
+    if (Best > I) FData->FVTBControls->Move(Best, I);
   }
   PositionControls(true);
   FitControls();
 }
 
 void TVadCustomToolBar::RemoveMergedButtons() {
-  while (!FMergedButtons.empty()) {
-    TVadCustomToolBarButton* B = FMergedButtons.back();
-    FMergedButtons.pop_back();
+  while (!FData->FMergedButtons.empty()) {
+    TVadCustomToolBarButton* B = FData->FMergedButtons.back();
+    FData->FMergedButtons.pop_back();
     delete B;
   }
   UpdateMenu();
 }
 
 void TVadCustomToolBar::MergeNotification(TComponent* AComponent) {
-  std::erase(FMergedButtons, AComponent);
-  if (AComponent == FMergedMenu) {
+  std::erase(FData->FMergedButtons, AComponent);
+  if (AComponent == FData->FMergedMenu) {
     // The menu is being freed: its items leave the buttons before they go.
-    FMergedMenu = nullptr;
+    FData->FMergedMenu = nullptr;
     if (!ComponentState().Contains(csDestroying)) RemoveMergedButtons();
   }
-  if (AComponent == FMenu) FMenuChangesHooked = false;
+  if (AComponent == FData->FMenu) FData->FMenuChangesHooked = false;
 }
 
 void TVadCustomToolBar::HookMenuChanges(TMainMenu* Value) {
-  if (FMenuChangesHooked && FMenu) FMenu->OnChange = nullptr;
-  FMenuChangesHooked = false;
+  if (FData->FMenuChangesHooked && FData->FMenu) FData->FMenu->OnChange = nullptr;
+  FData->FMenuChangesHooked = false;
   if (!Value || !ComponentState().Contains(csDesigning)) return;
   Value->OnChange = [this](TPersistent*, TMenuItem* Source, bool) { MenuChanged(Source); };
-  FMenuChangesHooked = true;
+  FData->FMenuChangesHooked = true;
 }
 
 void TVadCustomToolBar::MenuChanged(TMenuItem* Source) {
-  if (!ComponentState().Contains(csDesigning) || !FMenu) return;
-  if (FTempMenuItemCount > 0) {
-    --FTempMenuItemCount;
+  if (!ComponentState().Contains(csDesigning) || !FData->FMenu) return;
+  if (FData->FTempMenuItemCount > 0) {
+    --FData->FTempMenuItemCount;
     return;
   }
   // Items coming or going are told by the menu's root: no single item changed.
-  bool Rebuild = !Source || Source == FMenu->Items();
-  if (Source && Source->Parent() == FMenu->Items()) {
-    auto Found = std::find_if(FMenuBarButtons.begin(), FMenuBarButtons.end(),
+  bool Rebuild = !Source || Source == FData->FMenu->Items();
+  if (Source && Source->Parent() == FData->FMenu->Items()) {
+    auto Found = std::find_if(FData->FMenuBarButtons.begin(), FData->FMenuBarButtons.end(),
                               [Source](TVadCustomToolBarButton* B) { return B->MenuItem() == Source; });
-    if (Found != FMenuBarButtons.end()) (*Found)->SetMenuItem(Source);
+    if (Found != FData->FMenuBarButtons.end()) (*Found)->SetMenuItem(Source);
     else Rebuild = true;
   }
   // A new image list is told to every item: those notifications change nothing more.
-  if (FMenu->Images() != FMenuImages) {
-    FTempMenuItemCount = ItemsBelow(FMenu->Items()) - 1;
-    FMenuImages = FMenu->Images();
+  if (FData->FMenu->Images() != FData->FMenuImages) {
+    FData->FTempMenuItemCount = ItemsBelow(FData->FMenu->Items()) - 1;
+    FData->FMenuImages = FData->FMenu->Images();
   }
   if (!Rebuild) return;
-  TMainMenu* Same = FMenu;
+  TMainMenu* Same = FData->FMenu;
   SetMenu(nullptr);
   SetMenu(Same);
 }

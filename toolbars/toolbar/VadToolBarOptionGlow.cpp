@@ -5,6 +5,7 @@
 #include "toolbars/base/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -46,42 +47,42 @@ TFace HoverFace(const TGlowButtonAppearance& G, const TCaptionAppearance& A, int
 }  // namespace
 
 bool TVadCustomToolBar::OptionIndicatorShows() const {
-  return FShowOptionIndicator && !FShowRightHandle && FShowCaption && IsHorizontalToolBar() &&
-         FToolBarState != tsFloating;
+  return FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FShowCaption && IsHorizontalToolBar() &&
+         FData->FToolBarState != tsFloating;
 }
 
 void TVadCustomToolBar::StartOptionGlow(int Inc, TGlowState State) {
   if (UsesPagerTones() || GlowSpeed() <= 0) return;
-  if (!FOptionTimer) {
-    FOptionTimer = std::make_unique<TTimer>(nullptr);
-    FOptionTimer->SetInterval(GlowSpeed());
-    FOptionTimer->OnTimer = [this](TPersistent*) { OptionGlowTick(); };
-    FOptionTimer->SetEnabled(true);
+  if (!FData->FOptionTimer) {
+    FData->FOptionTimer = std::make_unique<TTimer>(nullptr);
+    FData->FOptionTimer->SetInterval(GlowSpeed());
+    FData->FOptionTimer->OnTimer = [this](TPersistent*) { OptionGlowTick(); };
+    FData->FOptionTimer->SetEnabled(true);
   }
-  FOptionTimeInc = Inc;
-  FOptionGlowState = State;
+  FData->FOptionTimeInc = Inc;
+  FData->FOptionGlowState = State;
 }
 
 // The timer may be released from its own tick: it is kept until the next one is made or the toolbar goes.
 void TVadCustomToolBar::ReleaseOptionTimer() {
-  if (!FOptionTimer) return;
-  FOptionTimer->SetEnabled(false);
-  FRetiredOptionTimer = std::move(FOptionTimer);
-  FOptionGlowState = gsNone;
+  if (!FData->FOptionTimer) return;
+  FData->FOptionTimer->SetEnabled(false);
+  FData->FRetiredOptionTimer = std::move(FData->FOptionTimer);
+  FData->FOptionGlowState = gsNone;
 }
 
 void TVadCustomToolBar::OptionGlowTick() {
-  const bool Hover = FOptionGlowState == gsHover;
-  if (!Hover && FOptionGlowState != gsPush) return;
-  int& Step = Hover ? FOptionStepHover : FOptionStepPush;
-  Step += FOptionTimeInc;
-  const bool Past = (FOptionTimeInc > 0 && Step > 100) || (FOptionTimeInc < 0 && Step < 0);
+  const bool Hover = FData->FOptionGlowState == gsHover;
+  if (!Hover && FData->FOptionGlowState != gsPush) return;
+  int& Step = Hover ? FData->FOptionStepHover : FData->FOptionStepPush;
+  Step += FData->FOptionTimeInc;
+  const bool Past = (FData->FOptionTimeInc > 0 && Step > 100) || (FData->FOptionTimeInc < 0 && Step < 0);
   if (Past) {
     ReleaseOptionTimer();
-    if (Step < 0) (Hover ? FCapOptIndicatorHot : FCapOptIndicatorDown) = false;
+    if (Step < 0) (Hover ? FData->FCapOptIndicatorHot : FData->FCapOptIndicatorDown) = false;
     if (Hover) {
-      FOptionStepPush = 0;
-      FOptionStepHover = FOptionStepHover > 100 ? 120 : -20;
+      FData->FOptionStepPush = 0;
+      FData->FOptionStepHover = FData->FOptionStepHover > 100 ? 120 : -20;
     }
   }
   InvalidateOptionIndicator();
@@ -94,15 +95,15 @@ void TVadCustomToolBar::InvalidateOptionIndicator() {
 }
 
 bool TVadCustomToolBar::OptionIndicatorFace(TOptionFace& Face) const {
-  const TGlowButtonAppearance& G = *FCurrentToolBarStyler->GlowButtonAppearance();
-  const TCaptionAppearance& A = *FCurrentToolBarStyler->CaptionAppearance();
-  const bool Running = FOptionTimer != nullptr;
-  const bool Pushing = Running && FOptionGlowState == gsPush;
-  const bool Hovering = Running && FOptionGlowState == gsHover;
-  if (FCapOptIndicatorDown) Face = DownFace(G, Pushing, FOptionStepPush);
-  else if (FCapOptIndicatorHot && Pushing) Face = DownFace(G, true, FOptionStepPush);
-  else if (FCapOptIndicatorHot && !Hovering) Face = HotFace(G);
-  else if (Hovering) Face = HoverFace(G, A, FOptionStepHover);
+  const TGlowButtonAppearance& G = *FData->FCurrentToolBarStyler->GlowButtonAppearance();
+  const TCaptionAppearance& A = *FData->FCurrentToolBarStyler->CaptionAppearance();
+  const bool Running = FData->FOptionTimer != nullptr;
+  const bool Pushing = Running && FData->FOptionGlowState == gsPush;
+  const bool Hovering = Running && FData->FOptionGlowState == gsHover;
+  if (FData->FCapOptIndicatorDown) Face = DownFace(G, Pushing, FData->FOptionStepPush);
+  else if (FData->FCapOptIndicatorHot && Pushing) Face = DownFace(G, true, FData->FOptionStepPush);
+  else if (FData->FCapOptIndicatorHot && !Hovering) Face = HotFace(G);
+  else if (Hovering) Face = HoverFace(G, A, FData->FOptionStepHover);
   else return false;
   return true;
 }

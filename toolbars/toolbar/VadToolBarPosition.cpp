@@ -10,39 +10,41 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
 bool TVadCustomToolBar::PositionStoreUsable() const {
-  return FPersistence->Enabled() && !FPersistence->Key().empty() && !FPersistence->Section().empty() &&
-         !ComponentState().Contains(csDesigning);
+  return FData->FPersistence->Enabled() && !FData->FPersistence->Key().empty() &&
+         !FData->FPersistence->Section().empty() && !ComponentState().Contains(csDesigning);
 }
 
 void TVadCustomToolBar::SavePosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = FPersistence->OpenStore()) SavePosition(*Store);
+  if (auto Store = FData->FPersistence->OpenStore()) SavePosition(*Store);
 }
 
 void TVadCustomToolBar::LoadPosition() {
   if (!PositionStoreUsable()) return;
-  if (auto Store = FPersistence->OpenStore()) LoadPosition(*Store);
+  if (auto Store = FData->FPersistence->OpenStore()) LoadPosition(*Store);
 }
 
 TPoint TVadCustomToolBar::GetPosition() const {
-  if (FToolBarState == tsFloating && FFloatingWindow) return TPoint(FFloatingWindow->Left(), FFloatingWindow->Top());
+  if (FData->FToolBarState == tsFloating && FData->FFloatingWindow)
+    return TPoint(FData->FFloatingWindow->Left(), FData->FFloatingWindow->Top());
   return TPoint(Left(), Top());
 }
 
 void TVadCustomToolBar::SavePosition(TCustomIniFile& Store) {
-  const String& Section = FPersistence->Section();
+  const String& Section = FData->FPersistence->Section();
   const String& N = Name();
-  if (FToolBarState == tsFloating) {
+  if (FData->FToolBarState == tsFloating) {
     const TPoint At = GetPosition();
     Store.WriteString(Section, N + u".Name", N);
-    Store.WriteInteger(Section, N + u".State", static_cast<int>(FToolBarState));
-    Store.WriteInteger(Section, N + u".FloatingRows", FFloatingRows);
+    Store.WriteInteger(Section, N + u".State", static_cast<int>(FData->FToolBarState));
+    Store.WriteInteger(Section, N + u".FloatingRows", FData->FFloatingRows);
     Store.WriteInteger(Section, N + u".Left", At.X);
     Store.WriteInteger(Section, N + u".Top", At.Y);
     Store.WriteInteger(Section, N + u".Width", Width());
@@ -51,31 +53,31 @@ void TVadCustomToolBar::SavePosition(TCustomIniFile& Store) {
   } else if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
              Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
     // Docked since: no longer counts as floating.
-    Store.WriteInteger(Section, N + u".State", static_cast<int>(FToolBarState));
+    Store.WriteInteger(Section, N + u".State", static_cast<int>(FData->FToolBarState));
   }
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (!C->Name().empty()) Store.WriteInteger(Section, N + u"." + C->Name(), C->Visible() ? 1 : 0);
   }
 }
 
 void TVadCustomToolBar::LoadPosition(TCustomIniFile& Store) {
-  const String& Section = FPersistence->Section();
+  const String& Section = FData->FPersistence->Section();
   const String& N = Name();
   if (SameText(Store.ReadString(Section, N + u".Name", u""), N) &&
       Store.ReadInteger(Section, N + u".State", 0) == tsFloating) {
-    const int Rows = Store.ReadInteger(Section, N + u".FloatingRows", FFloatingRows);
+    const int Rows = Store.ReadInteger(Section, N + u".FloatingRows", FData->FFloatingRows);
     const TPoint At = OnNearestScreen(
         TPoint(Store.ReadInteger(Section, N + u".Left", Left()), Store.ReadInteger(Section, N + u".Top", Top())));
     CreateFloatingWindow(At.X, At.Y, true);
-    if (Rows > FFloatingRows) SetFloatingRows(Rows);
+    if (Rows > FData->FFloatingRows) SetFloatingRows(Rows);
     ClampFloatingWindow();
     const bool Shown = Store.ReadInteger(Section, N + u".Visible", Visible() ? 1 : 0) != 0;
     if (Shown != Visible()) SetVisible(Shown);
   }
   bool Changed = false;
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    TControl* C = At(*FVTBControls, I);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    TControl* C = At(*FData->FVTBControls, I);
     if (C->Name().empty()) continue;
     const bool Shown = Store.ReadInteger(Section, N + u"." + C->Name(), C->Visible() ? 1 : 0) != 0;
     if (Shown == C->Visible()) continue;
@@ -83,7 +85,7 @@ void TVadCustomToolBar::LoadPosition(TCustomIniFile& Store) {
     Changed = true;
   }
   if (Changed) PositionControls(true);
-  FPersistSettingLoaded = true;
+  FData->FPersistSettingLoaded = true;
 }
 
 // A stored point moved into the nearest work area before any window stands
@@ -103,8 +105,8 @@ TPoint TVadCustomToolBar::OnNearestScreen(TPoint P) {
 // A place saved on a screen that is gone, or written by hand, must not put the
 // window where no one can reach it: it moves into the nearest work area.
 void TVadCustomToolBar::ClampFloatingWindow() {
-  if (!FFloatingWindow) return;
-  TFloatingWindow& W = *FFloatingWindow;
+  if (!FData->FFloatingWindow) return;
+  TFloatingWindow& W = *FData->FFloatingWindow;
   const RECT Place{W.Left(), W.Top(), W.Left() + W.Width(), W.Top() + W.Height()};
   MONITORINFO Info;
   if (!GetMonitorInfo(MonitorFromRect(&Place, MONITOR_DEFAULTTONEAREST), &Info)) return;

@@ -9,6 +9,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
@@ -80,14 +81,14 @@ void SetKeyTipBeep(std::function<void()> Beep) { BeepHook() = std::move(Beep); }
 // The page whose key-tip mode the toolbar follows: its own, or for a clone in
 // a compact window the page of the toolbar it was cloned from.
 IVadRibbonKeysPage* TVadCustomToolBar::KeysPage() const {
-  const TVadCustomToolBar* Origin = InCompactWindow() && FSelfClone ? FSelfClone : this;
+  const TVadCustomToolBar* Origin = InCompactWindow() && FData->FSelfClone ? FData->FSelfClone : this;
   const IVadToolBarHost* H = Origin->Host();
   return H ? H->RibbonKeysPage() : nullptr;
 }
 
 void TVadCustomToolBar::ShowShortCutHints() {
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FVTBControls->Get(I));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
     if (!Shown(*C)) continue;
     if (auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C)) Glow->ShowShortCutHint();
     else if (auto* W = dynamic_cast<TWinControl*>(C))
@@ -97,13 +98,13 @@ void TVadCustomToolBar::ShowShortCutHints() {
 
 void TVadCustomToolBar::HideShortCutHints() {
   ForEachGlowButtonIn(*this, false, [](TVadCustomGlowButton& G) { G.HideShortCutHint(); });
-  FCompactShortCutHintShowing = false;
+  FData->FCompactShortCutHintShowing = false;
 }
 
 bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
   const String Typed = UpperCase(Text);
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    auto* C = static_cast<TControl*>(FVTBControls->Get(I));
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
     auto* Glow = dynamic_cast<TVadCustomGlowButton*>(C);
     if (Glow && UpperCase(Glow->ShortCutHint()) != Typed) {
       SortOutTip(*Glow, Typed, Partial);
@@ -111,18 +112,19 @@ bool TVadCustomToolBar::MatchShortCutHint(const String& Text, int& Partial) {
     }
     if (Glow && Shown(*Glow)) {
       // The compact popup opening must not hide the minimised ribbon's popup it lies in.
-      IVadCompactRibbonPopup* Popup = Glow == FCompactBtn ? MinimizedRibbonPopupOf(Parent()) : nullptr;
+      IVadCompactRibbonPopup* Popup = Glow == FData->FCompactBtn ? MinimizedRibbonPopupOf(Parent()) : nullptr;
       const bool PopupHides = Popup && Popup->HideOnDeActivate();
       if (Popup) Popup->SetHideOnDeActivate(false);
       Press(*Glow);
       if (Glow->DropDownButton()) Glow->DoDropDown();
       else Glow->PerformClick();
-      if (Glow != FCompactBtn)
+      if (Glow != FData->FCompactBtn)
         if (IVadRibbonKeysPage* Page = KeysPage()) Page->HideFloatingRibbon();
-      if (FCompact && FSelfClone && OnRibbonPage()) {
-        FSelfClone->ShowShortCutHints();
-        FSelfClone->FCompactShortCutHintShowing = true;
-        if (FCompactWindow && FCompactWindow->Visible() && FSelfClone->CanFocus()) FSelfClone->SetFocus();
+      if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
+        FData->FSelfClone->ShowShortCutHints();
+        FData->FSelfClone->FData->FCompactShortCutHintShowing = true;
+        if (FData->FCompactWindow && FData->FCompactWindow->Visible() && FData->FSelfClone->CanFocus())
+          FData->FSelfClone->SetFocus();
       } else {
         EndKeyTips();
       }
@@ -152,13 +154,13 @@ void TVadCustomToolBar::EndKeyTips() {
 }
 
 TWinControl* TVadCustomToolBar::FirstFocusableControl(bool CanFocusOnly) const {
-  if (FCompact) return FCompactBtn && FCompactBtn->CanFocus() ? FCompactBtn : nullptr;
+  if (FData->FCompact) return FData->FCompactBtn && FData->FCompactBtn->CanFocus() ? FData->FCompactBtn : nullptr;
   const std::vector<TWinControl*> List = GetTabOrderList();
   return FirstArrowTarget(List.begin(), List.end(), CanFocusOnly);
 }
 
 TWinControl* TVadCustomToolBar::LastFocusableControl(bool CanFocusOnly) const {
-  if (FCompact) return FCompactBtn && FCompactBtn->CanFocus() ? FCompactBtn : nullptr;
+  if (FData->FCompact) return FData->FCompactBtn && FData->FCompactBtn->CanFocus() ? FData->FCompactBtn : nullptr;
   const std::vector<TWinControl*> List = GetTabOrderList();
   return FirstArrowTarget(List.rbegin(), List.rend(), CanFocusOnly);
 }

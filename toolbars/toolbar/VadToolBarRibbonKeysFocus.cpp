@@ -11,6 +11,7 @@
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
 namespace vad_toolbar {
@@ -97,18 +98,18 @@ void TVadCustomToolBar::RibbonKeyDown(WORD Key) {
     if (Page && MinimizedRibbonPopupOf(Parent())) PopupPageKeyDown(*this, *Page, Key);
     return;
   }
-  if (InCompactWindow() && FSelfClone) CloneKeyDown(Key);
+  if (InCompactWindow() && FData->FSelfClone) CloneKeyDown(Key);
 }
 
 // A clone in a compact window: its key tips take typed characters; Escape or
 // Up go back to the pager, the other arrows into the clone.
 void TVadCustomToolBar::CloneKeyDown(WORD Key) {
   IVadRibbonKeysPage* Page = KeysPage();
-  if (Page && FCompactShortCutHintShowing) {
+  if (Page && FData->FCompactShortCutHintShowing) {
     if (!IsKeyTipKey(Key)) {
       HideShortCutHints();
       if (Key == VK_ESCAPE && Page->HasPager()) {
-        TVadGlowButton* Compact = FSelfClone->CompactButton();
+        TVadGlowButton* Compact = FData->FSelfClone->CompactButton();
         if (Compact && Compact->Visible()) FocusIfCan(Compact);
         Page->ShowToolBarShortCutHints();
         return;
@@ -124,22 +125,22 @@ void TVadCustomToolBar::CloneKeyDown(WORD Key) {
 
 // CM_FOCUSCHANGED: the toolbar itself focused hands the focus to its first control.
 void TVadCustomToolBar::RibbonFocusChanged() {
-  const bool Self = Focused() && FVTBControls->Count() > 0;
+  const bool Self = Focused() && FData->FVTBControls->Count() > 0;
   // In the minimised ribbon's popup the toolbar keeps it; an arrow key passes it on.
   if (Self && !InCompactWindow() && Parent() && Parent()->Parent() && !MinimizedRibbonPopupOf(Parent()))
     FocusIfCan(FirstFocusableControl(true));
-  if (!FActive) return;
-  FActive = false;
+  if (!FData->FActive) return;
+  FData->FActive = false;
   RepaintTransparentControls();
 }
 
 void TVadCustomToolBar::UpdateButtonRows() {
   if (!OnRibbonPage() || !Host() || !Host()->InPager()) return;
-  FButtonRows.fill(-100);
-  for (int I = 0; I < FVTBControls->Count(); ++I) {
-    const auto* C = static_cast<TControl*>(FVTBControls->Get(I));
+  FData->FButtonRows.fill(-100);
+  for (int I = 0; I < FData->FVTBControls->Count(); ++I) {
+    const auto* C = static_cast<TControl*>(FData->FVTBControls->Get(I));
     if (!C->Visible() || C->Top() < 0) continue;
-    for (int& Row : FButtonRows) {
+    for (int& Row : FData->FButtonRows) {
       if (Row == -100) {
         Row = C->Top();
         break;
@@ -147,18 +148,21 @@ void TVadCustomToolBar::UpdateButtonRows() {
       if (Near(C->Top(), Row)) break;
     }
   }
-  if (FButtonRows[1] < FButtonRows[0] && FButtonRows[1] > 0) std::swap(FButtonRows[0], FButtonRows[1]);
-  if (FButtonRows[2] < FButtonRows[1] && FButtonRows[2] > 0 && FButtonRows[1] > 0)
-    std::swap(FButtonRows[1], FButtonRows[2]);
+  if (FData->FButtonRows[1] < FData->FButtonRows[0] && FData->FButtonRows[1] > 0)
+    std::swap(FData->FButtonRows[0], FData->FButtonRows[1]);
+  if (FData->FButtonRows[2] < FData->FButtonRows[1] && FData->FButtonRows[2] > 0 && FData->FButtonRows[1] > 0)
+    std::swap(FData->FButtonRows[1], FData->FButtonRows[2]);
 }
 
 void TVadCustomToolBar::GetShortCutHintPos(TPersistent* Sender, TButtonSizeState, TShortCutHintPos& Pos) const {
   const auto* Button = dynamic_cast<const TControl*>(Sender);
   if (Pos != shpAuto || !Button) return;
-  const bool ThreeRows = FButtonRows[2] > 0;
-  if (Button->Height() >= Height() - FCaptionHeight - 15) Pos = shpBottom;
-  else if (FButtonRows[0] > 0 && Near(Button->Top(), FButtonRows[0])) Pos = ThreeRows ? shpTopLeft : shpAboveTopLeft;
-  else if (FButtonRows[1] > 0 && Near(Button->Top(), FButtonRows[1])) Pos = ThreeRows ? shpLeft : shpBelowBottomLeft;
+  const bool ThreeRows = FData->FButtonRows[2] > 0;
+  if (Button->Height() >= Height() - FData->FCaptionHeight - 15) Pos = shpBottom;
+  else if (FData->FButtonRows[0] > 0 && Near(Button->Top(), FData->FButtonRows[0]))
+    Pos = ThreeRows ? shpTopLeft : shpAboveTopLeft;
+  else if (FData->FButtonRows[1] > 0 && Near(Button->Top(), FData->FButtonRows[1]))
+    Pos = ThreeRows ? shpLeft : shpBelowBottomLeft;
   else Pos = shpBottomLeft;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/classes/TypInfo.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -35,31 +36,32 @@ void TVadCustomToolBar::RepaintTransparentControls() {
 // CM_MOUSEENTER, after the class library's handling.
 void TVadCustomToolBar::RibbonMouseEnter() {
   if (ComponentState().Contains(csDesigning) || (!OnRibbonPage() && !InCompactWindow())) return;
-  FHot = true;
-  if (!FGlowTimer) {
-    FGlowTimer = std::make_unique<TTimer>(nullptr);
-    FGlowTimer->SetInterval(GlowSpeed());
-    FGlowTimer->OnTimer = [this](TPersistent*) { HoverGlowTick(); };
-    FGlowTimer->SetEnabled(true);
+  FData->FHot = true;
+  if (!FData->FGlowTimer) {
+    FData->FGlowTimer = std::make_unique<TTimer>(nullptr);
+    FData->FGlowTimer->SetInterval(GlowSpeed());
+    FData->FGlowTimer->OnTimer = [this](TPersistent*) { HoverGlowTick(); };
+    FData->FGlowTimer->SetEnabled(true);
   }
-  FTimeInc = 20;
+  FData->FTimeInc = 20;
   Repaint();
-  FGlowState = gsHover;
+  FData->FGlowState = gsHover;
 }
 
 void TVadCustomToolBar::HoverGlowTick() {
-  FStepHover += FTimeInc;
-  const bool Done = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0);
-  if (Done || FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
+  FData->FStepHover += FData->FTimeInc;
+  const bool Done = (FData->FStepHover > 100 && FData->FTimeInc > 0) || (FData->FStepHover < 0 && FData->FTimeInc < 0);
+  if (Done || FData->FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
     // Kept until the next glow starts: this runs inside the timer's own event.
-    FGlowTimer->SetEnabled(false);
-    FRetiredGlowTimer = std::move(FGlowTimer);
-    if (FStepHover < 0) FGlowState = gsNone;
+    FData->FGlowTimer->SetEnabled(false);
+    FData->FRetiredGlowTimer = std::move(FData->FGlowTimer);
+    if (FData->FStepHover < 0) FData->FGlowState = gsNone;
     return;
   }
   RepaintTransparentControls();
   for (int I = 0; I < ControlCount(); ++I)
-    if (auto* W = dynamic_cast<TWinControl*>(Controls(I)); W && IsContainer(*W) && FStepHover > 0) RepaintChildren(*W);
+    if (auto* W = dynamic_cast<TWinControl*>(Controls(I)); W && IsContainer(*W) && FData->FStepHover > 0)
+      RepaintChildren(*W);
 }
 
 }  // namespace vad_toolbar

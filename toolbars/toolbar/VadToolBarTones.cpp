@@ -4,6 +4,7 @@
 #include "toolbars/base/VadToolBarRecords.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -36,21 +37,21 @@ bool TVadCustomToolBar::PagerTonesSet() const { return UsesPagerTones() && !IsCo
 
 void TVadCustomToolBar::ApplyPagerTones() {
   if (!PagerTonesSet()) return;
-  ForEachGlowButton(*FVTBControls, [](TVadCustomGlowButton& Glow) { Glow.SetColorTones(MetroTones()); });
+  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& Glow) { Glow.SetColorTones(MetroTones()); });
 }
 
 void TVadCustomToolBar::ResetPagerTones() {
-  ForEachGlowButton(*FVTBControls, [](TVadCustomGlowButton& Glow) { Glow.SetTransparent(true); });
+  ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& Glow) { Glow.SetTransparent(true); });
 }
 
 void TVadCustomToolBar::GiveGlowButtonLooks(TVadCustomGlowButton& Glow) const {
   if (PagerTonesSet()) Glow.SetColorTones(MetroTones());
-  else Glow.SetAppearance(FCurrentToolBarStyler->GlowButtonAppearance());
+  else Glow.SetAppearance(FData->FCurrentToolBarStyler->GlowButtonAppearance());
 }
 
 void TVadCustomToolBar::HookPageGlowButtons() {
   if (ComponentState().Contains(csDesigning) || !OnRibbonPage()) return;
-  ForEachGlowButton(*FVTBControls, [this](TVadCustomGlowButton& Glow) { HookPageGlowButton(Glow); });
+  ForEachGlowButton(*FData->FVTBControls, [this](TVadCustomGlowButton& Glow) { HookPageGlowButton(Glow); });
 }
 
 // The hooks act only while the button is this toolbar's child, so a button
@@ -74,7 +75,7 @@ void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& Glow) {
 void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& Glow) {
   if (OnRibbonPage()) {
     HookPageGlowButton(Glow);
-  } else if (FToolBarState == tsDocked && FCurrentDock) {
+  } else if (FData->FToolBarState == tsDocked && FData->FCurrentDock) {
     Glow.OnInternalClick = [Self = this, Button = &Glow](TPersistent*) {
       for (const TControl* P = Button->Parent(); P; P = P->Parent())
         if (P == Self || P->Owner() == Self) return Self->HideOptionWindow();
@@ -83,7 +84,8 @@ void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& Glow) {
 }
 
 void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& Glow, int& /*Width*/, int& Height) const {
-  if (Glow.ButtonSizeState() == bsLarge && FAutoPositionControls) Height = this->Height() - (FCaptionHeight + 5);
+  if (Glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
+    Height = this->Height() - (FData->FCaptionHeight + 5);
 }
 
 }  // namespace vad_toolbar

@@ -3,11 +3,12 @@
 // first showing on a ribbon page.
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
 void TVadCustomToolBar::UpdateImagesShade() {
-  if (!FImages) return;
+  if (!FData->FImages) return;
   for (int I = 0; I < ControlCount(); ++I) {
     if (auto* C = dynamic_cast<TVadCustomToolBarControl*>(Controls(I))) C->AdjustSize();
     if (auto* Button = dynamic_cast<TVadCustomToolBarButton*>(Controls(I))) Button->UpdateShade();
@@ -22,7 +23,7 @@ void TVadCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
 }
 
 int TVadCustomToolBar::GetContentLength() const {
-  return FullLengthFor(IsHorizontalToolBar() || FToolBarState == tsFloating);
+  return FullLengthFor(IsHorizontalToolBar() || FData->FToolBarState == tsFloating);
 }
 
 void TVadCustomToolBar::Dock(TWinControl* NewDockSite) {
@@ -30,8 +31,8 @@ void TVadCustomToolBar::Dock(TWinControl* NewDockSite) {
 }
 
 void TVadCustomToolBar::ShowingChanged() {
-  if (FFirstShowing && OnRibbonPage()) PositionControls(true);
-  FFirstShowing = false;
+  if (FData->FFirstShowing && OnRibbonPage()) PositionControls(true);
+  FData->FFirstShowing = false;
 }
 
 }  // namespace vad_toolbar

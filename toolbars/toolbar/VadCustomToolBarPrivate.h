@@ -1,0 +1,181 @@
+#pragma once
+// The state of TVadCustomToolBar, included only by its own units.
+#include "toolbars/toolbar/VadCustomToolBar.h"
+
+namespace vad_toolbar {
+
+// A dock panel a drag may drop the toolbar into, and where it lies.
+struct TVadCustomToolBar::TDockTarget {
+  TVadDockPanel* Panel;
+  TRect Rect;
+};
+
+struct TVadCustomToolBar::TFields {
+  TFields(TVadCustomToolBar* ToolBar, TComponent* AOwner);
+  ~TFields();
+
+  bool FUpdatingControls = false;
+  TMainMenu* FMenu = nullptr;
+  TVadPopupMenu* FTempMenu = nullptr;
+  TMenuItem* FButtonMenu = nullptr;
+  TVadCustomToolBarButton* FMenuButton = nullptr;
+  TVadCustomToolBarButton* FLastMenuButton = nullptr;
+  TVadCustomToolBarButton* FHotButton = nullptr;
+  TVadCustomToolBarButton* FNextMenuHotButton = nullptr;
+  std::vector<TVadCustomToolBarButton*> FMenuBarButtons;
+  bool FInMenuLoop = false;
+  bool FMenuResult = false;
+  bool FCaptureChangeCancels = false;
+  bool FMenuDropped = false;
+  bool FMenuFocused = false;
+  int FMenuDrops = 0;
+  TTimer* FMenuItemTimer = nullptr;
+  TCustomImageList* FMenuImages = nullptr;
+  std::vector<std::pair<String, TCustomForm*>> FMDIChildMenuSL;
+  std::vector<TMenuItem*> FMDIChildMenuList;
+  std::unique_ptr<TMenuBarButtonHost> FMenuBarHost;
+  TCustomForm* FMDIChildForm = nullptr;
+  bool FMDIButtonsVisible = false;
+  bool FMDIHotCloseBtn = false, FMDIDownCloseBtn = false;
+  bool FMDIHotMaxBtn = false, FMDIDownMaxBtn = false;
+  bool FMDIHotMinBtn = false, FMDIDownMinBtn = false;
+  std::unique_ptr<TDbgList> FVTBControls = std::make_unique<TDbgList>();
+  std::unique_ptr<TDbgList> FRUControls = std::make_unique<TDbgList>();
+  std::unique_ptr<TDbgList> FLUHidedControls = std::make_unique<TDbgList>();
+  std::unique_ptr<TDbgList> FSeqControlList = std::make_unique<TDbgList>();
+  std::unique_ptr<TDbgList> FArrangedHidden = std::make_unique<TDbgList>();
+  bool FAutoRUL = true;
+  TCustomVadToolBarStyler* FInternalToolBarStyler = nullptr;
+  TCustomVadToolBarStyler* FToolBarStyler = nullptr;
+  TCustomVadToolBarStyler* FCurrentToolBarStyler = nullptr;
+  bool FParentStyler = true;
+  IVadToolBarDockSite* FCurrentDock = nullptr;
+  IVadToolBarDockSite* FLastDock = nullptr;
+  // The two panels as components: told when they are freed.
+  TWinControl* FCurrentDockControl = nullptr;
+  TWinControl* FLastDockControl = nullptr;
+  int FRow = -1;
+  TComponent* FOwner = nullptr;
+  TCustomForm* FHookedForm = nullptr;
+  TToolBarState FToolBarState = tsDocked;
+  TToolBarState FOldState = tsDocked;
+  TDockAlign FPosition = daTop;
+  TDockableTo FDockableTo{daLeft, daTop, daRight, daBottom};
+  TDockMode FDockMode = dmAll;
+  bool FChangingParent = false;
+  bool FDragging = false;
+  TCursor FOldCursor = crDefault;
+  bool FAllowBoundChange = false;
+  bool FDoCheckBoundChange = false;
+  bool FInternalControlPositioning = false;
+  bool FInternalControlUpdation = false;
+  bool FArrangingSeparators = false;
+  int FUpdateCount = 0;
+  bool FPropertiesLoaded = false;
+  bool FFirstRun = true;
+  bool FFirstShowing = true;
+  bool FSupressClick = false;
+  int FDragGripWidth = 7;
+  int FPopupIndicatorWidth = 14;
+  int FMinLength = 60;
+  int FMaxLength = 60;
+  int FSizeAtDock = 26;
+  int FFloatingRows = 1;
+  int FCaptionHeight = 16;
+  bool FShowPopupIndicator = true;
+  bool FHotPopupIndicator = false;
+  bool FDownPopupIndicator = false;
+  bool FHotCustomizedBtn = false;
+  bool FDownCustomizedBtn = false;
+  bool FHotCloseBtn = false;
+  bool FDownCloseBtn = false;
+  bool FCapOptIndicatorHot = false;
+  bool FCapOptIndicatorDown = false;
+  bool FHot = false;
+  bool FActive = false;
+  bool FAllowFloating = true;
+  TAntiAlias FAntiAlias = aaClearType;
+  bool FAutoArrangeButtons = true;
+  bool FAutoDockOnClose = false;
+  bool FAutoMDIButtons = false;
+  bool FAutoOptionMenu = false;
+  bool FAutoPositionControls = true;
+  bool FAutoPositionMultiRow = false;
+  bool FAutoSize = true;
+  bool FLocked = false;
+  std::unique_ptr<TFont> FCaptionFont = std::make_unique<TFont>();
+  TCaptionPosition FCaptionPosition = cpTop;
+  TAlignment FCaptionAlignment = taLeftJustify;
+  bool FShowCaption = false;
+  String FWideCaption;
+  String FHintOptionButton;
+  String FHintCloseButton;
+  bool FShowRightHandle = true;
+  bool FShowClose = true;
+  bool FShowOptionIndicator = true;
+  bool FFullSize = false;
+  String FTextAutoOptionMenu = u"Add or Remove Buttons";
+  String FTextOptionMenu = u"Options";
+  bool FHideOnEmpty = false;
+  std::unique_ptr<TPersistence> FPersistence;
+  std::unique_ptr<TGDIPPicture> FIOptionPicture = std::make_unique<TGDIPPicture>();
+  std::unique_ptr<TGDIPPicture> FIOptionDisabledPicture = std::make_unique<TGDIPPicture>();
+  bool FParentOptionPicture = true;
+  TPopupMenu* FOptionMenu = nullptr;
+  std::unique_ptr<TVadHintInfo> FOfficeHint = std::make_unique<TVadHintInfo>();
+  // Floating and dragging.
+  TFloatingWindow* FFloatingWindow = nullptr;
+  TCustomForm* FParentForm = nullptr;
+  bool FAutoHiding = false;
+  UINT_PTR FTimerID = 0;
+  int FOldMouseX = 0;
+  int FOldMouseY = 0;
+  std::vector<TDockTarget> FDockList;
+  bool FPersistSettingLoaded = false;
+  // A ToolBarIndex read from the stream, applied once the page lists all its toolbars.
+  int FStreamedToolBarIndex = -1;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  TOptionSelectorWindow* FOptionWindow = nullptr;  // owned by the toolbar as a component
+  TControlSelectorPanel* FOptionWindowPanel = nullptr;
+  TVadToolBarCustomizer* FCustomizer = nullptr;
+  bool FCompact = false;
+  bool FCompactMode = false;
+  bool FCompactChanging = false;
+  bool FCompactSmallest = false;
+  bool FOldAutoPosition = false;
+  bool FOldAutoSize = false;
+  bool FOldAutoArrangeButtons = false;
+  TVadCustomToolBar* FSelfClone = nullptr;
+  TCompactWindow* FCompactWindow = nullptr;
+  TVadGlowButton* FCompactBtn = nullptr;
+  String FCompactCaption;
+  String FWideCompactCaption;
+  std::unique_ptr<TGDIPPicture> FICompactPicture = std::make_unique<TGDIPPicture>();
+  int FCompactImageIndex = -1;
+  int FCompactMinWidth = 45;
+  String FCompactShortCutHint;
+  std::vector<int> FCtrlVisList;
+  TCloseQueryEvent FOnCompactCloseQuery;
+  TMainMenu* FMergedMenu = nullptr;
+  // The buttons showing merged items; freed when the merged menu goes.
+  std::vector<TVadCustomToolBarButton*> FMergedButtons;
+  int FTempMenuItemCount = 0;
+  bool FMenuChangesHooked = false;
+  std::unique_ptr<TTimer> FOptionTimer;
+  // A timer released from its own tick lives until the next is made.
+  std::unique_ptr<TTimer> FRetiredOptionTimer;
+  int FOptionStepHover = 0;
+  int FOptionStepPush = 0;
+  int FOptionTimeInc = 0;
+  TGlowState FOptionGlowState = gsNone;
+  std::array<int, 3> FButtonRows{-100, -100, -100};
+  bool FCompactShortCutHintShowing = false;
+  std::unique_ptr<TTimer> FGlowTimer;
+  std::unique_ptr<TTimer> FRetiredGlowTimer;
+  int FTimeInc = 0;
+  int FStepHover = 0;
+  TGlowState FGlowState = gsNone;
+};
+
+}  // namespace vad_toolbar
