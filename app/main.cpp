@@ -6,7 +6,7 @@
 #include "crashreport/catching/kovExceptUnit.h"
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/forms/Application.h"
-#include "toolbars/base/VadToolBarStartup.h"
+#include "toolbarbase/VadToolBarStartup.h"
 
 int main() {
   if (!HasDisplay()) {

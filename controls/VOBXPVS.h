@@ -5,7 +5,7 @@
 // bitmap glyphs.
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/WinTypes.h"
-#include "toolbars/base/VadTBXPVS.h"
+#include "toolbarbase/VadTBXPVS.h"
 
 using vad_toolbar::HTHEME;
 

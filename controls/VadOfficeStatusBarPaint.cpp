@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/VadOfficeStatusBar.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Environment.h"
-#include "controls/VadOfficeStatusBar.h"
-#include "toolbars/base/VadToolBar.h"
+#include "toolbarbase/VadToolBar.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/win/Registry.h"
-#include "toolbars/base/VadToolBarStartup.h"
+#include "toolbarbase/VadToolBarStartup.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/customizer/VadToolBarCustomizer.h"

@@ -11,13 +11,13 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/HintAction.h"
-#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/controls/OpenedUrls.h"
-#include "toolbars/base/VadToolBar.h"
+#include "toolbarbase/VadToolBar.h"
 
 namespace {
 

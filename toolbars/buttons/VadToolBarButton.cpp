@@ -4,7 +4,7 @@
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/VadToolBarAppearance.h"
+#include "toolbarbase/VadToolBarAppearance.h"
 #include "toolbars/buttons/VadToolBarButtonHost.h"
 #include "toolbars/buttons/VadToolBarButtonPaint.h"
 #include "toolbars/buttons/VadToolBarButtonToolBarHost.h"

@@ -7,8 +7,8 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
-#include "toolbars/base/VadMenuStyler.h"
-#include "toolbars/base/VadToolBarAppearance.h"
+#include "toolbarbase/VadMenuStyler.h"
+#include "toolbarbase/VadToolBarAppearance.h"
 #include "toolbars/buttons/VadToolBarButtonHost.h"
 
 namespace vad_toolbar {

@@ -5,7 +5,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 
 namespace vad_toolbar {

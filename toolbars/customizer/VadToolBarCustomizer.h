@@ -10,7 +10,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarRecords.h"
 
 namespace vad_toolbar {
 

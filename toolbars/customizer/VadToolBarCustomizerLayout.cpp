@@ -4,7 +4,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/StrUtils.h"
-#include "toolbars/base/VadStoredKeys.h"
+#include "toolbarbase/VadStoredKeys.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/customizer/VadToolBarCustomizer.h"

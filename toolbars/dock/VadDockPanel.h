@@ -8,8 +8,8 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
-#include "toolbars/base/VadToolBarRecords.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/dock/VadDockRows.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 

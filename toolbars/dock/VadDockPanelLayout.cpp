@@ -8,7 +8,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadStoredKeys.h"
+#include "toolbarbase/VadStoredKeys.h"
 #include "toolbars/dock/VadDockPanel.h"
 
 namespace vad_toolbar {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarRecords.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

@@ -3,7 +3,7 @@
 // toolbar fills, framed by a painted border. Dragging one of its edges steps
 // the toolbar's number of rows instead of resizing freely.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadResizingClip.h"
+#include "toolbarbase/VadResizingClip.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 
 namespace vad_toolbar {

@@ -13,7 +13,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 
 namespace vad_toolbar {

@@ -1,7 +1,7 @@
 #include "platform/vcl/controls/Controls.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WindowStyles.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonPainterInternal.h"
 #include "toolbars/painting/VadToolBarPaintTextInternal.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonPainter.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "graphics/VadGDIP.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonPainterInternal.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintGlow.h"

@@ -12,7 +12,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
-#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 
 namespace vad_toolbar {

@@ -8,7 +8,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
-#include "toolbars/base/VadMenuUtil.h"
+#include "toolbarbase/VadMenuUtil.h"
 #include "toolbars/menus/VadMenuGradients.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
 #include "toolbars/menus/VadMenuMDI.h"

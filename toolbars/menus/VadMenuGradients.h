@@ -2,7 +2,7 @@
 // The gradient primitives the owner-drawn menus paint with. A ColorTo of
 // clNone means a plain Color.
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadMenuRecords.h"
+#include "toolbarbase/VadMenuRecords.h"
 
 namespace vad_toolbar::menus {
 

@@ -2,7 +2,7 @@
 // What styler records, painters and the toolbar family reach an owner-drawn
 // menu through, whatever its class.
 #include "platform/vcl/menus/Menus.h"
-#include "toolbars/base/VadMenuStyler.h"
+#include "toolbarbase/VadMenuStyler.h"
 
 namespace vad_toolbar {
 

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/SystemParameters.h"
-#include "toolbars/base/VadMenuUtil.h"
+#include "toolbarbase/VadMenuUtil.h"
 #include "toolbars/menus/VadMenuIntf.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
 #include "toolbars/menus/VadMenuSideBarPaint.h"

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/menus/VadMenuContent.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
 #include "toolbars/painting/VadToolBarPaintTextInternal.h"

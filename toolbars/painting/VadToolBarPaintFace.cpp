@@ -3,7 +3,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintGlow.h"
 #include "toolbars/painting/VadToolBarPaintTextInternal.h"

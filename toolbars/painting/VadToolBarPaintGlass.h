@@ -6,7 +6,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/graphics/Types.h"
-#include "toolbars/base/VadTBXPVS.h"
+#include "toolbarbase/VadTBXPVS.h"
 
 namespace vad_toolbar {
 

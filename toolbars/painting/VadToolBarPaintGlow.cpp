@@ -1,6 +1,6 @@
 #include "toolbars/painting/VadToolBarPaintGlow.h"
 
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 
 namespace vad_toolbar {

@@ -5,7 +5,7 @@
 #include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/graphics/Types.h"
-#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
 
 namespace vad_toolbar {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <memory>
 
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 
 namespace vad_toolbar {

@@ -9,8 +9,8 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
 #include "platform/vcl/graphics/Types.h"
-#include "toolbars/base/GlowButtonAppearance.h"
-#include "toolbars/base/VadToolBarAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
+#include "toolbarbase/VadToolBarAppearance.h"
 
 namespace vad_toolbar {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/menus/Menus.h"
-#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarRecords.h"
 #include "toolbars/popup/VadPopupForm.h"
 
 namespace vad_toolbar {

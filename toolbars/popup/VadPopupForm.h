@@ -5,7 +5,7 @@
 // caption active meanwhile, and sizes itself from its panel.
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/VadToolBarAppearance.h"
+#include "toolbarbase/VadToolBarAppearance.h"
 
 namespace vad_toolbar {
 

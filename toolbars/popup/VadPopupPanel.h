@@ -4,7 +4,7 @@
 // further window for the children of a hot item.
 #include <memory>
 
-#include "toolbars/base/VadMenuStyler.h"
+#include "toolbarbase/VadMenuStyler.h"
 #include "toolbars/popup/VadPopupForm.h"
 #include "toolbars/popup/VadPopupMenuItem.h"
 

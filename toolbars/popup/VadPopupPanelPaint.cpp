@@ -2,7 +2,7 @@
 // its highlight, check mark or image, caption and sub-menu arrow.
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"

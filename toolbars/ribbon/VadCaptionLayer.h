@@ -7,7 +7,7 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/VadResizingClip.h"
+#include "toolbarbase/VadResizingClip.h"
 
 namespace vad_toolbar {
 

@@ -6,8 +6,8 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/VadToolBar.h"
-#include "toolbars/base/VadToolBarTabSettings.h"
+#include "toolbarbase/VadToolBar.h"
+#include "toolbarbase/VadToolBarTabSettings.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
 #include "toolbars/toolbar/VadToolBarHost.h"

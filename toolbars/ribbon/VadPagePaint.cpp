@@ -2,9 +2,9 @@
 
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadToolBarStylers.h"
-#include "toolbars/base/VadToolBarTabSettings.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarTabSettings.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintGlow.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadPage.h"

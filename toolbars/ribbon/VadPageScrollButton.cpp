@@ -2,7 +2,7 @@
 
 #include "graphics/VadGDIP.h"
 #include "platform/classes/Published.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadVistaButton.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 
 namespace vad_toolbar {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPageScrollButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

@@ -1,5 +1,5 @@
 // The pager's branding picture is drawn by its active page.
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {

@@ -6,8 +6,8 @@
 
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadToolBarPager.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadPagerInternal.h"

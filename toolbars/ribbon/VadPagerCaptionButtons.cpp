@@ -7,9 +7,9 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadToolBarPager.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 

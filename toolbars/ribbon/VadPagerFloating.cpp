@@ -1,8 +1,8 @@
 // The floating ribbon: the collapsed pager's active page shown in a popup
 // under the tab row, its toolbars lent to a clone of the page meanwhile.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadRibbonPopup.h"
 

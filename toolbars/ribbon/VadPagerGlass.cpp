@@ -6,8 +6,8 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Environment.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {

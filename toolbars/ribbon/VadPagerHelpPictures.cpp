@@ -5,7 +5,7 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 
 namespace vad_toolbar {

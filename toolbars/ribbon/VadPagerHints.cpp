@@ -1,7 +1,7 @@
 // Tab hints: a tab's own hint, or its caption when the tab is too narrow to
 // show it whole.
-#include "toolbars/base/VadToolBarPager.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What the ribbon pager's units share inside toolbars/ribbon.
-#include "toolbars/base/VadToolBar.h"
-#include "toolbars/glow/GlowButtonTypes.h"
+#include "toolbarbase/VadToolBar.h"
 #include "toolbars/glow/GlowButton.h"
+#include "toolbars/glow/GlowButtonTypes.h"
 
 namespace vad_toolbar {
 

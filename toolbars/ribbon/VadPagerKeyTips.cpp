@@ -7,7 +7,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"

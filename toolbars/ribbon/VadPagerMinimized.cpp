@@ -6,7 +6,7 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 

@@ -4,8 +4,8 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadToolBarPager.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 
 namespace vad_toolbar {

@@ -9,9 +9,9 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "toolbars/base/VadToolBarPager.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {
 

@@ -1,5 +1,5 @@
 // The pager's page list, the active page and the tab groups a page is in.
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 

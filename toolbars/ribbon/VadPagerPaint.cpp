@@ -1,8 +1,8 @@
 // The ribbon's painting order: background picture, tab row, scroll arrows,
 // page shadow and the ribbon form's corners.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerPaintInternal.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small drawing helpers the pager's painting units share.
 #include "platform/vcl/graphics/GraphicsCanvas.h"
-#include "toolbars/base/VadToolBarAppearance.h"
+#include "toolbarbase/VadToolBarAppearance.h"
 
 namespace vad_toolbar {
 

@@ -4,8 +4,8 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"
 

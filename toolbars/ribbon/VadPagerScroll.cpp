@@ -2,8 +2,8 @@
 // scroller counts screens of tabs, and two arrow buttons step through them.
 #include <algorithm>
 
-#include "toolbars/base/VadToolBarPagerPrivate.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPageScrollButton.h"
 

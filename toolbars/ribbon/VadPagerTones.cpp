@@ -3,8 +3,8 @@
 // tones fill records of the pager's own, which the painters read instead of
 // the styler's while the tones are in force.
 #include "platform/gdi/Gdi.h"
-#include "toolbars/base/VadToolBar.h"
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBar.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

@@ -11,7 +11,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
 #include "platform/win/WindowStyles.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "graphics/VadGDIP.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 

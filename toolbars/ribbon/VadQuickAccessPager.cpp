@@ -1,5 +1,5 @@
 // The pager's side of its quick access toolbar.
-#include "toolbars/base/VadToolBarPagerPrivate.h"
+#include "toolbarbase/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {

@@ -5,7 +5,7 @@
 
 #include "graphics/VadGDIP.h"
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintGlass.h"

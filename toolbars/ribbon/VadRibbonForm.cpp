@@ -11,7 +11,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/ribbon/VadRibbonForm.h"
 

@@ -3,7 +3,7 @@
 // frame, limits, region and painting without composition.
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/FrameMessages.h"
-#include "toolbars/base/VadToolBar.h"
+#include "toolbarbase/VadToolBar.h"
 
 namespace vad_toolbar {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "graphics/VadStyleIF.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadRibbonForm.h"
 
 namespace vad_toolbar {

@@ -8,7 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
-#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarRecords.h"
 #include "toolbars/ribbon/VadRibbonForm.h"
 
 namespace vad_toolbar {

@@ -6,7 +6,7 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/win/Messages.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

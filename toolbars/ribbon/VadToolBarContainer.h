@@ -6,7 +6,7 @@
 
 #include "controls/VadHintInfo.h"
 #include "platform/vcl/controls/Controls.h"
-#include "toolbars/base/VadToolBarAppearance.h"
+#include "toolbarbase/VadToolBarAppearance.h"
 
 namespace vad_toolbar {
 

@@ -1,5 +1,5 @@
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/ribbon/VadPagerPaintInternal.h"
 #include "toolbars/ribbon/VadToolBarContainer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

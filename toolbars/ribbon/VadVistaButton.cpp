@@ -1,7 +1,7 @@
 #include "toolbars/ribbon/VadVistaButton.h"
 
 #include "graphics/VadGDIP.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/vcl/controls/Controls.h"
-#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/ribbon/VadPageScrollButton.h"

@@ -2,7 +2,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {
 

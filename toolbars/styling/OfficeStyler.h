@@ -5,8 +5,8 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/vcl/controls/Controls.h"
-#include "toolbars/base/VadToolBarPager.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarPager.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/styling/StyleFile.h"
 
 namespace vad_toolbar {

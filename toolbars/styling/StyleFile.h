@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/RtlTypes.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarStylers.h"
 
 namespace vad_toolbar {
 

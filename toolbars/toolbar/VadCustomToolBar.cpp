@@ -11,7 +11,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/floating/VadFloatingWindow.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/GDIPicture.h"
 #include "controls/VadHintInfo.h"
+#include "graphics/GDIPicture.h"
 #include "graphics/VadGDIP.h"
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
@@ -17,8 +17,8 @@
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
-#include "toolbars/base/VadToolBarRecords.h"
-#include "toolbars/base/VadToolBarStylers.h"
+#include "toolbarbase/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarHost.h"
 

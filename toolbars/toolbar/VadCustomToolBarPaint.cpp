@@ -6,7 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiConsts.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

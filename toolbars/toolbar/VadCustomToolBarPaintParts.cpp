@@ -2,7 +2,7 @@
 // and option arrow, and the floating caption's buttons.
 #include <algorithm>
 
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/win/MessageLoop.h"
-#include "toolbars/base/VadToolBarRecords.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win/Messages.h"
-#include "toolbars/base/VadToolBar.h"
+#include "toolbarbase/VadToolBar.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

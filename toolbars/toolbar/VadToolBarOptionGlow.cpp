@@ -2,7 +2,7 @@
 // fades by the glow interval, and the face behind the option picture is
 // blended by the step reached.
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/base/GlowButtonAppearance.h"
+#include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

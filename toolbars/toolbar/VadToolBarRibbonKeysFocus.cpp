@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/vcl/controls/VirtualKeys.h"
-#include "toolbars/base/VadToolBarUtils.h"
+#include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"

@@ -1,7 +1,7 @@
 // The colour tones a toolbar on a ribbon page takes from its pager and
 // passes to its glow buttons, and its hooks on those buttons.
 #include "graphics/VadStyleIF.h"
-#include "toolbars/base/VadToolBarRecords.h"
+#include "toolbarbase/VadToolBarRecords.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"

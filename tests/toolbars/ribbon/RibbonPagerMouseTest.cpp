@@ -1,0 +1,452 @@
+// The ribbon under the mouse, driven by synthetic input on a shown form: hot
+// and pressed tabs, tab and tab-group clicks, clicks on the active tab that
+// collapse the ribbon, the caption band moving its form and opening its window
+// menu, tab hints, the thin edges handed to the form, and the caption buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/VadGDIP.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/HintWindow.h"
+#include "platform/vcl/menus/Menus.h"
+#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbarbase/VadToolBarUtils.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/ribbon/VadPage.h"
+
+using namespace vad_toolbar;
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+class RibbonPagerMouseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form.SetBounds(100, 100, 640, 240);
+    Pager.SetParent(&Form);
+    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout", u"View"}) Pager.AddVadPage(Caption);
+    Pager.SetActivePageIndex(0);
+    Pager.Caption()->SetCaption(u"Kestrune");
+    Form.Show();
+    Pager.Update();
+    Application->ProcessMessages();
+    // The double click's window is left open; the tests let it lapse by its tick.
+    Pager.DblClickTimer()->SetInterval(60000);
+  }
+  void TearDown() override { SetScenicRibbonFlag(false); }
+  TPoint TabPoint(int PageIndex) const {
+    const TRect T = Pager.TabRect(PageIndex);
+    return TPoint(T.Left + T.Width() / 2, T.Top + T.Height() / 2);
+  }
+  void Click(TPoint P) {
+    InputClick(Pager, P);
+    Application->ProcessMessages();
+  }
+  void LogEvents() {
+    Pager.OnTabClick = [this](TPersistent*, int Page) { Log.push_back("click " + std::to_string(Page)); };
+    Pager.OnChanging = [this](TPersistent*, int From, int To, bool&) {
+      Log.push_back("changing " + std::to_string(From) + " " + std::to_string(To));
+    };
+    Pager.OnChange = [this](TPersistent*) { Log.push_back("change"); };
+    Pager.OnTabChanged = [this](TPersistent*) { Log.push_back("tab changed"); };
+  }
+  // Press, move and release queued as a device gives them, for loops that read the queue.
+  void QueueDrag(TPoint From, TPoint To) {
+    const TPoint A = Pager.ClientToScreen(From), B = Pager.ClientToScreen(To);
+    std::vector<INPUT> Inputs{MouseInputAt(A, MOUSEEVENTF_MOVE), MouseInputAt(A, MOUSEEVENTF_LEFTDOWN),
+                              MouseInputAt(TPoint((A.X + B.X) / 2, (A.Y + B.Y) / 2), MOUSEEVENTF_MOVE),
+                              MouseInputAt(B, MOUSEEVENTF_MOVE), MouseInputAt(B, MOUSEEVENTF_LEFTUP)};
+    SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+    Application->ProcessMessages();
+  }
+
+  TForm Form{nullptr};
+  TVadToolBarPager& Pager = *new TVadToolBarPager(&Form);
+  TLog Log;
+};
+
+TEST_F(RibbonPagerMouseTest, ClickingATabSelectsItWithTheEventsInOrder) {
+  LogEvents();
+  Click(TabPoint(2));
+  EXPECT_EQ(Pager.ActivePageIndex(), 2);
+  EXPECT_EQ(Log, (TLog{"click 2", "changing 0 2", "change", "tab changed"}));
+  EXPECT_EQ(Pager.ClickCount(), -1);
+}
+
+TEST_F(RibbonPagerMouseTest, PressingADisabledTabOnlyMarksItPressed) {
+  Pager.VadPages(1)->SetTabEnabled(false);
+  LogEvents();
+  InputMouseDown(Pager, mbLeft, TabPoint(1));
+  Application->ProcessMessages();
+  EXPECT_EQ(Pager.DownPageIndex(), 1);
+  InputMouseUp(Pager, mbLeft, TabPoint(1));
+  Application->ProcessMessages();
+  EXPECT_EQ(Pager.DownPageIndex(), -1);
+  EXPECT_EQ(Pager.ActivePageIndex(), 0);
+  EXPECT_EQ(Log, (TLog{"click 1"}));
+}
+
+TEST_F(RibbonPagerMouseTest, ClicksOnTheActiveTabCollapseTheRibbon) {
+  struct Case {
+    const char* Name;
+    int Tab;
+    int Clicks;
+    bool HideOnDblClick;
+    int Collapsed;
+  };
+  // A click that selects a tab does not count; the next one only starts the count.
+  const std::vector<Case> Cases{{"active tab, two clicks", 0, 2, true, 1},
+                                {"active tab, one click", 0, 1, true, 0},
+                                {"newly selected, three clicks", 2, 3, true, 0},
+                                {"newly selected, four clicks", 2, 4, true, 1},
+                                {"switched off", 0, 2, false, 0}};
+  for (const Case& C : Cases) {
+    Pager.SetActivePageIndex(0);
+    Pager.DblClickTimerTick();
+    int Collapsed = 0;
+    Pager.Seams.Collaps = [&] { ++Collapsed; };
+    Pager.SetHidePagesOnDblClick(C.HideOnDblClick);
+    for (int I = 0; I < C.Clicks; ++I) Click(TabPoint(C.Tab));
+    EXPECT_EQ(Collapsed, C.Collapsed) << C.Name;
+  }
+}
+
+TEST_F(RibbonPagerMouseTest, TheDoubleClickTimersTickStartsTheCountOver) {
+  int Collapsed = 0;
+  Pager.Seams.Collaps = [&] { ++Collapsed; };
+  Click(TabPoint(0));
+  EXPECT_TRUE(Pager.DblClickTimer()->Enabled());
+  // The timer's own tick, as it comes 600 ms after the click.
+  ASSERT_TRUE(Pager.DblClickTimer()->OnTimer);
+  Pager.DblClickTimer()->OnTimer(Pager.DblClickTimer());
+  EXPECT_FALSE(Pager.DblClickTimer()->Enabled());
+  Click(TabPoint(0));
+  EXPECT_EQ(Collapsed, 0);
+  Click(TabPoint(0));
+  EXPECT_EQ(Collapsed, 1);
+  EXPECT_EQ(Pager.ClickCount(), 0);
+}
+
+TEST_F(RibbonPagerMouseTest, LeavingTheActiveTabHotEndsItsHoverWithoutAFade) {
+  TLog Glows;
+  Pager.Seams.StartTabGlow = [&](int Page, int Inc, bool) {
+    Glows.push_back(std::to_string(Page) + " " + std::to_string(Inc));
+  };
+  InputMouseMove(Pager, TabPoint(0));
+  InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
+  Application->ProcessMessages();
+  EXPECT_EQ(Pager.HotPageIndex(), -1);
+  EXPECT_EQ(Glows, (TLog{"0 20"}));
+}
+
+TEST_F(RibbonPagerMouseTest, TheHotTabGlowsInAndFadesWhenTheMouseMovesOn) {
+  TLog Glows;
+  Pager.Seams.StartTabGlow = [&](int Page, int Inc, bool Push) {
+    Glows.push_back(std::to_string(Page) + " " + std::to_string(Inc) + (Push ? " push" : " hover"));
+  };
+  InputMouseMove(Pager, TabPoint(1));
+  Application->ProcessMessages();
+  EXPECT_EQ(Pager.HotPageIndex(), 1);
+  EXPECT_EQ(Pager.HintPageIndex(), 1);
+  toolbar_tests::RenderToPicture(Pager, "ribbon-pager-hot-tab.png");
+  InputMouseMove(Pager, TabPoint(2));
+  InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 30));
+  Application->ProcessMessages();
+  // Leaving the tab row for the page leaves the ribbon's own window.
+  EXPECT_EQ(Pager.HotPageIndex(), -1);
+  EXPECT_EQ(Pager.HintPageIndex(), -1);
+  InputMouseDown(Pager, mbLeft, TabPoint(3));
+  Application->ProcessMessages();
+  EXPECT_EQ(Glows, (TLog{"1 20 hover", "1 -20 hover", "2 20 hover", "2 -20 hover", "3 20 push"}));
+  InputMouseUp(Pager, mbLeft, TabPoint(3));
+}
+
+TEST_F(RibbonPagerMouseTest, AClickOnATabGroupSelectsItsFirstEnabledPage) {
+  TTabGroupItem* Item = Pager.TabGroups()->Add();
+  Item->SetTabIndexStart(1);
+  Item->SetTabIndexEnd(3);
+  Item->SetCaption(u"Tools");
+  Pager.VadPages(1)->SetTabEnabled(false);
+  Pager.Update();
+  int Clicked = -1;
+  Pager.OnTabGroupClick = [&](TPersistent*, int Group) { Clicked = Group; };
+  const TRect G = Pager.GetTabGroupRect(0);
+  ASSERT_GT(G.Right, 0);
+  Click(TPoint(G.Left + G.Width() / 2, G.Top + 12));
+  EXPECT_EQ(Pager.ActivePageIndex(), 2);
+  EXPECT_EQ(Clicked, 0);
+}
+
+TEST_F(RibbonPagerMouseTest, ThinEdgesLetTheFormBelowTakeTheMouse) {
+  const int W = Pager.Width();
+  const std::vector<std::pair<TPoint, LRESULT>> Cases{{TPoint(1, 60), HTTRANSPARENT},
+                                                      {TPoint(60, 2), HTTRANSPARENT},
+                                                      {TPoint(W - 5, 60), HTTRANSPARENT},
+                                                      {TPoint(W - 6, 60), HTCLIENT},
+                                                      {TPoint(3, 3), HTCLIENT}};
+  for (const auto& [P, Hit] : Cases) {
+    const TPoint S = Pager.ClientToScreen(P);
+    EXPECT_EQ(SendMessage(Pager.Handle(), WM_NCHITTEST, 0, MAKELPARAM(S.X, S.Y)), Hit) << P.X << "," << P.Y;
+  }
+}
+
+TEST_F(RibbonPagerMouseTest, APressOnTheCaptionBandMovesTheForm) {
+  const int Left = Form.Left(), Top = Form.Top();
+  QueueDrag(TPoint(200, 8), TPoint(240, 28));
+  EXPECT_EQ(Form.Left(), Left + 40);
+  EXPECT_EQ(Form.Top(), Top + 20);
+  Pager.SetCanMove(false);
+  QueueDrag(TPoint(200, 8), TPoint(240, 28));
+  EXPECT_EQ(Form.Left(), Left + 40);
+}
+
+TEST_F(RibbonPagerMouseTest, ARightClickOnTheCaptionOpensTheFormsWindowMenu) {
+  TTabGroupItem* Item = Pager.TabGroups()->Add();
+  Item->SetTabIndexStart(1);
+  Item->SetTabIndexEnd(2);
+  Pager.Update();
+  const TRect G = Pager.GetTabGroupRect(0);
+  ASSERT_GT(G.Right, 0);
+  struct Case {
+    bool Scenic;
+    TPoint At;
+    bool Opens;
+  };
+  // With the scenic flag the band reaches down over the tab row, but not over groups and tabs.
+  const std::vector<Case> Cases{{false, TPoint(G.Left + 4, 6), true},
+                                {true, TPoint(G.Left + 4, 6), false},
+                                {true, TPoint(G.Right + 40, 6), true},
+                                {false, TabPoint(3), false}};
+  for (const Case& C : Cases) {
+    SetScenicRibbonFlag(C.Scenic);
+    Form.SetWindowState(wsNormal);
+    bool Opened = false;
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [&] {
+                 Opened = true;
+                 toolbar_tests::PressKeys({'X'});
+               });
+    InputClick(Pager, C.At, mbRight);
+    Application->ProcessMessages();
+    KillTimer(nullptr, while_modal::Timer);
+    EXPECT_EQ(Opened, C.Opens) << C.At.X << "," << C.At.Y;
+    // Maximize was chosen from the menu.
+    EXPECT_EQ(Form.WindowState() == wsMaximized, C.Opens);
+  }
+}
+
+TEST_F(RibbonPagerMouseTest, DraggingTheCaptionOfAMaximisedFormRestoresItUnderTheCursor) {
+  Pager.SetOfficeTones(TOfficeTones{}, gsOffice2016);
+  Form.SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  ASSERT_EQ(Form.WindowState(), wsMaximized);
+  const TPoint Press(200, 8);
+  const TPoint Released = Pager.ClientToScreen(TPoint(210, 12));
+  QueueDrag(Press, TPoint(210, 12));
+  EXPECT_EQ(Form.WindowState(), wsNormal);
+  EXPECT_EQ(Form.Width(), 640);
+  // The restored form is placed under the cursor and moved on with it.
+  EXPECT_TRUE(TRect(0, 0, Pager.Width(), Pager.Height()).Contains(Pager.ScreenToClient(Released)));
+
+  // Without office tones a press on the caption of a maximised form neither moves nor restores it.
+  Pager.ClearOfficeTones();
+  Form.SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  QueueDrag(Press, TPoint(210, 12));
+  EXPECT_EQ(Form.WindowState(), wsMaximized);
+}
+
+TEST_F(RibbonPagerMouseTest, TabHintsShowTheTabsOwnHintOrAClippedCaption) {
+  Pager.SetHint(u"Ribbon");
+  Pager.VadPages(3)->SetCaption(u"A rather long caption");
+  Pager.VadPages(1)->SetTabHint(u"Insert things");
+  struct Case {
+    const char* Name;
+    bool ShowTabHint;
+    int Tab;
+    int Width;
+    String Hint;
+  };
+  const std::vector<Case> Cases{{"off", false, 1, 640, u""},
+                                {"own hint", true, 1, 640, u"Insert things"},
+                                {"caption fits", true, 3, 640, u"Ribbon"},
+                                {"caption squeezed", true, 3, 200, u"A rather long caption"}};
+  for (const Case& C : Cases) {
+    Pager.SetShowTabHint(C.ShowTabHint);
+    Form.SetWidth(C.Width);
+    Application->ProcessMessages();
+    InputMouseMove(Pager, TabPoint(C.Tab));
+    Application->ProcessMessages();
+    ASSERT_EQ(Pager.HintPageIndex(), C.Tab) << C.Name;
+    THintInfo Info;
+    Info.HintControl = &Pager;
+    Info.HintStr = Pager.Hint();
+    Pager.Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(Info.HintStr, C.Hint) << C.Name;
+  }
+}
+
+TEST_F(RibbonPagerMouseTest, ASqueezedTabShowsItsWholeCaptionInTheHintWindow) {
+  Pager.SetHint(u"Ribbon");
+  Pager.SetShowHint(true);
+  Pager.SetShowTabHint(true);
+  // Narrow enough to squeeze the long caption, wide enough to keep all four tabs left of the help button.
+  Form.SetWidth(240);
+  Application->ProcessMessages();
+  auto Showing = [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); };
+  for (const auto& [Caption, File] : std::vector<std::pair<String, const char*>>{
+           {u"A rather long caption", "ribbon-tab-hint.png"}, {u"Nastavení vypalování disku", "ribbon-tab-hint-cs.png"}}) {
+    Pager.VadPages(3)->SetCaption(Caption);
+    Application->ProcessMessages();
+    ASSERT_LT(Pager.VadPages(3)->TabClientWidth(), Pager.VadPages(3)->TabRealClientWidth()) << File;
+    ASSERT_LT(Pager.TabRect(3).Right, Pager.GetHelpButtonRect().Left) << File;
+    InputMouseMove(Pager, TPoint(20, Pager.GetPageRect().Top + 20));
+    // The first move over the tab asks for a fresh hint, the second one starts it.
+    InputMouseMove(Pager, TabPoint(3));
+    InputMouseMove(Pager, TPoint(TabPoint(3).X + 1, TabPoint(3).Y));
+    // The hint pause is over: the application shows the hint at the cursor.
+    POINT Cursor{0, 0};
+    GetCursorPos(Cursor);
+    Application->ActivateHint(TPoint(Cursor.x, Cursor.y));
+    ASSERT_TRUE(Showing()) << File;
+    EXPECT_EQ(Application->HintWindow()->Caption(), Caption);
+    toolbar_tests::RenderToPicture(*Application->HintWindow(), File);
+    Application->CancelHint();
+  }
+}
+
+class RibbonCaptionButtonsTest : public RibbonPagerMouseTest {
+ protected:
+  void TearDown() override {
+    ToolBarDPI().Factor = FSavedFactor;
+    RibbonPagerMouseTest::TearDown();
+  }
+  struct Shown {
+    bool Close, Min, Max;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown Visible() const {
+    return {Pager.CaptionCloseButton()->Visible(), Pager.CaptionMinButton()->Visible(),
+            Pager.CaptionMaxButton()->Visible()};
+  }
+  Shown Enabled() const {
+    return {Pager.CaptionCloseButton()->Enabled(), Pager.CaptionMinButton()->Enabled(),
+            Pager.CaptionMaxButton()->Enabled()};
+  }
+  void ClickButton(TVadGlowButton* Button) {
+    InputClick(*Button, TPoint(Button->Width() / 2, Button->Height() / 2));
+    Application->ProcessMessages();
+  }
+
+ private:
+  float FSavedFactor = ToolBarDPI().Factor;
+};
+
+TEST_F(RibbonCaptionButtonsTest, TheButtonsShownFollowTheSetAndALoneMinimizeKeepsADisabledMaximize) {
+  struct Case {
+    TCaptionButtons Buttons;
+    Shown Visible, Enabled;
+  };
+  const std::vector<Case> Cases{{{cbClose, cbMinimize, cbMaximize}, {true, true, true}, {true, true, true}},
+                                {{cbClose}, {true, false, false}, {true, false, false}},
+                                {{cbMinimize}, {false, true, true}, {false, true, false}},
+                                {{cbMaximize}, {false, false, true}, {false, false, true}}};
+  for (const Case& C : Cases) {
+    Pager.SetCaptionButtons(C.Buttons);
+    ASSERT_NE(Pager.CaptionCloseButton(), nullptr);
+    EXPECT_EQ(Visible(), C.Visible);
+    EXPECT_EQ(Enabled(), C.Enabled);
+  }
+  toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons-maximize-only.png");
+}
+
+TEST_F(RibbonCaptionButtonsTest, TheyStandAtTheRightOfTheBandAndClearingThemRestoresTheRightIndent) {
+  Pager.SetCaptionButtons({});
+  ASSERT_EQ(Pager.CaptionCloseButton(), nullptr);
+  Pager.Caption()->SetRightIndent(7);
+  Pager.SetCaptionButtons({cbClose, cbMinimize, cbMaximize});
+  TVadGlowButton* Close = Pager.CaptionCloseButton();
+  EXPECT_EQ(Close->Left(), Pager.Width() - Pager.PageInset() - Close->Width() - 2);
+  EXPECT_EQ(Pager.CaptionMaxButton()->Left(), Close->Left() - Close->Width() - 2);
+  EXPECT_EQ(Pager.Caption()->RightIndent(), Pager.Width() - Pager.CaptionMinButton()->Left());
+  EXPECT_EQ(Close->Hint(), Pager.Hints()->MDICloseBtnHint());
+  auto Picture = toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons.png");
+  Pager.SetCaptionButtons({});
+  EXPECT_EQ(Pager.CaptionCloseButton(), nullptr);
+  EXPECT_EQ(Pager.Caption()->RightIndent(), 7);
+}
+
+TEST_F(RibbonCaptionButtonsTest, ATabGroupReachingUnderTheButtonsEndsBeforeThem) {
+  TTabGroupItem* Item = Pager.TabGroups()->Add();
+  Item->SetTabIndexStart(2);
+  Item->SetTabIndexEnd(3);
+  Pager.Update();
+  Form.SetWidth(Pager.TabRect(3).Right + 50);
+  Application->ProcessMessages();
+  const int Buttons = Pager.CaptionMinButton()->Left();
+  ASSERT_GT(Pager.TabRect(3).Right, Buttons + 2);
+  bool LeftOwn = true, RightOwn = true;
+  const TRect G = Pager.GetTabGroupRect(0, LeftOwn, RightOwn);
+  EXPECT_EQ(G.Right, Buttons - 1);
+  EXPECT_TRUE(LeftOwn);
+  EXPECT_FALSE(RightOwn);
+  toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons-over-group.png");
+}
+
+TEST_F(RibbonCaptionButtonsTest, TheirSizeFollowsTheDPIFactor) {
+  const std::vector<std::pair<float, int>> Cases{{1.0f, 18}, {1.25f, 18}, {1.5f, 20}, {2.0f, 24}};
+  for (const auto& [Factor, Size] : Cases) {
+    ToolBarDPI().Factor = Factor;
+    Pager.SetCaptionButtons({});
+    Pager.SetCaptionButtons({cbClose});
+    EXPECT_EQ(Pager.CaptionCloseButton()->Width(), Size) << Factor;
+    EXPECT_EQ(Pager.CaptionCloseButton()->Height(), Size) << Factor;
+  }
+}
+
+TEST_F(RibbonCaptionButtonsTest, OnGlassTheButtonsExistButStayHidden) {
+  Pager.TabSettings()->SetGlass(true);
+  Pager.SetAeroGlass(true);
+  Pager.UpdateCaptionButtons(true);
+  ASSERT_NE(Pager.CaptionCloseButton(), nullptr);
+  EXPECT_EQ(Visible(), (Shown{false, false, false}));
+  Pager.SetAeroGlass(false);
+  Pager.TabSettings()->SetGlass(false);
+}
+
+TEST_F(RibbonCaptionButtonsTest, TheButtonsActOnTheForm) {
+  Pager.SetMinimizeApp(false);
+  ClickButton(Pager.CaptionMaxButton());
+  EXPECT_EQ(Form.WindowState(), wsMaximized);
+  toolbar_tests::RenderToPicture(Pager, "ribbon-caption-buttons-maximised.png");
+  ClickButton(Pager.CaptionMaxButton());
+  EXPECT_EQ(Form.WindowState(), wsNormal);
+  ClickButton(Pager.CaptionMinButton());
+  EXPECT_EQ(Form.WindowState(), wsMinimized);
+  Form.SetWindowState(wsNormal);
+  Application->ProcessMessages();
+
+  int Closing = 0;
+  Form.OnCloseQuery = [&](TPersistent*, bool& CanClose) {
+    ++Closing;
+    CanClose = false;
+  };
+  ClickButton(Pager.CaptionCloseButton());
+  EXPECT_EQ(Closing, 1);
+  TPersistent* Sender = nullptr;
+  Pager.OnCloseButtonClick = [&](TPersistent* S) { Sender = S; };
+  // A click elsewhere first, so that the next one is not taken as a double click.
+  Click(TPoint(20, Pager.GetPageRect().Top + 20));
+  ClickButton(Pager.CaptionCloseButton());
+  EXPECT_EQ(Closing, 1);
+  EXPECT_EQ(Sender, Pager.CaptionCloseButton());
+}
+
+}  // namespace

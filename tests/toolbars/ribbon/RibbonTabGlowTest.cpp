@@ -1,0 +1,162 @@
+// A ribbon tab's glow: the hover glow fades in while the mouse is on the tab,
+// holds there, and fades out once the mouse has gone; the push glow of a
+// click runs from the hot colours to the selected ones. The timers are fired
+// by hand and the tab's pixels probed on each step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Forms.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
+#include "toolbarbase/VadToolBarUtils.h"
+#include "toolbars/glow/GlowButton.h"
+#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/VadPagerInternal.h"
+
+using namespace vad_toolbar;
+using toolbar_tests::PixelAt;
+using toolbar_tests::RenderToPicture;
+
+namespace {
+
+constexpr TColor kRowBack = TColor(0xF0D8C0);
+constexpr TColor kSelected = TColor(0xFFFFFF);
+constexpr TColor kHot = TColor(0x2090FF);
+
+class RibbonTabGlowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A glow button given tones earlier in the run switches every glow of the program off.
+    SetGlowSpeed(20);
+    Form.SetBounds(0, 0, 520, 220);
+    Pager.SetParent(&Form);
+    Pager.SetTabStop(false);
+    Pager.SetToolBarStyler(&Styler);
+    TTabAppearance* A = Styler.TabAppearance();
+    A->BackGround()->SetColor(kRowBack);
+    A->BackGround()->SetColorTo(clNone);
+    using T = TCustomTabAppearance;
+    for (auto Set : {&T::SetColorHot, &T::SetColorHotTo, &T::SetColorMirrorHot, &T::SetColorMirrorHotTo}) (A->*Set)(kHot);
+    for (auto Set : {&T::SetColorSelected, &T::SetColorSelectedTo, &T::SetColorMirrorSelected,
+                     &T::SetColorMirrorSelectedTo})
+      (A->*Set)(kSelected);
+    for (const char16_t* Caption : {u"Home", u"Insert", u"Layout"}) Pager.AddVadPage(Caption);
+    Pager.SetActivePageIndex(0);
+    Form.Show();
+    Pager.Update();
+    Application->ProcessMessages();
+  }
+  void TearDown() override { SetGlowSpeed(20); }
+  TPoint TabCentre(int PageIndex) const {
+    const TRect T = Pager.TabRect(PageIndex);
+    return TPoint{(T.Left + T.Right) / 2, (T.Top + T.Bottom) / 2};
+  }
+  // A pixel of the tab body left of its caption, inside its border.
+  TColor TabBody(int PageIndex, const char* Png) const {
+    auto Picture = RenderToPicture(Pager, Png);
+    const TRect T = Pager.TabRect(PageIndex);
+    return PixelAt(*Picture, T.Left + 2, T.Top + 6);
+  }
+  void Tick(TVadPage& Page) const {
+    ASSERT_NE(Page.GlowTimer(), nullptr);
+    Page.GlowTimer()->OnTimer(Page.GlowTimer());
+  }
+
+  TForm Form{nullptr};
+  TVadToolBarPager& Pager = *new TVadToolBarPager(&Form);
+  TCustomVadToolBarStyler& Styler = *new TCustomVadToolBarStyler(&Form);
+};
+
+TEST_F(RibbonTabGlowTest, TheHoverGlowRisesHoldsAndFadesOnceTheMouseHasGone) {
+  TVadPage& Page = *Pager.VadPages(2);
+  InputMouseMove(Pager, TabCentre(2));
+  EXPECT_EQ(Pager.HotPageIndex(), 2);
+  ASSERT_NE(Page.GlowTimer(), nullptr);
+  // Started again on the same tab, the glow keeps its timer.
+  TTimer* Timer = Page.GlowTimer();
+  StartTabGlow(Pager, 2, 20, gsHover);
+  EXPECT_EQ(Page.GlowTimer(), Timer);
+  EXPECT_EQ(Page.GlowTimer()->Interval(), 20u);
+  std::vector<int> Levels;
+  for (int I = 0; I < 5; ++I) {
+    Tick(Page);
+    Levels.push_back(Page.StepHover());
+  }
+  EXPECT_EQ(Levels, (std::vector<int>{20, 40, 60, 80, 100}));
+  EXPECT_EQ(TabBody(2, "ribbon-tab-glow-100.png"), kHot);
+  // Past the top the glow holds at 120 while the mouse stays.
+  Tick(Page);
+  Tick(Page);
+  EXPECT_EQ(Page.StepHover(), 120);
+  EXPECT_EQ(Page.GlowState(), gsHover);
+  EXPECT_EQ(Pager.HotPageIndex(), 2);
+
+  // Over the caption band the pager does not follow the tabs; the glow's own tick notices.
+  InputMouseMove(Pager, TPoint{TabCentre(0).X, Pager.CaptionRect().Top + 5});
+  EXPECT_EQ(Pager.HotPageIndex(), 2);
+  Tick(Page);
+  EXPECT_EQ(Pager.HotPageIndex(), -1) << "the glow noticed the mouse had gone";
+  Levels.clear();
+  for (int I = 0; I < 3; ++I) {
+    Tick(Page);
+    Levels.push_back(Page.StepHover());
+  }
+  EXPECT_EQ(Levels, (std::vector<int>{100, 80, 60}));
+  // The hot colours fade toward the row's background by the level.
+  EXPECT_EQ(TabBody(2, "ribbon-tab-glow-60.png"), BlendColor(kHot, kRowBack, 60));
+  while (Page.GlowTimer()) Tick(Page);
+  EXPECT_EQ(Page.GlowState(), gsNone);
+  EXPECT_EQ(Page.StepHover(), -20);
+  EXPECT_EQ(TabBody(2, "ribbon-tab-glow-gone.png"), kRowBack);
+}
+
+TEST_F(RibbonTabGlowTest, APushGlowRunsFromTheHotColoursToTheSelectedOnes) {
+  TVadPage& Page = *Pager.VadPages(1);
+  InputMouseMove(Pager, TabCentre(1));
+  // What the pager's mouse handling does on a click that selects the tab.
+  Pager.SetActivePageIndex(1);
+  StartTabGlow(Pager, 1, 20, gsPush);
+  Tick(Page);
+  EXPECT_EQ(Page.StepPush(), 20);
+  EXPECT_EQ(TabBody(1, "ribbon-tab-push-20.png"), BlendColor(kSelected, kHot, 20));
+  for (int I = 0; I < 4; ++I) Tick(Page);
+  EXPECT_EQ(Page.StepPush(), 100);
+  Tick(Page);
+  EXPECT_EQ(Page.GlowTimer(), nullptr) << "the push glow ends past its top";
+  EXPECT_EQ(Page.GlowState(), gsNone);
+  EXPECT_EQ(Page.StepPush(), 0);
+  EXPECT_EQ(TabBody(1, "ribbon-tab-push-done.png"), kSelected);
+}
+
+TEST_F(RibbonTabGlowTest, NoNewTimerWithoutAGlowIntervalOrWithTonesInForce) {
+  struct Case {
+    const char* Name;
+    int Speed;
+    bool Tones;
+  };
+  for (const Case& C : {Case{"no glow interval", 0, false}, Case{"tones in force", 20, true}}) {
+    SCOPED_TRACE(C.Name);
+    SetGlowSpeed(C.Speed);
+    if (C.Tones) Pager.SetOfficeTones(TOfficeTones{}, gsClassic);
+    StartTabGlow(Pager, 1, 20, gsHover);
+    EXPECT_EQ(Pager.VadPages(1)->GlowTimer(), nullptr);
+    EXPECT_EQ(Pager.VadPages(1)->GlowState(), gsHover);
+    Pager.ClearOfficeTones();
+  }
+  StartTabGlow(Pager, 7, 20, gsHover);  // no such page: nothing
+}
+
+TEST_F(RibbonTabGlowTest, APageFreedWhileItsTabGlowsTakesItsTimerAlong) {
+  StartTabGlow(Pager, 2, 20, gsHover);
+  TTimer* Timer = Pager.VadPages(2)->GlowTimer();
+  ASSERT_NE(Timer, nullptr);
+  delete Pager.VadPages(2);
+  EXPECT_EQ(Pager.VadPageCount(), 2);
+  // The freed page's timer is gone with it; the platform's timers still run.
+  Application->ProcessMessages();
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// A ribbon-style window read from its text form and shown, for the tests of
+// its frame, painting and colour tones.
+#include <memory>
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/forms/Application.h"
+#include "toolbarbase/VadToolBarRecords.h"
+#include "toolbars/ribbon/VadPage.h"
+
+namespace toolbar_tests {
+
+inline void Pump() { Application->ProcessMessages(); }
+
+// Form is the class read into (a test may read into a subclass).
+template <class Form = vad_toolbar::TVadToolBarForm>
+std::unique_ptr<Form> ReadRibbonWindow(const char16_t* Text) {
+  vad_toolbar::RegisterRibbonClasses();
+  RegisterClasses<vad_toolbar::TVadToolBarForm>();
+  // A ribbon form takes the family's tones when made; earlier tests may have left them set.
+  ClearColorTones(vad_toolbar::MetroTones());
+  auto Window = std::make_unique<Form>(nullptr);
+  TMemoryStream Stream(ObjectTextToBinary(Text));
+  TReader(Stream).ReadRootComponent(Window.get());
+  Window->Show();
+  Pump();
+  return Window;
+}
+
+}  // namespace toolbar_tests

@@ -1,0 +1,65 @@
+#include "toolbarbase/VadDWM.h"
+
+#include "platform/win/Environment.h"
+
+namespace vad_toolbar {
+
+namespace {
+
+struct DwmBinding {
+  HMODULE Library = nullptr;
+  FARPROC DefWindowProc = nullptr;
+  FARPROC ExtendFrame = nullptr;
+  FARPROC IsCompositionEnabled = nullptr;
+};
+
+DwmBinding& Binding() {
+  static DwmBinding binding;
+  return binding;
+}
+
+// The cached entry, looked up when the library has loaded; nullptr when missing.
+template <class F>
+F Bound(FARPROC& cache, const char* name) {
+  if (!cache) {
+    LoadDwmLibrary();
+    if (!Binding().Library) return nullptr;
+    cache = GetProcAddress(Binding().Library, name);
+  }
+  return reinterpret_cast<F>(cache);
+}
+
+}  // namespace
+
+void LoadDwmLibrary() {
+  if (!Binding().Library) Binding().Library = LoadLibrary(u"DWMAPI.DLL");
+}
+
+void FreeDwmLibrary() {
+  DwmBinding& binding = Binding();
+  if (binding.Library) FreeLibrary(binding.Library);
+  binding = DwmBinding{};
+}
+
+bool DwmDefWindowProc(HWND Window, UINT Message, WPARAM wParam, LPARAM lParam, LRESULT* Result) {
+  auto entry = Bound<BOOL (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*)>(Binding().DefWindowProc, "DwmDefWindowProc");
+  return entry && entry(Window, Message, wParam, lParam, Result) != 0;
+}
+
+HRESULT DwmExtendFrameIntoClientArea(HWND Window, const MARGINS* Margins) {
+  auto entry = Bound<HRESULT (*)(HWND, const MARGINS*)>(Binding().ExtendFrame, "DwmExtendFrameIntoClientArea");
+  return entry ? entry(Window, Margins) : E_NOTIMPL;
+}
+
+HRESULT DwmIsCompositionEnabled(BOOL* Enabled) {
+  auto entry = Bound<HRESULT (*)(BOOL*)>(Binding().IsCompositionEnabled, "DwmIsCompositionEnabled");
+  return entry ? entry(Enabled) : E_NOTIMPL;
+}
+
+bool IsAeroActive() {
+  if (Environment().MajorVersion < 6) return false;
+  BOOL enabled = 0;
+  return DwmIsCompositionEnabled(&enabled) == S_OK && enabled != 0;
+}
+
+}  // namespace vad_toolbar

@@ -1,0 +1,135 @@
+#include "toolbarbase/VadMenuStyler.h"
+
+#include <initializer_list>
+
+#include "platform/classes/Published.h"
+#include "platform/vcl/forms/Application.h"
+
+namespace vad_toolbar {
+
+TRootItem::TRootItem() : TGradientBar(TColor(0xE5D7D7), TColor(0xF7F2F2), menus::gdHorizontal), FFont(std::make_unique<TFont>()) {
+  UpdateFont();
+}
+
+TColor& TRootItem::Quad(TColor (&Colours)[4], int Index) {
+  if (Index < 0 || Index > 3) throw menus::EInvalidPropertyIndex(Index);
+  return Colours[Index];
+}
+
+TColor TRootItem::Quad(const TColor (&Colours)[4], int Index) {
+  if (Index < 0 || Index > 3) throw menus::EInvalidPropertyIndex(Index);
+  return Colours[Index];
+}
+
+void TRootItem::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TRootItem*>(&Source);
+  if (!source) {
+    TGradientBar::Assign(Source);
+    return;
+  }
+  FFont->Assign(*source->FFont);
+  FUseSystemFont = source->FUseSystemFont;
+  FSelected[0] = source->FSelected[0];
+  FSelected[1] = source->FSelected[1];
+  SelectedGradientDirection = source->SelectedGradientDirection;
+  SelectedBorderColor = source->SelectedBorderColor;
+  SelectedTextColor = source->SelectedTextColor;
+  FHover[0] = source->FHover[0];
+  FHover[1] = source->FHover[1];
+  HoverGradientDirection = source->HoverGradientDirection;
+  HoverBorderColor = source->HoverBorderColor;
+  HoverTextColor = source->HoverTextColor;
+  FSelected[2] = source->FSelected[2];
+  FSelected[3] = source->FSelected[3];
+}
+
+void TRootItem::UpdateFont() {
+  if (FUseSystemFont && Screen) FFont->Assign(*Screen->MenuFont());
+}
+
+TCustomVadMenuStyler::TCustomVadMenuStyler(TComponent* AOwner)
+    : TComponent(AOwner),
+      FRootItem(std::make_unique<TRootItem>()),
+      FBackground(std::make_unique<menus::TBackground>()),
+      FIconBar(std::make_unique<menus::TIconBar>()),
+      FSeparator(std::make_unique<menus::TSeparator>()),
+      FSelectedItem(std::make_unique<menus::TSelectedItem>()),
+      FFont(std::make_unique<TFont>()),
+      FNotesFont(std::make_unique<TFont>()),
+      FSideBar(std::make_unique<menus::TSideBar>()),
+      FGlyphs(std::make_unique<menus::TMenuGlyphs>()),
+      FButtonAppearance(std::make_unique<menus::TButtonAppearance>()),
+      FBackgroundBitmap(std::make_unique<TBitmap>()) {
+  if (Screen) {
+    FFont->Assign(*Screen->MenuFont());
+    FNotesFont->Assign(*Screen->MenuFont());
+  }
+  // An unselected item's notes: 2 points below its caption, in grey.
+  FNotesFont->SetSize(FNotesFont->Size() - 2);
+  FNotesFont->SetColor(TColor(0x808080));
+}
+
+TCustomVadMenuStyler::~TCustomVadMenuStyler() = default;
+
+void TCustomVadMenuStyler::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TCustomVadMenuStyler*>(&Source);
+  if (!source) {
+    TComponent::Assign(Source);
+    return;
+  }
+  FBackground->Assign(*source->FBackground);
+  FIconBar->Assign(*source->FIconBar);
+  FSelectedItem->Assign(*source->FSelectedItem);
+  FRootItem->Assign(*source->FRootItem);
+  FSeparator->Assign(*source->FSeparator);
+  FGlyphs->Assign(*source->FGlyphs);
+  FSideBar->Assign(*source->FSideBar);
+  FFont->Assign(*source->FFont);
+  FNotesFont->Assign(*source->FNotesFont);
+  UseSystemFont = source->UseSystemFont;
+}
+
+void TCustomVadMenuStyler::Store(TPersistent& Own, const TPersistent& Value, bool Rebuild) {
+  Own.Assign(Value);
+  menus::RefreshStyledMenu(FMenu, Rebuild);
+}
+
+void TCustomVadMenuStyler::SetAntiAlias(TAntiAlias Value) {
+  FAntiAlias = Value;
+  menus::RefreshStyledMenu(FMenu, true);
+}
+
+void TCustomVadMenuStyler::SetUseSystemFont(bool Value) {
+  UseSystemFont = Value;
+  menus::RefreshStyledMenu(FMenu, true);
+}
+
+void TCustomVadMenuStyler::SetMenu(TComponent* Value) {
+  if (FMenu && FMenu != Value) FMenu->RemoveFreeNotification(this);
+  FMenu = Value;
+  if (Value) Value->FreeNotification(this);
+  for (menus::TGradientBar* record : std::initializer_list<menus::TGradientBar*>{
+           FBackground.get(), FIconBar.get(), FSelectedItem.get(), FRootItem.get(), FSeparator.get()})
+    record->SetMenu(Value);
+  FGlyphs->SetMenu(Value);
+  FSideBar->SetMenu(Value);
+  menus::RefreshStyledMenu(FMenu, false);
+}
+
+void TCustomVadMenuStyler::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMenu) SetMenu(nullptr);
+}
+
+}  // namespace vad_toolbar
+
+using namespace vad_toolbar;
+
+KES_PUBLISHED_CPP(TRootItem) {
+  using C = TRootItem;
+  b.Property(u"UseSystemFont", &C::UseSystemFont, &C::SetUseSystemFont).Default(true);
+}
+
+KES_PUBLISHED_CPP(TCustomVadMenuStyler) {}
+
+KES_PUBLISHED_CPP(TVadMenuStyler) {}

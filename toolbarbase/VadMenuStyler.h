@@ -1,0 +1,126 @@
+#pragma once
+// The part of the menu styler that the toolbar styler holds: a component with
+// its root-item look. The owner-drawn menus build the rest of it on this.
+#include <memory>
+
+#include "graphics/VadGDIP.h"
+#include "platform/classes/Component.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
+#include "toolbarbase/VadMenuGlyphs.h"
+#include "toolbarbase/VadMenuRecords.h"
+#include "toolbarbase/VadMenuSideBar.h"
+
+namespace vad_toolbar {
+
+class TRootItem : public menus::TGradientBar {
+  KES_CLASS(TRootItem, menus::TGradientBar)
+
+ public:
+  TRootItem();
+  // Copies the font, the selected look and the hover look but its mirror colours.
+  void Assign(const TPersistent& Source) override;
+  // Index 0 Color, 1 ColorTo, 2 ColorMirror, 3 ColorMirrorTo; others raise EInvalidPropertyIndex.
+  TColor SelectedColor(int Index) const { return Quad(FSelected, Index); }
+  void SetSelectedColor(int Index, TColor Value) {
+    Quad(FSelected, Index) = Value;
+    Changed(true);
+  }
+  TColor HoverColor(int Index) const { return Quad(FHover, Index); }
+  void SetHoverColor(int Index, TColor Value) {
+    Quad(FHover, Index) = Value;
+    Changed(true);
+  }
+  TColor SelectedBorderColor = TColor(0x947C7C), SelectedTextColor = clWindowText;
+  TColor HoverBorderColor = TColor(0x6F4B4B), HoverTextColor = clWindowText;
+  menus::TGradientDirection SelectedGradientDirection = menus::gdVertical, HoverGradientDirection = menus::gdVertical;
+  TFont* Font() const { return FFont.get(); }
+  bool UseSystemFont() const { return FUseSystemFont; }
+  void SetUseSystemFont(bool Value) {
+    FUseSystemFont = Value;
+    Changed(true);
+  }
+  // With UseSystemFont, copies the screen's menu font into Font.
+  void UpdateFont();
+
+ private:
+  static TColor& Quad(TColor (&Colours)[4], int Index);
+  static TColor Quad(const TColor (&Colours)[4], int Index);
+
+  std::unique_ptr<TFont> FFont;
+  bool FUseSystemFont = true;
+  TColor FSelected[4] = {TColor(0xF2E8E8), TColor(0xCDB8B9), clNone, clNone};
+  TColor FHover[4] = {TColor(0xCFF6FF), TColor(0x9DD8FF), clNone, clNone};
+};
+
+class TCustomVadMenuStyler : public TComponent {
+  KES_CLASS(TCustomVadMenuStyler, TComponent)
+
+ public:
+  explicit TCustomVadMenuStyler(TComponent* AOwner);
+  ~TCustomVadMenuStyler() override;
+  // The records, fonts and UseSystemFont; not MenuBorderColor, AntiAlias or ButtonAppearance.
+  void Assign(const TPersistent& Source) override;
+  menus::TSideBar* SideBar() const { return FSideBar.get(); }
+  menus::TMenuGlyphs* Glyphs() const { return FGlyphs.get(); }
+  menus::TButtonAppearance* ButtonAppearance() const { return FButtonAppearance.get(); }
+  // Record setters copy into the owned record and paint the menu again (measure it again for the side bar).
+  void SetBackground(const menus::TBackground& Value) { Store(*FBackground, Value, false); }
+  void SetIconBar(const menus::TIconBar& Value) { Store(*FIconBar, Value, false); }
+  void SetSelectedItem(const menus::TSelectedItem& Value) { Store(*FSelectedItem, Value, false); }
+  void SetRootItem(const TRootItem& Value) { Store(*FRootItem, Value, false); }
+  void SetGlyphs(const menus::TMenuGlyphs& Value) { Store(*FGlyphs, Value, false); }
+  void SetSideBar(const menus::TSideBar& Value) { Store(*FSideBar, Value, true); }
+  void SetSeparator(const menus::TSeparator& Value) { Store(*FSeparator, Value, false); }
+  void SetFont(const TFont& Value) { Store(*FFont, Value, true); }
+  void SetNotesFont(const TFont& Value) { Store(*FNotesFont, Value, true); }
+  TAntiAlias AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(TAntiAlias Value);
+  void SetUseSystemFont(bool Value);
+  // The menu this styler paints (set by the menu that takes it); its records refresh it.
+  TComponent* Menu() const { return FMenu; }
+  void SetMenu(TComponent* Value);
+  // The background picture as last painted over a popup, copied per item.
+  TBitmap* BackgroundBitmap() const { return FBackgroundBitmap.get(); }
+  // The background picture's stamp the cache was laid out for.
+  int& BackgroundBitmapStamp() const { return FBackgroundBitmapStamp; }
+  TRootItem* RootItem() const { return FRootItem.get(); }
+  menus::TBackground* Background() const { return FBackground.get(); }
+  menus::TIconBar* IconBar() const { return FIconBar.get(); }
+  menus::TSeparator* Separator() const { return FSeparator.get(); }
+  menus::TSelectedItem* SelectedItem() const { return FSelectedItem.get(); }
+  // Item and note fonts of popup items; the screen's menu font while UseSystemFont is set.
+  TFont* Font() const { return FFont.get(); }
+  TFont* NotesFont() const { return FNotesFont.get(); }
+  bool UseSystemFont = true;
+  // Not copied by Assign.
+  TColor MenuBorderColor = TColor(0x7C7C94);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void Store(TPersistent& Own, const TPersistent& Value, bool Rebuild);
+
+  std::unique_ptr<TRootItem> FRootItem;
+  std::unique_ptr<menus::TBackground> FBackground;
+  std::unique_ptr<menus::TIconBar> FIconBar;
+  std::unique_ptr<menus::TSeparator> FSeparator;
+  std::unique_ptr<menus::TSelectedItem> FSelectedItem;
+  std::unique_ptr<TFont> FFont, FNotesFont;
+  TComponent* FMenu = nullptr;
+  TAntiAlias FAntiAlias = aaNone;
+  std::unique_ptr<menus::TSideBar> FSideBar;
+  std::unique_ptr<menus::TMenuGlyphs> FGlyphs;
+  std::unique_ptr<menus::TButtonAppearance> FButtonAppearance;
+  std::unique_ptr<TBitmap> FBackgroundBitmap;
+  mutable int FBackgroundBitmapStamp = -1;
+};
+
+class TVadMenuStyler : public TCustomVadMenuStyler {
+  KES_CLASS(TVadMenuStyler, TCustomVadMenuStyler)
+
+ public:
+  using TCustomVadMenuStyler::TCustomVadMenuStyler;
+};
+
+}  // namespace vad_toolbar

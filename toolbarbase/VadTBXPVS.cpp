@@ -1,0 +1,132 @@
+#include "toolbarbase/VadTBXPVS.h"
+
+#include <array>
+#include <memory>
+
+#include "platform/win/SyncObjs.h"
+
+namespace vad_toolbar {
+
+const char* const ThemeEntryNames[45] = {
+    "OpenThemeData", "CloseThemeData", "DrawThemeBackground", "DrawThemeText",
+    "GetThemeBackgroundContentRect", "GetThemeBackgroundExtent", "GetThemeTextExtent",
+    "GetThemeTextMetrics", "GetThemeBackgroundRegion", "HitTestThemeBackground", "DrawThemeEdge",
+    "DrawThemeIcon", "IsThemePartDefined", "IsThemeBackgroundPartiallyTransparent", "GetThemeColor",
+    "GetThemeMetric", "GetThemeString", "GetThemeBool", "GetThemeInt", "GetThemeEnumValue",
+    "GetThemePosition", "GetThemeFont", "GetThemeRect", "GetThemeMargins", "GetThemeIntList",
+    "SetWindowTheme", "GetThemeFilename", "GetThemeSysColor", "GetThemeSysColorBrush",
+    "GetThemeSysBool", "GetThemeSysSize", "GetThemeSysFont", "GetThemeSysString", "GetThemeSysInt",
+    "IsThemeActive", "IsAppThemed", "GetWindowTheme", "EnableThemeDialogTexture",
+    "IsThemeDialogTextureEnabled", "GetThemeAppProperties", "SetThemeAppProperties",
+    "GetCurrentThemeName", "GetThemeDocumentationProperty", "DrawThemeParentBackground",
+    "EnableTheming"};
+
+namespace {
+
+constexpr int kOpenThemeData = 0;
+constexpr int kCloseThemeData = 1;
+constexpr int kGetThemeSysFont = 31;
+
+struct ThemeBinding {
+  HMODULE Library = nullptr;
+  int UseCount = 0;
+  bool Loaded = false;
+  std::unique_ptr<TCriticalSection> Lock;
+  std::array<FARPROC, 45> Entries{};
+  FARPROC DrawTextEx = nullptr;
+};
+
+ThemeBinding& Binding() {
+  static ThemeBinding binding;
+  return binding;
+}
+
+TCriticalSection& Lock() {
+  ThemeBinding& binding = Binding();
+  if (!binding.Lock) binding.Lock = std::make_unique<TCriticalSection>();
+  return *binding.Lock;
+}
+
+template <class F>
+F Entry(int index) {
+  return reinterpret_cast<F>(Binding().Entries[index]);
+}
+
+}  // namespace
+
+void InitThemeLibrary() {
+  ThemeBinding& binding = Binding();
+  if (binding.Loaded) return;
+  TCriticalSection& lock = Lock();
+  lock.Enter();
+  binding.Library = LoadLibrary(u"UXTHEME.DLL");
+  if (binding.Library) {
+    ++binding.UseCount;
+    binding.Loaded = true;
+    // A missing entry stays unbound rather than failing the program's start.
+    for (int i = 0; i < 45; ++i) binding.Entries[i] = GetProcAddress(binding.Library, ThemeEntryNames[i]);
+  }
+  lock.Leave();
+}
+
+void ReleaseThemeLibrary() {
+  ThemeBinding& binding = Binding();
+  TCriticalSection& lock = Lock();
+  lock.Enter();
+  if (binding.UseCount > 0) --binding.UseCount;
+  if (binding.Loaded) {
+    FreeLibrary(binding.Library);
+    binding.Library = nullptr;
+    binding.Loaded = false;
+    binding.Entries.fill(nullptr);
+    binding.DrawTextEx = nullptr;
+  }
+  lock.Leave();
+}
+
+void StartThemeUnit() {
+  Lock();
+  InitThemeLibrary();
+}
+
+void StopThemeUnit() {
+  while (Binding().UseCount > 0) ReleaseThemeLibrary();
+  Binding().Lock.reset();
+}
+
+int ThemeUseCount() { return Binding().UseCount; }
+bool ThemeLibraryLoaded() { return Binding().Loaded; }
+
+FARPROC ThemeEntry(int Index) {
+  if (Index < 0 || Index >= 45) return nullptr;
+  return Binding().Entries[Index];
+}
+
+HTHEME OpenThemeData(HWND Window, const char16_t* ClassList) {
+  auto entry = Entry<HTHEME (*)(HWND, const char16_t*)>(kOpenThemeData);
+  return entry ? entry(Window, ClassList) : nullptr;
+}
+
+HRESULT CloseThemeData(HTHEME Theme) {
+  auto entry = Entry<HRESULT (*)(HTHEME)>(kCloseThemeData);
+  return entry ? entry(Theme) : E_NOTIMPL;
+}
+
+HRESULT GetThemeSysFont(HTHEME Theme, int FontId, LOGFONT* Font) {
+  auto entry = Entry<HRESULT (*)(HTHEME, int, LOGFONT*)>(kGetThemeSysFont);
+  return entry ? entry(Theme, FontId, Font) : E_NOTIMPL;
+}
+
+HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const char16_t* Text, int Count,
+                        uint32_t Flags, RECT* Rect, const DTTOPTS* Options) {
+  using Fn = HRESULT (*)(HTHEME, HDC, int, int, const char16_t*, int, uint32_t, RECT*, const DTTOPTS*);
+  ThemeBinding& binding = Binding();
+  if (!binding.DrawTextEx) {
+    if (!binding.Library) return E_NOTIMPL;
+    binding.DrawTextEx = GetProcAddress(binding.Library, "DrawThemeTextEx");
+    if (!binding.DrawTextEx) return E_NOTIMPL;
+  }
+  return reinterpret_cast<Fn>(binding.DrawTextEx)(Theme, DC, Part, State, Text, Count, Flags, Rect, Options);
+}
+
+}  // namespace vad_toolbar

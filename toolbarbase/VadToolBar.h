@@ -1,0 +1,129 @@
+#pragma once
+// The toolbar family's form and ribbon pager, with what the office status bar
+// and the base styler use of them: the pager's styler in force, its tab
+// settings and the switches the styler's named styles set.
+#include "platform/vcl/forms/Forms.h"
+#include "toolbarbase/VadToolBarPager.h"
+
+namespace vad_toolbar {
+
+class TVadToolBarForm;
+
+// The ribbon library's side of the ribbon-style window (its frame, region,
+// limits and painting); installed by that library. Without it the form is a
+// plain form.
+class TRibbonFormBehaviour {
+ public:
+  virtual ~TRibbonFormBehaviour() = default;
+  virtual void CreateParams(TVadToolBarForm& Form, TCreateParams& Params) = 0;
+  virtual void AdjustClientRect(TVadToolBarForm& Form, TRect& Rect) = 0;
+  // True when the message is answered and the form's own handling is skipped.
+  virtual bool BeforeMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
+  virtual void AfterMessage(TVadToolBarForm& Form, TMessage& Message) = 0;
+  virtual void Paint(TVadToolBarForm& Form) = 0;
+  // ---- colour tones and loading ----
+  // The form made: it takes the family's tones when they are set.
+  virtual void Created(TVadToolBarForm&) {}
+  virtual void SetColorTones(TVadToolBarForm&, const TColorTones&) {}
+  virtual void Loaded(TVadToolBarForm&) {}
+};
+void SetRibbonFormBehaviour(TRibbonFormBehaviour* Behaviour);
+
+// A window whose top is a ribbon. Without composition it draws its own thin
+// border, has rounded corners before Vista, computes its maximised size and
+// answers the sizing hit codes itself.
+class TVadToolBarForm : public TForm, public IVadTones {
+  KES_CLASS(TVadToolBarForm, TForm)
+  friend class TRibbonFormBehaviourImpl;
+
+ public:
+  explicit TVadToolBarForm(TComponent* AOwner);
+
+  bool SubclassAsRibbon() const { return FSubClassAsRibbon; }
+  void SetSubclassAsRibbon(bool Value);
+  bool NoDropShadow() const { return FNoDropShadow; }
+  void SetNoDropShadow(bool Value) { FNoDropShadow = Value; }
+  bool SingleBorder() const { return FSingleBorder; }
+  void SetSingleBorder(bool Value);
+  bool ThickBorder() const { return FThickBorder; }
+  void SetThickBorder(bool Value);
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool Value);
+  TColor SizeGripColor() const { return FSizeGripColor; }
+  void SetSizeGripColor(TColor Value);
+  bool IsAeroVista() const { return FIsAeroVista; }
+  // The first child pager, nil without one.
+  TVadToolBarPager* Pager() const;
+  // Single-border mode: SingleBorder without glass, except on XP before Vista and 7.
+  bool IsSingleBorderMode() const;
+  void UpdateBorderStyle(bool Flag);
+
+  // ---- switching between a dock panel and the ribbon (toolbars/ribbon/VadRibbonFormSwitch.cpp) ----
+  void SwitchFromDockPanelToRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
+  void SwitchFromRibbonToDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
+  void InitRibbonAndDockPanel(TWinControl* ARibbon, TWinControl* ADockPanel);
+  void InitDockPanelAndRibbon(TWinControl* ADockPanel, TWinControl* ARibbon);
+
+  // ---- colour tones, size grip and automatic scaling (toolbars/ribbon/VadRibbonFormTones.cpp) ----
+  // Under tones the window is borderless with a shadow; its border and size grip take the tones' colour.
+  void SetColorTones(const TColorTones& Tones) override;
+  bool UsesTones() const { return FItones; }
+  bool Office2013() const { return FOffice2013; }
+  TColor ToneBorderColor() const { return FBorderClr; }
+  // The tones the pager hands on; App set for the Office 2013 and 2016 looks.
+  void TakePagerTones(const TColorTones& Tones, const TAppColor* App);
+  // Tones set while loading, applied once loading is done.
+  bool ApplyingFlatLook() const { return FDoSetMetro; }
+  void LeaveTones();
+  // The system's shadow window of the form placed directly behind it.
+  void UpdateShadowOrder();
+  bool AutoScale() const { return FAutoScale; }
+  void SetAutoScale(bool Value);
+
+ protected:
+  void Loaded() override;
+
+ private:
+  void EnterTones();
+  bool FItones = false;
+  bool FOffice2013 = false;
+  bool FItonesBeingSet = false;
+  int FOldBorderWidth = 0;
+  TFormBorderStyle FOldBorderStyle = bsSizeable;
+  bool FOldAeroVista = false;
+  TColor FBorderClr = clNone;
+  HWND FSysShadowHandle = nullptr;
+  bool FDoSetMetro = false;
+  int FBorderWidth = 2;
+  bool FAutoScale = false;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void AdjustClientRect(TRect& Rect) override;
+  void WndProc(TMessage& Message) override;
+  void Paint() override;
+
+ private:
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  void BumpWidth(int By);
+
+  bool FIsAeroVista = false;
+  bool FIsWin7 = false;
+  bool FSubClassAsRibbon = true;
+  bool FNoDropShadow = false;
+  int FMaxY = 0;
+  int FMaxX = 0;
+  bool FUpdatingSize = false;
+  bool FDoNotSizeWindow = false;
+  bool FSwitchingOnXP = false;
+  bool FSingleBorder = false;
+  bool FThickBorder = false;
+  bool FSizeGrip = false;
+  TColor FSizeGripColor = TColor(0xF2BC00);
+};
+
+}  // namespace vad_toolbar
+
+// The status bar tests for these two by class.
+using vad_toolbar::TVadToolBarForm;
+using vad_toolbar::TVadToolBarPager;

@@ -1,0 +1,218 @@
+#pragma once
+// Appearance records of toolbar buttons and gradients, of the quick access
+// toolbar and of the toolbar container. Each reports changes through OnChange,
+// which its owner connects or not.
+#include <cstdint>
+#include <memory>
+
+#include "platform/classes/Persistent.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/vcl/graphics/GraphicsColors.h"
+#include "platform/vcl/graphics/GraphicsTools.h"
+#include "toolbarbase/VadToolBarRecords.h"
+
+namespace vad_toolbar {
+
+enum TGradientDirection : uint8_t { gdHorizontal, gdVertical };
+enum TGlyphPosition : uint8_t { gpLeft, gpTop, gpRight, gpBottom };
+
+// The notifying colours of a button appearance, with their values at creation.
+#define KES_BUTTON_COLORS(X)               \
+  X(ColorHot, TColor(0xD2BDB6))            \
+  X(ColorTo, clNone)                       \
+  X(Color, clNone)                         \
+  X(ColorHotTo, clNone)                    \
+  X(ColorDownTo, clNone)                   \
+  X(ColorDown, TColor(0xB59285))           \
+  X(BorderColor, clNone)                   \
+  X(ColorChecked, TColor(0xD8D5D4))        \
+  X(ColorCheckedTo, clNone)                \
+  X(CaptionTextColorChecked, clBlack)      \
+  X(CaptionTextColor, clBlack)             \
+  X(CaptionTextColorHot, clBlack)          \
+  X(CaptionTextColorDown, clBlack)         \
+  X(BorderCheckedColor, TColor(0x6A240A))
+
+class TButtonAppearance : public TPersistent {
+  KES_CLASS(TButtonAppearance, TPersistent)
+
+ public:
+  TButtonAppearance();
+  // Copies the colours, borders and GradientDirection without OnChange; other
+  // sources are ignored.
+  void Assign(const TPersistent& Source) override;
+
+#define KES_BUTTON_ACCESS(Name, Initial) \
+  TColor Name() const { return F##Name; } \
+  void Set##Name(TColor Value) { Store(F##Name, Value); }
+  KES_BUTTON_COLORS(KES_BUTTON_ACCESS)
+#undef KES_BUTTON_ACCESS
+  // Written without an event.
+  TColor BorderDownColor() const { return FBorderDownColor; }
+  void SetBorderDownColor(TColor Value) { FBorderDownColor = Value; }
+  TColor BorderHotColor() const { return FBorderHotColor; }
+  void SetBorderHotColor(TColor Value) { FBorderHotColor = Value; }
+  TGradientDirection GradientDirection() const { return FGradientDirection; }
+  void SetGradientDirection(TGradientDirection Value) { Store(FGradientDirection, Value); }
+  TGradientDirection GradientDirectionDown() const { return FGradientDirectionDown; }
+  void SetGradientDirectionDown(TGradientDirection Value) { FGradientDirectionDown = Value; }
+  TGradientDirection GradientDirectionHot() const { return FGradientDirectionHot; }
+  void SetGradientDirectionHot(TGradientDirection Value) { FGradientDirectionHot = Value; }
+  TGradientDirection GradientDirectionChecked() const { return FGradientDirectionChecked; }
+  void SetGradientDirectionChecked(TGradientDirection Value) { FGradientDirectionChecked = Value; }
+  TFont* CaptionFont() const { return FCaptionFont.get(); }
+  // Copies the font and fires OnChange every time.
+  void SetCaptionFont(TFont* Value);
+  bool SystemFont() const { return FSystemFont; }
+  void SetSystemFont(bool Value);
+  TGlyphPosition GlyphPosition() const { return FGlyphPosition; }
+
+  TNotifyEvent OnChange;
+
+ private:
+  template <class T>
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+
+#define KES_BUTTON_FIELD(Name, Initial) TColor F##Name = Initial;
+  KES_BUTTON_COLORS(KES_BUTTON_FIELD)
+#undef KES_BUTTON_FIELD
+  TColor FBorderDownColor = TColor(0x6A240A);
+  TColor FBorderHotColor = TColor(0x6A240A);
+  TGradientDirection FGradientDirection = gdVertical;
+  std::unique_ptr<TFont> FCaptionFont;
+  TGlyphPosition FGlyphPosition = gpLeft;
+  TGradientDirection FGradientDirectionDown = gdVertical;
+  TGradientDirection FGradientDirectionHot = gdVertical;
+  TGradientDirection FGradientDirectionChecked = gdVertical;
+  bool FSystemFont = true;
+};
+
+// A two-colour gradient; every setter notifies, changed or not.
+class TGradientBackground : public TPersistent {
+  KES_CLASS(TGradientBackground, TPersistent)
+
+ public:
+  TGradientBackground();
+  void Assign(const TPersistent& Source) override;
+
+  int Steps() const { return FSteps; }
+  void SetSteps(int Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value);
+  TGradientDirection Direction() const { return FDirection; }
+  void SetDirection(TGradientDirection Value);
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void Changed();
+
+ private:
+  int FSteps = 0;
+  TColor FColor = 0;
+  TColor FColorTo = 0;
+  TGradientDirection FDirection = gdHorizontal;
+};
+
+// The mirror half of a gradient; setters notify only on a change.
+class TMirrorGradient : public TPersistent {
+  KES_CLASS(TMirrorGradient, TPersistent)
+
+ public:
+  void Assign(const TPersistent& Source) override;
+
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value) { Store(FColorTo, Value); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { Store(FColor, Value); }
+  TColor ColorMirrorTo() const { return FColorMirrorTo; }
+  void SetColorMirrorTo(TColor Value) { Store(FColorMirrorTo, Value); }
+  TColor ColorMirror() const { return FColorMirror; }
+  void SetColorMirror(TColor Value) { Store(FColorMirror, Value); }
+
+  TNotifyEvent OnChange;
+
+ private:
+  void Store(TColor& Field, TColor Value);
+
+  TColor FColorTo = clBtnFace;
+  TColor FColor = clWhite;
+  TColor FColorMirrorTo = TColor(0xFFF4E3);
+  TColor FColorMirror = TColor(0xEDD9C8);
+};
+
+// A gradient with a mirror half whose changes do not reach the gradient's owner.
+class TVistaGradientBackground : public TGradientBackground {
+  KES_CLASS(TVistaGradientBackground, TGradientBackground)
+
+ public:
+  TVistaGradientBackground();
+  void Assign(const TPersistent& Source) override;
+  TMirrorGradient* Mirror() const { return FMirror.get(); }
+  void SetMirror(TMirrorGradient* Value) { FMirror->Assign(*Value); }
+
+ private:
+  std::unique_ptr<TMirrorGradient> FMirror;
+};
+
+class TQATAppearance : public TPersistent {
+  KES_CLASS(TQATAppearance, TPersistent)
+
+ public:
+  // Copies the colours; only FullSizeColorTo goes through its setter. Steps stays.
+  void Assign(const TPersistent& Source) override;
+
+  TColor FullSizeColorTo() const { return FFullSizeColorTo; }
+  void SetFullSizeColorTo(TColor Value) { Store(FFullSizeColorTo, Value); }
+  TColor FullSizeColor() const { return FFullSizeColor; }
+  void SetFullSizeColor(TColor Value) { Store(FFullSizeColor, Value); }
+  TColor FullSizeBorderColor() const { return FFullSizeBorderColor; }
+  void SetFullSizeBorderColor(TColor Value) { Store(FFullSizeBorderColor, Value); }
+  int Steps() const { return FSteps; }
+  void SetSteps(int Value) { Store(FSteps, Value); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { Store(FColor, Value); }
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value) { Store(FColorTo, Value); }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value) { Store(FBorderColor, Value); }
+
+  TNotifyEvent OnChange;
+
+ private:
+  template <class T>
+  void Store(T& Field, T Value) { StoreChanged(Field, Value, OnChange, this); }
+
+  TColor FFullSizeColorTo = TColor(0xE3B28D);
+  TColor FFullSizeColor = TColor(0xE3B28D);
+  TColor FFullSizeBorderColor = TColor(0xC59F81);
+  int FSteps = 64;
+  TColor FColor = TColor(0xFFFFFF);
+  TColor FColorTo = TColor(0xC0C0C0);
+  TColor FBorderColor = TColor(0x808080);
+};
+
+class TContainerAppearance : public TPersistent {
+  KES_CLASS(TContainerAppearance, TPersistent)
+
+ public:
+  void Assign(const TPersistent& Source) override;
+
+  bool Line3D() const { return FLine3D; }
+  void SetLine3D(bool Value);
+  TColor LineColor() const { return FLineColor; }
+  void SetLineColor(TColor Value);
+
+  TNotifyEvent OnChange;
+
+ private:
+  bool FLine3D = true;
+  TColor FLineColor = clBtnShadow;
+};
+
+}  // namespace vad_toolbar
+
+KES_ENUM(vad_toolbar::TGradientDirection, u"gdHorizontal", u"gdVertical")
+KES_ENUM(vad_toolbar::TGlyphPosition, u"gpLeft", u"gpTop", u"gpRight", u"gpBottom")

@@ -1,0 +1,149 @@
+#include "toolbarbase/VadToolBarRecords.h"
+
+#include "platform/classes/IniFiles.h"
+#include "platform/classes/Published.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/MessageLoop.h"
+#include "toolbarbase/VadRegistryIniFile.h"
+
+namespace vad_toolbar {
+
+template <class T>
+void TPersistence::Store(T& Field, const T& Value) { StoreChanged(Field, Value, OnChange, this); }
+
+void TPersistence::SetKey(const String& Value) { Store(FKey, Value); }
+void TPersistence::SetSection(const String& Value) { Store(FSection, Value); }
+void TPersistence::SetLocation(TPersistenceLocation Value) { Store(FLocation, Value); }
+void TPersistence::SetEnabled(bool Value) { Store(FEnabled, Value); }
+
+std::unique_ptr<TCustomIniFile> TPersistence::OpenStore() const {
+  if (FKey.empty() || FSection.empty()) return nullptr;
+  if (FLocation == plIniFile) return std::make_unique<TIniFile>(FKey);
+  return std::make_unique<TRegistryIniFile>(FKey);
+}
+
+void TPersistence::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TPersistence*>(&Source);
+  if (!source) return;
+  FLocation = source->FLocation;
+  FKey = source->FKey;
+  FSection = source->FSection;
+  FEnabled = source->FEnabled;
+}
+
+void* TDbgList::GetItemsEx(int Index) const {
+  if (Index >= Count()) throw Exception(u"Index out of bounds in list read access");
+  return Get(Index);
+}
+
+void TDbgList::SetItemsEx(int Index, void* Item) {
+  if (Index >= Count()) throw Exception(u"Index out of bounds in list write access");
+  Put(Index, Item);
+}
+
+void TDbgList::AssignList(const TList& List) {
+  Clear();
+  for (int i = 0; i < List.Count(); ++i) Add(List.Get(i));
+}
+
+void TAppColor::Store(TColor& Field, TColor Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Changed();
+}
+
+void TAppColor::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+void TAppColor::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TAppColor*>(&Source);
+  if (!source) return;
+  FAppButtonColor = source->FAppButtonColor;
+  FAppButtonHoverColor = source->FAppButtonHoverColor;
+  FTextColor = source->FTextColor;
+  FHoverColor = source->FHoverColor;
+  FHoverTextColor = source->FHoverTextColor;
+  FSelectedColor = source->FSelectedColor;
+  FSelectedTextColor = source->FSelectedTextColor;
+  FSelectedBorderColor = source->FSelectedBorderColor;
+}
+
+void TPagerHints::Store(String& Field, const String& Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Changed();
+}
+
+void TPagerHints::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+void TPagerHints::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TPagerHints*>(&Source);
+  if (!source) return;
+  FMDICloseBtnHint = source->FMDICloseBtnHint;
+  FMDIMinimizeBtnHint = source->FMDIMinimizeBtnHint;
+  FMDIMaximizeBtnHint = source->FMDIMaximizeBtnHint;
+  FHelpBtnHint = source->FHelpBtnHint;
+}
+
+uint16_t WM_TBCOMPACTWINHIDE = 0;
+uint16_t WM_TBSETAEROVISTA = 0;
+uint16_t WM_TBPSETIGNOREALT = 0;
+uint16_t WM_TBFUPDATECONTEXTMENU = 0;
+uint16_t WM_TBSETMETRO = 0;
+uint16_t WM_TBREVERTMETRO = 0;
+uint16_t WM_TBSETOFFICE2013 = 0;
+uint16_t WM_TBSHOWSHORTCUTHINT = 0;
+
+const char16_t* const ToolBarMessageNames[8] = {
+    u"TBCompactWinHide", u"TBSetAeroVista", u"TBPSetIgnoreALT", u"TBFUpdateContextMenu",
+    u"TBSetMetro",       u"TBRevertMetro",  u"TBSetOffice2013", u"TBShowShortCutHint"};
+
+TColorTones& MetroTones() {
+  static TColorTones tones;
+  return tones;
+}
+
+TColorTones& Office2013Tones() {
+  static TColorTones tones;
+  return tones;
+}
+
+void InitToolBarUnit() {
+  ClearColorTones(MetroTones());
+  ClearColorTones(Office2013Tones());
+  uint16_t* const targets[8] = {&WM_TBCOMPACTWINHIDE, &WM_TBSETAEROVISTA,   &WM_TBPSETIGNOREALT,
+                                &WM_TBFUPDATECONTEXTMENU, &WM_TBSETMETRO, &WM_TBREVERTMETRO,
+                                &WM_TBSETOFFICE2013, &WM_TBSHOWSHORTCUTHINT};
+  for (int i = 0; i < 8; ++i) *targets[i] = static_cast<uint16_t>(RegisterWindowMessage(ToolBarMessageNames[i]));
+}
+
+}  // namespace vad_toolbar
+
+using namespace vad_toolbar;
+
+KES_PUBLISHED_CPP(TPersistence) {
+  using C = TPersistence;
+  b.Property(u"Location", &C::Location, &C::SetLocation).Default(plRegistry);
+  b.Property(u"Key", &C::Key, &C::SetKey);
+  b.Property(u"Section", &C::Section, &C::SetSection);
+  b.Property(u"Enabled", &C::Enabled, &C::SetEnabled).Default(false);
+}
+
+KES_PUBLISHED_CPP(TAppColor) {
+  using C = TAppColor;
+  const TTypeInfo* color = ColorTypeInfo();
+#define KES_APP_PUBLISH(Name, Initial) b.Property(u## #Name, &C::Name, &C::Set##Name).AsNamedInteger(color).Default(Initial);
+  KES_APP_COLORS(KES_APP_PUBLISH)
+#undef KES_APP_PUBLISH
+}
+
+KES_PUBLISHED_CPP(TPagerHints) {
+  using C = TPagerHints;
+  b.Property(u"MDICloseBtnHint", &C::MDICloseBtnHint, &C::SetMDICloseBtnHint);
+  b.Property(u"MDIMinimizeBtnHint", &C::MDIMinimizeBtnHint, &C::SetMDIMinimizeBtnHint);
+  b.Property(u"MDIMaximizeBtnHint", &C::MDIMaximizeBtnHint, &C::SetMDIMaximizeBtnHint);
+  b.Property(u"HelpBtnHint", &C::HelpBtnHint, &C::SetHelpBtnHint);
+}

@@ -1,0 +1,162 @@
+#include "toolbarbase/VadToolBarTabSettings.h"
+
+#include <cmath>
+
+#include "graphics/VadGDIP.h"
+#include "platform/classes/Published.h"
+#include "toolbarbase/VadToolBar.h"
+#include "toolbarbase/VadToolBarUtils.h"
+
+namespace vad_toolbar {
+
+TVadPageCaption::TVadPageCaption() : FHeight(ToolBarDPI().CaptionMetric) {}
+
+void TVadPageCaption::SetHeight(int Value) {
+  FHeight = Value;
+  if (OnChange) OnChange(this);
+}
+
+void TVadPageCaption::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TVadPageCaption*>(&Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FCaption = source->FCaption;
+  FHeight = source->FHeight;
+  SetVisible(source->FVisible);
+  SetIndent(source->FIndent);
+  SetMinWidth(source->FMinWidth);
+}
+
+void TVTBTabSettings::Store(int& Field, int Value) { StoreChanged(Field, Value, OnChange, this); }
+
+bool TVTBTabSettings::Glass() const { return GetGlassFlag(); }
+
+void TVTBTabSettings::SetGlass(bool Value) {
+  if (Value == GetGlassFlag()) return;
+  SetGlassFlag(Value);
+  if (OnGlassChange) OnGlassChange(this);
+}
+
+void TVTBTabSettings::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TVTBTabSettings*>(&Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  SetLeftMargin(source->FLeftMargin);
+  SetRightMargin(source->FRightMargin);
+  SetHeight(source->FHeight);
+  SetStartMargin(source->FStartMargin);
+  SetEndMargin(source->FEndMargin);
+}
+
+int DefTabHeightFor(int TabHeight, float DPIFactor) {
+  const int height = static_cast<int>(std::nearbyint(TabHeight * DPIFactor));
+  return height % 2 != 0 ? height + 1 : height;
+}
+
+void TVTBTabScroller::SetMin(int Value) {
+  if (Value <= FMax) FMin = Value;
+}
+
+void TVTBTabScroller::SetMax(int Value) {
+  if (Value >= FMin) FMax = Value;
+}
+
+TTabGroupItem::TTabGroupItem(TCollection* Collection)
+    : TCollectionItem(Collection), FGroupAppearance(std::make_unique<TGroupAppearance>()) {
+  FGroupAppearance->OnChange = [this](TPersistent*) { GroupsChanged(); };
+  SetCaption(u"");
+  SetCaptionAlignment(taLeftJustify);
+  SetImageIndex(-1);
+  SetTabIndexStart(-1);
+  SetTabIndexEnd(-1);
+  FDefaultAppearance = true;
+}
+
+TTabGroupItem::~TTabGroupItem() { GroupsChanged(); }
+
+void TTabGroupItem::GroupsChanged() {
+  if (auto* groups = dynamic_cast<TTabGroups*>(Collection())) groups->Changed();
+}
+
+void TTabGroupItem::Assign(const TPersistent& Source) {
+  const auto* source = dynamic_cast<const TTabGroupItem*>(&Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  SetCaption(source->FCaption);
+  SetImageIndex(source->FImageIndex);
+  SetTabIndexStart(source->FTabIndexStart);
+  SetTabIndexEnd(source->FTabIndexEnd);
+  FTag = source->FTag;
+  FObject = source->FObject;
+}
+
+void TTabGroupItem::SetCustomColor(TColor Color) {
+  SetDefaultAppearance(false);
+  auto* groups = dynamic_cast<TTabGroups*>(Collection());
+  if (groups && groups->Pager() && groups->Pager()->CurrentStyler())
+    FGroupAppearance->Assign(*groups->Pager()->CurrentStyler()->GroupAppearance());
+  FGroupAppearance->SetBorderColor(Color);
+  if (GetScenicRibbonFlag()) {
+    FGroupAppearance->SetColor(Color);
+    FGroupAppearance->SetColorTo(Color);
+    FGroupAppearance->SetColorMirror(Color);
+  }
+  FGroupAppearance->SetColorMirrorTo(Color);
+  TCustomTabAppearance* tab = FGroupAppearance->TabAppearance();
+  tab->SetBorderColorSelectedHot(Color);
+  tab->SetBorderColorDown(Color);
+  tab->SetBorderColorSelected(Color);
+  tab->SetBorderColorHot(Color);
+}
+
+TTabGroups::TTabGroups(TVadToolBarPager* Owner)
+    : TCollection(ItemClassOf<TTabGroupItem>()), FOwner(Owner) {}
+
+void TTabGroups::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+TPersistent* TTabGroups::GetOwner() const { return FOwner; }
+
+}  // namespace vad_toolbar
+
+using namespace vad_toolbar;
+
+KES_PUBLISHED_CPP(TVadPageCaption) {
+  using C = TVadPageCaption;
+  b.Property(u"Visible", &C::Visible, &C::SetVisible).Default(true);
+  b.Property(u"Height", &C::Height, &C::SetHeight);
+  b.Property(u"Caption", &C::Caption, &C::SetCaption);
+  b.Property(u"Indent", &C::Indent, &C::SetIndent).Default(100);
+  b.Property(u"MinWidth", &C::MinWidth, &C::SetMinWidth).Default(100);
+}
+
+KES_PUBLISHED_CPP(TVTBTabSettings) {
+  using C = TVTBTabSettings;
+  b.Property(u"LeftMargin", &C::LeftMargin, &C::SetLeftMargin).Default(4);
+  b.Property(u"RightMargin", &C::RightMargin, &C::SetRightMargin).Default(4);
+  b.Property(u"Height", &C::Height, &C::SetHeight).Default(26);
+  b.Property(u"StartMargin", &C::StartMargin, &C::SetStartMargin).Default(60);
+  b.Property(u"EndMargin", &C::EndMargin, &C::SetEndMargin).Default(0);
+  b.Property(u"Spacing", &C::Spacing, &C::SetSpacing).Default(4);
+}
+
+KES_PUBLISHED_CPP(TTabGroupItem) {
+  using C = TTabGroupItem;
+  b.Property(u"Caption", &C::Caption, &C::SetCaption);
+  b.Property(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
+  b.Property(u"TabIndexStart", &C::TabIndexStart, &C::SetTabIndexStart).Default(-1);
+  b.Property(u"TabIndexEnd", &C::TabIndexEnd, &C::SetTabIndexEnd).Default(-1);
+  b.Property(u"DefaultAppearance", &C::DefaultAppearance, &C::SetDefaultAppearance).Default(true);
+  b.Property(u"GroupAppearance", &C::GroupAppearance, &C::SetGroupAppearance);
+  b.Property(u"CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment).Default(taLeftJustify);
+  b.Property(u"Tag", &C::Tag, &C::SetTag).Default(0);
+}
+
+KES_PUBLISHED_CPP(TTabGroups) {}
