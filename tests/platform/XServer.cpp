@@ -33,13 +33,23 @@ pid_t RunProgram(const std::vector<std::string>& args, const std::vector<std::st
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env(extraEnv);
+  // With no session bus named, the toolkit's accessibility bridge on an X display launches one,
+  // forking inside a threaded program; under the sanitizers the forked child can block for ever
+  // on the allocator's lock, and the program with it. A bus that cannot be reached fails at once.
+  env.emplace_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus");
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  // Its own process group, so that Stop ends what it started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
-  return pid;
+  const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  return failed ? 0 : pid;
 }
 
 bool Available() { return OnPath("Xvfb") && OnPath("xdotool"); }
@@ -73,8 +83,10 @@ pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
 
 void Stop(pid_t pid) {
   if (pid <= 0) return;
-  kill(pid, SIGTERM);
+  kill(-pid, SIGTERM);
   waitpid(pid, nullptr, 0);
+  // A process the program started keeps the test's output open, and ctest waits for it.
+  kill(-pid, SIGKILL);
 }
 
 bool WaitFor(const fs::path& file, std::chrono::seconds limit) {

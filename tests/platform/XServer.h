@@ -30,13 +30,15 @@ class TServer {
   std::string FDisplay;
 };
 
-// Runs a program (args[0], looked up on the path) with the variables given
-// before the inherited ones, so they win; 0 when it could not start.
+// Runs a program (args[0], looked up on the path) in a process group of its
+// own, with the variables given before the inherited ones, so they win; 0 when
+// it could not start.
 pid_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv);
 // Runs this test program again with one test, on display, with the report
 // folder in the environment variable given; 0 when it could not start.
 pid_t RunTestProcess(const std::string& testFilter, const std::string& display,
                      const std::string& dirVariable, const std::filesystem::path& dir);
+// Ends a program RunProgram started and every process of its group, reaped or not.
 void Stop(pid_t pid);
 bool WaitFor(const std::filesystem::path& file, std::chrono::seconds limit);
 // "name value value ..." lines.

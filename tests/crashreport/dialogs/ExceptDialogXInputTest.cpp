@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/rtl/ScopeExit.h"
 #include "tests/platform/XServer.h"
 #include "tests/support/ChildWait.h"
 
@@ -75,6 +76,8 @@ TEST(ExceptDialogXInputTest, TheBoxSitsOnTheScreenAndAnswersRealKeys) {
     const std::string display = server.Display();
     const pid_t program = StartCrashingProgram(display, dir, "xinput");
     ASSERT_NE(program, 0);
+    // A failed step must not leave the program and its helper running.
+    const TScopeExit stopProgram([program] { xserver::Stop(program); });
     TReport report = WaitForNote(dir, "rect1", 4);
     ASSERT_EQ(report["rect1"].size(), 4u) << test_support::FileText(dir / "shown");
     ExpectCentredInScreen(report["rect1"], screen.width, screen.height);
@@ -118,6 +121,7 @@ TEST(ExceptDialogXInputTest, TheAssistantFormSitsOnTheScreenAndTakesRealKeys) {
   const std::string display = server.Display();
   const pid_t program = StartCrashingProgram(display, dir, "assistant");
   ASSERT_NE(program, 0);
+  const TScopeExit stopProgram([program] { xserver::Stop(program); });
   TReport report = WaitForNote(dir, "form", 4);
   ASSERT_EQ(report["form"].size(), 4u) << test_support::FileText(dir / "shown");
   ExpectCentredInScreen(report["form"], 1024, 768);
