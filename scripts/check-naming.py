@@ -26,7 +26,7 @@ true try typedef typename union unsigned using virtual void volatile while overr
 
 TYPE = (r"(?:(?:const|constexpr|static|unsigned|signed|volatile|struct|class|enum|typename)\s+)*"
         r"(?P<type>(?:::)?(?:\w+::)*\w+)(?:<[^;{}()]*?>)?(?:\s+const)?")
-DECLARATOR = r"(?:\s*(?:&|\*+)\s*(?:const\s+)?|\s+)"
+DECLARATOR = r"(?P<declarator>\s*(?:&|\*+)\s*(?:const\s+)?|\s+)"
 PASCAL = r"(?P<name>[A-Z]\w*)"
 PARAMETER = re.compile(r"[(,]\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?=[,)\[]|=(?!=))")
 LOCAL = re.compile(r"(?:^|[;{}])\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?=[;=:{]|\((?!\s*\)))",
@@ -36,8 +36,9 @@ NAMESPACE = re.compile(r"\bnamespace\s+(?P<name>[\w:]+)\s*\{")
 LOWER_CASE = re.compile(r"[a-z][a-z0-9_]*")
 LITERALS = re.compile(r'//[^\n]*|/\*.*?\*/|R"(?P<d>[^(]*)\(.*?\)(?P=d)"'
                       r'|"(?:\\.|[^"\\\n])*"|' r"'(?:\\.|[^'\\\n])*'", re.S)
-SCOPE_OPENERS = re.compile(r"(?:\b(?:class|struct|union|enum|namespace)\b[^;{}()]*|=\s*|\[[^\]]*\]\s*"
-                           r"(?:\([^()]*\))?\s*)$")
+CLASS_HEAD = re.compile(r"\b(?:class|struct|union|enum|namespace)\b[^;{}()]*$")
+FUNCTION_HEAD = re.compile(r"(?:\)|\belse|\bdo|\btry|->\s*[\w:<>*& ]+)"
+                           r"(?:\s*\b(?:const|override|final|noexcept|mutable)\b)*$")
 
 
 def blank(match):
@@ -62,32 +63,44 @@ def innermost_bracket(code, at):
     return ""
 
 
-NOT_TYPES = KEYWORDS - {"auto", "bool", "char", "char8_t", "char16_t", "char32_t", "double", "float",
-                        "int", "long", "short", "unsigned", "signed", "void"}
+BUILTIN_TYPES = {"auto", "bool", "char", "char8_t", "char16_t", "char32_t", "double", "float", "int", "long",
+                 "short", "unsigned", "signed", "void"}
+NOT_TYPES = KEYWORDS - BUILTIN_TYPES
 
 
 def is_variable_name(match):
-    """A declared name, not a field (`FName`) nor a statement such as `return X`."""
-    return match.group("type") not in NOT_TYPES and not re.match(r"F[A-Z]", match.group("name"))
+    """A declared name, not a field (`FName`), a macro nor a statement such as `return X`."""
+    name, type_ = match.group("name"), match.group("type")
+    if type_ == name:
+        return False  # `"%" PRIu64 "." PRIu64`: macros between literals
+    if match.group("declarator").strip() and not re.search(r"^[A-Z]|::|_t$", type_) \
+            and type_ not in BUILTIN_TYPES:
+        return False  # `value * Scale`, `flags & Mask`: an expression
+    return (type_ not in NOT_TYPES and not re.match(r"F[A-Z]", type_) and not re.match(r"F[A-Z]", name)
+            and not re.fullmatch(r"[A-Z][A-Z0-9]*_[A-Z0-9_]*", name))  # a macro: `flags & MF_POPUP`
 
 
 def function_scopes(code):
-    """Offsets of the bodies of functions (and the blocks inside them)."""
-    inside, stack, start = [], [], None
+    """Stretches of code inside function bodies, without the classes declared there."""
+    inside, stack, start = [], [False], None
     for m in re.finditer(r"[{}]", code):
+        was_code = stack[-1]
         if m.group(0) == "{":
             head = code[max(0, m.start() - 300):m.start()]
-            head = head[max(head.rfind(";"), head.rfind("}"), head.rfind("{")) + 1:]
-            in_function = bool(stack) and stack[-1]
-            opens_function = (not SCOPE_OPENERS.search(head.strip() + " ")
-                              and re.search(r"(\)|\belse|\bdo|\btry|->\s*[\w:<>*&]+)\s*"
-                                            r"(?:const|override|final|noexcept|mutable|\s)*$", head))
-            stack.append(in_function or bool(opens_function))
-            if stack[-1] and not in_function:
-                start = m.end()
-        elif stack:
-            if stack.pop() and not (stack and stack[-1]):
+            head = head[max(head.rfind(";"), head.rfind("}"), head.rfind("{")) + 1:].strip()
+            if CLASS_HEAD.search(head):
+                stack.append(False)
+            elif re.search(r"=\s*$", head) or was_code:
+                stack.append(was_code)
+            else:
+                stack.append(bool(FUNCTION_HEAD.search(head)))
+        elif len(stack) > 1:
+            stack.pop()
+        if stack[-1] != was_code:
+            if was_code:
                 inside.append((start, m.start()))
+            else:
+                start = m.end()
     return inside
 
 
