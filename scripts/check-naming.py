@@ -13,8 +13,9 @@ import re
 import subprocess
 import sys
 
-# Namespaces of units the class library's spelling names.
-UNIT_NAMESPACES = {"PictureContainer", "GDIPPictureContainer"}
+# Namespaces that stand for a unit and keep its name: the picture containers'
+# units, and the test unit whose handlers are found by "Unit.Name" in the symbols.
+UNIT_NAMESPACES = {"PictureContainer", "GDIPPictureContainer", "KovTestUnit"}
 KEYWORDS = set("""
 alignas alignof and asm auto bool break case catch char char8_t char16_t char32_t class
 co_await co_return co_yield const consteval constexpr constinit continue decltype default

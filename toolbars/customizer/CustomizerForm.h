@@ -53,6 +53,7 @@ class TCustomizerForm : public TForm {
   void ClearEntries();
   void EditEntry();
 
+// clang-format off: the formatter alternates between two layouts of this table
 #define KES_CUSTOMIZER_CONTROLS(X)                                                                \
   X(TGroupBox, GroupBox1) X(TLabel, LblToolbarItems) X(TListBox, LstBxToolBarItems)              \
   X(TButton, TopButton) X(TButton, UpButton) X(TButton, DownButton) X(TButton, BottomButton)     \
@@ -61,6 +62,7 @@ class TCustomizerForm : public TForm {
   X(TListBox, LstBxCommand) X(TComboBox, CmBxIcon) X(TGroupBox, GroupBox2) X(TLabel, LblCaption) \
   X(TEdit, EdtCaption) X(TLabel, LblGlphPos) X(TComboBox, CmBxGlphPos) X(TCheckBox, ChkLargeIcon) \
   X(TButton, BtnOk) X(TButton, BtnCancel) X(TButton, BtnReset)
+// clang-format on
 #define KES_CUSTOMIZER_FIELD(Type, Name) Type* Name = nullptr;
   KES_CUSTOMIZER_CONTROLS(KES_CUSTOMIZER_FIELD)
 #undef KES_CUSTOMIZER_FIELD
