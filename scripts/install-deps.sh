@@ -13,7 +13,7 @@ packages=(
   genisoimage python3-pycdlib udftools p7zip-full bchunk
   xvfb xdotool
   poppler-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 missing=()

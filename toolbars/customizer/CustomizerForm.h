@@ -53,6 +53,8 @@ class TCustomizerForm : public TForm {
   void ClearEntries();
   void EditEntry();
 
+// The formatter alternates between two layouts of this table.
+// clang-format off
 #define KES_CUSTOMIZER_CONTROLS(X)                                                                \
   X(TGroupBox, GroupBox1) X(TLabel, LblToolbarItems) X(TListBox, LstBxToolBarItems)              \
   X(TButton, TopButton) X(TButton, UpButton) X(TButton, DownButton) X(TButton, BottomButton)     \
@@ -61,6 +63,7 @@ class TCustomizerForm : public TForm {
   X(TListBox, LstBxCommand) X(TComboBox, CmBxIcon) X(TGroupBox, GroupBox2) X(TLabel, LblCaption) \
   X(TEdit, EdtCaption) X(TLabel, LblGlphPos) X(TComboBox, CmBxGlphPos) X(TCheckBox, ChkLargeIcon) \
   X(TButton, BtnOk) X(TButton, BtnCancel) X(TButton, BtnReset)
+// clang-format on
 #define KES_CUSTOMIZER_FIELD(Type, Name) Type* Name = nullptr;
   KES_CUSTOMIZER_CONTROLS(KES_CUSTOMIZER_FIELD)
 #undef KES_CUSTOMIZER_FIELD
@@ -109,10 +112,13 @@ class TCusBtnForm : public TForm {
   // Takes the dialog's values into Prop (after OK).
   void Store(TVTBItemProp& Prop) const;
 
+// The formatter alternates between two layouts of this table.
+// clang-format off
 #define KES_CUSBTN_CONTROLS(X)                                                                    \
   X(TButton, BtnOk) X(TButton, BtnCancel) X(TGroupBox, GroupBox1) X(TLabel, LblBtnCaption)       \
   X(TEdit, EdtBtnCaption) X(TLabel, LblBtnHint) X(TEdit, EdtBtnHint) X(TLabel, LblGlyph)         \
   X(TComboBox, CmBxGlyph) X(TCheckBox, ChkBtnShowCap) X(TCheckBox, ChkBtnVis)
+// clang-format on
 #define KES_CUSTOMIZER_FIELD(Type, Name) Type* Name = nullptr;
   KES_CUSBTN_CONTROLS(KES_CUSTOMIZER_FIELD)
 #undef KES_CUSTOMIZER_FIELD

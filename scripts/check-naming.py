@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Checks the naming convention the tree keeps (docs/ARCHITECTURE.md, Conventions):
+parameters, locals and loop counters are lowerCamelCase (`value`, `owner`, `i`),
+namespaces lower_case. Prints file:line for each name that breaks it and exits 1.
+
+  scripts/check-naming.py [FILE...]     (no files: every tracked C++ source)
+
+A text scan, not a compiler: it reads declarations where their form is plain
+(a parameter after `(` or `,`, a declaration opening a statement inside a
+function), and skips comments, literals and template parameter lists.
+"""
+import re
+import subprocess
+import sys
+
+# Namespaces that stand for a unit and keep its name: the picture containers'
+# units, and the test unit whose handlers are found by "Unit.Name" in the symbols.
+UNIT_NAMESPACES = {"PictureContainer", "GDIPPictureContainer", "KovTestUnit"}
+KEYWORDS = set("""
+alignas alignof and asm auto bool break case catch char char8_t char16_t char32_t class
+co_await co_return co_yield const consteval constexpr constinit continue decltype default
+delete do double else enum explicit export extern false float for friend goto if inline int
+long mutable namespace new noexcept not operator or private protected public register
+requires return short signed sizeof static struct switch template this thread_local throw
+true try typedef typename union unsigned using virtual void volatile while override final
+""".split())
+
+TYPE = (r"(?:(?:const|constexpr|static|unsigned|signed|volatile|struct|class|enum|typename)\s+)*"
+        r"(?P<type>(?:::)?(?:\w+::)*\w+)(?:<[^;{}()]*?>)?(?:\s+const)?")
+DECLARATOR = r"(?P<declarator>\s*(?:&|\*+)\s*(?:const\s+)?|\s+)"
+PASCAL = r"(?P<name>[A-Z]\w*)"
+PARAMETER = re.compile(r"[(,]\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?=[,)\[]|=(?!=))")
+LOCAL = re.compile(r"(?:^|[;{}])\s*" + TYPE + DECLARATOR + PASCAL + r"\s*(?=[;=:{]|\((?!\s*\)))",
+                   re.M)
+BINDING = re.compile(r"\bauto\s*&{0,2}\s*\[(?P<names>[^\]]*)\]")
+NAMESPACE = re.compile(r"\bnamespace\s+(?P<name>[\w:]+)\s*\{")
+LOWER_CASE = re.compile(r"[a-z][a-z0-9_]*")
+LITERALS = re.compile(r'//[^\n]*|/\*.*?\*/|R"(?P<d>[^(]*)\(.*?\)(?P=d)"'
+                      r'|"(?:\\.|[^"\\\n])*"|' r"'(?:\\.|[^'\\\n])*'", re.S)
+CLASS_HEAD = re.compile(r"\b(?:class|struct|union|enum|namespace)\b[^;{}()]*$")
+FUNCTION_HEAD = re.compile(r"(?:\)|\belse|\bdo|\btry|->\s*[\w:<>*& ]+)"
+                           r"(?:\s*\b(?:const|override|final|noexcept|mutable)\b)*$")
+
+
+def blank(match):
+    return re.sub(r"[^\n]", " ", match.group(0))
+
+
+def code_of(text):
+    """The text with comments and literals blanked, so offsets and lines stay."""
+    return LITERALS.sub(blank, text)
+
+
+def innermost_bracket(code, at):
+    depth = 0
+    for i in range(at - 1, max(at - 4000, -1), -1):
+        c = code[i]
+        if c in ")]}>" and not (c == ">" and code[i - 1] == "-"):
+            depth += 1
+        elif c in "([{<":
+            if depth == 0:
+                return c
+            depth -= 1
+    return ""
+
+
+BUILTIN_TYPES = {"auto", "bool", "char", "char8_t", "char16_t", "char32_t", "double", "float", "int", "long",
+                 "short", "unsigned", "signed", "void"}
+NOT_TYPES = KEYWORDS - BUILTIN_TYPES
+
+
+def is_variable_name(match):
+    """A declared name, not a field (`FName`), a macro nor a statement such as `return X`."""
+    name, type_ = match.group("name"), match.group("type")
+    if type_ == name:
+        return False  # `"%" PRIu64 "." PRIu64`: macros between literals
+    if match.group("declarator").strip() and not re.search(r"^[A-Z]|::|_t$", type_) \
+            and type_ not in BUILTIN_TYPES:
+        return False  # `value * Scale`, `flags & Mask`: an expression
+    return (type_ not in NOT_TYPES and not re.match(r"F[A-Z]", type_) and not re.match(r"F[A-Z]", name)
+            and not re.fullmatch(r"[A-Z][A-Z0-9]*_[A-Z0-9_]*", name))  # a macro: `flags & MF_POPUP`
+
+
+def function_scopes(code):
+    """Stretches of code inside function bodies, without the classes declared there."""
+    inside, stack, start = [], [False], None
+    for m in re.finditer(r"[{}]", code):
+        was_code = stack[-1]
+        if m.group(0) == "{":
+            head = code[max(0, m.start() - 300):m.start()]
+            head = head[max(head.rfind(";"), head.rfind("}"), head.rfind("{")) + 1:].strip()
+            if CLASS_HEAD.search(head):
+                stack.append(False)
+            elif re.search(r"=\s*$", head) or was_code:
+                stack.append(was_code)
+            else:
+                stack.append(bool(FUNCTION_HEAD.search(head)))
+        elif len(stack) > 1:
+            stack.pop()
+        if stack[-1] != was_code:
+            if was_code:
+                inside.append((start, m.start()))
+            else:
+                start = m.end()
+    return inside
+
+
+def check(path, text):
+    code = code_of(text)
+    code = re.sub(r"^\s*#.*?(?<!\\)$", lambda m: m.group(0) if m.group(0).lstrip().startswith(
+        "#define") else blank(m), code, flags=re.M | re.S)
+    found = []
+
+    def report(at, what):
+        found.append((code.count("\n", 0, at) + 1, what))
+
+    for m in PARAMETER.finditer(code):
+        if is_variable_name(m) and innermost_bracket(code, m.start() + 1) == "(":
+            report(m.start("name"), f"parameter `{m.group('name')}` is not lowerCamelCase")
+    for start, end in function_scopes(code):
+        for m in LOCAL.finditer(code, start, end):
+            if is_variable_name(m):
+                report(m.start("name"), f"local `{m.group('name')}` is not lowerCamelCase")
+        for m in BINDING.finditer(code, start, end):
+            for name in re.findall(r"\b[A-Z]\w*", m.group("names")):
+                report(m.start("names"), f"binding `{name}` is not lowerCamelCase")
+    for m in NAMESPACE.finditer(code):
+        for part in m.group("name").split("::"):
+            if part and not LOWER_CASE.fullmatch(part) and part not in UNIT_NAMESPACES:
+                report(m.start("name"), f"namespace `{part}` is not lower_case")
+    return [f"{path}:{line}: {what}" for line, what in sorted(set(found))]
+
+
+def main(paths):
+    if not paths:
+        paths = subprocess.run(["git", "ls-files", "*.cpp", "*.h", "*.c", "*.cc", "*.hpp"],
+                               capture_output=True, text=True, check=True).stdout.split()
+    problems = []
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            problems += check(path, f.read())
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check-naming: {len(problems)} names break the convention "
+              "(docs/ARCHITECTURE.md, Conventions)", file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
